@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/json/json.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// JSON strings are UTF-8 std::strings; records and views hold QString. These
+// convert at that boundary.
+namespace platform::json {
+
+[[nodiscard]] inline QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+[[nodiscard]] inline QString toQString(const std::string& text) {
+    return toQString(std::string_view(text));
+}
+
+[[nodiscard]] inline std::string toStdString(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+}  // namespace platform::json
+
+// Lets `Json value = someQString;` write the text as UTF-8. Reading a QString
+// back goes through the checked helpers of json_access.h, so there is
+// deliberately no from_json.
+template <>
+struct nlohmann::adl_serializer<QString> {
+    static void to_json(platform::json::Json& json, const QString& text) {
+        json = platform::json::toStdString(text);
+    }
+};

@@ -1,0 +1,205 @@
+#include "platform/json/json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace platform::json {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Length of the UTF-8 sequence starting at `at`, or 0 when it is not a
+// well-formed one (overlong forms, surrogates and values past U+10FFFF are
+// not).
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
+void writeString(std::string& out, std::string_view text) {
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = utf8SequenceAt(text, i);
+            if (length == 0)
+                throw ArgumentError(QStringLiteral("JSON text is not valid UTF-8 at byte %1").arg(i));
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHexDigits[c >> 4];
+                out += kHexDigits[c & 0xF];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+template <class Integer>
+void writeInteger(std::string& out, Integer value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// ECMAScript's Number::toString on the shortest round-trip digits, with the
+// ".0" that keeps a whole real apart from an integer.
+void writeReal(std::string& out, double value) {
+    if (!std::isfinite(value))
+        throw ArgumentError(QStringLiteral("%1 cannot be written as JSON")
+                                .arg(std::isnan(value) ? QStringLiteral("NaN")
+                                                       : value > 0 ? QStringLiteral("Infinity")
+                                                                   : QStringLiteral("-Infinity")));
+    if (value == 0) {
+        out += std::signbit(value) ? "-0.0" : "0.0";
+        return;
+    }
+    // Shortest scientific form: "-d.ddde+XX" or "de-XX".
+    char buffer[40];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const auto e = text.find('e');
+    std::string digits;
+    for (const char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') digits += c;
+    int exponent = 0;
+    const auto exponentText = text.substr(e + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+
+    if (value < 0) out += '-';
+    const int k = static_cast<int>(digits.size());
+    const int n = exponent + 1;  // the decimal point sits after n digits
+    if (k <= n && n <= 21) {
+        out += digits;
+        out.append(static_cast<std::size_t>(n - k), '0');
+        out += ".0";
+    } else if (0 < n && n <= 21) {
+        out.append(digits, 0, static_cast<std::size_t>(n));
+        out += '.';
+        out.append(digits, static_cast<std::size_t>(n));
+    } else if (-6 < n && n <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-n), '0');
+        out += digits;
+    } else {
+        out += digits[0];
+        if (k > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += n - 1 < 0 ? "e-" : "e+";
+        writeInteger(out, std::abs(n - 1));
+    }
+}
+
+void writeScalar(std::string& out, const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null: out += "null"; break;
+    case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; break;
+    case Json::value_t::number_integer: writeInteger(out, value.get<std::int64_t>()); break;
+    case Json::value_t::number_unsigned: writeInteger(out, value.get<std::uint64_t>()); break;
+    case Json::value_t::number_float: writeReal(out, value.get<double>()); break;
+    case Json::value_t::string: writeString(out, *value.get_ptr<const Json::string_t*>()); break;
+    case Json::value_t::binary:
+        throw ArgumentError(QStringLiteral("A binary value cannot be written as JSON"));
+    case Json::value_t::discarded:
+        throw ArgumentError(QStringLiteral("A discarded value cannot be written as JSON"));
+    case Json::value_t::object:
+    case Json::value_t::array: break;  // written by encode's loop
+    }
+}
+
+}  // namespace
+
+std::string encodeReal(double value) {
+    std::string out;
+    writeReal(out, value);
+    return out;
+}
+
+std::string encode(const Json& value) {
+    std::string out;
+    // One entry per open container: where it is and how far it is written.
+    struct Open {
+        const Json* container;
+        Json::const_iterator next;
+    };
+    std::vector<Open> open;
+
+    const Json* current = &value;
+    while (true) {
+        if (current->is_structured()) {
+            const bool isObject = current->is_object();
+            out += isObject ? '{' : '[';
+            open.push_back({current, current->cbegin()});
+        } else {
+            writeScalar(out, *current);
+        }
+        current = nullptr;
+        while (!open.empty() && !current) {
+            auto& top = open.back();
+            const bool isObject = top.container->is_object();
+            if (top.next == top.container->cend()) {
+                out += isObject ? '}' : ']';
+                open.pop_back();
+                continue;
+            }
+            if (top.next != top.container->cbegin()) out += ',';
+            if (isObject) {
+                writeString(out, top.next.key());
+                out += ':';
+            }
+            current = &*top.next;
+            ++top.next;
+        }
+        if (!current) return out;
+    }
+}
+
+QByteArray encodeBytes(const Json& value) {
+    const std::string text = encode(value);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace platform::json

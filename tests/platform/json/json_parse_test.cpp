@@ -1,0 +1,160 @@
+#include "platform/json/json.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace platform::json {
+namespace {
+
+std::string nestedArrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+std::string nestedObjects(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"a":)";
+    text += "1";
+    text += std::string(depth, '}');
+    return text;
+}
+
+TEST(JsonParseTest, KeepsKeyOrderAndNumberKinds) {
+    const Json value = parse(R"( {"z":1,"a":2.0,"m":-3,"big":18446744073709551615,"e":1e2} )");
+    EXPECT_EQ(encode(value), R"({"z":1,"a":2.0,"m":-3,"big":18446744073709551615,"e":100.0})");
+    EXPECT_TRUE(value["z"].is_number_integer());
+    EXPECT_TRUE(value["a"].is_number_float());
+    EXPECT_TRUE(value["big"].is_number_unsigned());
+}
+
+TEST(JsonParseTest, DuplicateKeyKeepsFirstPlaceAndLastValue) {
+    EXPECT_EQ(encode(parse(R"({"a":1,"b":2,"a":{"x":3},"c":4,"a":5})")), R"({"a":5,"b":2,"c":4})");
+
+    // The same, in an object large enough to be indexed while it is read.
+    std::string text = "{";
+    for (int i = 0; i < 100; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += R"("k3":"again","k99":[]})";
+    const Json value = parse(text);
+    ASSERT_EQ(value.size(), 100U);
+    EXPECT_EQ(value.begin().key(), "k0");
+    EXPECT_EQ(std::next(value.begin(), 3).key(), "k3");
+    EXPECT_EQ(value["k3"], "again");
+    EXPECT_EQ(std::prev(value.end()).key(), "k99");
+    EXPECT_TRUE(value["k99"].is_array());
+}
+
+TEST(JsonParseTest, ManyKeysInOneObjectReadInLinearTime) {
+    constexpr int kKeys = 200'000;
+    std::string text = "{";
+    for (int i = 0; i < kKeys; ++i) text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    text += "}";
+    const auto start = std::chrono::steady_clock::now();
+    const Json value = parse(text);
+    EXPECT_EQ(value.size(), static_cast<std::size_t>(kKeys));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+struct BadText {
+    std::string text;
+    std::size_t offset;
+    const char* reasonPart;
+};
+
+class JsonParseErrorTest : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(JsonParseErrorTest, SaysWhereAndWhy) {
+    const auto& bad = GetParam();
+    try {
+        (void)parse(bad.text);
+        FAIL() << "parsed: " << bad.text;
+    } catch (const ParseError& error) {
+        EXPECT_EQ(error.offset(), bad.offset) << error.message().toStdString();
+        EXPECT_EQ(error.kind(), QStringLiteral("FormatException"));
+        EXPECT_TRUE(error.message().contains(QStringLiteral("at byte %1").arg(bad.offset)))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8(bad.reasonPart)))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.toString().startsWith(QStringLiteral("FormatException: ")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JsonParseErrorTest,
+    ::testing::Values(BadText{"", 0, "unexpected end of input"},
+                      BadText{"   ", 3, "unexpected end of input"},
+                      BadText{R"({"a":1,})", 7, "unexpected '}'"},
+                      BadText{"[1,2", 4, "unexpected end of input"},
+                      BadText{"tru", 3, "invalid literal"},
+                      BadText{"{'a':1}", 1, "invalid literal"},
+                      BadText{"[1] [2]", 4, "expected end of input"},
+                      BadText{"[01]", 2, "unexpected number literal"},
+                      BadText{"[NaN]", 1, "invalid literal"},
+                      BadText{"\"a\x01\"", 2, "control character"},
+                      BadText{"\"\xff\"", 1, "ill-formed UTF-8"},
+                      BadText{"plain title", 0, "invalid literal"}));
+
+TEST(JsonParseTest, DepthCapAppliesWhileReading) {
+    EXPECT_NO_THROW((void)parse(nestedArrays(kMaxDepth)));
+    EXPECT_NO_THROW((void)parse(nestedObjects(kMaxDepth)));
+    EXPECT_THROW((void)parse(nestedArrays(kMaxDepth + 1)), DepthLimitError);
+    EXPECT_THROW((void)parse(nestedObjects(kMaxDepth + 1)), DepthLimitError);
+
+    // Hostile input: far deeper than any stack, and never closed.
+    try {
+        (void)parse(std::string(1'000'000, '['));
+        FAIL();
+    } catch (const DepthLimitError& error) {
+        EXPECT_EQ(error.limit(), kMaxDepth);
+    }
+    EXPECT_THROW((void)parse(nestedArrays(1'000'000)), DepthLimitError);
+}
+
+TEST(JsonParseTest, CheckDepthOfBuiltValues) {
+    const auto build = [](int depth) {
+        Json value = Json::array();
+        Json* innermost = &value;
+        for (int level = 1; level < depth; ++level) {
+            if (innermost->is_array()) {
+                innermost->push_back(Json::object());
+                innermost = &innermost->back();
+            } else {
+                innermost = &((*innermost)["k"] = Json::array());
+            }
+        }
+        return value;
+    };
+    EXPECT_NO_THROW(checkDepth(Json(3)));
+    EXPECT_NO_THROW(checkDepth(build(kMaxDepth)));
+    EXPECT_THROW(checkDepth(build(kMaxDepth + 1)), DepthLimitError);
+    EXPECT_THROW(checkDepth(build(1'000'001)), DepthLimitError);
+    // A shallow value beside a deep one is still found.
+    Json wide = Json::array({1, 2, build(kMaxDepth)});
+    EXPECT_THROW(checkDepth(wide), DepthLimitError);
+}
+
+TEST(JsonParseTest, ReadsBytes) {
+    EXPECT_EQ(parse(QByteArray("[\"数学\"]"))[0], "数学");
+}
+
+// A stored rich-text document as the editors write it: a formula is a custom
+// embed whose value is JSON text holding more JSON text.
+TEST(JsonParseTest, StoredRichTextRoundTripsExactly) {
+    const std::string payload =
+        R"({"latex":"x^2","fontSize":16.0,"visual":{"elements":[{"type":"sup","base":"x"}]},"templateId":"1714550400000000_42"})";
+    const std::string custom = encode(Json::object({{"math", payload}}));
+    const Json doc = Json::array({Json::object({{"insert", "解：设 "}}),
+                                  Json::object({{"insert", "x"}, {"attributes", {{"bold", true}}}}),
+                                  Json::object({{"insert", Json::object({{"custom", custom}})}}),
+                                  Json::object({{"insert", "\n"}, {"attributes", {{"header", 2}}}})});
+    const std::string text = encode(doc);
+    EXPECT_EQ(
+        text,
+        R"([{"insert":"解：设 "},{"insert":"x","attributes":{"bold":true}},{"insert":{"custom":"{\"math\":\"{\\\"latex\\\":\\\"x^2\\\",\\\"fontSize\\\":16.0,\\\"visual\\\":{\\\"elements\\\":[{\\\"type\\\":\\\"sup\\\",\\\"base\\\":\\\"x\\\"}]},\\\"templateId\\\":\\\"1714550400000000_42\\\"}\"}"}},{"insert":"\n","attributes":{"header":2}}])");
+    EXPECT_EQ(encode(parse(text)), text);
+    const Json inner = parse(parse(parse(text)[2]["insert"]["custom"].get<std::string>())["math"]
+                                 .get<std::string>());
+    EXPECT_EQ(encode(inner), payload);
+    EXPECT_EQ(encode(parse(R"([{"insert":"\n"}])")), R"([{"insert":"\n"}])");
+}
+
+}  // namespace
+}  // namespace platform::json
