@@ -1,0 +1,13 @@
+#include "support/server/wire_json.h"
+
+namespace testing_support {
+
+std::optional<platform::json::Json> parseWireJson(const QByteArray& text) {
+    try {
+        return platform::json::parse(text);
+    } catch (const platform::Failure&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace testing_support

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/json/json.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace testing_support {
+
+// Client input read with the program's own depth-capped reader; none when it
+// is not JSON, since recording a malformed message is part of the job.
+[[nodiscard]] std::optional<platform::json::Json> parseWireJson(const QByteArray& text);
+
+}  // namespace testing_support
