@@ -39,19 +39,33 @@ std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
     return length;
 }
 
+bool isPlainAscii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
 void writeString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t length = utf8SequenceAt(text, i);
-            if (length == 0)
-                throw ArgumentError(QStringLiteral("JSON text is not valid UTF-8 at byte %1").arg(i));
-            out.append(text.substr(i, length));
-            i += length;
-            continue;
+        // Runs that need no escaping (UTF-8 included) go out in one piece.
+        std::size_t run = i;
+        while (run < text.size()) {
+            const auto c = static_cast<unsigned char>(text[run]);
+            if (isPlainAscii(c)) {
+                ++run;
+            } else if (c >= 0x80) {
+                const std::size_t length = utf8SequenceAt(text, run);
+                if (length == 0)
+                    throw ArgumentError(
+                        QStringLiteral("JSON text is not valid UTF-8 at byte %1").arg(run));
+                run += length;
+            } else {
+                break;
+            }
         }
+        out.append(text.data() + i, run - i);
+        i = run;
+        if (i == text.size()) break;
+
+        const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -61,13 +75,9 @@ void writeString(std::string& out, std::string_view text) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHexDigits[c >> 4];
-                out += kHexDigits[c & 0xF];
-            } else {
-                out += static_cast<char>(c);
-            }
+            out += "\\u00";
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 0xF];
         }
         ++i;
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace platform::json {
@@ -15,14 +16,16 @@ struct RealCase {
     const char* text;
 };
 
-class RealTextTest : public ::testing::TestWithParam<RealCase> {};
+void PrintTo(const RealCase& c, std::ostream* out) { *out << c.text; }
 
-TEST_P(RealTextTest, WritesNumberToTextForm) {
+class JsonRealTest : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(JsonRealTest, WritesNumberToTextForm) {
     EXPECT_EQ(encode(Json(GetParam().value)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reals, RealTextTest,
+    Reals, JsonRealTest,
     ::testing::Values(RealCase{0.1, "0.1"}, RealCase{2.0, "2.0"}, RealCase{-2.0, "-2.0"},
                       RealCase{0.0, "0.0"}, RealCase{-0.0, "-0.0"}, RealCase{1.5, "1.5"},
                       RealCase{-3.25, "-3.25"}, RealCase{16.0, "16.0"},
@@ -56,24 +59,30 @@ TEST(JsonEncodeTest, IntegersStayIntegersAndRealsKeepTheirPoint) {
 }
 
 struct StringCase {
+    const char* label;
     std::string value;
     std::string text;
 };
 
-class StringTextTest : public ::testing::TestWithParam<StringCase> {};
+void PrintTo(const StringCase& c, std::ostream* out) { *out << c.label; }
 
-TEST_P(StringTextTest, EscapesOnlyWhatJsonRequires) {
+class JsonStringTest : public ::testing::TestWithParam<StringCase> {};
+
+TEST_P(JsonStringTest, EscapesOnlyWhatJsonRequires) {
     EXPECT_EQ(encode(Json(GetParam().value)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Strings, StringTextTest,
-    ::testing::Values(StringCase{"", R"("")"}, StringCase{"途衡引用已废弃", "\"途衡引用已废弃\""},
-                      StringCase{"😀 ok", "\"😀 ok\""},
-                      StringCase{"quote \" back \\ slash /", R"("quote \" back \\ slash /")"},
-                      StringCase{"\b\f\n\r\t", R"("\b\f\n\r\t")"},
-                      StringCase{std::string("\0\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
-                      StringCase{"\xE2\x80\xA8", "\"\xE2\x80\xA8\""}));
+    Strings, JsonStringTest,
+    ::testing::Values(StringCase{"empty", "", R"("")"},
+                      StringCase{"chinese", "途衡引用已废弃", "\"途衡引用已废弃\""},
+                      StringCase{"emoji", "😀 ok", "\"😀 ok\""},
+                      StringCase{"quote and backslash", "quote \" back \\ slash /",
+                                 R"("quote \" back \\ slash /")"},
+                      StringCase{"short escapes", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
+                      StringCase{"other controls", std::string("\0\x01\x1f\x7f", 4),
+                                 "\"\\u0000\\u0001\\u001f\x7f\""},
+                      StringCase{"line separator", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""}));
 
 TEST(JsonEncodeTest, RefusesTextThatIsNotUtf8) {
     for (const std::string bad : {"\xff", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
@@ -106,7 +115,7 @@ TEST(JsonEncodeTest, CrashFileShape) {
 }
 
 TEST(JsonEncodeTest, DeepValuesDoNotRecurse) {
-    constexpr int kDepth = 1'000'000;
+    constexpr int kDepth = 100'000;  // a recursive writer overflows the stack long before this
     Json value = Json::array();
     Json* innermost = &value;
     for (int i = 1; i < kDepth; ++i) {

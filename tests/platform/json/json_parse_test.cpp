@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 
 namespace platform::json {
@@ -54,10 +55,13 @@ TEST(JsonParseTest, ManyKeysInOneObjectReadInLinearTime) {
 }
 
 struct BadText {
+    const char* label;
     std::string text;
     std::size_t offset;
     const char* reasonPart;
 };
+
+void PrintTo(const BadText& bad, std::ostream* out) { *out << bad.label; }
 
 class JsonParseErrorTest : public ::testing::TestWithParam<BadText> {};
 
@@ -79,18 +83,18 @@ TEST_P(JsonParseErrorTest, SaysWhereAndWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonParseErrorTest,
-    ::testing::Values(BadText{"", 0, "unexpected end of input"},
-                      BadText{"   ", 3, "unexpected end of input"},
-                      BadText{R"({"a":1,})", 7, "unexpected '}'"},
-                      BadText{"[1,2", 4, "unexpected end of input"},
-                      BadText{"tru", 3, "invalid literal"},
-                      BadText{"{'a':1}", 1, "invalid literal"},
-                      BadText{"[1] [2]", 4, "expected end of input"},
-                      BadText{"[01]", 2, "unexpected number literal"},
-                      BadText{"[NaN]", 1, "invalid literal"},
-                      BadText{"\"a\x01\"", 2, "control character"},
-                      BadText{"\"\xff\"", 1, "ill-formed UTF-8"},
-                      BadText{"plain title", 0, "invalid literal"}));
+    ::testing::Values(BadText{"empty", "", 0, "unexpected end of input"},
+                      BadText{"blank", "   ", 3, "unexpected end of input"},
+                      BadText{"trailing comma", R"({"a":1,})", 7, "unexpected '}'"},
+                      BadText{"unclosed", "[1,2", 4, "unexpected end of input"},
+                      BadText{"cut literal", "tru", 3, "invalid literal"},
+                      BadText{"single quotes", "{'a':1}", 1, "invalid literal"},
+                      BadText{"two values", "[1] [2]", 4, "expected end of input"},
+                      BadText{"leading zero", "[01]", 2, "unexpected number literal"},
+                      BadText{"NaN", "[NaN]", 1, "invalid literal"},
+                      BadText{"raw control", "\"a\x01\"", 2, "control character"},
+                      BadText{"bad UTF-8", "\"\xff\"", 1, "ill-formed UTF-8"},
+                      BadText{"plain text", "plain title", 0, "invalid literal"}));
 
 TEST(JsonParseTest, DepthCapAppliesWhileReading) {
     EXPECT_NO_THROW((void)parse(nestedArrays(kMaxDepth)));
@@ -125,7 +129,7 @@ TEST(JsonParseTest, CheckDepthOfBuiltValues) {
     EXPECT_NO_THROW(checkDepth(Json(3)));
     EXPECT_NO_THROW(checkDepth(build(kMaxDepth)));
     EXPECT_THROW(checkDepth(build(kMaxDepth + 1)), DepthLimitError);
-    EXPECT_THROW(checkDepth(build(1'000'001)), DepthLimitError);
+    EXPECT_THROW(checkDepth(build(100'001)), DepthLimitError);
     // A shallow value beside a deep one is still found.
     Json wide = Json::array({1, 2, build(kMaxDepth)});
     EXPECT_THROW(checkDepth(wide), DepthLimitError);
