@@ -1,0 +1,32 @@
+#pragma once
+
+#include "spectrum_editor/views/mindmap/layout/tree_source.h"
+
+#include <QHash>
+
+namespace mindmap::layout {
+
+// A tree held in memory, for maps built from plain data (tests, benchmarks,
+// previews of data that is not in an index). It takes whatever it is given,
+// cycles and dangling ids included.
+class MemoryTree final : public TreeSource {
+public:
+    // Adds the node, or replaces the node that has the same id.
+    void addNode(const QString& id, NodeKind kind, QStringList childIds = {});
+    void setRootIds(QStringList ids) { roots_ = std::move(ids); }
+    [[nodiscard]] int nodeCount() const { return int(nodes_.size()); }
+
+    [[nodiscard]] QStringList rootIds() const override { return roots_; }
+    [[nodiscard]] std::optional<NodeKind> kindOf(const QString& id) const override;
+    [[nodiscard]] QStringList childIdsOf(const QString& id) const override;
+
+private:
+    struct Node {
+        NodeKind kind = NodeKind::problem;
+        QStringList children;
+    };
+    QHash<QString, Node> nodes_;
+    QStringList roots_;
+};
+
+}  // namespace mindmap::layout
