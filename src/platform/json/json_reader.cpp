@@ -1,5 +1,7 @@
 #include "platform/json/json.h"
 
+#include "platform/json/json_text.h"
+
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -11,22 +13,19 @@ namespace platform::json {
 namespace {
 
 // nlohmann words its errors "[json.exception.parse_error.101] parse error at
-// line 1, column 4: syntax error ..."; keep the position and the reason.
+// line 1, column 4: syntax error ..." or "[json.exception.out_of_range.406]
+// number overflow ..."; keep the reason and the line and column.
 QString reasonOf(const nlohmann::detail::exception& error) {
-    const std::string_view what(error.what());
-    const auto at = what.find("parse error at ");
-    if (at == std::string_view::npos) return QString::fromUtf8(what.data(), qsizetype(what.size()));
-    auto rest = what.substr(at + std::string_view("parse error at ").size());
-    const auto colon = rest.find(": ");
-    QString text;
-    if (colon != std::string_view::npos) {
-        text = QString::fromUtf8(rest.data() + colon + 2, qsizetype(rest.size() - colon - 2)) +
-               QStringLiteral(" (") + QString::fromUtf8(rest.data(), qsizetype(colon)) +
-               QStringLiteral(")");
-    } else {
-        text = QString::fromUtf8(rest.data(), qsizetype(rest.size()));
+    std::string_view what(error.what());
+    if (what.starts_with('[')) {
+        const auto close = what.find("] ");
+        if (close != std::string_view::npos) what.remove_prefix(close + 2);
     }
-    return text;
+    constexpr std::string_view kAt = "parse error at ";
+    const auto colon = what.find(": ");
+    if (!what.starts_with(kAt) || colon == std::string_view::npos) return toQString(what);
+    return toQString(what.substr(colon + 2)) + QStringLiteral(" (") +
+           toQString(what.substr(kAt.size(), colon - kAt.size())) + QStringLiteral(")");
 }
 
 // Builds the value from nlohmann's event stream. Its own DOM builder has no

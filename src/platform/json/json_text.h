@@ -19,6 +19,8 @@ namespace platform::json {
     return toQString(std::string_view(text));
 }
 
+[[nodiscard]] inline QString toQString(const char* text) { return QString::fromUtf8(text); }
+
 [[nodiscard]] inline std::string toStdString(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));

@@ -45,7 +45,7 @@ void writeString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
-        // Runs that need no escaping (UTF-8 included) go out in one piece.
+        // Runs that need no escaping (UTF-8 included) are appended at once.
         std::size_t run = i;
         while (run < text.size()) {
             const auto c = static_cast<unsigned char>(text[run]);

@@ -129,6 +129,7 @@ TEST(JsonEncodeTest, DeepValuesDoNotRecurse) {
 TEST(JsonTextTest, QStringRoundTripsThroughUtf8) {
     const QString text = QStringLiteral("数学 😀 \u00e9");
     EXPECT_EQ(toQString(toStdString(text)), text);
+    EXPECT_EQ(toQString("数学"), QStringLiteral("数学"));
     EXPECT_EQ(encode(Json(text)), "\"数学 😀 é\"");
 }
 

@@ -77,6 +77,7 @@ TEST_P(JsonParseErrorTest, SaysWhereAndWhy) {
             << error.message().toStdString();
         EXPECT_TRUE(error.message().contains(QString::fromUtf8(bad.reasonPart)))
             << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("json.exception")));
         EXPECT_TRUE(error.toString().startsWith(QStringLiteral("FormatException: ")));
     }
 }
@@ -94,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"NaN", "[NaN]", 1, "invalid literal"},
                       BadText{"raw control", "\"a\x01\"", 2, "control character"},
                       BadText{"bad UTF-8", "\"\xff\"", 1, "ill-formed UTF-8"},
-                      BadText{"plain text", "plain title", 0, "invalid literal"}));
+                      BadText{"plain text", "plain title", 0, "invalid literal"},
+                      BadText{"number overflow", "[1e400]", 5, "number overflow"},
+                      BadText{"second line", "[1,\n2,]", 6, "literal (line 2, column 3)"}));
 
 TEST(JsonParseTest, DepthCapAppliesWhileReading) {
     EXPECT_NO_THROW((void)parse(nestedArrays(kMaxDepth)));
