@@ -1,0 +1,56 @@
+#include "platform/richtext/json_equivalence.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::richtext {
+
+bool jsonEquivalent(const Json& a, const Json& b) {
+    struct Pair {
+        const Json* a;
+        const Json* b;
+    };
+    // Iterative: stored values may nest up to the program's depth cap.
+    std::vector<Pair> pending{{&a, &b}};
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        if (x->is_object() && y->is_object()) {
+            if (x->size() != y->size()) return false;
+            for (const auto& [key, value] : x->items()) {
+                const auto other = y->find(key);
+                if (other == y->end()) return false;
+                pending.push_back({&value, &*other});
+            }
+        } else if (x->is_array() && y->is_array()) {
+            if (x->size() != y->size()) return false;
+            for (std::size_t i = 0; i < x->size(); ++i) pending.push_back({&(*x)[i], &(*y)[i]});
+        } else if (x->is_structured() || y->is_structured()) {
+            return false;
+        } else if (*x != *y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Json keySortedCopy(const Json& value) {
+    if (value.is_array()) {
+        Json copy = Json::array();
+        for (const auto& element : value) copy.push_back(keySortedCopy(element));
+        return copy;
+    }
+    if (!value.is_object()) return value;
+    std::vector<const Json::object_t::value_type*> entries;
+    entries.reserve(value.size());
+    for (const auto& entry : *value.get_ptr<const Json::object_t*>()) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* x, const auto* y) { return x->first < y->first; });
+    Json copy = Json::object();
+    // Keys are distinct already, so append without ordered_map's linear search.
+    auto& members = static_cast<Json::object_t::Container&>(*copy.get_ptr<Json::object_t*>());
+    for (const auto* entry : entries) members.emplace_back(entry->first, keySortedCopy(entry->second));
+    return copy;
+}
+
+}  // namespace platform::richtext
