@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/core/failure.h"
+#include "platform/json/json.h"
+#include "protocol/type_descriptor.h"
+
+#include <exception>
+#include <unordered_map>
+
+namespace protocol::detail {
+
+// The state of one typed decode on this thread, from the outermost
+// deserialize call to its end.
+//
+// Depth: each JSON array or object that typed decoding enters counts one
+// level (the same value handed on by the class-name step counts once), and
+// more than platform::json::kMaxDepth levels fail with DepthLimitError, so a
+// hostile value built in memory cannot exhaust the stack.
+//
+// Format failures: the class-name step swallows a format error and decodes
+// the same object again as the expected type. Without a memory of what has
+// already failed, a reply whose nested objects each name another known class
+// would be decoded twice per level, 2^depth times in all; a subtree that
+// failed with a format error for a type therefore fails again at once.
+class DecodeScope {
+public:
+    using Json = platform::json::Json;
+
+    DecodeScope(const Json& data, TypeDescriptor type);
+    ~DecodeScope();
+    DecodeScope(const DecodeScope&) = delete;
+    DecodeScope& operator=(const DecodeScope&) = delete;
+
+    // Rethrows the format error this subtree gave for this type before.
+    void rethrowKnownFailure() const;
+    void rememberFailure(std::exception_ptr error) const;
+
+private:
+    struct Key {
+        const Json* data;
+        TypeDescriptor type;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept {
+            return std::hash<const void*>{}(key.data) * 31 + key.type.hash();
+        }
+    };
+    struct Session {
+        int calls = 0;
+        int depth = 0;
+        const Json* container = nullptr;
+        std::unordered_map<Key, std::exception_ptr, KeyHash> formatFailures;
+    };
+    static Session& session();
+
+    Key key_;
+    int savedDepth_;
+    const Json* savedContainer_;
+};
+
+}  // namespace protocol::detail

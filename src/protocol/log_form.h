@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/json/json.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Which fields of which records are secrets, so that every log line of a
+// record, and of anything nested in it, prints "***" in their place.
+// Registration fills this table (ClassRegistry does it for each record it
+// is given); the log form of ProtocolModel reads it.
+namespace protocol {
+
+// `wireClassName` is the full "__className__" text, module prefix included.
+void registerSecretFields(std::string_view wireClassName, const std::vector<std::string>& keys);
+
+// A copy of `json` in which every object whose "__className__" names a class
+// with secret fields has those fields replaced by "***".
+[[nodiscard]] platform::json::Json maskSecrets(const platform::json::Json& json);
+
+}  // namespace protocol

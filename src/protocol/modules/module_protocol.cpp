@@ -1,0 +1,89 @@
+#include "protocol/modules/module_protocol.h"
+
+#include "platform/json/json_text.h"
+#include "protocol/protocol_errors.h"
+#include "protocol/protocol_model.h"
+#include "protocol/value_codec.h"
+
+namespace protocol::modules {
+
+using platform::json::toQString;
+
+ModuleProtocol::ModuleProtocol(std::string_view prefix, std::vector<const ModuleProtocol*> others)
+    : registry_(std::string(prefix)), others_(std::move(others)) {}
+
+std::optional<QString> ModuleProtocol::getClassNameForObject(const AnyValue& value) const {
+    if (const auto base = baseNameOf(value)) return toQString(*base);
+    const auto type = value.namedType();
+    if (!type) return std::nullopt;
+    if (const ClassEntry* own = registry_.byCppType(*type)) return toQString(own->name);
+    for (const ModuleProtocol* other : others_)
+        if (const auto name = other->getClassNameForObject(value)) return toQString(other->prefix()) + *name;
+    return std::nullopt;
+}
+
+std::optional<QString> ModuleProtocol::getClassNameForObject(const Json& value) const {
+    if (const auto base = baseNameOf(value)) return toQString(*base);
+    if (!value.is_object()) return std::nullopt;
+    const auto entry = value.find("__className__");
+    if (entry == value.end() || !entry->is_string()) return std::nullopt;
+    std::string name = entry->get<std::string>();
+    if (const auto at = name.find(prefix()); at != std::string::npos) name.erase(at, prefix().size());
+    return toQString(name);
+}
+
+AnyValue ModuleProtocol::deserialize(const Json& data, TypeDescriptor type) const {
+    if (const auto name = classNameIn(data)) {
+        const std::string* own = wireNameOfType(type);
+        if (!own || *name != *own) {
+            try {
+                Json className = std::string(*name);
+                return checkedAs(decodeByClassName(className, data), type);
+            } catch (const FormatError&) {
+                // Decoded as the expected type below; the class name is ignored.
+            }
+        }
+    }
+    if (const DecodeRule* rule = registry_.rule(type)) return applyRule(*rule, data, *this);
+    for (const ModuleProtocol* other : others_) {
+        try {
+            return other->deserialize(data, type);
+        } catch (const TypeNotFoundError&) {
+            // Not that module's type either.
+        }
+    }
+    return decodeBuiltIn(data, type);
+}
+
+AnyValue ModuleProtocol::decodeByClassName(Json& className, const Json& data) const {
+    if (!className.is_string()) return decodeBase(className, data);
+    const std::string& name = className.get_ref<const std::string&>();
+    if (const ClassEntry* own = registry_.byName(name)) return deserialize(data, own->type);
+    for (const ModuleProtocol* other : others_) {
+        if (name.starts_with(other->prefix())) {
+            std::string bare = name.substr(other->prefix().size());
+            className = std::move(bare);
+            return other->decodeByClassName(className, data);
+        }
+    }
+    return decodeBase(className, data);
+}
+
+const std::string* ModuleProtocol::wireNameOfType(TypeDescriptor type) const {
+    const ClassEntry* entry = registry_.byType(type);
+    return entry ? &entry->name : nullptr;
+}
+
+std::optional<std::string_view> ModuleProtocol::classNameIn(const Json& data) const {
+    if (!data.is_object()) return std::nullopt;
+    const auto entry = data.find("__className__");
+    if (entry == data.end()) return std::nullopt;
+    if (!entry->is_string())
+        throw TypeError(QStringLiteral("type '%1' is not a subtype of type 'String' in \"__className__\"")
+                            .arg(toQString(codec::jsonTypeName(*entry))));
+    const std::string_view name = entry->get_ref<const std::string&>();
+    if (name.starts_with(prefix())) return name.substr(prefix().size());
+    return name;
+}
+
+}  // namespace protocol::modules

@@ -1,0 +1,148 @@
+#include "protocol/protocol.h"
+
+#include "platform/json/json_text.h"
+#include "protocol/decode_session.h"
+#include "protocol/modules/auth_core/auth_core_protocol.h"
+#include "protocol/modules/auth_idp/auth_idp_protocol.h"
+#include "protocol/modules/sms/sms_core_protocol.h"
+#include "protocol/modules/sms/sms_crypto_protocol.h"
+#include "protocol/modules/sms/sms_hash_protocol.h"
+#include "protocol/modules/wechat/wechat_core_protocol.h"
+#include "protocol/protocol_errors.h"
+#include "protocol/protocol_model.h"
+#include "protocol/value_codec.h"
+
+namespace protocol {
+
+namespace {
+
+using platform::json::toQString;
+
+constexpr std::string_view kGenerated = "gen.";
+
+// The built-in forms of the table: the text, integer and UUID lists, and
+// the four maps from text.
+void registerBuiltInForms(ClassRegistry& registry) {
+    registry.addListForms(TypeDescriptor::base(BaseKind::String), ListForms::ListAndNullableList);
+    registry.addListForms(TypeDescriptor::base(BaseKind::Int), ListForms::List);
+    registry.addListForms(TypeDescriptor::base(BaseKind::UuidValue), ListForms::ListAndNullableList);
+    registry.addMapForm(TypeDescriptor::base(BaseKind::Bool));
+    registry.addMapForm(TypeDescriptor::base(BaseKind::String));
+    registry.addMapForm(TypeDescriptor::base(BaseKind::Int));
+    registry.addMapForm(TypeDescriptor::any());
+}
+
+}  // namespace
+
+Protocol::Protocol() { registry_.apply(&registerBuiltInForms); }
+
+Protocol& Protocol::instance() {
+    static Protocol protocol;
+    return protocol;
+}
+
+void Protocol::installGroup(ClassRegistry::Group group) { instance().registry_.apply(group); }
+
+const std::array<const modules::ModuleProtocol*, 6>& Protocol::modules() {
+    static const std::array<const modules::ModuleProtocol*, 6> chain = {
+        &auth_core::AuthCoreProtocol::instance(), &auth_idp::AuthIdpProtocol::instance(),
+        &sms::SmsCoreProtocol::instance(),        &sms::SmsHashProtocol::instance(),
+        &sms::SmsCryptoProtocol::instance(),      &wechat::WechatCoreProtocol::instance(),
+    };
+    return chain;
+}
+
+std::optional<QString> Protocol::getClassNameForObject(const AnyValue& value) const {
+    if (const auto base = baseNameOf(value)) return toQString(*base);
+    const auto type = value.namedType();
+    if (!type) return std::nullopt;
+    if (const ClassEntry* own = registry_.byCppType(*type)) return toQString(own->name);
+    for (const modules::ModuleProtocol* module : modules())
+        if (const auto name = module->getClassNameForObject(value)) return toQString(module->prefix()) + *name;
+    return std::nullopt;
+}
+
+std::optional<QString> Protocol::getClassNameForObject(const Json& value) const {
+    if (const auto base = baseNameOf(value)) return toQString(*base);
+    if (!value.is_object()) return std::nullopt;
+    const auto entry = value.find("__className__");
+    if (entry == value.end() || !entry->is_string()) return std::nullopt;
+    std::string name = entry->get<std::string>();
+    if (const auto at = name.find(kGenerated); at != std::string::npos) name.erase(at, kGenerated.size());
+    return toQString(name);
+}
+
+AnyValue Protocol::deserialize(const Json& data, TypeDescriptor type) const {
+    const detail::DecodeScope scope(data, type);
+    scope.rethrowKnownFailure();
+    try {
+        return decode(data, type);
+    } catch (const FormatError&) {
+        scope.rememberFailure(std::current_exception());
+        throw;
+    }
+}
+
+AnyValue Protocol::decode(const Json& data, TypeDescriptor type) const {
+    if (const auto name = classNameIn(data)) {
+        const std::string* own = wireNameOfType(type);
+        if (!own || *name != *own) {
+            try {
+                Json className = std::string(*name);
+                return checkedAs(decodeByClassName(className, data), type);
+            } catch (const FormatError&) {
+                // A name nobody can place, or a text inside the named record
+                // that does not parse: decode as the expected type instead.
+            }
+        }
+    }
+    if (const DecodeRule* rule = registry_.rule(type)) return applyRule(*rule, data, *this);
+    for (const modules::ModuleProtocol* module : modules()) {
+        try {
+            return checkedAs(module->deserialize(data, type), type);
+        } catch (const TypeNotFoundError&) {
+            // Not this module's type: ask the next.
+        }
+    }
+    return checkedAs(decodeBuiltIn(data, type), type);
+}
+
+AnyValue Protocol::decodeByClassName(Json& className, const Json& data) const {
+    if (!className.is_string()) return decodeBase(className, data);
+    const std::string& name = className.get_ref<const std::string&>();
+    if (const ClassEntry* own = registry_.byName(name)) return deserialize(data, own->type);
+    for (const modules::ModuleProtocol* module : modules()) {
+        if (name.starts_with(module->prefix())) {
+            std::string bare = name.substr(module->prefix().size());
+            className = std::move(bare);
+            return module->decodeByClassName(className, data);
+        }
+    }
+    return decodeBase(className, data);
+}
+
+const std::string* Protocol::wireNameOfType(TypeDescriptor type) const {
+    const ClassEntry* entry = registry_.byType(type);
+    return entry ? &entry->name : nullptr;
+}
+
+std::optional<std::string_view> Protocol::classNameIn(const Json& data) const {
+    if (!data.is_object()) return std::nullopt;
+    const auto entry = data.find("__className__");
+    if (entry == data.end() || entry->is_null()) return std::nullopt;
+    if (!entry->is_string())
+        throw TypeError(QStringLiteral("type '%1' is not a subtype of type 'String?' in \"__className__\"")
+                            .arg(toQString(codec::jsonTypeName(*entry))));
+    return std::string_view(entry->get_ref<const std::string&>());
+}
+
+bool Protocol::isErrorRecord(const AnyValue& value) const {
+    if (!value.record()) return false;
+    const std::type_index type = *value.namedType();
+    if (const ClassEntry* entry = registry_.byCppType(type)) return entry->isError;
+    for (const modules::ModuleProtocol* module : modules())
+        if (const ClassEntry* entry = module->registry().byCppType(type)) return entry->isError;
+    return false;
+}
+
+}  // namespace protocol
