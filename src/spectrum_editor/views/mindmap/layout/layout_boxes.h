@@ -41,7 +41,6 @@ enum class BoxKind : std::uint8_t {
 // reaches parents first; no pass recurses.
 struct Box {
     BoxKind kind = BoxKind::gap;
-    std::int32_t parent = -1;
     std::int32_t firstChild = 0;
     std::int32_t childCount = 0;
     // By kind: the node place for node boxes, label rows and their leaves (for

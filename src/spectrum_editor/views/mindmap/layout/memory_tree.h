@@ -17,15 +17,11 @@ public:
     [[nodiscard]] int nodeCount() const { return int(nodes_.size()); }
 
     [[nodiscard]] QStringList rootIds() const override { return roots_; }
-    [[nodiscard]] std::optional<NodeKind> kindOf(const QString& id) const override;
-    [[nodiscard]] QStringList childIdsOf(const QString& id) const override;
+    [[nodiscard]] std::optional<TreeNode> node(const QString& id) const override;
+    [[nodiscard]] int nodeCountHint() const override { return nodeCount(); }
 
 private:
-    struct Node {
-        NodeKind kind = NodeKind::problem;
-        QStringList children;
-    };
-    QHash<QString, Node> nodes_;
+    QHash<QString, TreeNode> nodes_;
     QStringList roots_;
 };
 

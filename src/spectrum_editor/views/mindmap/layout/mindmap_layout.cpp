@@ -22,6 +22,21 @@ bool holds(const QRectF& rect, QPointF point) {
            point.y() < rect.bottom();
 }
 
+// QRectF's own union is out of line and checks for null rects; the bounds
+// pass runs it once per box.
+void unite(QRectF& into, const QRectF& other) {
+    if (other.width() <= 0 && other.height() <= 0) return;
+    const double left = std::min(into.left(), other.left());
+    const double top = std::min(into.top(), other.top());
+    const double right = std::max(into.right(), other.right());
+    const double bottom = std::max(into.bottom(), other.bottom());
+    into.setCoords(left, top, right, bottom);
+}
+
+bool isLeaf(BoxKind kind) {
+    return kind == BoxKind::chip || kind == BoxKind::gap || kind == BoxKind::orderNumber || kind == BoxKind::card;
+}
+
 const ChildStackSettings& columnSettings() {
     static const ChildStackSettings settings = columnStackSettings();
     return settings;
@@ -52,8 +67,17 @@ MindmapLayout::MindmapLayout(MindmapLayout&&) noexcept = default;
 MindmapLayout& MindmapLayout::operator=(const MindmapLayout&) = default;
 MindmapLayout& MindmapLayout::operator=(MindmapLayout&&) noexcept = default;
 
-MindmapLayout MindmapLayout::build(const LayoutInputs& inputs) {
-    MindmapLayout layout;
+MindmapLayout MindmapLayout::build(const LayoutInputs& inputs, MindmapLayout&& spare) {
+    // A spent layout's arrays keep their capacity: a rebuild of a similar map
+    // allocates nothing and touches no fresh pages.
+    MindmapLayout layout = std::move(spare);
+    layout.boxes_.clear();
+    layout.places_.clear();
+    layout.lines_.clear();
+    layout.stacks_.clear();
+    layout.drawnCards_ = 0;
+    layout.reachedCardLimit_ = false;
+    layout.keyIndex_.reset();
     TreeBuilder(inputs, layout).build();
     layout.layOutBoxes();
     layout.placeBoxes();
@@ -206,27 +230,33 @@ void MindmapLayout::layOutBoxes() {
 void MindmapLayout::placeBoxes() {
     // Parents stand before their children, so one forward sweep turns every
     // offset into a map position.
-    for (std::size_t i = 1; i < boxes_.size(); ++i) boxes_[i].pos += boxes_[std::size_t(boxes_[i].parent)].pos;
+    for (auto& b : boxes_) {
+        for (int k = b.firstChild; k < b.firstChild + b.childCount; ++k) boxes_[std::size_t(k)].pos += b.pos;
+    }
 }
 
 void MindmapLayout::computeBounds() {
     for (int i = int(boxes_.size()) - 1; i >= 0; --i) {
         auto& b = boxes_[std::size_t(i)];
         QRectF bounds = b.rect();
+        if (isLeaf(b.kind)) {
+            b.bounds = bounds;
+            continue;
+        }
         if (b.kind == BoxKind::branchLine) {
             const double half = lines_[std::size_t(b.ref)].values.width / 2;
             bounds = bounds.adjusted(-half, -half, half, half);
         } else if (b.kind == BoxKind::childStack) {
-            if (const auto trunk = trunkOf(i)) bounds |= trunk->bounds();
-            if (const auto stub = stubOf(i)) bounds |= stub->bounds();
+            if (const auto trunk = trunkOf(i)) unite(bounds, trunk->bounds());
+            if (const auto stub = stubOf(i)) unite(bounds, stub->bounds());
         } else if (isDirectoryBox(b.kind)) {
-            if (const auto connector = directoryConnectorOf(i)) bounds |= connector->bounds();
+            if (const auto connector = directoryConnectorOf(i)) unite(bounds, connector->bounds());
         }
         double above = 0;
         double below = 0;
         for (int k = b.firstChild; k < b.firstChild + b.childCount; ++k) {
             const auto& child = boxes_[std::size_t(k)];
-            bounds |= child.bounds;
+            unite(bounds, child.bounds);
             above = std::max(above, child.pos.y() - child.bounds.top());
             below = std::max(below, child.bounds.bottom() - (child.pos.y() + child.size.height()));
         }

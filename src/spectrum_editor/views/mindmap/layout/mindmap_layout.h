@@ -28,7 +28,11 @@ public:
     // as a leaf, and past `inputs.maxDrawnCards` cards the rest are leaves.
     // Throws platform::ArgumentError when the tree or a required measure is
     // missing.
-    [[nodiscard]] static MindmapLayout build(const LayoutInputs& inputs);
+    //
+    // `spare`, a layout that is no longer needed, lends its storage: a view
+    // that keeps the previous layout passes the one before it, so that a
+    // rebuild reuses memory instead of allocating the map afresh.
+    [[nodiscard]] static MindmapLayout build(const LayoutInputs& inputs, MindmapLayout&& spare = MindmapLayout());
 
     MindmapLayout();
     ~MindmapLayout();

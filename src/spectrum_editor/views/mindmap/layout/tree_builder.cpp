@@ -4,7 +4,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mindmap::layout {
 
@@ -20,37 +22,36 @@ QSizeF usableSize(QSizeF size) { return QSizeF(usableLength(size.width()), usabl
 
 TreeBuilder::TreeBuilder(const LayoutInputs& inputs, MindmapLayout& layout) : inputs_(inputs), layout_(layout) {}
 
-std::vector<TreeBuilder::Child> TreeBuilder::drawnChildren(const QString& id) const {
+std::vector<TreeBuilder::Child> TreeBuilder::drawnChildren(const QStringList& ids) const {
     std::vector<Child> children;
-    const auto ids = inputs_.tree->childIdsOf(id);
     children.reserve(std::size_t(ids.size()));
     // A child the source does not hold is skipped, and the positions of the
     // following ones close up, as for roots.
     for (const auto& childId : ids) {
-        if (const auto kind = inputs_.tree->kindOf(childId)) children.push_back({childId, *kind});
+        if (auto node = inputs_.tree->node(childId)) children.push_back({childId, std::move(*node)});
     }
     return children;
 }
 
-int TreeBuilder::newPlace(const QString& id, const QString& parentId, NodeKind kind, PlaceContext context,
+int TreeBuilder::newPlace(const QString& id, const QString& parentId, TreeNode node, PlaceContext context,
                           int position, int siblingCount, int parentPlace) {
     NodePlace place;
     place.nodeId = id;
     place.parentId = parentId;
-    place.kind = kind;
+    place.kind = node.kind;
     place.context = context;
     place.position = position;
     place.siblingCount = siblingCount;
     place.parentPlace = parentPlace;
     if (inputs_.diffStatusColor) place.chipColor = inputs_.diffStatusColor(id);
     layout_.places_.push_back(std::move(place));
+    childIdsOfPlace_.push_back(std::move(node.childIds));
     return int(layout_.places_.size()) - 1;
 }
 
 int TreeBuilder::allocateChildren(int parent, int count) {
     const int first = int(layout_.boxes_.size());
     layout_.boxes_.resize(std::size_t(first + count));
-    for (int i = first; i < first + count; ++i) boxAt(i).parent = parent;
     auto& owner = boxAt(parent);
     owner.firstChild = first;
     owner.childCount = count;
@@ -65,11 +66,15 @@ void TreeBuilder::build() {
     }
     layout_.connectorColor_ = inputs_.connectorColor;
 
-    std::vector<Child> roots;
-    for (const auto& id : inputs_.tree->rootIds()) {
-        if (const auto kind = inputs_.tree->kindOf(id)) roots.push_back({id, *kind});
-    }
+    auto roots = drawnChildren(inputs_.tree->rootIds());
     if (roots.empty()) return;
+    if (const auto hint = std::size_t(std::clamp(inputs_.tree->nodeCountHint(), 0, inputs_.maxDrawnCards)); hint > 0) {
+        // About ten boxes per node: the node's own, its label's and its line's.
+        layout_.boxes_.reserve(hint * 10);
+        layout_.places_.reserve(hint);
+        layout_.lines_.reserve(hint);
+        childIdsOfPlace_.reserve(hint);
+    }
 
     layout_.boxes_.emplace_back().kind = BoxKind::mapPadding;
     const int column = allocateChildren(0, 1);
@@ -82,8 +87,8 @@ void TreeBuilder::build() {
     const int firstPlace = int(layout_.places_.size());
     for (int i = 0; i < count; ++i) {
         // A root is its own parent, for its card and its order number.
-        const int place = newPlace(roots[std::size_t(i)].id, roots[std::size_t(i)].id, roots[std::size_t(i)].kind,
-                                   PlaceContext::root, i, count, -1);
+        auto& root = roots[std::size_t(i)];
+        const int place = newPlace(root.id, root.id, std::move(root.node), PlaceContext::root, i, count, -1);
         boxAt(first + i).kind = BoxKind::subtreePadding;
         boxAt(first + i).ref = place;
         placeAt(place).holder = first + i;
@@ -105,7 +110,7 @@ void TreeBuilder::expand(int place) {
     const QString id = placeAt(place).nodeId;
     const NodeKind kind = placeAt(place).kind;
     const PlaceContext context = placeAt(place).context;
-    const auto children = drawnChildren(id);
+    const auto children = drawnChildren(std::exchange(childIdsOfPlace_[std::size_t(place)], {}));
 
     const bool onPath = path_.contains(id);
     const bool underLimit = layout_.drawnCards_ < inputs_.maxDrawnCards;
@@ -181,10 +186,10 @@ void TreeBuilder::buildStack(int box, int place, bool onAxis, const std::vector<
     const int firstPlace = int(layout_.places_.size());
     for (int i = 0; i < count; ++i) {
         const auto& child = children[std::size_t(i)];
-        const int childPlace = newPlace(child.id, parentId, child.kind,
+        const int childPlace = newPlace(child.id, parentId, child.node,
                                         onAxis ? PlaceContext::axis : PlaceContext::column, i, count, place);
         BoxKind rowKind = BoxKind::branchRow;
-        if (child.kind == NodeKind::directory) rowKind = onAxis ? BoxKind::axisBranchRow : BoxKind::directoryBranchRow;
+        if (child.node.kind == NodeKind::directory) rowKind = onAxis ? BoxKind::axisBranchRow : BoxKind::directoryBranchRow;
         boxAt(first + i).kind = rowKind;
         boxAt(first + i).ref = childPlace;
         placeAt(childPlace).row = first + i;

@@ -18,15 +18,15 @@ public:
 private:
     struct Child {
         QString id;
-        NodeKind kind;
+        TreeNode node;
     };
     struct Work {
         int place;
         bool leave;  // the node's subtree is done: it leaves the path
     };
 
-    [[nodiscard]] std::vector<Child> drawnChildren(const QString& id) const;
-    int newPlace(const QString& id, const QString& parentId, NodeKind kind, PlaceContext context, int position,
+    [[nodiscard]] std::vector<Child> drawnChildren(const QStringList& ids) const;
+    int newPlace(const QString& id, const QString& parentId, TreeNode node, PlaceContext context, int position,
                  int siblingCount, int parentPlace);
     int allocateChildren(int parent, int count);
     Box& boxAt(int index) { return layout_.boxes_[std::size_t(index)]; }
@@ -42,6 +42,8 @@ private:
     const LayoutInputs& inputs_;
     MindmapLayout& layout_;
     std::vector<Work> work_;
+    // The child ids of each place, read with the node and kept until it expands.
+    std::vector<QStringList> childIdsOfPlace_;
     QSet<QString> path_;
 };
 
