@@ -142,6 +142,14 @@ TEST(LayoutTreeBuilder, LineValuesTakeTheResolverThenTheDiffColourThenTheConnect
     }
 }
 
+TEST(LayoutTreeBuilder, AColourAtAnOpacityReplacesItsAlpha) {
+    // The connector colour is the muted foreground at opacity 0.6.
+    EXPECT_EQ(Argb{0xFF737373u}.withOpacity(0.6), Argb{0x99737373u});
+    EXPECT_EQ(Argb{0x40737373u}.withOpacity(0.6), Argb{0x99737373u});
+    EXPECT_EQ(Argb{0xFF123456u}.withOpacity(0), Argb{0x00123456u});
+    EXPECT_EQ(Argb{0x00123456u}.withOpacity(2), Argb{0xFF123456u});
+}
+
 TEST(LayoutTreeBuilder, TheMapAsksTheResolverPerEdgeAndColoursChipsAndLinesByDiffStatus) {
     TestMap map;
     map.problem("P", {"A", "B"}).problem("A").problem("B").roots({"P"});
