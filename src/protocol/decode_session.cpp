@@ -37,4 +37,12 @@ void DecodeScope::rememberFailure(std::exception_ptr error) const {
     session().formatFailures.insert_or_assign(key_, std::move(error));
 }
 
+ClassNameStep::ClassNameStep(const Json& data) : saved_(DecodeScope::session().named) {
+    DecodeScope::session().named = &data;
+}
+
+ClassNameStep::~ClassNameStep() { DecodeScope::session().named = saved_; }
+
+bool ClassNameStep::isUnderWay(const Json& data) { return DecodeScope::session().named == &data; }
+
 }  // namespace protocol::detail

@@ -23,6 +23,8 @@ namespace protocol::detail {
 // would be decoded twice per level, 2^depth times in all; a subtree that
 // failed with a format error for a type therefore fails again at once.
 class DecodeScope {
+    friend class ClassNameStep;
+
 public:
     using Json = platform::json::Json;
 
@@ -50,6 +52,7 @@ private:
         int calls = 0;
         int depth = 0;
         const Json* container = nullptr;
+        const Json* named = nullptr;
         std::unordered_map<Key, std::exception_ptr, KeyHash> formatFailures;
     };
     static Session& session();
@@ -57,6 +60,27 @@ private:
     Key key_;
     int savedDepth_;
     const Json* savedContainer_;
+};
+
+// Marks the object whose class-name step is under way. When the name leads
+// back to typed decoding of that same object (a base kind's name such as
+// {"__className__":"String"}, or a module's own types), its class name has
+// already been placed and is not read again: without this mark such an
+// object would send the class-name step round without end.
+class ClassNameStep {
+public:
+    using Json = platform::json::Json;
+
+    explicit ClassNameStep(const Json& data);
+    ~ClassNameStep();
+    ClassNameStep(const ClassNameStep&) = delete;
+    ClassNameStep& operator=(const ClassNameStep&) = delete;
+
+    // Whether `data` is the object whose class-name step is under way.
+    [[nodiscard]] static bool isUnderWay(const Json& data);
+
+private:
+    const Json* saved_;
 };
 
 }  // namespace protocol::detail

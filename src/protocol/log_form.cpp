@@ -1,5 +1,7 @@
 #include "protocol/log_form.h"
 
+#include "protocol/protocol.h"
+
 #include <mutex>
 #include <unordered_map>
 
@@ -53,6 +55,9 @@ void registerSecretFields(std::string_view wireClassName, const std::vector<std:
 }
 
 Json maskSecrets(const Json& json) {
+    // The module protocols register their records' secrets when they are
+    // created; a record logged before any decode must be masked all the same.
+    (void)Protocol::modules();
     Json copy = json;
     SecretTable& secrets = table();
     const std::lock_guard lock(secrets.mutex);

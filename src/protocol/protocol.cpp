@@ -84,10 +84,12 @@ AnyValue Protocol::deserialize(const Json& data, TypeDescriptor type) const {
 }
 
 AnyValue Protocol::decode(const Json& data, TypeDescriptor type) const {
-    if (const auto name = classNameIn(data)) {
+    const auto name = classNameIn(data);
+    if (name && !detail::ClassNameStep::isUnderWay(data)) {
         const std::string* own = wireNameOfType(type);
         if (!own || *name != *own) {
             try {
+                const detail::ClassNameStep step(data);
                 Json className = std::string(*name);
                 return checkedAs(decodeByClassName(className, data), type);
             } catch (const FormatError&) {

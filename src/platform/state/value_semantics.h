@@ -260,7 +260,7 @@ template <class T>
 namespace detail {
 
 template <class Range>
-QString joined(const Range& range, QStringView open, QStringView close) {
+QString joined(const Range& range, QChar open, QChar close) {
     QString text(open);
     bool first = true;
     for (const auto& element : range) {
@@ -297,9 +297,9 @@ template <class T>
     } else if constexpr (std::is_enum_v<U>) {
         return toString(value);
     } else if constexpr (detail::IsList<U>::value) {
-        return detail::joined(value, u"[", u"]");
+        return detail::joined(value, u'[', u']');
     } else if constexpr (detail::IsSet<U>::value) {
-        return detail::joined(value, u"{", u"}");
+        return detail::joined(value, u'{', u'}');
     } else if constexpr (detail::IsMap<U>::value) {
         QString text = QStringLiteral("{");
         bool first = true;
@@ -390,7 +390,7 @@ struct std::hash<T> {
     using ValueSemanticsTag = void;                                                          \
     static constexpr std::string_view kValueRecordName = #Name;                              \
     [[nodiscard]] auto valueFields() const { return std::tie(__VA_ARGS__); }                 \
-    friend bool operator==(const Name& a, const Name& b) {                                   \
+    [[maybe_unused]] friend bool operator==(const Name& a, const Name& b) {                  \
         return ::platform::state::deepEquals(a.valueFields(), b.valueFields());              \
     }                                                                                        \
     [[nodiscard]] std::size_t hashCode() const {                                             \

@@ -1,6 +1,7 @@
 #include "protocol/modules/module_protocol.h"
 
 #include "platform/json/json_text.h"
+#include "protocol/decode_session.h"
 #include "protocol/protocol_errors.h"
 #include "protocol/protocol_model.h"
 #include "protocol/value_codec.h"
@@ -33,10 +34,12 @@ std::optional<QString> ModuleProtocol::getClassNameForObject(const Json& value) 
 }
 
 AnyValue ModuleProtocol::deserialize(const Json& data, TypeDescriptor type) const {
-    if (const auto name = classNameIn(data)) {
+    const auto name = classNameIn(data);
+    if (name && !detail::ClassNameStep::isUnderWay(data)) {
         const std::string* own = wireNameOfType(type);
         if (!own || *name != *own) {
             try {
+                const detail::ClassNameStep step(data);
                 Json className = std::string(*name);
                 return checkedAs(decodeByClassName(className, data), type);
             } catch (const FormatError&) {
