@@ -34,7 +34,10 @@ void DecodeScope::rethrowKnownFailure() const {
 }
 
 void DecodeScope::rememberFailure(std::exception_ptr error) const {
-    session().formatFailures.insert_or_assign(key_, std::move(error));
+    // Only a class-name step decodes anything twice, so only failures under
+    // one are worth remembering.
+    Session& s = session();
+    if (s.named) s.formatFailures.insert_or_assign(key_, std::move(error));
 }
 
 ClassNameStep::ClassNameStep(const Json& data) : saved_(DecodeScope::session().named) {

@@ -22,6 +22,9 @@ namespace protocol::detail {
 // already failed, a reply whose nested objects each name another known class
 // would be decoded twice per level, 2^depth times in all; a subtree that
 // failed with a format error for a type therefore fails again at once.
+// Subtrees are known by address, which is why typed decoding is always given
+// references into the JSON being decoded (as RecordReader does), never
+// temporaries made on the way.
 class DecodeScope {
     friend class ClassNameStep;
 
