@@ -1,10 +1,6 @@
 // Building and laying out the whole mind map, which every change of the tree
 // does again: seeded trees of 1,000, 10,000 and 50,000 nodes with typical cards.
-#include "spectrum_editor/views/mindmap/layout/memory_tree.h"
-#include "spectrum_editor/views/mindmap/layout/mindmap_layout.h"
-#include "support/random_tree.h"
-
-#include <QHash>
+#include "spectrum_editor/views/mindmap/layout/random_map.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,28 +8,19 @@ namespace {
 
 using namespace mindmap::layout;
 
-struct BenchMap {
-    MemoryTree tree;
-    QHash<QString, QSizeF> cards;  // as a measuring cache would hold them
-    LayoutInputs inputs;
+// The seed of every benchmark tree: the figures compare run with run.
+constexpr std::uint64_t kSeed = 20240607;
 
-    explicit BenchMap(int nodeCount) {
-        testing_support::RandomTreeOptions options;
-        options.nodeCount = nodeCount;
-        const auto random = testing_support::makeRandomTree(20240607, options);
-        for (const auto& node : random.nodes) {
-            const auto kind = node.kind == testing_support::RandomNodeKind::directory ? NodeKind::directory
-                              : node.kind == testing_support::RandomNodeKind::section ? NodeKind::section
-                                                                                      : NodeKind::problem;
-            tree.addNode(node.id, kind, node.children);
-            cards.insert(node.id, node.card);
-        }
-        tree.setRootIds(random.roots);
-        inputs.tree = &tree;
-        inputs.connectorColor = Argb{0x99737373u};
-        inputs.cardSize = [this](const QString& id, const QString&) { return cards.value(id); };
+struct BenchMap : testing::RandomMap {
+    explicit BenchMap(int nodeCount) : RandomMap(kSeed, options(nodeCount)) {
         inputs.orderNumberSize = [](int number) { return QSizeF(7.0 * (number < 10 ? 1 : 2), 16); };
         inputs.lineSpec = [](const QString&, const QString&) { return std::optional<StructureEdgeStyle>(); };
+    }
+
+    static testing_support::RandomTreeOptions options(int nodeCount) {
+        testing_support::RandomTreeOptions options;
+        options.nodeCount = nodeCount;
+        return options;
     }
 };
 

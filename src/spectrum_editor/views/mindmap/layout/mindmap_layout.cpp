@@ -134,6 +134,19 @@ void MindmapLayout::layOutBoxes() {
         auto placeRows = [&] {
             for (int k = 0; k < count; ++k) place(k, offsets[std::size_t(k)]);
         };
+        auto oneChild = [&](auto rule) {
+            QPointF at;
+            const auto metrics = rule(child(0), at);
+            place(0, at);
+            return metrics;
+        };
+        auto twoChildren = [&](auto rule) {
+            QPointF at[2];
+            const auto metrics = rule(child(0), child(1), at[0], at[1]);
+            place(0, at[0]);
+            place(1, at[1]);
+            return metrics;
+        };
 
         BoxMetrics result;
         switch (kind) {
@@ -166,27 +179,15 @@ void MindmapLayout::layOutBoxes() {
             place(0, offset);
             break;
         }
-        case BoxKind::nodeWithChildren: {
-            QPointF label, column;
-            result = layOutNodeWithChildren(child(0), child(1), label, column);
-            place(0, label);
-            place(1, column);
+        case BoxKind::nodeWithChildren:
+            result = twoChildren(layOutNodeWithChildren);
             break;
-        }
-        case BoxKind::directoryAxis: {
-            QPointF label, axis;
-            result = layOutDirectoryAxis(child(0), child(1), label, axis);
-            place(0, label);
-            place(1, axis);
+        case BoxKind::directoryAxis:
+            result = twoChildren(layOutDirectoryAxis);
             break;
-        }
-        case BoxKind::branchRow: {
-            QPointF line, subtree;
-            result = layOutBranchRow(child(0), child(1), line, subtree);
-            place(0, line);
-            place(1, subtree);
+        case BoxKind::branchRow:
+            result = twoChildren(layOutBranchRow);
             break;
-        }
         case BoxKind::directoryBranchRow:
         case BoxKind::axisBranchRow: {
             QPointF at[3];
@@ -208,18 +209,12 @@ void MindmapLayout::layOutBoxes() {
             result = layOutRootColumn(metrics, offsets);
             placeRows();
             break;
-        case BoxKind::mapPadding: {
-            QPointF offset;
-            result = layOutMapPadding(child(0), offset);
-            place(0, offset);
+        case BoxKind::mapPadding:
+            result = oneChild(layOutMapPadding);
             break;
-        }
-        case BoxKind::axisPadding: {
-            QPointF offset;
-            result = layOutAxisPadding(child(0), offset);
-            place(0, offset);
+        case BoxKind::axisPadding:
+            result = oneChild(layOutAxisPadding);
             break;
-        }
         }
         auto& b = boxes_[std::size_t(i)];
         b.size = result.size;

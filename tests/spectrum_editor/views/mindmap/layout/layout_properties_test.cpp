@@ -1,11 +1,7 @@
 // Geometry that must hold on every tree, checked on seeded random trees with
 // low and narrow cards, directories on axes and in columns, single children
 // and wide fans. A failure prints the seed and options that built the tree.
-#include "spectrum_editor/views/mindmap/layout/memory_tree.h"
-#include "spectrum_editor/views/mindmap/layout/mindmap_layout.h"
-#include "support/random_tree.h"
-
-#include <QHash>
+#include "random_map.h"
 
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
@@ -27,33 +23,7 @@ constexpr double kTolerance = 1e-6;
 
 bool near(double a, double b) { return std::abs(a - b) < kTolerance; }
 
-struct RandomMap {
-    MemoryTree tree;
-    QHash<QString, QSizeF> cards;
-    int measurements = 0;
-    LayoutInputs inputs;
-
-    RandomMap(std::uint64_t seed, const testing_support::RandomTreeOptions& options, bool numbers) {
-        const auto random = testing_support::makeRandomTree(seed, options);
-        for (const auto& node : random.nodes) {
-            const auto kind = node.kind == testing_support::RandomNodeKind::directory ? NodeKind::directory
-                              : node.kind == testing_support::RandomNodeKind::section ? NodeKind::section
-                                                                                      : NodeKind::problem;
-            tree.addNode(node.id, kind, node.children);
-            cards.insert(node.id, node.card);
-        }
-        tree.setRootIds(random.roots);
-        inputs.tree = &tree;
-        inputs.showOrderNumbers = numbers;
-        // One size for every number, so that a subtree laid out alone as a
-        // root (numbered 1) keeps its label's width.
-        inputs.orderNumberSize = [](int) { return QSizeF(12, 14); };
-        inputs.cardSize = [this](const QString& id, const QString&) {
-            ++measurements;
-            return cards.value(id);
-        };
-    }
-};
+using testing::RandomMap;
 
 // The same tree seen from one of its nodes, as if that node were the only root.
 class SubtreeSource final : public TreeSource {

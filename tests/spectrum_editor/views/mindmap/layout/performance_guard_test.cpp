@@ -1,12 +1,9 @@
 // A guard against a layout that stops growing linearly: 50,000 nodes lay out
 // well within a generous limit even under the sanitizers, and a viewport over
 // them paints only the cards it meets.
-#include "spectrum_editor/views/mindmap/layout/memory_tree.h"
-#include "spectrum_editor/views/mindmap/layout/mindmap_layout.h"
-#include "support/random_tree.h"
+#include "random_map.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -17,20 +14,8 @@ namespace {
 TEST(LayoutPerformanceGuard, FiftyThousandNodesLayOutInTimeAndAViewportPaintsOnlyWhatItMeets) {
     testing_support::RandomTreeOptions options;
     options.nodeCount = 50000;
-    const auto random = testing_support::makeRandomTree(7, options);
-    MemoryTree tree;
-    QHash<QString, QSizeF> cards;
-    for (const auto& node : random.nodes) {
-        tree.addNode(node.id, node.kind == testing_support::RandomNodeKind::directory ? NodeKind::directory
-                                                                                      : NodeKind::problem,
-                     node.children);
-        cards.insert(node.id, node.card);
-    }
-    tree.setRootIds(random.roots);
-    LayoutInputs inputs;
-    inputs.tree = &tree;
-    inputs.cardSize = [&](const QString& id, const QString&) { return cards.value(id); };
-    inputs.orderNumberSize = [](int) { return QSizeF(14, 16); };
+    testing::RandomMap map(7, options);
+    const auto& inputs = map.inputs;
 
     QElapsedTimer timer;
     timer.start();
