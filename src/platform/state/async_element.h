@@ -33,9 +33,11 @@ public:
     // not when a running build merely ends.
     [[nodiscard]] std::uint64_t futureVersion() const { return futureVersion_; }
 
-    // The state as a notifier's operation sets it.
+    // The state as a notifier's operation sets it. Loading and error keep
+    // the data there was, as after a build.
     void setFromOutside(State next) {
         this->container().checkMayChange(*this);
+        if (this->value_) next = next.withPrevious(*this->value_);
         ++futureVersion_;
         if (!next.isLoading()) settle();
         if (this->store(std::move(next))) this->container().stateChanged(*this);

@@ -55,7 +55,8 @@ protected:
         return AsyncValue<State>::loading();
     }
 
-    // Replaces the state (dropped once the provider let go of this notifier).
+    // Replaces the state; loading and error keep the data there was.
+    // Dropped once the provider let go of this notifier.
     void setState(AsyncValue<State> next) {
         if (auto* element = mountedElement())
             static_cast<detail::AsyncElement<State>&>(*element).setFromOutside(std::move(next));
