@@ -84,43 +84,11 @@ AnyValue Protocol::deserialize(const Json& data, TypeDescriptor type) const {
 }
 
 AnyValue Protocol::decode(const Json& data, TypeDescriptor type) const {
-    const auto name = classNameIn(data);
-    if (name && !detail::ClassNameStep::isUnderWay(data)) {
-        const std::string* own = wireNameOfType(type);
-        if (!own || *name != *own) {
-            try {
-                const detail::ClassNameStep step(data);
-                Json className = std::string(*name);
-                return checkedAs(decodeByClassName(className, data), type);
-            } catch (const FormatError&) {
-                // A name nobody can place, or a text inside the named record
-                // that does not parse: decode as the expected type instead.
-            }
-        }
-    }
-    if (const DecodeRule* rule = registry_.rule(type)) return applyRule(*rule, data, *this);
-    for (const modules::ModuleProtocol* module : modules()) {
-        try {
-            return checkedAs(module->deserialize(data, type), type);
-        } catch (const TypeNotFoundError&) {
-            // Not this module's type: ask the next.
-        }
-    }
-    return checkedAs(decodeBuiltIn(data, type), type);
+    return decodeInOrder(data, type, registry_, modules());
 }
 
 AnyValue Protocol::decodeByClassName(Json& className, const Json& data) const {
-    if (!className.is_string()) return decodeBase(className, data);
-    const std::string& name = className.get_ref<const std::string&>();
-    if (const ClassEntry* own = registry_.byName(name)) return deserialize(data, own->type);
-    for (const modules::ModuleProtocol* module : modules()) {
-        if (name.starts_with(module->prefix())) {
-            std::string bare = name.substr(module->prefix().size());
-            className = std::move(bare);
-            return module->decodeByClassName(className, data);
-        }
-    }
-    return decodeBase(className, data);
+    return routeByClassName(className, data, registry_, modules());
 }
 
 const std::string* Protocol::wireNameOfType(TypeDescriptor type) const {

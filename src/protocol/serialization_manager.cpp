@@ -1,6 +1,7 @@
 #include "protocol/serialization_manager.h"
 
 #include "platform/json/json_text.h"
+#include "protocol/decode_session.h"
 #include "protocol/protocol_errors.h"
 #include "protocol/protocol_model.h"
 #include "protocol/value_codec.h"
@@ -152,6 +153,22 @@ AnyValue SerializationManager::applyRule(const DecodeRule& rule, const Json& dat
     }
     }
     throw TypeNotFoundError(QStringLiteral("No deserialization rule"));
+}
+
+std::optional<AnyValue> SerializationManager::decodeByOwnClassName(const Json& data, TypeDescriptor type) const {
+    const auto name = classNameIn(data);
+    if (!name || detail::ClassNameStep::isUnderWay(data)) return std::nullopt;
+    const std::string* own = wireNameOfType(type);
+    if (own && *name == *own) return std::nullopt;
+    try {
+        const detail::ClassNameStep step(data);
+        Json className = std::string(*name);
+        return checkedAs(decodeByClassName(className, data), type);
+    } catch (const FormatError&) {
+        // A name nobody can place, or a text inside the named record that
+        // does not parse: the data is decoded as the expected type instead.
+        return std::nullopt;
+    }
 }
 
 AnyValue SerializationManager::checkedAs(AnyValue value, TypeDescriptor type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/any_value.h"
+#include "protocol/protocol_errors.h"
 #include "protocol/class_registry.h"
 #include "protocol/type_descriptor.h"
 #include "protocol/wire_type.h"
@@ -80,6 +81,54 @@ protected:
 
     // `value`, after checking that it is a value of `type` (TypeError if not).
     [[nodiscard]] static AnyValue checkedAs(AnyValue value, TypeDescriptor type);
+
+    // Typed decoding in the order every protocol follows, with `own` its
+    // table and `others` the protocols it asks, in its order:
+    //   1. a class name that differs from the expected type's own name is
+    //      decoded by name (a format error there is swallowed);
+    //   2. the table's rule for the type;
+    //   3. the others, moving on only on TypeNotFoundError;
+    //   4. the built-in value rules.
+    // The result must be a value of `type`.
+    template <class Others>
+    [[nodiscard]] AnyValue decodeInOrder(const Json& data, TypeDescriptor type, const ClassRegistry& own,
+                                         const Others& others) const {
+        if (auto named = decodeByOwnClassName(data, type)) return std::move(*named);
+        if (const DecodeRule* rule = own.rule(type)) return applyRule(*rule, data, *this);
+        for (const SerializationManager* other : others) {
+            try {
+                return checkedAs(other->deserialize(data, type), type);
+            } catch (const TypeNotFoundError&) {
+                // Not that protocol's type either: ask the next.
+            }
+        }
+        return checkedAs(decodeBuiltIn(data, type), type);
+    }
+
+    // The class-name path every protocol follows: a name of `own` decodes as
+    // its type through this protocol; a name behind one of the `others`'
+    // prefixes has the prefix cut (in the envelope too) and goes to that
+    // protocol; anything else is base decoding.
+    template <class Others>
+    [[nodiscard]] AnyValue routeByClassName(Json& className, const Json& data, const ClassRegistry& own,
+                                            const Others& others) const {
+        if (!className.is_string()) return decodeBase(className, data);
+        const std::string& name = className.get_ref<const std::string&>();
+        if (const ClassEntry* entry = own.byName(name)) return deserialize(data, entry->type);
+        for (const auto* other : others) {
+            if (name.starts_with(other->prefix())) {
+                std::string bare = name.substr(other->prefix().size());
+                className = std::move(bare);
+                return other->decodeByClassName(className, data);
+            }
+        }
+        return decodeBase(className, data);
+    }
+
+private:
+    // Step 1 of decodeInOrder: the decoded value, or none when the class
+    // name does not apply or could not be placed.
+    [[nodiscard]] std::optional<AnyValue> decodeByOwnClassName(const Json& data, TypeDescriptor type) const;
 };
 
 // Whether `value` is a value of `type`.

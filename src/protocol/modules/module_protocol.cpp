@@ -1,7 +1,6 @@
 #include "protocol/modules/module_protocol.h"
 
 #include "platform/json/json_text.h"
-#include "protocol/decode_session.h"
 #include "protocol/protocol_errors.h"
 #include "protocol/protocol_model.h"
 #include "protocol/value_codec.h"
@@ -34,42 +33,11 @@ std::optional<QString> ModuleProtocol::getClassNameForObject(const Json& value) 
 }
 
 AnyValue ModuleProtocol::deserialize(const Json& data, TypeDescriptor type) const {
-    const auto name = classNameIn(data);
-    if (name && !detail::ClassNameStep::isUnderWay(data)) {
-        const std::string* own = wireNameOfType(type);
-        if (!own || *name != *own) {
-            try {
-                const detail::ClassNameStep step(data);
-                Json className = std::string(*name);
-                return checkedAs(decodeByClassName(className, data), type);
-            } catch (const FormatError&) {
-                // Decoded as the expected type below; the class name is ignored.
-            }
-        }
-    }
-    if (const DecodeRule* rule = registry_.rule(type)) return applyRule(*rule, data, *this);
-    for (const ModuleProtocol* other : others_) {
-        try {
-            return other->deserialize(data, type);
-        } catch (const TypeNotFoundError&) {
-            // Not that module's type either.
-        }
-    }
-    return decodeBuiltIn(data, type);
+    return decodeInOrder(data, type, registry_, others_);
 }
 
 AnyValue ModuleProtocol::decodeByClassName(Json& className, const Json& data) const {
-    if (!className.is_string()) return decodeBase(className, data);
-    const std::string& name = className.get_ref<const std::string&>();
-    if (const ClassEntry* own = registry_.byName(name)) return deserialize(data, own->type);
-    for (const ModuleProtocol* other : others_) {
-        if (name.starts_with(other->prefix())) {
-            std::string bare = name.substr(other->prefix().size());
-            className = std::move(bare);
-            return other->decodeByClassName(className, data);
-        }
-    }
-    return decodeBase(className, data);
+    return routeByClassName(className, data, registry_, others_);
 }
 
 const std::string* ModuleProtocol::wireNameOfType(TypeDescriptor type) const {
