@@ -651,10 +651,14 @@ def referenced(schema: Schema) -> tuple[set[str], set[str]]:
 
 
 def emit_header(schema: Schema) -> str:
+    # The records of other services that fields hold come whole, so that a
+    # reader of `owner()` needs no include of its own.
+    _, externals = referenced(schema)
     lines = [
         HEADER_NOTE.format(source=schema.shown),
         "#pragma once",
         "",
+        *[f'#include "{include}"' for include in sorted(externals)],
         '#include "protocol/models/records_fwd.h"',
         '#include "protocol/models/runtime/replace.h"',
         '#include "protocol/models/runtime/required.h"',
