@@ -662,6 +662,7 @@ def emit_header(schema: Schema) -> str:
         '#include "protocol/models/records_fwd.h"',
         '#include "protocol/models/runtime/replace.h"',
         '#include "protocol/models/runtime/required.h"',
+        '#include "protocol/models/runtime/same_content.h"',
         '#include "protocol/protocol_model.h"',
         '#include "protocol/text_map.h"',
         '#include "protocol/timestamp.h"',
