@@ -3,11 +3,7 @@
 #include "platform/state/async_element.h"
 #include "platform/state/async_value.h"
 #include "platform/state/notifier_base.h"
-#include "platform/state/notifier_of.h"
-#include "platform/state/override.h"
-#include "platform/state/provider_id.h"
-#include "platform/state/ref.h"
-#include "platform/state/selection.h"
+#include "platform/state/notifier_kind.h"
 
 #include <QString>
 
@@ -78,75 +74,30 @@ protected:
 };
 
 template <class N>
-class AsyncNotifierProvider {
+class AsyncNotifierProvider
+    : public detail::NotifierKind<AsyncNotifierProvider<N>, N, AsyncValue<typename N::StateType>> {
+    using Base = detail::NotifierKind<AsyncNotifierProvider<N>, N, AsyncValue<typename N::StateType>>;
+
 public:
-    using StateType = typename N::StateType;
-    using Value = AsyncValue<StateType>;
-    using Create = std::function<std::shared_ptr<N>()>;
-    static constexpr bool kSelective = false;
+    using typename Base::Create;
+    using typename Base::StateType;
 
-    explicit AsyncNotifierProvider(QString name, ProviderOptions options = {})
-        : AsyncNotifierProvider(std::move(name), defaultCreate(), options) {}
+    explicit AsyncNotifierProvider(QString name, ProviderOptions options = {}) : Base(std::move(name), nullptr, options) {}
     AsyncNotifierProvider(QString name, Create create, ProviderOptions options = {})
-        : id_(std::make_shared<const Core>(std::move(name), options, std::move(create)), nullptr) {}
+        : Base(std::move(name), std::move(create), options) {}
 
-    [[nodiscard]] const QString& name() const { return id_.core->name; }
-    [[nodiscard]] QString toString() const { return id_.toString(); }
-    [[nodiscard]] const detail::ProviderId& id() const { return id_; }
-
-    template <class F>
-    [[nodiscard]] Selection<AsyncNotifierProvider, F> select(F selector) const {
-        return Selection<AsyncNotifierProvider, F>(*this, std::move(selector));
-    }
-    [[nodiscard]] detail::NotifierOf<AsyncNotifierProvider, N> notifier() const {
-        return detail::NotifierOf<AsyncNotifierProvider, N>(*this);
-    }
+    // The value of the current build, as a task to co_await.
     [[nodiscard]] detail::FutureOf<AsyncNotifierProvider, StateType> future() const {
         return detail::FutureOf<AsyncNotifierProvider, StateType>(*this);
     }
 
-    [[nodiscard]] Override overrideWith(Create create) const { return Override(id_, false, factoryOf(std::move(create))); }
-
-    detail::ElementBase& obtain(detail::ContainerCore& core) const { return core.obtain(id_, &createElement); }
-    std::shared_ptr<detail::Tracker> makeTracker(detail::ElementBase&) const { return nullptr; }
-    Value extract(detail::ElementBase& element, detail::Tracker*) const {
-        return static_cast<detail::ValueElement<Value>&>(element).get();
-    }
-    static std::shared_ptr<N> notifierOf(detail::ElementBase& element) {
-        return static_cast<Element&>(element).notifier();
-    }
-
-    // Used by Family: the notifier reads its key with familyKey().
-    template <class K>
-    static std::shared_ptr<const detail::ProviderCore> familyCore(QString name, ProviderOptions options = {}) {
-        return std::make_shared<const Core>(std::move(name), options, defaultCreate());
-    }
-    template <class K>
-    static std::shared_ptr<const detail::ProviderCore> familyCore(QString name, Create create,
-                                                                  ProviderOptions options = {}) {
-        return std::make_shared<const Core>(std::move(name), options, std::move(create));
-    }
-    template <class K>
-    static detail::OverrideFactory familyOverride(Create create) {
-        return factoryOf(std::move(create));
-    }
-    static AsyncNotifierProvider member(std::shared_ptr<const detail::ProviderCore> core,
-                                        std::shared_ptr<const detail::ArgBase> arg) {
-        return AsyncNotifierProvider(detail::ProviderId(std::move(core), std::move(arg)));
-    }
-
 private:
-    using SharedCreate = std::shared_ptr<const Create>;
-
-    struct Core final : detail::ProviderCore {
-        Core(QString name, ProviderOptions options, Create create)
-            : ProviderCore(std::move(name), options), create(std::make_shared<const Create>(std::move(create))) {}
-        SharedCreate create;
-    };
+    friend Base;
+    friend typename Base::KindBase;
 
     class Element final : public detail::AsyncElement<StateType> {
     public:
-        Element(detail::ContainerCore& container, detail::ProviderId id, SharedCreate create)
+        Element(detail::ContainerCore& container, detail::ProviderId id, std::shared_ptr<const Create> create)
             : detail::AsyncElement<StateType>(container, std::move(id)), create_(std::move(create)) {}
 
         std::shared_ptr<N> notifier() const {
@@ -160,10 +111,7 @@ private:
 
     protected:
         QCoro::Task<StateType> startBuild(Ref& ref, std::shared_ptr<const void>& keep) override {
-            notifier_ = (*create_)();
-            if (!notifier_)
-                throw StateError(QStringLiteral("The create callback of %1 gave no notifier.").arg(this->displayName()));
-            detail::NotifierAccess::attach(*notifier_, ref, this->id().arg);
+            notifier_ = detail::createNotifier(*create_, ref, *this);
             // build() is a member coroutine: the notifier must outlive it.
             keep = notifier_;
             return notifier_->build();
@@ -171,32 +119,15 @@ private:
 
         void releaseState() override {
             detail::AsyncElement<StateType>::releaseState();
-            if (!notifier_) return;
-            detail::NotifierAccess::retire(*notifier_, this->valueOrNull());
-            notifier_.reset();
+            detail::retireNotifier(notifier_, this->valueOrNull());
         }
 
     private:
-        SharedCreate create_;
+        std::shared_ptr<const Create> create_;
         std::shared_ptr<N> notifier_;
     };
 
-    explicit AsyncNotifierProvider(detail::ProviderId id) : id_(std::move(id)) {}
-
-    static Create defaultCreate() {
-        return [] { return std::make_shared<N>(); };
-    }
-    static detail::OverrideFactory factoryOf(Create create) {
-        return [create = std::make_shared<const Create>(std::move(create))](detail::ContainerCore& core,
-                                                                              const detail::ProviderId& id) {
-            return std::make_shared<Element>(core, id, create);
-        };
-    }
-    static std::shared_ptr<detail::ElementBase> createElement(detail::ContainerCore& core, const detail::ProviderId& id) {
-        return std::make_shared<Element>(core, id, static_cast<const Core&>(*id.core).create);
-    }
-
-    detail::ProviderId id_;
+    explicit AsyncNotifierProvider(detail::ProviderId id) : Base(std::move(id)) {}
 };
 
 }  // namespace platform::state

@@ -2,11 +2,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/state/notifier_base.h"
-#include "platform/state/notifier_of.h"
-#include "platform/state/override.h"
-#include "platform/state/provider_id.h"
-#include "platform/state/ref.h"
-#include "platform/state/selection.h"
+#include "platform/state/notifier_kind.h"
 #include "platform/state/value_element.h"
 
 #include <QString>
@@ -71,73 +67,24 @@ protected:
 };
 
 template <class N>
-class NotifierProvider {
+class NotifierProvider : public detail::NotifierKind<NotifierProvider<N>, N, typename N::StateType> {
+    using Base = detail::NotifierKind<NotifierProvider<N>, N, typename N::StateType>;
+
 public:
-    using StateType = typename N::StateType;
-    using Value = StateType;
-    using Create = std::function<std::shared_ptr<N>()>;
-    static constexpr bool kSelective = false;
+    using typename Base::Create;
+    using typename Base::StateType;
 
-    explicit NotifierProvider(QString name, ProviderOptions options = {})
-        : NotifierProvider(std::move(name), defaultCreate(), options) {}
+    explicit NotifierProvider(QString name, ProviderOptions options = {}) : Base(std::move(name), nullptr, options) {}
     NotifierProvider(QString name, Create create, ProviderOptions options = {})
-        : id_(std::make_shared<const Core>(std::move(name), options, std::move(create)), nullptr) {}
-
-    [[nodiscard]] const QString& name() const { return id_.core->name; }
-    [[nodiscard]] QString toString() const { return id_.toString(); }
-    [[nodiscard]] const detail::ProviderId& id() const { return id_; }
-
-    template <class F>
-    [[nodiscard]] Selection<NotifierProvider, F> select(F selector) const {
-        return Selection<NotifierProvider, F>(*this, std::move(selector));
-    }
-    [[nodiscard]] detail::NotifierOf<NotifierProvider, N> notifier() const {
-        return detail::NotifierOf<NotifierProvider, N>(*this);
-    }
-
-    // Creates another notifier (a test double deriving from N) in one container.
-    [[nodiscard]] Override overrideWith(Create create) const { return Override(id_, false, factoryOf(std::move(create))); }
-
-    detail::ElementBase& obtain(detail::ContainerCore& core) const { return core.obtain(id_, &createElement); }
-    std::shared_ptr<detail::Tracker> makeTracker(detail::ElementBase&) const { return nullptr; }
-    Value extract(detail::ElementBase& element, detail::Tracker*) const {
-        return static_cast<detail::ValueElement<Value>&>(element).get();
-    }
-    static std::shared_ptr<N> notifierOf(detail::ElementBase& element) {
-        return static_cast<Element&>(element).notifier();
-    }
-
-    // Used by Family: the notifier reads its key with familyKey().
-    template <class K>
-    static std::shared_ptr<const detail::ProviderCore> familyCore(QString name, ProviderOptions options = {}) {
-        return std::make_shared<const Core>(std::move(name), options, defaultCreate());
-    }
-    template <class K>
-    static std::shared_ptr<const detail::ProviderCore> familyCore(QString name, Create create,
-                                                                  ProviderOptions options = {}) {
-        return std::make_shared<const Core>(std::move(name), options, std::move(create));
-    }
-    template <class K>
-    static detail::OverrideFactory familyOverride(Create create) {
-        return factoryOf(std::move(create));
-    }
-    static NotifierProvider member(std::shared_ptr<const detail::ProviderCore> core,
-                                   std::shared_ptr<const detail::ArgBase> arg) {
-        return NotifierProvider(detail::ProviderId(std::move(core), std::move(arg)));
-    }
+        : Base(std::move(name), std::move(create), options) {}
 
 private:
-    using SharedCreate = std::shared_ptr<const Create>;
-
-    struct Core final : detail::ProviderCore {
-        Core(QString name, ProviderOptions options, Create create)
-            : ProviderCore(std::move(name), options), create(std::make_shared<const Create>(std::move(create))) {}
-        SharedCreate create;
-    };
+    friend Base;
+    friend typename Base::KindBase;
 
     class Element final : public detail::ValueElement<StateType> {
     public:
-        Element(detail::ContainerCore& container, detail::ProviderId id, SharedCreate create)
+        Element(detail::ContainerCore& container, detail::ProviderId id, std::shared_ptr<const Create> create)
             : detail::ValueElement<StateType>(container, std::move(id)), create_(std::move(create)) {}
 
         std::shared_ptr<N> notifier() const {
@@ -149,43 +96,21 @@ private:
     protected:
         bool performBuild(Ref& ref) override {
             try {
-                notifier_ = (*create_)();
-                if (!notifier_)
-                    throw StateError(QStringLiteral("The create callback of %1 gave no notifier.").arg(this->displayName()));
-                detail::NotifierAccess::attach(*notifier_, ref, this->id().arg);
+                notifier_ = detail::createNotifier(*create_, ref, *this);
                 return this->store(notifier_->build());
             } catch (...) {
                 return this->storeError(std::current_exception());
             }
         }
 
-        void releaseState() override {
-            if (!notifier_) return;
-            detail::NotifierAccess::retire(*notifier_, this->valueOrNull());
-            notifier_.reset();
-        }
+        void releaseState() override { detail::retireNotifier(notifier_, this->valueOrNull()); }
 
     private:
-        SharedCreate create_;
+        std::shared_ptr<const Create> create_;
         std::shared_ptr<N> notifier_;
     };
 
-    explicit NotifierProvider(detail::ProviderId id) : id_(std::move(id)) {}
-
-    static Create defaultCreate() {
-        return [] { return std::make_shared<N>(); };
-    }
-    static detail::OverrideFactory factoryOf(Create create) {
-        return [create = std::make_shared<const Create>(std::move(create))](detail::ContainerCore& core,
-                                                                              const detail::ProviderId& id) {
-            return std::make_shared<Element>(core, id, create);
-        };
-    }
-    static std::shared_ptr<detail::ElementBase> createElement(detail::ContainerCore& core, const detail::ProviderId& id) {
-        return std::make_shared<Element>(core, id, static_cast<const Core&>(*id.core).create);
-    }
-
-    detail::ProviderId id_;
+    explicit NotifierProvider(detail::ProviderId id) : Base(std::move(id)) {}
 };
 
 }  // namespace platform::state
