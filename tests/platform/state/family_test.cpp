@@ -79,6 +79,16 @@ TEST_F(StateFamilyTest, EqualKeysReachOneProviderAndOneState) {
     EXPECT_EQ(container.read(visitsProvider({8, QStringLiteral("n1")})), 800);
 }
 
+TEST_F(StateFamilyTest, InvalidatingAFamilyRebuildsEveryLiveMember) {
+    Container container;
+    (void)container.read(nodeLabelProvider({1, QStringLiteral("a")}));
+    (void)container.read(nodeLabelProvider({2, QStringLiteral("b")}));
+    container.invalidate(nodeLabelProvider);
+    (void)container.read(nodeLabelProvider({1, QStringLiteral("a")}));
+    (void)container.read(nodeLabelProvider({2, QStringLiteral("b")}));
+    EXPECT_EQ(nodeBuilds, 4);
+}
+
 TEST_F(StateFamilyTest, KeysWithoutValueEqualityMatchOnlyTheSameObject) {
     Container container;
     const auto one = std::make_shared<const Server>(Server{QStringLiteral("a")});

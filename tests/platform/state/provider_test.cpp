@@ -172,6 +172,28 @@ TEST_F(StateProviderTest, InvalidateRebuildsAndItsWatchersFollow) {
     EXPECT_EQ(container.read(watcher), 300);
 }
 
+TEST_F(StateProviderTest, AListenMadeInABuildEndsWithThatBuildAndInvalidateSelfRebuilds) {
+    std::vector<int> heard;
+    int builds = 0;
+    const Provider<int> echo{"echoProvider", [&](Ref& ref) {
+        ++builds;
+        ref.listen(sourceProvider, [&, ref](const int& value) {
+            heard.push_back(value);
+            if (value == 3) ref.invalidateSelf();
+        });
+        return builds;
+    }};
+    auto sub = container.listen(echo, [](const int&) {});
+    setSource(1);
+    container.invalidate(echo);  // a second build, with a listen of its own
+    setSource(2);
+    EXPECT_EQ(heard, (std::vector<int>{1, 2}));
+    setSource(3);
+    EXPECT_EQ(container.read(echo), 3);
+    setSource(4);
+    EXPECT_EQ(heard, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(StateProviderTest, AFailedBuildIsTheStateAndItsWatchersRethrowIt) {
     bool fail = true;
     const Provider<int> flaky{"flakyProvider", [&](Ref&) -> int {
