@@ -35,10 +35,12 @@ QString looselyDecoded(QString text) {
 }
 
 bool hasDotSegment(const QString& reference) {
+    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+    static const QRegularExpression separator(QStringLiteral(R"([/\\])"));
     QString path = reference;
-    const qsizetype end = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    const qsizetype end = path.indexOf(queryOrFragment);
     if (end >= 0) path.truncate(end);
-    const auto segments = looselyDecoded(path).split(QRegularExpression(QStringLiteral(R"([/\\])")));
+    const auto segments = looselyDecoded(path).split(separator);
     for (const auto& segment : segments)
         if (segment == QLatin1String(".") || segment == QLatin1String("..")) return true;
     return false;

@@ -30,6 +30,9 @@ std::optional<QString> SnapshotDeltaNormalizer::normalizeDeltaJsonField(const st
             normalised["insert"] = Json{{"math", sortedMathPayloadMap(*payload)}};
             list.push_back(std::move(normalised));
         }
+        // A visual decoded from its payload text now sits three levels deeper:
+        // refuse what could not be read back.
+        platform::json::checkDepth(list);
         return encodeJsonText(list);
     } catch (...) {
         reportSilently(QStringLiteral("SnapshotDeltaNormalizer.normalizeDeltaJsonField"), std::current_exception());

@@ -7,6 +7,7 @@
 #include "platform/text/anchored_diff.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform::richtext {
@@ -35,20 +36,25 @@ class EmbedNumbers {
 public:
     char32_t numberOf(const Json& embed) {
         if (const auto known = byAddress_.find(&embed); known != byAddress_.end()) return known->second;
-        const std::string key =
-            keySortedCopy(embed).dump(-1, ' ', false, Json::error_handler_t::replace);
-        const auto [it, added] = numbers_.try_emplace(key, kFirstEmbed + char32_t(numbers_.size()));
+        const auto [it, added] = numbers_.try_emplace(&embed, kFirstEmbed + char32_t(numbers_.size()));
         byAddress_.emplace(&embed, it->second);
         return it->second;
     }
 
 private:
-    std::unordered_map<std::string, char32_t> numbers_;
+    struct ByValue {
+        std::size_t operator()(const Json* value) const { return jsonHash(*value); }
+        bool operator()(const Json* a, const Json* b) const { return jsonEquivalent(*a, *b); }
+    };
+    std::unordered_map<const Json*, char32_t, ByValue, ByValue> numbers_;
     std::unordered_map<const Json*, char32_t> byAddress_;
 };
 
 Flattened flatten(const Delta& document, EmbedNumbers& embeds) {
     Flattened flat;
+    const auto length = std::size_t(document.length());
+    flat.elements.reserve(length);
+    flat.widths.reserve(length);
     flat.tokenStarts.push_back(0);
     auto endToken = [&] {
         if (flat.tokenStarts.back() != flat.elements.size()) flat.tokenStarts.push_back(flat.elements.size());
@@ -79,14 +85,17 @@ Flattened flatten(const Delta& document, EmbedNumbers& embeds) {
     return flat;
 }
 
+// Tokens numbered by content; the keys view the flattened elements, which
+// outlive the numbering.
 std::vector<std::int64_t> tokenIds(const Flattened& flat,
-                                   std::unordered_map<std::u32string, std::int64_t>& ids) {
+                                   std::unordered_map<std::u32string_view, std::int64_t>& ids) {
     std::vector<std::int64_t> tokens;
     tokens.reserve(flat.tokenStarts.size());
+    const std::u32string_view elements(flat.elements);
     for (std::size_t t = 0; t + 1 < flat.tokenStarts.size(); ++t) {
         const std::size_t from = flat.tokenStarts[t];
-        std::u32string key = flat.elements.substr(from, flat.tokenStarts[t + 1] - from);
-        const auto [it, added] = ids.try_emplace(std::move(key), std::int64_t(ids.size()));
+        const auto key = elements.substr(from, flat.tokenStarts[t + 1] - from);
+        const auto [it, added] = ids.try_emplace(key, std::int64_t(ids.size()));
         tokens.push_back(it->second);
     }
     return tokens;
@@ -95,7 +104,8 @@ std::vector<std::int64_t> tokenIds(const Flattened& flat,
 // Runs over elements: lines are matched first, then each stretch of changed
 // lines is compared element by element.
 std::vector<EditRun> elementRuns(const Flattened& a, const Flattened& b) {
-    std::unordered_map<std::u32string, std::int64_t> ids;
+    std::unordered_map<std::u32string_view, std::int64_t> ids;
+    ids.reserve(a.tokenStarts.size() + b.tokenStarts.size());
     const auto tokensA = tokenIds(a, ids);
     const auto tokensB = tokenIds(b, ids);
     const auto tokenRuns = platform::text::anchoredDiff(tokensA, tokensB);

@@ -34,6 +34,32 @@ bool jsonEquivalent(const Json& a, const Json& b) {
     return true;
 }
 
+std::size_t jsonHash(const Json& value) {
+    constexpr std::size_t mix = 0x9e3779b97f4a7c15ULL;
+    switch (value.type()) {
+    case Json::value_t::object: {
+        // Summed, so that key order does not count.
+        std::size_t sum = 0x51;
+        for (const auto& [key, member] : value.items())
+            sum += std::hash<std::string>{}(key) * mix ^ jsonHash(member);
+        return sum;
+    }
+    case Json::value_t::array: {
+        std::size_t seed = 0xa7;
+        for (const auto& element : value) seed = (seed ^ jsonHash(element)) * mix + 0x2b;
+        return seed;
+    }
+    case Json::value_t::string: return std::hash<std::string>{}(value.get_ref<const std::string&>());
+    case Json::value_t::boolean: return value.get<bool>() ? 0x7 : 0x3;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        // 1 and 1.0 are equivalent, so numbers hash by their real value.
+        return std::hash<double>{}(value.get<double>());
+    default: return 0x11;
+    }
+}
+
 Json keySortedCopy(const Json& value) {
     if (value.is_array()) {
         Json copy = Json::array();
