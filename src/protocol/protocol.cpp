@@ -53,23 +53,11 @@ const std::array<const modules::ModuleProtocol*, 6>& Protocol::modules() {
 }
 
 std::optional<QString> Protocol::getClassNameForObject(const AnyValue& value) const {
-    if (const auto base = baseNameOf(value)) return toQString(*base);
-    const auto type = value.namedType();
-    if (!type) return std::nullopt;
-    if (const ClassEntry* own = registry_.byCppType(*type)) return toQString(own->name);
-    for (const modules::ModuleProtocol* module : modules())
-        if (const auto name = module->getClassNameForObject(value)) return toQString(module->prefix()) + *name;
-    return std::nullopt;
+    return nameInOrder(value, registry_, modules());
 }
 
 std::optional<QString> Protocol::getClassNameForObject(const Json& value) const {
-    if (const auto base = baseNameOf(value)) return toQString(*base);
-    if (!value.is_object()) return std::nullopt;
-    const auto entry = value.find("__className__");
-    if (entry == value.end() || !entry->is_string()) return std::nullopt;
-    std::string name = entry->get<std::string>();
-    if (const auto at = name.find(kGenerated); at != std::string::npos) name.erase(at, kGenerated.size());
-    return toQString(name);
+    return nameOfJson(value, kGenerated);
 }
 
 AnyValue Protocol::deserialize(const Json& data, TypeDescriptor type) const {

@@ -59,6 +59,16 @@ std::optional<QString> SerializationManager::getClassNameFromObjectJson(const Js
     return toQString(*name);
 }
 
+std::optional<QString> SerializationManager::nameOfJson(const Json& value, std::string_view cut) {
+    if (const auto base = baseNameOf(value)) return toQString(*base);
+    if (!value.is_object()) return std::nullopt;
+    const auto entry = value.find("__className__");
+    if (entry == value.end() || !entry->is_string()) return std::nullopt;
+    std::string name = entry->get<std::string>();
+    if (const auto at = name.find(cut); at != std::string::npos) name.erase(at, cut.size());
+    return toQString(name);
+}
+
 std::optional<std::string_view> SerializationManager::baseNameOf(const AnyValue& value) {
     if (const auto kind = value.baseKind()) return wireName(*kind);
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/json/json_text.h"
 #include "protocol/any_value.h"
 #include "protocol/protocol_errors.h"
 #include "protocol/class_registry.h"
@@ -124,6 +125,27 @@ protected:
         }
         return decodeBase(className, data);
     }
+
+    // Naming a value, as every protocol does it: a base kind's name; then the
+    // name of a record or enum in `own`; then the first answer of the
+    // `others`, behind that protocol's prefix.
+    template <class Others>
+    [[nodiscard]] static std::optional<QString> nameInOrder(const AnyValue& value, const ClassRegistry& own,
+                                                            const Others& others) {
+        using platform::json::toQString;
+        if (const auto base = baseNameOf(value)) return toQString(*base);
+        const auto type = value.namedType();
+        if (!type) return std::nullopt;
+        if (const ClassEntry* entry = own.byCppType(*type)) return toQString(entry->name);
+        for (const auto* other : others)
+            if (const auto name = other->getClassNameForObject(value)) return toQString(other->prefix()) + *name;
+        return std::nullopt;
+    }
+
+    // Naming JSON: a scalar by its base kind; an object by its text
+    // "__className__" with the first occurrence of `cut` removed, wherever
+    // it stands; anything else has no name.
+    [[nodiscard]] static std::optional<QString> nameOfJson(const Json& value, std::string_view cut);
 
 private:
     // Step 1 of decodeInOrder: the decoded value, or none when the class

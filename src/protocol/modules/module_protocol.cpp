@@ -13,23 +13,11 @@ ModuleProtocol::ModuleProtocol(std::string_view prefix, std::vector<const Module
     : registry_(std::string(prefix)), others_(std::move(others)) {}
 
 std::optional<QString> ModuleProtocol::getClassNameForObject(const AnyValue& value) const {
-    if (const auto base = baseNameOf(value)) return toQString(*base);
-    const auto type = value.namedType();
-    if (!type) return std::nullopt;
-    if (const ClassEntry* own = registry_.byCppType(*type)) return toQString(own->name);
-    for (const ModuleProtocol* other : others_)
-        if (const auto name = other->getClassNameForObject(value)) return toQString(other->prefix()) + *name;
-    return std::nullopt;
+    return nameInOrder(value, registry_, others_);
 }
 
 std::optional<QString> ModuleProtocol::getClassNameForObject(const Json& value) const {
-    if (const auto base = baseNameOf(value)) return toQString(*base);
-    if (!value.is_object()) return std::nullopt;
-    const auto entry = value.find("__className__");
-    if (entry == value.end() || !entry->is_string()) return std::nullopt;
-    std::string name = entry->get<std::string>();
-    if (const auto at = name.find(prefix()); at != std::string::npos) name.erase(at, prefix().size());
-    return toQString(name);
+    return nameOfJson(value, prefix());
 }
 
 AnyValue ModuleProtocol::deserialize(const Json& data, TypeDescriptor type) const {
