@@ -4,6 +4,7 @@
 #include "content/format/math_template_id.h"
 #include "content/format/uri_component.h"
 #include "platform/json/json_text.h"
+#include "platform/router/query_component.h"
 #include "platform/richtext/json_equivalence.h"
 
 namespace content::format {
@@ -67,6 +68,17 @@ std::optional<MathEmbedData> mathEmbedDataOfEmbedValue(const Json& embedValue) {
     return MathEmbedData::parse(*payload);
 }
 
+std::optional<MathEmbedData> mathEmbedDataOfEmbed(const QString& type, const Json& value) {
+    const auto text = textOf(value);
+    if (!text) return std::nullopt;
+    if (type == QLatin1String("math")) return MathEmbedData::parse(*text);
+    if (type != QLatin1String("custom")) return std::nullopt;
+    const auto payload = tryDecodeStoredJson(*text);
+    const auto math = payload ? textMember(*payload, "math") : std::nullopt;
+    if (!math) return std::nullopt;
+    return MathEmbedData::parse(*math);
+}
+
 Json buildMathCustomEmbedValue(const QString& latex, std::optional<double> fontSize,
                                const std::optional<Json>& visual, const std::optional<QString>& templateId) {
     const MathEmbedData data{latex, fontSize, visual, templateId};
@@ -94,6 +106,8 @@ QString mathPlainTextMarker(const QString& latex) {
     return QStringLiteral("[[math:") + encodeUriComponent(latex) + QStringLiteral("]]");
 }
 
-QString decodeMathPlaceholder(const QString& text) { return decodeUriComponent(text).value_or(text); }
+QString decodeMathPlaceholder(const QString& text) {
+    return platform::router::percentDecode(text, platform::router::PlusSign::asPlus).value_or(text);
+}
 
 }  // namespace content::format

@@ -33,6 +33,9 @@ struct MathEmbedData {
 // "custom" payload's "math" text (custom given as JSON text or as object).
 [[nodiscard]] std::optional<QString> mathPayloadOfEmbedValue(const Json& embedValue);
 [[nodiscard]] std::optional<MathEmbedData> mathEmbedDataOfEmbedValue(const Json& embedValue);
+// The formula of an editor embed: type "math" with a text value, or type
+// "custom" whose text value decodes to an object with a "math" text.
+[[nodiscard]] std::optional<MathEmbedData> mathEmbedDataOfEmbed(const QString& type, const Json& value);
 
 // {"custom": JSON text of {"math": payload}} with exactly the given id.
 [[nodiscard]] Json buildMathCustomEmbedValue(const QString& latex, std::optional<double> fontSize,

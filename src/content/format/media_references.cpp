@@ -1,7 +1,7 @@
 #include "content/format/media_references.h"
 
 #include "content/format/stored_json.h"
-#include "content/format/uri_component.h"
+#include "platform/router/query_component.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -54,11 +54,11 @@ std::optional<QString> queryParameter(const QUrl& url, const QString& name) {
     if (query.isEmpty()) return found;
     for (const auto& pair : query.split(QLatin1Char('&'))) {
         const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        QString key = equals < 0 ? pair : pair.left(equals);
-        QString value = equals < 0 ? QString() : pair.mid(equals + 1);
-        const auto decodedKey = decodeUriComponent(key.replace(QLatin1Char('+'), QLatin1Char(' ')));
+        const QString key = equals < 0 ? pair : pair.left(equals);
+        const QString value = equals < 0 ? QString() : pair.mid(equals + 1);
+        const auto decodedKey = platform::router::decodeQueryComponent(key);
         if (!decodedKey || *decodedKey != name) continue;
-        found = decodeUriComponent(value.replace(QLatin1Char('+'), QLatin1Char(' ')));
+        found = platform::router::decodeQueryComponent(value);
     }
     return found;
 }

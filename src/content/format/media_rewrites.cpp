@@ -23,6 +23,14 @@ const Json* insertObjectOf(const Json& op) {
 
 }  // namespace
 
+Json pendingMediaEmbedValue(const QString& embedUuid, const QString& kind) {
+    Json type = Json::object();
+    type["type"] = kind;
+    Json payload = Json::object();
+    payload[embedUuid.toStdString()] = encodeJsonText(type);
+    return Json{{"custom", encodeJsonText(payload)}};
+}
+
 std::optional<Json> replacePendingMediaPlaceholders(const Json& ops, const QSet<QString>& imageKeys,
                                                     const QSet<QString>& videoKeys, const QString& contentId) {
     if (!ops.is_array()) return std::nullopt;

@@ -12,6 +12,10 @@
 // changed (the caller keeps its input).
 namespace content::format {
 
+// The placeholder of a pending upload: {"custom": JSON text of {embedUuid:
+// JSON text of {"type": kind}}}, kind "image" or "video".
+[[nodiscard]] Json pendingMediaEmbedValue(const QString& embedUuid, const QString& kind);
+
 // Placeholders of pending uploads ({"custom": JSON text of {upload UUID:
 // JSON text of {"type"}}}) become {"video"|"image": "cos://" + contentId +
 // "/" + UUID}: video when the placeholder says so or the key is a video

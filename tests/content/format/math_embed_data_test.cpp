@@ -63,6 +63,13 @@ TEST(MathEmbedData, FindsThePayloadInEveryEmbedShape) {
     for (const auto& c : cases) EXPECT_EQ(mathPayloadOfEmbedValue(Json::parse(c.embed)), c.payload) << c.embed;
 }
 
+TEST(MathEmbedData, EditorEmbedsHoldAFormulaAsMathOrCustomText) {
+    EXPECT_EQ(mathEmbedDataOfEmbed(QStringLiteral("math"), Json("x"))->latex, QStringLiteral("x"));
+    EXPECT_EQ(mathEmbedDataOfEmbed(QStringLiteral("custom"), Json(R"({"math":"y"})"))->latex, QStringLiteral("y"));
+    EXPECT_FALSE(mathEmbedDataOfEmbed(QStringLiteral("custom"), Json::parse(R"({"math":"y"})")));
+    EXPECT_FALSE(mathEmbedDataOfEmbed(QStringLiteral("image"), Json("x")));
+}
+
 TEST(MathEmbedData, SortedMapSortsTheVisualAtEveryLevel) {
     const Json map = sortedMathPayloadMap(QStringLiteral(R"({"latex":"x","visual":{"b":1,"a":{"d":2,"c":3}}})"));
     EXPECT_EQ(platform::json::encode(map),

@@ -19,6 +19,14 @@ Json placeholder(const QString& key, const std::optional<QString>& type) {
     return Json{{"insert", Json{{"custom", payload.dump()}}}, {"attributes", Json{{"w", "1"}}}};
 }
 
+TEST(MediaRewrites, AnInsertedPlaceholderBecomesItsReference) {
+    const Json op = {{"insert", pendingMediaEmbedValue(kUpload, QStringLiteral("video"))}};
+    EXPECT_EQ(op["insert"]["custom"], (Json{{kUpload.toStdString(), R"({"type":"video"})"}}.dump()));
+    const auto result = replacePendingMediaPlaceholders(Json::array({op}), {}, {}, kContent);
+    ASSERT_TRUE(result);
+    EXPECT_EQ((*result)[0]["insert"], (Json{{"video", ("cos://" + kContent + "/" + kUpload).toStdString()}}));
+}
+
 TEST(MediaRewrites, PlaceholdersBecomeReferencesOfTheirKind) {
     struct Case {
         const char* name;

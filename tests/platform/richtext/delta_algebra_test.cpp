@@ -11,14 +11,16 @@ using platform::richtext::Delta;
 
 Delta delta(const char* json) { return Delta::fromJson(platform::json::parse(std::string_view(json))); }
 
+// Two deltas and the JSON of what an operation makes of them.
+struct PairCase {
+    const char* name;
+    const char* a;
+    const char* b;
+    const char* expected;
+};
+
 TEST(DeltaCompose, TableOfChanges) {
-    struct Case {
-        const char* name;
-        const char* a;
-        const char* b;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<PairCase> cases = {
         {"insert then insert before", R"([{"insert":"A"}])", R"([{"insert":"B"}])", R"([{"insert":"BA"}])"},
         {"insert then delete it", R"([{"insert":"A"}])", R"([{"delete":1}])", R"([])"},
         {"retain with attributes formats an insert", R"([{"insert":"A"}])",
@@ -93,13 +95,7 @@ TEST(DeltaInvert, RestoresDeletedContentAndAttributes) {
 }
 
 TEST(DeltaDiff, FindsTextEmbedAndAttributeChanges) {
-    struct Case {
-        const char* name;
-        const char* a;
-        const char* b;
-        const char* expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<PairCase> cases = {
         {"insert", R"([{"insert":"A"}])", R"([{"insert":"AB"}])", R"([{"retain":1},{"insert":"B"}])"},
         {"delete", R"([{"insert":"AB"}])", R"([{"insert":"A"}])", R"([{"retain":1},{"delete":1}])"},
         {"attribute change: new value and null for removed keys",
