@@ -1031,11 +1031,9 @@ private:
         }
         // A \\ right before the end opens no new row.
         if (array.rows.size() > 1 && array.rows.back().size() == 1 && array.rows.back().front().empty()) {
+            // Its \hline count becomes the one below the last row.
             array.rows.pop_back();
             array.rowGaps.pop_back();
-            const auto rules = array.horizontalRules.back();
-            array.horizontalRules.pop_back();
-            array.horizontalRules.back() += rules;
             array.rowGaps.back() = 0;
         }
         array.horizontalRules.resize(array.rows.size() + 1, 0);
