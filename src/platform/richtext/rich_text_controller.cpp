@@ -1,0 +1,122 @@
+#include "platform/richtext/rich_text_controller.h"
+
+#include "platform/core/failure.h"
+
+#include <algorithm>
+
+namespace platform::richtext {
+
+namespace {
+
+bool endsWithNewline(const Delta& document) {
+    if (document.ops().empty()) return false;
+    const Op& last = document.ops().back();
+    return last.isText() && last.text().endsWith(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+std::shared_ptr<RichTextController> RichTextController::create(Delta document, Selection selection) {
+    if (!document.isDocument()) throw ArgumentError(QStringLiteral("A controller's document holds inserts only"));
+    if (!endsWithNewline(document)) document.insert(QStringLiteral("\n"));
+    return std::shared_ptr<RichTextController>(new RichTextController(std::move(document), selection));
+}
+
+RichTextController::RichTextController(Delta document, Selection selection)
+    : document_(std::move(document)), length_(document_.length()) {
+    selection_ = clamped(selection);
+}
+
+RichTextController::~RichTextController() = default;
+
+Selection RichTextController::clamped(Selection selection) const {
+    if (!selection.isValid()) return Selection{};
+    const qint64 last = std::max<qint64>(length_ - 1, 0);
+    return {std::min(selection.base, last), std::min(selection.extent, last)};
+}
+
+void RichTextController::replace(qint64 index, qint64 length, const Delta& content,
+                                 std::optional<Selection> selectionAfter) {
+    if (disposed_) throw StateError(QStringLiteral("The controller is disposed"));
+    if (index < 0 || length < 0 || index + length > length_ - 1)
+        throw ArgumentError(QStringLiteral("Replacement %1 + %2 outside a document of length %3")
+                                .arg(index)
+                                .arg(length)
+                                .arg(length_));
+    if (!content.isDocument()) throw ArgumentError(QStringLiteral("Replacement content holds inserts only"));
+    Delta change;
+    change.retain(index).remove(length);
+    for (const auto& op : content.ops()) change.push(op);
+    change.chop();
+    Delta next = document_.compose(change);
+    const qint64 caret = index + content.length();
+    commit(std::move(next), std::move(change), selectionAfter.value_or(Selection::collapsed(caret)));
+}
+
+void RichTextController::compose(const Delta& change, std::optional<Selection> selectionAfter) {
+    if (disposed_) throw StateError(QStringLiteral("The controller is disposed"));
+    Delta next = document_.compose(change);
+    if (!next.isDocument() || !endsWithNewline(next))
+        throw ArgumentError(QStringLiteral("A change must leave a document ending in a line break"));
+    const Selection selection = selectionAfter.value_or(
+        selection_.isValid() ? Selection{change.transformPosition(selection_.base),
+                                         change.transformPosition(selection_.extent)}
+                             : Selection{});
+    commit(std::move(next), change, selection);
+}
+
+void RichTextController::commit(Delta document, Delta change, Selection selection) {
+    document_ = std::move(document);
+    length_ = document_.length();
+    selection_ = clamped(selection);
+    notify(ControllerChange{std::move(change), selection_});
+}
+
+void RichTextController::updateSelection(Selection selection) {
+    if (disposed_) return;
+    const Selection next = clamped(selection);
+    if (next == selection_) return;
+    selection_ = next;
+    notify(ControllerChange{Delta(), selection_});
+}
+
+RichTextController::ListenerId RichTextController::addListener(Listener listener) {
+    const ListenerId id = nextListenerId_++;
+    if (!disposed_) listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void RichTextController::removeListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RichTextController::notify(const ControllerChange& change) {
+    // A listener may add or remove listeners: walk a copy of the ids and skip
+    // those removed meanwhile.
+    std::vector<ListenerId> ids;
+    ids.reserve(listeners_.size());
+    for (const auto& entry : listeners_) ids.push_back(entry.first);
+    for (const ListenerId id : ids) {
+        const auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                                     [id](const auto& entry) { return entry.first == id; });
+        if (it == listeners_.end()) continue;
+        const Listener listener = it->second;
+        listener(change);
+    }
+}
+
+void RichTextController::dispose() {
+    disposed_ = true;
+    listeners_.clear();
+    // Attachments may refer back to the controller; move them out first so
+    // that their destructors see an empty map.
+    auto attachments = std::move(attachments_);
+    attachments_.clear();
+}
+
+void RichTextController::checkType(const QString& name, const std::type_info& stored, const std::type_info& wanted) {
+    if (stored != wanted)
+        throw StateError(QStringLiteral("Attachment \"%1\" holds another type").arg(name));
+}
+
+}  // namespace platform::richtext
