@@ -63,7 +63,7 @@ UUID_TEXT = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-
 
 RECORD_KEYS = {"name", "fields", "copy", "forms", "error", "own_text", "prefix"}
 FIELD_KEYS = {"key", "kind", "default", "secret"}
-ENUM_KEYS = {"name", "members", "fallback", "labels"}
+ENUM_KEYS = {"name", "members", "fallback", "labels", "forms"}
 EXTERNAL_KEYS = {"name", "cpp", "include", "copy"}
 FORMS = {"list", "optional_list"}
 
@@ -128,6 +128,7 @@ class Enum:
     members: list[str] = field(default_factory=list)
     fallback: str | None = None
     labels: list[str] | None = None
+    forms: set[str] = field(default_factory=set)
 
     def ident(self, member: str) -> str:
         return member + "_" if member in CPP_KEYWORDS else member
@@ -325,6 +326,11 @@ def read_enum(schema: Schema, raw, problems: Problems) -> Enum | None:
             problems.add(schema, entry, "labels must be one text per member")
         else:
             result.labels = labels
+    forms = raw.get("forms", [])
+    if not isinstance(forms, list) or any(f not in FORMS for f in forms):
+        problems.add(schema, entry, 'forms must be a list of "list" and "optional_list"')
+    else:
+        result.forms = set(forms)
     return result
 
 
@@ -576,8 +582,11 @@ def emit_enum_declaration(enum: Enum) -> list[str]:
 
 def emit_record_declaration(record: Record) -> list[str]:
     name = record.name
+    # An error record is also a failure of the program, so that it can be
+    # raised and caught like any other.
+    bases = "public ::protocol::ProtocolModel" + (", public ::platform::Failure" if record.error else "")
     lines = [
-        f"class {name} final : public ::protocol::ProtocolModel {{",
+        f"class {name} final : {bases} {{",
         "    struct Tag {",
         "        explicit Tag() = default;",
         "    };",
@@ -606,9 +615,19 @@ def emit_record_declaration(record: Record) -> list[str]:
         f"    [[nodiscard]] static Ptr<{name}> fromJson(const ::protocol::Json& json);",
         "    [[nodiscard]] ::protocol::Json toJson() const override;",
     ]
+    lines += [
+        "    // The JSON text, written straight from the record: the bytes the",
+        "    // canonical encoder writes for toJson(), at a fraction of the cost.",
+        "    [[nodiscard]] std::string toJsonText() const;",
+        "    void writeJsonText(JsonTextWriter& out) const;",
+    ]
     if record.own_text:
-        lines.append("    // Written by hand beside the schema.")
-        lines.append("    [[nodiscard]] QString toString() const override;")
+        lines.append("    // The text form, written by hand beside the schema.")
+    else:
+        lines.append("    // The text form: the JSON text.")
+    lines.append("    [[nodiscard]] QString toString() const override;")
+    if record.error:
+        lines.append(f"    [[nodiscard]] QString kind() const override {{ return QStringLiteral({cpp_string(record.prefix + name)}); }}")
     if record.copy == "patch":
         lines.append(f"    [[nodiscard]] Ptr<{name}> copyWith(const Patch& patch) const;")
     if record.copy != "none":
@@ -659,6 +678,7 @@ def emit_header(schema: Schema) -> str:
         "#pragma once",
         "",
         *[f'#include "{include}"' for include in sorted(externals)],
+        *(['#include "platform/core/failure.h"'] if any(r.error for r in schema.records) else []),
         '#include "protocol/models/records_fwd.h"',
         '#include "protocol/models/runtime/replace.h"',
         '#include "protocol/models/runtime/required.h"',
@@ -673,6 +693,7 @@ def emit_header(schema: Schema) -> str:
         "",
         "#include <cstdint>",
         "#include <optional>",
+        "#include <string>",
         "#include <string_view>",
         "#include <vector>",
         "",
@@ -685,6 +706,20 @@ def emit_header(schema: Schema) -> str:
         lines += emit_record_declaration(record)
     lines += [f"}}  // namespace {NAMESPACE}", ""]
     return "\n".join(lines)
+
+
+def failure_base(record: Record) -> str:
+    """The failure base of an error record, given the record's text field
+    "message" (when it has one) as the failure's message."""
+    if not record.error:
+        return ""
+    has_message = any(f.key == "message" and f.kind.form == "base" and f.kind.name == "string"
+                      for f in record.fields)
+    if not has_message:
+        return "::platform::Failure(QString()), "
+    message = next(f for f in record.fields if f.key == "message")
+    text = "data.message.value_or(QString())" if message.optional else "data.message"
+    return f"::platform::Failure({text}), "
 
 
 def emit_record_definition(record: Record) -> list[str]:
@@ -715,10 +750,11 @@ def emit_record_definition(record: Record) -> list[str]:
             checks.append(f"    checks::requirePresent(data_.{f.ident}, {rec}, {key});")
         elif f.kind.form == "list" and is_pointer(f.kind.element):
             checks.append(f"    checks::requireElements(data_.{f.ident}, {rec}, {key});")
+    init = f"{failure_base(record)}data_(std::move(data))"
     if checks:
-        lines += [f"{name}::{name}(Tag, Data data) : data_(std::move(data)) {{", *checks, "}", ""]
+        lines += [f"{name}::{name}(Tag, Data data) : {init} {{", *checks, "}", ""]
     else:
-        lines += [f"{name}::{name}(Tag, Data data) : data_(std::move(data)) {{}}", ""]
+        lines += [f"{name}::{name}(Tag, Data data) : {init} {{}}", ""]
 
     lines += [
         f"Ptr<{name}> {name}::create(Fields fields) {{",
@@ -737,6 +773,16 @@ def emit_record_definition(record: Record) -> list[str]:
     for f in record.fields:
         lines.append(f"    out.put({cpp_string(f.key)}, data_.{f.ident});")
     lines += ["    return out.take();", "}", ""]
+
+    lines += [f"void {name}::writeJsonText(JsonTextWriter& out) const {{", "    out.openRecord(kClassName);"]
+    for f in record.fields:
+        lines.append(f"    out.field({cpp_string(f.key)}, data_.{f.ident});")
+    lines += ["    out.closeRecord();", "}", "",
+              f"std::string {name}::toJsonText() const {{", "    std::string text;", "    JsonTextWriter out(text);",
+              "    writeJsonText(out);", "    return text;", "}", ""]
+    if not record.own_text:
+        lines += [f"QString {name}::toString() const {{", "    const std::string text = toJsonText();",
+                  "    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));", "}", ""]
 
     if record.copy == "patch":
         lines += [f"Ptr<{name}> {name}::copyWith(const Patch& patch) const {{", "    Data data = data_;"]
@@ -760,6 +806,7 @@ def emit_source(schema: Schema) -> str:
     others = sorted({f'#include "protocol/models/{stem}.h"' for stem in stems} |
                     {f'#include "{include}"' for include in includes} |
                     {'#include "protocol/models/runtime/deep_copy.h"',
+                     '#include "protocol/models/runtime/json_text_writer.h"',
                      '#include "protocol/models/runtime/record_checks.h"',
                      '#include "protocol/record_io.h"'})
     lines = [HEADER_NOTE.format(source=schema.shown), *own, *others, "", "#include <memory>", "#include <utility>", "",
@@ -782,6 +829,8 @@ def list_forms(schemas: list[Schema]) -> dict[str, str]:
     list brings the list form with it) and those a record asks for."""
     forms: dict[str, set[str]] = {}
     for schema in schemas:
+        for enum in schema.enums:
+            forms.setdefault(enum.name, set()).update(enum.forms)
         for record in schema.records:
             forms.setdefault(record.name, set()).update(record.forms)
             for f in record.fields:
@@ -807,7 +856,7 @@ def emit_forward(schemas: list[Schema]) -> str:
             externals.setdefault(space, []).append(cls)
     for space in sorted(externals):
         lines += [f"namespace {space} {{", *[f"class {cls};" for cls in sorted(externals[space])], "}", ""]
-    lines += [f"namespace {NAMESPACE} {{", ""]
+    lines += [f"namespace {NAMESPACE} {{", "", "class JsonTextWriter;", ""]
     for schema in schemas:
         lines.append(f"// {schema.shown}")
         lines += [f"enum class {enum.name} : int;" for enum in schema.enums]

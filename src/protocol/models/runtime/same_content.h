@@ -14,7 +14,13 @@ namespace protocol::models {
 
 template <class A, class B>
 [[nodiscard]] bool sameContent(const std::shared_ptr<A>& a, const std::shared_ptr<B>& b) {
-    return sameContent(static_cast<const ProtocolModel*>(a.get()), static_cast<const ProtocolModel*>(b.get()));
+    if constexpr (requires { a->toJsonText(); b->toJsonText(); }) {
+        // The same texts, written without building JSON values first.
+        if (static_cast<const void*>(a.get()) == static_cast<const void*>(b.get())) return true;
+        return a && b && a->toJsonText() == b->toJsonText();
+    } else {
+        return sameContent(static_cast<const ProtocolModel*>(a.get()), static_cast<const ProtocolModel*>(b.get()));
+    }
 }
 
 }  // namespace protocol::models
