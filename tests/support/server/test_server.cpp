@@ -184,6 +184,10 @@ bool TestServer::waitForStreamOpens(std::size_t count, std::chrono::milliseconds
     return waitUntil([&] { return opens_.size() >= count; }, timeout);
 }
 
+bool TestServer::waitForStreamClosed(const QString& connectionId, std::chrono::milliseconds timeout) {
+    return waitUntil([&] { return !isStreamOpen(connectionId); }, timeout);
+}
+
 bool TestServer::waitForWebSocketMessages(const QString& type, std::size_t count, std::chrono::milliseconds timeout) {
     return waitUntil([&] { return webSocketMessages(type).size() >= count; }, timeout);
 }
@@ -250,7 +254,7 @@ void TestServer::handleWebSocketText(int client, const QString& text) {
     messages_.push_back(message);
 
     if (message.type == u"ping") {
-        send(client, QStringLiteral("pong"), Json::object());
+        if (answersPings_) send(client, QStringLiteral("pong"), Json::object());
     } else if (message.type == u"open_method_stream") {
         handleStreamOpen(client, message.data);
     } else if (message.type == u"close_method_stream" && message.data.is_object()) {
@@ -280,7 +284,7 @@ void TestServer::handleStreamOpen(int client, const Json& data) {
         } catch (...) {
             qWarning().noquote() << "TestServer: the stream handler of" << open.endpoint + u'.' + open.method
                                  << "threw:" << describeCurrentException();
-            open.status = QStringLiteral("internalServerError");
+            open.status = QString::fromLatin1(platform::rpc::kStreamOpenFailed);
         }
     }
     opens_.push_back(open);

@@ -3,6 +3,7 @@
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/stream_records.h"
+#include "platform/rpc/stream_open_status.h"
 
 #include <QObject>
 #include <QPointer>
@@ -46,8 +47,9 @@ public:
     using StreamHandler = std::function<QString(const StreamOpen&)>;
 
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
-    // The open status of a stream nobody scripted, as a call gets 404.
-    static constexpr char kUnscriptedStreamStatus[] = "endpointNotFound";
+    // The open status of a stream nobody scripted, as a call gets 404; a
+    // stream handler that throws answers kStreamOpenFailed.
+    static constexpr const char* kUnscriptedStreamStatus = platform::rpc::kStreamOpenNotFound;
 
     explicit TestServer(QObject* parent = nullptr);
     ~TestServer() override;
@@ -86,6 +88,8 @@ public:
     [[nodiscard]] bool isStreamOpen(const QString& connectionId) const;
 
     bool waitForStreamOpens(std::size_t count, std::chrono::milliseconds timeout = kDefaultWait);
+    // Runs the event loop until the stream is no longer open, at most `timeout`.
+    bool waitForStreamClosed(const QString& connectionId, std::chrono::milliseconds timeout = kDefaultWait);
     bool waitForWebSocketMessages(const QString& type, std::size_t count,
                                   std::chrono::milliseconds timeout = kDefaultWait);
 
@@ -99,6 +103,9 @@ public:
     void sendWebSocketText(const QString& text);
     // Aborts every websocket's connection without a closing handshake.
     void dropWebSockets();
+    // Whether "ping" is answered with "pong" (it is unless a test says not),
+    // so that a test can make the socket fall silent.
+    void setAnswersPings(bool answers) { answersPings_ = answers; }
     [[nodiscard]] int webSocketsAccepted() const { return static_cast<int>(sockets_.size()); }
     [[nodiscard]] int webSocketsConnected() const;
 
@@ -131,6 +138,7 @@ private:
     std::vector<WebSocketMessage> messages_;
     std::vector<std::unique_ptr<QWebSocket>> sockets_;
     std::map<QString, LiveStream> live_;
+    bool answersPings_ = true;
 };
 
 }  // namespace testing_support

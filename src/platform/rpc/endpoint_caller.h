@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/rpc/call_arguments.h"
+#include "platform/rpc/method_stream.h"
+#include "platform/rpc/rpc_client.h"
+
+#include <QString>
+
+namespace platform::rpc {
+
+class ModuleCaller;
+
+// The typed face of one server endpoint. Its methods are thin wrappers that
+// name the method, build the named arguments and hand them to the client's
+// call with the endpoint's wire name; whether a call carries the
+// authorization is the client's business, never the caller's.
+//
+// Subsystems add the methods they call as free functions beside their own
+// code, over call() and stream():
+//
+//     QCoro::Task<> deleteSpectrum(app::server::EndpointCaller& spectrum, std::int64_t id) {
+//         return spectrum.call<void>("deleteSpectrum", CallArguments().add("spectrumId", id));
+//     }
+class EndpointCaller {
+public:
+    // An app endpoint, called through the client itself.
+    EndpointCaller(RpcClient& client, QString name);
+    // An endpoint of a module, whose wire name is the module's name, "." and
+    // its own name.
+    EndpointCaller(ModuleCaller& module, QString name);
+    virtual ~EndpointCaller();
+    EndpointCaller(const EndpointCaller&) = delete;
+    EndpointCaller& operator=(const EndpointCaller&) = delete;
+
+    // The endpoint's own name.
+    [[nodiscard]] const QString& name() const { return name_; }
+    // The name it travels under.
+    [[nodiscard]] QString wireName() const;
+    [[nodiscard]] RpcClient& client() const { return client_; }
+    // The module that holds this endpoint, or none for an app endpoint.
+    [[nodiscard]] ModuleCaller* module() const { return module_; }
+
+    // One call of `method`; T is the declared result type (void for none).
+    template <class T>
+    [[nodiscard]] QCoro::Task<CallResult<T>> call(QString method, CallArguments arguments = {}) const {
+        return client_.call<T>(wireName(), std::move(method), std::move(arguments));
+    }
+    // One method stream of `method`, whose objects are of type T.
+    template <class T>
+    [[nodiscard]] MethodStream<T> stream(QString method, CallArguments arguments = {}) const {
+        return client_.methodStream<T>(wireName(), std::move(method), std::move(arguments));
+    }
+
+private:
+    RpcClient& client_;
+    ModuleCaller* module_ = nullptr;
+    QString name_;
+};
+
+// The caller of one module the server hosts beside its own endpoints.
+class ModuleCaller {
+public:
+    ModuleCaller(RpcClient& client, QString moduleName);
+    virtual ~ModuleCaller();
+    ModuleCaller(const ModuleCaller&) = delete;
+    ModuleCaller& operator=(const ModuleCaller&) = delete;
+
+    [[nodiscard]] RpcClient& client() const { return client_; }
+    // The name the server publishes the module under.
+    [[nodiscard]] const QString& moduleName() const { return moduleName_; }
+    // The module's endpoint callers, in order (none for most modules).
+    [[nodiscard]] virtual std::vector<EndpointCaller*> endpointCallers() const { return {}; }
+
+private:
+    RpcClient& client_;
+    QString moduleName_;
+};
+
+}  // namespace platform::rpc
