@@ -82,6 +82,34 @@ class SchemaErrors(unittest.TestCase):
             self.assertIn('second.toml: Color: the name is defined twice (also in', result.stderr)
 
 
+class Attributes(unittest.TestCase):
+    """What no schema of the records uses yet, but the next records and the
+    sign-in modules will."""
+
+    def test_error_own_text_prefix_and_keyword_keys(self):
+        with tempfile.TemporaryDirectory() as temporary:
+            schema = Path(temporary) / "feature.toml"
+            schema.write_text(textwrap.dedent("""
+                [[record]]
+                name = "Refusal"
+                error = true
+                own_text = true
+                prefix = "fixture_module."
+                fields = [{ key = "default", kind = "int" }, { key = "token", kind = "string", secret = true }]
+            """), encoding="utf-8")
+            self.assertEqual(run("--out", temporary, schema).returncode, 0)
+            header = (Path(temporary) / "feature.h").read_text(encoding="utf-8")
+            source = (Path(temporary) / "feature.cpp").read_text(encoding="utf-8")
+            registration = (Path(temporary) / "records_registration.cpp").read_text(encoding="utf-8")
+        self.assertIn('kTypeName = "Refusal"', header)
+        self.assertIn('kClassName = "fixture_module.Refusal"', header)
+        self.assertIn("QString toString() const override;", header)
+        self.assertNotIn("QString Refusal::toString() const", source, "the text form is written by hand")
+        self.assertIn("std::int64_t default_() const", header)
+        self.assertIn('out.put("default", data_.default_);', source)
+        self.assertIn('registry.addRecord<Refusal>({.isError = true, .secretFields = {"token"}});', registration)
+
+
 class Output(unittest.TestCase):
     def test_the_real_schemas_validate(self):
         result = run("--check", *SCHEMAS)
