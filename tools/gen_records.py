@@ -615,11 +615,17 @@ def emit_record_declaration(record: Record) -> list[str]:
         f"    [[nodiscard]] static Ptr<{name}> fromJson(const ::protocol::Json& json);",
         "    [[nodiscard]] ::protocol::Json toJson() const override;",
     ]
+    lines += [
+        "    // The JSON text, written straight from the record: the bytes the",
+        "    // canonical encoder writes for toJson(), at a fraction of the cost.",
+        "    [[nodiscard]] std::string toJsonText() const;",
+        "    void writeJsonText(JsonTextWriter& out) const;",
+    ]
     if record.own_text:
-        lines.append("    // Written by hand beside the schema.")
-        lines.append("    [[nodiscard]] QString toString() const override;")
-    elif record.error:
-        lines.append("    [[nodiscard]] QString toString() const override { return ProtocolModel::toString(); }")
+        lines.append("    // The text form, written by hand beside the schema.")
+    else:
+        lines.append("    // The text form: the JSON text.")
+    lines.append("    [[nodiscard]] QString toString() const override;")
     if record.error:
         lines.append(f"    [[nodiscard]] QString kind() const override {{ return QStringLiteral({cpp_string(record.prefix + name)}); }}")
     if record.copy == "patch":
@@ -687,6 +693,7 @@ def emit_header(schema: Schema) -> str:
         "",
         "#include <cstdint>",
         "#include <optional>",
+        "#include <string>",
         "#include <string_view>",
         "#include <vector>",
         "",
@@ -767,6 +774,16 @@ def emit_record_definition(record: Record) -> list[str]:
         lines.append(f"    out.put({cpp_string(f.key)}, data_.{f.ident});")
     lines += ["    return out.take();", "}", ""]
 
+    lines += [f"void {name}::writeJsonText(JsonTextWriter& out) const {{", "    out.openRecord(kClassName);"]
+    for f in record.fields:
+        lines.append(f"    out.field({cpp_string(f.key)}, data_.{f.ident});")
+    lines += ["    out.closeRecord();", "}", "",
+              f"std::string {name}::toJsonText() const {{", "    std::string text;", "    JsonTextWriter out(text);",
+              "    writeJsonText(out);", "    return text;", "}", ""]
+    if not record.own_text:
+        lines += [f"QString {name}::toString() const {{", "    const std::string text = toJsonText();",
+                  "    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));", "}", ""]
+
     if record.copy == "patch":
         lines += [f"Ptr<{name}> {name}::copyWith(const Patch& patch) const {{", "    Data data = data_;"]
         for f in record.fields:
@@ -789,6 +806,7 @@ def emit_source(schema: Schema) -> str:
     others = sorted({f'#include "protocol/models/{stem}.h"' for stem in stems} |
                     {f'#include "{include}"' for include in includes} |
                     {'#include "protocol/models/runtime/deep_copy.h"',
+                     '#include "protocol/models/runtime/json_text_writer.h"',
                      '#include "protocol/models/runtime/record_checks.h"',
                      '#include "protocol/record_io.h"'})
     lines = [HEADER_NOTE.format(source=schema.shown), *own, *others, "", "#include <memory>", "#include <utility>", "",
@@ -838,7 +856,7 @@ def emit_forward(schemas: list[Schema]) -> str:
             externals.setdefault(space, []).append(cls)
     for space in sorted(externals):
         lines += [f"namespace {space} {{", *[f"class {cls};" for cls in sorted(externals[space])], "}", ""]
-    lines += [f"namespace {NAMESPACE} {{", ""]
+    lines += [f"namespace {NAMESPACE} {{", "", "class JsonTextWriter;", ""]
     for schema in schemas:
         lines.append(f"// {schema.shown}")
         lines += [f"enum class {enum.name} : int;" for enum in schema.enums]
