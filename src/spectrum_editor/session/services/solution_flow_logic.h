@@ -1,0 +1,99 @@
+#pragma once
+
+#include "protocol/wire_enum.h"
+#include "spectrum_editor/session/common/problem_id_mapping.h"
+#include "spectrum_editor/session/common/records.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// The solution-flow logic the editing session calls. The solution-flow model
+// implements it and the program registers that implementation at start-up;
+// the edit model sits earlier in the build and cannot link it.
+namespace editor {
+
+// What a flow may point at: the direct children of the node that owns it
+// (none: the direct-child test is skipped), and whether a match claim may
+// name its target by a node token instead of a node id.
+struct FlowValidationOptions {
+    std::optional<std::unordered_set<Uuid>> childNodeIds;
+    bool allowTokenTargets = false;
+};
+
+// One warning of the flow checks; shown to the author unchanged.
+struct ValidationIssue {
+    QString message;
+};
+
+struct SolutionFlowIssueReport {
+    std::vector<ValidationIssue> issues;
+};
+
+// One must-fix finding: a clue reference that points nowhere.
+struct PropositionReferenceIssue {
+    QString message;
+};
+
+struct SolutionFlowCheckReport {
+    SolutionFlowIssueReport issueReport;
+    std::vector<PropositionReferenceIssue> mustFix;
+    // Absent from validateSolutionFlow; the save check fills it.
+    std::optional<std::vector<QString>> messages;
+};
+
+// Where the flow to show came from.
+LORVAN_ENUM(SolutionFlowDraftSourceKind, sessionDrafts, fallbackDrafts, previewFlowSource, globalFlows, none)
+
+struct SolutionFlowChoice {
+    SolutionFlowDraftSourceKind source = SolutionFlowDraftSourceKind::none;
+    FlowPtr flow;
+};
+
+// The flow lists of one scope, looked through in the order session drafts,
+// fallback drafts, preview flows, global flows. An absent list finds nothing.
+struct SolutionFlowSources {
+    std::optional<std::vector<FlowPtr>> fallbackFlows;
+    std::optional<std::vector<FlowPtr>> globalFlows;
+    std::optional<std::vector<FlowPtr>> previewFlows;
+    ProblemIdMapping contentIdMapping;
+    models::SolutionFlowScopeKind scopeKind = models::SolutionFlowScopeKind::problem;
+    QString scopeRefId;
+    std::optional<std::vector<FlowPtr>> sessionFlows;
+};
+
+class SolutionFlowLogic {
+public:
+    virtual ~SolutionFlowLogic();
+
+    [[nodiscard]] virtual SolutionFlowCheckReport validateSolutionFlow(
+        const std::optional<std::unordered_set<Uuid>>& childNodeIds, const FlowPtr& flow,
+        bool allowTokenTargets) const = 0;
+    // The flow without its empty merge segments.
+    [[nodiscard]] virtual FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow) const = 0;
+    // Drops ledger clues that are not unplaced drafts and that nothing
+    // references, and their ids from the segments.
+    [[nodiscard]] virtual FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow) const = 0;
+    // The prune, then the clue links reconciled.
+    [[nodiscard]] virtual FlowPtr normalizePropositionLedger(const FlowPtr& flow) const = 0;
+    // Every rich text through the clue-embed normaliser; only changed parts
+    // are copied.
+    [[nodiscard]] virtual FlowPtr normalizeFlowPropositionEmbeds(const FlowPtr& flow) const = 0;
+    // Segment id to step label.
+    [[nodiscard]] virtual std::unordered_map<Uuid, QString> solutionStepLabels(const FlowPtr& flow) const = 0;
+    [[nodiscard]] virtual SolutionFlowChoice resolveSolutionFlowSource(const SolutionFlowSources& sources) const = 0;
+};
+
+// Installs the implementation the edit model calls (none uninstalls it) and
+// gives back the one installed before.
+std::shared_ptr<const SolutionFlowLogic> registerSolutionFlowLogic(std::shared_ptr<const SolutionFlowLogic> logic);
+
+// The installed implementation; a platform::StateError naming the service
+// while none is installed.
+[[nodiscard]] const SolutionFlowLogic& solutionFlowLogic();
+
+}  // namespace editor
