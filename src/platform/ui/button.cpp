@@ -1,0 +1,221 @@
+#include "platform/ui/button.h"
+
+#include "platform/ui/icons.h"
+
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace platform::ui {
+
+void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const Theme& theme) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal width = theme.metrics.focusRingWidth;
+    painter.setPen(QPen(withOpacity(theme.colors.ring, 0.6), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(width / 2, width / 2, -width / 2, -width / 2), radius, radius);
+    painter.restore();
+}
+
+Button::Button(const QString& text, ButtonVariant variant, QWidget* parent)
+    : Themed<QAbstractButton>(parent), variant_(variant) {
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+}
+
+Button* Button::iconButton(const QString& icon, ButtonVariant variant, QWidget* parent) {
+    auto* button = new Button(QString(), variant, parent);
+    button->setSize(ButtonSize::icon);
+    button->setLeadingIcon(icon);
+    return button;
+}
+
+void Button::setVariant(ButtonVariant variant) {
+    variant_ = variant;
+    update();
+}
+
+void Button::setSize(ButtonSize size) {
+    size_ = size;
+    updateGeometry();
+    update();
+}
+
+void Button::setLeadingIcon(const QString& name) {
+    leading_ = name;
+    updateGeometry();
+    update();
+}
+
+void Button::setTrailingIcon(const QString& name) {
+    trailing_ = name;
+    updateGeometry();
+    update();
+}
+
+void Button::setIconPixelSize(qreal size) {
+    iconSize_ = size;
+    updateGeometry();
+    update();
+}
+
+void Button::setContentAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+qreal Button::controlHeight() const {
+    const ThemeMetrics& m = theme().metrics;
+    switch (size_) {
+    case ButtonSize::small: return m.smallControlHeight;
+    case ButtonSize::large: return m.largeControlHeight;
+    case ButtonSize::regular:
+    case ButtonSize::icon: return m.controlHeight;
+    }
+    return m.controlHeight;
+}
+
+qreal Button::horizontalPadding() const {
+    switch (size_) {
+    case ButtonSize::small: return 12;
+    case ButtonSize::large: return 24;
+    case ButtonSize::regular: return 16;
+    case ButtonSize::icon: return 0;
+    }
+    return 16;
+}
+
+QFont Button::labelFont() const {
+    TextStyle style = theme().text.label;
+    if (size_ == ButtonSize::small) style.size -= 1;
+    return theme().font(style);
+}
+
+QSize Button::sizeHint() const {
+    const qreal h = controlHeight();
+    if (size_ == ButtonSize::icon) return {qRound(h), qRound(h)};
+    const QFontMetricsF metrics(labelFont());
+    qreal width = 2 * horizontalPadding();
+    int parts = 0;
+    if (!leading_.isEmpty()) {
+        width += iconSize_;
+        ++parts;
+    }
+    if (!text().isEmpty()) {
+        width += metrics.horizontalAdvance(text());
+        ++parts;
+    }
+    if (!trailing_.isEmpty()) {
+        width += iconSize_;
+        ++parts;
+    }
+    if (parts > 1) width += 8 * (parts - 1);
+    return {static_cast<int>(std::ceil(width)), qRound(h)};
+}
+
+QSize Button::minimumSizeHint() const { return sizeHint(); }
+
+Button::Colors Button::colors() const {
+    const ThemeColors& c = theme().colors;
+    const bool pressed = isDown();
+    const bool hovered = hovered_ && isEnabled();
+    const auto shade = [&](const QColor& fill) {
+        if (pressed) return withOpacity(fill, 0.8);
+        if (hovered) return withOpacity(fill, 0.9);
+        return fill;
+    };
+    const QColor none(Qt::transparent);
+    switch (variant_) {
+    case ButtonVariant::primary: return {shade(c.primary), c.primaryForeground, none};
+    case ButtonVariant::secondary: return {shade(c.secondary), c.secondaryForeground, none};
+    case ButtonVariant::destructive: return {shade(c.destructive), c.destructiveForeground, none};
+    case ButtonVariant::outline:
+        return {(hovered || pressed) ? c.accent : c.background, (hovered || pressed) ? c.accentForeground : c.foreground,
+                c.input};
+    case ButtonVariant::ghost:
+        return {(hovered || pressed) ? c.accent : none, (hovered || pressed) ? c.accentForeground : c.foreground, none};
+    case ButtonVariant::link: return {none, c.primary, none};
+    }
+    return {c.primary, c.primaryForeground, none};
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) painter.setOpacity(0.5);
+    const Theme& theme = this->theme();
+    const qreal radius = theme.metrics.radius;
+    const Colors colors = this->colors();
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+
+    painter.setPen(colors.border.alpha() > 0 ? QPen(colors.border, theme.metrics.borderWidth) : Qt::NoPen);
+    painter.setBrush(colors.fill);
+    painter.drawRoundedRect(box, radius, radius);
+
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    qreal contentWidth = 0;
+    int parts = 0;
+    if (!leading_.isEmpty()) contentWidth += iconSize_, ++parts;
+    if (!text().isEmpty()) contentWidth += metrics.horizontalAdvance(text()), ++parts;
+    if (!trailing_.isEmpty()) contentWidth += iconSize_, ++parts;
+    if (parts > 1) contentWidth += 8 * (parts - 1);
+    // Centred, but never past the padding when the button is too narrow.
+    const qreal available = width() - 2 * horizontalPadding();
+    qreal x = horizontalPadding();
+    if (alignment_ & Qt::AlignHCenter) x += std::max(0.0, (available - contentWidth) / 2);
+    const qreal centreY = box.center().y();
+
+    if (!leading_.isEmpty()) {
+        paintIcon(painter, QRectF(x, centreY - iconSize_ / 2, iconSize_, iconSize_), leading_, colors.text, iconSize_);
+        x += iconSize_ + 8;
+    }
+    if (!text().isEmpty()) {
+        painter.setFont(font);
+        painter.setPen(colors.text);
+        QFont drawn = font;
+        if (variant_ == ButtonVariant::link && hovered_) {
+            drawn.setUnderline(true);
+            painter.setFont(drawn);
+        }
+        const qreal textWidth = std::min(metrics.horizontalAdvance(text()), width() - x - horizontalPadding());
+        const QString shown = metrics.elidedText(text(), Qt::ElideRight, textWidth + 0.5);
+        painter.drawText(QRectF(x, 0, textWidth + 1, QWidget::height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        x += textWidth + 8;
+    }
+    if (!trailing_.isEmpty()) {
+        paintIcon(painter, QRectF(x, centreY - iconSize_ / 2, iconSize_, iconSize_), trailing_, colors.text, iconSize_);
+    }
+    if (keyboardFocus_ && hasFocus()) paintFocusRing(painter, QRectF(rect()), radius, theme);
+}
+
+void Button::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void Button::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void Button::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                     event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void Button::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus_ = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+}  // namespace platform::ui

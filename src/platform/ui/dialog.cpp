@@ -1,0 +1,156 @@
+#include "platform/ui/dialog.h"
+
+#include "platform/core/failure.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/kit_texts.h"
+#include "platform/ui/label.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace platform::ui {
+
+Dialog::Dialog(const QString& title, const QString& description, QWidget* parent) : Themed<QWidget>(parent) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(24, 24, 24, 24);
+    column_->setSpacing(8);
+    title_ = new Label(title, TextRole::titleMedium, ColorRole::popoverForeground, this);
+    title_->setWordWrap(true);
+    description_ = new Label(description, TextRole::bodyMedium, ColorRole::mutedForeground, this);
+    description_->setWordWrap(true);
+    title_->setVisible(!title.isEmpty());
+    description_->setVisible(!description.isEmpty());
+    column_->addWidget(title_);
+    column_->addWidget(description_);
+    column_->addSpacing(8);
+    actionRow_ = new QHBoxLayout;
+    actionRow_->setSpacing(8);
+    actionRow_->addStretch(1);
+    column_->addLayout(actionRow_);
+    closeButton_ = Button::iconButton(icons::close, ButtonVariant::ghost, this);
+    closeButton_->setSize(ButtonSize::icon);
+    closeButton_->setFixedSize(28, 28);
+    closeButton_->setToolTip(kitText::close);
+    closeButton_->hide();
+    connect(closeButton_, &QAbstractButton::clicked, this, [this] { closeModalOf(this); });
+    setMaximumWidth(512);
+    setMinimumWidth(280);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void Dialog::setTitle(const QString& title) {
+    title_->setText(title);
+    title_->setVisible(!title.isEmpty());
+}
+
+void Dialog::setDescription(const QString& description) {
+    description_->setText(description);
+    description_->setVisible(!description.isEmpty());
+}
+
+void Dialog::setBody(QWidget* body) {
+    if (body_ == body) return;
+    delete body_;
+    body_ = body;
+    if (!body) return;
+    column_->insertWidget(2, body);
+    body->show();
+}
+
+void Dialog::addAction(QWidget* action) {
+    actions_.push_back(action);
+    actionRow_->addWidget(action);
+    action->show();
+    relayoutActions();
+}
+
+Button* Dialog::addCloseAction(const QString& label, ButtonVariant variant, QVariant value) {
+    auto* button = new Button(label, variant);
+    connect(button, &QAbstractButton::clicked, this, [this, value] { closeModalOf(this, value); });
+    addAction(button);
+    return button;
+}
+
+void Dialog::setActionsAxis(Qt::Orientation axis) {
+    axis_ = axis;
+    relayoutActions();
+}
+
+void Dialog::relayoutActions() {
+    const bool vertical = axis_ == Qt::Vertical;
+    actionRow_->setDirection(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The stretch in front pushes a row of actions to the end; a column of
+    // them takes the full width instead.
+    if (QLayoutItem* first = actionRow_->itemAt(0); first && first->spacerItem()) {
+        first->spacerItem()->changeSize(0, 0, vertical ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    for (QWidget* action : actions_) {
+        action->setSizePolicy(vertical ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    actionRow_->invalidate();
+}
+
+void Dialog::setCloseButtonVisible(bool visible) {
+    closeButton_->setVisible(visible);
+    closeButton_->raise();
+}
+
+void Dialog::setMaxWidth(int width) { setMaximumWidth(width); }
+
+void Dialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    closeButton_->move(width() - closeButton_->width() - 12, 12);
+}
+
+void Dialog::paintEvent(QPaintEvent*) {
+    const Theme& theme = this->theme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal width = theme.metrics.borderWidth;
+    painter.setPen(QPen(theme.colors.border, width));
+    painter.setBrush(theme.colors.popover);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 12, 12);
+}
+
+bool closeModalOf(const QWidget* widget, QVariant value) {
+    ModalRoute* route = ModalRoute::of(widget);
+    if (!route) return false;
+    route->close(std::move(value));
+    return true;
+}
+
+QCoro::Task<QVariant> showModal(QWidget* context, ModalBuilder builder, ModalOptions options) {
+    OverlayHost* host = OverlayHost::of(context);
+    if (!host) throw StateError(QStringLiteral("No overlay host above the widget that opens the dialog"));
+    QWidget* content = builder();
+    if (!content) throw StateError(QStringLiteral("The dialog builder built nothing"));
+    auto* route = new ModalRoute(host, content, options);
+    // Held here, so the outcome outlives the route that is deleted on close.
+    const std::shared_ptr<ModalOutcome> outcome = route->outcome();
+    co_await outcome->done.wait();
+    co_return outcome->value;
+}
+
+QCoro::Task<QVariant> showDialog(QWidget* context, ModalBuilder builder, bool barrierDismissible) {
+    ModalOptions options;
+    options.barrierDismissible = barrierDismissible;
+    return showModal(context, std::move(builder), options);
+}
+
+QCoro::Task<QVariant> showSheet(QWidget* context, SheetSide side, ModalBuilder builder, int extent,
+                                bool barrierDismissible) {
+    ModalOptions options;
+    options.barrierDismissible = barrierDismissible;
+    options.transition = milliseconds(250);
+    options.sheetExtent = extent;
+    switch (side) {
+    case SheetSide::left: options.placement = ModalPlacement::left; break;
+    case SheetSide::right: options.placement = ModalPlacement::right; break;
+    case SheetSide::top: options.placement = ModalPlacement::top; break;
+    case SheetSide::bottom: options.placement = ModalPlacement::bottom; break;
+    }
+    return showModal(context, std::move(builder), options);
+}
+
+}  // namespace platform::ui

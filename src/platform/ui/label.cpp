@@ -1,0 +1,149 @@
+#include "platform/ui/label.h"
+
+#include <QPainter>
+#include <QTextLayout>
+
+namespace platform::ui {
+
+const TextStyle& textStyleOf(const Theme& theme, TextRole role) {
+    switch (role) {
+    case TextRole::headlineSmall: return theme.text.headlineSmall;
+    case TextRole::titleLarge: return theme.text.titleLarge;
+    case TextRole::titleMedium: return theme.text.titleMedium;
+    case TextRole::bodyLarge: return theme.text.bodyLarge;
+    case TextRole::bodyMedium: return theme.text.bodyMedium;
+    case TextRole::bodySmall: return theme.text.bodySmall;
+    case TextRole::small: return theme.text.small;
+    case TextRole::label: return theme.text.label;
+    }
+    return theme.text.bodyMedium;
+}
+
+QColor colorOf(const Theme& theme, ColorRole role) {
+    const ThemeColors& c = theme.colors;
+    switch (role) {
+    case ColorRole::foreground: return c.foreground;
+    case ColorRole::mutedForeground: return c.mutedForeground;
+    case ColorRole::primary: return c.primary;
+    case ColorRole::primaryForeground: return c.primaryForeground;
+    case ColorRole::secondaryForeground: return c.secondaryForeground;
+    case ColorRole::destructive: return c.destructive;
+    case ColorRole::destructiveForeground: return c.destructiveForeground;
+    case ColorRole::cardForeground: return c.cardForeground;
+    case ColorRole::popoverForeground: return c.popoverForeground;
+    case ColorRole::border: return c.border;
+    case ColorRole::muted: return c.muted;
+    case ColorRole::background: return c.background;
+    case ColorRole::card: return c.card;
+    }
+    return c.foreground;
+}
+
+Label::Label(const QString& text, TextRole role, ColorRole color, QWidget* parent)
+    : Themed<QLabel>(text, parent), role_(role), colorRole_(color) {
+    setTextFormat(Qt::PlainText);
+    themeChanged();
+}
+
+TextStyle Label::effectiveStyle() const {
+    TextStyle style = textStyleOf(theme(), role_);
+    if (size_) style.size = *size_;
+    if (weight_) style.weight = *weight_;
+    return style;
+}
+
+QColor Label::effectiveColor() const { return color_.isValid() ? color_ : colorOf(theme(), colorRole_); }
+
+void Label::setTextRole(TextRole role) {
+    role_ = role;
+    themeChanged();
+}
+
+void Label::setColorRole(ColorRole role) {
+    colorRole_ = role;
+    themeChanged();
+}
+
+void Label::setColor(const QColor& color) {
+    color_ = color;
+    themeChanged();
+}
+
+void Label::setPixelSize(std::optional<qreal> size) {
+    size_ = size;
+    themeChanged();
+}
+
+void Label::setWeight(std::optional<int> weight) {
+    weight_ = weight;
+    themeChanged();
+}
+
+void Label::setMaxLines(int lines) {
+    maxLines_ = std::max(0, lines);
+    setWordWrap(maxLines_ != 1);
+    updateGeometry();
+    update();
+}
+
+void Label::themeChanged() {
+    setFont(theme().font(effectiveStyle()));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, effectiveColor());
+    palette.setColor(QPalette::Text, effectiveColor());
+    setPalette(palette);
+    Themed<QLabel>::themeChanged();
+}
+
+QSize Label::sizeHint() const {
+    if (maxLines_ <= 0) return QLabel::sizeHint();
+    QSize hint = QLabel::sizeHint();
+    hint.setHeight(std::min(hint.height(), fontMetrics().lineSpacing() * maxLines_));
+    return hint;
+}
+
+QSize Label::minimumSizeHint() const {
+    if (maxLines_ <= 0) return QLabel::minimumSizeHint();
+    return {fontMetrics().averageCharWidth() * 2, std::min(QLabel::minimumSizeHint().height(), fontMetrics().lineSpacing() * maxLines_)};
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (maxLines_ <= 0) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Lay the text out line by line and cut the last allowed line.
+    QPainter painter(this);
+    painter.setPen(effectiveColor());
+    painter.setFont(font());
+    const QRect area = contentsRect();
+    const QFontMetrics metrics(font());
+    QTextLayout layout(text(), font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(alignment());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = area.top();
+    int lines = 0;
+    QString cutLine;
+    while (lines < maxLines_) {
+        QTextLine textLine = layout.createLine();
+        if (!textLine.isValid()) break;
+        textLine.setLineWidth(area.width());
+        textLine.setPosition(QPointF(area.left(), y));
+        ++lines;
+        const int end = textLine.textStart() + textLine.textLength();
+        if (lines == maxLines_ && end < text().size()) {
+            cutLine = metrics.elidedText(text().mid(textLine.textStart()), Qt::ElideRight, area.width());
+            --lines;
+            break;
+        }
+        y += metrics.lineSpacing();
+    }
+    layout.endLayout();
+    for (int i = 0; i < lines; ++i) layout.lineAt(i).draw(&painter, QPointF());
+    if (!cutLine.isEmpty()) painter.drawText(QPointF(area.left(), y + metrics.ascent()), cutLine);
+}
+
+}  // namespace platform::ui

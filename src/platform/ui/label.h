@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ui/themed.h"
+
+#include <QLabel>
+
+#include <optional>
+
+namespace platform::ui {
+
+enum class TextRole { headlineSmall, titleLarge, titleMedium, bodyLarge, bodyMedium, bodySmall, small, label };
+enum class ColorRole {
+    foreground,
+    mutedForeground,
+    primary,
+    primaryForeground,
+    secondaryForeground,
+    destructive,
+    destructiveForeground,
+    cardForeground,
+    popoverForeground,
+    border,
+    muted,
+    background,
+    card,
+};
+
+[[nodiscard]] const TextStyle& textStyleOf(const Theme& theme, TextRole role);
+[[nodiscard]] QColor colorOf(const Theme& theme, ColorRole role);
+
+// Text in one of the theme's styles and colour roles, following theme
+// changes. Size, weight and colour can be set apart from the role.
+class Label : public Themed<QLabel> {
+    Q_OBJECT
+
+public:
+    explicit Label(const QString& text = {}, TextRole role = TextRole::bodyMedium,
+                   ColorRole color = ColorRole::foreground, QWidget* parent = nullptr);
+
+    void setTextRole(TextRole role);
+    void setColorRole(ColorRole role);
+    // A fixed colour instead of the role (an invalid colour goes back to it).
+    void setColor(const QColor& color);
+    void setPixelSize(std::optional<qreal> size);
+    void setWeight(std::optional<int> weight);
+    // At most `lines` lines, the last cut with an ellipsis (0: no limit).
+    void setMaxLines(int lines);
+
+    [[nodiscard]] TextRole textRole() const { return role_; }
+    [[nodiscard]] QColor effectiveColor() const;
+    [[nodiscard]] TextStyle effectiveStyle() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    void themeChanged() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TextRole role_;
+    ColorRole colorRole_;
+    QColor color_;
+    std::optional<qreal> size_;
+    std::optional<int> weight_;
+    int maxLines_ = 0;
+};
+
+}  // namespace platform::ui

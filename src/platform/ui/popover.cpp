@@ -1,0 +1,172 @@
+#include "platform/ui/popover.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/overlay_host.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace platform::ui {
+namespace {
+
+// The panel lies in an overlay layer that may belong to another theme than
+// its anchor, so it carries the anchor's theme itself.
+class PopoverPanel : public ThemeScope {
+public:
+    using ThemeScope::ThemeScope;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Theme& theme = this->theme();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal width = theme.metrics.borderWidth;
+        painter.setPen(QPen(theme.colors.border, width));
+        painter.setBrush(theme.colors.popover);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2),
+                                theme.metrics.radius, theme.metrics.radius);
+    }
+};
+
+}  // namespace
+
+void PopoverController::setOpen(bool open) {
+    if (open_ == open) return;
+    open_ = open;
+    emit openChanged(open);
+}
+
+Popover::Popover(QWidget* anchor, QWidget* content)
+    : QObject(anchor),
+      anchor_(anchor),
+      content_(content),
+      controller_(new PopoverController(this)),
+      presence_(
+          [this](double value) {
+              if (fade_) fade_->setOpacity(value);
+          },
+          [this] {
+              if (!controller_->isOpen() && panel_) panel_->hide();
+          }) {
+    auto* panel = new PopoverPanel(themeOf(anchor), overlayLayerFor(anchor));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(content);
+    // Shown now, so that sizes are right before the first event loop pass.
+    content->show();
+    panel->hide();
+    panel_ = panel;
+    fade_ = new QGraphicsOpacityEffect(panel);
+    fade_->setOpacity(0);
+    panel->setGraphicsEffect(fade_);
+    anchor->installEventFilter(this);
+    connect(controller_, &PopoverController::openChanged, this, &Popover::apply);
+}
+
+Popover::~Popover() {
+    qApp->removeEventFilter(this);
+    delete panel_.data();
+}
+
+void Popover::setPlacement(PopoverPlacement placement) {
+    placement_ = placement;
+    place();
+}
+
+void Popover::setGap(int gap) {
+    gap_ = gap;
+    place();
+}
+
+void Popover::setWidthRange(int minimum, int maximum) {
+    minWidth_ = minimum;
+    maxWidth_ = maximum;
+    place();
+}
+
+bool Popover::isShown() const { return panel_ && panel_->isVisible(); }
+
+void Popover::apply(bool open) {
+    if (!panel_ || !anchor_) return;
+    if (open) {
+        QWidget* layer = overlayLayerFor(anchor_);
+        if (panel_->parentWidget() != layer) panel_->setParent(layer);
+        static_cast<ThemeScope*>(panel_.data())->setTheme(themeOf(anchor_));
+        place();
+        panel_->raise();
+        panel_->show();
+        qApp->installEventFilter(this);
+        presence_.animateTo(1, milliseconds(150), Curve::easeOut);
+    } else {
+        qApp->removeEventFilter(this);
+        presence_.animateTo(0, milliseconds(150), Curve::easeOut);
+    }
+}
+
+void Popover::place() {
+    if (!panel_ || !anchor_) return;
+    QWidget* layer = panel_->parentWidget();
+    // Measured from the content itself: the panel's layout may not have
+    // heard yet of what was added to the content.
+    const QMargins margins = panel_->layout()->contentsMargins();
+    const QSize hint = content_->sizeHint().grownBy(margins);
+    const int width = std::clamp(hint.width(), minWidth_, std::max(minWidth_, maxWidth_));
+    const int inner = width - margins.left() - margins.right();
+    const int height = content_->hasHeightForWidth() ? content_->heightForWidth(inner) + margins.top() + margins.bottom()
+                                                     : hint.height();
+    const QRect anchor(anchor_->mapTo(layer, QPoint(0, 0)), anchor_->size());
+    const bool below = placement_ == PopoverPlacement::belowStart || placement_ == PopoverPlacement::belowEnd;
+    const bool start = placement_ == PopoverPlacement::belowStart || placement_ == PopoverPlacement::aboveStart;
+    int x = start ? anchor.left() : anchor.right() + 1 - width;
+    int y = below ? anchor.bottom() + 1 + gap_ : anchor.top() - gap_ - height;
+    if (below && y + height > layer->height() && anchor.top() - gap_ - height >= 0) y = anchor.top() - gap_ - height;
+    if (!below && y < 0) y = anchor.bottom() + 1 + gap_;
+    x = std::clamp(x, 0, std::max(0, layer->width() - width));
+    panel_->setGeometry(x, y, width, height);
+    panel_->layout()->activate();
+}
+
+bool Popover::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == anchor_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) place();
+    if (watched == anchor_ && event->type() == QEvent::Hide) controller_->hide();
+    if (event->type() != QEvent::MouseButtonPress || !closeOnOutsidePress_ || !controller_->isOpen()) return false;
+    if (!qobject_cast<QWidget*>(watched) || !panel_) return false;
+    // The press reaches the filter once for each widget it passes on its
+    // way up; the answer is the same each time.
+    const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    const auto contains = [&global](const QWidget* widget) {
+        return widget && widget->isVisible() && QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(global);
+    };
+    const bool inside = contains(panel_) || contains(anchor_);
+    if (!inside) controller_->hide();
+    return false;
+}
+
+PopoverMenu::PopoverMenu(QWidget* anchor, std::vector<PopoverMenuItem> items) : QObject(anchor) {
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    popover_ = new Popover(anchor, list);
+    popover_->setWidthRange(160, 320);
+    for (auto& item : items) {
+        auto* entry = new Button(item.label, ButtonVariant::ghost, list);
+        entry->setContentAlignment(Qt::AlignLeft);
+        entry->setLeadingIcon(item.icon);
+        entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        entry->setEnabled(static_cast<bool>(item.action));
+        column->addWidget(entry);
+        entry->show();
+        entries_.push_back(entry);
+        connect(entry, &QAbstractButton::clicked, this, [this, action = std::move(item.action)] {
+            popover_->controller()->hide();
+            if (action) action();
+        });
+    }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,173 @@
+#include "platform/ui/toaster.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/label.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform::ui {
+namespace {
+constexpr int kMaxToasts = 3;
+constexpr int kMargin = 16;
+constexpr int kGap = 8;
+constexpr int kWidth = 356;
+}  // namespace
+
+Toaster::Toaster(QWidget* parent) : Themed<QWidget>(parent) {}
+
+Toaster::~Toaster() {
+    // The toasts go before the list that tracks them.
+    const auto views = std::move(views_);
+    views_.clear();
+    for (const auto& view : views) delete view.data();
+}
+
+void Toaster::setChild(QWidget* child) {
+    if (child_ == child) return;
+    delete child_;
+    child_ = child;
+    if (!child_) return;
+    child_->setParent(this);
+    child_->setGeometry(rect());
+    child_->lower();
+    child_->show();
+}
+
+Toaster* Toaster::of(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* toaster = qobject_cast<Toaster*>(const_cast<QWidget*>(w))) return toaster;
+    }
+    return nullptr;
+}
+
+int Toaster::show(Toast toast) {
+    const int id = nextId_++;
+    auto* view = new ToastView(this, id, std::move(toast));
+    views_.emplace_back(view);
+    auto shown = toasts();
+    if (static_cast<int>(shown.size()) > kMaxToasts) shown.front()->close();
+    layoutToasts();
+    view->raise();
+    view->QWidget::show();
+    return id;
+}
+
+void Toaster::dismiss(int id) {
+    for (const auto& view : views_) {
+        if (view && view->id() == id) view->close();
+    }
+}
+
+std::vector<ToastView*> Toaster::toasts() const {
+    std::vector<ToastView*> shown;
+    for (const auto& view : views_) {
+        if (view && !view->isClosing()) shown.push_back(view.data());
+    }
+    return shown;
+}
+
+void Toaster::removed(ToastView* view) {
+    views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+    layoutToasts();
+}
+
+void Toaster::layoutToasts() {
+    const int width = std::min(kWidth, std::max(0, this->width() - 2 * kMargin));
+    int bottom = height() - kMargin;
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+        ToastView* view = *it;
+        if (!view) continue;
+        const int height = view->heightForWidth(width) > 0 ? view->heightForWidth(width) : view->sizeHint().height();
+        view->setGeometry(this->width() - kMargin - width, bottom - height, width, height);
+        bottom -= height + kGap;
+    }
+}
+
+void Toaster::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (child_) child_->setGeometry(rect());
+    layoutToasts();
+}
+
+ToastView::ToastView(Toaster* toaster, int id, Toast toast)
+    : Themed<QWidget>(toaster),
+      toaster_(toaster),
+      id_(id),
+      toast_(std::move(toast)),
+      presence_([this](double value) { fade_->setOpacity(value); },
+                [this] {
+                    if (!closing_) return;
+                    if (toaster_) toaster_->removed(this);
+                    hide();
+                    deleteLater();
+                }) {
+    const bool destructive = toast_.variant == ToastVariant::destructive;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 12, 12);
+    row->setSpacing(12);
+    if (!toast_.icon.isEmpty()) {
+        auto* icon = new IconView(toast_.icon, 18, this);
+        if (toast_.iconColor.isValid()) icon->setColor(toast_.iconColor);
+        else if (destructive) icon->setColor(theme().colors.destructiveForeground);
+        row->addWidget(icon, 0, Qt::AlignTop);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const ColorRole textRole = destructive ? ColorRole::destructiveForeground : ColorRole::popoverForeground;
+    auto* title = new Label(toast_.title, TextRole::label, textRole, this);
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    if (!toast_.description.isEmpty()) {
+        auto* description = new Label(toast_.description, TextRole::bodySmall,
+                                      destructive ? ColorRole::destructiveForeground : ColorRole::mutedForeground, this);
+        description->setWordWrap(true);
+        texts->addWidget(description);
+    }
+    row->addLayout(texts, 1);
+    if (!toast_.actionLabel.isEmpty()) {
+        auto* action = new Button(toast_.actionLabel, ButtonVariant::outline, this);
+        action->setSize(ButtonSize::small);
+        connect(action, &QAbstractButton::clicked, this, [this] {
+            if (toast_.action) toast_.action();
+            close();
+        });
+        row->addWidget(action, 0, Qt::AlignVCenter);
+    }
+    fade_ = new QGraphicsOpacityEffect(this);
+    fade_->setOpacity(0);
+    setGraphicsEffect(fade_);
+    presence_.animateTo(1, milliseconds(200), Curve::easeOut);
+    if (toast_.duration > milliseconds(0)) timeout_.start(toast_.duration, [this] { close(); });
+}
+
+ToastView::~ToastView() {
+    if (toaster_ && !closing_) toaster_->removed(this);
+}
+
+void ToastView::close() {
+    if (closing_) return;
+    closing_ = true;
+    timeout_.cancel();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    presence_.animateTo(0, milliseconds(200), Curve::easeOut);
+}
+
+void ToastView::paintEvent(QPaintEvent*) {
+    const Theme& theme = this->theme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool destructive = toast_.variant == ToastVariant::destructive;
+    const qreal width = theme.metrics.borderWidth;
+    painter.setPen(QPen(destructive ? theme.colors.destructive : theme.colors.border, width));
+    painter.setBrush(destructive ? theme.colors.destructive : theme.colors.popover);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), theme.metrics.radius,
+                            theme.metrics.radius);
+}
+
+}  // namespace platform::ui

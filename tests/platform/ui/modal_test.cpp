@@ -1,0 +1,173 @@
+#include "platform/core/failure.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/overlay_host.h"
+
+#include "ui_test.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+namespace ui_testing {
+namespace {
+
+using namespace platform::ui;
+
+class UiModal : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        host = new OverlayHost;
+        page = new QLabel("page");
+        host->setChild(page);
+        window->setChild(host);
+        showWindow();
+    }
+
+    // A dialog with one action that closes it with `value`.
+    ModalBuilder dialog(QVariant value, QPointer<Dialog>* built = nullptr) {
+        return [value, built] {
+            auto* d = new Dialog("提示", "出错了");
+            d->addCloseAction("知道了", ButtonVariant::primary, value);
+            if (built) *built = d;
+            return d;
+        };
+    }
+
+    // Lets the opening or closing transition run out.
+    void settle() { advance(400ms); }
+
+    OverlayHost* host;
+    QLabel* page;
+};
+
+TEST_F(UiModal, ADialogIsAwaitedUntilItsActionClosesIt) {
+    QPointer<Dialog> built;
+    const auto result = observe(showDialog(page, dialog(42, &built)));
+    settle();
+    ASSERT_TRUE(built);
+    EXPECT_FALSE(result->done);
+    EXPECT_EQ(host->modalCount(), 1);
+    const QRect box = host->topModal()->contentGeometry();
+    EXPECT_EQ(box.center(), host->rect().center());  // centred
+    EXPECT_LE(box.width(), 512);
+
+    QTest::mouseClick(built->actions().front(), Qt::LeftButton);
+    EXPECT_EQ(host->modalCount(), 1);  // still fading out
+    settle();
+    ASSERT_TRUE(result->done);
+    EXPECT_EQ(result->value->toInt(), 42);
+    EXPECT_EQ(host->modalCount(), 0);
+    EXPECT_FALSE(built);
+}
+
+TEST_F(UiModal, TheBarrierClosesOnlyADismissibleDialogAndEscapeClosesIt) {
+    const auto dismissible = observe(showDialog(page, dialog(1)));
+    settle();
+    QTest::mouseClick(host->topModal(), Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    ASSERT_TRUE(dismissible->done);
+    EXPECT_FALSE(dismissible->value->isValid());  // closed without a value
+
+    const auto fixed = observe(showDialog(page, dialog(2), false));
+    settle();
+    ModalRoute* route = host->topModal();
+    QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(5, 5));
+    // A press inside the content never counts as the barrier.
+    QTest::mouseClick(route, Qt::LeftButton, {}, route->contentGeometry().center());
+    settle();
+    EXPECT_FALSE(fixed->done);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(fixed->done);
+}
+
+TEST_F(UiModal, NestedDialogsStackAndCloseInTurn) {
+    const auto outer = observe(showDialog(page, dialog("outer")));
+    settle();
+    ModalRoute* first = host->topModal();
+    const auto inner = observe(showDialog(first->content(), dialog("inner")));
+    settle();
+    EXPECT_EQ(host->modalCount(), 2);
+    ModalRoute* second = host->topModal();
+    EXPECT_NE(first, second);
+
+    EXPECT_TRUE(host->maybePop());
+    settle();
+    EXPECT_TRUE(inner->done);
+    EXPECT_FALSE(outer->done);
+    EXPECT_EQ(host->topModal(), first);
+    EXPECT_TRUE(closeModalOf(first->content(), "done"));
+    settle();
+    EXPECT_EQ(outer->value->toString(), "done");
+    EXPECT_FALSE(host->maybePop());
+    EXPECT_FALSE(closeModalOf(page));
+}
+
+TEST_F(UiModal, ARouteThatRefusesEscapeIsNotPopped) {
+    ModalOptions options;
+    options.escapeCloses = false;
+    options.barrierDismissible = false;
+    const auto result = observe(showModal(page, dialog(1), options));
+    settle();
+    EXPECT_FALSE(host->maybePop());
+    QTest::keyClick(host->topModal(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(result->done);
+    host->topModal()->close(7);
+    settle();
+    EXPECT_EQ(result->value->toInt(), 7);
+}
+
+TEST_F(UiModal, OpeningFailuresReachTheCallerAndLeaveNothingOpen) {
+    const auto throwing = observe(showDialog(page, []() -> QWidget* { throw platform::StateError("builder"); }));
+    advance(0ms);
+    ASSERT_TRUE(throwing->done);
+    EXPECT_TRUE(throwing->errorText().contains("builder"));
+    EXPECT_EQ(host->modalCount(), 0);
+
+    QWidget elsewhere;
+    const auto hostless = observe(showDialog(&elsewhere, dialog(1)));
+    advance(0ms);
+    ASSERT_TRUE(hostless->done);
+    EXPECT_TRUE(hostless->errorText().contains("No overlay host"));
+}
+
+TEST_F(UiModal, DestroyingTheHostEndsOpenDialogsCleanly) {
+    QPointer<Dialog> built;
+    const auto result = observe(showDialog(page, dialog(1, &built)));
+    const auto nested = observe(showDialog(page, dialog(2)));
+    settle();
+    window->setChild(nullptr);  // the whole shell goes, dialogs open
+    advance(0ms);
+    EXPECT_TRUE(result->done);
+    EXPECT_TRUE(nested->done);
+    EXPECT_FALSE(result->value->isValid());
+    EXPECT_FALSE(built);
+}
+
+TEST_F(UiModal, SheetsSlideInFromTheirSide) {
+    struct Case {
+        SheetSide side;
+        QRect shown;
+    };
+    const std::vector<Case> cases = {
+        {SheetSide::left, QRect(0, 0, 300, 600)},
+        {SheetSide::right, QRect(500, 0, 300, 600)},
+        {SheetSide::bottom, QRect(0, 300, 800, 300)},
+        {SheetSide::top, QRect(0, 0, 800, 300)},
+    };
+    for (const auto& c : cases) {
+        const auto result = observe(showSheet(page, c.side, [] { return new QLabel("sheet"); }, 300));
+        ModalRoute* route = host->topModal();
+        EXPECT_FALSE(route->contentGeometry().intersects(host->rect()));  // still outside at the start
+        settle();
+        EXPECT_EQ(route->contentGeometry(), c.shown);
+        route->close();
+        settle();
+        EXPECT_TRUE(result->done);
+    }
+}
+
+}  // namespace
+}  // namespace ui_testing

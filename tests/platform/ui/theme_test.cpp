@@ -1,0 +1,153 @@
+#include "platform/ui/icons.h"
+#include "platform/ui/label.h"
+#include "platform/ui/theme.h"
+
+#include "ui_test.h"
+
+#include <QFontDatabase>
+#include <QSet>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace ui_testing {
+namespace {
+
+using namespace platform::ui;
+
+double luminance(const QColor& color) {
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(UiThemePresets, EveryPresetIsReadableInBothBrightnesses) {
+    for (const AccentPreset preset : kAccentPresets) {
+        for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+            const Theme theme = themePreset(preset, brightness);
+            const ThemeColors& c = theme.colors;
+            const std::string what = accentPresetName(preset).toStdString() +
+                                     (brightness == Brightness::dark ? " dark" : " light");
+            EXPECT_EQ(theme.brightness, brightness) << what;
+            EXPECT_EQ(luminance(c.background) < 0.2, brightness == Brightness::dark) << what;
+            // Text on each fill it is meant for.
+            EXPECT_GE(contrast(c.foreground, c.background), 7.0) << what;
+            EXPECT_GE(contrast(c.cardForeground, c.card), 7.0) << what;
+            EXPECT_GE(contrast(c.mutedForeground, c.background), 4.0) << what;
+            EXPECT_GE(contrast(c.primaryForeground, c.primary), 3.0) << what;
+            EXPECT_GE(contrast(c.primaryContainerForeground, c.primaryContainer), 4.5) << what;
+            EXPECT_GE(contrast(c.secondaryForeground, c.secondary), 4.5) << what;
+            EXPECT_GE(contrast(c.destructiveForeground, c.destructive), 3.0) << what;
+            EXPECT_TRUE(theme.fontFamilies.contains("Noto Sans CJK SC")) << what;
+        }
+    }
+    // The accent is what tells the presets apart.
+    QSet<QRgb> primaries;
+    for (const AccentPreset preset : kAccentPresets) primaries.insert(themePreset(preset, Brightness::light).colors.primary.rgb());
+    EXPECT_EQ(primaries.size(), 6);
+    EXPECT_EQ(accentPresetName(AccentPreset::violet), "violet");
+}
+
+struct SeriesColors {
+    std::vector<QColor> colors;
+};
+
+TEST(UiTheme, CarriesTypedExtensionsAndMixesColours) {
+    const Theme base = themePreset(AccentPreset::green, Brightness::dark);
+    EXPECT_EQ(base.extension<SeriesColors>(), nullptr);
+    const Theme extended = base.withExtension(SeriesColors{{Qt::red, Qt::blue}});
+    ASSERT_NE(extended.extension<SeriesColors>(), nullptr);
+    EXPECT_EQ(extended.extension<SeriesColors>()->colors.size(), 2u);
+    EXPECT_EQ(base.extension<SeriesColors>(), nullptr);  // the original is untouched
+    EXPECT_FALSE(base == extended);
+
+    const Theme light = themePreset(AccentPreset::green, Brightness::light);
+    const Theme half = lerpTheme(light, extended, 0.5);
+    EXPECT_EQ(half.colors.background, lerpColor(light.colors.background, extended.colors.background, 0.5));
+    EXPECT_NE(half.extension<SeriesColors>(), nullptr);
+    EXPECT_EQ(lerpTheme(light, extended, 0), light);
+    EXPECT_EQ(lerpTheme(light, extended, 1), extended);
+}
+
+TEST(UiTheme, PaletteOfQtWidgetsFollowsTheRoles) {
+    const Theme theme = themePreset(AccentPreset::rose, Brightness::dark);
+    const QPalette palette = paletteFor(theme);
+    EXPECT_EQ(palette.color(QPalette::Window), theme.colors.background);
+    EXPECT_EQ(palette.color(QPalette::Text), theme.colors.foreground);
+    EXPECT_EQ(palette.color(QPalette::PlaceholderText), theme.colors.mutedForeground);
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), theme.colors.mutedForeground);
+}
+
+using UiThemeScope = UiTest;
+
+TEST_F(UiThemeScope, WidgetsFindTheNearestScopeAndFollowAnAnimatedChange) {
+    auto* inner = new ThemeScope(themePreset(AccentPreset::violet, Brightness::dark));
+    window->setChild(inner);
+    auto* label = new Label("题谱", TextRole::bodyMedium, ColorRole::primary);
+    inner->setChild(label);
+    showWindow();
+    EXPECT_EQ(&themeOf(label), &inner->theme());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), inner->theme().colors.primary);
+    QWidget outside;
+    EXPECT_EQ(themeOf(&outside).colors.primary, themePreset(AccentPreset::blue, Brightness::light).colors.primary);
+
+    const Theme from = inner->theme();
+    const Theme to = themePreset(AccentPreset::orange, Brightness::light);
+    int changes = 0;
+    QObject::connect(inner, &ThemeScope::themeChanged, [&] { ++changes; });
+    inner->setTheme(to, 200ms, Curve::linear);
+    EXPECT_EQ(inner->theme(), from);  // nothing moves before the clock does
+    EXPECT_EQ(inner->targetTheme(), to);
+
+    advance(96ms);  // the animation steps every 16 ms
+    const QColor halfway = lerpColor(from.colors.primary, to.colors.primary, 0.48);
+    EXPECT_EQ(inner->theme().colors.primary, halfway);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), halfway);
+    advance(104ms);
+    EXPECT_EQ(inner->theme(), to);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), to.colors.primary);
+    EXPECT_GE(changes, 2);
+
+    const int before = changes;
+    inner->setTheme(to, 200ms);  // the same theme again: nothing to do
+    advance(300ms);
+    EXPECT_EQ(changes, before);
+
+    // A jump without a duration lands at once.
+    inner->setTheme(from);
+    EXPECT_EQ(inner->theme(), from);
+}
+
+TEST(UiIcons, LigatureNamesDrawOneGlyphOfTheIconFont) {
+    ASSERT_TRUE(iconFontAvailable()) << "install fonts-material-design-icons-iconfont";
+    for (const QString& name : {QString("help_outline"), QString("close"), QString("screen_rotation")}) {
+        QTextLayout layout(name, iconFont(24));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun& run : layout.glyphRuns()) glyphs += static_cast<int>(run.glyphIndexes().size());
+        EXPECT_EQ(glyphs, 1) << name.toStdString();
+    }
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintIcon(painter, QRectF(0, 0, 32, 32), "close", Qt::red, 24);
+    painter.end();
+    int inked = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) inked += qAlpha(image.pixel(x, y)) > 128;
+    }
+    EXPECT_GT(inked, 20);
+    EXPECT_LT(inked, 400);  // a cross, not a box of text
+}
+
+}  // namespace
+}  // namespace ui_testing
