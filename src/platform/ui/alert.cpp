@@ -2,6 +2,7 @@
 
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
+#include "platform/ui/surface.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -72,15 +73,10 @@ void Alert::themeChanged() {
 
 void Alert::paintEvent(QPaintEvent*) {
     const Theme& theme = this->theme();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal width = theme.metrics.borderWidth;
     const QColor border = variant_ == AlertVariant::destructive ? withOpacity(theme.colors.destructive, 0.5)
                                                                  : theme.colors.border;
-    painter.setPen(QPen(border, width));
-    painter.setBrush(theme.colors.card);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), theme.metrics.radius,
-                            theme.metrics.radius);
+    QPainter painter(this);
+    paintSurface(painter, QRectF(rect()), theme.colors.card, border, theme.metrics.borderWidth, theme.metrics.radius);
 }
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "platform/ui/card.h"
 
 #include "platform/ui/label.h"
+#include "platform/ui/surface.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -88,7 +89,7 @@ void Card::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal width = theme.metrics.borderWidth;
-    QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    QRectF box(rect());
     if (shadow_) {
         // A soft shadow inside the widget's own area: a few widening rings.
         box.adjust(6, 2, -6, -10);
@@ -98,9 +99,8 @@ void Card::paintEvent(QPaintEvent*) {
             painter.drawRoundedRect(box.adjusted(-i, -i + 4, i, i + 4), radius_ + i, radius_ + i);
         }
     }
-    painter.setPen(QPen(border_.isValid() ? border_ : theme.colors.border, width));
-    painter.setBrush(fill_.isValid() ? fill_ : theme.colors.card);
-    painter.drawRoundedRect(box, radius_, radius_);
+    paintSurface(painter, box, fill_.isValid() ? fill_ : theme.colors.card, border_.isValid() ? border_ : theme.colors.border,
+                 width, radius_);
 }
 
 }  // namespace platform::ui

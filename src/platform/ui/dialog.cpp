@@ -1,5 +1,6 @@
 #include "platform/ui/dialog.h"
 
+#include "platform/ui/surface.h"
 #include "platform/core/failure.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/kit_texts.h"
@@ -106,11 +107,7 @@ void Dialog::resizeEvent(QResizeEvent* event) {
 void Dialog::paintEvent(QPaintEvent*) {
     const Theme& theme = this->theme();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal width = theme.metrics.borderWidth;
-    painter.setPen(QPen(theme.colors.border, width));
-    painter.setBrush(theme.colors.popover);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 12, 12);
+    paintSurface(painter, QRectF(rect()), theme.colors.popover, theme.colors.border, theme.metrics.borderWidth, 12);
 }
 
 bool closeModalOf(const QWidget* widget, QVariant value) {

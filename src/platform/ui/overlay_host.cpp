@@ -1,5 +1,7 @@
 #include "platform/ui/overlay_host.h"
 
+#include "platform/ui/surface.h"
+
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -20,23 +22,9 @@ OverlayHost::~OverlayHost() {
     for (const auto& route : routes) delete route.data();
 }
 
-void OverlayHost::setChild(QWidget* child) {
-    if (child_ == child) return;
-    delete child_;
-    child_ = child;
-    if (!child_) return;
-    child_->setParent(this);
-    child_->setGeometry(rect());
-    child_->lower();
-    child_->show();
-}
+void OverlayHost::setChild(QWidget* child) { setFillingChild(this, child_, child); }
 
-OverlayHost* OverlayHost::of(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* host = qobject_cast<OverlayHost*>(const_cast<QWidget*>(w))) return host;
-    }
-    return nullptr;
-}
+OverlayHost* OverlayHost::of(const QWidget* widget) { return nearestAncestor<OverlayHost>(widget); }
 
 QWidget* overlayLayerFor(const QWidget* widget) {
     if (OverlayHost* host = OverlayHost::of(widget)) return host;
@@ -144,12 +132,7 @@ ModalRoute::~ModalRoute() {
     if (!outcome_->done.isComplete()) outcome_->done.complete();
 }
 
-ModalRoute* ModalRoute::of(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* route = qobject_cast<ModalRoute*>(const_cast<QWidget*>(w))) return route;
-    }
-    return nullptr;
-}
+ModalRoute* ModalRoute::of(const QWidget* widget) { return nearestAncestor<ModalRoute>(widget); }
 
 void ModalRoute::close(QVariant value) {
     if (closing_) return;

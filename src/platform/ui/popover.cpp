@@ -2,6 +2,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/overlay_host.h"
+#include "platform/ui/surface.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -23,12 +24,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const Theme& theme = this->theme();
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal width = theme.metrics.borderWidth;
-        painter.setPen(QPen(theme.colors.border, width));
-        painter.setBrush(theme.colors.popover);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2),
-                                theme.metrics.radius, theme.metrics.radius);
+        paintSurface(painter, QRectF(rect()), theme.colors.popover, theme.colors.border, theme.metrics.borderWidth,
+                     theme.metrics.radius);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/text_toast_host.h"
 
+#include "platform/ui/surface.h"
 #include "platform/ui/label.h"
 
 #include <QGraphicsOpacityEffect>
@@ -48,23 +49,9 @@ TextToastHost::TextToastHost(QWidget* parent)
 
 TextToastHost::~TextToastHost() = default;
 
-void TextToastHost::setChild(QWidget* child) {
-    if (child_ == child) return;
-    delete child_;
-    child_ = child;
-    if (!child_) return;
-    child_->setParent(this);
-    child_->setGeometry(rect());
-    child_->lower();
-    child_->show();
-}
+void TextToastHost::setChild(QWidget* child) { setFillingChild(this, child_, child); }
 
-TextToastHost* TextToastHost::of(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* host = qobject_cast<TextToastHost*>(const_cast<QWidget*>(w))) return host;
-    }
-    return nullptr;
-}
+TextToastHost* TextToastHost::of(const QWidget* widget) { return nearestAncestor<TextToastHost>(widget); }
 
 void TextToastHost::showText(const QString& text, milliseconds duration) {
     label_->setText(text);

@@ -1,5 +1,6 @@
 #include "platform/ui/theme_scope.h"
 
+#include "platform/ui/surface.h"
 #include "platform/ui/theme_presets.h"
 
 #include <QCoreApplication>
@@ -13,9 +14,7 @@ QEvent::Type themeChangeEventType() {
 }
 
 const Theme& themeOf(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (const auto* scope = qobject_cast<const ThemeScope*>(w)) return scope->theme();
-    }
+    if (const ThemeScope* scope = nearestAncestor<ThemeScope>(widget)) return scope->theme();
     static const Theme fallback = themePreset(AccentPreset::blue, Brightness::light);
     return fallback;
 }
@@ -74,16 +73,7 @@ ThemeScope::ThemeScope(Theme theme, QWidget* parent)
 
 ThemeScope::~ThemeScope() = default;
 
-void ThemeScope::setChild(QWidget* child) {
-    if (child_ == child) return;
-    delete child_;
-    child_ = child;
-    if (!child_) return;
-    child_->setParent(this);
-    child_->setGeometry(rect());
-    child_->show();
-    broadcastThemeChange(child_);
-}
+void ThemeScope::setChild(QWidget* child) { setFillingChild(this, child_, child); }
 
 void ThemeScope::setPaintsBackground(bool paints) {
     paintsBackground_ = paints;

@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
+#include "platform/ui/surface.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -28,23 +29,9 @@ Toaster::~Toaster() {
     for (const auto& view : views) delete view.data();
 }
 
-void Toaster::setChild(QWidget* child) {
-    if (child_ == child) return;
-    delete child_;
-    child_ = child;
-    if (!child_) return;
-    child_->setParent(this);
-    child_->setGeometry(rect());
-    child_->lower();
-    child_->show();
-}
+void Toaster::setChild(QWidget* child) { setFillingChild(this, child_, child); }
 
-Toaster* Toaster::of(const QWidget* widget) {
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* toaster = qobject_cast<Toaster*>(const_cast<QWidget*>(w))) return toaster;
-    }
-    return nullptr;
-}
+Toaster* Toaster::of(const QWidget* widget) { return nearestAncestor<Toaster>(widget); }
 
 int Toaster::show(Toast toast) {
     const int id = nextId_++;
@@ -160,14 +147,11 @@ void ToastView::close() {
 
 void ToastView::paintEvent(QPaintEvent*) {
     const Theme& theme = this->theme();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const bool destructive = toast_.variant == ToastVariant::destructive;
-    const qreal width = theme.metrics.borderWidth;
-    painter.setPen(QPen(destructive ? theme.colors.destructive : theme.colors.border, width));
-    painter.setBrush(destructive ? theme.colors.destructive : theme.colors.popover);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), theme.metrics.radius,
-                            theme.metrics.radius);
+    QPainter painter(this);
+    paintSurface(painter, QRectF(rect()), destructive ? theme.colors.destructive : theme.colors.popover,
+                 destructive ? theme.colors.destructive : theme.colors.border, theme.metrics.borderWidth,
+                 theme.metrics.radius);
 }
 
 }  // namespace platform::ui
