@@ -93,6 +93,8 @@ double median(const std::function<void()>& run) {
 void printRatios() {
     const Fixture& f = fixture();
     const double parse = median([&] { benchmark::DoNotOptimize(platform::json::parse(f.text)); });
+    // nlohmann's own reader, without the program's depth cap, for reference.
+    const double plainParse = median([&] { benchmark::DoNotOptimize(Json::parse(f.text)); });
     const double decoding = median([&] {
         benchmark::DoNotOptimize(protocol::Protocol::instance().deserialize<EditSpectrum>(platform::json::parse(f.text)));
     });
@@ -103,6 +105,8 @@ void printRatios() {
                 static_cast<double>(f.text.size()) / 1e6);
     std::printf("raw parse %.1f ms, decode %.1f ms: decode / parse = %.2f (at most 2)\n", parse, decoding,
                 decoding / parse);
+    std::printf("  (nlohmann's reader without the cap: %.1f ms, decode / that = %.2f)\n", plainParse,
+                decoding / plainParse);
     std::printf("raw dump %.1f ms, encode %.1f ms: encode / dump = %.2f (at most 2)\n", dump, encoding,
                 encoding / dump);
     std::printf("deep copy %.1f ms: deep copy / decode = %.2f (below 1)\n", copying, copying / decoding);
