@@ -27,6 +27,7 @@ void Animation::animateTo(double to, milliseconds duration, Curve curve) {
         if (onFinished_) onFinished_();
         return;
     }
+    ++run_;
     from_ = value_;
     duration_ = duration;
     curve_ = curve;
@@ -60,8 +61,10 @@ void Animation::step() {
     value_ = t >= 1.0 ? to_ : from_ + (to_ - from_) * applyCurve(curve_, t);
     const auto alive = alive_;
     if (t < 1.0) armNextStep();
+    const std::uint64_t run = run_;
     if (onValue_) onValue_(value_);
-    if (!*alive) return;
+    // The value callback may have destroyed or restarted the animation.
+    if (!*alive || run != run_) return;
     if (t >= 1.0 && onFinished_) onFinished_();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/async/timer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -51,6 +52,7 @@ private:
     milliseconds startedAt_{0};
     milliseconds duration_{0};
     Curve curve_ = Curve::linear;
+    std::uint64_t run_ = 0;
     async::OneShotTimer timer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
