@@ -41,6 +41,7 @@ void Animation::armNextStep() {
 }
 
 void Animation::jumpTo(double value) {
+    ++run_;
     timer_.cancel();
     to_ = value;
     value_ = value;
@@ -48,12 +49,16 @@ void Animation::jumpTo(double value) {
 }
 
 void Animation::reset(double value) {
+    ++run_;
     timer_.cancel();
     to_ = value;
     value_ = value;
 }
 
-void Animation::stop() { timer_.cancel(); }
+void Animation::stop() {
+    ++run_;
+    timer_.cancel();
+}
 
 void Animation::step() {
     const auto elapsed = async::clock().now() - startedAt_;
