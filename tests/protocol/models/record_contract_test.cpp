@@ -8,198 +8,176 @@
 namespace records_test {
 namespace {
 
-struct Rewrite {
-    const char* name;
-    const char* record;
-    const char* input;
-    const char* output;
-};
-void PrintTo(const Rewrite& row, std::ostream* out) { *out << row.name; }
-
-class RecordsContract : public RecordsTest, public ::testing::WithParamInterface<Rewrite> {};
+class RecordsContract : public RecordsTest, public ::testing::WithParamInterface<RewriteRow> {};
 
 TEST_P(RecordsContract, ReadsAndWritesBack) {
-    const Rewrite& row = GetParam();
-    EXPECT_EQ(rewrite(row.record, q(row.input)), q(row.output));
+    expectRewrite(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordsContract,
     ::testing::Values(
-        Rewrite{"nodeKindMissing", "ServerNode", "{'id':'$1','childrenIds':[],'title':'t','problems':[]}",
+        RewriteRow{"nodeKindMissing", "ServerNode", "{'id':'$1','childrenIds':[],'title':'t','problems':[]}",
                 "{'__className__':'ServerNode','id':'$1','childrenIds':[],'title':'t','kind':'problem','problems':[]}"},
-        Rewrite{"nodeKindNull", "ServerNode", "{'id':'$1','childrenIds':[],'title':'t','kind':null,'problems':[]}",
+        RewriteRow{"nodeKindNull", "ServerNode", "{'id':'$1','childrenIds':[],'title':'t','kind':null,'problems':[]}",
                 "{'__className__':'ServerNode','id':'$1','childrenIds':[],'title':'t','kind':'problem','problems':[]}"},
-        Rewrite{"nodeKindUnknown", "ServerNode",
+        RewriteRow{"nodeKindUnknown", "ServerNode",
                 "{'id':'$1','childrenIds':[],'title':'t','kind':'Directory','problems':[]}",
                 "{'__className__':'ServerNode','id':'$1','childrenIds':[],'title':'t','kind':'problem','problems':[]}"},
-        Rewrite{"nodeKindDirectory", "ServerNode",
+        RewriteRow{"nodeKindDirectory", "ServerNode",
                 "{'id':'$1','childrenIds':['$2'],'title':'t','kind':'directory','tags':[],'problems':[]}",
                 "{'__className__':'ServerNode','id':'$1','childrenIds':['$2'],'title':'t','kind':'directory',"
                 "'tags':[],'problems':[]}"},
-        Rewrite{"problemUpdateFlag", "Problem", "{}", "{'__className__':'Problem','needUpdate':false}"},
-        Rewrite{"contentSnapshotFlag", "ProblemContent", "{'content':'c','answer':'a','cosIndexes':[]}",
+        RewriteRow{"problemUpdateFlag", "Problem", "{}", "{'__className__':'Problem','needUpdate':false}"},
+        RewriteRow{"contentSnapshotFlag", "ProblemContent", "{'content':'c','answer':'a','cosIndexes':[]}",
                 "{'__className__':'ProblemContent','content':'c','answer':'a','cosIndexes':[],"
                 "'isPublishedSnapshot':false}"},
-        Rewrite{"cosIndexBare", "CosIndex", "{'stringUuidKey':'k','contentType':'image'}",
+        RewriteRow{"cosIndexBare", "CosIndex", "{'stringUuidKey':'k','contentType':'image'}",
                 "{'__className__':'CosIndex','stringUuidKey':'k','contentType':'image'}"},
-        Rewrite{"productDefaults", "SpectrumProduct",
+        RewriteRow{"productDefaults", "SpectrumProduct",
                 "{'name':'n','price':3,'discribtion':'d','authorId':'$1','publishedDisplayOrder':0}",
                 "{'__className__':'SpectrumProduct','name':'n','price':3.0,'discribtion':'d',"
                 "'moderationStatus':'passed','frozenByOwnerDeletion':false,'authorId':'$1',"
                 "'publishedDisplayOrder':0}"},
-        Rewrite{"productDefaultsNull", "SpectrumProduct",
+        RewriteRow{"productDefaultsNull", "SpectrumProduct",
                 "{'name':'n','price':0.5,'discribtion':'d','moderationStatus':null,'frozenByOwnerDeletion':null,"
                 "'authorId':'$1','publishedDisplayOrder':2}",
                 "{'__className__':'SpectrumProduct','name':'n','price':0.5,'discribtion':'d',"
                 "'moderationStatus':'passed','frozenByOwnerDeletion':false,'authorId':'$1',"
                 "'publishedDisplayOrder':2}"},
-        Rewrite{"flowWithoutLedger", "SolutionFlow",
+        RewriteRow{"flowWithoutLedger", "SolutionFlow",
                 "{'id':'$1','scopeKind':'section','scopeRefId':'$2','segments':[],'edges':[],'refs':[]}",
                 "{'__className__':'SolutionFlow','id':'$1','scopeKind':'section','scopeRefId':'$2','segments':[],"
                 "'edges':[],'refs':[]}"},
-        Rewrite{"segmentDefaults", "SolutionSegment", "{'id':'$1','role':'loop','matchClaims':[]}",
+        RewriteRow{"segmentDefaults", "SolutionSegment", "{'id':'$1','role':'loop','matchClaims':[]}",
                 "{'__className__':'SolutionSegment','id':'$1','role':'main','type':'logical','matchClaims':[]}"},
-        Rewrite{"linkDirtyDefault", "SolutionFlowNodeRef",
+        RewriteRow{"linkDirtyDefault", "SolutionFlowNodeRef",
                 "{'id':'$1','flowId':'$2','ownerNodeId':'$3','refParentSegmentId':'$4','refedNodeId':'$5'}",
                 "{'__className__':'SolutionFlowNodeRef','id':'$1','flowId':'$2','ownerNodeId':'$3',"
                 "'refParentSegmentId':'$4','refedNodeId':'$5','dirty':false}"},
-        Rewrite{"clueWithoutDraftFlag", "SolutionProposition", "{'id':'$1','text':'x','linkedSegmentIds':[]}",
+        RewriteRow{"clueWithoutDraftFlag", "SolutionProposition", "{'id':'$1','text':'x','linkedSegmentIds':[]}",
                 "{'__className__':'SolutionProposition','id':'$1','text':'x','linkedSegmentIds':[]}"},
-        Rewrite{"claimDefaults", "SolutionMatchClaim", "{'targetNodeKind':'folder','stages':[]}",
+        RewriteRow{"claimDefaults", "SolutionMatchClaim", "{'targetNodeKind':'folder','stages':[]}",
                 "{'__className__':'SolutionMatchClaim','targetNodeKind':'problem','flowRelation':'ordered',"
                 "'stages':[]}"},
-        Rewrite{"itemFallback", "SolutionEvidenceItem",
+        RewriteRow{"itemFallback", "SolutionEvidenceItem",
                 "{'premiseSource':'guess','premiseText':'p','ruleOrActionText':'r','intermediateConclusionText':'c'}",
                 "{'__className__':'SolutionEvidenceItem','premiseSource':'currentConditions','premiseText':'p',"
                 "'ruleOrActionText':'r','intermediateConclusionText':'c'}"},
-        Rewrite{"userBare", "User", "{'authUserId':'$1','online':false,'contactLastChange':0,'signature':'s'}",
+        RewriteRow{"userBare", "User", "{'authUserId':'$1','online':false,'contactLastChange':0,'signature':'s'}",
                 "{'__className__':'User','authUserId':'$1','online':false,'signature':'s',"
                 "'contactLastChange':'1970-01-01T00:00:00.000Z'}"},
-        Rewrite{"authorEmpty", "Author", "{'__className__':'Author'}", "{'__className__':'Author'}"},
-        Rewrite{"balanceDefaults", "AuthorBalance",
+        RewriteRow{"authorEmpty", "Author", "{'__className__':'Author'}", "{'__className__':'Author'}"},
+        RewriteRow{"balanceDefaults", "AuthorBalance",
                 "{'authorId':'$1','balance':5,'commercialBalance':null,'frozenBalance':0,'totalRecharge':9,"
                 "'totalConsume':4,'lastUpdated':0}",
                 "{'__className__':'AuthorBalance','authorId':'$1','balance':5,'commercialBalance':0,"
                 "'promotionalBalance':0,'frozenBalance':0,'totalRecharge':9,'totalConsume':4,"
                 "'monthlyFreePoolUsed':0,'lastUpdated':'1970-01-01T00:00:00.000Z'}"},
-        Rewrite{"accessFlags", "ViewerSpectrumAccess", "{'viewerId':'$1','spectrumProductId':3,'grantedById':'$2'}",
+        RewriteRow{"accessFlags", "ViewerSpectrumAccess", "{'viewerId':'$1','spectrumProductId':3,'grantedById':'$2'}",
                 "{'__className__':'ViewerSpectrumAccess','viewerId':'$1','spectrumProductId':3,'grantedById':'$2',"
                 "'hasAccess':false,'seatFeePaid':false}"},
-        Rewrite{"bindingFromZeroOne", "AuthorViewer",
+        RewriteRow{"bindingFromZeroOne", "AuthorViewer",
                 "{'authorId':'$1','viewerId':'$2','boundAt':0,'isInitialAuthor':1}",
                 "{'__className__':'AuthorViewer','authorId':'$1','viewerId':'$2',"
                 "'boundAt':'1970-01-01T00:00:00.000Z','isInitialAuthor':true}"},
-        Rewrite{"inviteCodeNoExpiry", "AuthorInviteCode", "{'authorId':'$1','code':'c','createdAt':0,'usedCount':0}",
+        RewriteRow{"inviteCodeNoExpiry", "AuthorInviteCode", "{'authorId':'$1','code':'c','createdAt':0,'usedCount':0}",
                 "{'__className__':'AuthorInviteCode','authorId':'$1','code':'c',"
                 "'createdAt':'1970-01-01T00:00:00.000Z','usedCount':0}"},
-        Rewrite{"learningStatusBare", "LearningStatus",
+        RewriteRow{"learningStatusBare", "LearningStatus",
                 "{'authUserId':'$1','nodeId':'$2','learningSpectrumId':4,'dfsComprehended':1,'bfsChallenged':0,"
                 "'factor':1}",
                 "{'__className__':'LearningStatus','authUserId':'$1','nodeId':'$2','learningSpectrumId':4,"
                 "'dfsComprehended':true,'bfsChallenged':false,'factor':1.0}"},
-        Rewrite{"learningStatusDraft", "LearningStatus",
+        RewriteRow{"learningStatusDraft", "LearningStatus",
                 "{'authUserId':'$1','nodeId':'$2','learningSpectrumId':4,'dfsComprehended':true,"
                 "'bfsChallenged':false,'factor':1.5,'p2CompletedChildIds':['a'],'pendingDraftUnderstandType':'good'}",
                 "{'__className__':'LearningStatus','authUserId':'$1','nodeId':'$2','learningSpectrumId':4,"
                 "'dfsComprehended':true,'bfsChallenged':false,'factor':1.5,'p2CompletedChildIds':['a'],"
                 "'pendingDraftUnderstandType':'good'}"},
-        Rewrite{"snapshotAsSyncBuildsIt", "EditSpectrumSnapshot",
+        RewriteRow{"snapshotAsSyncBuildsIt", "EditSpectrumSnapshot",
                 "{'editSpectrumId':1,'nodes':[],'rootNodeOrder':[],'pastedNodes':[],'removedNodes':[],"
                 "'solutionFlows':[],'removedProblemContentIds':[],'newProblemContents':[],'incRefProblemIds':[],"
                 "'problemContentNodeRef':[]}",
                 "{'__className__':'EditSpectrumSnapshot','editSpectrumId':1,'nodes':[],'rootNodeOrder':[],"
                 "'pastedNodes':[],'removedNodes':[],'solutionFlows':[],'removedProblemContentIds':[],"
                 "'newProblemContents':[],'incRefProblemIds':[],'problemContentNodeRef':[]}"},
-        Rewrite{"syncResultWithoutFlows", "SyncResult",
+        RewriteRow{"syncResultWithoutFlows", "SyncResult",
                 "{'serverTime':0,'problemMappings':[],'versionMappings':[],'pendingUploads':[],'spectrumVersion':3}",
                 "{'__className__':'SyncResult','serverTime':'1970-01-01T00:00:00.000Z','problemMappings':[],"
                 "'versionMappings':[],'pendingUploads':[],'spectrumVersion':3}"},
-        Rewrite{"syncResultUnknownCode", "SyncResult",
+        RewriteRow{"syncResultUnknownCode", "SyncResult",
                 "{'serverTime':0,'problemMappings':[],'versionMappings':[],'pendingUploads':[],'spectrumVersion':3,"
                 "'errorCode':'unknown'}",
                 "{'__className__':'SyncResult','serverTime':'1970-01-01T00:00:00.000Z','problemMappings':[],"
                 "'versionMappings':[],'pendingUploads':[],'spectrumVersion':3,'errorCode':'unknown'}"},
-        Rewrite{"indexItemEmpty", "AuthorSpectrumIndexItem", "{}", "{'__className__':'AuthorSpectrumIndexItem'}"},
-        Rewrite{"indexItemFlags", "AuthorSpectrumIndexItem", "{'isPublished':1,'frozenByOwnerDeletion':0}",
+        RewriteRow{"indexItemEmpty", "AuthorSpectrumIndexItem", "{}", "{'__className__':'AuthorSpectrumIndexItem'}"},
+        RewriteRow{"indexItemFlags", "AuthorSpectrumIndexItem", "{'isPublished':1,'frozenByOwnerDeletion':0}",
                 "{'__className__':'AuthorSpectrumIndexItem','isPublished':true,'frozenByOwnerDeletion':false}"},
-        Rewrite{"markerOnlyField", "ViolationMarker", "{'field':'title'}",
+        RewriteRow{"markerOnlyField", "ViolationMarker", "{'field':'title'}",
                 "{'__className__':'ViolationMarker','field':'title'}"},
-        Rewrite{"violationEmptyKeywords", "PublishModerationViolation", "{'field':'f','decision':'d','keywords':[]}",
+        RewriteRow{"violationEmptyKeywords", "PublishModerationViolation", "{'field':'f','decision':'d','keywords':[]}",
                 "{'__className__':'PublishModerationViolation','field':'f','decision':'d','keywords':[]}"},
-        Rewrite{"requestSchemaVersion", "AiGenerationRequest", "{'__className__':'AiGenerationRequest','inputText':'x'}",
+        RewriteRow{"requestSchemaVersion", "AiGenerationRequest", "{'__className__':'AiGenerationRequest','inputText':'x'}",
                 "{'__className__':'AiGenerationRequest','inputText':'x','schemaVersion':1}"},
-        Rewrite{"responseWithoutDraft", "AiGenerationResponse", "{'success':1,'status':'succeeded'}",
+        RewriteRow{"responseWithoutDraft", "AiGenerationResponse", "{'success':1,'status':'succeeded'}",
                 "{'__className__':'AiGenerationResponse','success':true,'status':'succeeded'}"}),
     RowName());
 
-struct Refusal {
-    const char* name;
-    const char* record;
-    const char* input;
-    const char* failure;  // "<kind>: <message>", as written; a kind alone checks only the kind
-};
-void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
-
-class RecordsContractFailures : public RecordsTest, public ::testing::WithParamInterface<Refusal> {};
+class RecordsContractFailures : public RecordsTest, public ::testing::WithParamInterface<RefusalRow> {};
 
 TEST_P(RecordsContractFailures, FailTheWholeRecord) {
-    const Refusal& row = GetParam();
-    const std::string failure = failureOf([&] { (void)decodeNamed(row.record, q(row.input)); });
-    if (std::string(row.failure).back() == ':')
-        EXPECT_THAT(failure, ::testing::StartsWith(row.failure));
-    else
-        EXPECT_EQ(failure, row.failure);
+    expectRefusal(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordsContractFailures,
     ::testing::Values(
         // `dirty` of a content's node reference has no default, unlike a flow link's.
-        Refusal{"contentNodeRefDirty", "ProblemContentNodeRef", "{'id':'$1','refParentId':'$2','refedNodeId':'$3'}",
+        RefusalRow{"contentNodeRefDirty", "ProblemContentNodeRef", "{'id':'$1','refParentId':'$2','refedNodeId':'$3'}",
                 "DeserializationTypeNotFoundException: No deserialization found for type Null"},
-        Refusal{"segmentWithoutRole", "SolutionSegment", "{'id':'$1','matchClaims':[]}",
+        RefusalRow{"segmentWithoutRole", "SolutionSegment", "{'id':'$1','matchClaims':[]}",
                 "TypeError: type 'Null' is not a subtype of type 'SolutionSegmentRole' in \"role\" of SolutionSegment"},
-        Refusal{"flowScopeKind", "SolutionFlow",
+        RefusalRow{"flowScopeKind", "SolutionFlow",
                 "{'scopeKind':'directory','scopeRefId':'x','segments':[],'edges':[],'refs':[]}",
                 "ArgumentError: Value \"directory\" cannot be converted to \"SolutionFlowScopeKind\""},
-        Refusal{"flowWithoutEdges", "SolutionFlow", "{'scopeKind':'problem','scopeRefId':'x','segments':[],'refs':[]}",
+        RefusalRow{"flowWithoutEdges", "SolutionFlow", "{'scopeKind':'problem','scopeRefId':'x','segments':[],'refs':[]}",
                 "TypeError:"},
-        Refusal{"productDescription", "SpectrumProduct",
+        RefusalRow{"productDescription", "SpectrumProduct",
                 "{'name':'n','price':1,'description':'d','authorId':'$1','publishedDisplayOrder':0}",
                 "TypeError: type 'Null' is not a subtype of type 'String' in \"discribtion\" of SpectrumProduct"},
-        Refusal{"productStatus", "SpectrumProduct",
+        RefusalRow{"productStatus", "SpectrumProduct",
                 "{'name':'n','price':1,'discribtion':'d','moderationStatus':'archived','authorId':'$1',"
                 "'publishedDisplayOrder':0}",
                 "ArgumentError: Value \"archived\" cannot be converted to \"ModerationStatus\""},
-        Refusal{"syncErrorCode", "SyncResult",
+        RefusalRow{"syncErrorCode", "SyncResult",
                 "{'serverTime':0,'problemMappings':[],'versionMappings':[],'pendingUploads':[],'spectrumVersion':3,"
                 "'errorCode':'quotaExceeded'}",
                 "ArgumentError: Value \"quotaExceeded\" cannot be converted to \"SyncErrorCode\""},
-        Refusal{"violationKeywords", "PublishModerationViolation", "{'field':'f','decision':'d'}", "TypeError:"},
-        Refusal{"viewerAccount", "Viewer", "{'id':'$1'}", "TypeError:"},
-        Refusal{"balanceFrozen", "AuthorBalance",
+        RefusalRow{"violationKeywords", "PublishModerationViolation", "{'field':'f','decision':'d'}", "TypeError:"},
+        RefusalRow{"viewerAccount", "Viewer", "{'id':'$1'}", "TypeError:"},
+        RefusalRow{"balanceFrozen", "AuthorBalance",
                 "{'authorId':'$1','balance':5,'totalRecharge':9,'totalConsume':4,'lastUpdated':0}", "TypeError:"},
-        Refusal{"requestTime", "SpectrumAccessRequest",
+        RefusalRow{"requestTime", "SpectrumAccessRequest",
                 "{'viewerId':'$1','spectrumProductId':1,'authorId':'$2','status':'pending'}", "TypeError:"},
-        Refusal{"requestStatusCase", "SpectrumAccessRequest",
+        RefusalRow{"requestStatusCase", "SpectrumAccessRequest",
                 "{'viewerId':'$1','spectrumProductId':1,'authorId':'$2','status':'Pending','requestedAt':0}",
                 "ArgumentError: Value \"Pending\" cannot be converted to \"AccessRequestStatus\""},
-        Refusal{"slotStatus", "AuthorReaderAccessSlot",
+        RefusalRow{"slotStatus", "AuthorReaderAccessSlot",
                 "{'authorId':'$1','viewerId':'$2','startsAt':0,'expiresAt':0,'status':'paused','paidPoints':1,"
                 "'createdAt':0,'updatedAt':0}",
                 "ArgumentError: Value \"paused\" cannot be converted to \"AuthorReaderAccessSlotStatus\""},
-        Refusal{"understandType", "LearningStatus",
+        RefusalRow{"understandType", "LearningStatus",
                 "{'authUserId':'$1','nodeId':'$2','learningSpectrumId':4,'dfsComprehended':true,"
                 "'bfsChallenged':false,'factor':1,'pendingDraftUnderstandType':'meh'}",
                 "ArgumentError: Value \"meh\" cannot be converted to \"UnderstandType\""},
-        Refusal{"taskStatus", "AiGenerationResponse", "{'success':false,'status':'queued'}",
+        RefusalRow{"taskStatus", "AiGenerationResponse", "{'success':false,'status':'queued'}",
                 "ArgumentError: Value \"queued\" cannot be converted to \"AiGenerationTaskStatus\""},
-        Refusal{"draftMode", "AiGenerationDraftEnvelope",
+        RefusalRow{"draftMode", "AiGenerationDraftEnvelope",
                 "{'mode':'merge','payload':{'nodes':[],'rootNodeOrder':[],'solutionFlows':[],'violationMarkers':[],"
                 "'generatedAt':0,'generatedBy':'g'}}",
                 "ArgumentError: Value \"merge\" cannot be converted to \"AiGenerationDraftMode\""},
-        Refusal{"nestedFailure", "Spectrum",
+        RefusalRow{"nestedFailure", "Spectrum",
                 "{'spectrumName':'s','description':'d','rootNodeOrder':[],"
                 "'nodes':[{'id':'$1','childrenIds':[],'title':'t','problems':[{'contentId':'nope'}]}]}",
                 "FormatException: The provided UUID is invalid."}),

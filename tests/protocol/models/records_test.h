@@ -79,6 +79,35 @@ std::string failureOf(F&& run) {
     return "no failure";
 }
 
+// The two kinds of table row: a text read as `record` and the text written
+// back, or the failure it gives as "<kind>: <message>" ("<kind>:" alone
+// checks only the kind). Texts go through q().
+struct RewriteRow {
+    const char* name;
+    const char* record;
+    const char* input;
+    const char* output;
+};
+struct RefusalRow {
+    const char* name;
+    const char* record;
+    const char* input;
+    const char* failure;  // as written, not through q(): messages quote both ways
+};
+inline void PrintTo(const RewriteRow& row, std::ostream* out) { *out << row.name; }
+inline void PrintTo(const RefusalRow& row, std::ostream* out) { *out << row.name; }
+
+inline void expectRewrite(const RewriteRow& row) { EXPECT_EQ(rewrite(row.record, q(row.input)), q(row.output)); }
+
+inline void expectRefusal(const RefusalRow& row) {
+    const std::string failure = failureOf([&] { (void)decodeNamed(row.record, q(row.input)); });
+    const std::string expected = row.failure;
+    if (expected.back() == ':')
+        EXPECT_EQ(failure.substr(0, expected.size()), expected) << failure;
+    else
+        EXPECT_EQ(failure, expected);
+}
+
 // Table rows carry a short `name`, which names the test case (for gtest and
 // for CTest alike) instead of the row's bytes.
 struct RowName {
