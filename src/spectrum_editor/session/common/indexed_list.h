@@ -76,6 +76,15 @@ public:
         return result;
     }
 
+    // Several items replaced by items of the same keys, with one copy; the
+    // lookup is shared.
+    [[nodiscard]] IndexedList replacedSameKeys(const std::vector<std::pair<std::size_t, T>>& replacements) const {
+        if (replacements.empty()) return *this;
+        auto items = std::make_shared<std::vector<T>>(*items_);
+        for (const auto& [i, item] : replacements) (*items)[i] = item;
+        return IndexedList(std::move(items), index_, duplicates_);
+    }
+
     [[nodiscard]] IndexedList appended(T item) const {
         const Entry entry{Traits::keyOf(item), static_cast<std::uint32_t>(items_->size())};
         auto items = std::make_shared<std::vector<T>>();

@@ -1,0 +1,177 @@
+#include "spectrum_editor/session/diff/node_diff_ops.h"
+
+#include "platform/json/json.h"
+#include "platform/json/json_text.h"
+#include "spectrum_editor/session/services/stored_format.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+namespace editor {
+
+using platform::json::Json;
+
+ContentPtr normalizedProblemContentForCompare(const models::ProblemContent& content) {
+    const StoredFormat& format = storedFormat();
+    std::vector<CosIndexPtr> media;
+    media.reserve(content.cosIndexes().size());
+    for (const auto& entry : content.cosIndexes())
+        media.push_back(entry->copyWith(
+            {.stringUrl = std::nullopt, .localCosIndex = std::nullopt, .fileSize = std::nullopt, .uploadFee = std::nullopt}));
+    auto normalised = format.normalizeDeltaJsonField(content.content());
+    return content.copyWith(
+        {.id = std::nullopt,
+         .content = normalised ? *normalised : content.content(),
+         .answer = format.canonicalizeDeltaField(content.answer()),
+         .cosIndexes = std::move(media),
+         .tempId = std::nullopt,
+         .accesses = std::nullopt,
+         .authUser = std::nullopt});
+}
+
+NodePtr normalizedNodeForCompare(const models::ServerNode& node) {
+    const StoredFormat& format = storedFormat();
+    std::optional<std::vector<QString>> tags = node.tags();
+    if (tags) std::sort(tags->begin(), tags->end());
+    std::vector<ProblemPtr> problems;
+    problems.reserve(node.problems().size());
+    for (const auto& problem : node.problems())
+        problems.push_back(models::Problem::create(
+            {.name = problem->name(),
+             .content = problem->content() ? normalizedProblemContentForCompare(*problem->content()) : nullptr,
+             .needUpdate = false}));
+    models::ServerNode::Patch patch{.title = format.normalizeTitle(node.title()),
+                                    .introBodyCosIndexes = format.copyCosIndexList(node.introBodyCosIndexes()),
+                                    .todoCount = node.todoCount().value_or(0),
+                                    .problems = std::move(problems)};
+    if (tags) patch.tags = std::move(*tags);
+    if (auto intro = format.normalizeDeltaJsonField(node.introBody())) patch.introBody = std::move(*intro);
+    return node.copyWith(patch);
+}
+
+bool nodesEqualNormalised(const models::ServerNode& a, const models::ServerNode& b) {
+    return normalizedNodeForCompare(a)->toString() == normalizedNodeForCompare(b)->toString();
+}
+
+bool sameIdOrder(const std::vector<Uuid>& a, const std::vector<Uuid>& b) { return a == b; }
+
+IdSet detectChangedNodes(const std::vector<NodePtr>& baselineNodes, const std::vector<Uuid>& baselineRootOrder,
+                         const std::vector<NodePtr>& currentNodes, const std::vector<Uuid>& currentRootOrder) {
+    std::unordered_map<Uuid, NodePtr> baselineById;
+    baselineById.reserve(baselineNodes.size());
+    for (const auto& node : baselineNodes) baselineById[node->id()] = node;
+
+    // The raw text decides first: equal raw texts normalise equally, and
+    // most nodes of a draft are untouched.
+    const auto differs = [](const NodePtr& current, const NodePtr& baseline) {
+        if (current == baseline) return false;
+        if (current->toString() == baseline->toString()) return false;
+        return !nodesEqualNormalised(*current, *baseline);
+    };
+
+    std::vector<Uuid> changed;
+    std::unordered_map<Uuid, bool> currentIds;
+    currentIds.reserve(currentNodes.size());
+    for (const auto& node : currentNodes) {
+        currentIds.emplace(node->id(), true);
+        const auto baseline = baselineById.find(node->id());
+        if (baseline == baselineById.end() || differs(node, baseline->second)) changed.push_back(node->id());
+    }
+    for (const auto& node : baselineNodes)
+        if (!currentIds.contains(node->id())) changed.push_back(node->id());
+    if (!sameIdOrder(currentRootOrder, baselineRootOrder)) {
+        changed.insert(changed.end(), currentRootOrder.begin(), currentRootOrder.end());
+        changed.insert(changed.end(), baselineRootOrder.begin(), baselineRootOrder.end());
+    }
+    return IdSet::of(changed);
+}
+
+namespace {
+
+// The first difference under `path`, or nothing.
+std::optional<QString> firstDifference(const Json& a, const Json& b, const QString& path) {
+    // Explicit stack: stored JSON may nest deeply, the call stack must not.
+    struct Step {
+        const Json* a;
+        const Json* b;
+        QString path;
+    };
+    std::vector<Step> stack{{&a, &b, path}};
+    while (!stack.empty()) {
+        const Step step = stack.back();
+        stack.pop_back();
+        if (step.a->is_object() && step.b->is_object()) {
+            std::set<std::string> keys;
+            for (const auto& [key, value] : step.a->items()) keys.insert(key);
+            for (const auto& [key, value] : step.b->items()) keys.insert(key);
+            static const Json null;
+            std::vector<Step> children;
+            for (const auto& key : keys) {
+                const auto x = step.a->find(key);
+                const auto y = step.b->find(key);
+                children.push_back({x == step.a->end() ? &null : &*x, y == step.b->end() ? &null : &*y,
+                                    step.path + QLatin1Char('.') + platform::json::toQString(key)});
+            }
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+        } else if (step.a->is_array() && step.b->is_array()) {
+            if (step.a->size() != step.b->size()) return step.path + QStringLiteral(".length");
+            for (std::size_t i = step.a->size(); i-- > 0;)
+                stack.push_back({&(*step.a)[i], &(*step.b)[i], step.path + QStringLiteral("[%1]").arg(i)});
+        } else if (*step.a != *step.b) {
+            return step.path;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString firstMismatchPath(const models::ServerNode& a, const models::ServerNode& b) {
+    const auto found =
+        firstDifference(normalizedNodeForCompare(a)->toJson(), normalizedNodeForCompare(b)->toJson(), QStringLiteral("root"));
+    return found ? *found : QStringLiteral("unknown");
+}
+
+bool classifyStaleSessionMismatch(const QString& path, const std::unordered_set<Uuid>& editedSinceSave,
+                                  const Uuid& nodeId) {
+    if (editedSinceSave.contains(nodeId)) return false;
+    if (path == QStringLiteral("root.title")) return true;
+    if (path == QStringLiteral("root.tags") || path.startsWith(QStringLiteral("root.tags[")) ||
+        path == QStringLiteral("root.tags.length"))
+        return true;
+    static const QRegularExpression problemName(QStringLiteral("^root\\.problems\\[\\d+\\]\\.name$"));
+    return problemName.match(path).hasMatch();
+}
+
+bool classifyHydrationGap(const models::ServerNode& edited, const models::ServerNode& mindMap, const QString& path,
+                          const std::unordered_set<Uuid>& editedSinceSave, const Uuid& nodeId) {
+    if (editedSinceSave.contains(nodeId)) return false;
+    if (!path.startsWith(QStringLiteral("root.problems[")) || !path.contains(QStringLiteral("].content"))) return false;
+    if (edited.kind() != models::ServerNodeKind::problem || mindMap.kind() != models::ServerNodeKind::problem ||
+        edited.problems().size() != mindMap.problems().size())
+        return false;
+    bool gap = false;
+    for (std::size_t i = 0; i < edited.problems().size(); ++i) {
+        const auto& fromEditor = *edited.problems()[i];
+        const auto& fromMap = *mindMap.problems()[i];
+        if (fromEditor.name() != fromMap.name()) return false;
+        if (!fromMap.content() && fromEditor.content()) {
+            gap = true;
+            continue;
+        }
+        if (!fromMap.content() || !fromEditor.content()) return false;
+        if (normalizedProblemContentForCompare(*fromEditor.content())->toString() !=
+            normalizedProblemContentForCompare(*fromMap.content())->toString())
+            return false;
+    }
+    return gap;
+}
+
+bool hasStructure(const models::EditSpectrum& editSpectrum, const std::vector<Uuid>& rootOrder) {
+    return !rootOrder.empty() || !editSpectrum.pastedNodes().empty() || !editSpectrum.removedNodes().empty();
+}
+
+}  // namespace editor
