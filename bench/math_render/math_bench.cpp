@@ -59,7 +59,7 @@ void layOut(benchmark::State& state, const QString& latex, MathStyle style) {
     }
 }
 
-void paint(benchmark::State& state, bool cached) {
+void paint(benchmark::State& state, bool cached, double size) {
     const auto latex = QStringLiteral(R"(x = \frac{-b \pm \sqrt{b^2 - 4ac}}{2a})");
     const auto layout = renderer().layout(latex, MathStyle::text).layout();
     const auto& box = static_cast<const BoxMathLayout&>(*layout);
@@ -69,9 +69,9 @@ void paint(benchmark::State& state, bool cached) {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     for (auto _ : state) {
         if (cached) {
-            layout->paint(painter, QPointF(10, 60), 24, Qt::black);
+            layout->paint(painter, QPointF(10, 60), size, Qt::black);
         } else {
-            box.paintUncached(painter, QPointF(10, 60), 24, Qt::black);
+            box.paintUncached(painter, QPointF(10, 60), size, Qt::black);
         }
     }
 }
@@ -103,8 +103,14 @@ int main(int argc, char** argv) {
     const auto tenTimes = joined(typicalFormulas().mid(0, 6), 10);
     benchmark::RegisterBenchmark("length/x1", [once](benchmark::State& state) { layOut(state, once, MathStyle::text); });
     benchmark::RegisterBenchmark("length/x10", [tenTimes](benchmark::State& state) { layOut(state, tenTimes, MathStyle::text); });
-    benchmark::RegisterBenchmark("paint/from_cache", [](benchmark::State& state) { paint(state, true); });
-    benchmark::RegisterBenchmark("paint/from_layout", [](benchmark::State& state) { paint(state, false); });
+    // 18 px is a formula embed's default size.
+    for (const double size : {18.0, 36.0}) {
+        const auto suffix = QStringLiteral("/%1px").arg(size).toStdString();
+        benchmark::RegisterBenchmark(("paint/from_cache" + suffix).c_str(),
+                                     [size](benchmark::State& state) { paint(state, true, size); });
+        benchmark::RegisterBenchmark(("paint/from_layout" + suffix).c_str(),
+                                     [size](benchmark::State& state) { paint(state, false, size); });
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

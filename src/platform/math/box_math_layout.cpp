@@ -29,7 +29,12 @@ bool drawsGlyphRuns(const QPainter& painter) {
 
 BoxMathLayout::BoxMathLayout(std::shared_ptr<const MathFont> font, MathBox root, QString latex, MathStyle style,
                              std::shared_ptr<PaintCache> cache)
-    : font_(std::move(font)), root_(std::move(root)), latex_(std::move(latex)), style_(style), cache_(std::move(cache)) {
+    : font_(std::move(font)),
+      root_(std::move(root)),
+      latex_(std::move(latex)),
+      latexHash_(qHash(latex_)),
+      style_(style),
+      cache_(std::move(cache)) {
     flatten(root_, 0, 0);
 }
 
@@ -86,7 +91,7 @@ bool BoxMathLayout::paintFromCache(QPainter& painter, QPointF baselineOrigin, do
     if (!cache_ || !painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return false;
     if (painter.worldTransform().type() > QTransform::TxTranslate) return false;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const PaintCache::Key key{latex_, style_, pixelSize, color.rgba(), dpr};
+    const PaintCache::Key key{latex_, latexHash_, style_, pixelSize, color.rgba(), dpr};
     const auto* painting = cache_->find(key);
     if (!painting) {
         const auto ink = inkBounds(pixelSize);
@@ -112,10 +117,10 @@ bool BoxMathLayout::paintFromCache(QPainter& painter, QPointF baselineOrigin, do
         if (!painting) return false;
     }
     // The image was drawn with the origin on a device pixel; land it on one.
-    const auto device = painter.deviceTransform();
-    const auto at = device.map(baselineOrigin);
-    const auto snapped = device.inverted().map(QPointF(std::round(at.x()), std::round(at.y())));
-    painter.drawImage(snapped + painting->offset, painting->image);
+    // The painter only translates here, so device pixels are 1/dpr apart.
+    const auto at = painter.deviceTransform().map(baselineOrigin);
+    const QPointF snap((std::round(at.x()) - at.x()) / dpr, (std::round(at.y()) - at.y()) / dpr);
+    painter.drawImage(baselineOrigin + snap + painting->offset, painting->image);
     return true;
 }
 

@@ -62,6 +62,7 @@ private:
     std::shared_ptr<const MathFont> font_;
     MathBox root_;
     QString latex_;
+    std::size_t latexHash_;
     MathStyle style_;
     std::shared_ptr<PaintCache> cache_;
     std::vector<GlyphGroup> glyphs_;

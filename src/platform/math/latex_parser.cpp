@@ -607,7 +607,7 @@ private:
     void attachScript(NodeList& list, bool superscript, const Context& context, qsizetype start) {
         auto& base = scriptBase(list, context);
         auto& slot = superscript ? base.superscript : base.subscript;
-        if (slot) failSyntax(start, superscript ? QStringLiteral("double superscript") : QStringLiteral("double subscript"));
+        if (slot || (superscript && base.primes)) failSyntax(start, superscript ? QStringLiteral("double superscript") : QStringLiteral("double subscript"));
         // The argument is built in a list of its own, so `slot` stays valid.
         slot = parseArgument(context, superscript ? "superscript" : "subscript");
     }
@@ -615,18 +615,17 @@ private:
     void attachPrimes(NodeList& list, const Context& context) {
         const auto start = pos_;
         auto& base = scriptBase(list, context);
-        if (base.superscript) failSyntax(start, QStringLiteral("double superscript"));
-        NodeList primes;
+        if (base.superscript || base.primes) failSyntax(start, QStringLiteral("double superscript"));
         while (peekUnit() == u'\'') {
             ++pos_;
-            push(primes, Atom{AtomType::ord, SymbolNucleus{0x2032}}, context);
+            countAtom();
+            ++base.primes;
         }
         skipBlanks();
         if (peekUnit() == u'^') {
             ++pos_;
-            for (auto& node : parseArgument(context, "superscript")) primes.push_back(std::move(node));
+            base.superscript = parseArgument(context, "superscript");
         }
-        base.superscript = std::move(primes);
     }
 
     // --- commands -----------------------------------------------------------

@@ -156,6 +156,7 @@ struct Atom {
     Nucleus nucleus;
     std::optional<NodeList> superscript;
     std::optional<NodeList> subscript;
+    int primes = 0;  // x' and x'': set before any superscript
     Limits limits = Limits::display;
     AtomColor color;
 };

@@ -15,6 +15,7 @@ class PaintCache {
 public:
     struct Key {
         QString latex;
+        std::size_t latexHash = 0;  // qHash(latex), computed once per layout
         MathStyle style = MathStyle::text;
         double pixelSize = 0;
         QRgb color = 0;
@@ -40,7 +41,7 @@ public:
 private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const {
-            return qHashMulti(0, key.latex, static_cast<int>(key.style), key.pixelSize, key.color, key.devicePixelRatio);
+            return qHashMulti(key.latexHash, static_cast<int>(key.style), key.pixelSize, key.color, key.devicePixelRatio);
         }
     };
 

@@ -139,13 +139,13 @@ MathBox Typesetter::atom(const Atom& atom, Style style) {
     if (atom.color) color_ = atom.color;
     auto laid = nucleus(atom, style);
     MathBox result;
-    if (takesLimits(atom, style.display())) {
+    if (takesLimits(atom, style.display()) && !atom.primes) {
         result = limits(std::move(laid), atom, style);
-    } else if (atom.superscript || atom.subscript) {
+    } else if (atom.superscript || atom.subscript || atom.primes) {
         result = scripts(std::move(laid), atom, style);
     } else {
         result = std::move(laid.box);
-        if (laid.italic > 0) {
+        if (laid.italic > 0 && !laid.largeOperator) {
             // TeX sets a character with its italic correction when nothing is attached.
             MathBox wrapped;
             const double width = result.width + laid.italic;
@@ -239,9 +239,9 @@ MathBox Typesetter::scripts(Laid base, const Atom& atom, Style style) {
     // Rule 18: a character's scripts start from its baseline; a box's follow its top and bottom.
     double up = base.character ? 0 : base.box.height - c.superscriptBaselineDropMax * s;
     double down = base.character ? 0 : base.box.depth + c.subscriptBaselineDropMin * s;
-    if (!sup) {
+    if (sub && !sup) {
         down = std::max({down, c.subscriptShiftDown * s, sub->height - c.subscriptTopMax * s});
-    } else {
+    } else if (sup) {
         const double shiftUp = (style.cramped ? c.superscriptShiftUpCramped : c.superscriptShiftUp) * s;
         up = std::max({up, shiftUp, sup->depth + c.superscriptBottomMin * s});
         if (sub) {
@@ -257,20 +257,59 @@ MathBox Typesetter::scripts(Laid base, const Atom& atom, Style style) {
             }
         }
     }
+    // A large operator's advance already covers its ink: its italic
+    // correction only pulls the subscript in under the slant.
     const double baseWidth = base.box.width;
-    double width = baseWidth + base.italic;
+    const double supX = baseWidth + (base.largeOperator ? 0 : base.italic);
+    const double subX = baseWidth - (base.largeOperator ? base.italic : 0);
+    double width = supX;
     MathBox result;
     result.add(std::move(base.box), 0, 0);
+    double primesWidth = 0;
+    if (atom.primes) {
+        // The font's primes are drawn at superscript height already: set them
+        // at the base's size, raised only as far as a tall base lifts its
+        // superscript.
+        auto primes = primeBox(atom.primes, style);
+        primesWidth = primes.width;
+        const double lift = base.character ? 0 : std::max(0.0, up - c.superscriptShiftUp * s);
+        result.add(std::move(primes), supX, lift);
+    }
+    width = std::max(width, supX + primesWidth);
     if (sup) {
-        width = std::max(width, baseWidth + base.italic + sup->width);
-        result.add(std::move(*sup), baseWidth + base.italic, up);
+        width = std::max(width, supX + primesWidth + sup->width);
+        result.add(std::move(*sup), supX + primesWidth, up);
     }
     if (sub) {
-        width = std::max(width, baseWidth + sub->width);
-        result.add(std::move(*sub), baseWidth, -down);
+        width = std::max(width, subX + sub->width);
+        result.add(std::move(*sub), subX, -down);
     }
     result.width = width + c.spaceAfterScript * s;
     return result;
+}
+
+MathBox Typesetter::primeBox(int count, Style style) {
+    const char32_t joined[] = {0x2032, 0x2033, 0x2034, 0x2057};
+    const double s = scale(style);
+    MathBox box;
+    double x = 0;
+    int left = count;
+    while (left > 0) {
+        const int take = std::min(left, 4);
+        auto glyph = font_.glyphFor(joined[take - 1]);
+        int used = take;
+        if (!glyph) {
+            glyph = font_.glyphFor(joined[0]);
+            used = 1;
+        }
+        auto prime = glyphBox(font_, glyph, s, color_);
+        const double advance = prime.width;
+        box.add(std::move(prime), x, 0);
+        x += advance;
+        left -= used;
+    }
+    box.width = x;
+    return box;
 }
 
 MathBox Typesetter::limits(Laid base, const Atom& atom, Style style) {

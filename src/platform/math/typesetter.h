@@ -74,6 +74,7 @@ private:
                                       std::optional<MathBox> under, Style style);
     [[nodiscard]] Laid symbol(const SymbolNucleus& symbol, AtomType type, Style style);
     [[nodiscard]] MathBox fallbackCharacter(char32_t code, Style style);
+    [[nodiscard]] MathBox primeBox(int count, Style style);
 
     // Structures.
     [[nodiscard]] MathBox fraction(const FractionNucleus& fraction, Style style);

@@ -52,6 +52,7 @@ TEST(MathParser, MalformedInputGivesAnErrorWithItsPosition) {
         {R"(\begin{nope} a \end{nope})", MathErrorKind::unknownEnvironment, 0},
         {R"(x}{)", MathErrorKind::syntax, 1},
         {R"(x^2^3)", MathErrorKind::syntax, 3},
+        {R"(x^2')", MathErrorKind::syntax, 3},
         {R"(x_1'_2)", MathErrorKind::syntax, 4},
         {R"(a & b)", MathErrorKind::syntax, 2},
         {R"(a \\ {b \\ c})", MathErrorKind::syntax, 8},       // \\ inside a group
@@ -209,8 +210,12 @@ TEST(MathParser, OperatorsScriptsAndNegations) {
     EXPECT_EQ(atomAt(list, 1).type, AtomType::op);
     EXPECT_EQ(atomAt(list, 1).limits, Limits::display);
     EXPECT_EQ(atomAt(list, 2).limits, Limits::never);  // integrals keep their limits at the side
-    ASSERT_TRUE(atomAt(list, 3).superscript);
-    EXPECT_EQ(codeOf(atomAt(*atomAt(list, 3).superscript, 0)), U'\u2032');
+    EXPECT_EQ(atomAt(list, 3).primes, 1);
+    EXPECT_FALSE(atomAt(list, 3).superscript);
+    const auto primed = parsed(QStringLiteral("f''^2_1"));
+    EXPECT_EQ(atomAt(primed, 0).primes, 2);
+    EXPECT_TRUE(atomAt(primed, 0).superscript);
+    EXPECT_TRUE(atomAt(primed, 0).subscript);
     EXPECT_EQ(codeOf(atomAt(list, 4)), U'\u2260');
     EXPECT_EQ(codeOf(atomAt(list, 5)), U'\u2209');
     EXPECT_EQ(codeOf(atomAt(list, 6)), U'\u2262');

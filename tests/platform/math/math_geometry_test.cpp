@@ -216,6 +216,32 @@ TEST_F(MathGeometry, ScriptsFollowTheShiftsAndGaps) {
     const auto fSup = only(root(QStringLiteral("f^2")), BoxRole::superscript);
     EXPECT_NEAR(fSup.x, font().metrics(x).advance + font().metrics(x).italicCorrection, kEpsilon);
 
+    // A large operator's italic correction pulls only the subscript in.
+    const auto& integral = root(QStringLiteral(R"(\int_0^1)"), MathStyle::display);
+    const auto upper = only(integral, BoxRole::superscript);
+    const auto lower = only(integral, BoxRole::subscript);
+    double italic = 0;
+    double advance = 0;
+    forEachBox(integral, [&](const MathBox& b, double, double) {
+        if (b.kind == MathBox::Kind::glyph && b.role == BoxRole::none && italic == 0) {
+            italic = font().metrics(b.glyph).italicCorrection;
+            advance = font().metrics(b.glyph).advance;
+        }
+    });
+    EXPECT_GT(italic, 0);
+    EXPECT_NEAR(upper.x, advance, kEpsilon);
+    EXPECT_NEAR(lower.x, advance - italic, kEpsilon);
+
+    // Primes are drawn raised by the font: they stay at the base size on its baseline.
+    const auto& primed = root(QStringLiteral("f'"));
+    forEachBox(primed, [&](const MathBox& b, double px, double py) {
+        if (b.kind == MathBox::Kind::glyph && b.glyph == font().glyphFor(U'\u2032')) {
+            EXPECT_NEAR(py, 0, kEpsilon);
+            EXPECT_EQ(b.scale, 1);
+            EXPECT_NEAR(px, font().metrics(x).advance + font().metrics(x).italicCorrection, kEpsilon);
+        }
+    });
+
     const auto sub = only(root(QStringLiteral("x_i")), BoxRole::subscript);
     EXPECT_NEAR(sub.y, -c.subscriptShiftDown, kEpsilon);
 
