@@ -62,7 +62,7 @@ TYPE_NAME = re.compile(r"^[A-Z][A-Za-z0-9_]*$")
 UUID_TEXT = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")
 
 RECORD_KEYS = {"name", "fields", "copy", "forms", "error", "own_text", "prefix"}
-FIELD_KEYS = {"key", "kind", "default", "secret"}
+FIELD_KEYS = {"key", "kind", "default", "secret", "length_only"}
 ENUM_KEYS = {"name", "members", "fallback", "labels", "forms"}
 EXTERNAL_KEYS = {"name", "cpp", "include", "copy"}
 FORMS = {"list", "optional_list"}
@@ -102,6 +102,7 @@ class Field:
     default: object = None
     has_default: bool = False
     secret: bool = False
+    length_only: bool = False
 
     @property
     def ident(self) -> str:
@@ -151,6 +152,8 @@ class Schema:
     records: list[Record] = field(default_factory=list)
     enums: list[Enum] = field(default_factory=list)
     externals: list[External] = field(default_factory=list)
+    # The class-name table's order, when this file gives it.
+    table: list[str] | None = None
 
 
 class Problems:
@@ -220,7 +223,16 @@ def read_field(schema: Schema, record_name: str, raw, problems: Problems) -> Fie
     if not isinstance(secret, bool):
         problems.add(schema, entry, "secret must be true or false")
         secret = False
-    result = Field(key, kind, optional, secret=secret)
+    length_only = raw.get("length_only", False)
+    if not isinstance(length_only, bool):
+        problems.add(schema, entry, "length_only must be true or false")
+        length_only = False
+    elif length_only and (kind.form != "base" or kind.name != "string"):
+        problems.add(schema, entry, "only a text can be logged as its length")
+        length_only = False
+    elif length_only and secret:
+        problems.add(schema, entry, "a field is either secret or logged as its length, not both")
+    result = Field(key, kind, optional, secret=secret, length_only=length_only)
     if "default" in raw:
         result.default = raw["default"]
         result.has_default = True
@@ -367,8 +379,15 @@ def load(paths: list[Path], problems: Problems) -> list[Schema]:
         except (OSError, tomllib.TOMLDecodeError) as error:
             problems.add(schema, "file", f"cannot be read: {error}")
             continue
-        for unknown in sorted(set(data) - {"record", "enum", "external"}):
+        for unknown in sorted(set(data) - {"record", "enum", "external", "class_name_table"}):
             problems.add(schema, "file", f'unknown section "{unknown}"')
+        if "class_name_table" in data:
+            raw = data["class_name_table"]
+            order = raw.get("order") if isinstance(raw, dict) else None
+            if not isinstance(order, list) or not all(isinstance(n, str) for n in order):
+                problems.add(schema, "class_name_table", "order must be a list of record and enum names")
+            else:
+                schema.table = order
         for raw in data.get("external", []):
             if (external := read_external(schema, raw, problems)):
                 schema.externals.append(external)
@@ -380,6 +399,38 @@ def load(paths: list[Path], problems: Problems) -> list[Schema]:
                 schema.records.append(record)
         schemas.append(schema)
     return schemas
+
+
+def table_order(schemas: list[Schema]) -> list[object]:
+    """The records and enums in the order of the class-name table: the order
+    a schema gives, else file by file, enums before records."""
+    types = {item.name: item for schema in schemas for item in [*schema.enums, *schema.records]}
+    for schema in schemas:
+        if schema.table is not None:
+            return [types[name] for name in schema.table if name in types]
+    return [item for schema in schemas for item in [*schema.enums, *schema.records] if not getattr(item, "prefix", "")]
+
+
+def check_table(schemas: list[Schema], problems: Problems):
+    """A given order names every record and enum of the app's table once, and
+    nothing else; a record with a module prefix belongs to its module's table."""
+    tables = [schema for schema in schemas if schema.table is not None]
+    if not tables:
+        return
+    for extra in tables[1:]:
+        problems.add(extra, "class_name_table", f"the order is given twice (also in {tables[0].shown})")
+    schema = tables[0]
+    own = {item.name: item for s in schemas for item in [*s.enums, *s.records] if not getattr(item, "prefix", "")}
+    seen = set()
+    for name in schema.table:
+        if name in seen:
+            problems.add(schema, "class_name_table", f'the order lists "{name}" twice')
+        elif name not in own:
+            problems.add(schema, "class_name_table", f'the order lists "{name}", which is no record or enum of the table')
+        seen.add(name)
+    for name in own:
+        if name not in seen:
+            problems.add(schema, "class_name_table", f'the order lacks "{name}"')
 
 
 def check_default(schema: Schema, record: Record, f: Field, problems: Problems):
@@ -847,7 +898,8 @@ def list_forms(schemas: list[Schema]) -> dict[str, str]:
 
 def emit_forward(schemas: list[Schema]) -> str:
     lines = [HEADER_NOTE.format(source="the schemas in src/protocol/models/schema"), "#pragma once", "",
-             '#include "protocol/models/runtime/record_ptr.h"', "", "namespace protocol {",
+             '#include "protocol/models/runtime/record_ptr.h"', "", "#include <span>", "#include <string_view>", "",
+             "namespace protocol {",
              "class ClassRegistry;", "}", ""]
     externals: dict[str, list[str]] = {}
     for schema in schemas:
@@ -869,6 +921,10 @@ def emit_forward(schemas: list[Schema]) -> str:
         "// afterwards the table is only read.",
         "void installRecords();",
         "",
+        "// The names of the class-name table, in its order (the order in which",
+        "// installRecords() registers them).",
+        "[[nodiscard]] std::span<const std::string_view> classNameTable();",
+        "",
         f"}}  // namespace {NAMESPACE}",
         "",
     ]
@@ -885,29 +941,54 @@ def emit_registration(schemas: list[Schema]) -> str:
     forms = list_forms(schemas)
     lines = [HEADER_NOTE.format(source="the schemas in src/protocol/models/schema"),
              '#include "protocol/models/records.h"', "", '#include "protocol/class_registry.h"',
-             '#include "protocol/protocol.h"', "", f"namespace {NAMESPACE} {{", ""]
+             '#include "protocol/log_form.h"', '#include "protocol/protocol.h"', "", "#include <array>", "",
+             f"namespace {NAMESPACE} {{", ""]
     for schema in schemas:
         lines.append(f"void {group_function(schema)}(::protocol::ClassRegistry& registry) {{")
-        for enum in schema.enums:
-            options = f"{{.lists = {forms[enum.name]}}}" if enum.name in forms else ""
-            lines.append(f"    registry.addEnum<{enum.name}>({options});")
-        for record in schema.records:
-            options = []
-            if record.error:
-                options.append(".isError = true")
-            if record.name in forms:
-                options.append(f".lists = {forms[record.name]}")
-            secrets = [cpp_string(f.key) for f in record.fields if f.secret]
-            if secrets:
-                options.append(f".secretFields = {{{', '.join(secrets)}}}")
-            joined = f"{{{', '.join(options)}}}" if options else ""
-            lines.append(f"    registry.addRecord<{record.name}>({joined});")
+        for item in [*schema.enums, *schema.records]:
+            lines += registration_lines(item, forms)
         lines += ["}", ""]
-    lines.append("void installRecords() {")
-    for schema in schemas:
-        lines.append(f"    ::protocol::Protocol::installGroup(&{group_function(schema)});")
-    lines += ["}", "", f"}}  // namespace {NAMESPACE}", ""]
+    order = table_order(schemas)
+    given = any(schema.table is not None for schema in schemas)
+    names = ",\n".join(f"    {cpp_string(item.name)}" for item in order)
+    lines += [f"static constexpr std::array<std::string_view, {len(order)}> kClassNameTable = {{", names, "};", "",
+              "std::span<const std::string_view> classNameTable() { return kClassNameTable; }", ""]
+    if given:
+        lines += ["namespace {", "",
+                  "// Every record and enum, in the order of the class-name table.",
+                  "void registerInTableOrder(::protocol::ClassRegistry& registry) {"]
+        for item in order:
+            lines += registration_lines(item, forms)
+        lines += ["}", "", "}  // namespace", ""]
+        lines += ["void installRecords() {", "    ::protocol::Protocol::installGroup(&registerInTableOrder);", "}"]
+    else:
+        lines.append("void installRecords() {")
+        for schema in schemas:
+            lines.append(f"    ::protocol::Protocol::installGroup(&{group_function(schema)});")
+        lines.append("}")
+    lines += ["", f"}}  // namespace {NAMESPACE}", ""]
     return "\n".join(lines)
+
+
+def registration_lines(item, forms: dict[str, str]) -> list[str]:
+    """What registers one record or enum with a registry."""
+    if isinstance(item, Enum):
+        options = f"{{.lists = {forms[item.name]}}}" if item.name in forms else ""
+        return [f"    registry.addEnum<{item.name}>({options});"]
+    options = []
+    if item.error:
+        options.append(".isError = true")
+    if item.name in forms:
+        options.append(f".lists = {forms[item.name]}")
+    secrets = [cpp_string(f.key) for f in item.fields if f.secret]
+    if secrets:
+        options.append(f".secretFields = {{{', '.join(secrets)}}}")
+    joined = f"{{{', '.join(options)}}}" if options else ""
+    lines = [f"    registry.addRecord<{item.name}>({joined});"]
+    lengths = [cpp_string(f.key) for f in item.fields if f.length_only]
+    if lengths:
+        lines.append(f"    ::protocol::registerLengthOnlyFields({item.name}::kClassName, {{{', '.join(lengths)}}});")
+    return lines
 
 
 def outputs(schemas: list[Schema]) -> dict[str, str]:
@@ -945,6 +1026,7 @@ def main(argv: list[str]) -> int:
     problems = Problems()
     schemas = load(args.schemas, problems)
     resolve(schemas, problems)
+    check_table(schemas, problems)
     if problems.items:
         for item in problems.items:
             print(item, file=sys.stderr)

@@ -3,6 +3,7 @@
 #include "protocol/protocol.h"
 
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace protocol {
@@ -11,9 +12,16 @@ namespace {
 
 using platform::json::Json;
 
+struct MaskedKeys {
+    std::vector<std::string> secret;
+    std::vector<std::string> lengthOnly;
+};
+
+using MaskedByClass = std::unordered_map<std::string, MaskedKeys>;
+
 struct SecretTable {
     std::mutex mutex;
-    std::unordered_map<std::string, std::vector<std::string>> keysByClass;
+    MaskedByClass keysByClass;
 };
 
 SecretTable& table() {
@@ -21,9 +29,17 @@ SecretTable& table() {
     return instance;
 }
 
+Json lengthNote(const Json& text) {
+    const std::string& bytes = text.get_ref<const std::string&>();
+    std::size_t characters = 0;
+    for (const char byte : bytes)
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++characters;
+    return "(" + std::to_string(characters) + " characters)";
+}
+
 // Iterative, so that a log line of a deeply nested value cannot exhaust the
 // stack.
-void maskInPlace(Json& root, const std::unordered_map<std::string, std::vector<std::string>>& secrets) {
+void maskInPlace(Json& root, const MaskedByClass& secrets) {
     std::vector<Json*> pending{&root};
     while (!pending.empty()) {
         Json* value = pending.back();
@@ -33,9 +49,13 @@ void maskInPlace(Json& root, const std::unordered_map<std::string, std::vector<s
             if (name != value->end() && name->is_string()) {
                 const auto found = secrets.find(name->get_ref<const std::string&>());
                 if (found != secrets.end()) {
-                    for (const std::string& key : found->second) {
+                    for (const std::string& key : found->second.secret) {
                         const auto field = value->find(key);
                         if (field != value->end() && !field->is_null()) *field = "***";
+                    }
+                    for (const std::string& key : found->second.lengthOnly) {
+                        const auto field = value->find(key);
+                        if (field != value->end() && field->is_string()) *field = lengthNote(*field);
                     }
                 }
             }
@@ -51,7 +71,14 @@ void registerSecretFields(std::string_view wireClassName, const std::vector<std:
     if (keys.empty()) return;
     SecretTable& secrets = table();
     const std::lock_guard lock(secrets.mutex);
-    secrets.keysByClass[std::string(wireClassName)] = keys;
+    secrets.keysByClass[std::string(wireClassName)].secret = keys;
+}
+
+void registerLengthOnlyFields(std::string_view wireClassName, const std::vector<std::string>& keys) {
+    if (keys.empty()) return;
+    SecretTable& secrets = table();
+    const std::lock_guard lock(secrets.mutex);
+    secrets.keysByClass[std::string(wireClassName)].lengthOnly = keys;
 }
 
 Json maskSecrets(const Json& json) {

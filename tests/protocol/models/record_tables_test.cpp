@@ -5,12 +5,11 @@
 // fails the whole record.
 #include "records_test.h"
 
-#include <gmock/gmock.h>
-
 namespace records_test {
 namespace {
 
-// Texts are owned by the row, so that rows may be built from pieces.
+// The shared rows with their texts owned, so that rows may be built from
+// pieces; the checks are the shared ones.
 struct Rewrite {
     std::string name;
     std::string record;
@@ -19,31 +18,26 @@ struct Rewrite {
 };
 void PrintTo(const Rewrite& row, std::ostream* out) { *out << row.name; }
 
-class RecordTablesRewrite : public RecordsTest, public ::testing::WithParamInterface<Rewrite> {};
+class RecordsTableRewrite : public RecordsTest, public ::testing::WithParamInterface<Rewrite> {};
 
-TEST_P(RecordTablesRewrite, ReadsAndWritesBack) {
+TEST_P(RecordsTableRewrite, ReadsAndWritesBack) {
     const Rewrite& row = GetParam();
-    EXPECT_EQ(rewrite(row.record, q(row.input)), q(row.output));
+    expectRewrite({row.name.c_str(), row.record.c_str(), row.input.c_str(), row.output.c_str()});
 }
 
 struct Refusal {
     std::string name;
     std::string record;
     std::string input;
-    std::string failure;  // "<kind>: <message>"; ending in ':' checks only the start
+    std::string failure;
 };
 void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
 
-class RecordTablesRefusal : public RecordsTest, public ::testing::WithParamInterface<Refusal> {};
+class RecordsTableRefusal : public RecordsTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(RecordTablesRefusal, FailsTheWholeRecord) {
+TEST_P(RecordsTableRefusal, FailsTheWholeRecord) {
     const Refusal& row = GetParam();
-    const std::string failure = failureOf([&] { (void)decodeNamed(row.record, q(row.input)); });
-    const std::string& expected = row.failure;
-    if (expected.back() == ':')
-        EXPECT_THAT(failure, ::testing::StartsWith(expected)) << row.input;
-    else
-        EXPECT_EQ(failure, expected) << row.input;
+    expectRefusal({row.name.c_str(), row.record.c_str(), row.input.c_str(), row.failure.c_str()});
 }
 
 std::string enumFailure(const char* name, const char* enumName) {
@@ -54,7 +48,7 @@ std::string enumFailure(const char* name, const char* enumName) {
 // Errors, invites and access grants
 
 INSTANTIATE_TEST_SUITE_P(
-    ErrorsInvitesGrants, RecordTablesRewrite,
+    ErrorsInvitesGrants, RecordsTableRewrite,
     ::testing::Values(
         Rewrite{"bonusRateWholeNumber", "InviteStatsResult",
                 "{'currentLevel':1,'activeInvitedCount':0,'totalRebateEarned':0,'currentBonusRate':1,"
@@ -94,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 INSTANTIATE_TEST_SUITE_P(
-    ErrorsInvitesGrants, RecordTablesRefusal,
+    ErrorsInvitesGrants, RecordsTableRefusal,
     ::testing::Values(
         Refusal{"inviteRecordsMissing", "InviteStatsResult",
                 "{'currentLevel':1,'activeInvitedCount':0,'totalRebateEarned':0,'currentBonusRate':1}", "TypeError:"},
@@ -136,7 +130,7 @@ const std::string kScoreOut =
     std::string(kCaseWritten).insert(std::string(kCaseWritten).find(",'aiBriefReady'"), ",'aiBriefScore':1.0") + "}";
 
 INSTANTIATE_TEST_SUITE_P(
-    Feedback, RecordTablesRewrite,
+    Feedback, RecordsTableRewrite,
     ::testing::Values(
         Rewrite{"caseDefaults", "FeedbackCase", kBareCaseIn, kBareCaseOut},
         Rewrite{"caseEmptyMessages", "FeedbackCase", kEmptyMessagesIn, kEmptyMessagesOut},
@@ -198,7 +192,7 @@ const std::string kBadNestedMessage =
              "'createdAt':0}]");
 
 INSTANTIATE_TEST_SUITE_P(
-    Feedback, RecordTablesRefusal,
+    Feedback, RecordsTableRefusal,
     ::testing::Values(
         Refusal{"caseStatusClosed", "FeedbackCase", kClosedCase, enumFailure("closed", "FeedbackCaseStatus")},
         Refusal{"caseGithubStatusMissing", "FeedbackCase", kNoGithubStatus, "TypeError:"},
@@ -228,7 +222,7 @@ constexpr const char* kTopic =
     "'updatedBy':'$2','createdAt':0,'updatedAt':0}";
 
 INSTANTIATE_TEST_SUITE_P(
-    HelpGuides, RecordTablesRewrite,
+    HelpGuides, RecordsTableRewrite,
     ::testing::Values(
         Rewrite{"topicWithoutIdAndLinks", "HelpTopic", kTopic,
                 "{'__className__':'HelpTopic','topicKey':'social.invite_code','title':'邀请码','enabled':true,"
@@ -256,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 INSTANTIATE_TEST_SUITE_P(
-    HelpGuides, RecordTablesRefusal,
+    HelpGuides, RecordsTableRefusal,
     ::testing::Values(
         Refusal{"adminDetailNeedsIdAndLinks", "HelpTopicAdminDetail", kTopic, "TypeError:"},
         Refusal{"publicLinkChannelVideo", "HelpTopicPublicLink",
@@ -290,7 +284,7 @@ const std::string kIssueEmptyNotesIn = std::string("{") + kIssue + ",'notes':[]}
 const std::string kIssueEmptyNotesOut = std::string(kIssueWritten) + ",'notes':[]}";
 
 INSTANTIATE_TEST_SUITE_P(
-    ReportsCrashes, RecordTablesRewrite,
+    ReportsCrashes, RecordsTableRewrite,
     ::testing::Values(
         Rewrite{"reportStatusMissing", "UgcContentReport",
                 "{'targetType':'node','targetNodeId':'$1','reason':'other','createdAt':0,'updatedAt':0}",
@@ -314,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 INSTANTIATE_TEST_SUITE_P(
-    ReportsCrashes, RecordTablesRefusal,
+    ReportsCrashes, RecordsTableRefusal,
     ::testing::Values(
         Refusal{"reportTargetUnknown", "CreateUgcReportRequest", "{'targetType':'comment','reason':'other'}",
                 enumFailure("comment", "UgcReportTargetType")},
@@ -331,6 +325,409 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"noteIdText", "CrashIssueNote",
                 "{'id':'n1','issueId':'$1','authorId':'$2','content':'c','createdAt':0}", "TypeError:"}),
     RowName());
+
+// ---------------------------------------------------------------------------
+// Publishing
+
+INSTANTIATE_TEST_SUITE_P(
+    Publishing, RecordsTableRewrite,
+    ::testing::Values(
+        Rewrite{"searchHitDefaults", "SpectrumProductSearchResult", "{'name':'力学','description':'d'}",
+                "{'__className__':'SpectrumProductSearchResult','name':'力学','description':'d','canSelfGrant':false}"},
+        Rewrite{"searchHitFull", "SpectrumProductSearchResult",
+                "{'productId':3,'spectrumId':4,'name':'n','description':'d','moderationStatus':'suspiciousPass',"
+                "'canSelfGrant':1}",
+                "{'__className__':'SpectrumProductSearchResult','productId':3,'spectrumId':4,'name':'n','description':'d',"
+                "'moderationStatus':'suspiciousPass','canSelfGrant':true}"},
+        Rewrite{"publishSucceeded", "PublishResult", "{'success':true,'violations':null}",
+                "{'__className__':'PublishResult','success':true}"},
+        Rewrite{"publishNoPendingVideos", "PublishResult", "{'success':true,'pendingVideoJobIds':[]}",
+                "{'__className__':'PublishResult','success':true,'pendingVideoJobIds':[]}"},
+        Rewrite{"unpublishFailed", "UnpublishResult", "{'success':false,'errorMessage':'审核中'}",
+                "{'__className__':'UnpublishResult','success':false,'errorMessage':'审核中'}"}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Publishing, RecordsTableRefusal,
+    ::testing::Values(
+        Refusal{"searchHitDiscribtionOnly", "SpectrumProductSearchResult", "{'name':'n','discribtion':'d'}", "TypeError:"},
+        Refusal{"searchHitModerationUnknown", "SpectrumProductSearchResult",
+                "{'name':'n','description':'d','moderationStatus':'blocked'}", enumFailure("blocked", "ModerationStatus")},
+        Refusal{"publishCodeUnknown", "PublishResult", "{'success':false,'errorCode':'tooLarge'}",
+                enumFailure("tooLarge", "PublishErrorCode")},
+        Refusal{"errataWithoutSpectrum", "PublishErrataRequest", "{'spectrumProductId':1}", "TypeError:"}),
+    RowName());
+
+// ---------------------------------------------------------------------------
+// Learning state and steps
+
+constexpr const char* kNodeView = "{'nodeToken':'n1','title':'t','contentDelta':'[]','drillOptions':[],'problemTokens':[]}";
+constexpr const char* kNodeViewWritten =
+    "{'__className__':'ViewerNodeView','nodeToken':'n1','kind':'problem','title':'t','contentDelta':'[]',"
+    "'drillOptions':[],'problemTokens':[]}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Learning, RecordsTableRewrite,
+    ::testing::Values(
+        Rewrite{"nodeKindMissing", "ViewerNodeView", kNodeView, kNodeViewWritten},
+        Rewrite{"nodeKindNull", "ViewerNodeView",
+                "{'nodeToken':'n1','kind':null,'title':'t','contentDelta':'[]','drillOptions':[],'problemTokens':[]}",
+                kNodeViewWritten},
+        Rewrite{"nodeKindUnknown", "ViewerNodeView",
+                "{'nodeToken':'n1','kind':'chapter','title':'t','contentDelta':'[]','drillOptions':[],'problemTokens':[]}",
+                kNodeViewWritten},
+        Rewrite{"degradeUnknownIsNormal", "NodeAdvanceResponse",
+                "{'jumpType':'backToSource','totalCredits':3,'degradeLevel':'frozen'}",
+                "{'__className__':'NodeAdvanceResponse','jumpType':'backToSource','totalCredits':3,'degradeLevel':'normal'}"},
+        Rewrite{"reviewStrengthWhole", "ReviewStackItem",
+                "{'nodeToken':'r','title':'t','dueTime':0,'masteryLevel':1,'estimatedMinutes':2,'softReviewStrength':2}",
+                "{'__className__':'ReviewStackItem','nodeToken':'r','title':'t','dueTime':'1970-01-01T00:00:00.000Z',"
+                "'masteryLevel':1,'estimatedMinutes':2,'softReviewStrength':2.0}"},
+        Rewrite{"reviewStackEmpty", "ReviewStack", "{'items':[],'totalCount':0,'completedCount':0,'estimatedTotalMinutes':0}",
+                "{'__className__':'ReviewStack','items':[],'totalCount':0,'completedCount':0,'estimatedTotalMinutes':0}"},
+        Rewrite{"answerViewIgnoresAccount", "AnswerViewRecord",
+                "{'authUserId':'$1','authUser':{'__className__':'serverpod_auth_core.AuthUser','blocked':false},"
+                "'learningSpectrumId':2,'problemId':'$2','viewedAt':0,'creditsConsumed':1}",
+                "{'__className__':'AnswerViewRecord','authUserId':'$1','learningSpectrumId':2,'problemId':'$2',"
+                "'viewedAt':'1970-01-01T00:00:00.000Z','creditsConsumed':1}"},
+        Rewrite{"understandBare", "UnderstandResponse",
+                "{'jumpType':'none','creditsEarned':0,'totalCredits':9,'understandType':'easy','nextNodeToken':null}",
+                "{'__className__':'UnderstandResponse','jumpType':'none','creditsEarned':0,'totalCredits':9,"
+                "'understandType':'easy'}"},
+        Rewrite{"similarWithoutQuota", "SimilarProblemsResponse",
+                "{'problems':[{'problemToken':'p'}],'creditsConsumed':2,'remainingCredits':7}",
+                "{'__className__':'SimilarProblemsResponse','problems':[{'__className__':'ViewerProblemMeta',"
+                "'problemToken':'p'}],'creditsConsumed':2,'remainingCredits':7}"},
+        Rewrite{"reviewEndsWithoutNextItem", "CompleteReviewResponse",
+                "{'nextReviewTime':0,'propagatedNodesCount':0,'remainingCount':0,'jumpType':'nextInStack'}",
+                "{'__className__':'CompleteReviewResponse','nextReviewTime':'1970-01-01T00:00:00.000Z',"
+                "'propagatedNodesCount':0,'remainingCount':0,'jumpType':'nextInStack'}"},
+        Rewrite{"showAnswerWithoutFlow", "ShowAnswerResponse", "{'creditsConsumed':0,'remainingCredits':5}",
+                "{'__className__':'ShowAnswerResponse','creditsConsumed':0,'remainingCredits':5}"},
+        Rewrite{"firstAccessIsAnInteger", "ProblemAccessTime", "{'firstAccessTimestamp':1714552200}",
+                "{'__className__':'ProblemAccessTime','firstAccessTimestamp':1714552200}"}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Learning, RecordsTableRefusal,
+    ::testing::Values(
+        Refusal{"nodeWithoutDrillOptions", "ViewerNodeView", "{'nodeToken':'n','title':'t','contentDelta':'','problemTokens':[]}",
+                "TypeError:"},
+        Refusal{"nodeWithoutProblemTokens", "ViewerNodeView", "{'nodeToken':'n','title':'t','contentDelta':'','drillOptions':[]}",
+                "TypeError:"},
+        Refusal{"understandJumpUnknown", "UnderstandResponse",
+                "{'jumpType':'sibling','creditsEarned':0,'totalCredits':0,'understandType':'good'}",
+                enumFailure("sibling", "UnderstandJumpType")},
+        Refusal{"reviewJumpUnknown", "CompleteReviewResponse",
+                "{'nextReviewTime':0,'propagatedNodesCount':0,'remainingCount':0,'jumpType':'back'}",
+                enumFailure("back", "ReviewJumpType")},
+        Refusal{"advanceJumpUnknown", "NodeAdvanceResponse", "{'jumpType':'up','totalCredits':0,'degradeLevel':'normal'}",
+                enumFailure("up", "NodeAdvanceJumpType")},
+        Refusal{"creditActionUnknown", "CreditTransaction",
+                "{'authUserId':'$1','spectrumId':1,'action':'hint','amount':-2,'balanceAfter':8,'timestamp':0}",
+                enumFailure("hint", "CreditAction")},
+        Refusal{"degradeLevelNotText", "ViewerLearningResponse",
+                std::string("{'currentNode':") + kNodeView + ",'credits':1,'degradeLevel':2}", "TypeError:"},
+        Refusal{"firstAccessNotATime", "ProblemAccessTime", "{'firstAccessTimestamp':'2026-05-01T00:00:00Z'}", "TypeError:"}),
+    RowName());
+
+// ---------------------------------------------------------------------------
+// Payments and document import
+
+INSTANTIATE_TEST_SUITE_P(
+    PaymentsDocImport, RecordsTableRewrite,
+    ::testing::Values(
+        Rewrite{"orderRequestWithoutReturnUrl", "CreateRechargeOrderRequest",
+                "{'provider':'alipay','channel':'qr','amountCents':600,'returnUrl':null}",
+                "{'__className__':'CreateRechargeOrderRequest','provider':'alipay','channel':'qr','amountCents':600}"},
+        Rewrite{"orderInfoWithoutPaymentData", "RechargePaymentOrderInfo",
+                "{'provider':'alipay','channel':'wap','outTradeNo':'T','amountCents':100,'points':10}",
+                "{'__className__':'RechargePaymentOrderInfo','provider':'alipay','channel':'wap','outTradeNo':'T',"
+                "'amountCents':100,'points':10}"},
+        Rewrite{"statusPaidOne", "RechargeOrderStatusInfo", "{'provider':'alipay','outTradeNo':'T','paid':1}",
+                "{'__className__':'RechargeOrderStatusInfo','provider':'alipay','outTradeNo':'T','paid':true}"},
+        Rewrite{"statusPaidZeroAwaited", "RechargeOrderStatusInfo", "{'provider':'alipay','outTradeNo':'T','paid':0}",
+                "{'__className__':'RechargeOrderStatusInfo','provider':'alipay','outTradeNo':'T','paid':false}"},
+        Rewrite{"orderWithoutSettlement", "RechargeOrder",
+                "{'authUserId':'$1','provider':'alipay','channel':'qr','outTradeNo':'T','amountCents':600,'points':60,"
+                "'status':'pending','reconcileAttemptCount':0,'createdAt':0,'updatedAt':0}",
+                "{'__className__':'RechargeOrder','authUserId':'$1','provider':'alipay','channel':'qr','outTradeNo':'T',"
+                "'amountCents':600,'points':60,'status':'pending','reconcileAttemptCount':0,"
+                "'createdAt':'1970-01-01T00:00:00.000Z','updatedAt':'1970-01-01T00:00:00.000Z'}"},
+        Rewrite{"previewFallbackDefault", "DocImportPreviewResponse", "{'status':'success','dryRun':true,'usedFallback':null}",
+                "{'__className__':'DocImportPreviewResponse','status':'success','dryRun':true,'usedFallback':false}"},
+        Rewrite{"previewEmptyLists", "DocImportPreviewResponse",
+                "{'status':'needsReview','needsReviewItems':[],'blockingIssues':[],'dryRun':true,'usedFallback':1,"
+                "'primaryTrack':'referenceFixture','conversionWarnings':[]}",
+                "{'__className__':'DocImportPreviewResponse','status':'needsReview','needsReviewItems':[],"
+                "'blockingIssues':[],'dryRun':true,'primaryTrack':'referenceFixture','usedFallback':true,"
+                "'conversionWarnings':[]}"},
+        Rewrite{"previewRequestWithoutDocument", "DocImportPreviewRequest",
+                "{'dryRun':true,'runOracleCompare':false,'docxBytesBase64':null,'fileName':'import.docx'}",
+                "{'__className__':'DocImportPreviewRequest','dryRun':true,'runOracleCompare':false,"
+                "'fileName':'import.docx'}"},
+        Rewrite{"reviewItemOpenReason", "DocImportNeedsReviewItem", "{'traceId':'t1','reason':'somethingNew'}",
+                "{'__className__':'DocImportNeedsReviewItem','traceId':'t1','reason':'somethingNew'}"}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    PaymentsDocImport, RecordsTableRefusal,
+    ::testing::Values(
+        Refusal{"providerWechat", "RechargePaymentOrderInfo",
+                "{'provider':'wechat','channel':'qr','outTradeNo':'T','amountCents':1,'points':1}",
+                enumFailure("wechat", "PaymentProvider")},
+        Refusal{"statusPaidTwo", "RechargeOrderStatusInfo", "{'provider':'alipay','outTradeNo':'T','paid':2}",
+                "DeserializationTypeNotFoundException: Expected int to be 0 or 1, but got 2"},
+        Refusal{"orderWithoutAttempts", "RechargeOrder",
+                "{'authUserId':'$1','provider':'alipay','channel':'qr','outTradeNo':'T','amountCents':600,'points':60,"
+                "'status':'pending','createdAt':0,'updatedAt':0}",
+                "TypeError:"},
+        Refusal{"orderSettlementUnknown", "RechargeOrder",
+                "{'authUserId':'$1','provider':'alipay','channel':'qr','outTradeNo':'T','amountCents':600,'points':60,"
+                "'status':'settled','settlementSource':'manual','reconcileAttemptCount':0,'createdAt':0,'updatedAt':0}",
+                enumFailure("manual", "RechargeOrderSettlementSource")},
+        Refusal{"previewStatusUnknown", "DocImportPreviewResponse", "{'status':'partial','dryRun':true}",
+                enumFailure("partial", "DocImportPreviewStatus")},
+        Refusal{"previewTrackUnknown", "DocImportPreviewResponse", "{'status':'success','dryRun':true,'primaryTrack':'ocr'}",
+                enumFailure("ocr", "DocImportPrimaryTrack")}),
+    RowName());
+
+// ---------------------------------------------------------------------------
+// Balance, social and analytics
+
+constexpr const char* kAccessRequest =
+    "{'viewerId':'$2','spectrumProductId':5,'authorId':'$3','status':'pending','requestedAt':0}";
+constexpr const char* kAccessRequestWritten =
+    "{'__className__':'SpectrumAccessRequest','viewerId':'$2','spectrumProductId':5,'authorId':'$3',"
+    "'status':'pending','requestedAt':'1970-01-01T00:00:00.000Z'}";
+const std::string kSeatStats = "{'totalSeatsGranted':1,'activeSeats':1,'pendingRequests':0,'perSpectrumSeats':[]}";
+const std::string kConsumption =
+    "{'currentBalance':0,'commercialBalance':0,'promotionalBalance':0,'totalRecharge':0,'totalConsume':0,"
+    "'monthlyFreePoolLimit':0,'monthlyFreePoolUsed':0,'breakdownByType':[],'recentTransactions':[]}";
+const std::string kActivity =
+    "{'totalStudents':0,'activeStudentsLast7d':0,'activeStudentsLast30d':0,'totalVisits7d':0,'totalDrillDowns7d':0,"
+    "'perSpectrumActivity':[]}";
+const std::string kStudent =
+    "'viewerId':'$1','learningSpectrumId':4,'displayName':'李雷','visits7d':1,'drillDowns7d':0,'masteredNodeCount':0,"
+    "'inReviewCycleNodeCount':0,'totalProblemNodeCount':3,'dueNodeCount':0,'overdueNodeCount':0,"
+    "'isAnomalousLearning':false";
+
+INSTANTIATE_TEST_SUITE_P(
+    BalanceSocialAnalytics, RecordsTableRewrite,
+    ::testing::Values(
+        Rewrite{"chargeNegative", "BalanceTransaction",
+                "{'authUserId':'$1','transactionType':'uploadFee','amount':-30,'balanceAfter':70,'timestamp':0}",
+                "{'__className__':'BalanceTransaction','authUserId':'$1','transactionType':'uploadFee','amount':-30,"
+                "'balanceAfter':70,'timestamp':'1970-01-01T00:00:00.000Z'}"},
+        Rewrite{"contactEventBare", "ContactEvent", "{'__className__':'ContactEvent','userId':'$1'}",
+                "{'__className__':'ContactEvent','userId':'$1'}"},
+        Rewrite{"contactEventBothRequests", "ContactEvent",
+                std::string("{'userId':'$1','online':0,'accessRequest':") + kAccessRequest +
+                    ",'accessRequestReview':" + kAccessRequest + "}",
+                std::string("{'__className__':'ContactEvent','userId':'$1','online':false,'accessRequest':") +
+                    kAccessRequestWritten + ",'accessRequestReview':" + kAccessRequestWritten + "}"},
+        Rewrite{"chatUserIdsArePlainTexts", "ChatMessage", "{'fromUserId':'','toUserId':'u-7','content':'hi','timestamp':0}",
+                "{'__className__':'ChatMessage','fromUserId':'','toUserId':'u-7','content':'hi',"
+                "'timestamp':'1970-01-01T00:00:00.000Z'}"},
+        Rewrite{"notificationWithoutBody", "AppNotification",
+                "{'recipientId':'$1','type':'accessRequestReview','title':'已通过','read':1,'createdAt':0}",
+                "{'__className__':'AppNotification','recipientId':'$1','type':'accessRequestReview','title':'已通过',"
+                "'read':true,'createdAt':'1970-01-01T00:00:00.000Z'}"},
+        Rewrite{"dashboardPartsNested", "AuthorDashboardStats",
+                "{'seatStats':" + kSeatStats + ",'consumptionStats':" + kConsumption + ",'activityStats':" + kActivity + "}",
+                "{'__className__':'AuthorDashboardStats','seatStats':{'__className__':'SeatUsageStats','totalSeatsGranted':1,"
+                "'activeSeats':1,'pendingRequests':0,'perSpectrumSeats':[]},'consumptionStats':{'__className__':"
+                "'ConsumptionOverview','currentBalance':0,'commercialBalance':0,'promotionalBalance':0,'totalRecharge':0,"
+                "'totalConsume':0,'monthlyFreePoolLimit':0,'monthlyFreePoolUsed':0,'breakdownByType':[],"
+                "'recentTransactions':[]},'activityStats':{'__className__':'StudentActivityOverview','totalStudents':0,"
+                "'activeStudentsLast7d':0,'activeStudentsLast30d':0,'totalVisits7d':0,'totalDrillDowns7d':0,"
+                "'perSpectrumActivity':[]}}"},
+        Rewrite{"consumptionTypeNameIsText", "ConsumptionByType", "{'typeName':'legacyFee','totalAmount':-12,'count':2}",
+                "{'__className__':'ConsumptionByType','typeName':'legacyFee','totalAmount':-12,'count':2}"},
+        Rewrite{"studentsPageWithoutCursor", "SpectrumStudentsOverview",
+                "{'students':[{" + kStudent + "}],'totalAuthorizedStudents':1,'hasMore':0}",
+                "{'__className__':'SpectrumStudentsOverview','students':[{'__className__':'SpectrumStudentSummary'," +
+                    kStudent + "}],'totalAuthorizedStudents':1,'hasMore':false}"},
+        Rewrite{"drillStatsEmpty", "DrillDownStats", "{'edges':[]}", "{'__className__':'DrillDownStats','edges':[]}"}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    BalanceSocialAnalytics, RecordsTableRefusal,
+    ::testing::Values(
+        Refusal{"transactionTypeEmpty", "BalanceTransaction",
+                "{'authUserId':'$1','transactionType':'','amount':1,'balanceAfter':1,'timestamp':0}",
+                enumFailure("", "BalanceTransactionType")},
+        Refusal{"contactEventWithoutUser", "ContactEvent", "{'online':true}", "TypeError:"},
+        Refusal{"notificationTypeUnknown", "AppNotification",
+                "{'recipientId':'$1','type':'system','title':'t','read':false,'createdAt':0}",
+                enumFailure("system", "NotificationType")},
+        Refusal{"notificationModerationUnknown", "AppNotification",
+                "{'recipientId':'$1','type':'moderationResult','title':'t','moderationStatus':'late','read':false,"
+                "'createdAt':0}",
+                enumFailure("late", "ModerationStatus")},
+        Refusal{"notificationRequestStatusUnknown", "AppNotification",
+                "{'recipientId':'$1','type':'accessRequestReview','title':'t','accessRequestStatus':'maybe',"
+                "'read':false,'createdAt':0}",
+                enumFailure("maybe", "AccessRequestStatus")},
+        Refusal{"activityWithoutCount", "StudentActivityOverview",
+                "{'activeStudentsLast7d':0,'activeStudentsLast30d':0,'totalVisits7d':0,'totalDrillDowns7d':0,"
+                "'perSpectrumActivity':[]}",
+                "TypeError:"},
+        Refusal{"edgeCountNull", "DrillDownEdgeCount", "{'parentNodeId':'$1','childNodeId':'$2','count':null}",
+                "TypeError:"},
+        Refusal{"studentDetailWithoutDrillStats", "SpectrumStudentDetail",
+                "{" + kStudent + ",'answerViews7d':0,'learningSpectrum':{'authUserId':'$1','spectrumId':1,"
+                "'userMemoryFactor':1}}",
+                "TypeError:"}),
+    RowName());
+
+// ---------------------------------------------------------------------------
+// The operators' console
+
+constexpr const char* kApply =
+    "'operatorAdminId':'$1','targetPhone':'13800000000','reason':'评审','fixtureKey':'linear-relation-demo',"
+    "'deployMode':'draftOnly','confirmedProduction':false,'dryRun':false,'applied':true,'success':true,"
+    "'accountApplied':true,'seedSuccess':true,'auditPassedBeforeApply':true,'warnings':[]";
+constexpr const char* kApplyWritten =
+    "{'__className__':'AdminReviewDemoSeedApplyResult','operatorAdminId':'$1','targetPhone':'13800000000',"
+    "'reason':'评审','fixtureKey':'linear-relation-demo','deployMode':'draftOnly','confirmedProduction':false,"
+    "'dryRun':false,'applied':true,'success':true,'accountApplied':true,'seedSuccess':true,"
+    "'auditPassedBeforeApply':true,'warnings':[],'repeatApplyWarning':'','dedupePolicy':'skipIfExists'}";
+constexpr const char* kCreditApply =
+    "'operatorAdminId':'$1','targetPhone':'138','amount':100,'note':'activityGift','applied':true,'success':true,"
+    "'idempotentReplay':false,'confirmedProduction':true";
+constexpr const char* kPreview =
+    "'operatorAdminId':'$1','targetPhone':'138','needsAccountCreate':false,'rejectsAdminAccount':false,"
+    "'fixtureKey':'k','deployMode':'publishedProductOnly','fixtureKeySupported':true,'deployModeSupported':true,"
+    "'auditPassed':true,'warnings':[],'readyForDraftSeed':true,'readyForPublishedProductOnly':true,"
+    "'hasExistingMatch':true";
+const std::string kNamedSeed = "'success':true,'deployMode':'draftOnly','fixtureKey':'k'";
+const std::string kNamedSeedWritten = "{'__className__':'AdminNamedDemoSpectrumSeedResult'," + kNamedSeed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, RecordsTableRewrite,
+    ::testing::Values(
+        Rewrite{"validationWithoutPayload", "AdminAiDraftValidationResult", "{'valid':true,'diagnostics':[]}",
+                "{'__className__':'AdminAiDraftValidationResult','valid':true,'diagnostics':[]}"},
+        Rewrite{"promptRequestBare", "AdminAiPromptContextRequest", "{'includeProblemContents':0}",
+                "{'__className__':'AdminAiPromptContextRequest','includeProblemContents':false}"},
+        Rewrite{"sandboxUuidLists", "AdminAiSandboxSyncResult",
+                "{'success':true,'debugPreviewId':'d','syncedProblemContentIds':['$1','$2'],'syncedFlowScopeRefs':['p:1'],"
+                "'removedNodeIds':['$3'],'diagnostics':[],'syncErrorCode':'versionConflict'}",
+                "{'__className__':'AdminAiSandboxSyncResult','success':true,'debugPreviewId':'d',"
+                "'syncedProblemContentIds':['$1','$2'],'syncedFlowScopeRefs':['p:1'],'removedNodeIds':['$3'],"
+                "'diagnostics':[],'syncErrorCode':'versionConflict'}"},
+        Rewrite{"applyWithoutDedupeAction", "AdminReviewDemoSeedApplyResult",
+                std::string("{") + kApply + ",'repeatApplyWarning':'','dedupePolicy':'skipIfExists','dedupeAction':null}",
+                kApplyWritten},
+        Rewrite{"creditPreviewWithoutGrantId", "AdminUserBalanceCreditPreviewResult",
+                "{'operatorAdminId':'$1','targetPhone':'138','amount':100,'note':'otherAdjustment','auditPassed':false,"
+                "'rejectsAdminAccount':true}",
+                "{'__className__':'AdminUserBalanceCreditPreviewResult','operatorAdminId':'$1','targetPhone':'138',"
+                "'amount':100,'note':'otherAdjustment','auditPassed':false,'rejectsAdminAccount':true}"},
+        Rewrite{"fixtureWithoutModes", "AdminDemoSpectrumFixtureInfo",
+                "{'key':'k','title':'t','description':'d','supportedDeployModes':[],'recommendedDeployModes':[],"
+                "'isDefault':true}",
+                "{'__className__':'AdminDemoSpectrumFixtureInfo','key':'k','title':'t','description':'d',"
+                "'supportedDeployModes':[],'recommendedDeployModes':[],'isDefault':true}"},
+        Rewrite{"namedSeedWithoutVerification", "AdminNamedDemoSpectrumSeedResult", "{" + kNamedSeed + "}",
+                kNamedSeedWritten + "}"},
+        Rewrite{"namedSeedEmptyVerification", "AdminNamedDemoSpectrumSeedResult",
+                "{" + kNamedSeed + ",'verificationErrors':[]}", kNamedSeedWritten + ",'verificationErrors':[]}"},
+        Rewrite{"exportOptionsAllDefaults", "AdminSpectrumExportOptions", "{'__className__':'AdminSpectrumExportOptions'}",
+                "{'__className__':'AdminSpectrumExportOptions','includeProblemContents':true,'includeProductInfo':true,"
+                "'includeAuthorInfo':true,'includeModeration':true}"},
+        Rewrite{"nodeSummaryWithoutDepth", "AdminSpectrumNodeSummary", "{'nodeId':'$1','title':'根'}",
+                "{'__className__':'AdminSpectrumNodeSummary','nodeId':'$1','title':'根'}"},
+        Rewrite{"adminFromOne", "AdminStatus", "{'userId':'$1','isAdmin':1,'strictMode':0,'scopes':['crash']}",
+                "{'__className__':'AdminStatus','userId':'$1','isAdmin':true,'strictMode':false,'scopes':['crash']}"},
+        Rewrite{"growthWithoutInviteCode", "AdminGrowthDashboardResponse",
+                "{'registered':{'authorCount':1,'viewerCount':2,'totalCount':3},'growth':{'authorCount':0,'viewerCount':0,"
+                "'totalCount':0},'recharge':{'totalAmount':0,'transactionCount':0},'windowPreset':'last7Days',"
+                "'windowStartUtc':0,'windowEndUtcExclusive':604800000}",
+                "{'__className__':'AdminGrowthDashboardResponse','registered':{'__className__':'AdminGrowthRoleCounts',"
+                "'authorCount':1,'viewerCount':2,'totalCount':3},'growth':{'__className__':'AdminGrowthRoleCounts',"
+                "'authorCount':0,'viewerCount':0,'totalCount':0},'recharge':{'__className__':"
+                "'AdminGrowthRechargeSummary','totalAmount':0,'transactionCount':0},'windowPreset':'last7Days',"
+                "'windowStartUtc':'1970-01-01T00:00:00.000Z','windowEndUtcExclusive':'1970-01-08T00:00:00.000Z'}"},
+        Rewrite{"exportBatchEmpty", "AdminSpectrumExportBatchResponse",
+                "{'meta':{'requestedBy':'$1','requestedSpectrumIds':[],'options':{'rootNodeId':null},'exportedAt':0,"
+                "'successCount':0,'failureCount':0},'items':[],'failures':[]}",
+                "{'__className__':'AdminSpectrumExportBatchResponse','meta':{'__className__':'AdminSpectrumExportMeta',"
+                "'requestedBy':'$1','requestedSpectrumIds':[],'options':{'__className__':'AdminSpectrumExportOptions',"
+                "'includeProblemContents':true,'includeProductInfo':true,'includeAuthorInfo':true,"
+                "'includeModeration':true},'exportedAt':'1970-01-01T00:00:00.000Z','successCount':0,'failureCount':0},"
+                "'items':[],'failures':[]}"}),
+    RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, RecordsTableRefusal,
+    ::testing::Values(
+        Refusal{"previewSessionWithoutEnvelope", "AdminAiDebugPreviewSession",
+                "{'debugPreviewId':'d','expiresAt':0,'payload':{'nodes':[],'rootNodeOrder':[],'solutionFlows':[],"
+                "'violationMarkers':[],'generatedAt':0,'generatedBy':'ai'}}",
+                "TypeError:"},
+        Refusal{"diagnosticWithoutCode", "AdminAiDraftValidationResult",
+                "{'valid':false,'diagnostics':[{'severity':'hard','message':'m'}]}", "TypeError:"},
+        Refusal{"promptModeUnknown", "AdminAiPromptContextResponse",
+                "{'mode':'freeform','contextJson':'{}','promptMarkdown':'','envelopeTemplate':'','stats':{'nodeCount':0,"
+                "'problemCount':0,'problemContentCount':0,'solutionFlowCount':0,'estimatedJsonChars':0},'warnings':[],"
+                "'hasHardWarning':false}",
+                enumFailure("freeform", "AiGenerationDraftMode")},
+        Refusal{"applyWithoutDedupePolicy", "AdminReviewDemoSeedApplyResult",
+                std::string("{") + kApply + ",'repeatApplyWarning':''}", "TypeError:"},
+        Refusal{"applyWithoutRepeatWarning", "AdminReviewDemoSeedApplyResult",
+                std::string("{") + kApply + ",'dedupePolicy':'forceNew'}", "TypeError:"},
+        Refusal{"creditApplyWithoutGrantId", "AdminUserBalanceCreditApplyResult",
+                std::string("{") + kCreditApply + ",'reason':'r'}", "TypeError:"},
+        Refusal{"creditApplyWithoutReason", "AdminUserBalanceCreditApplyResult",
+                std::string("{") + kCreditApply + ",'grantRequestId':'g'}", "TypeError:"},
+        Refusal{"creditNoteUnknown", "AdminUserBalanceCreditPreviewResult",
+                "{'operatorAdminId':'$1','targetPhone':'1','amount':1,'note':'bonus','auditPassed':true,"
+                "'rejectsAdminAccount':false}",
+                enumFailure("bonus", "AdminUserBalanceCreditNote")},
+        Refusal{"previewMatchWithoutSpectrum", "AdminReviewDemoSeedPreviewResult",
+                std::string("{") + kPreview + ",'existingMatches':[{'editSpectrumId':3}]}", "TypeError:"},
+        Refusal{"fixtureModeUnknown", "AdminDemoSpectrumFixtureListResult",
+                "{'fixtures':[{'key':'k','title':'t','description':'d','supportedDeployModes':['both'],"
+                "'recommendedDeployModes':[],'isDefault':false}],'defaultFixtureKey':'k'}",
+                enumFailure("both", "DemoDeployMode")},
+        Refusal{"adminFromTwo", "AdminStatus", "{'userId':'$1','isAdmin':2,'strictMode':false,'scopes':[]}",
+                "DeserializationTypeNotFoundException: Expected int to be 0 or 1, but got 2"},
+        Refusal{"lockWithoutServerNow", "AdminSpectrumLockStatus", "{'spectrumId':1,'isLocked':false,'isExpired':true}",
+                "TypeError:"},
+        Refusal{"growthWindowUnknown", "AdminGrowthDashboardResponse",
+                "{'registered':{'authorCount':0,'viewerCount':0,'totalCount':0},'growth':{'authorCount':0,'viewerCount':0,"
+                "'totalCount':0},'recharge':{'totalAmount':0,'transactionCount':0},'windowPreset':'lastYear',"
+                "'windowStartUtc':0,'windowEndUtcExclusive':0}",
+                enumFailure("lastYear", "AdminGrowthTimeWindowPreset")}),
+    RowName());
+
+// ---------------------------------------------------------------------------
+// Labels: the last member of each labelled enum, so that a label list out of
+// step with its members shows.
+
+TEST(RecordsLabels, AreTheTextsUsersSee) {
+    using namespace protocol::models;
+    const std::vector<std::pair<QString, QString>> labels = {
+        {label(BalanceTransactionType::adminGrant), QStringLiteral("运营入账")},
+        {label(BalanceTransactionType::readerAccessSlot), QStringLiteral("历史读者开通（已停）")},
+        {label(FeedbackCaseStatus::archived), QStringLiteral("已结束")},
+        {label(FeedbackCaseStatus::supportActive), QStringLiteral("处理中")},
+        {label(FeedbackTagType::feature), QStringLiteral("新功能")},
+        {label(FeedbackRole::admin), QStringLiteral("管理员")},
+        {label(TriageDecision::archive), QStringLiteral("归档")},
+        {label(HelpLinkChannel::browser), QStringLiteral("浏览器兜底")},
+        {label(AdminUserBalanceCreditNote::otherAdjustment), QStringLiteral("其他调整")},
+        {label(AdminGrowthTimeWindowPreset::custom), QStringLiteral("自定义")},
+        {label(UgcReportStatus::rejected), QStringLiteral("已驳回")},
+        {label(UgcReportReason::other), QStringLiteral("其它")},
+        {label(CrashIssueStatus::ignored), QStringLiteral("已忽略")},
+        {label(LearningMode::review), QStringLiteral("复习")},
+        {label(TraversalMode::bfs), QStringLiteral("挑战模式")},
+    };
+    for (const auto& [shown, expected] : labels) EXPECT_EQ(shown, expected);
+}
 
 }  // namespace
 }  // namespace records_test

@@ -4,6 +4,7 @@
 #include "records_test.h"
 
 #include "platform/json/json_text.h"
+#include "support/records/server_exception_response.h"
 
 #include <gmock/gmock.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using namespace protocol::models;
 
-class ServerExceptionRecord : public RecordsTest {};
+class RecordsServerException : public RecordsTest {};
 
 // The body of a failed call, as the server sends it.
 Json failedCallBody(std::string_view data) {
@@ -22,7 +23,7 @@ Json failedCallBody(std::string_view data) {
     return body;
 }
 
-TEST_F(ServerExceptionRecord, AFailedCallsBodyDecodesByClassNameAndCountsAsAnError) {
+TEST_F(RecordsServerException, AFailedCallsBodyDecodesByClassNameAndCountsAsAnError) {
     Json body = failedCallBody("{'__className__':'ServerException','message':'余额不足','errorType':'InvalidOperationError',"
                                "'grantAccessErrorCode':'insufficientBalance'}");
     const protocol::AnyValue value = protocol::Protocol::instance().deserializeByClassName(body);
@@ -34,7 +35,7 @@ TEST_F(ServerExceptionRecord, AFailedCallsBodyDecodesByClassNameAndCountsAsAnErr
     EXPECT_EQ(error->grantAccessErrorCode(), GrantAccessErrorCode::insufficientBalance);
 }
 
-TEST_F(ServerExceptionRecord, IsThrownAndCaughtAsTheProgramsFailure) {
+TEST_F(RecordsServerException, IsThrownAndCaughtAsTheProgramsFailure) {
     const auto error = ServerException::fromJson(json(q("{'message':'未找到','errorType':'NotFoundError'}")));
     const std::string text = "ServerException(message: 未找到, errorType: ErrorType.NotFoundError, "
                              "grantAccessErrorCode: null)";
@@ -62,9 +63,9 @@ struct TextForm {
 };
 void PrintTo(const TextForm& row, std::ostream* out) { *out << row.name; }
 
-class ServerExceptionRecordForms : public RecordsTest, public ::testing::WithParamInterface<TextForm> {};
+class RecordsServerExceptionForms : public RecordsTest, public ::testing::WithParamInterface<TextForm> {};
 
-TEST_P(ServerExceptionRecordForms, PrintsItsOwnTextAndWritesTheContractsJson) {
+TEST_P(RecordsServerExceptionForms, PrintsItsOwnTextAndWritesTheContractsJson) {
     const TextForm& row = GetParam();
     const auto error = ServerException::fromJson(json(q(row.input)));
     EXPECT_EQ(error->toString().toStdString(), row.text);
@@ -74,7 +75,7 @@ TEST_P(ServerExceptionRecordForms, PrintsItsOwnTextAndWritesTheContractsJson) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, ServerExceptionRecordForms,
+    Errors, RecordsServerExceptionForms,
     ::testing::Values(
         TextForm{"withoutCode", "{'message':'请先登录','errorType':'AuthenticationError'}",
                  "ServerException(message: 请先登录, errorType: ErrorType.AuthenticationError, "
@@ -91,19 +92,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "{'__className__':'ServerException','message':'','errorType':'UnknownError'}"}),
     RowName());
 
-TEST_F(ServerExceptionRecord, AnUnknownKindMakesTheBodyUnreadable) {
+TEST_F(RecordsServerException, AnUnknownKindMakesTheBodyUnreadable) {
     EXPECT_EQ(failureOf([] { (void)decodeNamed("ServerException", q("{'message':'m','errorType':'TeapotError'}")); }),
               "ArgumentError: Value \"TeapotError\" cannot be converted to \"ErrorType\"");
     EXPECT_THAT(failureOf([] { (void)decodeNamed("ServerException", q("{'errorType':'UnknownError'}")); }),
                 ::testing::StartsWith("TypeError:"));
 }
 
-TEST_F(ServerExceptionRecord, TheClientBuildsOneOfItsOwn) {
+TEST_F(RecordsServerException, TheClientBuildsOneOfItsOwn) {
     const auto error = ServerException::create(
         {.message = QStringLiteral("用户名不能为空"), .errorType = ErrorType::InvalidOperationError});
     EXPECT_EQ(textOf(error),
               q("{'__className__':'ServerException','message':'用户名不能为空','errorType':'InvalidOperationError'}"));
     EXPECT_EQ(failureOf([&] { throw *error; }), "ServerException: 用户名不能为空");
+}
+
+TEST_F(RecordsServerException, TheTestServerAnswersAFailedCallWithTheRealRecord) {
+    const testing_support::Response response = testing_support::serverExceptionResponse(
+        403, QStringLiteral("无权操作"), ErrorType::ForbiddenError, GrantAccessErrorCode::notFoundOrNoPermission);
+    EXPECT_EQ(response.status, 403);
+    Json body = platform::json::parse(response.body);
+    const auto error = std::dynamic_pointer_cast<const ServerException>(
+        *protocol::Protocol::instance().deserializeByClassName(body).record());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->toString().toStdString(),
+              "ServerException(message: 无权操作, errorType: ErrorType.ForbiddenError, "
+              "grantAccessErrorCode: GrantAccessErrorCode.notFoundOrNoPermission)");
 }
 
 }  // namespace
