@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTextOption>
 
@@ -42,7 +43,7 @@ struct Row {
 
 constexpr double kSourceWidth = 460;
 constexpr double kPadding = 12;
-constexpr double kMaxCellWidth = 900;
+constexpr double kMaxCellWidth = 2000;
 
 }  // namespace
 
@@ -187,7 +188,10 @@ int main(int argc, char** argv) {
         y += rowHeight;
     }
     painter.end();
-    if (!sheet.save(output)) {
+    // Opaque, and compressed hard: the sheet is committed.
+    QImageWriter writer(output, "png");
+    writer.setQuality(0);
+    if (!writer.write(sheet.convertToFormat(QImage::Format_RGB888))) {
         std::fprintf(stderr, "math_sheet: cannot write %s\n", qPrintable(output));
         return 1;
     }
