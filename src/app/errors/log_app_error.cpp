@@ -29,7 +29,7 @@ QString appErrorLogLine(const AppError& error, const QString& contextLabel) {
            QStringLiteral(": ") + error.detail();
 }
 
-QStringList filteredStackFrames(const platform::StackTrace& trace) {
+QStringList filteredStackFrames(const QString& trace) {
     QStringList kept;
     int elided = 0;
     const auto flush = [&] {
@@ -37,7 +37,7 @@ QStringList filteredStackFrames(const platform::StackTrace& trace) {
         kept << (elided == 1 ? QStringLiteral("(elided 1 frame)") : QStringLiteral("(elided %1 frames)").arg(elided));
         elided = 0;
     };
-    for (const QString& frame : trace.toString().split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& frame : trace.split(u'\n', Qt::SkipEmptyParts)) {
         if (isMachinery(frame)) {
             ++elided;
             continue;
@@ -52,7 +52,7 @@ QStringList filteredStackFrames(const platform::StackTrace& trace) {
 void logAppError(const AppError& error, const QString& contextLabel) {
     qDebug().noquote() << appErrorLogLine(error, contextLabel);
     if (!error.stackTrace() || error.stackTrace()->isEmpty()) return;
-    for (const QString& frame : filteredStackFrames(*error.stackTrace())) qDebug().noquote() << frame;
+    for (const QString& frame : filteredStackFrames(error.stackTrace()->toString())) qDebug().noquote() << frame;
 }
 
 }  // namespace app::errors

@@ -16,8 +16,9 @@ void logAppError(const AppError& error, const QString& contextLabel);
 
 // The log line itself, without the trace.
 [[nodiscard]] QString appErrorLogLine(const AppError& error, const QString& contextLabel);
-// The frames of a trace as logAppError prints them: each run of frames
-// that tell nothing about the program becomes one "(elided N frames)" line.
-[[nodiscard]] QStringList filteredStackFrames(const platform::StackTrace& trace);
+// The frames of a trace's text (one frame a line) as logAppError prints
+// them: each run of frames that tell nothing about the program becomes one
+// "(elided N frames)" line.
+[[nodiscard]] QStringList filteredStackFrames(const QString& trace);
 
 }  // namespace app::errors

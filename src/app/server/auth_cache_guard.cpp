@@ -63,17 +63,20 @@ void AuthCacheGuard::enqueue(std::function<QCoro::Task<>()> task) {
 }
 
 QCoro::Task<> AuthCacheGuard::onInitialBind(QString authUserId) {
-    if (co_await bindMostRecent(authUserId))
+    const bool bound = co_await bindMostRecent(authUserId);
+    if (bound)
         qDebug().noquote() << QStringLiteral("[AuthCacheGuard] initial bind applied for authUserId=") + authUserId;
 }
 
 QCoro::Task<> AuthCacheGuard::onPasswordCacheBound(QString authUserId) {
-    if (co_await bindMostRecent(authUserId))
+    const bool bound = co_await bindMostRecent(authUserId);
+    if (bound)
         qDebug().noquote() << QStringLiteral("[AuthCacheGuard] password cache bound to authUserId=") + authUserId;
 }
 
 QCoro::Task<> AuthCacheGuard::onAccountSwitched(QString oldAuthUserId, std::optional<QString> newAuthUserId) {
-    if (const auto binding = savedAccountsBinding()) co_await binding->forgetMostRecentPassword();
+    const auto binding = savedAccountsBinding();
+    if (binding) co_await binding->forgetMostRecentPassword();
     qDebug().noquote() << QStringLiteral("[AuthCacheGuard] account switched: ") + oldAuthUserId + QStringLiteral(" -> ") +
                               newAuthUserId.value_or(QStringLiteral("null")) + QStringLiteral(", password cache cleared.");
 }

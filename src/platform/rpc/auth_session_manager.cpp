@@ -143,7 +143,9 @@ QCoro::Task<bool> AuthSessionManager::check() {
     if (!grant_) co_return true;
     try {
         const KeyRefreshOutcome outcome = co_await refreshKey(true);
-        if (outcome != KeyRefreshOutcome::failedUnauthorized && co_await caller().isSignedIn()) co_return true;
+        bool signedIn = false;
+        if (outcome != KeyRefreshOutcome::failedUnauthorized) signedIn = co_await caller().isSignedIn();
+        if (signedIn) co_return true;
     } catch (const RpcException&) {
         co_return false;
     } catch (const protocol::ErrorRecordFailure&) {

@@ -102,9 +102,10 @@ Json RpcClient::parseBody(const QByteArray& body) { return platform::json::parse
 QCoro::Task<bool> RpcClient::renewKeyAfterRefusal(AuthKeyProvider* provider, std::optional<QString> sentHeader) {
     // Another call may have renewed the key while this one was out; its
     // refusal then says nothing about the new key.
-    const auto current = co_await provider->authorizationHeader();
+    const std::optional<QString> current = co_await provider->authorizationHeader();
     if (current && current != sentHeader) co_return true;
-    co_return co_await provider->refreshKey(false) == KeyRefreshOutcome::success;
+    const KeyRefreshOutcome outcome = co_await provider->refreshKey(false);
+    co_return outcome == KeyRefreshOutcome::success;
 }
 
 QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method, Json args) {
@@ -113,7 +114,10 @@ QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method,
     if (provider) header = co_await provider->authorizationHeader();
     auto reply = co_await transport_->post(endpoint, method, args, header);
 
-    if (reply.status == kUnauthorized && provider && co_await renewKeyAfterRefusal(provider, header)) {
+    // (No co_await inside a condition: clang 14 miscompiles some of them.)
+    bool renewed = false;
+    if (reply.status == kUnauthorized && provider) renewed = co_await renewKeyAfterRefusal(provider, header);
+    if (renewed) {
         qDebug().noquote() << QStringLiteral("[rpc] %1.%2: status 401, sent again with the renewed key").arg(endpoint, method);
         header = co_await provider->authorizationHeader();
         reply = co_await transport_->post(endpoint, method, std::move(args), header);
@@ -138,8 +142,10 @@ QCoro::Task<> RpcClient::runStreamOpen(std::shared_ptr<StreamSession> session, J
         std::optional<QString> header;
         if (provider) header = co_await provider->authorizationHeader();
         auto opening = co_await transport_->openStream(endpoint, method, args, header);
-        if (opening.status == QLatin1String(kStreamOpenUnauthorized) && provider &&
-            co_await renewKeyAfterRefusal(provider, header)) {
+        bool renewed = false;
+        if (opening.status == QLatin1String(kStreamOpenUnauthorized) && provider)
+            renewed = co_await renewKeyAfterRefusal(provider, header);
+        if (renewed) {
             header = co_await provider->authorizationHeader();
             opening = co_await transport_->openStream(endpoint, method, std::move(args), header);
         }

@@ -23,6 +23,8 @@ StreamSession::StreamSession(QString endpoint, QString method)
 
 StreamSession::~StreamSession() { close(); }
 
+QString StreamSession::connectionId() const { return channel_ ? channel_->connectionId() : QString(); }
+
 void StreamSession::openSucceeded(std::shared_ptr<StreamChannel> channel, RpcTransport* transport) {
     channel_ = std::move(channel);
     transport_ = transport;

@@ -31,6 +31,9 @@ public:
 
     [[nodiscard]] const QString& endpoint() const { return endpoint_; }
     [[nodiscard]] const QString& method() const { return method_; }
+    // The stream's "connectionId" once open; empty before, and when the
+    // open failed.
+    [[nodiscard]] QString connectionId() const;
 
     // The next decoded object; none once the stream has ended. Throws the
     // open's failure, the stream's error record, a decoding failure (which

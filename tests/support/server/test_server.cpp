@@ -198,8 +198,11 @@ bool TestServer::pushStreamMessage(const QString& connectionId, const Json& enve
 }
 
 bool TestServer::pushStreamException(const QString& connectionId, const Json& envelope) {
-    return sendOnStream(connectionId, QStringLiteral("method_stream_exception"),
-                        Json{{"connectionId", connectionId.toStdString()}, {"ex", envelope}});
+    const bool sent = sendOnStream(connectionId, QStringLiteral("method_stream_exception"),
+                                   Json{{"connectionId", connectionId.toStdString()}, {"ex", envelope}});
+    // An exception ends the stream on both sides.
+    if (sent) live_[connectionId].open = false;
+    return sent;
 }
 
 bool TestServer::closeStream(const QString& connectionId, const QString& reason) {
@@ -288,6 +291,10 @@ void TestServer::handleStreamOpen(int client, const Json& data) {
         }
     }
     opens_.push_back(open);
+    if (open.status == QLatin1String(kNoOpenAnswer)) {
+        emit streamOpened(open.index);
+        return;
+    }
     if (open.status == u"success" && !open.connectionId.isEmpty()) live_[open.connectionId] = {client, true};
     send(client, QStringLiteral("open_method_stream_response"),
          Json{{"connectionId", open.connectionId.toStdString()}, {"status", open.status.toStdString()}});

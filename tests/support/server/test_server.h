@@ -50,6 +50,9 @@ public:
     // The open status of a stream nobody scripted, as a call gets 404; a
     // stream handler that throws answers kStreamOpenFailed.
     static constexpr const char* kUnscriptedStreamStatus = platform::rpc::kStreamOpenNotFound;
+    // A stream handler that returns this records the open and answers
+    // nothing, as a server that hangs.
+    static constexpr char kNoOpenAnswer[] = "(no answer)";
 
     explicit TestServer(QObject* parent = nullptr);
     ~TestServer() override;
