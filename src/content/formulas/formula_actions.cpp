@@ -1,0 +1,25 @@
+#include "content/formulas/formula_actions.h"
+
+#include "content/format/math_embed_location.h"
+#include "platform/richtext/rich_text_controller.h"
+
+namespace content::formulas {
+
+QCoro::Task<> pressFormulaInsertButton(QWidget* context, RichTextControllerPtr controller) {
+    const auto selected = content::format::findMathEmbedAtSelection(controller->document(), controller->selection());
+    if (!selected) {
+        co_await showMathInputDialog(context, std::move(controller));
+        co_return;
+    }
+    co_await editMathEmbed(context, std::move(controller), *selected);
+}
+
+QCoro::Task<> tapMathEmbed(QWidget* context, RichTextControllerPtr controller, content::format::MathEmbedData data,
+                           qint64 nodeOffset, MathEmbedTapCallback onTap) {
+    const qint64 offset =
+        content::format::locateMathEmbedOffset(controller->document(), data.latex, nodeOffset, data.templateId)
+            .value_or(nodeOffset);
+    co_await onTap(context, std::move(controller), content::format::SelectedMathEmbed{offset, std::move(data)});
+}
+
+}  // namespace content::formulas

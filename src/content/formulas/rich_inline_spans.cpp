@@ -1,0 +1,61 @@
+#include "content/formulas/rich_inline_spans.h"
+
+#include "content/format/math_embed_data.h"
+#include "platform/math/math_renderer.h"
+
+#include <QFontInfo>
+
+namespace content::formulas {
+
+double pixelSizeOf(const QFont& font) {
+    if (font.pixelSize() > 0) return font.pixelSize();
+    return QFontInfo(font).pixelSize();
+}
+
+std::vector<RichInlineSpan> richInlineSpansOfDelta(const std::vector<platform::richtext::Op>& ops,
+                                                   const QFont& baseStyle) {
+    std::vector<RichInlineSpan> spans;
+    const auto textSpan = [&](QString text, const QFont& font) {
+        RichInlineSpan span;
+        span.text = std::move(text);
+        span.font = font;
+        spans.push_back(std::move(span));
+    };
+    for (const auto& op : ops) {
+        if (op.isText()) {
+            textSpan(op.text(), baseStyle);
+            continue;
+        }
+        if (!op.isEmbed()) continue;
+        const auto payload = content::format::mathPayloadOfEmbedValue(op.embed());
+        if (!payload) {
+            textSpan(QStringLiteral("[embed]"), baseStyle);
+            continue;
+        }
+        const auto data = content::format::MathEmbedData::parse(*payload);
+        const auto result = platform::math::mathRenderer().layout(data.latex, platform::math::MathStyle::text);
+        if (!result.ok()) {
+            textSpan(QStringLiteral("公式渲染错误"), baseStyle);
+            continue;
+        }
+        RichInlineSpan span;
+        span.kind = RichInlineSpan::Kind::formula;
+        span.font = baseStyle;
+        span.formulaPixelSize = data.fontSize && *data.fontSize > 0 ? *data.fontSize : pixelSizeOf(baseStyle);
+        span.font.setPixelSize(std::max(1, int(std::lround(span.formulaPixelSize))));
+        span.formula = result.layout();
+        spans.push_back(std::move(span));
+    }
+    if (!spans.empty() && spans.back().isText() && spans.back().text.endsWith(QLatin1Char('\n'))) {
+        QString text = spans.back().text;
+        while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+        if (text.isEmpty()) {
+            spans.pop_back();
+        } else {
+            spans.back().text = text;
+        }
+    }
+    return spans;
+}
+
+}  // namespace content::formulas
