@@ -25,6 +25,22 @@ bool drawsGlyphRuns(const QPainter& painter) {
     return engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::Pdf;
 }
 
+void drawGlyphs(QPainter& painter, const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions,
+                QPointF origin, const QColor& color, bool asRun) {
+    if (asRun) {
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.setPen(color);
+        painter.drawGlyphRun(origin, run);
+        return;
+    }
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        painter.fillPath(font.pathForGlyph(glyphs[i]).translated(origin + positions[i]), color);
+    }
+}
+
 }  // namespace
 
 BoxMathLayout::BoxMathLayout(std::shared_ptr<const MathFont> font, MathBox root, QString latex, MathStyle style,
@@ -130,47 +146,22 @@ void BoxMathLayout::paintUncached(QPainter& painter, QPointF baselineOrigin, dou
     const bool runs = drawsGlyphRuns(painter);
     painter.save();
     for (const auto& group : glyphs_) {
-        const auto raw = font_->rawFont(pixelSize * group.scale);
         QList<QPointF> positions;
         positions.reserve(group.positions.size());
         for (const auto& p : group.positions) positions.push_back(p * k);
-        const auto ink = colorOf(group.color, color);
-        if (runs) {
-            QGlyphRun run;
-            run.setRawFont(raw);
-            run.setGlyphIndexes(group.glyphs);
-            run.setPositions(positions);
-            painter.setPen(ink);
-            painter.drawGlyphRun(baselineOrigin, run);
-        } else {
-            for (qsizetype i = 0; i < group.glyphs.size(); ++i) {
-                painter.fillPath(raw.pathForGlyph(group.glyphs[i]).translated(baselineOrigin + positions[i]), ink);
-            }
-        }
+        drawGlyphs(painter, font_->rawFont(pixelSize * group.scale), group.glyphs, positions, baselineOrigin,
+                   colorOf(group.color, color), runs);
     }
     for (const auto& item : texts_) {
         const double textScale = pixelSize * item.scale / font_->unitsPerEm();
-        const auto origin = baselineOrigin + item.origin * k;
-        const auto ink = colorOf(item.color, color);
-        painter.setPen(ink);
         for (const auto& shaped : item.text->runs) {
             auto raw = shaped.rawFont();
             raw.setPixelSize(pixelSize * item.scale);
             QList<QPointF> positions;
             positions.reserve(shaped.positions().size());
             for (const auto& p : shaped.positions()) positions.push_back(p * textScale);
-            if (runs) {
-                QGlyphRun run;
-                run.setRawFont(raw);
-                run.setGlyphIndexes(shaped.glyphIndexes());
-                run.setPositions(positions);
-                painter.drawGlyphRun(origin, run);
-            } else {
-                const auto glyphs = shaped.glyphIndexes();
-                for (qsizetype i = 0; i < glyphs.size(); ++i) {
-                    painter.fillPath(raw.pathForGlyph(glyphs[i]).translated(origin + positions[i]), ink);
-                }
-            }
+            drawGlyphs(painter, raw, shaped.glyphIndexes(), positions, baselineOrigin + item.origin * k,
+                       colorOf(item.color, color), runs);
         }
     }
     // Rules never thinner than one device pixel, so a fraction bar survives

@@ -210,16 +210,19 @@ Typesetter::Laid Typesetter::symbol(const SymbolNucleus& symbol, AtomType type, 
 MathBox Typesetter::fallbackCharacter(char32_t code, Style style) {
     // The math font lacks it (Chinese typed into a formula, say): an ord
     // drawn from the text font, never a failure.
-    const auto shaped = shaper_.shape(QString::fromUcs4(&code, 1), TextFace::roman);
+    return textBox(shaper_.shape(QString::fromUcs4(&code, 1), TextFace::roman), style, color_);
+}
+
+MathBox Typesetter::textBox(std::shared_ptr<const ShapedText> shaped, Style style, AtomColor color) const {
     const double s = scale(style);
     MathBox box;
     box.kind = MathBox::Kind::text;
-    box.text = shaped;
     box.scale = s;
-    box.color = color_;
+    box.color = color;
     box.width = shaped->width * s;
     box.height = shaped->inkTop * s;
     box.depth = -shaped->inkBottom * s;
+    box.text = std::move(shaped);
     return box;
 }
 

@@ -6,12 +6,14 @@
 #include "platform/math/math_style.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform::math {
 
 class TextShaper;
+struct ShapedText;
 
 // Turns math lists into a box tree in one bottom-up pass, by the rules of
 // The TeXbook's Appendix G with the font's MATH constants in place of TeX's
@@ -74,6 +76,7 @@ private:
                                       std::optional<MathBox> under, Style style);
     [[nodiscard]] Laid symbol(const SymbolNucleus& symbol, AtomType type, Style style);
     [[nodiscard]] MathBox fallbackCharacter(char32_t code, Style style);
+    [[nodiscard]] MathBox textBox(std::shared_ptr<const ShapedText> shaped, Style style, AtomColor color) const;
     [[nodiscard]] MathBox primeBox(int count, Style style);
 
     // Structures.

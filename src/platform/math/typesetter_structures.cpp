@@ -285,20 +285,11 @@ MathBox Typesetter::sizedDelimiter(const SizedDelimiterNucleus& sized, Style sty
 // --- text, boxes and the rest -------------------------------------------------------
 
 MathBox Typesetter::text(const TextNucleus& text, Style style) {
-    const double s = scale(style);
     MathBox result;
     double x = 0;
     for (const auto& item : text.items) {
         if (const auto* run = std::get_if<TextRun>(&item)) {
-            const auto shaped = shaper_.shape(run->text, run->face);
-            MathBox box;
-            box.kind = MathBox::Kind::text;
-            box.text = shaped;
-            box.scale = s;
-            box.color = run->color ? run->color : color_;
-            box.width = shaped->width * s;
-            box.height = shaped->inkTop * s;
-            box.depth = -shaped->inkBottom * s;
+            auto box = textBox(shaper_.shape(run->text, run->face), style, run->color ? run->color : color_);
             const double advance = box.width;
             result.add(std::move(box), x, 0);
             x += advance;
