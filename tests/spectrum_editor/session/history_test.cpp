@@ -1,4 +1,5 @@
 #include "spectrum_editor/session/history/edit_mindmap_notifier.h"
+#include "spectrum_editor/session/index/mind_map_index.h"
 
 #include "edit_session_harness.h"
 #include "fixtures.h"
@@ -197,6 +198,56 @@ TEST(HistoryTest, SavedAndPendingMarks) {
     EXPECT_FALSE(state.isSynced());
     notifier.clearUnsavedFlag();
     EXPECT_FALSE(session.state().hasUnsavedChanges());
+}
+
+TEST(NotifierEditsTest, UpsertReplacesInPlaceOrAppendsAndMergesFlows) {
+    const auto held = flow(models::SolutionFlowScopeKind::section, id(2).toString(), 1, 1);
+    EditSession session(editSpectrum(spectrum({node(1, {2}), node(2)}, ids({1}), {held})));
+    auto& notifier = session.notifier();
+    const auto before = session.state().snapshot().nodes();
+
+    const auto renamed = node(2, {}, QStringLiteral("改"));
+    const auto richer = flow(models::SolutionFlowScopeKind::section, id(2).toString(), 3, 2);
+    notifier.upsertNode(renamed, std::vector{richer});
+    auto snapshot = session.state().snapshotPtr();
+    EXPECT_EQ(snapshot->nodes()[1], renamed);
+    EXPECT_EQ(snapshot->nodes()[0], before[0]);  // unchanged nodes are shared
+    EXPECT_TRUE(snapshot->changedNodeIds().contains(id(2)));
+    ASSERT_EQ(snapshot->solutionFlows().size(), 1u);
+    EXPECT_EQ(snapshot->solutionFlows()[0]->id(), held->id());
+    EXPECT_EQ(snapshot->solutionFlows()[0]->segments().size(), 3u);
+
+    notifier.upsertNode(node(3), std::vector<FlowPtr>{});
+    EXPECT_EQ(session.state().snapshot().nodes().size(), 3u);
+    EXPECT_EQ(session.state().snapshot().solutionFlows().vector(), snapshot->solutionFlows().vector());
+}
+
+TEST(NotifierEditsTest, MergingEqualOrUnscopedFlowsPublishesNothing) {
+    const auto held = flow(models::SolutionFlowScopeKind::problem, QStringLiteral("c1"), 2, 1);
+    EditSession session(editSpectrum(spectrum({node(1)}, ids({1}), {held})));
+    auto& notifier = session.notifier();
+
+    notifier.mergeNodeSolutionFlows({held}, id(1));
+    notifier.mergeNodeSolutionFlows({flow(models::SolutionFlowScopeKind::problem, QStringLiteral("  "), 4, 2)}, id(1));
+    // The same flow under another object: the same text, no change.
+    notifier.mergeNodeSolutionFlows({flow(models::SolutionFlowScopeKind::problem, QStringLiteral("c1"), 2, 1)}, id(1));
+    EXPECT_EQ(session.publications(), 0);
+    EXPECT_TRUE(notifier.nodesEditedSinceSave.empty());
+
+    notifier.mergeNodeSolutionFlows({flow(models::SolutionFlowScopeKind::problem, QStringLiteral("c2"), 1, 3)}, id(1));
+    EXPECT_EQ(session.publications(), 1);
+    EXPECT_EQ(session.state().snapshot().solutionFlows().size(), 2u);
+    EXPECT_TRUE(session.state().snapshot().changedNodeIds().contains(id(1)));
+    EXPECT_TRUE(notifier.nodesEditedSinceSave.contains(id(1)));
+}
+
+TEST(NotifierEditsTest, InsertChildAtPutsTheNewNodeUnderItsParent) {
+    EditSession session(smallTree());
+    session.notifier().insertChildAt(2, node(8), session.state().findNode(id(1)));
+    const auto& snapshot = session.state().snapshot();
+    EXPECT_EQ(snapshot.findNode(id(1))->childrenIds(), ids({2, 8, 3}));
+    EXPECT_TRUE(snapshot.pendingNodeIds().contains(id(8)));
+    EXPECT_EQ(session.state().mindMapIndex().parents(id(8)).size(), 1u);
 }
 
 }  // namespace
