@@ -4,6 +4,7 @@
 #include "platform/rpc/http_transfer_exception.h"
 #include "platform/rpc/rpc_exception.h"
 #include "protocol/error_record_failure.h"
+#include "protocol/models/errors_invites.h"
 #include "protocol/modules/sms/sms_exceptions.h"
 
 #include <string>
@@ -109,6 +110,12 @@ std::shared_ptr<const AppError> fromRpc(const Origin& origin, const platform::rp
     }
 }
 
+// The server's own words are shown, even when they are empty.
+std::shared_ptr<const AppError> fromServerException(const Origin& origin,
+                                                    const protocol::models::ServerException& error) {
+    return make<ServerAppError>(origin, AppErrorCode::api, error.message(), error.message());
+}
+
 std::shared_ptr<const AppError> fromPlatform(const Origin& origin, const platform::native::PlatformException& error) {
     const QString message = error.hasMessage() ? error.message() : error.toString();
     const QString detail = QStringLiteral("%1(%2): %3").arg(error.kind(), error.code(), message);
@@ -149,6 +156,8 @@ std::shared_ptr<const AppError> fromRecord(const Origin& origin, const protocol:
         return fromSms(origin, *reset, passwordResetOutcome(reset->reason));
     if (const auto bind = error.recordAs<SmsPhoneBindException>())
         return fromSms(origin, *bind, phoneBindOutcome(bind->reason));
+    if (const auto server = error.recordAs<protocol::models::ServerException>())
+        return fromServerException(origin, *server);
     // The log form: an error record of another kind is shown without its secrets.
     return unknownError(origin, error.toString());
 }
@@ -168,6 +177,9 @@ std::shared_ptr<const AppError> toAppError(const std::exception_ptr& error,
         return fromRecord(origin, recordError);
     } catch (const platform::rpc::RpcException& rpcError) {
         return fromRpc(origin, rpcError);
+    } catch (const protocol::models::ServerException& serverError) {
+        // Raised as it is, as the client raises one of its own.
+        return fromServerException(origin, serverError);
     } catch (const platform::native::PlatformException& platformError) {
         return fromPlatform(origin, platformError);
     } catch (const platform::rpc::HttpTransferException& transferError) {

@@ -14,7 +14,8 @@ namespace app::errors {
 //   2-4. the SMS module's login, password-reset and phone-binding
 //      exceptions: their tables, by reason;
 //   5. the RPC client's own error, by status (-1 is network);
-//   6. a ServerException from the server: api, its message shown as it is;
+//   6. a ServerException from the server (in an ErrorRecordFailure or
+//      thrown as it is): api, its message shown as it is, even empty;
 //   7. a platform exception: a secure-storage failure, or its message;
 //   8. an HTTP transfer failure: network for connection and time-out
 //      kinds, api for the rest;

@@ -6,12 +6,17 @@
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/storage/keychain_secure_store.h"
+#include "protocol/models/records_fwd.h"
 
 namespace app::server {
 
 using platform::rpc::AuthSessionManager;
 
 std::unique_ptr<ServerClient> createServerClient(const QString& serverAddress, ServerClientServices services) {
+    // Every reply decodes through the one Protocol, which must know the
+    // records first; installing them again changes nothing.
+    protocol::models::installRecords();
+
     // The client comes first in memory because the callbacks below reach
     // the session manager through it; none of them runs before step 5.
     auto client = std::make_unique<ServerClient>(serverAddress);

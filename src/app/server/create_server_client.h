@@ -19,7 +19,8 @@ struct ServerClientServices {
     std::unique_ptr<platform::rpc::ConnectivityMonitor> connectivityMonitor;  // default: QNetworkInformation
 };
 
-// The ready client for the server address, with its auth session: the
+// The ready client for the server address (the protocol's records
+// installed), with its auth session: the
 // secure store, CrossTabJwtAuthKeyProvider, the session manager (strategy
 // "jwt") attached to the client, SessionExpiryHandler, the AuthCacheGuard
 // queue and the connectivity monitor, all owned by the client. The session

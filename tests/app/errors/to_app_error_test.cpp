@@ -4,6 +4,7 @@
 #include "platform/rpc/http_transfer_exception.h"
 #include "platform/rpc/rpc_exception.h"
 #include "protocol/error_record_failure.h"
+#include "protocol/models/errors_invites.h"
 #include "protocol/modules/sms/sms_exceptions.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,20 @@ TEST(ToAppError, TheRpcClientsErrorsMapByStatus) {
         const auto error = RpcException::forCall(row.status, QStringLiteral("spectrum"), QStringLiteral("info"));
         expectResult(thrown(error), {QString::fromLatin1(row.kind), row.code, error.message(), row.userMessage});
     }
+}
+
+TEST(ToAppError, AServerExceptionShowsTheServersOwnWordsEvenEmpty) {
+    using protocol::models::ErrorType;
+    using protocol::models::ServerException;
+    const auto notFound = ServerException::create({.message = QStringLiteral("题谱不存在"), .errorType = ErrorType::NotFoundError});
+    const auto silent = ServerException::create({.message = QString(), .errorType = ErrorType::UnknownError});
+    const Expected shown{QStringLiteral("ServerAppError"), AppErrorCode::api, QStringLiteral("题谱不存在"),
+                         QStringLiteral("题谱不存在")};
+    expectResult(thrown(protocol::ErrorRecordFailure(notFound)), shown);
+    // Thrown as it is, as the client does for its own checks.
+    expectResult(thrown(ServerException(*notFound)), shown);
+    expectResult(thrown(protocol::ErrorRecordFailure(silent)),
+                 {QStringLiteral("ServerAppError"), AppErrorCode::api, QString(), QString()});
 }
 
 TEST(ToAppError, PlatformExceptionsShowTheStorageMessageOrTheirOwn) {

@@ -1,9 +1,13 @@
 #include "server_fixture.h"
 
+#include "app/errors/to_app_error.h"
 #include "app/server/endpoint_kinds.h"
 #include "app/server/module_callers.h"
 #include "platform/rpc/rpc_transport.h"
+#include "protocol/error_record_failure.h"
+#include "protocol/models/errors_invites.h"
 #include "protocol/modules/module_names.h"
+#include "protocol/modules/sms/sms_exceptions.h"
 
 #include <QTest>
 
@@ -141,6 +145,32 @@ TEST_F(Registry, TheTypedMethodsOfTheClientsOwnCalls) {
     testing_support::awaitTask(client->modules().authCore().status().signOutDevice());
     EXPECT_EQ(server.requests().back().endpoint, QStringLiteral("auth_core.status"));
     EXPECT_EQ(server.requests().back().method, QStringLiteral("signOutDevice"));
+}
+
+TEST_F(Registry, ErrorBodiesDecodeToTheServersExceptionAndTheSmsExceptions) {
+    using protocol::models::ServerException;
+    const auto refused = ServerException::create(
+        {.message = QStringLiteral("题谱不存在"), .errorType = protocol::models::ErrorType::NotFoundError});
+    server.on("spectrum", "info", testing_support::errorReply(404, refused));
+    server.on("smsIdp", "verifyLoginCode",
+              testing_support::errorReply(400, protocol::sms::SmsLoginException(protocol::sms::SmsLoginExceptionReason::invalid)));
+
+    try {
+        testing_support::awaitTask(client->spectrum().call<void>(QStringLiteral("info")));
+        FAIL() << "no error";
+    } catch (const protocol::ErrorRecordFailure& error) {
+        const auto record = error.recordAs<ServerException>();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->errorType(), protocol::models::ErrorType::NotFoundError);
+        EXPECT_EQ(app::errors::toAppError(std::current_exception())->userMessage(), QStringLiteral("题谱不存在"));
+    }
+    try {
+        testing_support::awaitTask(client->smsIdp().call<void>(QStringLiteral("verifyLoginCode")));
+        FAIL() << "no error";
+    } catch (const protocol::ErrorRecordFailure& error) {
+        EXPECT_TRUE(error.recordAs<protocol::sms::SmsLoginException>());
+        EXPECT_EQ(app::errors::toAppError(std::current_exception())->code(), app::errors::AppErrorCode::invalidVerificationCode);
+    }
 }
 
 TEST_F(Registry, AnAddressWithoutATrailingSlashGetsOne) {
