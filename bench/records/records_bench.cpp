@@ -7,6 +7,7 @@
 //   deep copy                 <  decoding
 #include "platform/json/json.h"
 #include "protocol/models/records.h"
+#include "protocol/models/runtime/json_text_writer.h"
 #include "protocol/protocol.h"
 #include "support/records/edit_spectrum_builder.h"
 
@@ -112,13 +113,195 @@ void printRatios() {
     std::printf("deep copy %.1f ms: deep copy / decode = %.2f (below 1)\n", copying, copying / decoding);
 }
 
+// The payloads of other screens, each against the same two targets: a
+// transaction list as the CSV export reads it whole, a page of feedback
+// cases each with its conversation and audit trail, and a document import
+// carrying 10 MB of Base64.
+struct Payload {
+    const char* name;
+    std::string text;
+    std::function<void(const Json&)> decode;
+    std::function<std::string()> encode;
+};
+
+std::string isoTime(int second) {
+    char text[32];
+    std::snprintf(text, sizeof text, "2026-05-%02dT%02d:%02d:%02d.000Z", 1 + second / 86400 % 28, second / 3600 % 24,
+                  second / 60 % 60, second % 60);
+    return text;
+}
+
+std::string uuidOf(int n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-0000-4000-8000-%012x", n, n * 7919);
+    return text;
+}
+
+Json transactionJson(int i) {
+    static const char* const types[] = {"recharge", "uploadFee", "creationFee", "seatFee", "rebate", "adminGrant"};
+    Json t = Json::object();
+    t["__className__"] = "BalanceTransaction";
+    t["id"] = 100000 + i;
+    t["authUserId"] = uuidOf(7);
+    t["transactionType"] = types[i % 6];
+    t["amount"] = i % 3 == 0 ? 600 : -(i % 97);
+    t["balanceAfter"] = 50000 - i;
+    t["timestamp"] = isoTime(i * 37);
+    if (i % 2 == 0) t["note"] = "同步题谱 第" + std::to_string(i) + "次";
+    t["idempotencyKey"] = "sync-" + std::to_string(i);
+    if (i % 5 == 0) t["relatedSpectrumId"] = 40 + i % 9;
+    if (i % 4 == 0) t["commercialDelta"] = -(i % 50);
+    return t;
+}
+
+Json feedbackCaseJson(int c) {
+    const std::string caseId = uuidOf(c + 1);
+    Json k = Json::object();
+    k["__className__"] = "FeedbackCase";
+    k["id"] = caseId;
+    k["submitterId"] = uuidOf(900000 + c);
+    k["title"] = "导出失败 #" + std::to_string(c);
+    k["tagsCsv"] = "bug,enhancement";
+    k["status"] = "supportActive";
+    k["source"] = "app";
+    k["feishuSyncStatus"] = "synced";
+    k["githubSyncStatus"] = "notSynced";
+    k["aiBriefScore"] = 0.75;
+    k["aiBriefReady"] = true;
+    k["internalOnly"] = false;
+    k["closedByUser"] = false;
+    k["closedBySupport"] = false;
+    k["triageApprovedCount"] = 0;
+    k["createdAt"] = isoTime(c);
+    k["updatedAt"] = isoTime(c + 60);
+    k["lastActivityAt"] = isoTime(c + 120);
+    k["messages"] = Json::array();
+    k["audits"] = Json::array();
+    for (int m = 0; m < 30; ++m) {
+        Json message = Json::object();
+        message["__className__"] = "FeedbackMessage";
+        message["id"] = c * 100 + m;
+        message["caseId"] = caseId;
+        message["authorId"] = uuidOf(m % 2 ? 5 : 900000 + c);
+        message["authorRole"] = m % 2 ? "support" : "user";
+        message["contentPlain"] = "第" + std::to_string(m) + "条：导出的文件打不开，请帮忙看看。";
+        message["visibility"] = "userVisible";
+        message["isSystem"] = false;
+        message["createdAt"] = isoTime(c + m);
+        k["messages"].push_back(std::move(message));
+        Json audit = Json::object();
+        audit["__className__"] = "FeedbackAuditEvent";
+        audit["id"] = c * 100 + m;
+        audit["caseId"] = caseId;
+        audit["actorId"] = uuidOf(5);
+        audit["actorRole"] = "support";
+        audit["action"] = "appendMessage";
+        audit["fromStatus"] = "newCase";
+        audit["toStatus"] = "supportActive";
+        audit["payloadJson"] = "{\"messageId\":" + std::to_string(c * 100 + m) + "}";
+        audit["createdAt"] = isoTime(c + m);
+        k["audits"].push_back(std::move(audit));
+    }
+    return k;
+}
+
+template <class R>
+std::string listText(const std::vector<Ptr<R>>& list) {
+    std::string text;
+    JsonTextWriter out(text);
+    out.write(list);
+    return text;
+}
+
+const std::vector<Payload>& payloads() {
+    static const std::vector<Payload> instance = [] {
+        std::vector<Payload> all;
+
+        Json transactions = Json::array();
+        for (int i = 0; i < 20000; ++i) transactions.push_back(transactionJson(i));
+        const std::string transactionsText = platform::json::encode(transactions);
+        static const auto transactionList =
+            protocol::Protocol::instance().deserialize<std::vector<BalanceTransaction>>(transactions);
+        all.push_back({"20,000 balance transactions", transactionsText,
+                       [](const Json& json) {
+                           benchmark::DoNotOptimize(
+                               protocol::Protocol::instance().deserialize<std::vector<BalanceTransaction>>(json));
+                       },
+                       [] { return listText(transactionList); }});
+
+        Json page = Json::object();
+        page["__className__"] = "FeedbackAdminOpsPendingList";
+        page["items"] = Json::array();
+        for (int c = 0; c < 300; ++c) page["items"].push_back(feedbackCaseJson(c));
+        page["limit"] = 300;
+        page["offset"] = 0;
+        page["hasMore"] = false;
+        static const auto pending = FeedbackAdminOpsPendingList::fromJson(page);
+        all.push_back({"300 feedback cases with 30 messages and 30 audits", platform::json::encode(page),
+                       [](const Json& json) {
+                           benchmark::DoNotOptimize(
+                               protocol::Protocol::instance().deserialize<FeedbackAdminOpsPendingList>(json));
+                       },
+                       [] { return pending->toJsonText(); }});
+
+        Json request = Json::object();
+        request["__className__"] = "DocImportPreviewRequest";
+        request["dryRun"] = true;
+        request["runOracleCompare"] = false;
+        std::string base64(10 * 1024 * 1024, 'A');
+        for (std::size_t i = 0; i < base64.size(); ++i)
+            base64[i] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(i * 2654435761u) % 64];
+        request["docxBytesBase64"] = std::move(base64);
+        request["fileName"] = "期中试卷.docx";
+        static const auto docx = DocImportPreviewRequest::fromJson(request);
+        all.push_back({"a document import with 10 MB of Base64", platform::json::encode(request),
+                       [](const Json& json) {
+                           benchmark::DoNotOptimize(
+                               protocol::Protocol::instance().deserialize<DocImportPreviewRequest>(json));
+                       },
+                       [] { return docx->toJsonText(); }});
+        return all;
+    }();
+    return instance;
+}
+
+void registerPayloadBenchmarks() {
+    for (const Payload& payload : payloads()) {
+        const std::string name(payload.name);
+        benchmark::RegisterBenchmark(("decode " + name).c_str(), [&payload](benchmark::State& state) {
+            for (auto _ : state) payload.decode(platform::json::parse(payload.text));
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("encode " + name).c_str(), [&payload](benchmark::State& state) {
+            for (auto _ : state) benchmark::DoNotOptimize(payload.encode());
+        })->Unit(benchmark::kMillisecond);
+    }
+}
+
+void printPayloadRatios() {
+    for (const Payload& payload : payloads()) {
+        const Json json = platform::json::parse(payload.text);
+        const double parse = median([&] { benchmark::DoNotOptimize(platform::json::parse(payload.text)); });
+        const double decoding = median([&] { payload.decode(platform::json::parse(payload.text)); });
+        const double dump = median([&] { benchmark::DoNotOptimize(json.dump()); });
+        const double encoding = median([&] { benchmark::DoNotOptimize(payload.encode()); });
+        if (payload.encode() != payload.text) std::printf("  the encoded text of %s differs!\n", payload.name);
+        std::printf("\n%s (%.1f MB)\n", payload.name, static_cast<double>(payload.text.size()) / 1e6);
+        std::printf("raw parse %.1f ms, decode %.1f ms: decode / parse = %.2f (at most 2)\n", parse, decoding,
+                    decoding / parse);
+        std::printf("raw dump %.1f ms, encode %.1f ms: encode / dump = %.2f (at most 2)\n", dump, encoding,
+                    encoding / dump);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     (void)fixture();  // built before any timing
+    registerPayloadBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printRatios();
+    printPayloadRatios();
     return 0;
 }
