@@ -8,36 +8,31 @@
 namespace records_test {
 namespace {
 
-// The shared rows with their texts owned, so that rows may be built from
-// pieces; the checks are the shared ones.
-struct Rewrite {
+// A row of either table with its texts owned, so that rows may be built
+// from pieces: `expected` is the text written back, or the failure. The
+// checks are the shared ones.
+struct Row {
     std::string name;
     std::string record;
     std::string input;
-    std::string output;
+    std::string expected;
 };
-void PrintTo(const Rewrite& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+using Rewrite = Row;
+using Refusal = Row;
 
-class RecordsTableRewrite : public RecordsTest, public ::testing::WithParamInterface<Rewrite> {};
+class RecordsTableRewrite : public RecordsTest, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(RecordsTableRewrite, ReadsAndWritesBack) {
-    const Rewrite& row = GetParam();
-    expectRewrite({row.name.c_str(), row.record.c_str(), row.input.c_str(), row.output.c_str()});
+    const Row& row = GetParam();
+    expectRewrite({row.name.c_str(), row.record.c_str(), row.input.c_str(), row.expected.c_str()});
 }
 
-struct Refusal {
-    std::string name;
-    std::string record;
-    std::string input;
-    std::string failure;
-};
-void PrintTo(const Refusal& row, std::ostream* out) { *out << row.name; }
-
-class RecordsTableRefusal : public RecordsTest, public ::testing::WithParamInterface<Refusal> {};
+class RecordsTableRefusal : public RecordsTest, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(RecordsTableRefusal, FailsTheWholeRecord) {
-    const Refusal& row = GetParam();
-    expectRefusal({row.name.c_str(), row.record.c_str(), row.input.c_str(), row.failure.c_str()});
+    const Row& row = GetParam();
+    expectRefusal({row.name.c_str(), row.record.c_str(), row.input.c_str(), row.expected.c_str()});
 }
 
 std::string enumFailure(const char* name, const char* enumName) {
