@@ -31,7 +31,8 @@ LatexMathRenderer* renderer = nullptr;
 void writeSeeds(const QString& directory) {
     QDir().mkpath(directory);
     int index = 0;
-    const auto formulas = math_corpus::templateFormulas() + math_corpus::authorFormulas() + math_corpus::malformedFormulas();
+    const auto formulas = math_corpus::templateFormulas() + math_corpus::emptyTemplateFormulas() +
+                          math_corpus::authorFormulas() + math_corpus::malformedFormulas();
     for (const auto& latex : formulas) {
         QFile seed(QDir(directory).filePath(QStringLiteral("seed-%1").arg(index++, 3, 10, QLatin1Char('0'))));
         if (seed.open(QIODevice::WriteOnly)) seed.write(QByteArray("\x00", 1) + latex.toUtf8());

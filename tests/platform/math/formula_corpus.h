@@ -52,15 +52,16 @@ inline const std::vector<TemplateForm>& templateForms() {
     return forms;
 }
 
-// A template's LaTeX with its samples, or with every slot empty. Grids take
-// a fourth sample of their own.
-inline QString templateLatex(const TemplateForm& form, bool filled) {
+// A template's LaTeX with its samples, or with every slot empty: the
+// placeholder box that chips show, or the thin space that an empty slot
+// writes. Grids take a fourth sample of their own.
+inline QString templateLatex(const TemplateForm& form, bool filled, const QString& empty = QStringLiteral(R"(\square)")) {
     QString latex = QString::fromUtf8(form.pattern);
     const QString kind = QString::fromUtf8(form.kind);
-    if (!filled && kind == QStringLiteral("trigonometry")) return QStringLiteral(R"(\sin\left(\square\right))");
+    if (!filled && kind == QStringLiteral("trigonometry")) return QStringLiteral(R"(\sin\left(%1\right))").arg(empty);
     for (int slot = 0; slot < 4; ++slot) {
         const QString marker = QStringLiteral("#%1").arg(slot + 1);
-        QString value = QStringLiteral(R"(\square)");
+        QString value = empty;
         if (filled) {
             if (slot < 3 && form.samples[slot]) {
                 value = QString::fromUtf8(form.samples[slot]);
@@ -80,6 +81,13 @@ inline QStringList templateFormulas() {
     for (const auto& form : templateForms()) {
         formulas << templateLatex(form, true) << templateLatex(form, false);
     }
+    return formulas;
+}
+
+// The templates as an empty slot writes them ("\;"), which shows nothing to look at.
+inline QStringList emptyTemplateFormulas() {
+    QStringList formulas;
+    for (const auto& form : templateForms()) formulas << templateLatex(form, false, QStringLiteral(R"(\;)"));
     return formulas;
 }
 

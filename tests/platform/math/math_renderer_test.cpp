@@ -301,7 +301,8 @@ TEST_F(MathRendering, ARegisteredRendererReplacesTheBuiltInOne) {
 }
 
 TEST_F(MathRendering, EveryTemplateAndAuthorFormulaLaysOutTheSameEachTime) {
-    for (const auto& latex : math_corpus::templateFormulas() + math_corpus::authorFormulas()) {
+    for (const auto& latex : math_corpus::templateFormulas() + math_corpus::emptyTemplateFormulas() +
+                                 math_corpus::authorFormulas()) {
         for (const auto style : {MathStyle::text, MathStyle::display}) {
             const auto first = renderer_.layoutUncached(latex, style);
             ASSERT_TRUE(first.ok()) << qPrintable(latex) << ": " << qPrintable(first.error().toString());
