@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/ui/button_style.h"
 #include "platform/ui/icons.h"
 
 #include <QFocusEvent>
@@ -70,26 +71,9 @@ void Button::setContentAlignment(Qt::Alignment alignment) {
     update();
 }
 
-qreal Button::controlHeight() const {
-    const ThemeMetrics& m = theme().metrics;
-    switch (size_) {
-    case ButtonSize::small: return m.smallControlHeight;
-    case ButtonSize::large: return m.largeControlHeight;
-    case ButtonSize::regular:
-    case ButtonSize::icon: return m.controlHeight;
-    }
-    return m.controlHeight;
-}
+qreal Button::controlHeight() const { return buttonMetrics(theme(), size_).height; }
 
-qreal Button::horizontalPadding() const {
-    switch (size_) {
-    case ButtonSize::small: return 12;
-    case ButtonSize::large: return 24;
-    case ButtonSize::regular: return 16;
-    case ButtonSize::icon: return 0;
-    }
-    return 16;
-}
+qreal Button::horizontalPadding() const { return buttonMetrics(theme(), size_).horizontalPadding; }
 
 QFont Button::labelFont() const {
     TextStyle style = theme().text.label;
@@ -122,33 +106,17 @@ QSize Button::sizeHint() const {
 QSize Button::minimumSizeHint() const { return sizeHint(); }
 
 Button::Colors Button::colors() const {
-    const ThemeColors& c = theme().colors;
-    const bool pressed = isDown();
-    const bool hovered = hovered_ && isEnabled();
-    const auto shade = [&](const QColor& fill) {
-        if (pressed) return withOpacity(fill, 0.8);
-        if (hovered) return withOpacity(fill, 0.9);
-        return fill;
-    };
-    const QColor none(Qt::transparent);
-    switch (variant_) {
-    case ButtonVariant::primary: return {shade(c.primary), c.primaryForeground, none};
-    case ButtonVariant::secondary: return {shade(c.secondary), c.secondaryForeground, none};
-    case ButtonVariant::destructive: return {shade(c.destructive), c.destructiveForeground, none};
-    case ButtonVariant::outline:
-        return {(hovered || pressed) ? c.accent : c.background, (hovered || pressed) ? c.accentForeground : c.foreground,
-                c.input};
-    case ButtonVariant::ghost:
-        return {(hovered || pressed) ? c.accent : none, (hovered || pressed) ? c.accentForeground : c.foreground, none};
-    case ButtonVariant::link: return {none, c.primary, none};
-    }
-    return {c.primary, c.primaryForeground, none};
+    const ButtonState state = isDown()                    ? ButtonState::pressed
+                              : hovered_ && isEnabled() ? ButtonState::hovered
+                                                        : ButtonState::normal;
+    const ButtonColors colors = buttonColors(theme(), variant_, state);
+    return {colors.fill, colors.text, colors.border};
 }
 
 void Button::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(0.5);
+    if (!isEnabled()) painter.setOpacity(kDisabledButtonOpacity);
     const Theme& theme = this->theme();
     const qreal radius = theme.metrics.radius;
     const Colors colors = this->colors();

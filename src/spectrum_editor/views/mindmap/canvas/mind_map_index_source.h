@@ -1,0 +1,41 @@
+#pragma once
+
+#include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/views/mindmap/layout/tree_source.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace mindmap::canvas {
+
+// The mind map's view of the editing session's node index: its roots in
+// root order, a node by id, and its children in edge order (a child listed
+// twice stays twice; several parents and cycles are the layout's to handle).
+// The index never changes, so the ids and kinds are read once, here.
+class MindMapIndexSource final : public layout::TreeSource {
+public:
+    explicit MindMapIndexSource(std::shared_ptr<const editor::MindMapIndex> index);
+
+    [[nodiscard]] QStringList rootIds() const override { return roots_; }
+    [[nodiscard]] std::optional<layout::TreeNode> node(const QString& id) const override;
+    [[nodiscard]] int nodeCountHint() const override { return int(entries_.size()); }
+
+    // The record behind an id the layout names, or null.
+    [[nodiscard]] editor::NodePtr record(const QString& id) const;
+    [[nodiscard]] const std::shared_ptr<const editor::MindMapIndex>& index() const { return index_; }
+
+private:
+    struct Entry {
+        editor::NodePtr record;
+        layout::TreeNode node;
+    };
+
+    std::shared_ptr<const editor::MindMapIndex> index_;
+    QHash<QString, Entry> entries_;
+    QStringList roots_;
+};
+
+[[nodiscard]] layout::NodeKind layoutKindOf(protocol::models::ServerNodeKind kind);
+
+}  // namespace mindmap::canvas

@@ -1,0 +1,442 @@
+#include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
+
+#include "platform/ui/tooltip.h"
+#include "spectrum_editor/views/mindmap/layout/changed_regions.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QTouchEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace mindmap::canvas {
+
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr milliseconds kTooltipDelay{500};
+constexpr milliseconds kTooltipAfterLongPress{1500};
+constexpr int kTooltipGap = 4;
+// One notch of a mouse wheel zooms by e^0.2, about 1.22.
+constexpr double kZoomPerNotch = 0.2;
+
+// Each place of the map as "node<parent#n": the n-th place of that node
+// under that parent, which a rebuild keeps even when other places move.
+QHash<QString, int> placesByIdentity(const layout::MindmapLayout& layout) {
+    QHash<QString, int> places;
+    QHash<QString, int> seen;
+    for (int i = 0; i < int(layout.places().size()); ++i) {
+        const auto& place = layout.place(i);
+        const QString base = place.nodeId + QLatin1Char('<') + place.parentId;
+        places.insert(base + QLatin1Char('#') + QString::number(seen[base]++), i);
+    }
+    return places;
+}
+
+}  // namespace
+
+MindmapCanvas::MindmapCanvas(QWidget* parent) : Themed<QWidget>(parent), panZoom_(16) {
+    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    tooltipAnchor_ = new QWidget(this);
+    tooltipAnchor_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    tooltipAnchor_->setAttribute(Qt::WA_NoSystemBackground);
+    tooltipAnchor_->setGeometry(0, 0, 0, 0);
+    tooltip_ = new platform::ui::Tooltip(tooltipAnchor_, QString());
+    tooltip_->setHoverEnabled(false);
+    tooltip_->setLongPressEnabled(false);
+    tooltip_->setGap(kTooltipGap);
+}
+
+MindmapCanvas::~MindmapCanvas() = default;
+
+void MindmapCanvas::setBoundaryMargin(double margin) {
+    if (margin == margin_) return;
+    margin_ = margin;
+    const auto kept = panZoom_.transform();
+    panZoom_ = layout::PanZoom(margin);
+    panZoom_.setSizes(layout_.size(), QSizeF(size()));
+    panZoom_.setTransform(kept);
+    update();
+}
+
+QRectF MindmapCanvas::toView(const QRectF& mapRect) const {
+    const auto& t = panZoom_.transform();
+    return QRectF(t.toView(mapRect.topLeft()), mapRect.size() * t.scale);
+}
+
+void MindmapCanvas::repaintMapRect(const QRectF& mapRect) {
+    if (mapRect.isEmpty() && mapRect.width() <= 0 && mapRect.height() <= 0) return;
+    update(toView(mapRect).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void MindmapCanvas::showLayout(layout::MindmapLayout next, std::vector<CanvasCard> cards) {
+    QRegion dirty;
+    if (!hasLayout_ || layout_.isEmpty() || next.isEmpty()) {
+        dirty = QRegion(rect());
+    } else {
+        const qreal reach = cardPaintReach(theme());
+        QList<QRectF> changed = layout::changedRegions(layout_, next);
+        // The layout compares where cards stand; what a card shows inside its
+        // rectangle is compared here.
+        const auto before = placesByIdentity(layout_);
+        const auto after = placesByIdentity(next);
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const auto old = before.constFind(it.key());
+            if (old == before.cend()) continue;
+            const auto& was = cards_[std::size_t(*old)];
+            const auto& now = cards[std::size_t(*it)];
+            if (was.prepared == now.prepared && cards::cardsPaintAlike(was.card, now.card)) continue;
+            changed << layout_.cardRectOf(*old).adjusted(-reach, -reach, reach, reach)
+                    << next.cardRectOf(*it).adjusted(-reach, -reach, reach, reach);
+        }
+        for (const auto& r : changed) dirty += toView(r).toAlignedRect().adjusted(-1, -1, 1, 1);
+        dirty &= QRegion(rect());
+    }
+    spare_ = std::move(layout_);
+    layout_ = std::move(next);
+    cards_ = std::move(cards);
+    hasLayout_ = true;
+    const auto before = panZoom_.transform();
+    updateSizes();
+    if (!(panZoom_.transform() == before)) dirty = QRegion(rect());
+    lastDirty_ = dirty;
+    if (!dirty.isEmpty()) update(dirty);
+    // What the pointer rests on may be another card now.
+    paintState_.pressedPlace = -1;
+    press_.place = -1;
+    const int hovered = lastPointer_ ? placeAt(*lastPointer_).value_or(-1) : -1;
+    paintState_.hoveredPlace = -1;
+    hideTooltip();
+    if (hovered >= 0) setHovered(hovered, *lastPointer_);
+}
+
+void MindmapCanvas::updateSizes() {
+    const auto before = panZoom_.transform();
+    panZoom_.setSizes(layout_.size(), QSizeF(size()));
+    if (!(panZoom_.transform() == before)) emit transformChanged();
+}
+
+void MindmapCanvas::setTransform(const layout::ViewTransform& transform) {
+    const auto before = panZoom_.transform();
+    panZoom_.setTransform(transform);
+    if (panZoom_.transform() == before) return;
+    hideTooltip();
+    update();
+    emit transformChanged();
+}
+
+void MindmapCanvas::zoomAbout(QPointF viewPoint, double factor) {
+    auto next = panZoom_;
+    next.zoomAbout(viewPoint, factor);
+    setTransform(next.transform());
+}
+
+void MindmapCanvas::panBy(QPointF viewDelta) {
+    auto next = panZoom_;
+    next.panBy(viewDelta);
+    setTransform(next.transform());
+}
+
+void MindmapCanvas::setOverlay(std::unique_ptr<MindmapOverlayLayer> overlay, QSizeF size, OverlayPointerGate gate) {
+    overlay_ = std::move(overlay);
+    overlaySize_ = size;
+    gate_ = gate;
+    update();
+}
+
+void MindmapCanvas::setOverlaySize(QSizeF size) {
+    if (size == overlaySize_) return;
+    overlaySize_ = size;
+    update();
+}
+
+std::optional<int> MindmapCanvas::placeAt(QPointF viewPoint) const {
+    if (layout_.isEmpty()) return std::nullopt;
+    return layout_.hitTest(panZoom_.transform().toMap(viewPoint));
+}
+
+QRectF MindmapCanvas::cardRectInView(int place) const { return toView(layout_.cardRectOf(place)); }
+
+void MindmapCanvas::themeChanged() {
+    // The view above measures again in the new theme and brings a new layout.
+    Themed<QWidget>::themeChanged();
+}
+
+void MindmapCanvas::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateSizes();
+}
+
+void MindmapCanvas::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const auto& theme = this->theme();
+    painter.fillRect(event->rect(), theme.colors.background);
+    if (layout_.isEmpty() && !overlay_) return;
+    const auto& t = panZoom_.transform();
+    painter.translate(t.translation);
+    painter.scale(t.scale, t.scale);
+    const QRectF region(t.toMap(QPointF(event->rect().topLeft())), QSizeF(event->rect().size()) / t.scale);
+    cardPaints_ += paintMapRegion(painter, layout_, cards_, theme, region, paintState_);
+    if (overlay_) {
+        painter.save();
+        overlay_->paint(painter, QRectF(QPointF(0, 0), overlaySize_));
+        painter.restore();
+    }
+}
+
+QString MindmapCanvas::tooltipText() const { return tooltip_->text(); }
+
+QString MindmapCanvas::tooltipTextAt(int place, QPointF viewPoint) const {
+    if (place < 0 || std::size_t(place) >= cards_.size()) return {};
+    const auto& drawn = cards_[std::size_t(place)];
+    QString text = cards::cardTooltip(drawn.card).value_or(QString());
+    if (!drawn.prepared) return text;
+    const QPointF local = panZoom_.transform().toMap(viewPoint) - layout_.cardRectOf(place).topLeft();
+    const auto& g = drawn.prepared->geometry;
+    for (const auto& slot : g.indicators) {
+        if (!slot.rect.intersected(g.indicatorBox).contains(local)) continue;
+        if (slot.kind == cards::IndicatorKind::warnings) text = cards::warningText(drawn.card).value_or(text);
+        if (slot.kind == cards::IndicatorKind::lastTaught) text = QStringLiteral("上次讲到这里");
+    }
+    return text;
+}
+
+void MindmapCanvas::setHovered(int place, QPointF viewPoint) {
+    if (place != paintState_.hoveredPlace) {
+        if (paintState_.hoveredPlace >= 0) repaintMapRect(layout_.cardRectOf(paintState_.hoveredPlace));
+        paintState_.hoveredPlace = place;
+        if (place >= 0) repaintMapRect(layout_.cardRectOf(place));
+        hideTooltip();
+        if (place >= 0) tooltipDelay_.start(kTooltipDelay, [this, place] { showTooltipFor(place); });
+        return;
+    }
+    if (place >= 0 && tooltip_->controller()->isOpen()) {
+        const QString text = tooltipTextAt(place, viewPoint);
+        if (text.isEmpty()) {
+            hideTooltip();
+        } else if (text != tooltip_->text()) {
+            tooltip_->setText(text);
+        }
+    }
+}
+
+void MindmapCanvas::showTooltipFor(int place) {
+    if (place < 0 || std::size_t(place) >= cards_.size()) return;
+    const QString text = tooltipTextAt(place, lastPointer_.value_or(cardRectInView(place).center()));
+    if (text.isEmpty()) return;
+    tooltipPlace_ = place;
+    tooltipAnchor_->setGeometry(cardRectInView(place).toAlignedRect());
+    tooltipAnchor_->show();
+    tooltip_->setText(text);
+    tooltip_->controller()->setOpen(true);
+}
+
+void MindmapCanvas::hideTooltip() {
+    tooltipDelay_.cancel();
+    tooltipPlace_ = -1;
+    tooltip_->controller()->setOpen(false);
+}
+
+void MindmapCanvas::sendToOverlay(OverlayPointerEvent::Phase phase, QPointF viewPoint,
+                                  QPointingDevice::PointerType kind, Qt::MouseButton button) {
+    if (!overlay_) return;
+    overlay_->pointerEvent({phase, panZoom_.transform().toMap(viewPoint), kind, button});
+}
+
+void MindmapCanvas::pointerDown(QPointF viewPoint, Qt::MouseButton button, const QPointingDevice* device,
+                                QPointingDevice::PointerType kind) {
+    lastPointer_ = viewPoint;
+    hideTooltip();
+    press_ = Press();
+    press_.button = button;
+    const QPointF mapPoint = panZoom_.transform().toMap(viewPoint);
+    if (overlay_ && QRectF(QPointF(0, 0), overlaySize_).contains(mapPoint) &&
+        gate_.admit(device, kind, OverlayPointerGate::Phase::down) && overlay_->hitTest(mapPoint)) {
+        press_.owner = Owner::overlay;
+        sendToOverlay(OverlayPointerEvent::Phase::down, viewPoint, kind, button);
+        return;
+    }
+    press_.owner = Owner::map;
+    press_.start = press_.last = viewPoint;
+    const auto place = placeAt(viewPoint);
+    if (!place) return;
+    const auto rules = cards::cardPointerRules(cards_[std::size_t(*place)].card);
+    if (button == Qt::LeftButton) {
+        // A long press shows the tooltip, also over a card that takes no taps.
+        tooltipDelay_.start(kTooltipDelay, [this, p = *place] { showTooltipFor(p); });
+    }
+    if (!rules.takesPointer) return;
+    press_.place = *place;
+    if (button == Qt::LeftButton) {
+        paintState_.pressedPlace = *place;
+        repaintMapRect(layout_.cardRectOf(*place));
+    }
+}
+
+void MindmapCanvas::pointerMove(QPointF viewPoint, Qt::MouseButtons buttons, const QPointingDevice* device,
+                                QPointingDevice::PointerType kind) {
+    lastPointer_ = viewPoint;
+    if (press_.owner == Owner::overlay) {
+        sendToOverlay(OverlayPointerEvent::Phase::move, viewPoint, kind, Qt::NoButton);
+        return;
+    }
+    if (press_.owner == Owner::map) {
+        if (!press_.panning && (viewPoint - press_.start).manhattanLength() >= QApplication::startDragDistance()) {
+            press_.panning = true;
+            press_.place = -1;
+            hideTooltip();
+            if (paintState_.pressedPlace >= 0) {
+                repaintMapRect(layout_.cardRectOf(paintState_.pressedPlace));
+                paintState_.pressedPlace = -1;
+            }
+        }
+        if (press_.panning) panBy(viewPoint - press_.last);
+        press_.last = viewPoint;
+        return;
+    }
+    setHovered(placeAt(viewPoint).value_or(-1), viewPoint);
+}
+
+void MindmapCanvas::pointerUp(QPointF viewPoint, Qt::MouseButton button, QPointF globalPoint,
+                              const QPointingDevice* device, QPointingDevice::PointerType kind, bool cancelled) {
+    lastPointer_ = viewPoint;
+    const Press press = press_;
+    press_ = Press();
+    (void)gate_.admit(device, kind, cancelled ? OverlayPointerGate::Phase::cancel : OverlayPointerGate::Phase::up);
+    if (press.owner == Owner::overlay) {
+        sendToOverlay(cancelled ? OverlayPointerEvent::Phase::cancel : OverlayPointerEvent::Phase::up, viewPoint, kind,
+                      button);
+        return;
+    }
+    if (paintState_.pressedPlace >= 0) {
+        repaintMapRect(layout_.cardRectOf(paintState_.pressedPlace));
+        paintState_.pressedPlace = -1;
+    }
+    // A tooltip a long press opened stays a moment after the finger lifts.
+    if (tooltip_->controller()->isOpen()) {
+        tooltipDelay_.start(kTooltipAfterLongPress, [this] { hideTooltip(); });
+    } else {
+        tooltipDelay_.cancel();
+    }
+    if (cancelled || press.owner != Owner::map || press.panning || press.place < 0 || press.button != button) return;
+    if (placeAt(viewPoint).value_or(-1) != press.place) return;
+    // Copies: a callback may bring a new layout, or delete the canvas.
+    const auto card = cards_[std::size_t(press.place)].card;
+    const auto rules = cards::cardPointerRules(card);
+    if (button == Qt::LeftButton && rules.press == cards::CardPress::tap) {
+        card.onTap(card.node);
+    } else if (button == Qt::RightButton && rules.secondaryTap) {
+        const QPointF local = panZoom_.transform().toMap(viewPoint) - layout_.cardRectOf(press.place).topLeft();
+        card.onContextMenu(cards::CardTapDetails{globalPoint, local}, card.node);
+    }
+}
+
+void MindmapCanvas::mousePressEvent(QMouseEvent* event) {
+    if (press_.owner != Owner::none) return;
+    pointerDown(event->position(), event->button(), event->pointingDevice(), event->pointerType());
+}
+
+void MindmapCanvas::mouseMoveEvent(QMouseEvent* event) {
+    pointerMove(event->position(), event->buttons(), event->pointingDevice(), event->pointerType());
+}
+
+void MindmapCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    // Only the button that started the press ends it.
+    if (press_.owner == Owner::none || event->button() != press_.button) return;
+    pointerUp(event->position(), event->button(), event->globalPosition(), event->pointingDevice(),
+              event->pointerType());
+}
+
+void MindmapCanvas::leaveEvent(QEvent* event) {
+    lastPointer_.reset();
+    if (press_.owner == Owner::none) setHovered(-1, QPointF());
+    QWidget::leaveEvent(event);
+}
+
+void MindmapCanvas::wheelEvent(QWheelEvent* event) {
+    const bool touchpad = (event->device() && event->device()->type() == QInputDevice::DeviceType::TouchPad) ||
+                          event->phase() != Qt::NoScrollPhase;
+    if (touchpad) {
+        const QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta())
+                                                             : QPointF(event->angleDelta()) / 8.0;
+        panBy(delta);
+    } else {
+        const double notches = event->angleDelta().y() / 120.0;
+        if (notches != 0) zoomAbout(event->position(), std::exp(kZoomPerNotch * notches));
+    }
+    event->accept();
+}
+
+void MindmapCanvas::handleNativeGesture(QNativeGestureEvent* event) {
+    if (event->gestureType() == Qt::ZoomNativeGesture) {
+        zoomAbout(event->position(), 1.0 + event->value());
+    } else if (event->gestureType() == Qt::PanNativeGesture) {
+        panBy(event->delta());
+    }
+    event->accept();
+}
+
+void MindmapCanvas::handleTouch(QTouchEvent* event) {
+    const auto& points = event->points();
+    std::vector<QPointF> now;
+    for (const auto& point : points) {
+        if (point.state() != QEventPoint::Released) now.push_back(point.position());
+    }
+    if (points.size() == 1 && touchPoints_.size() <= 1) {
+        const auto& point = points.front();
+        switch (point.state()) {
+        case QEventPoint::Pressed:
+            pointerDown(point.position(), Qt::LeftButton, event->pointingDevice(), QPointingDevice::PointerType::Finger);
+            break;
+        case QEventPoint::Released:
+            pointerUp(point.position(), Qt::LeftButton, point.globalPosition(), event->pointingDevice(),
+                      QPointingDevice::PointerType::Finger, event->type() == QEvent::TouchCancel);
+            break;
+        default:
+            pointerMove(point.position(), Qt::LeftButton, event->pointingDevice(), QPointingDevice::PointerType::Finger);
+            break;
+        }
+    } else if (now.size() >= 2) {
+        if (press_.owner != Owner::none) {
+            pointerUp(now.front(), press_.button, QPointF(), event->pointingDevice(),
+                      QPointingDevice::PointerType::Finger, true);
+        }
+        if (touchPoints_.size() >= 2) {
+            const QPointF before = (touchPoints_[0] + touchPoints_[1]) / 2;
+            const QPointF after = (now[0] + now[1]) / 2;
+            const double was = QLineF(touchPoints_[0], touchPoints_[1]).length();
+            const double is = QLineF(now[0], now[1]).length();
+            panBy(after - before);
+            if (was > 0 && is > 0) zoomAbout(after, is / was);
+        }
+    }
+    touchPoints_ = now;
+    if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel) touchPoints_.clear();
+    event->accept();
+}
+
+bool MindmapCanvas::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        handleTouch(static_cast<QTouchEvent*>(event));
+        return true;
+    case QEvent::NativeGesture:
+        handleNativeGesture(static_cast<QNativeGestureEvent*>(event));
+        return true;
+    default: break;
+    }
+    return Themed<QWidget>::event(event);
+}
+
+}  // namespace mindmap::canvas

@@ -1,0 +1,174 @@
+#include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
+
+#include "platform/state/provider_watcher.h"
+#include "platform/ui/label.h"
+#include "spectrum_editor/session/highlights/show_node_index.h"
+#include "spectrum_editor/views/mindmap/canvas/mind_map_index_source.h"
+#include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
+#include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace mindmap::canvas {
+
+namespace {
+
+// The padded map's boundary margin without an overlay.
+constexpr double kViewerBoundaryMargin = 16;
+
+QString placeKey(const QString& nodeId, const QString& parentId) { return nodeId + QLatin1Char('<') + parentId; }
+
+}  // namespace
+
+MindmapView::MindmapView(platform::state::Container* container, QWidget* parent)
+    : Themed<QWidget>(parent), container_(container) {
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    emptyPage_ = new QWidget(this);
+    auto* centre = new QVBoxLayout(emptyPage_);
+    centre->setAlignment(Qt::AlignCenter);
+    emptyText_ = new platform::ui::Label(QStringLiteral("空题谱"), platform::ui::TextRole::bodyMedium,
+                                         platform::ui::ColorRole::mutedForeground, emptyPage_);
+    centre->addWidget(emptyText_, 0, Qt::AlignCenter);
+    stack_->addWidget(emptyPage_);
+    if (container_) {
+        watcher_ = new platform::state::ProviderWatcher(this, *container_, [this] { buildMap(); });
+    }
+}
+
+MindmapView::~MindmapView() = default;
+
+void MindmapView::setConfig(MindmapViewConfig config) {
+    if (config.index != config_.index) source_.reset();
+    if (onboarding_ && onboarding_ != config.onboarding) onboarding_->deleteLater();
+    config_ = std::move(config);
+    onboarding_ = config_.onboarding;
+    if (onboarding_) {
+        onboarding_->setParent(emptyPage_);
+        emptyPage_->layout()->addWidget(onboarding_);
+        static_cast<QBoxLayout*>(emptyPage_->layout())->setAlignment(onboarding_, Qt::AlignCenter);
+    }
+    rebuild();
+}
+
+void MindmapView::rebuild() {
+    if (watcher_) {
+        watcher_->refresh();
+    } else {
+        buildMap();
+    }
+}
+
+void MindmapView::themeChanged() {
+    Themed<QWidget>::themeChanged();
+    if (config_.nodeBuilder) rebuild();
+}
+
+MindmapCanvas* MindmapView::canvas() const {
+    if (stack_->currentWidget() == emptyPage_) return nullptr;
+    return viewport_ ? viewport_->canvas() : plainCanvas_;
+}
+
+bool MindmapView::showsEmptyState() const { return stack_->currentWidget() == emptyPage_; }
+
+QWidget* MindmapView::emptyStateView() const {
+    if (!showsEmptyState()) return nullptr;
+    return onboarding_ && onboarding_->isVisibleTo(emptyPage_) ? onboarding_.data() : emptyText_;
+}
+
+void MindmapView::ensureCanvas() {
+    if (config_.overlayBuilder) {
+        if (plainCanvas_) {
+            stack_->removeWidget(plainCanvas_);
+            delete plainCanvas_;
+            plainCanvas_ = nullptr;
+        }
+        if (!viewport_) {
+            viewport_ = new MindmapViewport(config_.overlayBuilder, config_.canvasMargin, config_.overlayPenGate,
+                                            config_.overlayTrackpadDraws, this);
+            stack_->addWidget(viewport_);
+        }
+        return;
+    }
+    if (viewport_) {
+        stack_->removeWidget(viewport_);
+        delete viewport_;
+        viewport_ = nullptr;
+    }
+    if (!plainCanvas_) {
+        plainCanvas_ = new MindmapCanvas(this);
+        plainCanvas_->setBoundaryMargin(kViewerBoundaryMargin);
+        stack_->addWidget(plainCanvas_);
+    }
+}
+
+void MindmapView::buildMap() {
+    showOrderNumbers_ = watcher_ ? watcher_->watch(editor::showNodeIndexProvider) : true;
+    if (!config_.index || !config_.nodeBuilder) {
+        stack_->setCurrentWidget(emptyPage_);
+        return;
+    }
+    if (!source_) source_ = std::make_unique<MindMapIndexSource>(config_.index);
+    ensureCanvas();
+    MindmapCanvas* canvas = viewport_ ? viewport_->canvas() : plainCanvas_;
+    const auto& theme = this->theme();
+    const QFont numberFont = orderNumberFont(theme);
+    const auto& source = *source_;
+
+    QHash<QString, CanvasCard> drawn;
+    layout::LayoutInputs inputs;
+    inputs.tree = &source;
+    inputs.showOrderNumbers = showOrderNumbers_;
+    inputs.orderNumberSize = [&numberFont](int number) { return orderNumberSize(numberFont, number); };
+    inputs.connectorColor = paint::toArgb(paint::mindmapConnectorColor(theme));
+    if (!config_.diffStatuses.empty()) {
+        inputs.diffStatusColor = [&](const QString& id) -> std::optional<layout::Argb> {
+            const auto record = source.record(id);
+            if (!record) return std::nullopt;
+            const auto it = config_.diffStatuses.find(record->id());
+            if (it == config_.diffStatuses.end()) return std::nullopt;
+            const auto color = paint::nodeDiffStatusColor(it->second);
+            return color ? std::optional<layout::Argb>(paint::toArgb(*color)) : std::nullopt;
+        };
+    }
+    if (config_.lineSpecResolver) {
+        inputs.lineSpec = [&](const QString& parentId, const QString& childId) {
+            return config_.lineSpecResolver(this, source.record(parentId), source.record(childId));
+        };
+    }
+    inputs.cardSize = [&](const QString& nodeId, const QString& parentId) {
+        const QString key = placeKey(nodeId, parentId);
+        if (const auto it = drawn.constFind(key); it != drawn.cend()) return it->prepared->geometry.size;
+        const auto node = source.record(nodeId);
+        auto card = config_.nodeBuilder(this, node, source.record(parentId));
+        if (!card.node) card.node = node;
+        auto prepared = cache_.prepared(card, theme);
+        const QSizeF size = prepared->geometry.size;
+        drawn.insert(key, CanvasCard{std::move(card), std::move(prepared)});
+        return size;
+    };
+
+    cache_.beginBuild();
+    auto map = layout::MindmapLayout::build(inputs, canvas->takeSpareLayout());
+    cache_.endBuild();
+    if (map.isEmpty()) {
+        const bool onboarding = config_.type == MindmapType::edit && onboarding_;
+        emptyText_->setVisible(!onboarding);
+        if (onboarding_) onboarding_->setVisible(onboarding);
+        stack_->setCurrentWidget(emptyPage_);
+        canvas->showLayout(std::move(map), {});
+        return;
+    }
+    std::vector<CanvasCard> cards;
+    cards.reserve(map.places().size());
+    for (const auto& place : map.places()) cards.push_back(drawn.value(placeKey(place.nodeId, place.parentId)));
+    canvas->showLayout(std::move(map), std::move(cards));
+    stack_->setCurrentWidget(viewport_ ? static_cast<QWidget*>(viewport_) : canvas);
+    if (viewport_) {
+        viewport_->rebuild(config_.overlayBuilder, config_.canvasMargin, config_.overlayPenGate,
+                           config_.overlayTrackpadDraws);
+    }
+}
+
+}  // namespace mindmap::canvas

@@ -1,0 +1,163 @@
+#include "spectrum_editor/views/mindmap/cards/node_card_painter.h"
+
+#include "platform/ui/icons.h"
+#include "platform/ui/surface.h"
+
+#include <QPainter>
+
+namespace mindmap::cards {
+
+using platform::ui::ButtonState;
+using platform::ui::Theme;
+
+namespace {
+
+// Icons of the Material Icons font by ligature name.
+const QString kFlagIcon = QStringLiteral("flag");
+const QString kWarningIcon = QStringLiteral("warning_amber");
+const QString kLastTaughtIcon = QStringLiteral("bookmark");
+const QString kDraftIcon = QStringLiteral("edit_note");
+const QString kTodoIcon = QStringLiteral("checklist");
+constexpr qreal kTodoIconSize = 12;
+
+}  // namespace
+
+CardFonts cardFonts(const Theme& theme) {
+    return {theme.font(theme.text.label), theme.font(theme.text.label.withSize(12)),
+            theme.font(platform::ui::TextStyle{10, 700, 1.2})};
+}
+
+PreparedCard prepareCard(const MindmapNodeCard& card, const Theme& theme, std::optional<qreal> maxWidth) {
+    const CardFonts fonts = cardFonts(theme);
+    PreparedCard prepared;
+    prepared.title = richTitleRenderer().prepare(card.node ? card.node->title() : QString(), fonts.title);
+    CardTextSizes texts;
+    texts.title = prepared.title->size(std::nullopt, 1);
+    if (card.subtitle && !card.subtitle->isEmpty()) {
+        prepared.subtitle = plainTitle(*card.subtitle, fonts.subtitle);
+        texts.subtitle = [subtitle = prepared.subtitle](std::optional<qreal> width) {
+            return subtitle->size(width, kSubtitleMaxLines);
+        };
+    }
+    const auto indicators = cardIndicators(card);
+    if (indicators.todoCount) {
+        prepared.todoText = QString::number(*indicators.todoCount);
+        const QFontMetricsF fm(fonts.todoCount);
+        texts.todoCount = QSizeF(fm.horizontalAdvance(prepared.todoText), fm.height());
+    }
+    prepared.geometry = cardGeometry(card, theme, texts, maxWidth);
+    return prepared;
+}
+
+void paintCard(QPainter& painter, QPointF topLeft, const MindmapNodeCard& card, const PreparedCard& prepared,
+               const Theme& theme, ButtonState state) {
+    const CardLook look = cardLook(card, theme);
+    if (look.drawnDisabled) state = ButtonState::disabled;
+    const auto& colors = look.colorsIn(state);
+    const auto& g = prepared.geometry;
+    const QRectF box(topLeft, g.size);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    double opacity = look.opacity;
+    if (state == ButtonState::disabled) opacity *= look.disabledOpacity;
+    painter.setOpacity(painter.opacity() * opacity);
+
+    platform::ui::paintSurface(painter, box, colors.fill, colors.border, look.borderWidth, look.radius);
+
+    painter.translate(topLeft);
+    if (g.draftIcon) platform::ui::paintIcon(painter, *g.draftIcon, kDraftIcon, colors.text, kDraftIconSize);
+    if (prepared.title && g.title.width() > 0) {
+        painter.save();
+        painter.setClipRect(g.title.adjusted(0, -2, 1, 2), Qt::IntersectClip);
+        prepared.title->paint(painter, g.title, 1, colors.text);
+        painter.restore();
+    }
+    if (prepared.subtitle && g.subtitle) {
+        prepared.subtitle->paint(painter, *g.subtitle, kSubtitleMaxLines, theme.colors.mutedForeground);
+    }
+    if (!g.indicators.empty()) {
+        // The strip is clipped at its budget; a painted card has nothing to
+        // scroll it with.
+        painter.save();
+        painter.setClipRect(g.indicatorBox, Qt::IntersectClip);
+        const CardFonts fonts = cardFonts(theme);
+        for (const auto& slot : g.indicators) {
+            switch (slot.kind) {
+            case IndicatorKind::localFlag:
+                platform::ui::paintIcon(painter, slot.rect, kFlagIcon, theme.colors.destructive, slot.rect.height());
+                break;
+            case IndicatorKind::warnings:
+                platform::ui::paintIcon(painter, slot.rect, kWarningIcon, theme.colors.destructive, slot.rect.height());
+                break;
+            case IndicatorKind::lastTaught:
+                platform::ui::paintIcon(painter, slot.rect, kLastTaughtIcon, colors.text, slot.rect.height());
+                break;
+            case IndicatorKind::todo: {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(platform::ui::withOpacity(theme.colors.primary, 0.1));
+                painter.drawRoundedRect(slot.rect, 4, 4);
+                const QRectF icon(slot.rect.left() + 4, slot.rect.center().y() - kTodoIconSize / 2, kTodoIconSize,
+                                  kTodoIconSize);
+                platform::ui::paintIcon(painter, icon, kTodoIcon, theme.colors.primary, kTodoIconSize);
+                painter.setFont(fonts.todoCount);
+                painter.setPen(theme.colors.primary);
+                const QRectF text(icon.right() + 2, slot.rect.top(), slot.rect.right() - icon.right() - 2, slot.rect.height());
+                painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, prepared.todoText);
+                break;
+            }
+            }
+        }
+        painter.restore();
+    }
+    painter.restore();
+
+    if (look.outline && !card.dimmed) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal reach = look.outlineGap + look.outlineWidth / 2;
+        painter.setPen(QPen(*look.outline, look.outlineWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal radius = look.outlineRadius + reach;
+        painter.drawRoundedRect(box.adjusted(-reach, -reach, reach, reach), radius, radius);
+        painter.restore();
+    }
+}
+
+NodeCardCache::SizeKey NodeCardCache::keyOf(const MindmapNodeCard& card) {
+    SizeKey key;
+    key.subtitle = card.subtitle.value_or(QString());
+    key.draft = card.syncState == NodeSyncVisualState::unsavedDraft;
+    key.indicators = cardIndicators(card);
+    key.fillWidth = card.fillWidth;
+    return key;
+}
+
+std::shared_ptr<const PreparedCard> NodeCardCache::prepared(const MindmapNodeCard& card, const Theme& theme) {
+    if (!(theme.text == styles_) || !(theme.metrics == metrics_) || theme.fontFamilies != families_) {
+        entries_.clear();
+        styles_ = theme.text;
+        metrics_ = theme.metrics;
+        families_ = theme.fontFamilies;
+    }
+    const void* address = card.node.get();
+    const SizeKey key = keyOf(card);
+    auto it = entries_.find(address);
+    if (it == entries_.end() || !(it->key == key)) {
+        ++measurements_;
+        Entry entry{card.node, key, std::make_shared<const PreparedCard>(prepareCard(card, theme)), build_};
+        it = entries_.insert(address, std::move(entry));
+    }
+    it->build = build_;
+    return it->card;
+}
+
+void NodeCardCache::beginBuild() { ++build_; }
+
+void NodeCardCache::endBuild() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        it = it->build == build_ ? std::next(it) : entries_.erase(it);
+    }
+}
+
+}  // namespace mindmap::cards

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/ui/button_style.h"
+#include "spectrum_editor/views/mindmap/cards/node_card_layout.h"
+#include "spectrum_editor/views/mindmap/cards/rich_title.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPointF>
+
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+namespace mindmap::cards {
+
+// A card measured for one width: its texts prepared and its parts placed.
+struct PreparedCard {
+    std::shared_ptr<const RichTitle> title;
+    std::shared_ptr<const RichTitle> subtitle;
+    QString todoText;
+    CardGeometry geometry;
+};
+
+// The fonts of a card's texts in a theme.
+struct CardFonts {
+    QFont title;
+    QFont subtitle;
+    QFont todoCount;
+};
+[[nodiscard]] CardFonts cardFonts(const platform::ui::Theme& theme);
+
+// Measures a card: the title through the registered rich-title renderer, the
+// subtitle and the to-do count as plain text.
+[[nodiscard]] PreparedCard prepareCard(const MindmapNodeCard& card, const platform::ui::Theme& theme,
+                                       std::optional<qreal> maxWidth = std::nullopt);
+
+// Paints a prepared card with its top-left at `topLeft`, in a button state
+// (hover, press; the disabled look comes from the card's rules). The outline
+// ring is drawn outside the card's rectangle.
+void paintCard(QPainter& painter, QPointF topLeft, const MindmapNodeCard& card, const PreparedCard& prepared,
+               const platform::ui::Theme& theme, platform::ui::ButtonState state = platform::ui::ButtonState::normal);
+
+// The cards the map measured, one per node record and the inputs that set a
+// card's size. Records never change, so a record's address (kept alive by the
+// entry) stands for its content. Each build keeps only the nodes it measured.
+class NodeCardCache {
+public:
+    // The card measured without a width limit, measuring it only when the
+    // record or its size-setting inputs are new.
+    [[nodiscard]] std::shared_ptr<const PreparedCard> prepared(const MindmapNodeCard& card,
+                                                              const platform::ui::Theme& theme);
+
+    // A build measures its cards between these two; what it did not ask for
+    // is dropped at the end.
+    void beginBuild();
+    void endBuild();
+
+    [[nodiscard]] int measurements() const { return measurements_; }
+    [[nodiscard]] int size() const { return int(entries_.size()); }
+
+private:
+    struct SizeKey {
+        QString subtitle;
+        bool draft = false;
+        CardIndicators indicators;
+        bool fillWidth = false;
+
+        friend bool operator==(const SizeKey&, const SizeKey&) = default;
+    };
+    struct Entry {
+        NodePtr node;
+        SizeKey key;
+        std::shared_ptr<const PreparedCard> card;
+        quint64 build = 0;
+    };
+    [[nodiscard]] static SizeKey keyOf(const MindmapNodeCard& card);
+
+    QHash<const void*, Entry> entries_;
+    quint64 build_ = 0;
+    int measurements_ = 0;
+    platform::ui::ThemeTextStyles styles_;
+    platform::ui::ThemeMetrics metrics_;
+    QStringList families_;
+};
+
+}  // namespace mindmap::cards
