@@ -76,7 +76,8 @@ Delta levelDocumentContent(const Delta& document) {
 
 std::vector<MathFormulaElement> levelDocumentToSlot(const Delta& document) {
     std::vector<MathFormulaElement> elements;
-    for (const auto& op : levelDocumentContent(document).ops()) {
+    const Delta content = levelDocumentContent(document);
+    for (const auto& op : content.ops()) {
         if (op.isText()) {
             if (!op.text().isEmpty() && op.text() != QLatin1String("\n")) elements.push_back(MathTextElement{op.text()});
         } else if (op.isEmbed()) {

@@ -24,8 +24,6 @@ using platform::richtext::Selection;
 
 const QString kRootLabel = QStringLiteral("主公式");
 
-bool isSlotEntry(const MathPathEntry& entry) { return std::holds_alternative<MathSlotPtr>(entry); }
-
 bool refersTo(const MathPathEntry& entry, const void* object) {
     return std::visit([object](const auto& pointer) { return static_cast<const void*>(pointer.get()) == object; },
                       entry);
@@ -130,7 +128,8 @@ void MathVisualEditor::loadSlotIntoLevel(const MathSlotPtr& slot) {
     auto& controller = *levelController_;
     controller.replace(0, controller.length() - 1, Delta(), Selection::collapsed(0));
     qint64 at = 0;
-    for (const auto& op : levelDocumentContent(slotToLevelDocument(*slot)).ops()) {
+    const Delta content = levelDocumentContent(slotToLevelDocument(*slot));
+    for (const auto& op : content.ops()) {
         if (op.isText()) {
             if (op.text().isEmpty() || op.text() == QLatin1String("\n")) continue;
             controller.replace(at, 0, Delta().insert(op.text()), Selection::collapsed(at + op.length()));
