@@ -1,0 +1,40 @@
+#pragma once
+
+#include "solution_flow/model/flow_records.h"
+
+#include <QString>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+// The stored texts one call reads, each decoded once. A check walks the same
+// texts in several passes (references, labels, requirements) and over the
+// collapsed and the input flow, which share their records; keying by the
+// text's buffer finds them again without comparing or re-parsing. The cache
+// holds a copy of every text it saw, so no buffer can be freed and reused
+// while it lives. It lives for one call; never keep one across edits.
+namespace solution_flow::model {
+
+class DeltaTextCache {
+public:
+    // The decoded JSON of a text, none when it is empty or no JSON.
+    [[nodiscard]] const std::optional<Json>& decoded(const QString& text);
+
+    // The clue ids of the text's clue embeds, in op order, repeats kept;
+    // embeds whose id is no UUID are left out.
+    [[nodiscard]] std::vector<Uuid> propositionIds(const std::optional<QString>& text);
+    // deltaJsonToPlainText of the text: a text that is no list of insert
+    // ops comes back as it is.
+    [[nodiscard]] QString plainText(const std::optional<QString>& text);
+    [[nodiscard]] bool isBlank(const std::optional<QString>& text);
+
+private:
+    struct Entry {
+        QString text;
+        std::optional<Json> decoded;
+    };
+    std::unordered_map<const QChar*, Entry> entries_;
+};
+
+}  // namespace solution_flow::model

@@ -1,0 +1,126 @@
+#include "solution_flow/model/segment_graph.h"
+
+#include "solution_flow/model/delta_text_cache.h"
+
+#include <deque>
+#include <set>
+
+namespace solution_flow::model {
+
+using models::SolutionSegmentEdge;
+using models::SolutionSegmentEdgeType;
+
+SegmentGraphIndex SegmentGraphIndex::build(const Segments& segments, const Edges& edges) {
+    SegmentGraphIndex index;
+    index.segmentIds.reserve(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        index.segmentIds.push_back(segments[i]->id());
+        index.positions.try_emplace(segments[i]->id(), i);
+    }
+    index.graph = SolutionFlowGraph::build(segments, edges);
+    return index;
+}
+
+bool hasFlowCycle(const SegmentGraphIndex& index) {
+    auto remaining = index.graph.inDegree;
+    std::deque<Uuid> queue;
+    for (const auto& id : index.segmentIds)
+        if (remaining[id] == 0) queue.push_back(id);
+    std::size_t taken = 0;
+    while (!queue.empty()) {
+        const Uuid id = queue.front();
+        queue.pop_front();
+        ++taken;
+        for (const auto& edge : index.graph.outgoingOf(id))
+            if (--remaining[edge->toSegmentId()] == 0) queue.push_back(edge->toSegmentId());
+    }
+    return taken < index.segmentIds.size();
+}
+
+bool isEmptyMergeSegment(const models::SolutionSegment& segment, DeltaTextCache& texts) {
+    return segment.role() == models::SolutionSegmentRole::merge && segment.matchClaims().empty() &&
+           propositionIdsOf(segment).empty() && texts.isBlank(segment.currentConditionsDelta()) &&
+           texts.isBlank(segment.derivationDelta()) && texts.isBlank(segment.outputDelta()) &&
+           texts.isBlank(segment.narrativeDelta());
+}
+
+bool isEmptyMergeSegment(const models::SolutionSegment& segment) {
+    DeltaTextCache texts;
+    return isEmptyMergeSegment(segment, texts);
+}
+
+QString edgeKey(const SolutionSegmentEdge& edge) {
+    return edge.fromSegmentId().toString() + QStringLiteral("->") + edge.toSegmentId().toString();
+}
+
+FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow, DeltaTextCache& texts) {
+    std::unordered_set<Uuid> removed;
+    for (const auto& segment : flow->segments())
+        if (isEmptyMergeSegment(*segment, texts)) removed.insert(segment->id());
+    if (removed.empty()) return flow;
+
+    Segments keptSegments;
+    std::unordered_set<Uuid> kept;
+    for (const auto& segment : flow->segments())
+        if (!removed.contains(segment->id())) {
+            keptSegments.push_back(segment);
+            kept.insert(segment->id());
+        }
+    const auto index = SegmentGraphIndex::build(flow->segments(), flow->edges());
+
+    Edges edges;
+    std::set<std::pair<Uuid, Uuid>> added;
+    const auto addEdge = [&](const Uuid& from, const Uuid& to, SolutionSegmentEdgeType type, const EdgePtr& same) {
+        if (from == to || !kept.contains(from) || !kept.contains(to)) return;
+        if (!added.emplace(from, to).second) return;
+        edges.push_back(same ? same
+                             : SolutionSegmentEdge::create({.fromSegmentId = from, .toSegmentId = to, .edgeType = type}));
+    };
+    for (const auto& edge : flow->edges())
+        if (!removed.contains(edge->fromSegmentId()) && !removed.contains(edge->toSegmentId()))
+            addEdge(edge->fromSegmentId(), edge->toSegmentId(), edge->edgeType(), edge);
+
+    // Crosses a chain of removed segments to the nearest kept ones, depth
+    // first in edge order; the visited set keeps a cycle of empty merges
+    // from looping, and the explicit stack keeps a long chain off the call
+    // stack.
+    const auto keptNeighbours = [&](const Uuid& start, bool upstream) {
+        std::vector<Uuid> found;
+        std::unordered_set<Uuid> visited;
+        std::vector<std::pair<Uuid, std::size_t>> stack;
+        const auto visit = [&](const Uuid& id) {
+            if (!visited.insert(id).second) return;
+            if (kept.contains(id))
+                found.push_back(id);
+            else
+                stack.emplace_back(id, 0);
+        };
+        visit(start);
+        while (!stack.empty()) {
+            const Uuid id = stack.back().first;
+            const std::size_t next = stack.back().second++;
+            const auto& around = upstream ? index.graph.incomingOf(id) : index.graph.outgoingOf(id);
+            if (next >= around.size()) {
+                stack.pop_back();
+                continue;
+            }
+            visit(upstream ? around[next]->fromSegmentId() : around[next]->toSegmentId());
+        }
+        return found;
+    };
+    for (const auto& segment : flow->segments()) {
+        if (!removed.contains(segment->id())) continue;
+        const auto up = keptNeighbours(segment->id(), true);
+        const auto down = keptNeighbours(segment->id(), false);
+        for (const auto& u : up)
+            for (const auto& d : down) addEdge(u, d, SolutionSegmentEdgeType::next, nullptr);
+    }
+    return withParts(flow, {.segments = std::move(keptSegments), .edges = std::move(edges)});
+}
+
+FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow) {
+    DeltaTextCache texts;
+    return collapseEmptyMergeSegments(flow, texts);
+}
+
+}  // namespace solution_flow::model
