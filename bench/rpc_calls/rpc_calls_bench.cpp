@@ -1,0 +1,144 @@
+// The client's own cost of a call (encoding the arguments, the framing,
+// decoding the answer, dispatch) against a bare QNetworkAccessManager POST
+// of the same 10 kB body to the same in-process server, 1,000 calls at a
+// time, one after another and all at once. The target: client ≤ 1.2 × bare.
+// The server shares the process, so the CPU column counts its work too, the
+// same for both. BareOneShot is the bare POST with the client's one-shot
+// body, which keeps Qt from sending a POST twice; EncodeCall and
+// DecodeAnswer are the client's own steps without the network.
+#include "platform/rpc/one_shot_body.h"
+#include "platform/rpc/rpc_client.h"
+#include "platform/rpc/rpc_transport.h"
+#include "support/server/test_server.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using platform::json::Json;
+using platform::rpc::CallArguments;
+
+constexpr int kCalls = 1000;
+constexpr int kBodyBytes = 10 * 1024;
+
+struct Setup {
+    Setup() {
+        if (!server.listen()) std::abort();
+        client.emplace(server.url().toString());
+        // The answer: a 10 kB text, decoded by the client as its declared type.
+        server.on("bench", "echo", testing_support::Response::json(Json(payload.toStdString())));
+        url = QUrl(server.url().toString() + QStringLiteral("bench"));
+        bareBody = platform::rpc::RpcTransport::encodeCallBody(Json{{"payload", payload.toStdString()}},
+                                                               QStringLiteral("echo"));
+    }
+
+    QString payload = QString(kBodyBytes, u'x');
+    testing_support::TestServer server;
+    std::optional<platform::rpc::RpcClient> client;
+    QNetworkAccessManager bare;
+    QUrl url;
+    QByteArray bareBody;
+};
+
+Setup& setup() {
+    static Setup instance;
+    return instance;
+}
+
+QCoro::Task<qsizetype> clientCall() {
+    const QString answer = co_await setup().client->call<QString>(QStringLiteral("bench"), QStringLiteral("echo"),
+                                                                  CallArguments().add("payload", setup().payload));
+    co_return answer.size();
+}
+
+QCoro::Task<qsizetype> bareCall() {
+    QNetworkRequest request(setup().url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    std::unique_ptr<QNetworkReply> reply(setup().bare.post(request, setup().bareBody));
+    co_await qCoro(reply.get()).waitForFinished();
+    co_return reply->readAll().size();
+}
+
+QCoro::Task<qsizetype> bareOneShotCall() {
+    QNetworkRequest request(setup().url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    platform::rpc::OneShotBody::prepare(request, setup().bareBody.size());
+    auto* body = new platform::rpc::OneShotBody(setup().bareBody);
+    std::unique_ptr<QNetworkReply> reply(setup().bare.post(request, body));
+    body->setParent(reply.get());
+    co_await qCoro(reply.get()).waitForFinished();
+    co_return reply->readAll().size();
+}
+
+template <class Call>
+QCoro::Task<qsizetype> sequential(Call call) {
+    qsizetype total = 0;
+    for (int i = 0; i < kCalls; ++i) total += co_await call();
+    co_return total;
+}
+
+template <class Call>
+QCoro::Task<qsizetype> concurrent(Call call) {
+    std::vector<QCoro::Task<qsizetype>> running;
+    running.reserve(kCalls);
+    for (int i = 0; i < kCalls; ++i) running.push_back(call());
+    qsizetype total = 0;
+    for (auto& task : running) total += co_await task;
+    co_return total;
+}
+
+template <class Run>
+void measure(benchmark::State& state, Run run) {
+    setup();
+    for (auto _ : state) benchmark::DoNotOptimize(QCoro::waitFor(run()));
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+
+void BM_SequentialClient(benchmark::State& state) { measure(state, [] { return sequential(&clientCall); }); }
+void BM_SequentialBare(benchmark::State& state) { measure(state, [] { return sequential(&bareCall); }); }
+void BM_SequentialBareOneShot(benchmark::State& state) { measure(state, [] { return sequential(&bareOneShotCall); }); }
+void BM_ConcurrentClient(benchmark::State& state) { measure(state, [] { return concurrent(&clientCall); }); }
+void BM_ConcurrentBare(benchmark::State& state) { measure(state, [] { return concurrent(&bareCall); }); }
+
+// The client's own steps of one call, without the network.
+void BM_EncodeCall(benchmark::State& state) {
+    for (auto _ : state) {
+        auto args = CallArguments().add("payload", setup().payload);
+        benchmark::DoNotOptimize(platform::rpc::RpcTransport::encodeCallBody(std::move(args).take(), QStringLiteral("echo")));
+    }
+}
+void BM_DecodeAnswer(benchmark::State& state) {
+    const QByteArray answer = platform::json::encodeBytes(Json(setup().payload.toStdString()));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::rpc::RpcClient::decodeResult<QString>(answer));
+}
+BENCHMARK(BM_EncodeCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeAnswer)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_SequentialBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SequentialClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_SequentialBareOneShot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ConcurrentBare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ConcurrentClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
