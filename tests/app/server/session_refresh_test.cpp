@@ -6,11 +6,11 @@
 #include "platform/native/platform_exception.h"
 #include "platform/rpc/rpc_exception.h"
 #include "support/server/captured_log.h"
+#include "support/server/rpc_failure.h"
 
 #include <QTest>
 
 using namespace std::chrono_literals;
-using platform::rpc::RpcException;
 using server_testing::Grant;
 using server_testing::makeGrant;
 using testing_support::RecordedRequest;
@@ -43,14 +43,7 @@ protected:
 
     QCoro::Task<std::int64_t> findSelf() { return client->user().call<std::int64_t>(QStringLiteral("findSelf")); }
 
-    int statusOf(QCoro::Task<std::int64_t> call) {
-        try {
-            testing_support::awaitTask(std::move(call));
-        } catch (const RpcException& error) {
-            return error.statusCode();
-        }
-        return 200;
-    }
+    static int statusOf(QCoro::Task<std::int64_t> call) { return testing_support::rpcFailureStatus(std::move(call)); }
 
     int listener = 0;
     bool wasSignedIn = false;

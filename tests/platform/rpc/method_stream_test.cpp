@@ -1,4 +1,4 @@
-#include "fake_key_provider.h"
+#include "test_clients.h"
 #include "platform/async/clock.h"
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/rpc/rpc_client.h"
@@ -10,6 +10,7 @@
 #include "protocol/protocol_errors.h"
 #include "support/server/await_task.h"
 #include "support/server/record_responses.h"
+#include "support/server/rpc_failure.h"
 #include "support/server/test_server.h"
 
 #include <QTest>
@@ -31,11 +32,7 @@ using testing_support::TestServer;
 
 namespace {
 
-class OpenForAll final : public RpcClient {
-public:
-    using RpcClient::RpcClient;
-    bool requiresAuthorization(const QString& endpoint, const QString&) const override { return endpoint != u"open"; }
-};
+using OpenForAll = rpc_testing::OpenEndpointClient;
 
 class ScriptedMonitor final : public platform::rpc::ConnectivityMonitor {
 public:
@@ -80,15 +77,7 @@ protected:
 
     std::optional<AnyValue> next(MethodStream<AnyValue>& stream) { return testing_support::awaitTask(stream.next()); }
 
-    int failureStatus(MethodStream<AnyValue>& stream) {
-        try {
-            next(stream);
-        } catch (const RpcException& error) {
-            return error.statusCode();
-        }
-        ADD_FAILURE() << "no RpcException";
-        return 0;
-    }
+    int failureStatus(MethodStream<AnyValue>& stream) { return testing_support::rpcFailureStatus(stream.next()); }
 
     TestServer server;
     rpc_testing::FakeKeyProvider keys;
@@ -336,6 +325,16 @@ TEST_F(MethodStreams, TheNetworkGoingAwayEndsOpenStreams) {
     monitor.setReachable(false);
     EXPECT_EQ(failureStatus(stream), -1);
     client->setConnectivityMonitor(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConnectivityMonitor, WithoutABackendTheNetworkCountsAsReachable) {
+    const platform::rpc::NetworkInformationMonitor monitor;
+    if (monitor.hasBackend()) GTEST_SKIP() << "this machine has a network information backend";
+    EXPECT_TRUE(monitor.isReachable());
 }
 
 }  // namespace

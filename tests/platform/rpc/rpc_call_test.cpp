@@ -1,4 +1,4 @@
-#include "fake_key_provider.h"
+#include "test_clients.h"
 #include "platform/async/clock.h"
 #include "platform/json/json.h"
 #include "platform/rpc/rpc_client.h"
@@ -11,6 +11,7 @@
 #include "support/server/await_task.h"
 #include "support/server/captured_log.h"
 #include "support/server/record_responses.h"
+#include "support/server/rpc_failure.h"
 #include "support/server/test_server.h"
 
 #include <QTest>
@@ -32,12 +33,7 @@ using testing_support::TestServer;
 
 namespace {
 
-// A client whose registry lets "open.*" go without authorization.
-class TestClient final : public RpcClient {
-public:
-    using RpcClient::RpcClient;
-    bool requiresAuthorization(const QString& endpoint, const QString&) const override { return endpoint != u"open"; }
-};
+using TestClient = rpc_testing::OpenEndpointClient;
 
 class RpcCalls : public ::testing::Test {
 protected:
@@ -52,16 +48,8 @@ protected:
         return testing_support::awaitTask(client->call<T>(endpoint, method, std::move(arguments)));
     }
 
-    // The status of the RpcException the call raises; fails the test if it
-    // raises something else or nothing.
     int failureStatus(const QString& endpoint, const QString& method) {
-        try {
-            call<void>(endpoint, method);
-        } catch (const RpcException& error) {
-            return error.statusCode();
-        }
-        ADD_FAILURE() << "no RpcException";
-        return 0;
+        return testing_support::rpcFailureStatus(client->call<void>(endpoint, method));
     }
 
     TestServer server;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/rpc/auth_key_provider.h"
+#include "platform/rpc/rpc_client.h"
 
 #include <QString>
 
@@ -25,6 +26,14 @@ public:
         if (refreshOutcome == platform::rpc::KeyRefreshOutcome::success) header = headerAfterRefresh;
         co_return refreshOutcome;
     }
+};
+
+// A client whose registry lets the endpoint "open" go without
+// authorization, as the sign-in endpoints do.
+class OpenEndpointClient final : public platform::rpc::RpcClient {
+public:
+    using RpcClient::RpcClient;
+    bool requiresAuthorization(const QString& endpoint, const QString&) const override { return endpoint != u"open"; }
 };
 
 }  // namespace rpc_testing
