@@ -1,0 +1,82 @@
+#include "platform/media/media_error.h"
+#include "platform/media/mpv_player.h"
+#include "app/updater/package_server.h"
+#include "support/server/await_task.h"
+#include "wav_file.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace platform::media {
+namespace {
+
+using testing_support::awaitTask;
+
+const MpvSettings kHeadless{QStringLiteral("null"), QStringLiteral("null")};
+
+bool waitUntil(const std::function<bool()>& condition, int limitMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+class MpvPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { server.serve("/tone.wav", 200, testing::wavFile(400)); }
+    app::updater::testing::PackageServer server;
+};
+
+TEST_F(MpvPlayerTest, OpensPausedThenPlaysToTheEnd) {
+    MpvPlayer player(kHeadless);
+    awaitTask(player.open(server.url("/tone.wav")));
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_TRUE(waitUntil([&] { return player.duration().count() > 0; }));
+    EXPECT_NEAR(static_cast<double>(player.duration().count()), 400.0, 50.0);
+
+    bool completedSignal = false;
+    QObject::connect(&player, &MediaPlayer::completedChanged, [&](bool completed) { completedSignal |= completed; });
+    player.setVolume(100);
+    player.play();
+    EXPECT_TRUE(waitUntil([&] { return player.isPlaying() || player.isCompleted(); }));
+    EXPECT_TRUE(waitUntil([&] { return player.isCompleted(); }));
+    EXPECT_TRUE(completedSignal);
+    EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(MpvPlayerTest, RefusesAddressesThatAreNotWebMedia) {
+    MpvPlayer player(kHeadless);
+    for (const char* address : {"file:///etc/passwd", "/tmp/tone.wav", "lavf://x", "http:///nohost", "ytdl://x"})
+        EXPECT_THROW(awaitTask(player.open(QUrl(QString::fromLatin1(address)))), MediaError) << address;
+    EXPECT_EQ(server.requests, 0);
+}
+
+TEST_F(MpvPlayerTest, FailuresToOpenEndTheWait) {
+    server.serve("/gone.wav", 404, "gone");
+    server.serve("/noise.wav", 200, QByteArray(64, 'x'));
+    MpvPlayer player(kHeadless);
+    EXPECT_THROW(awaitTask(player.open(server.url("/gone.wav"))), MediaError);
+    EXPECT_THROW(awaitTask(player.open(server.url("/noise.wav"))), MediaError);
+
+    // Disposed while the server stalls: the open fails instead of hanging.
+    auto stalled = std::make_unique<MpvPlayer>(kHeadless);
+    bool failed = false;
+    auto run = [&](MpvPlayer* p) -> QCoro::Task<> {
+        try {
+            co_await p->open(server.url("/stalls.wav"));
+        } catch (const MediaError&) {
+            failed = true;
+        }
+    };
+    auto running = run(stalled.get());
+    ASSERT_TRUE(waitUntil([&] { return server.requests >= 3; }));
+    stalled.reset();
+    EXPECT_TRUE(waitUntil([&] { return failed; }));
+}
+
+}  // namespace
+}  // namespace platform::media
