@@ -298,8 +298,12 @@ void MindmapCanvas::pointerMove(QPointF viewPoint, Qt::MouseButtons buttons, con
                 paintState_.pressedPlace = -1;
             }
         }
-        if (press_.panning) panBy(viewPoint - press_.last);
-        press_.last = viewPoint;
+        // Once past the drag distance the map follows the whole way from
+        // where the press started.
+        if (press_.panning) {
+            panBy(viewPoint - press_.last);
+            press_.last = viewPoint;
+        }
         return;
     }
     setHovered(placeAt(viewPoint).value_or(-1), viewPoint);

@@ -62,7 +62,9 @@ void MindmapView::rebuild() {
 
 void MindmapView::themeChanged() {
     Themed<QWidget>::themeChanged();
-    if (config_.nodeBuilder) rebuild();
+    // Widgets hear of a possible change when first shown too; measure again
+    // only for a theme that really differs.
+    if (config_.nodeBuilder && !(theme() == builtTheme_)) rebuild();
 }
 
 MindmapCanvas* MindmapView::canvas() const {
@@ -113,6 +115,7 @@ void MindmapView::buildMap() {
     ensureCanvas();
     MindmapCanvas* canvas = viewport_ ? viewport_->canvas() : plainCanvas_;
     const auto& theme = this->theme();
+    builtTheme_ = theme;
     const QFont numberFont = orderNumberFont(theme);
     const auto& source = *source_;
 

@@ -100,6 +100,7 @@ private:
     std::unique_ptr<MindMapIndexSource> source_;
     cards::NodeCardCache cache_;
     bool showOrderNumbers_ = true;
+    platform::ui::Theme builtTheme_;
     QStackedLayout* stack_;
     QWidget* emptyPage_;
     QWidget* emptyText_;
