@@ -65,10 +65,12 @@ public:
     void image(const QByteArray& bytes) {
         if (enabled_) record_.imageHead = byteHead(bytes);
     }
-    void failure(std::exception_ptr error) {
-        if (!enabled_) return;
-        record_.error = platform::describeException(error);
-        record_.errorStack = failureStackLines(error);
+    void fail(std::exception_ptr error) {
+        if (enabled_) {
+            record_.error = platform::describeException(error);
+            record_.errorStack = failureStackLines(error);
+        }
+        finish(QStringLiteral("exception"));
     }
     void finish(const QString& outcome) {
         if (!enabled_) return;
@@ -81,6 +83,14 @@ private:
     bool enabled_;
     PasteTraceRecord record_;
 };
+
+// The formula-marker step of both hooks: text with math placeholders and no
+// markup of its own in the HTML becomes text and formulas.
+bool pasteMathMarkerText(RichTextController& controller, const platform::richtext::HtmlDocument* document,
+                         const QString& normalized, const PasteEmbedPolicy& policy) {
+    return isPlainMathMarkerPaste(document, normalized) &&
+           insertDeltaAtSelection(controller, convertMathPlaceholders(Delta().insert(normalized), policy));
+}
 
 }  // namespace
 
@@ -125,19 +135,15 @@ QCoro::Task<bool> handleClipboardPaste(PasteContext context, PasteSession& sessi
             // Delta with every embed instead of formulas read from LaTeX.
             const bool ownCopy = !buffer.delta.isEmpty() &&
                                  clipboardTextsMatch(normalizeClipboardText(buffer.plainText), normalized);
-            if (!ownCopy && isPlainMathMarkerPaste(document, normalized)) {
-                const Delta delta = convertMathPlaceholders(Delta().insert(normalized), context.policy);
-                if (insertDeltaAtSelection(*controller, delta)) {
-                    trace.finish(QStringLiteral("plain-math-marker"));
-                    co_return true;
-                }
+            if (!ownCopy && pasteMathMarkerText(*controller, document, normalized, context.policy)) {
+                trace.finish(QStringLiteral("plain-math-marker"));
+                co_return true;
             }
         }
         trace.finish(QStringLiteral("default-fallback"));
         co_return false;
     } catch (...) {
-        trace.failure(std::current_exception());
-        trace.finish(QStringLiteral("exception"));
+        trace.fail(std::current_exception());
         throw;
     }
 }
@@ -157,13 +163,9 @@ QCoro::Task<bool> handleUnprocessedPaste(PasteContext context, PasteSession& ses
             co_return false;
         }
 
-        if (text) {
-            const QString normalized = normalizeClipboardText(*text);
-            if (isPlainMathMarkerPaste(document, normalized) &&
-                insertDeltaAtSelection(*controller, convertMathPlaceholders(Delta().insert(normalized), context.policy))) {
-                trace.finish(QStringLiteral("plain-math-marker"));
-                co_return true;
-            }
+        if (text && pasteMathMarkerText(*controller, document, normalizeClipboardText(*text), context.policy)) {
+            trace.finish(QStringLiteral("plain-math-marker"));
+            co_return true;
         }
 
         const auto image = co_await session.image();
@@ -195,8 +197,7 @@ QCoro::Task<bool> handleUnprocessedPaste(PasteContext context, PasteSession& ses
         trace.finish(QStringLiteral("default-fallback"));
         co_return false;
     } catch (...) {
-        trace.failure(std::current_exception());
-        trace.finish(QStringLiteral("exception"));
+        trace.fail(std::current_exception());
         throw;
     }
 }

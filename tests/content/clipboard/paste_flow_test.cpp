@@ -379,7 +379,7 @@ TEST_F(FakePasteFlow, ASecondPasteWhileTheFirstWaitsTakesTheToolkitsRoad) {
     EXPECT_EQ(controllersWithPasteActivity(), 0);
 }
 
-TEST_F(FakePasteFlow, AFailingReadCountsAsNothingAndAFailingInsertionEndsTheActivity) {
+TEST_F(FakePasteFlow, AFailingReadCountsAsNothingAndADisposedControllerEndsTheActivity) {
     bridge.contents = {QStringLiteral("plain"), QStringLiteral("<p>html</p>"), std::nullopt};
     bridge.failingReads = {Kind::html};
     auto controller = editor();
@@ -425,6 +425,29 @@ TEST_F(FakePasteFlow, LinksSurviveOnlyWhenAllowedOnEveryPath) {
     ASSERT_TRUE(paste(third));
     EXPECT_EQ(linksOf(third->document()), (QStringList{"mailto:a@b.example"}));
     EXPECT_EQ(pasted(*third).ops().front().text(), QStringLiteral("jd"));
+}
+
+TEST_F(FakePasteFlow, AFailureInsideTheHookIsTracedCountedOutAndPassedOn) {
+    bridge.contents = {QStringLiteral("a [[math:x]]"), std::nullopt, std::nullopt};
+    auto controller = editor();
+    controller->addListener([](const platform::richtext::ControllerChange& change) {
+        if (!change.change.isEmpty()) throw platform::StateError(QStringLiteral("a view refused the change"));
+    });
+    EXPECT_FALSE(paste(controller));
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].outcome, QStringLiteral("exception"));
+    EXPECT_TRUE(traces[0].error.contains(QLatin1String("a view refused the change")));
+    EXPECT_FALSE(traces[0].errorStack.isEmpty());
+    EXPECT_FALSE(traces[0].stack.isEmpty());
+    EXPECT_EQ(traces[0].textPreview, QStringLiteral("a [[math:x]]"));
+    EXPECT_EQ(controllersWithPasteActivity(), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].context, QStringLiteral("paste"));
+    // Without a sink no record is made at all.
+    setPasteTraceSink({});
+    traces.clear();
+    EXPECT_FALSE(paste(controller));
+    EXPECT_TRUE(traces.empty());
 }
 
 TEST_F(FakePasteFlow, ACutCopiesThenDeletesItsRangeAndNothingInAReadOnlyView) {
