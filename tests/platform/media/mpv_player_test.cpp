@@ -1,5 +1,6 @@
 #include "platform/media/media_error.h"
 #include "platform/media/mpv_player.h"
+#include "platform/media/mpv_video_controller.h"
 #include "app/updater/package_server.h"
 #include "support/server/await_task.h"
 #include "wav_file.h"
@@ -76,6 +77,20 @@ TEST_F(MpvPlayerTest, FailuresToOpenEndTheWait) {
     ASSERT_TRUE(waitUntil([&] { return server.requests >= 3; }));
     stalled.reset();
     EXPECT_TRUE(waitUntil([&] { return failed; }));
+}
+
+TEST_F(MpvPlayerTest, VideoViewsComeOneAtATimeAndGoBeforeThePlayer) {
+    auto player = std::make_unique<MpvPlayer>(kHeadless);
+    auto controller = std::make_unique<MpvVideoController>(*player);
+    std::unique_ptr<MpvVideoView> first(controller->createView());
+    std::unique_ptr<MpvVideoView> second(controller->createView());
+    // Not shown: the offscreen platform has no OpenGL, and Qt 6.4 crashes
+    // flushing a shown OpenGL widget there. The controller goes first (as the player's owner disposes it), the
+    // views may outlive both.
+    controller.reset();
+    player.reset();
+    second.reset();
+    first.reset();
 }
 
 }  // namespace
