@@ -1,12 +1,53 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/config/config_loading.h"
+#include "app/crash/crash_reporter.h"
+#include "app/startup/lorvan_application.h"
+#include "app/startup/run_startup.h"
+#include "platform/async/unawaited.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <optional>
+
+namespace {
+
+std::optional<app::startup::AppRuntime> runtime;
+
+// A missing address cannot be worked around: say so and leave with 1.
+void stopForMissingAddress() {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("题谱"),
+                                QString::fromLatin1(app::startup::kMissingServerAddressMessage));
+    box->addButton(QStringLiteral("知道了"), QMessageBox::AcceptRole);
+    QObject::connect(box, &QMessageBox::finished, [] { QCoreApplication::exit(1); });
+    box->open();
+}
+
+QCoro::Task<> start() {
+    try {
+        runtime = co_await app::startup::runStartup();
+    } catch (const app::startup::MissingServerAddressError&) {
+        platform::async::reportUnhandledError(std::current_exception(), QStringLiteral("start-up"));
+        qDebug().noquote() << app::startup::kMissingServerAddressMessage;
+        stopForMissingAddress();
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    app::startup::LorvanApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lorvan"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("题谱"));
-    window.resize(1280, 800);
-    window.show();
-    return QApplication::exec();
+    QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
+    app::startup::installUnhandledErrorHook();
+    app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
+    platform::async::startDetached(start(), QStringLiteral("start-up"));
+    const int status = QApplication::exec();
+    runtime.reset();
+    return status;
 }

@@ -1,0 +1,63 @@
+#include "app/config/app_config.h"
+
+#include "platform/json/json_access.h"
+#include "platform/json/json_text.h"
+
+namespace app::config {
+
+namespace {
+
+using platform::json::JsonKind;
+
+std::optional<QString> textOrNull(const Json& map, std::string_view key) {
+    const Json* value = platform::json::find(map, key);
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    if (!value->is_string()) {
+        throw platform::json::JsonTypeError(QStringLiteral("AppConfig.%1 must be text or null, not %2")
+                                                .arg(QString::fromUtf8(key.data(), qsizetype(key.size())),
+                                                     platform::json::kindName(platform::json::kindOf(*value))));
+    }
+    return QString::fromStdString(value->get<std::string>());
+}
+
+// WeChat settings arrive as numbers as often as texts: any value counts, as
+// its trimmed text form.
+std::optional<QString> anyAsTrimmedText(const Json& map, std::string_view key) {
+    const Json* value = platform::json::find(map, key);
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    const QString text = value->is_string() ? QString::fromStdString(value->get<std::string>())
+                                            : QString::fromStdString(platform::json::encode(*value));
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    return trimmed;
+}
+
+std::optional<Json> policyObject(const Json& map) {
+    const Json* value = platform::json::find(map, "versionPolicy");
+    if (value == nullptr || !value->is_object() || value->empty()) return std::nullopt;
+    return *value;
+}
+
+}  // namespace
+
+AppConfig AppConfig::fromMap(const Json& map) {
+    AppConfig config;
+    config.apiUrl = textOrNull(map, "apiUrl");
+    config.supportUrl = textOrNull(map, "supportUrl");
+    config.alipayUniversalLink = textOrNull(map, "alipayUniversalLink");
+    config.wechatAppId = anyAsTrimmedText(map, "wechatAppId");
+    config.wechatUniversalLink = anyAsTrimmedText(map, "wechatUniversalLink");
+    config.agreementVersion = textOrNull(map, "agreementVersion");
+    config.agreementText = textOrNull(map, "agreementText");
+    config.childrenPrivacySectionText = textOrNull(map, "childrenPrivacySectionText");
+    config.privacyPolicyUrl = textOrNull(map, "privacyPolicyUrl");
+    config.versionPolicy = policyObject(map);
+    return config;
+}
+
+QString AppConfig::agreementVersionOrDefault() const {
+    if (agreementVersion && !agreementVersion->trimmed().isEmpty()) return *agreementVersion;
+    return QString::fromLatin1(kDefaultAgreementVersion);
+}
+
+}  // namespace app::config

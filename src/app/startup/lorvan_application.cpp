@@ -1,0 +1,39 @@
+#include "app/startup/lorvan_application.h"
+
+#include "app/crash/crash_reporter.h"
+#include "platform/async/unawaited.h"
+#include "platform/core/failure.h"
+
+#include <cstdio>
+
+namespace app::startup {
+
+LorvanApplication::LorvanApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool LorvanApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCaughtError(std::current_exception(), QStringLiteral("an event handler"));
+        return false;
+    }
+}
+
+void reportCaughtError(std::exception_ptr error, const QString& context) {
+    const QString text = platform::describeException(error);
+    const QString trace = platform::stackTraceOf(error).toString();
+    std::fprintf(stderr, "══╡ EXCEPTION CAUGHT IN %s ╞══\n%s\n%s\n", qUtf8Printable(context.toUpper()),
+                 qUtf8Printable(text), qUtf8Printable(trace));
+    std::fflush(stderr);
+    app::crash::CrashReporter::recordError(text, trace.isEmpty() ? std::nullopt : std::optional<QString>(trace));
+}
+
+void installUnhandledErrorHook() {
+    platform::async::setUnhandledErrorSink([](std::exception_ptr error, const QString&) {
+        const QString trace = platform::stackTraceOf(error).toString();
+        app::crash::CrashReporter::recordError(platform::describeException(error),
+                                               trace.isEmpty() ? std::nullopt : std::optional<QString>(trace));
+    });
+}
+
+}  // namespace app::startup

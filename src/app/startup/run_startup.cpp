@@ -1,0 +1,126 @@
+#include "app/startup/run_startup.h"
+
+#include "app/config/config_loading.h"
+#include "app/crash/crash_reporter.h"
+#include "app/startup/root_view.h"
+#include "app/startup/startup_step.h"
+#include "app/state/root_container_holder.h"
+#include "platform/async/unawaited.h"
+#include "platform/rpc/auth_session_manager.h"
+#include "platform/rpc/connectivity_monitor.h"
+#include "platform/storage/secure_store.h"
+
+#include <QDebug>
+
+#include <clocale>
+
+namespace app::startup {
+
+namespace {
+
+std::function<void()>& mediaInitializer() {
+    static std::function<void()> initialize;
+    return initialize;
+}
+
+std::function<void(const QString&)>& mediaBaseUrlHandler() {
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+QCoro::Task<bool> preferenceStoreSupported() { co_return true; }
+QCoro::Task<> nothingToDo() { co_return; }
+
+void initializeMediaEngine() {
+    // libmpv reads numbers with the C locale; QApplication has set the
+    // user's by now.
+    std::setlocale(LC_NUMERIC, "C");
+    if (!mediaInitializer()) return;
+    try {
+        mediaInitializer()();
+    } catch (...) {
+        const auto error = std::current_exception();
+        qDebug().noquote() << "⚠️ Media engine initialization skipped: " + platform::describeException(error);
+        qDebug().noquote() << "Stack trace: " + platform::stackTraceOf(error).toString();
+    }
+}
+
+}  // namespace
+
+AppRuntime::AppRuntime() = default;
+AppRuntime::~AppRuntime() = default;
+AppRuntime::AppRuntime(AppRuntime&&) noexcept = default;
+AppRuntime& AppRuntime::operator=(AppRuntime&&) noexcept = default;
+
+void setMediaEngineInitializer(std::function<void()> initialize) { mediaInitializer() = std::move(initialize); }
+void setMediaBaseUrlHandler(std::function<void(const QString&)> handler) { mediaBaseUrlHandler() = std::move(handler); }
+
+QString platformDisplayName() {
+#if defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#elif defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_LINUX)
+    return QStringLiteral("Linux");
+#else
+    return QSysInfo::kernelType();
+#endif
+}
+
+QCoro::Task<> initializeAuthOnStartup(app::server::ServerClient& client) {
+    try {
+        co_await platform::async::withTimeout(client.authSessionManager().initialize(), kAuthInitializeLimit);
+        qDebug().noquote() << "✅ Auth initialized successfully";
+    } catch (const platform::TimeoutError&) {
+        qDebug().noquote() << "⚠️ Auth initialization timed out, continue with app UI";
+    } catch (...) {
+        const auto error = std::current_exception();
+        qDebug().noquote() << "❌ Auth initialization failed: " + platform::describeException(error);
+        qDebug().noquote() << "Stack trace: " + platform::stackTraceOf(error).toString();
+    }
+}
+
+QCoro::Task<AppRuntime> runStartup(app::server::ServerClientServices services) {
+    initializeMediaEngine();
+
+    const bool supported = co_await runStartupStep<bool>(3s, QStringLiteral("OHOS preference store support probe"),
+                                                         false, preferenceStoreSupported());
+    if (supported) {
+        co_await runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS preference store fallback migration"));
+    }
+    {
+        // Both start before either is awaited.
+        auto clipboard = runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS rich-text clipboard bridge support"));
+        auto secure = runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS auth secure storage migration"));
+        co_await std::move(clipboard);
+        co_await std::move(secure);
+    }
+
+    const auto local = co_await runStartupStep<app::config::AppConfig>(
+        3s, QStringLiteral("local app config load"), app::config::AppConfig{}, app::config::loadLocalAppConfig());
+    AppRuntime runtime;
+    runtime.config = co_await runStartupStep<app::config::AppConfig>(5s, QStringLiteral("merged app config load"),
+                                                                     local, app::config::loadMergedAppConfig());
+
+    const QString address = runtime.config.apiUrl.value_or(QString()).trimmed();
+    if (address.isEmpty()) throw MissingServerAddressError();
+
+    runtime.client = app::server::createServerClient(address, std::move(services));
+    // Media paths under "/api/media/" resolve against the server.
+    if (mediaBaseUrlHandler()) mediaBaseUrlHandler()(address);
+    runtime.holder = app::state::createRootContainerHolder(runtime.config, *runtime.client);
+
+    qDebug().noquote() << "🌐 RPC client initialized with URL: " + address;
+    qDebug().noquote() << "🧭 Platform: " + platformDisplayName();
+    qDebug().noquote() << "🔐 Auth session manager: AuthSessionManager";
+
+    runtime.rootView = makeRootView(*runtime.holder);
+    runtime.rootView->show();
+
+    platform::async::startDetached(initializeAuthOnStartup(*runtime.client), QStringLiteral("auth initialization"));
+    platform::async::startDetached(app::crash::uploadPendingCrashReports(*runtime.client, runtime.config),
+                                   QStringLiteral("crash upload"));
+    co_return runtime;
+}
+
+}  // namespace app::startup
