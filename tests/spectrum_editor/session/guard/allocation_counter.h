@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+// Counts the heap allocations of the program while counting is on, through a
+// replacement of the global operator new. Link allocation_counter.cpp into
+// an executable of its own: the replacement holds for the whole program.
+namespace editor::testing {
+
+struct AllocationCount {
+    std::size_t allocations = 0;
+    std::size_t bytes = 0;
+    // Allocations of exactly the watched size.
+    std::size_t ofWatchedSize = 0;
+    // The size of the last allocation counted.
+    std::size_t lastSize = 0;
+};
+
+void startCountingAllocations(std::size_t watchedSize = 0);
+AllocationCount stopCountingAllocations();
+
+}  // namespace editor::testing
