@@ -1,0 +1,155 @@
+#include "app/config/config_loading.h"
+
+#include "support/server/await_task.h"
+#include "support/server/scripted_response.h"
+#include "support/server/test_server.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/json/json_text.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+using namespace std::chrono_literals;
+using app::config::AppConfig;
+using app::config::Json;
+using testing_support::Response;
+using testing_support::TestServer;
+
+namespace {
+
+constexpr char kCopyPath[] = "app/assets/assets/config.json";
+
+class ConfigLoadingTest : public testing_support::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        app::config::setAssetRootForTesting(path());
+        app::config::setServerUrlOverride(std::nullopt);
+    }
+    void TearDown() override { app::config::setAssetRootForTesting({}); }
+
+    void writeLocal(const QByteArray& bytes) {
+        QFile file(filePath("config.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    void writeLocal(const Json& json) { writeLocal(platform::json::encodeBytes(json)); }
+
+    TestServer server;
+};
+
+TEST(AppConfigTest, ReadsTextKeysStrictlyAndWechatKeysLeniently) {
+    const auto config = AppConfig::fromMap(Json{{"apiUrl", "http://a/"},
+                                                {"wechatAppId", 123},
+                                                {"wechatUniversalLink", "  "},
+                                                {"agreementVersion", " v1 "},
+                                                {"versionPolicy", Json::object()},
+                                                {"unknown", 5}});
+    EXPECT_EQ(config.apiUrl, QStringLiteral("http://a/"));
+    EXPECT_EQ(config.wechatAppId, QStringLiteral("123"));
+    EXPECT_FALSE(config.wechatUniversalLink);
+    EXPECT_FALSE(config.versionPolicy);
+    EXPECT_EQ(config.agreementVersionOrDefault(), QStringLiteral(" v1 "));
+    EXPECT_EQ(AppConfig::fromMap(Json{{"agreementVersion", "   "}}).agreementVersionOrDefault(),
+              QStringLiteral("2026-09-04"));
+    for (const char* key : {"apiUrl", "supportUrl", "alipayUniversalLink", "agreementVersion", "agreementText",
+                            "childrenPrivacySectionText", "privacyPolicyUrl"}) {
+        EXPECT_THROW((void)AppConfig::fromMap(Json{{key, 1}}), platform::Failure) << key;
+        EXPECT_NO_THROW((void)AppConfig::fromMap(Json{{key, nullptr}})) << key;
+    }
+}
+
+TEST(AppConfigTest, DecodesJsonBodiesAsUtf8UnlessLatinIsNamed) {
+    const QByteArray chinese = QStringLiteral("协议").toUtf8();
+    EXPECT_EQ(app::config::decodeConfigBody(chinese, "text/plain"), QStringLiteral("协议"));
+    EXPECT_EQ(app::config::decodeConfigBody(chinese, "application/octet-stream"), QStringLiteral("协议"));
+    EXPECT_EQ(app::config::decodeConfigBody("\xe9", "text/plain; charset=ISO-8859-1"), QStringLiteral("é"));
+}
+
+TEST(AppConfigTest, MergeIsShallowInTheCopysOrderAndGuardsTheAddress) {
+    const Json local{{"apiUrl", "https://api.example.com/"},
+                     {"supportUrl", "s"},
+                     {"versionPolicy", {{"macos", {{"minimumVersion", "1.0.0"}}}}}};
+    const Json copy{{"versionPolicy", {{"ios", Json::object()}}}, {"supportUrl", nullptr}, {"extra", 1}};
+    const Json merged = app::config::mergeConfigMaps(local, copy);
+    EXPECT_EQ(platform::json::encode(merged),
+              R"({"apiUrl":"https://api.example.com/","supportUrl":null,"versionPolicy":{"ios":{}},"extra":1})");
+
+    struct Case {
+        const char* replacement;
+        const char* expected;
+    } cases[] = {
+        {"https://other.example.com/", "https://other.example.com/"},
+        {"http://other.example.com/", "https://api.example.com/"},  // no downgrade
+        {"file:///etc/passwd", "https://api.example.com/"},
+        {"not a url", "https://api.example.com/"},
+    };
+    for (const auto& c : cases) {
+        const Json out = app::config::mergeConfigMaps(local, Json{{"apiUrl", c.replacement}});
+        EXPECT_EQ(out["apiUrl"], c.expected) << c.replacement;
+    }
+    EXPECT_TRUE(app::config::mergeConfigMaps(local, Json{{"apiUrl", nullptr}})["apiUrl"].is_null());
+}
+
+TEST_F(ConfigLoadingTest, MergedLoadTakesTheServerCopyFromTheRootPath) {
+    writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString() + "api/?q=1#f")},
+                    {"agreementText", "local"}});
+    server.on(kCopyPath, QString(),
+              Response::raw(QStringLiteral(R"({"agreementText":"协议"})").toUtf8(), 200, "text/plain"));
+    const auto config = testing_support::awaitTask(app::config::loadMergedAppConfig());
+    EXPECT_EQ(config.agreementText, QStringLiteral("协议"));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].httpMethod, "GET");
+    EXPECT_EQ(server.requests()[0].endpoint, kCopyPath);
+}
+
+TEST_F(ConfigLoadingTest, ServerCopyThatIsNotAnOkObjectLeavesTheLocalValues) {
+    writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString())}, {"agreementText", "local"}});
+    const Response answers[] = {Response::json(Json::array({1})), Response::empty(404),
+                                Response::raw("{not json", 200), Response::json(Json{{"agreementText", 5}}, 500)};
+    for (const auto& answer : answers) {
+        server.on(kCopyPath, QString(), answer);
+        const auto config = testing_support::awaitTask(app::config::loadMergedAppConfig());
+        EXPECT_EQ(config.agreementText, QStringLiteral("local"));
+    }
+}
+
+TEST_F(ConfigLoadingTest, SlowServerIsGivenUpAfterTwoSeconds) {
+    writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString())}, {"agreementText", "local"}});
+    server.on(kCopyPath, QString(), Response::json(Json{{"agreementText", "late"}}).after(4000ms));
+    QElapsedTimer timer;
+    timer.start();
+    const auto config = testing_support::awaitTask(app::config::loadMergedAppConfig());
+    EXPECT_EQ(config.agreementText, QStringLiteral("local"));
+    EXPECT_LT(timer.elapsed(), 3500);
+}
+
+TEST_F(ConfigLoadingTest, MissingOrNonObjectLocalFileFailsTheLoad) {
+    EXPECT_THROW((void)app::config::loadBundledConfigMap(), platform::Failure);
+    writeLocal(QByteArray("[1,2]"));
+    EXPECT_THROW((void)app::config::loadBundledConfigMap(), platform::Failure);
+    EXPECT_THROW((void)testing_support::awaitTask(app::config::loadMergedAppConfig()), platform::Failure);
+}
+
+TEST_F(ConfigLoadingTest, ServerUrlOverrideStandsInForTheLocalAddress) {
+    writeLocal(Json{{"agreementText", "local"}});
+    server.on(kCopyPath, QString(), Response::json(Json{{"agreementText", "served"}}));
+    app::config::setServerUrlOverride(QStringLiteral("  "));
+    EXPECT_FALSE(testing_support::awaitTask(app::config::loadLocalAppConfig()).apiUrl);
+    app::config::setServerUrlOverride(server.url().toString());
+    const auto config = testing_support::awaitTask(app::config::loadMergedAppConfig());
+    EXPECT_EQ(config.apiUrl, server.url().toString());
+    EXPECT_EQ(config.agreementText, QStringLiteral("served"));
+    app::config::setServerUrlOverride(std::nullopt);
+}
+
+TEST(BundledConfigTest, TheShippedFileHasNoServerAddress) {
+    const auto config = AppConfig::fromMap(app::config::loadBundledConfigMap());
+    EXPECT_FALSE(config.apiUrl);
+}
+
+}  // namespace
