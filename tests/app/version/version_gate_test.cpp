@@ -1,4 +1,5 @@
 #include "app/version/app_version.h"
+#include "app/version/config_version_gate.h"
 #include "app/version/resume_watcher.h"
 #include "app/version/sem_ver.h"
 #include "app/version/version_gate.h"
@@ -116,6 +117,13 @@ TEST(VersionGateTest, ResolvedPolicyCarriesDefaultsAndTheRule) {
     ASSERT_TRUE(prompted.policy);
     EXPECT_EQ(prompted.policy->message, QStringLiteral("请更新"));
     EXPECT_EQ(prompted.policy->rule.sparkleFeedUrl, QStringLiteral("https://feed/"));
+}
+
+TEST(VersionGateTest, ReadsThePolicyTheConfigurationCarries) {
+    app::config::AppConfig config;
+    EXPECT_EQ(evaluateVersionGate(config, QStringLiteral("0.0.1")).mode, VersionGateMode::allow);
+    config.versionPolicy = json(R"({"minSupportedVersion": "1.0.0"})");
+    EXPECT_EQ(evaluateVersionGate(config, QStringLiteral("0.0.1")).mode, VersionGateMode::hardBlock);
 }
 
 TEST(AppVersionTest, CutsBuildMetadataAndFallsBack) {
