@@ -41,6 +41,13 @@ struct RpcTransport::SocketAttempt {
     platform::async::Completion done;
 };
 
+struct RpcTransport::CallDeadline {
+    std::chrono::milliseconds due;
+    QPointer<QNetworkReply> reply;
+    bool finished = false;
+    bool timedOut = false;
+};
+
 RpcTransport::RpcTransport(QUrl serverAddress, QObject* parent)
     : QObject(parent), address_(std::move(serverAddress)), keepAlive_(kKeepAliveInterval, [this] { keepAlive(); }) {}
 
@@ -74,12 +81,10 @@ QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString me
     upload->setParent(reply);
     const QPointer<QNetworkReply> alive(reply);
 
-    bool timedOut = false;
-    const auto limit = clock().callAfter(kCallTimeout, [alive, &timedOut] {
-        timedOut = true;
-        if (alive) alive->abort();
-    });
+    const auto deadline = std::make_shared<CallDeadline>(CallDeadline{clock().now() + kCallTimeout, alive});
+    watchDeadline(deadline);
     co_await qCoro(reply).waitForFinished();
+    deadline->finished = true;
 
     Reply result;
     if (!alive) {
@@ -87,7 +92,7 @@ QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString me
         co_return result;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut) {
+    if (deadline->timedOut) {
         result.failure = QStringLiteral("no answer within %1 s").arg(kCallTimeout.count() / 1000);
     } else if (!status.isValid()) {
         result.failure = networkErrorText(reply->error());
@@ -97,6 +102,36 @@ QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString me
     }
     reply->deleteLater();
     co_return result;
+}
+
+void RpcTransport::watchDeadline(std::shared_ptr<CallDeadline> deadline) {
+    deadlines_.push_back(std::move(deadline));
+    if (!deadlineCall_.isPending()) armDeadline();
+}
+
+void RpcTransport::armDeadline() {
+    while (!deadlines_.empty() && deadlines_.front()->finished) deadlines_.pop_front();
+    if (deadlines_.empty()) {
+        deadlineCall_.cancel();
+        return;
+    }
+    deadlineCall_ = clock().callAt(deadlines_.front()->due, [this] { expireCalls(); });
+}
+
+void RpcTransport::expireCalls() {
+    const auto now = clock().now();
+    std::vector<std::shared_ptr<CallDeadline>> expired;
+    while (!deadlines_.empty() && (deadlines_.front()->finished || deadlines_.front()->due <= now)) {
+        if (!deadlines_.front()->finished) expired.push_back(deadlines_.front());
+        deadlines_.pop_front();
+    }
+    armDeadline();
+    // Aborting finishes the reply at once and resumes its call, which may
+    // send another: the queue is settled before that.
+    for (const auto& deadline : expired) {
+        deadline->timedOut = true;
+        if (deadline->reply) deadline->reply->abort();
+    }
 }
 
 QCoro::Task<> RpcTransport::ensureWebSocket(QString endpoint, QString method) {

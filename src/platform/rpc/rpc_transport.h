@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -93,6 +94,14 @@ public:
 private:
     enum class SocketState { closed, connecting, open };
     struct SocketAttempt;
+    struct CallDeadline;
+
+    // Every call has the same limit, so their deadlines come in the order
+    // the calls went out: one timer for the earliest serves them all, where
+    // a timer per call would cost the event loop dearly with many calls out.
+    void watchDeadline(std::shared_ptr<CallDeadline> deadline);
+    void armDeadline();
+    void expireCalls();
 
     QCoro::Task<> ensureWebSocket(QString endpoint, QString method);
     void startWebSocket();
@@ -104,6 +113,8 @@ private:
 
     QUrl address_;
     QNetworkAccessManager network_;
+    std::deque<std::shared_ptr<CallDeadline>> deadlines_;
+    platform::async::ScheduledCall deadlineCall_;
     QWebSocket* socket_ = nullptr;
     SocketState socketState_ = SocketState::closed;
     std::shared_ptr<SocketAttempt> attempt_;

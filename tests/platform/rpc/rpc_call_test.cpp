@@ -211,6 +211,27 @@ TEST_F(RpcCalls, AnAnswerAfterTwentySecondsIsDroppedAsMinusOne) {
     }
 }
 
+TEST_F(RpcCalls, EachCallHasItsOwnTwentySecondsWhateverElseIsOut) {
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride useClock(clock);
+    server.on("slow", "call", Response::json(1).after(120s));
+    server.on("fast", "call", Response::json(2));
+    auto first = client->call<std::int64_t>("slow", "call");
+    ASSERT_TRUE(server.waitForRequests(1));
+    clock.advance(10s);
+    auto second = client->call<std::int64_t>("slow", "call");
+    ASSERT_TRUE(server.waitForRequests(2));
+    // A call that ends in time leaves the others' limits as they were.
+    EXPECT_EQ(call<std::int64_t>("fast", "call"), 2);
+    clock.advance(10s);
+    EXPECT_EQ(testing_support::rpcFailureStatus(std::move(first)), -1);
+    clock.advance(9s);
+    QTest::qWait(20);
+    EXPECT_FALSE(second.isReady());
+    clock.advance(1s);
+    EXPECT_EQ(testing_support::rpcFailureStatus(std::move(second)), -1);
+}
+
 TEST_F(RpcCalls, AnUnauthorisedAnswerRefreshesAndRepeatsTheCallOnce) {
     server.on("spectrum", "list", [](const RecordedRequest& request) {
         return request.authorization() == "Bearer token-2" ? Response::json(3) : Response::empty(401);
