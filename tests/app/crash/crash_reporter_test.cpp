@@ -1,0 +1,175 @@
+#include "app/crash/agreement_consent.h"
+#include "app/crash/crash_reporter.h"
+#include "app/crash/redact_secrets.h"
+
+#include "app/server/create_server_client.h"
+#include "platform/async/microtask.h"
+#include "platform/json/json.h"
+#include "platform/rpc/connectivity_monitor.h"
+#include "platform/storage/app_directories.h"
+#include "platform/storage/memory_secure_store.h"
+#include "support/server/await_task.h"
+#include "support/server/captured_log.h"
+#include "support/server/scripted_response.h"
+#include "support/server/test_server.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using app::crash::CrashReporter;
+using platform::json::Json;
+using testing_support::Response;
+
+namespace {
+
+class CrashReporterTest : public testing_support::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        platform::storage::AppDirectories::setRootForTesting(path());
+    }
+    void TearDown() override {
+        app::crash::setAgreementConsentStore(nullptr);
+        platform::storage::AppDirectories::setRootForTesting({});
+    }
+    QStringList crashFiles() const {
+        return QDir(CrashReporter::crashDirectory()).entryList({"*.json"}, QDir::Files, QDir::Name);
+    }
+    Json readCrash(const QString& name) const {
+        QFile file(CrashReporter::crashDirectory() + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return platform::json::parse(file.readAll());
+    }
+    void settle() {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            platform::async::drainMicrotasks();
+        }
+    }
+};
+
+class ConsentGiven : public app::crash::AgreementConsentStore {
+public:
+    explicit ConsentGiven(QString version) : version_(std::move(version)) {}
+    QCoro::Task<bool> hasAccepted(QString agreementVersion) override { co_return agreementVersion == version_; }
+
+private:
+    QString version_;
+};
+
+TEST(CrashTextTest, CutsAtTheLimitAndRedactsSecrets) {
+    EXPECT_EQ(app::crash::truncateText(QString(2000, u'a'), 2000), QString(2000, u'a'));
+    EXPECT_EQ(app::crash::truncateText(QString(2500, u'a'), 2000), QString(2000, u'a') + "... [truncated]");
+
+    struct Case {
+        QString input;
+        QString secret;
+    } cases[] = {
+        {"authorization: Bearer eyJhbGciOi.abc.def failed", "eyJhbGciOi"},
+        {R"(reply {"token":"t-123","refreshToken":"r-456"})", "t-123"},
+        {R"(reply {"token":"t-123","refreshToken":"r-456"})", "r-456"},
+        {"GET https://cdn.example.com/a.png?X-Amz-Signature=abcd&e=1 failed", "abcd"},
+        {"password=hunter2", "hunter2"},
+    };
+    for (const auto& c : cases) {
+        const QString out = app::crash::redactSecrets(c.input);
+        EXPECT_FALSE(out.contains(c.secret)) << out.toStdString();
+    }
+    EXPECT_TRUE(app::crash::redactSecrets("https://cdn.example.com/a.png?sig=1").startsWith("https://cdn.example.com/a.png?"));
+}
+
+TEST_F(CrashReporterTest, WritesTheRecordInItsKeyOrderRedacted) {
+    const QString path = testing_support::awaitTask(
+        CrashReporter::writeCrashFile("upload of https://x.example.com/f?sig=SECRET failed", std::nullopt));
+    const QString name = QFileInfo(path).fileName();
+    EXPECT_TRUE(QRegularExpression(R"(^crash_\d+_\d{4}\.json$)").match(name).hasMatch()) << name.toStdString();
+    const Json record = readCrash(name);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : record.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"errorMessage", "stackTrace", "occurredAt", "osVersion", "deviceModel",
+                                              "appVersion"}));
+    EXPECT_EQ(record["stackTrace"], "");
+    EXPECT_EQ(record["deviceModel"], "macos");
+    EXPECT_FALSE(QString::fromStdString(record["errorMessage"]).contains("SECRET"));
+    EXPECT_TRUE(QString::fromStdString(record["occurredAt"]).endsWith(u'Z'));
+}
+
+TEST_F(CrashReporterTest, BurstOfErrorsKeepsEveryRecordWhole) {
+    for (int i = 0; i < 200; ++i) CrashReporter::recordError(QStringLiteral("error %1").arg(i), std::nullopt);
+    settle();
+    const QStringList files = crashFiles();
+    ASSERT_EQ(files.size(), 200);
+    QSet<QString> messages;
+    for (const auto& name : files) messages.insert(QString::fromStdString(readCrash(name)["errorMessage"]));
+    EXPECT_EQ(messages.size(), 200);
+    EXPECT_TRUE(QDir(CrashReporter::crashDirectory()).entryList({"*.partial"}, QDir::Files).isEmpty());
+}
+
+class CrashUploadTest : public CrashReporterTest {
+protected:
+    void SetUp() override {
+        CrashReporterTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        app::server::ServerClientServices services;
+        services.secureStore = std::make_unique<platform::storage::MemorySecureStore>();
+        client = app::server::createServerClient(server.url().toString(), std::move(services));
+        server.on("telemetry", "reportCrashBatch", Response::json(true));
+    }
+    app::config::AppConfig configWithAgreement(const char* version) {
+        app::config::AppConfig config;
+        config.agreementVersion = QString::fromLatin1(version);
+        return config;
+    }
+    void writeRaw(const QString& name, const QByteArray& bytes) {
+        QFile file(CrashReporter::crashDirectory() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    testing_support::TestServer server;
+    std::unique_ptr<app::server::ServerClient> client;
+};
+
+TEST_F(CrashUploadTest, WithoutConsentOrAgreementNothingIsSent) {
+    (void)testing_support::awaitTask(CrashReporter::writeCrashFile("boom", std::nullopt));
+    testing_support::CapturedLog log;
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, {}));
+    EXPECT_TRUE(log.contains("CrashReporter: agreementVersion not configured, skipping upload for compliance safety."));
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v2")));
+    ConsentGiven older("v1");
+    app::crash::setAgreementConsentStore(&older);
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v2")));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(crashFiles().size(), 1);
+}
+
+TEST_F(CrashUploadTest, UploadsFiftyAtATimeAndDeletesOnlyWhatWasSent) {
+    for (int i = 0; i < 60; ++i) (void)testing_support::awaitTask(CrashReporter::writeCrashFile("e", std::nullopt));
+    writeRaw("bad.json", R"({"appVersion":3})");
+    writeRaw("notes.txt", "keep");
+    writeRaw("sparse.json", R"({"errorMessage":"x"})");
+    ConsentGiven consent("v1");
+    app::crash::setAgreementConsentStore(&consent);
+    testing_support::CapturedLog log;
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
+    ASSERT_EQ(server.requestsTo("telemetry", "reportCrashBatch").size(), 1u);
+    const Json sent = server.requestsTo("telemetry", "reportCrashBatch")[0].args["logs"];
+    const int sentCount = int(sent.size());
+    EXPECT_LE(sentCount, 50);
+    EXPECT_GE(sentCount, 48);
+    EXPECT_EQ(crashFiles().size(), 62 - 50);
+    EXPECT_TRUE(QFile::exists(CrashReporter::crashDirectory() + "/notes.txt"));
+
+    server.on("telemetry", "reportCrashBatch", Response::error(500, "ServerException", {{"message", "down"}}));
+    const int before = int(crashFiles().size());
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
+    EXPECT_TRUE(log.contains("CrashReporter: upload failed, will retry next launch: "));
+    EXPECT_GE(int(crashFiles().size()), before - 2);  // only unreadable files went
+}
+
+}  // namespace
