@@ -1,6 +1,7 @@
 #include "platform/native/method_channels.h"
 #include "platform/native/platform_exception.h"
 #include "platform/native/url_launcher.h"
+#include "platform/native/wechat_sdk.h"
 #include "support/server/await_task.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,30 @@ TEST(UrlLauncherTest, AReplacedOpenerIsAskedAndCanBeRestored) {
     EXPECT_FALSE(launchUrl(QUrl(QStringLiteral("https://example.com/x"))));
     EXPECT_EQ(opened, QUrl(QStringLiteral("https://example.com/x")));
     setUrlOpener({});
+}
+
+TEST(WechatSdkTest, TheDesktopHasNoSdkUntilOneIsInstalled) {
+    EXPECT_FALSE(awaitTask(wechatSdk().isInstalled()));
+    EXPECT_FALSE(awaitTask(wechatSdk().registerApp(QStringLiteral("wx1"), QStringLiteral("https://l/"))));
+    EXPECT_FALSE(awaitTask(wechatSdk().sendAuthRequest(QStringLiteral("snsapi_userinfo"), QStringLiteral("s"))));
+
+    class Installed final : public WechatSdk {
+    public:
+        QCoro::Task<bool> registerApp(QString, QString) override { co_return true; }
+        QCoro::Task<bool> isInstalled() override { co_return true; }
+        QCoro::Task<bool> sendAuthRequest(QString, QString state) override {
+            emit authResponse({0, QStringLiteral("code"), state});
+            co_return true;
+        }
+    } scripted;
+    setWechatSdk(&scripted);
+    std::optional<WechatAuthResponse> heard;
+    QObject::connect(&wechatSdk(), &WechatSdk::authResponse, [&](const WechatAuthResponse& r) { heard = r; });
+    EXPECT_TRUE(awaitTask(wechatSdk().sendAuthRequest(QStringLiteral("snsapi_userinfo"), QStringLiteral("st"))));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->state, QStringLiteral("st"));
+    setWechatSdk(nullptr);
+    EXPECT_FALSE(awaitTask(wechatSdk().isInstalled()));
 }
 
 }  // namespace
