@@ -1,4 +1,9 @@
 #include "app/version/app_version.h"
+#include "app/version/app_version_provider.h"
+#include "platform/async/microtask.h"
+#include "platform/state/container.h"
+
+#include <QCoreApplication>
 #include "app/version/config_version_gate.h"
 #include "app/version/resume_watcher.h"
 #include "app/version/sem_ver.h"
@@ -130,6 +135,22 @@ TEST(AppVersionTest, CutsBuildMetadataAndFallsBack) {
     EXPECT_EQ(appVersionText(QStringLiteral(" 2.1.0+15 ")), QStringLiteral("2.1.0"));
     EXPECT_EQ(appVersionText(QStringLiteral("")), QStringLiteral("0.0.0"));
     EXPECT_EQ(appVersionText(QStringLiteral("+15")), QStringLiteral("0.0.0"));
+}
+
+TEST(AppVersionTest, TheProviderReadsTheApplicationVersionAgainAfterAnInvalidation) {
+    const QString original = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.0+15"));
+    platform::state::Container container;
+    auto subscription = container.listen(appVersionProvider, [](const platform::state::AsyncValue<QString>&) {});
+    platform::async::drainMicrotasks();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(container.read(appVersionProvider).value(), QStringLiteral("2.1.0"));
+    QCoreApplication::setApplicationVersion(QString());
+    container.invalidate(appVersionProvider);
+    platform::async::drainMicrotasks();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(container.read(appVersionProvider).value(), QStringLiteral("0.0.0"));
+    QCoreApplication::setApplicationVersion(original);
 }
 
 TEST(ResumeWatcherTest, OnlyAReturnToActiveCounts) {
