@@ -11,8 +11,7 @@ namespace content::formulas {
 namespace {
 
 using platform::json::Json;
-
-Json parse(const char* text) { return platform::json::parse(std::string_view(text)); }
+using testing_formulas::parse;
 
 TEST(EmbedTextsTest, ToDosShowTheirContent) {
     const std::vector<std::pair<Json, QString>> cases = {

@@ -20,14 +20,13 @@ namespace {
 using content::format::MathEmbedData;
 using content::format::SelectedMathEmbed;
 using platform::json::Json;
+using testing_formulas::parse;
 using platform::richtext::Delta;
 using platform::richtext::RichTextController;
 using platform::richtext::Selection;
 using testing_formulas::formulasOf;
 using testing_formulas::typeText;
 using K = MathTemplateKind;
-
-Json parse(const char* text) { return platform::json::parse(std::string_view(text)); }
 
 Json formula(const QString& latex, std::optional<QString> templateId, std::optional<Json> visual = std::nullopt) {
     return content::format::buildMathCustomEmbedValue(latex, std::nullopt, visual, templateId);

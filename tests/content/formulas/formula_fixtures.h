@@ -10,7 +10,11 @@
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
+#include "platform/json/json.h"
+
 namespace testing_formulas {
+
+inline platform::json::Json parse(const char* text) { return platform::json::parse(std::string_view(text)); }
 
 // Element ids read a fixed clock (1700000000000000 µs) and count from 0
 // while it lives.

@@ -16,9 +16,8 @@ namespace content::formulas {
 namespace {
 
 using platform::json::Json;
+using testing_formulas::parse;
 using platform::richtext::Delta;
-
-Json parse(const char* text) { return platform::json::parse(std::string_view(text)); }
 
 Json formula(const QString& latex, std::optional<double> size = std::nullopt) {
     return content::format::buildMathCustomEmbedValue(latex, size, std::nullopt, QString("id"));

@@ -15,10 +15,9 @@ namespace content::formulas {
 namespace {
 
 using platform::json::Json;
+using testing_formulas::parse;
 using testing_formulas::filledElement;
 using K = MathTemplateKind;
-
-Json parse(const char* text) { return platform::json::parse(std::string_view(text)); }
 
 MathStructuredElementPtr readStructured(const char* text) {
     const auto element = mathElementFromJson(parse(text));

@@ -16,14 +16,13 @@ namespace {
 
 using content::format::MathEmbedData;
 using platform::json::Json;
+using testing_formulas::parse;
 using platform::richtext::Delta;
 using platform::richtext::Selection;
 using testing_formulas::filledElement;
 using testing_formulas::formulasOf;
 using testing_formulas::typeText;
 using K = MathTemplateKind;
-
-Json parse(const char* text) { return platform::json::parse(std::string_view(text)); }
 
 class MathVisualEditorTest : public testing_formulas::FormulaTimeTest {
 protected:
