@@ -41,7 +41,9 @@ public:
     [[nodiscard]] QCoro::Task<> opened() { return StreamSession::opened(session_); }
     // Sends a value in its class-name envelope.
     [[nodiscard]] QCoro::Task<> send(protocol::AnyValue value) { return StreamSession::send(session_, std::move(value)); }
-    void close() { session_->close(); }
+    void close() {
+        if (session_) session_->close();
+    }
 
     [[nodiscard]] const std::shared_ptr<StreamSession>& session() const { return session_; }
 

@@ -83,6 +83,23 @@ TEST_F(SessionRefresh, AnUnauthorisedAnswerIsRenewedAndRepeatedOnce) {
     EXPECT_EQ(refreshes, 2);
 }
 
+TEST_F(SessionRefresh, TwentyConcurrentRefusalsShareOneRefreshAndAreEachRepeatedOnce) {
+    signIn(makeGrant("access-1", "refresh-1", 10s));
+    serve("access-2", "refresh-1", makeGrant("access-2", "refresh-2", 3600s));
+    int refreshes = 0;
+    server.on("jwtRefresh", "refreshAccessToken", [&refreshes](const RecordedRequest&) {
+        // The early renewal fails, so all twenty go out with the old key.
+        return ++refreshes == 1 ? Response::empty(503)
+                                : testing_support::recordReply(makeGrant("access-2", "refresh-2", 3600s));
+    });
+    std::vector<QCoro::Task<std::int64_t>> calls;
+    for (int i = 0; i < 20; ++i) calls.push_back(findSelf());
+    for (auto& call : calls) EXPECT_EQ(testing_support::awaitTask(std::move(call)), 1);
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(server.requestsTo("user", "findSelf").size(), 40u);
+    EXPECT_EQ(signOuts, 0);
+}
+
 TEST_F(SessionRefresh, AKeyThatIsNotDueIsNotRenewedOnARefusal) {
     // Nothing is retried unless a refresh put a new key in place.
     signIn(makeGrant("access-1", "refresh-1", 3600s));
