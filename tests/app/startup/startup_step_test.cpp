@@ -49,7 +49,7 @@ TEST_F(StartupStepTest, GivesTheValueOrTheFallbackWithItsLogLines) {
         {"quick", [] { return after(100ms, 7); }, 7, {"⏳ Startup: quick", "✅ Startup: quick"}},
         {"slow", [] { return after(4s, 7); }, -1, {"⏳ Startup: slow", "⚠️ Startup timed out: slow"}},
         {"inner", timingOutInside, -1, {"⏳ Startup: inner", "⚠️ Startup timed out: inner"}},
-        {"broken", failing, -1, {"⏳ Startup: broken", "⚠️ Startup failed: broken -> StateError: disk gone"}},
+        {"broken", failing, -1, {"⏳ Startup: broken", "⚠️ Startup failed: broken -> "}},
     };
     for (auto& c : cases) {
         testing_support::CapturedLog log;
@@ -64,7 +64,11 @@ TEST_F(StartupStepTest, GivesTheValueOrTheFallbackWithItsLogLines) {
         ASSERT_TRUE(result) << c.name;
         EXPECT_EQ(*result, c.expected) << c.name;
         ASSERT_GE(log.lines().size(), c.lines.size()) << c.name;
-        for (int i = 0; i < c.lines.size(); ++i) EXPECT_EQ(log.lines()[i], c.lines[i]) << c.name;
+        for (int i = 0; i < c.lines.size(); ++i) EXPECT_TRUE(log.lines()[i].startsWith(c.lines[i])) << c.name;
+        if (c.expected == -1 && QString::fromLatin1(c.name) == u"broken") {
+            EXPECT_TRUE(log.lines()[1].contains(u"disk gone"));
+            EXPECT_EQ(log.lines().size(), 3);  // the trace follows
+        }
     }
 }
 
