@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <optional>
 
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     app::startup::installUnhandledErrorHook();
     app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
-    platform::async::startDetached(start(), QStringLiteral("start-up"));
+    // Inside the event loop, so that an early exit is not lost.
+    QTimer::singleShot(0, [] { platform::async::startDetached(start(), QStringLiteral("start-up")); });
     const int status = QApplication::exec();
     runtime.reset();
     return status;
