@@ -203,7 +203,7 @@ TEST_F(MethodStreams, SendsObjectsInTheirEnvelopeAndRefusesValuesWithoutAClassNa
     } catch (const platform::ArgumentError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("Map")));
     }
-    QTest::qWait(50);
+    ASSERT_TRUE(server.waitForWebSocketMessages(QStringLiteral("method_stream_message"), 1));
     const auto sent = server.clientStreamObjects(open.connectionId);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].dump(), R"({"className":"int","data":4})");
@@ -275,20 +275,27 @@ TEST_F(MethodStreams, PingsEveryThirtySecondsAndASilentSocketIsLostAfterSixty) {
     platform::async::VirtualClock clock;
     platform::async::ClockOverride useClock(clock);
     auto stream = client->methodStream<AnyValue>("payment", "subscribe");
-    openAccepted(stream);
+    const QString id = openAccepted(stream).connectionId;
+    // The server's answer to a ping is on the socket before this object, so
+    // once the object is read the pong has been heard.
+    const auto pongHeard = [&](int marker) {
+        server.pushStreamMessage(id, intEnvelope(marker));
+        const auto value = next(stream);
+        ASSERT_TRUE(value && value->get<std::int64_t>());
+        EXPECT_EQ(*value->get<std::int64_t>(), marker);
+    };
 
     clock.advance(30s);
     ASSERT_TRUE(server.waitForWebSocketMessages("ping", 1));
-    QTest::qWait(50);  // the pong comes back
+    pongHeard(1);
     clock.advance(30s);
     ASSERT_TRUE(server.waitForWebSocketMessages("ping", 2));
+    pongHeard(2);
     EXPECT_TRUE(client->transport().isWebSocketOpen());
 
     server.setAnswersPings(false);
-    QTest::qWait(50);
-    clock.advance(30s);  // 30 s since the last pong
+    clock.advance(30s);  // 30 s since the last pong and the last object
     ASSERT_TRUE(server.waitForWebSocketMessages("ping", 3));
-    QTest::qWait(50);
     clock.advance(30s);  // 60 s of silence
     EXPECT_FALSE(client->transport().isWebSocketOpen());
     EXPECT_EQ(failureStatus(stream), -1);
