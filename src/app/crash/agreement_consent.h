@@ -10,7 +10,7 @@ namespace app::crash {
 class AgreementConsentStore {
 public:
     virtual ~AgreementConsentStore() = default;
-    [[nodiscard]] virtual QCoro::Task<bool> hasAccepted(QString agreementVersion) = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> isAccepted(QString agreementVersion) = 0;
 };
 
 // The store the upload asks; with none registered consent counts as not

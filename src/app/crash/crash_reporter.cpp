@@ -167,7 +167,7 @@ QCoro::Task<> CrashReporter::uploadPending(app::server::ServerClient& client, ap
         co_return;
     }
     auto* store = consentStore();
-    if (store == nullptr || !(co_await store->hasAccepted(version))) co_return;
+    if (store == nullptr || !(co_await store->isAccepted(version))) co_return;
     const QString path = platform::storage::AppDirectories::applicationSupport() + QStringLiteral("/crash_reports");
     QDir directory(path);
     if (!directory.exists()) co_return;

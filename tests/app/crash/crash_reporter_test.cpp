@@ -56,7 +56,7 @@ protected:
 class ConsentGiven : public app::crash::AgreementConsentStore {
 public:
     explicit ConsentGiven(QString version) : version_(std::move(version)) {}
-    QCoro::Task<bool> hasAccepted(QString agreementVersion) override { co_return agreementVersion == version_; }
+    QCoro::Task<bool> isAccepted(QString agreementVersion) override { co_return agreementVersion == version_; }
 
 private:
     QString version_;

@@ -119,3 +119,25 @@ TEST_F(RootContainerHolderTest, OldContainerIsDisposedAfterTheCurrentWork) {
 }
 
 }  // namespace
+
+#include "app/state/last_login_method.h"
+
+namespace {
+
+TEST(LastLoginMethodTest, ParsesExactNamesOnly) {
+    using app::state::LastLoginMethod;
+    const std::pair<std::optional<QString>, std::optional<LastLoginMethod>> cases[] = {
+        {QStringLiteral("sms"), LastLoginMethod::sms},
+        {QStringLiteral("wechat"), LastLoginMethod::wechat},
+        {QStringLiteral("password"), LastLoginMethod::password},
+        {QStringLiteral("SMS"), std::nullopt},
+        {QStringLiteral(" sms"), std::nullopt},
+        {QString(), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(app::state::parseLastLoginMethod(text), expected) << text.value_or("(none)").toStdString();
+    }
+}
+
+}  // namespace
