@@ -1,0 +1,69 @@
+// libFuzzer target of stored formula trees: outside JSON (the "visual" of a
+// pasted or stored formula) is read as a tree, written back, turned into
+// LaTeX and laid out. Invariants: no crash; writing what was read and
+// reading it again gives the same JSON and the same LaTeX; the level
+// editor's document of the root gives back its structured elements, in
+// order and under their ids (its texts may merge); the LaTeX lays out or
+// fails with an error inside it.
+#include "content/formulas/math_element_ids.h"
+#include "content/formulas/math_formula_json.h"
+#include "content/formulas/math_formula_latex.h"
+#include "content/formulas/math_level_document.h"
+#include "platform/json/json.h"
+#include "platform/math/latex_math_renderer.h"
+
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace content::formulas;
+
+namespace {
+
+platform::math::LatexMathRenderer* renderer = nullptr;
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+QStringList structuredIds(const std::vector<MathFormulaElement>& elements) {
+    QStringList ids;
+    for (const auto& element : elements)
+        if (const auto structured = structuredOf(element)) ids << structured->id;
+    return ids;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(*argc, *argv);
+    renderer = new platform::math::LatexMathRenderer();
+    // New ids for elements read without one must not differ between runs.
+    setMathElementIdClock([] { return qint64(0); }, true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    platform::json::Json json;
+    try {
+        json = platform::json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const platform::Failure&) {
+        return 0;
+    }
+    const auto root = mathSlotFromJson(json);
+    if (!root) return 0;
+    const auto written = mathSlotToJson(*root);
+    const auto again = mathSlotFromJson(written);
+    check(again != nullptr);
+    check(mathSlotToJson(*again) == written);
+    const QString latex = latexOfSlot(*root);
+    check(latexOfSlot(*again) == latex);
+    check(structuredIds(levelDocumentToSlot(slotToLevelDocument(*root))) == structuredIds(root->elements));
+    const auto result = renderer->layoutUncached(latex, platform::math::MathStyle::text);
+    if (!result.ok()) check(result.error().position >= 0 && result.error().position <= latex.size());
+    return 0;
+}
