@@ -1,0 +1,96 @@
+#include "app/startup/run_startup.h"
+
+#include "app/config/config_loading.h"
+#include "app/crash/crash_reporter.h"
+#include "app/startup/lorvan_application.h"
+#include "app/state/root_container_holder.h"
+#include "platform/json/json.h"
+#include "platform/json/json_text.h"
+#include "platform/storage/app_directories.h"
+#include "platform/storage/memory_secure_store.h"
+#include "support/server/await_task.h"
+#include "support/server/captured_log.h"
+#include "support/server/scripted_response.h"
+#include "support/server/test_server.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using platform::json::Json;
+using testing_support::Response;
+
+class RunStartupTest : public testing_support::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        platform::storage::AppDirectories::setRootForTesting(path());
+        app::config::setAssetRootForTesting(path());
+        app::config::setServerUrlOverride(std::nullopt);
+    }
+    void TearDown() override {
+        app::config::setAssetRootForTesting({});
+        platform::storage::AppDirectories::setRootForTesting({});
+    }
+    void writeLocal(const Json& json) {
+        QFile file(filePath("config.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(platform::json::encodeBytes(json));
+    }
+    app::server::ServerClientServices memoryServices() {
+        app::server::ServerClientServices services;
+        services.secureStore = std::make_unique<platform::storage::MemorySecureStore>();
+        return services;
+    }
+    testing_support::TestServer server;
+};
+
+TEST_F(RunStartupTest, RunsTheStepsInOrderAndAttachesTheRootViewForTheServersAddress) {
+    testing_support::TestServer other;
+    ASSERT_TRUE(other.listen());
+    writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString())}});
+    server.on("app/assets/assets/config.json", QString(),
+              Response::json(Json{{"apiUrl", platform::json::toStdString(other.url().toString())}}));
+    testing_support::CapturedLog log;
+    auto runtime = testing_support::awaitTask(app::startup::runStartup(memoryServices()));
+    ASSERT_TRUE(runtime.rootView);
+    EXPECT_TRUE(runtime.rootView->isVisible());
+    EXPECT_EQ(runtime.config.apiUrl, other.url().toString());
+    const QStringList expected{
+        "⏳ Startup: OHOS preference store support probe",
+        "✅ Startup: OHOS preference store support probe",
+        "⏳ Startup: OHOS preference store fallback migration",
+        "✅ Startup: OHOS preference store fallback migration",
+        "⏳ Startup: OHOS rich-text clipboard bridge support",
+        "✅ Startup: OHOS rich-text clipboard bridge support",
+        "⏳ Startup: OHOS auth secure storage migration",
+        "✅ Startup: OHOS auth secure storage migration",
+        "⏳ Startup: local app config load",
+        "✅ Startup: local app config load",
+        "⏳ Startup: merged app config load",
+        "🌐 Config: server copy moves apiUrl to " + other.url().toString(),
+        "✅ Startup: merged app config load",
+        "🌐 RPC client initialized with URL: " + other.url().toString(),
+        "🧭 Platform: " + app::startup::platformDisplayName(),
+        "🔐 Auth session manager: AuthSessionManager",
+    };
+    ASSERT_GE(log.lines().size(), expected.size()) << log.text().toStdString();
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(log.lines()[i], expected[i]) << i;
+}
+
+TEST_F(RunStartupTest, MissingAddressStopsBeforeTheClientAndErrorsFromHooksLeaveCrashFiles) {
+    writeLocal(Json{{"apiUrl", "   "}});
+    EXPECT_THROW((void)testing_support::awaitTask(app::startup::runStartup(memoryServices())),
+                 app::startup::MissingServerAddressError);
+    app::startup::reportCaughtError(std::make_exception_ptr(platform::StateError("painted wrong")),
+                                    QStringLiteral("painting"));
+    const auto files = QDir(app::crash::CrashReporter::crashDirectory()).entryList({"*.json"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+}
+
+}  // namespace
