@@ -1,6 +1,7 @@
 #include "content/formulas/formula_actions.h"
 
 #include "content/format/math_embed_location.h"
+#include "content/formulas/math_visual_editor.h"
 #include "platform/richtext/rich_text_controller.h"
 
 namespace content::formulas {
@@ -12,6 +13,14 @@ QCoro::Task<> pressFormulaInsertButton(QWidget* context, RichTextControllerPtr c
         co_return;
     }
     co_await editMathEmbed(context, std::move(controller), *selected);
+}
+
+MathEmbedTapCallback openTappedElementCallback(std::weak_ptr<MathVisualEditor> editor) {
+    return [editor = std::move(editor)](QWidget*, RichTextControllerPtr,
+                                        content::format::SelectedMathEmbed selected) -> QCoro::Task<> {
+        if (const auto builder = editor.lock()) builder->openTappedElement(selected);
+        co_return;
+    };
 }
 
 QCoro::Task<> tapMathEmbed(QWidget* context, RichTextControllerPtr controller, content::format::MathEmbedData data,

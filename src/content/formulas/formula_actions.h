@@ -25,6 +25,12 @@ using MathEmbedTapCallback =
     std::function<QCoro::Task<>(QWidget* context, RichTextControllerPtr controller,
                                 content::format::SelectedMathEmbed selected)>;
 
+class MathVisualEditor;
+
+// The tap callback of the formula dialog's level editor: the nested builder
+// opens the tapped element, while it lives.
+[[nodiscard]] MathEmbedTapCallback openTappedElementCallback(std::weak_ptr<MathVisualEditor> editor);
+
 // A tap on a rendered formula: the formula is found again in the document
 // (locateMathEmbedOffset, from the embed's own offset), falling back to that
 // offset, and handed to the callback, which is awaited.

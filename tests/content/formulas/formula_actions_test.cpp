@@ -186,6 +186,20 @@ TEST_F(ScriptedDialogTest, ATapThatFindsNoFormulaUsesTheViewsOffset) {
     EXPECT_EQ(tapped->data.templateId, "gone");
 }
 
+TEST_F(ScriptedDialogTest, ATapInTheLevelEditorOpensThatElement) {
+    const auto dialog = MathInputDialogModel::open(container, RichTextController::create(), {});
+    auto& editor = dialog->visualEditor();
+    editor.insertTemplate(K::sqrt);
+    editor.insertTemplate(K::sqrt);
+    advance(300);
+    const auto second = structuredOf(editor.root()->elements[1]);
+    const auto level = editor.levelController();
+    const auto data = testing_formulas::formulasOf(level->document())[1].data;
+    run(tapMathEmbed(nullptr, level, data, 1, openTappedElementCallback(dialog->visualEditor().weak_from_this())));
+    EXPECT_EQ(editor.currentElement(), second);
+    EXPECT_EQ(dialog->pathLabels(), (QStringList{"主公式", "根号"}));
+}
+
 TEST_F(ScriptedDialogTest, WithoutARegisteredDialogTheActionsFail) {
     registerShowMathInputDialog({});
     const auto document = RichTextController::create();
