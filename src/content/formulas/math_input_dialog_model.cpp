@@ -168,6 +168,37 @@ void MathInputDialogModel::tapPathLabel(int index) {
     visual_->goToPathIndex(index);
 }
 
+void MathInputDialogModel::tapPartChip(int index) {
+    if (!closed_) visual_->enterSlot(visual_->currentElement(), index);
+}
+
+void MathInputDialogModel::addGridRow() {
+    if (!closed_) visual_->addGridRow(visual_->currentElement());
+}
+
+void MathInputDialogModel::removeGridRow() {
+    if (!closed_) visual_->removeGridRow(visual_->currentElement());
+}
+
+void MathInputDialogModel::addGridColumn() {
+    if (!closed_) visual_->addGridColumn(visual_->currentElement());
+}
+
+void MathInputDialogModel::removeGridColumn() {
+    if (!closed_) visual_->removeGridColumn(visual_->currentElement());
+}
+
+void MathInputDialogModel::insertSymbol(const QString& text) {
+    if (closed_ || text.isEmpty() || !visual_->currentSlot()) return;
+    auto& level = *visual_->levelController();
+    const auto selection = level.selection();
+    const qint64 last = std::max<qint64>(level.length() - 1, 0);
+    const qint64 start = selection.isValid() ? std::min(selection.start(), last) : last;
+    const qint64 end = selection.isValid() ? std::min(selection.end(), last) : last;
+    level.replace(start, end - start, platform::richtext::Delta().insert(text),
+                  platform::richtext::Selection::collapsed(start + text.size()));
+}
+
 std::optional<content::format::MathEmbedData> MathInputDialogModel::confirm() {
     if (!confirmEnabled()) return std::nullopt;
     auto data = submitMathInput(state(), *visual_, *code_, *controller_, request_.onSubmit);

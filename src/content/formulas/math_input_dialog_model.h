@@ -118,6 +118,15 @@ public:
     void slideFontSize(double value);
     // A breadcrumb tap; the last crumb is the current one and does nothing.
     void tapPathLabel(int index);
+    // The current element's part chips and grid buttons.
+    void tapPartChip(int index);
+    void addGridRow();
+    void removeGridRow();
+    void addGridColumn();
+    void removeGridColumn();
+    // A symbol chosen in the palette: its text in place of the level
+    // editor's selection (at its end without one), the caret after it.
+    void insertSymbol(const QString& text);
 
     // Confirmation: stores the formula (submitMathInput) and closes; none
     // when the confirm button is disabled or the dialog is closed. A failure

@@ -263,6 +263,33 @@ TEST_F(MathInputDialogTest, ThePartChooserShowsTheCurrentElementsSlots) {
     EXPECT_EQ(dialog->pathLabels(), QStringList{"主公式"});
 }
 
+TEST_F(MathInputDialogTest, ChipsGridButtonsAndSymbolsActOnTheCurrentEntry) {
+    const auto dialog = open();
+    auto& editor = dialog->visualEditor();
+    const auto level = editor.levelController();
+    typeText(*level, "ab");
+    level->updateSelection({2, 1});
+    dialog->insertSymbol("≤");
+    EXPECT_EQ(level->document(), Delta().insert("a≤\n"));
+    EXPECT_EQ(level->selection(), Selection::collapsed(2));
+
+    editor.insertTemplate(K::cases);
+    advance(300);
+    editor.enterElement(structuredOf(editor.root()->elements.back()));
+    EXPECT_TRUE(dialog->showsGridButtons());
+    dialog->addGridRow();
+    dialog->addGridColumn();
+    dialog->removeGridRow();
+    EXPECT_EQ(dialog->partChips().size(), 6u);
+    EXPECT_EQ(dialog->partChips()[5].label, "(2, 3)");
+    dialog->insertSymbol("x");  // no level editor on an element
+    dialog->tapPartChip(4);
+    EXPECT_EQ(dialog->pathLabels().back(), "(2, 2)");
+    dialog->insertSymbol("π");
+    advance(300);
+    EXPECT_EQ(dialog->latexToSubmit(), R"(a≤\begin{cases} \;, & \; & \; \\ \;, & π & \; \end{cases})");
+}
+
 TEST_F(MathInputDialogTest, ArgumentsAreEqualWhateverTheKeyOrderOfTheirTree) {
     const MathInputDialogArgs a{QString("x"), 20.0, EquivalentJson{parse(R"({"b": 1, "a": [1, {"d": 2, "c": 3}]})")}};
     const MathInputDialogArgs b{QString("x"), 20.0, EquivalentJson{parse(R"({"a": [1, {"c": 3, "d": 2}], "b": 1})")}};
