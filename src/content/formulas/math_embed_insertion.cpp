@@ -14,15 +14,20 @@ using platform::richtext::Selection;
 
 }  // namespace
 
+InsertionRange insertionRangeOf(const platform::richtext::RichTextController& controller) {
+    const Selection selection = controller.selection();
+    const qint64 last = std::max<qint64>(controller.length() - 1, 0);
+    if (!selection.isValid()) return {last, last};
+    return {std::min(selection.start(), last), std::min(selection.end(), last)};
+}
+
 void replaceSelectionWithMathEmbed(platform::richtext::RichTextController& controller, const QString& latex,
                                    const std::optional<platform::json::Json>& visual, std::optional<double> fontSize,
                                    const std::optional<QString>& templateId) {
-    const Selection selection = controller.selection();
-    const qint64 last = std::max<qint64>(controller.length() - 1, 0);
-    const qint64 start = selection.isValid() ? std::min(selection.start(), last) : last;
-    const qint64 end = selection.isValid() ? std::min(selection.end(), last) : last;
+    const auto range = insertionRangeOf(controller);
     const auto embed = content::format::buildMathBlockEmbed(fontSize, latex, templateId, visual);
-    controller.replace(start, end - start, Delta().insertEmbed(embed), Selection::collapsed(start + 1));
+    controller.replace(range.start, range.end - range.start, Delta().insertEmbed(embed),
+                       Selection::collapsed(range.start + 1));
 }
 
 void insertCustomEmbedAt(platform::richtext::RichTextController& controller, std::optional<double> fontSize,

@@ -13,11 +13,19 @@ class RichTextController;
 // Putting formula embeds into an editor's document.
 namespace content::formulas {
 
+// Where a formula or symbol replaces the selection: its start and end held
+// before the final line break, whichever way it was made; without a
+// selection the last position, where a replacement from -1 would be out of
+// range.
+struct InsertionRange {
+    qint64 start = 0;
+    qint64 end = 0;
+};
+[[nodiscard]] InsertionRange insertionRangeOf(const platform::richtext::RichTextController& controller);
+
 // A new formula embed (buildMathBlockEmbed: a missing templateId is made
 // new) in place of the selected text, from the selection's start to its
-// end, whichever way it was made; the caret goes right after it. A
-// controller without a selection gets it at its last position (before the
-// final line break), where a replacement from -1 would be out of range.
+// end (insertionRangeOf); the caret goes right after it.
 void replaceSelectionWithMathEmbed(platform::richtext::RichTextController& controller, const QString& latex,
                                    const std::optional<platform::json::Json>& visual,
                                    std::optional<double> fontSize = std::nullopt,

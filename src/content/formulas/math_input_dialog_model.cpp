@@ -1,6 +1,7 @@
 #include "content/formulas/math_input_dialog_model.h"
 
 #include "content/formulas/latex_code_controller.h"
+#include "content/formulas/math_embed_insertion.h"
 #include "content/formulas/math_formula_latex.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/richtext/rich_text_controller.h"
@@ -191,12 +192,9 @@ void MathInputDialogModel::removeGridColumn() {
 void MathInputDialogModel::insertSymbol(const QString& text) {
     if (closed_ || text.isEmpty() || !visual_->currentSlot()) return;
     auto& level = *visual_->levelController();
-    const auto selection = level.selection();
-    const qint64 last = std::max<qint64>(level.length() - 1, 0);
-    const qint64 start = selection.isValid() ? std::min(selection.start(), last) : last;
-    const qint64 end = selection.isValid() ? std::min(selection.end(), last) : last;
-    level.replace(start, end - start, platform::richtext::Delta().insert(text),
-                  platform::richtext::Selection::collapsed(start + text.size()));
+    const auto range = insertionRangeOf(level);
+    level.replace(range.start, range.end - range.start, platform::richtext::Delta().insert(text),
+                  platform::richtext::Selection::collapsed(range.start + text.size()));
 }
 
 std::optional<content::format::MathEmbedData> MathInputDialogModel::confirm() {
