@@ -1,7 +1,9 @@
 #include "app/config/config_loading.h"
 #include "app/crash/crash_reporter.h"
+#include "app/media/media_base_url.h"
 #include "app/startup/lorvan_application.h"
 #include "app/startup/run_startup.h"
+#include "content/format/media_references.h"
 #include "platform/async/unawaited.h"
 
 #include <QDebug>
@@ -47,6 +49,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     app::startup::installUnhandledErrorHook();
     app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
+    // Both the players and the stored-content readers resolve "/api/media/" paths
+    // against the server address.
+    app::startup::setMediaBaseUrlHandler([](const QString& address) {
+        app::media::setMediaBaseUrl(address);
+        content::format::setMediaBaseUrl(address.trimmed().isEmpty()
+                                             ? std::nullopt
+                                             : std::optional<QString>(address.trimmed()));
+    });
     // Inside the event loop, so that an early exit is not lost.
     QTimer::singleShot(0, [] { platform::async::startDetached(start(), QStringLiteral("start-up")); });
     const int status = QApplication::exec();
