@@ -85,6 +85,28 @@ public:
         return IndexedList(std::move(items), index_, duplicates_);
     }
 
+    // Replacements by items of the same keys and items appended, with one
+    // copy of the items (and of the lookup only when something is appended).
+    [[nodiscard]] IndexedList edited(const std::vector<std::pair<std::size_t, T>>& replacements,
+                                     const std::vector<T>& appends) const {
+        if (appends.empty()) return replacedSameKeys(replacements);
+        auto items = std::make_shared<std::vector<T>>();
+        items->reserve(items_->size() + appends.size());
+        items->assign(items_->begin(), items_->end());
+        for (const auto& [i, item] : replacements) (*items)[i] = item;
+        auto index = std::make_shared<std::vector<Entry>>(*index_);
+        bool duplicates = duplicates_;
+        for (const auto& item : appends) {
+            const Entry entry{Traits::keyOf(item), static_cast<std::uint32_t>(items->size())};
+            const auto at = std::lower_bound(index->begin(), index->end(), entry);
+            duplicates = duplicates || (at != index->begin() && std::prev(at)->key == entry.key) ||
+                         (at != index->end() && at->key == entry.key);
+            index->insert(at, entry);
+            items->push_back(item);
+        }
+        return IndexedList(std::move(items), std::move(index), duplicates);
+    }
+
     [[nodiscard]] IndexedList appended(T item) const {
         const Entry entry{Traits::keyOf(item), static_cast<std::uint32_t>(items_->size())};
         auto items = std::make_shared<std::vector<T>>();

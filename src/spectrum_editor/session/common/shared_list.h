@@ -27,6 +27,10 @@ public:
     [[nodiscard]] auto end() const { return items_->end(); }
     [[nodiscard]] const std::vector<T>& vector() const { return *items_; }
 
+    // What keeps the items alive: pointers that alias it (see MindMapIndex)
+    // keep the items alive without owning each item.
+    [[nodiscard]] const std::shared_ptr<const std::vector<T>>& owner() const { return items_; }
+
     // The very same list (not merely equal items).
     [[nodiscard]] bool sameAs(const SharedList& other) const { return items_ == other.items_; }
 

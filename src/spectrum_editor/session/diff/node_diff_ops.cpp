@@ -2,6 +2,7 @@
 
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
+#include "protocol/models/runtime/same_content.h"
 #include "spectrum_editor/session/services/stored_format.h"
 
 #include <QRegularExpression>
@@ -67,8 +68,7 @@ IdSet detectChangedNodes(const std::vector<NodePtr>& baselineNodes, const std::v
     // The raw text decides first: equal raw texts normalise equally, and
     // most nodes of a draft are untouched.
     const auto differs = [](const NodePtr& current, const NodePtr& baseline) {
-        if (current == baseline) return false;
-        if (current->toString() == baseline->toString()) return false;
+        if (models::sameContent(current, baseline)) return false;
         return !nodesEqualNormalised(*current, *baseline);
     };
 

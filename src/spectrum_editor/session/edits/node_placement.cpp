@@ -7,6 +7,7 @@
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
 #include <algorithm>
+#include <map>
 
 namespace editor {
 
@@ -20,11 +21,44 @@ PlacementCheck validateNodePlacement(const models::ServerNode& node, const MindM
     return {};
 }
 
+namespace {
+
+// The node put in (in place of the node of its id, else appended), then the
+// child id placed in the first node with the parent's id, as two list steps
+// would do them, with one copy of the node list.
+NodeList withNodePlaced(const NodeList& nodes, const NodePtr& node, const Uuid* parentId, int index) {
+    std::map<std::size_t, NodePtr> changed;
+    std::vector<NodePtr> appends;
+    if (const auto at = nodes.indexOf(node->id()))
+        changed[*at] = node;
+    else
+        appends.push_back(node);
+    if (parentId) {
+        NodePtr* parent = nullptr;
+        if (const auto at = nodes.indexOf(*parentId)) {
+            const auto held = changed.try_emplace(*at, nodes[*at]).first;
+            parent = &held->second;
+        } else if (!appends.empty() && appends.front()->id() == *parentId) {
+            parent = &appends.front();
+        }
+        if (parent) {
+            auto children = childIdsWithChildAt((*parent)->childrenIds(), node->id(), index);
+            if (children != (*parent)->childrenIds()) *parent = (*parent)->copyWith({.childrenIds = std::move(children)});
+        }
+    }
+    std::vector<std::pair<std::size_t, NodePtr>> replacements;
+    for (auto& [at, item] : changed)
+        if (item != nodes[at]) replacements.emplace_back(at, std::move(item));
+    return nodes.edited(replacements, appends);
+}
+
+}  // namespace
+
 StructureEdit insertChildAtEdit(const EditMindmapState& state, const IdSet& detachedIds, int position,
                                 const NodePtr& node, const models::ServerNode& parent) {
     const auto& snapshot = state.snapshot();
-    const NodeList nodes =
-        insertChildIdInParent(replaceOrAppendNode(snapshot.nodes(), node), parent.id(), node->id(), position - 1);
+    const Uuid parentId = parent.id();
+    const NodeList nodes = withNodePlaced(snapshot.nodes(), node, &parentId, position - 1);
     return {.nodes = nodes,
             .rootNodeOrder = removeIdFrom(currentRootOrder(snapshot, nodes, detachedIds), node->id()),
             .changedNodeIds = snapshot.changedNodeIds().withAll({node->id(), parent.id()}),
@@ -35,15 +69,15 @@ StructureEdit insertChildAtEdit(const EditMindmapState& state, const IdSet& deta
 StructureEdit placeExistingNodeEdit(const EditMindmapState& state, const IdSet& detachedIds,
                                     const models::ServerNode* parent, const NodePtr& node, int position) {
     const auto& snapshot = state.snapshot();
-    NodeList nodes = replaceOrAppendNode(snapshot.nodes(), node);
+    const Uuid parentId = parent ? parent->id() : Uuid();
+    const NodeList nodes = withNodePlaced(snapshot.nodes(), node, parent ? &parentId : nullptr, position - 1);
     SharedList<Uuid> rootOrder;
     if (parent) {
-        nodes = insertChildIdInParent(nodes, parent->id(), node->id(), position - 1);
         rootOrder = removeIdFrom(currentRootOrder(snapshot, nodes, detachedIds), node->id());
     } else {
         rootOrder = insertIdAt(currentRootOrder(snapshot, nodes, detachedIds), node->id(), position - 1);
     }
-    return {.nodes = std::move(nodes),
+    return {.nodes = nodes,
             .rootNodeOrder = std::move(rootOrder),
             .pendingNodeIds = snapshot.pendingNodeIds().with(node->id())};
 }

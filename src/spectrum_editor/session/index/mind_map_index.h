@@ -5,6 +5,7 @@
 #include "spectrum_editor/session/common/shared_list.h"
 #include "spectrum_editor/session/index/mind_map_edge.h"
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -40,7 +41,7 @@ public:
     [[nodiscard]] const SharedList<NodePtr>& nodes() const { return nodes_; }
     // nodesById: with duplicate ids the last node wins.
     [[nodiscard]] NodePtr node(const Uuid& id) const;
-    [[nodiscard]] bool contains(const Uuid& id) const { return slots_.contains(id); }
+    [[nodiscard]] bool contains(const Uuid& id) const { return list_.contains(id); }
     // childrenById, parentsById, edgesByParent: empty for an id that is no
     // key.
     [[nodiscard]] const std::vector<NodePtr>& children(const Uuid& id) const;
@@ -48,6 +49,7 @@ public:
     [[nodiscard]] const std::vector<MindMapEdge>& edges(const Uuid& parentId) const;
     [[nodiscard]] const std::vector<MindMapEdge>& roots() const { return roots_; }
     // nodeIdByContentId: a content held by several nodes maps to the last.
+    // Built on the first lookup (the structure's users rarely need it).
     [[nodiscard]] std::optional<Uuid> nodeIdForContent(const Uuid& contentId) const;
 
     [[nodiscard]] const std::vector<NodePtr>& parentsOf(const models::ServerNode& node) const {
@@ -68,18 +70,24 @@ public:
 
 private:
     struct Slot {
-        NodePtr node;
+        NodePtr node;  // none at the place of a later node of a repeated id
+        std::uint32_t childCount = 0;
+        std::uint32_t parentCount = 0;
         std::vector<NodePtr> children;
         std::vector<NodePtr> parents;
         std::vector<MindMapEdge> edges;
     };
 
-    static MindMapIndex buildFrom(SharedList<NodePtr> nodes, const std::vector<Uuid>& rootOrder, bool strictRoots);
+    static MindMapIndex buildFrom(NodeList nodes, const std::vector<Uuid>& rootOrder, bool strictRoots);
+    [[nodiscard]] const Slot* slot(const Uuid& id) const;
 
+    // The node list's own lookup gives an id's slot: the place of its first
+    // node.
+    NodeList list_;
     SharedList<NodePtr> nodes_;
-    std::unordered_map<Uuid, Slot> slots_;
+    std::vector<Slot> slots_;
     std::vector<MindMapEdge> roots_;
-    std::unordered_map<Uuid, Uuid> nodeIdByContentId_;
+    mutable std::shared_ptr<const std::unordered_map<Uuid, Uuid>> nodeIdByContentId_;
 };
 
 // Whether `target` lies on or below `from`: breadth-first over the index's

@@ -2,9 +2,8 @@
 
 #include "content/format/canonical_delta.h"
 #include "content/format/delta_readers.h"
-#include "content/format/media_references.h"
-#include "content/format/media_rewrites.h"
 #include "content/format/snapshot_delta_normalizer.h"
+#include "content/records/media_index.h"
 
 namespace editor {
 
@@ -34,19 +33,12 @@ QString ContentStoredFormat::canonicalizeDeltaField(const std::optional<QString>
 
 std::vector<CosIndexPtr> ContentStoredFormat::copyCosIndexList(
     const std::optional<std::vector<CosIndexPtr>>& media) const {
-    // Entries are immutable records: the payload shares them.
-    return media ? *media : std::vector<CosIndexPtr>{};
+    return content::records::copyCosIndexList(media);
 }
 
 QString ContentStoredFormat::rewriteMediaEmbedsInDeltaJson(const QString& text, const std::vector<CosIndexPtr>& media,
                                                            const QString& ownerId) const {
-    std::vector<format::MediaIndexEntry> entries;
-    entries.reserve(media.size());
-    for (const auto& entry : media)
-        entries.push_back({.stringUuidKey = entry->stringUuidKey(),
-                           .stringUrl = entry->stringUrl(),
-                           .contentType = entry->contentType()});
-    return format::rewriteMediaEmbedsInDeltaJson(text, format::MediaIndexKeys::of(entries), ownerId);
+    return content::records::rewriteMediaEmbedsInDeltaJson(text, media, ownerId);
 }
 
 QString ContentStoredFormat::emptyDeltaJson() const { return format::emptyDeltaJson(); }

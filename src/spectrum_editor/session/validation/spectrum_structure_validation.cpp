@@ -37,15 +37,22 @@ IssuePtr issue(const IssueText& text, std::optional<Uuid> nodeId, std::optional<
 
 }  // namespace
 
-ValidatedNodes::ValidatedNodes(const std::vector<NodePtr>& nodes) : nodes_(nodes) {
+ValidatedNodes::ValidatedNodes(const std::vector<NodePtr>& nodes) : nodes_(&nodes) {
     byId_.reserve(nodes.size());
-    for (const auto& node : nodes)
-        if (byId_.emplace(node->id(), node).second) firstNodes_.push_back(node);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (byId_.emplace(nodes[i]->id(), static_cast<std::uint32_t>(firstNodes_.size())).second)
+            firstNodes_.push_back(static_cast<std::uint32_t>(i));
+}
+
+std::optional<std::size_t> ValidatedNodes::slotOf(const Uuid& id) const {
+    const auto at = byId_.find(id);
+    if (at == byId_.end()) return std::nullopt;
+    return at->second;
 }
 
 NodePtr ValidatedNodes::node(const Uuid& id) const {
-    const auto at = byId_.find(id);
-    return at == byId_.end() ? nullptr : at->second;
+    const auto slot = slotOf(id);
+    return slot ? (*nodes_)[firstNodes_[*slot]] : nullptr;
 }
 
 bool ValidatedNodes::isDirectChild(const Uuid& parentId, const Uuid& childId) const {
@@ -53,7 +60,7 @@ bool ValidatedNodes::isDirectChild(const Uuid& parentId, const Uuid& childId) co
         children_.emplace();
         // Every node with the parent's id lists children, as the index
         // would join them; ids that name no node are left out.
-        for (const auto& node : nodes_)
+        for (const auto& node : *nodes_)
             for (const auto& child : node->childrenIds())
                 if (byId_.contains(child)) (*children_)[node->id()].insert(child);
     }
@@ -64,15 +71,15 @@ bool ValidatedNodes::isDirectChild(const Uuid& parentId, const Uuid& childId) co
 std::optional<Uuid> ValidatedNodes::slotOwner(const QString& trimmedKey, const ProblemIdMapping& mapping) const {
     if (!owners_) {
         owners_.emplace();
-        for (const auto& node : firstNodes_)
-            for (const auto& problem : node->problems()) {
+        for (const auto position : firstNodes_)
+            for (const auto& problem : (*nodes_)[position]->problems()) {
                 const auto contentId = ProblemSlotIdentity::contentIdOf(*problem);
                 if (!contentId) continue;
                 const auto candidates =
                     mapping.empty() ? std::vector<QString>{*contentId} : contentIdCandidates(mapping, *contentId);
                 for (const auto& candidate : candidates) {
                     const QString key = candidate.trimmed();
-                    if (!owners_->contains(key)) owners_->insert(key, node->id());
+                    if (!owners_->contains(key)) owners_->insert(key, (*nodes_)[position]->id());
                 }
             }
     }
@@ -119,51 +126,69 @@ std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& node
     });
     if (anyLive && rootOrder.empty()) issues.push_back(issue(kEmptyRootOrder, std::nullopt));
 
-    // The depth-first walk, with the recursion's frames on the heap.
+    // The depth-first walk, with the recursion's frames on the heap. Marks
+    // are kept by the place of each id's first node.
     struct Frame {
-        NodePtr node;
+        std::size_t slot;
         std::size_t next = 0;
         std::uint64_t token = 0;
     };
-    std::unordered_set<Uuid> visited;
-    std::unordered_set<Uuid> onPath;
-    std::unordered_map<Uuid, std::uint64_t> seenUnder;  // child id -> token of the frame that listed it last
+    const std::size_t slotCount = validated.slotCount();
+    // The ids and child lists of the first nodes, read in one pass.
+    struct Read {
+        Uuid id;
+        const Uuid* children;
+        std::size_t childCount;
+    };
+    std::vector<Read> reads(slotCount);
+    for (std::size_t slot = 0; slot < slotCount; ++slot) {
+        const auto& node = validated.nodeAt(slot);
+        reads[slot] = {node.id(), node.childrenIds().data(), node.childrenIds().size()};
+    }
+    std::vector<std::uint8_t> visited(slotCount, 0);
+    std::vector<std::uint8_t> onPath(slotCount, 0);
+    // The token of the frame that last listed a child: a repeat under the
+    // same frame is a duplicate child. Ids without a node are kept apart.
+    std::vector<std::uint64_t> listedBy(slotCount, 0);
+    std::unordered_map<Uuid, std::uint64_t> missingListedBy;
     std::uint64_t tokens = 0;
     std::vector<Frame> stack;
     const auto visit = [&](const Uuid& id, const std::optional<Uuid>& parent) {
-        const NodePtr node = validated.node(id);
-        if (!node) {
+        const auto slot = validated.slotOf(id);
+        if (!slot) {
             issues.push_back(issue(kMissingNode, parent));
             return;
         }
-        if (onPath.contains(id)) {
+        if (onPath[*slot]) {
             issues.push_back(issue(kNodeCycle, id));
             return;
         }
-        if (!visited.insert(id).second) return;
-        onPath.insert(id);
-        stack.push_back({node, 0, ++tokens});
+        if (visited[*slot]) return;
+        visited[*slot] = 1;
+        onPath[*slot] = 1;
+        stack.push_back({*slot, 0, ++tokens});
     };
     for (const auto& rootId : rootOrder) {
-        if (!validated.node(rootId)) {
+        if (!validated.slotOf(rootId)) {
             issues.push_back(issue(kMissingRootNode, rootId));
             continue;
         }
         visit(rootId, std::nullopt);
         while (!stack.empty()) {
             Frame& top = stack.back();
-            const auto& children = top.node->childrenIds();
-            if (top.next == children.size()) {
-                onPath.erase(top.node->id());
+            const Read& node = reads[top.slot];
+            if (top.next == node.childCount) {
+                onPath[top.slot] = 0;
                 stack.pop_back();
                 continue;
             }
-            const Uuid child = children[top.next++];
-            const Uuid parentId = top.node->id();
-            auto& lastSeen = seenUnder[child];
-            if (lastSeen == top.token) issues.push_back(issue(kDuplicateChildEdge, parentId));
-            lastSeen = top.token;
-            visit(child, parentId);
+            const Uuid child = node.children[top.next++];
+            const std::uint64_t token = top.token;
+            const auto childSlot = validated.slotOf(child);
+            std::uint64_t& lastListed = childSlot ? listedBy[*childSlot] : missingListedBy[child];
+            if (lastListed == token) issues.push_back(issue(kDuplicateChildEdge, node.id));
+            lastListed = token;
+            visit(child, node.id);
         }
     }
 

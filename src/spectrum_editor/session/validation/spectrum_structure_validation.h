@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -19,12 +20,16 @@ namespace editor {
 // references need, none of which can fail on a malformed list.
 class ValidatedNodes {
 public:
+    // Reads `nodes`, which must outlive it.
     explicit ValidatedNodes(const std::vector<NodePtr>& nodes);
 
     // The first node with the id.
     [[nodiscard]] NodePtr node(const Uuid& id) const;
+    // The place of the id's first node among firstNodes().
+    [[nodiscard]] std::optional<std::size_t> slotOf(const Uuid& id) const;
     // The first nodes of their ids, in list order.
-    [[nodiscard]] const std::vector<NodePtr>& firstNodes() const { return firstNodes_; }
+    [[nodiscard]] std::size_t slotCount() const { return firstNodes_.size(); }
+    [[nodiscard]] const models::ServerNode& nodeAt(std::size_t slot) const { return *(*nodes_)[firstNodes_[slot]]; }
     // The ids under `parentId` that name a node; a child id without a node
     // is no child (the validation reports it as missingNode).
     [[nodiscard]] bool isDirectChild(const Uuid& parentId, const Uuid& childId) const;
@@ -34,9 +39,11 @@ public:
     [[nodiscard]] std::optional<Uuid> slotOwner(const QString& trimmedKey, const ProblemIdMapping& mapping) const;
 
 private:
-    std::vector<NodePtr> nodes_;
-    std::vector<NodePtr> firstNodes_;
-    std::unordered_map<Uuid, NodePtr> byId_;
+    // Positions, not pointers: copying a node pointer writes beside every
+    // node, and the nodes lie far apart.
+    const std::vector<NodePtr>* nodes_;
+    std::vector<std::uint32_t> firstNodes_;
+    std::unordered_map<Uuid, std::uint32_t> byId_;
     mutable std::optional<std::unordered_map<Uuid, std::unordered_set<Uuid>>> children_;
     mutable std::optional<QHash<QString, Uuid>> owners_;
 };

@@ -14,9 +14,15 @@ struct AllocationCount {
     std::size_t ofWatchedSize = 0;
     // The size of the last allocation counted.
     std::size_t lastSize = 0;
+    // What the heap grew by: usable bytes allocated minus those freed while
+    // counting (frees of older blocks included).
+    long long growth = 0;
 };
 
 void startCountingAllocations(std::size_t watchedSize = 0);
 AllocationCount stopCountingAllocations();
+
+// Frees a block the counter's operator new gave.
+void release(void* memory) noexcept;
 
 }  // namespace editor::testing
