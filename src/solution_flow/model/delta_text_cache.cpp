@@ -4,6 +4,7 @@
 #include "content/format/math_embed_data.h"
 #include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
+#include "platform/richtext/delta.h"
 #include "solution_flow/model/stored_delta.h"
 
 namespace solution_flow::model {
@@ -21,33 +22,45 @@ const std::optional<Json>& DeltaTextCache::decoded(const QString& text) {
     return at->second.decoded;
 }
 
+const Json* DeltaTextCache::opsOf(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty()) return nullptr;
+    const auto& value = decoded(*text);
+    if (!value) return nullptr;
+    if (value->is_array()) return &*value;
+    if (value->is_object())
+        if (const auto ops = value->find("ops"); ops != value->end() && ops->is_array()) return &*ops;
+    return nullptr;
+}
+
+std::optional<Uuid> DeltaTextCache::idOfPayload(const Json& payload) {
+    const auto read = [&] { return parseUuidOrNone(format::propositionIdOfEmbedValue(payload).value_or(QString())); };
+    if (!payload.is_string()) return read();
+    const auto [at, added] = payloadIds_.try_emplace(payload.get<std::string>());
+    if (added) at->second = read();
+    return at->second;
+}
+
 std::vector<Uuid> DeltaTextCache::propositionIds(const std::optional<QString>& text) {
     std::vector<Uuid> ids;
-    if (!text || text->trimmed().isEmpty()) return ids;
-    const auto& value = decoded(*text);
-    if (!value) return ids;
-    const auto ops = storedDeltaOpsOfJson(*value);
+    if (!text || !mayHoldJsonKey(*text, QLatin1String("proposition"))) return ids;
+    const Json* ops = opsOf(text);
     if (!ops) return ids;
-    for (const auto& op : ops->ops) {
+    for (const auto& op : *ops) {
         const Json* insert = format::member(op, "insert");
         if (!insert || insert->is_null() || insert->is_string()) continue;
         const auto payload = format::propositionPayloadOfEmbed(*insert);
         if (!payload) continue;
-        const auto idText = format::propositionIdOfEmbedValue(*payload);
-        if (!idText) continue;
-        if (const auto id = parseUuidOrNone(*idText)) ids.push_back(*id);
+        if (const auto id = idOfPayload(*payload)) ids.push_back(*id);
     }
     return ids;
 }
 
 QString DeltaTextCache::plainText(const std::optional<QString>& text) {
     if (!text) return {};
-    if (text->trimmed().isEmpty()) return *text;
-    const auto& value = decoded(*text);
-    const auto ops = value ? storedDeltaOpsOfJson(*value) : std::nullopt;
-    if (!ops || !format::isInsertOpList(ops->ops)) return *text;
+    const Json* ops = opsOf(text);
+    if (!ops || !format::isInsertOpList(*ops)) return *text;
     QString out;
-    for (const auto& op : ops->ops) {
+    for (const auto& op : *ops) {
         const Json& insert = op["insert"];
         if (const auto piece = format::textOf(insert))
             out += *piece;
@@ -62,11 +75,23 @@ QString DeltaTextCache::plainText(const std::optional<QString>& text) {
     return out;
 }
 
+bool DeltaTextCache::showsText(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty()) return false;
+    const Json* ops = opsOf(text);
+    // Legacy plain text takes the one reader that turns it into a document.
+    if (!ops || !format::isInsertOpList(*ops)) return nonBlankCanonicalDeltaJson(text).has_value();
+    try {
+        if (!platform::richtext::Delta::fromJson(*ops).isDocument()) return false;
+    } catch (const platform::Failure&) {
+        return false;
+    }
+    return !plainText(text).trimmed().isEmpty();
+}
+
 bool DeltaTextCache::isBlank(const std::optional<QString>& text) {
     if (!text || text->trimmed().isEmpty()) return true;
-    const auto& value = decoded(*text);
-    const auto ops = value ? storedDeltaOpsOfJson(*value) : std::nullopt;
-    return ops && isBlankDeltaOps(ops->ops);
+    const Json* ops = opsOf(text);
+    return ops && isBlankDeltaOps(*ops);
 }
 
 }  // namespace solution_flow::model

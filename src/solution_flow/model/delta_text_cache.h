@@ -28,13 +28,23 @@ public:
     // ops comes back as it is.
     [[nodiscard]] QString plainText(const std::optional<QString>& text);
     [[nodiscard]] bool isBlank(const std::optional<QString>& text);
+    // nonBlankCanonicalDeltaJson of the text is there: read as a document,
+    // it shows text.
+    [[nodiscard]] bool showsText(const std::optional<QString>& text);
 
 private:
+    // The op list inside a decoded text (a list, or the "ops" of an object).
+    [[nodiscard]] const Json* opsOf(const std::optional<QString>& text);
+    [[nodiscard]] std::optional<Uuid> idOfPayload(const Json& payload);
+
     struct Entry {
         QString text;
         std::optional<Json> decoded;
     };
     std::unordered_map<const QChar*, Entry> entries_;
+    // Every embed of one clue carries the same payload text: its id is read
+    // once.
+    std::unordered_map<std::string, std::optional<Uuid>> payloadIds_;
 };
 
 }  // namespace solution_flow::model

@@ -48,11 +48,11 @@ void structureWarnings(const models::SolutionFlow& flow, std::vector<ValidationI
 }
 
 void emptyPropositionWarnings(const models::SolutionFlow& flow, const PropositionRefIndex& refs,
-                              std::vector<ValidationIssue>& issues) {
+                              DeltaTextCache& texts, std::vector<ValidationIssue>& issues) {
     for (const auto& clue : ledgerOf(flow)) {
         const auto counts = refs.counts(clue->id());
         if (counts.embedRefs + counts.conditionRefs == 0) continue;
-        if (propositionHasText(*clue)) continue;
+        if (propositionHasText(*clue, texts)) continue;
         const PropositionRef* target = nullptr;
         for (const auto position : refs.positionsOf(clue->id())) {
             const auto& ref = refs.all()[position];
@@ -106,7 +106,7 @@ std::vector<ValidationIssue> flowWarnings(const CheckContext& context) {
     if (context.flow.segments().empty()) return issues;
     structureWarnings(context.flow, issues);
     checkUnplacedPropositions(context.flow, issues);
-    emptyPropositionWarnings(context.flow, context.refs, issues);
+    emptyPropositionWarnings(context.flow, context.refs, context.texts, issues);
     const auto head = editor::solutionFlowHeadOrder(context.flow);
     for (const auto& [segment, label] : labelledSegments(context.flow, context.labels))
         segmentWarnings(context, *segment, label, head, issues);
@@ -193,7 +193,8 @@ void checkUnplacedPropositions(const models::SolutionFlow& flow, std::vector<Val
 }
 
 void checkEmptyPropositions(const models::SolutionFlow& flow, std::vector<ValidationIssue>& issues) {
-    emptyPropositionWarnings(flow, PropositionRefIndex(flow), issues);
+    DeltaTextCache texts;
+    emptyPropositionWarnings(flow, PropositionRefIndex(flow, texts), texts, issues);
 }
 
 void checkSegmentRequirements(const models::SolutionFlow& flow, const models::SolutionSegment& segment,

@@ -3,7 +3,6 @@
 #include "content/format/delta_readers.h"
 #include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
-#include "solution_flow/model/delta_text_cache.h"
 #include "solution_flow/model/stored_delta.h"
 
 namespace solution_flow::model {
@@ -147,6 +146,9 @@ std::optional<Json> splitPropositionEmbedOps(const Json& ops) {
 
 QString normalizePropositionEmbedsInDeltaJson(const QString& text) {
     if (text.trimmed().isEmpty()) return text;
+    // Only a custom payload is rewritten: a save runs this over every text of
+    // every flow, most of which hold none.
+    if (!mayHoldJsonKey(text, QLatin1String("custom"))) return text;
     const auto decoded = format::tryDecodeStoredJson(text);
     if (!decoded) return text;
     const auto form = deltaOpsWithForm(*decoded);

@@ -1,5 +1,6 @@
 #include "solution_flow/model/proposition_ledger.h"
 
+#include "solution_flow/model/delta_text_cache.h"
 #include "solution_flow/model/proposition_refs.h"
 
 #include <algorithm>
@@ -47,10 +48,10 @@ FlowPtr filterFlowPropositionIds(const FlowPtr& flow, const std::unordered_set<U
     return withParts(flow, {.segments = std::move(segments)});
 }
 
-FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow) {
+FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow, DeltaTextCache& texts) {
     const auto& ledger = ledgerOf(*flow);
     if (ledger.empty()) return filterFlowPropositionIds(flow, {});
-    const PropositionRefIndex refs(*flow);
+    const PropositionRefIndex refs(*flow, texts);
     Ledger survivors;
     std::unordered_set<Uuid> kept;
     for (const auto& clue : ledger) {
@@ -63,7 +64,7 @@ FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow) {
     return filterFlowPropositionIds(pruned, kept);
 }
 
-FlowPtr reconcilePropositionLinks(const FlowPtr& flow) {
+FlowPtr reconcilePropositionLinks(const FlowPtr& flow, DeltaTextCache& texts) {
     const auto& segments = flow->segments();
     const auto& ledger = ledgerOf(*flow);
 
@@ -94,7 +95,7 @@ FlowPtr reconcilePropositionLinks(const FlowPtr& flow) {
             if (const auto at = segmentAt.find(id); at != segmentAt.end()) intros[at->second].push_back(ledger[i]->id());
     // A segment that names a ledger clue in a condition or embeds it is
     // linked to it both ways.
-    for (const auto& ref : collectPropositionRefs(*flow)) {
+    for (const auto& ref : collectPropositionRefs(*flow, texts)) {
         if (ref.source != PropositionRefSourceType::conditionRef &&
             ref.source != PropositionRefSourceType::segmentEmbedRef &&
             ref.source != PropositionRefSourceType::premiseEmbedRef)
@@ -154,8 +155,20 @@ FlowPtr reconcilePropositionLinks(const FlowPtr& flow) {
     return withParts(flow, std::move(parts));
 }
 
+FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow) {
+    DeltaTextCache texts;
+    return pruneUnreferencedPropositions(flow, texts);
+}
+
+FlowPtr reconcilePropositionLinks(const FlowPtr& flow) {
+    DeltaTextCache texts;
+    return reconcilePropositionLinks(flow, texts);
+}
+
 FlowPtr normalizePropositionLedger(const FlowPtr& flow) {
-    return reconcilePropositionLinks(pruneUnreferencedPropositions(flow));
+    // Pruning changes no text, so both steps read the same ones.
+    DeltaTextCache texts;
+    return reconcilePropositionLinks(pruneUnreferencedPropositions(flow, texts), texts);
 }
 
 }  // namespace solution_flow::model

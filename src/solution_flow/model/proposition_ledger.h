@@ -22,6 +22,11 @@ namespace solution_flow::model {
 // The prune, then the reconciliation.
 [[nodiscard]] FlowPtr normalizePropositionLedger(const FlowPtr& flow);
 
+// The same, reading the texts through a cache that lives for one call.
+class DeltaTextCache;
+[[nodiscard]] FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow, DeltaTextCache& texts);
+[[nodiscard]] FlowPtr reconcilePropositionLinks(const FlowPtr& flow, DeltaTextCache& texts);
+
 // Only the ids in `keep` survive in each segment's propositionIds: a list
 // that lost ids is sorted and distinct, or absent when empty. The same list
 // (flow) when no segment changed.

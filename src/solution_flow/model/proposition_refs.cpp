@@ -278,6 +278,10 @@ bool propositionHasText(const models::SolutionProposition& clue) {
     return text && !text->isEmpty();
 }
 
+bool propositionHasText(const models::SolutionProposition& clue, DeltaTextCache& texts) {
+    return texts.showsText(clue.contentDelta()) || !clue.text().trimmed().isEmpty();
+}
+
 std::optional<Json> asJsonMapOrNull(const Json& value) {
     if (!value.is_object()) return std::nullopt;
     return value;

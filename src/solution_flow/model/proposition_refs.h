@@ -119,6 +119,7 @@ private:
 [[nodiscard]] std::optional<QString> propositionDisplayText(const models::SolutionProposition& clue);
 // The display text is there and not empty.
 [[nodiscard]] bool propositionHasText(const models::SolutionProposition& clue);
+[[nodiscard]] bool propositionHasText(const models::SolutionProposition& clue, DeltaTextCache& texts);
 
 // The value as a map with text keys, else none.
 [[nodiscard]] std::optional<Json> asJsonMapOrNull(const Json& value);

@@ -111,6 +111,10 @@ QString trimmedPlainText(const std::optional<QString>& text) {
     return text ? format::deltaJsonToPlainText(*text).trimmed() : QString();
 }
 
+bool mayHoldJsonKey(const QString& text, QLatin1String key) {
+    return text.contains(key) || text.contains(QLatin1String("\\u"));
+}
+
 QString plainTextToDeltaJson(const QString& text) {
     return format::encodeJsonText(Json::array({Json{{"insert", text + QLatin1Char('\n')}}}));
 }

@@ -54,6 +54,11 @@ struct StoredDeltaOps {
 // The trimmed plain text of a stored text ("" for none).
 [[nodiscard]] QString trimmedPlainText(const std::optional<QString>& text);
 
+// Whether JSON text may hold this object key: the key itself, or an escape
+// sequence that could spell it. False proves the key absent without parsing,
+// which matters for the many texts that hold no clue embed at all.
+[[nodiscard]] bool mayHoldJsonKey(const QString& text, QLatin1String key);
+
 // One text insert holding the lines joined by "\n" and a final "\n": one
 // paragraph per line.
 [[nodiscard]] QString plainTextToDeltaJson(const QString& text);

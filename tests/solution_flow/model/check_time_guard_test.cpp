@@ -1,0 +1,34 @@
+#include "solution_flow/model/flow_checks.h"
+#include "solution_flow/model/proposition_embed_normalization.h"
+#include "solution_flow/model/proposition_ledger.h"
+#include "solution_flow/model/solution_steps.h"
+#include "support/solution_flow/seeded_flow_builder.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace solution_flow::model {
+namespace {
+
+// What the editor runs on every build and a save runs per flow, on a flow
+// of 500 segments and about 2,000 edges, must stay far inside a user's
+// patience even in the sanitizer build: a quadratic pass shows here first.
+TEST(SolutionFlowCheckTimeGuard, FiveHundredSegmentsWithinTwoSeconds) {
+    const auto flow = testing_support::buildSeededFlow({.segments = 500});
+    ASSERT_GE(flow->edges().size(), 1900u);
+    QElapsedTimer timer;
+    timer.start();
+    const auto report = validateSolutionFlow(flow, FlowValidationOptions{});
+    const auto labels = solutionStepLabels(flow);
+    const auto normalized = normalizePropositionLedger(normalizeFlowPropositionEmbeds(flow));
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_LT(elapsed, 2000) << "checks, labels and normalisers took " << elapsed << " ms";
+    EXPECT_FALSE(report.mustFix.empty());  // the fixture leaves some
+    EXPECT_FALSE(labels.empty());
+    EXPECT_TRUE(normalized);
+    RecordProperty("elapsed_ms", static_cast<int>(elapsed));
+}
+
+}  // namespace
+}  // namespace solution_flow::model
