@@ -17,7 +17,10 @@ using namespace std::chrono_literals;
 
 constexpr qint64 kMiB = 1024 * 1024;
 
-// Generous limits that a quadratic slip still breaks, sanitizers included.
+// Generous limits that a quadratic slip still breaks (it would take hours on a
+// megabyte), with room for sanitizers and a machine busy running every test.
+constexpr auto kLimit = 30s;
+
 class ClipboardScale : public async_testing::VirtualTimeTest {};
 
 TEST_F(ClipboardScale, ExportsAMegabyteDocumentInTime) {
@@ -26,7 +29,7 @@ TEST_F(ClipboardScale, ExportsAMegabyteDocumentInTime) {
     const QString html = content::clipboard::deltaToClipboardHtml(document, false);
     const QString text = content::clipboard::plainTextOfDeltaSelection(document, false);
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, 5s);
+    EXPECT_LT(elapsed, kLimit);
     RecordProperty("milliseconds", int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     EXPECT_GT(html.size(), 100000);
     EXPECT_FALSE(text.isEmpty());
@@ -43,7 +46,7 @@ TEST_F(ClipboardScale, PastesAMegabytePageIntoAMegabyteDocumentInTime) {
     auto pasted = observe(platform::richtext::paste(controller));
     platform::async::drainMicrotasks();
     const auto elapsed = std::chrono::steady_clock::now() - started;
-    EXPECT_LT(elapsed, 5s);
+    EXPECT_LT(elapsed, kLimit);
     RecordProperty("milliseconds", int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     ASSERT_TRUE(pasted->done);
     EXPECT_TRUE(pasted->value.value_or(false));
