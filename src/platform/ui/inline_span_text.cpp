@@ -102,34 +102,25 @@ InlineSpanText::InlineSpanText(std::vector<InlineSpan> spans) {
             if (p > 0) atoms.push_back({s, QString(), 0, fm.ascent(), fm.descent(), true, false});
             const QString& piece = paragraphs[p];
             if (piece.isEmpty()) continue;
-            QTextBoundaryFinder finder(QTextBoundaryFinder::Line, piece);
-            qsizetype start = 0;
-            auto add = [&](qsizetype from, qsizetype to) {
-                // Long segments go in chunks cut at grapheme boundaries.
-                while (from < to) {
-                    qsizetype end = to;
-                    if (to - from > kChunkLength) {
-                        const QString rest = piece.mid(from, kChunkLength + 8);
-                        const auto boundaries = graphemeBoundaries(rest);
-                        end = from + kChunkLength;
-                        for (qsizetype b : boundaries) {
-                            if (b >= kChunkLength) {
-                                end = from + b;
-                                break;
-                            }
+            // Long pieces go in chunks cut at grapheme boundaries.
+            qsizetype from = 0;
+            while (from < piece.size()) {
+                qsizetype end = piece.size();
+                if (end - from > kChunkLength) {
+                    const auto boundaries = graphemeBoundaries(piece.mid(from, kChunkLength + 8));
+                    end = from + kChunkLength;
+                    for (qsizetype b : boundaries) {
+                        if (b >= kChunkLength) {
+                            end = from + b;
+                            break;
                         }
-                        end = std::min(end, to);
                     }
-                    const QString text = piece.mid(from, end - from);
-                    atoms.push_back({s, text, fm.horizontalAdvance(text), fm.ascent(), fm.descent(), false, false});
-                    from = end;
+                    end = std::min(end, piece.size());
                 }
-            };
-            for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
-                if (at > start) add(start, at);
-                start = at;
+                const QString text = piece.mid(from, end - from);
+                atoms.push_back({s, text, fm.horizontalAdvance(text), fm.ascent(), fm.descent(), false, false});
+                from = end;
             }
-            if (start < piece.size()) add(start, piece.size());
         }
     }
     prepared_ = std::move(prepared);
@@ -170,25 +161,39 @@ const InlineSpanText::Lines& InlineSpanText::linesFor(std::optional<qreal> maxWi
             finish();
             continue;
         }
-        if (wrap && !current.pieces.empty() && current.width + atom.width > limit) finish();
-        if (wrap && !atom.box && atom.width > limit) {
-            // A piece wider than the line: as many graphemes per line as fit.
-            const auto& fm = p.metrics[std::size_t(atom.span)];
-            const auto boundaries = graphemeBoundaries(atom.text);
+        if (!wrap || atom.box || current.width + atom.width <= limit) {
+            if (wrap && atom.box && !current.pieces.empty() && current.width + atom.width > limit) finish();
+            place(a, atom.text, atom.width, atom.span, atom.ascent, atom.descent);
+            continue;
+        }
+        // The piece does not fit: break it where the text allows.
+        const auto& fm = p.metrics[std::size_t(atom.span)];
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Line, atom.text);
+        qsizetype start = 0;
+        for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
+            if (at <= start) continue;
+            const QString segment = atom.text.mid(start, at - start);
+            start = at;
+            const qreal width = fm.horizontalAdvance(segment);
+            if (!current.pieces.empty() && current.width + width > limit) finish();
+            if (width <= limit) {
+                place(-1, segment, width, atom.span, atom.ascent, atom.descent);
+                continue;
+            }
+            // A segment wider than the line: as many graphemes per line as fit.
+            const auto boundaries = graphemeBoundaries(segment);
             qsizetype from = 0;
             for (qsizetype i = 0; i < boundaries.size();) {
                 qsizetype end = boundaries[i++];
-                while (i < boundaries.size() && fm.horizontalAdvance(atom.text.mid(from, boundaries[i] - from)) <= limit) {
+                while (i < boundaries.size() && fm.horizontalAdvance(segment.mid(from, boundaries[i] - from)) <= limit) {
                     end = boundaries[i++];
                 }
-                const QString part = atom.text.mid(from, end - from);
+                const QString part = segment.mid(from, end - from);
                 if (!current.pieces.empty()) finish();
                 place(-1, part, fm.horizontalAdvance(part), atom.span, atom.ascent, atom.descent);
                 from = end;
             }
-            continue;
         }
-        place(a, atom.text, atom.width, atom.span, atom.ascent, atom.descent);
     }
     finish();
     if (p.spans.empty()) lines.clear();

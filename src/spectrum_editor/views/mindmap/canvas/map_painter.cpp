@@ -1,11 +1,14 @@
 #include "spectrum_editor/views/mindmap/canvas/map_painter.h"
 
+#include "spectrum_editor/views/mindmap/canvas/mind_map_index_source.h"
 #include "spectrum_editor/views/mindmap/cards/node_kind_chip.h"
 #include "spectrum_editor/views/mindmap/paint/branch_line_painter.h"
 #include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 namespace mindmap::canvas {
 
@@ -22,6 +25,23 @@ protocol::models::ServerNodeKind recordKindOf(layout::NodeKind kind) {
     return protocol::models::ServerNodeKind::problem;
 }
 
+// The colour `color` shows over `background`, as one opaque colour. The map
+// paints over its own background, so a translucent line (the connector
+// colour is the muted foreground at 0.6) can be composited once, ahead of
+// time: Qt blends a translucent tall line one scanline at a time, which
+// costs about a millisecond per trunk, against a few microseconds opaque.
+// Below this height in device pixels a box shows no detail.
+constexpr qreal kDetailHeight = 2;
+
+layout::Argb opaqueOver(layout::Argb color, const QColor& background) {
+    if (color.alpha() == 255) return color;
+    const QColor c = paint::toColor(color);
+    const double a = c.alphaF();
+    const auto mix = [a](double top, double below) { return top * a + below * (1 - a); };
+    return paint::toArgb(QColor::fromRgbF(float(mix(c.redF(), background.redF())), float(mix(c.greenF(), background.greenF())),
+                                          float(mix(c.blueF(), background.blueF()))));
+}
+
 }  // namespace
 
 QFont orderNumberFont(const platform::ui::Theme& theme) { return theme.font(theme.text.bodySmall); }
@@ -33,7 +53,33 @@ QSizeF orderNumberSize(const QFont& font, int number) {
 
 qreal cardPaintReach(const platform::ui::Theme& theme) { return 2 * theme.metrics.borderWidth + 1; }
 
-int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, std::span<const CanvasCard> cards,
+void MapCards::reserve(int count) {
+    cards_.reserve(std::size_t(std::max(count, 0)));
+    index_.reserve(count);
+}
+
+void MapCards::insert(const ServerNode* node, const ServerNode* parent, CanvasCard card) {
+    const std::pair<const void*, const void*> key(node, parent);
+    if (const auto it = index_.constFind(key); it != index_.cend()) {
+        cards_[std::size_t(*it)] = std::move(card);
+        return;
+    }
+    index_.insert(key, int(cards_.size()));
+    cards_.push_back(std::move(card));
+}
+
+const CanvasCard* MapCards::find(const ServerNode* node, const ServerNode* parent) const {
+    const auto it = index_.constFind(std::pair<const void*, const void*>(node, parent));
+    return it == index_.cend() ? nullptr : &cards_[std::size_t(*it)];
+}
+
+const CanvasCard* MapCards::forPlace(const layout::MindmapLayout& layout, int place) const {
+    if (!source_ || place < 0 || std::size_t(place) >= layout.places().size()) return nullptr;
+    const auto& p = layout.place(place);
+    return find(source_->record(p.nodeId).get(), source_->record(p.parentId).get());
+}
+
+int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, const MapCards& cards,
                    const platform::ui::Theme& theme, const QRectF& region, const MapPaintState& state) {
     if (layout.isEmpty()) return 0;
     const qreal reach = cardPaintReach(theme);
@@ -42,14 +88,63 @@ int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, std::
     int painted = 0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    // Zoomed far out, a box a pixel or two high is drawn as its plain
+    // rectangle or line: its detail cannot show, and drawing it would cost
+    // the whole frame.
+    const qreal scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    const auto tiny = [scale](qreal height) { return scale * height < kDetailHeight; };
     for (const auto& item : items) {
         const auto& box = layout.box(item.box);
+        const bool coarse = item.kind != PaintItemKind::connector && tiny(box.size.height());
+        if (coarse) {
+            switch (item.kind) {
+            case PaintItemKind::branchLine: {
+                const auto& values = layout.lines()[std::size_t(item.index)].values;
+                const double y = box.pos.y() + box.size.height() / 2;
+                painter.setPen(paint::strokePen(paint::toColor(opaqueOver(values.color, theme.colors.background)), values.width));
+                painter.drawLine(QPointF(box.pos.x(), y), QPointF(box.rect().right(), y));
+                break;
+            }
+            case PaintItemKind::card: {
+                const auto* found = cards.forPlace(layout, item.index);
+                if (!found || !found->prepared) break;
+                const auto look = cards::cardLook(found->card, theme);
+                painter.fillRect(box.rect(), look.normal.fill);
+                ++painted;
+                break;
+            }
+            default: break;  // chips and numbers vanish below a pixel
+            }
+            continue;
+        }
         switch (item.kind) {
-        case PaintItemKind::connector: paint::paintConnector(painter, item.connector); break;
+        case PaintItemKind::connector: {
+            // A trunk can run the height of the whole map; stroke only the
+            // part that can show, or the rasterizer walks all of it.
+            auto connector = item.connector;
+            connector.color = opaqueOver(connector.color, theme.colors.background);
+            const QRectF reach = region.adjusted(-connector.width, -connector.width, connector.width, connector.width);
+            QLineF& line = connector.line;
+            if (line.x1() == line.x2()) {
+                const double top = std::max(std::min(line.y1(), line.y2()), reach.top());
+                const double bottom = std::min(std::max(line.y1(), line.y2()), reach.bottom());
+                if (top >= bottom) break;
+                line = QLineF(line.x1(), top, line.x2(), bottom);
+            } else if (line.y1() == line.y2()) {
+                const double left = std::max(std::min(line.x1(), line.x2()), reach.left());
+                const double right = std::min(std::max(line.x1(), line.x2()), reach.right());
+                if (left >= right) break;
+                line = QLineF(left, line.y1(), right, line.y2());
+            }
+            paint::paintConnector(painter, connector);
+            break;
+        }
         case PaintItemKind::branchLine: {
             painter.save();
             painter.translate(box.pos);
-            paint::MindmapBranchLinePainter(layout.lines()[std::size_t(item.index)].values).paint(painter, box.size);
+            auto values = layout.lines()[std::size_t(item.index)].values;
+            values.color = opaqueOver(values.color, theme.colors.background);
+            paint::MindmapBranchLinePainter(values).paint(painter, box.size);
             painter.restore();
             break;
         }
@@ -68,9 +163,9 @@ int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, std::
             break;
         }
         case PaintItemKind::card: {
-            if (item.index < 0 || std::size_t(item.index) >= cards.size()) break;
-            const auto& drawn = cards[std::size_t(item.index)];
-            if (!drawn.prepared) break;
+            const auto* found = cards.forPlace(layout, item.index);
+            if (!found || !found->prepared) break;
+            const auto& drawn = *found;
             auto buttonState = platform::ui::ButtonState::normal;
             const auto rules = cards::cardPointerRules(drawn.card);
             if (rules.takesPointer && item.index == state.pressedPlace) {

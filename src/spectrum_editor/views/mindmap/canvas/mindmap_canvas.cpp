@@ -1,7 +1,6 @@
 #include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
 
 #include "platform/ui/tooltip.h"
-#include "spectrum_editor/views/mindmap/layout/changed_regions.h"
 
 #include <QApplication>
 #include <QHash>
@@ -25,17 +24,91 @@ constexpr int kTooltipGap = 4;
 // One notch of a mouse wheel zooms by e^0.2, about 1.22.
 constexpr double kZoomPerNotch = 0.2;
 
-// Each place of the map as "node<parent#n": the n-th place of that node
-// under that parent, which a rebuild keeps even when other places move.
-QHash<QString, int> placesByIdentity(const layout::MindmapLayout& layout) {
-    QHash<QString, int> places;
-    QHash<QString, int> seen;
-    for (int i = 0; i < int(layout.places().size()); ++i) {
-        const auto& place = layout.place(i);
-        const QString base = place.nodeId + QLatin1Char('<') + place.parentId;
-        places.insert(base + QLatin1Char('#') + QString::number(seen[base]++), i);
+// What one painted item draws: two items that compare alike paint the same
+// picture at the same place.
+struct Painted {
+    layout::PaintItemKind kind = layout::PaintItemKind::card;
+    QRectF bounds;
+    QRectF rect;
+    layout::ConnectorLine connector;
+    layout::BranchLineValues line;
+    int number = 0;
+    layout::NodeKind nodeKind = layout::NodeKind::problem;
+    std::optional<layout::Argb> chipColor;
+    const CanvasCard* card = nullptr;
+
+    [[nodiscard]] bool alike(const Painted& other) const {
+        if (kind != other.kind || rect != other.rect) return false;
+        switch (kind) {
+        case layout::PaintItemKind::connector: return connector == other.connector;
+        case layout::PaintItemKind::branchLine: return line == other.line;
+        case layout::PaintItemKind::orderNumber: return number == other.number;
+        case layout::PaintItemKind::chip: return nodeKind == other.nodeKind && chipColor == other.chipColor;
+        case layout::PaintItemKind::card:
+            if (!card || !other.card) return card == other.card;
+            return card->prepared == other.card->prepared && cards::cardsPaintAlike(card->card, other.card->card);
+        }
+        return false;
     }
-    return places;
+    [[nodiscard]] quint64 spot() const {
+        return (quint64(kind) << 56) ^ (quint64(qint64(std::lround(rect.x() * 4))) << 28) ^
+               quint64(qint64(std::lround(rect.y() * 4)));
+    }
+};
+
+std::vector<Painted> paintedIn(const layout::MindmapLayout& layout, const MapCards& cards, const QRectF& region) {
+    std::vector<Painted> painted;
+    if (layout.isEmpty()) return painted;
+    for (const auto& item : layout.itemsIn(region)) {
+        Painted p;
+        p.kind = item.kind;
+        p.bounds = item.bounds;
+        p.rect = layout.box(item.box).rect();
+        switch (item.kind) {
+        case layout::PaintItemKind::connector:
+            p.connector = item.connector;
+            p.rect = item.connector.bounds();
+            break;
+        case layout::PaintItemKind::branchLine: p.line = layout.lines()[std::size_t(item.index)].values; break;
+        case layout::PaintItemKind::orderNumber: p.number = layout.place(item.index).position + 1; break;
+        case layout::PaintItemKind::chip:
+            p.nodeKind = layout.place(item.index).kind;
+            p.chipColor = layout.place(item.index).chipColor;
+            break;
+        case layout::PaintItemKind::card: p.card = cards.forPlace(layout, item.index); break;
+        }
+        painted.push_back(p);
+    }
+    return painted;
+}
+
+// The map rectangles of `region` that paint differently in `after` than in
+// `before`: what appeared, went, moved or changed. Only what the canvas shows
+// is compared, so a rebuild of a huge map costs what its viewport shows.
+QList<QRectF> changedWithin(const layout::MindmapLayout& before, const MapCards& beforeCards,
+                            const layout::MindmapLayout& after, const MapCards& afterCards, const QRectF& region) {
+    const auto old = paintedIn(before, beforeCards, region);
+    const auto fresh = paintedIn(after, afterCards, region);
+    QMultiHash<quint64, int> bySpot;
+    bySpot.reserve(qsizetype(old.size()));
+    for (int i = 0; i < int(old.size()); ++i) bySpot.insert(old[std::size_t(i)].spot(), i);
+    std::vector<bool> matched(old.size(), false);
+    QList<QRectF> changed;
+    for (const auto& item : fresh) {
+        bool found = false;
+        for (auto it = bySpot.constFind(item.spot()); it != bySpot.cend() && it.key() == item.spot(); ++it) {
+            if (!matched[std::size_t(*it)] && old[std::size_t(*it)].alike(item)) {
+                matched[std::size_t(*it)] = true;
+                found = true;
+                break;
+            }
+        }
+        if (!found) changed << item.bounds;
+    }
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if (!matched[i]) changed << old[i].bounds;
+    }
+    return changed;
 }
 
 }  // namespace
@@ -77,36 +150,31 @@ void MindmapCanvas::repaintMapRect(const QRectF& mapRect) {
     update(toView(mapRect).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void MindmapCanvas::showLayout(layout::MindmapLayout next, std::vector<CanvasCard> cards) {
-    QRegion dirty;
-    if (!hasLayout_ || layout_.isEmpty() || next.isEmpty()) {
-        dirty = QRegion(rect());
-    } else {
-        const qreal reach = cardPaintReach(theme());
-        QList<QRectF> changed = layout::changedRegions(layout_, next);
-        // The layout compares where cards stand; what a card shows inside its
-        // rectangle is compared here.
-        const auto before = placesByIdentity(layout_);
-        const auto after = placesByIdentity(next);
-        for (auto it = after.cbegin(); it != after.cend(); ++it) {
-            const auto old = before.constFind(it.key());
-            if (old == before.cend()) continue;
-            const auto& was = cards_[std::size_t(*old)];
-            const auto& now = cards[std::size_t(*it)];
-            if (was.prepared == now.prepared && cards::cardsPaintAlike(was.card, now.card)) continue;
-            changed << layout_.cardRectOf(*old).adjusted(-reach, -reach, reach, reach)
-                    << next.cardRectOf(*it).adjusted(-reach, -reach, reach, reach);
-        }
-        for (const auto& r : changed) dirty += toView(r).toAlignedRect().adjusted(-1, -1, 1, 1);
-        dirty &= QRegion(rect());
-    }
-    spare_ = std::move(layout_);
+QRectF MindmapCanvas::visibleMapRegion() const {
+    const auto& t = panZoom_.transform();
+    const qreal reach = cardPaintReach(theme());
+    return QRectF(t.toMap(QPointF(0, 0)), QSizeF(size()) / t.scale).adjusted(-reach, -reach, reach, reach);
+}
+
+void MindmapCanvas::showLayout(layout::MindmapLayout next, MapCards cards) {
+    auto before = std::move(layout_);
+    auto beforeCards = std::move(cards_);
     layout_ = std::move(next);
     cards_ = std::move(cards);
+    const bool first = !hasLayout_;
     hasLayout_ = true;
-    const auto before = panZoom_.transform();
+    const auto transform = panZoom_.transform();
     updateSizes();
-    if (!(panZoom_.transform() == before)) dirty = QRegion(rect());
+    QRegion dirty;
+    if (first || !(panZoom_.transform() == transform) || before.isEmpty() || layout_.isEmpty()) {
+        dirty = QRegion(rect());
+    } else {
+        for (const auto& r : changedWithin(before, beforeCards, layout_, cards_, visibleMapRegion())) {
+            dirty += toView(r).toAlignedRect().adjusted(-1, -1, 1, 1);
+        }
+        dirty &= QRegion(rect());
+    }
+    spare_ = std::move(before);
     lastDirty_ = dirty;
     if (!dirty.isEmpty()) update(dirty);
     // What the pointer rests on may be another card now.
@@ -195,8 +263,9 @@ void MindmapCanvas::paintEvent(QPaintEvent* event) {
 QString MindmapCanvas::tooltipText() const { return tooltip_->text(); }
 
 QString MindmapCanvas::tooltipTextAt(int place, QPointF viewPoint) const {
-    if (place < 0 || std::size_t(place) >= cards_.size()) return {};
-    const auto& drawn = cards_[std::size_t(place)];
+    const auto* found = cardOf(place);
+    if (!found) return {};
+    const auto& drawn = *found;
     QString text = cards::cardTooltip(drawn.card).value_or(QString());
     if (!drawn.prepared) return text;
     const QPointF local = panZoom_.transform().toMap(viewPoint) - layout_.cardRectOf(place).topLeft();
@@ -229,7 +298,7 @@ void MindmapCanvas::setHovered(int place, QPointF viewPoint) {
 }
 
 void MindmapCanvas::showTooltipFor(int place) {
-    if (place < 0 || std::size_t(place) >= cards_.size()) return;
+    if (!cardOf(place)) return;
     const QString text = tooltipTextAt(place, lastPointer_.value_or(cardRectInView(place).center()));
     if (text.isEmpty()) return;
     tooltipPlace_ = place;
@@ -268,7 +337,9 @@ void MindmapCanvas::pointerDown(QPointF viewPoint, Qt::MouseButton button, const
     press_.start = press_.last = viewPoint;
     const auto place = placeAt(viewPoint);
     if (!place) return;
-    const auto rules = cards::cardPointerRules(cards_[std::size_t(*place)].card);
+    const auto* drawn = cardOf(*place);
+    if (!drawn) return;
+    const auto rules = cards::cardPointerRules(drawn->card);
     if (button == Qt::LeftButton) {
         // A long press shows the tooltip, also over a card that takes no taps.
         tooltipDelay_.start(kTooltipDelay, [this, p = *place] { showTooltipFor(p); });
@@ -333,7 +404,9 @@ void MindmapCanvas::pointerUp(QPointF viewPoint, Qt::MouseButton button, QPointF
     if (cancelled || press.owner != Owner::map || press.panning || press.place < 0 || press.button != button) return;
     if (placeAt(viewPoint).value_or(-1) != press.place) return;
     // Copies: a callback may bring a new layout, or delete the canvas.
-    const auto card = cards_[std::size_t(press.place)].card;
+    const auto* drawn = cardOf(press.place);
+    if (!drawn) return;
+    const auto card = drawn->card;
     const auto rules = cards::cardPointerRules(card);
     if (button == Qt::LeftButton && rules.press == cards::CardPress::tap) {
         card.onTap(card.node);

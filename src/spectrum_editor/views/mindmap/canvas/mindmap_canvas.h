@@ -41,11 +41,12 @@ public:
     // Panning keeps the visible area inside the map grown by this margin.
     void setBoundaryMargin(double margin);
 
-    // Shows `layout`, whose place i is drawn as `cards[i]`. Pan and zoom are
-    // kept; only the rectangles that paint differently are repainted.
-    void showLayout(layout::MindmapLayout layout, std::vector<CanvasCard> cards);
+    // Shows `layout` with its cards. Pan and zoom are kept; of what the
+    // canvas shows, only the rectangles that paint differently are repainted.
+    void showLayout(layout::MindmapLayout layout, MapCards cards);
     [[nodiscard]] const layout::MindmapLayout& mapLayout() const { return layout_; }
-    [[nodiscard]] const std::vector<CanvasCard>& cards() const { return cards_; }
+    // The card of a place, or null.
+    [[nodiscard]] const CanvasCard* cardOf(int place) const { return cards_.forPlace(layout_, place); }
     // The layout before the current one, whose storage the next build reuses.
     [[nodiscard]] layout::MindmapLayout takeSpareLayout() { return std::move(spare_); }
 
@@ -107,6 +108,7 @@ private:
     void hideTooltip();
     [[nodiscard]] QString tooltipTextAt(int place, QPointF viewPoint) const;
     [[nodiscard]] QRectF toView(const QRectF& mapRect) const;
+    [[nodiscard]] QRectF visibleMapRegion() const;
 
     void pointerDown(QPointF viewPoint, Qt::MouseButton button, const QPointingDevice* device,
                      QPointingDevice::PointerType kind);
@@ -121,7 +123,7 @@ private:
 
     layout::MindmapLayout layout_;
     layout::MindmapLayout spare_;
-    std::vector<CanvasCard> cards_;
+    MapCards cards_;
     layout::PanZoom panZoom_;
     double margin_ = 16;
     bool hasLayout_ = false;

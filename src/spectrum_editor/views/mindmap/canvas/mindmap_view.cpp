@@ -5,7 +5,6 @@
 #include "spectrum_editor/session/highlights/show_node_index.h"
 #include "spectrum_editor/views/mindmap/canvas/mind_map_index_source.h"
 #include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
-#include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -16,8 +15,6 @@ namespace {
 
 // The padded map's boundary margin without an overlay.
 constexpr double kViewerBoundaryMargin = 16;
-
-QString placeKey(const QString& nodeId, const QString& parentId) { return nodeId + QLatin1Char('<') + parentId; }
 
 }  // namespace
 
@@ -33,7 +30,7 @@ MindmapView::MindmapView(platform::state::Container* container, QWidget* parent)
     centre->addWidget(emptyText_, 0, Qt::AlignCenter);
     stack_->addWidget(emptyPage_);
     if (container_) {
-        watcher_ = new platform::state::ProviderWatcher(this, *container_, [this] { buildMap(); });
+        watcher_ = new platform::state::ProviderWatcher(this, *container_, [this] { layOutMap(); });
     }
 }
 
@@ -56,7 +53,7 @@ void MindmapView::rebuild() {
     if (watcher_) {
         watcher_->refresh();
     } else {
-        buildMap();
+        layOutMap();
     }
 }
 
@@ -105,67 +102,33 @@ void MindmapView::ensureCanvas() {
     }
 }
 
-void MindmapView::buildMap() {
+void MindmapView::layOutMap() {
     showOrderNumbers_ = watcher_ ? watcher_->watch(editor::showNodeIndexProvider) : true;
     if (!config_.index || !config_.nodeBuilder) {
         stack_->setCurrentWidget(emptyPage_);
         return;
     }
-    if (!source_) source_ = std::make_unique<MindMapIndexSource>(config_.index);
+    if (!source_) source_ = std::make_shared<const MindMapIndexSource>(config_.index);
     ensureCanvas();
     MindmapCanvas* canvas = viewport_ ? viewport_->canvas() : plainCanvas_;
     const auto& theme = this->theme();
     builtTheme_ = theme;
-    const QFont numberFont = orderNumberFont(theme);
-    const auto& source = *source_;
-
-    QHash<QString, CanvasCard> drawn;
-    layout::LayoutInputs inputs;
-    inputs.tree = &source;
-    inputs.showOrderNumbers = showOrderNumbers_;
-    inputs.orderNumberSize = [&numberFont](int number) { return orderNumberSize(numberFont, number); };
-    inputs.connectorColor = paint::toArgb(paint::mindmapConnectorColor(theme));
-    if (!config_.diffStatuses.empty()) {
-        inputs.diffStatusColor = [&](const QString& id) -> std::optional<layout::Argb> {
-            const auto record = source.record(id);
-            if (!record) return std::nullopt;
-            const auto it = config_.diffStatuses.find(record->id());
-            if (it == config_.diffStatuses.end()) return std::nullopt;
-            const auto color = paint::nodeDiffStatusColor(it->second);
-            return color ? std::optional<layout::Argb>(paint::toArgb(*color)) : std::nullopt;
-        };
-    }
-    if (config_.lineSpecResolver) {
-        inputs.lineSpec = [&](const QString& parentId, const QString& childId) {
-            return config_.lineSpecResolver(this, source.record(parentId), source.record(childId));
-        };
-    }
-    inputs.cardSize = [&](const QString& nodeId, const QString& parentId) {
-        const QString key = placeKey(nodeId, parentId);
-        if (const auto it = drawn.constFind(key); it != drawn.cend()) return it->prepared->geometry.size;
-        const auto node = source.record(nodeId);
-        auto card = config_.nodeBuilder(this, node, source.record(parentId));
-        if (!card.node) card.node = node;
-        auto prepared = cache_.prepared(card, theme);
-        const QSizeF size = prepared->geometry.size;
-        drawn.insert(key, CanvasCard{std::move(card), std::move(prepared)});
-        return size;
-    };
-
-    cache_.beginBuild();
-    auto map = layout::MindmapLayout::build(inputs, canvas->takeSpareLayout());
-    cache_.endBuild();
+    MapSpec spec;
+    spec.source = source_;
+    spec.context = this;
+    spec.nodeBuilder = config_.nodeBuilder;
+    spec.diffStatuses = &config_.diffStatuses;
+    spec.lineSpecResolver = config_.lineSpecResolver;
+    spec.showOrderNumbers = showOrderNumbers_;
+    auto [map, cards] = canvas::buildMap(spec, cache_, theme, canvas->takeSpareLayout());
     if (map.isEmpty()) {
         const bool onboarding = config_.type == MindmapType::edit && onboarding_;
         emptyText_->setVisible(!onboarding);
         if (onboarding_) onboarding_->setVisible(onboarding);
         stack_->setCurrentWidget(emptyPage_);
-        canvas->showLayout(std::move(map), {});
+        canvas->showLayout(std::move(map), MapCards());
         return;
     }
-    std::vector<CanvasCard> cards;
-    cards.reserve(map.places().size());
-    for (const auto& place : map.places()) cards.push_back(drawn.value(placeKey(place.nodeId, place.parentId)));
     canvas->showLayout(std::move(map), std::move(cards));
     stack_->setCurrentWidget(viewport_ ? static_cast<QWidget*>(viewport_) : canvas);
     if (viewport_) {

@@ -3,6 +3,7 @@
 #include "platform/ui/themed.h"
 #include "spectrum_editor/session/highlights/rollback_state.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/views/mindmap/canvas/map_builder.h"
 #include "spectrum_editor/views/mindmap/canvas/mindmap_viewport.h"
 #include "spectrum_editor/views/mindmap/cards/mindmap_node_card.h"
 #include "spectrum_editor/views/mindmap/cards/node_card_painter.h"
@@ -33,14 +34,6 @@ using layout::StructureEdgeStyle;
 // `edit` in the workspace, `preview` everywhere else; it matters only for
 // the empty state.
 enum class MindmapType : std::uint8_t { edit, preview };
-
-// The card of a node where it is drawn under `parent` (the root itself for a
-// root). The card's node, when left null, is the node.
-using MindmapNodeBuilder =
-    std::function<cards::MindmapNodeCard(QWidget* context, const editor::NodePtr& node, const editor::NodePtr& parent)>;
-// The caller's colour, style and width of the line from parent to child.
-using MindmapLineSpecResolver = std::function<std::optional<StructureEdgeStyle>(
-    QWidget* context, const editor::NodePtr& parent, const editor::NodePtr& child)>;
 
 struct MindmapViewConfig {
     std::shared_ptr<const editor::MindMapIndex> index;
@@ -91,13 +84,13 @@ protected:
     void themeChanged() override;
 
 private:
-    void buildMap();
+    void layOutMap();
     void ensureCanvas();
 
     platform::state::Container* container_;
     platform::state::ProviderWatcher* watcher_ = nullptr;
     MindmapViewConfig config_;
-    std::unique_ptr<MindMapIndexSource> source_;
+    std::shared_ptr<const MindMapIndexSource> source_;
     cards::NodeCardCache cache_;
     bool showOrderNumbers_ = true;
     platform::ui::Theme builtTheme_;

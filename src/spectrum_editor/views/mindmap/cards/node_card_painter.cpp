@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace mindmap::cards {
 
 using platform::ui::ButtonState;
@@ -19,6 +21,8 @@ const QString kLastTaughtIcon = QStringLiteral("bookmark");
 const QString kDraftIcon = QStringLiteral("edit_note");
 const QString kTodoIcon = QStringLiteral("checklist");
 constexpr qreal kTodoIconSize = 12;
+// A card drawn lower than this (in device pixels) shows only its shape.
+constexpr qreal kLegibleCardHeight = 6;
 
 }  // namespace
 
@@ -49,23 +53,12 @@ PreparedCard prepareCard(const MindmapNodeCard& card, const Theme& theme, std::o
     return prepared;
 }
 
-void paintCard(QPainter& painter, QPointF topLeft, const MindmapNodeCard& card, const PreparedCard& prepared,
-               const Theme& theme, ButtonState state) {
-    const CardLook look = cardLook(card, theme);
-    if (look.drawnDisabled) state = ButtonState::disabled;
-    const auto& colors = look.colorsIn(state);
+namespace {
+
+// The draft icon, the texts and the indicators, in the card's own coordinates.
+void paintCardContent(QPainter& painter, const MindmapNodeCard& card, const PreparedCard& prepared, const Theme& theme,
+                      const platform::ui::ButtonColors& colors) {
     const auto& g = prepared.geometry;
-    const QRectF box(topLeft, g.size);
-
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    double opacity = look.opacity;
-    if (state == ButtonState::disabled) opacity *= look.disabledOpacity;
-    painter.setOpacity(painter.opacity() * opacity);
-
-    platform::ui::paintSurface(painter, box, colors.fill, colors.border, look.borderWidth, look.radius);
-
-    painter.translate(topLeft);
     if (g.draftIcon) platform::ui::paintIcon(painter, *g.draftIcon, kDraftIcon, colors.text, kDraftIconSize);
     if (prepared.title && g.title.width() > 0) {
         painter.save();
@@ -76,43 +69,66 @@ void paintCard(QPainter& painter, QPointF topLeft, const MindmapNodeCard& card, 
     if (prepared.subtitle && g.subtitle) {
         prepared.subtitle->paint(painter, *g.subtitle, kSubtitleMaxLines, theme.colors.mutedForeground);
     }
-    if (!g.indicators.empty()) {
-        // The strip is clipped at its budget; a painted card has nothing to
-        // scroll it with.
-        painter.save();
-        painter.setClipRect(g.indicatorBox, Qt::IntersectClip);
-        const CardFonts fonts = cardFonts(theme);
-        for (const auto& slot : g.indicators) {
-            switch (slot.kind) {
-            case IndicatorKind::localFlag:
-                platform::ui::paintIcon(painter, slot.rect, kFlagIcon, theme.colors.destructive, slot.rect.height());
-                break;
-            case IndicatorKind::warnings:
-                platform::ui::paintIcon(painter, slot.rect, kWarningIcon, theme.colors.destructive, slot.rect.height());
-                break;
-            case IndicatorKind::lastTaught:
-                platform::ui::paintIcon(painter, slot.rect, kLastTaughtIcon, colors.text, slot.rect.height());
-                break;
-            case IndicatorKind::todo: {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(platform::ui::withOpacity(theme.colors.primary, 0.1));
-                painter.drawRoundedRect(slot.rect, 4, 4);
-                const QRectF icon(slot.rect.left() + 4, slot.rect.center().y() - kTodoIconSize / 2, kTodoIconSize,
-                                  kTodoIconSize);
-                platform::ui::paintIcon(painter, icon, kTodoIcon, theme.colors.primary, kTodoIconSize);
-                painter.setFont(fonts.todoCount);
-                painter.setPen(theme.colors.primary);
-                const QRectF text(icon.right() + 2, slot.rect.top(), slot.rect.right() - icon.right() - 2, slot.rect.height());
-                painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, prepared.todoText);
-                break;
-            }
-            }
+    if (g.indicators.empty()) return;
+    // The strip is clipped at its budget; a painted card has nothing to
+    // scroll it with.
+    painter.save();
+    painter.setClipRect(g.indicatorBox, Qt::IntersectClip);
+    const CardFonts fonts = cardFonts(theme);
+    for (const auto& slot : g.indicators) {
+        switch (slot.kind) {
+        case IndicatorKind::localFlag:
+            platform::ui::paintIcon(painter, slot.rect, kFlagIcon, theme.colors.destructive, slot.rect.height());
+            break;
+        case IndicatorKind::warnings:
+            platform::ui::paintIcon(painter, slot.rect, kWarningIcon, theme.colors.destructive, slot.rect.height());
+            break;
+        case IndicatorKind::lastTaught:
+            platform::ui::paintIcon(painter, slot.rect, kLastTaughtIcon, colors.text, slot.rect.height());
+            break;
+        case IndicatorKind::todo: {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(platform::ui::withOpacity(theme.colors.primary, 0.1));
+            painter.drawRoundedRect(slot.rect, 4, 4);
+            const QRectF icon(slot.rect.left() + 4, slot.rect.center().y() - kTodoIconSize / 2, kTodoIconSize,
+                              kTodoIconSize);
+            platform::ui::paintIcon(painter, icon, kTodoIcon, theme.colors.primary, kTodoIconSize);
+            painter.setFont(fonts.todoCount);
+            painter.setPen(theme.colors.primary);
+            const QRectF text(icon.right() + 2, slot.rect.top(), slot.rect.right() - icon.right() - 2, slot.rect.height());
+            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, prepared.todoText);
+            break;
         }
-        painter.restore();
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+void paintCard(QPainter& painter, QPointF topLeft, const MindmapNodeCard& card, const PreparedCard& prepared,
+               const Theme& theme, ButtonState state) {
+    const CardLook look = cardLook(card, theme);
+    if (look.drawnDisabled) state = ButtonState::disabled;
+    const auto& colors = look.colorsIn(state);
+    const QRectF box(topLeft, prepared.geometry.size);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    double opacity = look.opacity;
+    if (state == ButtonState::disabled) opacity *= look.disabledOpacity;
+    painter.setOpacity(painter.opacity() * opacity);
+    platform::ui::paintSurface(painter, box, colors.fill, colors.border, look.borderWidth, look.radius);
+    // Zoomed out until a card is a few pixels high, it is only its shape:
+    // glyphs that small cannot be read and would cost most of the frame.
+    const qreal scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    if (scale * prepared.geometry.size.height() >= kLegibleCardHeight) {
+        painter.translate(topLeft);
+        paintCardContent(painter, card, prepared, theme, colors);
     }
     painter.restore();
 
-    if (look.outline && !card.dimmed) {
+    if (look.outline) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal reach = look.outlineGap + look.outlineWidth / 2;
@@ -126,33 +142,43 @@ void paintCard(QPainter& painter, QPointF topLeft, const MindmapNodeCard& card, 
 
 NodeCardCache::SizeKey NodeCardCache::keyOf(const MindmapNodeCard& card) {
     SizeKey key;
-    key.subtitle = card.subtitle.value_or(QString());
+    if (card.subtitle && !card.subtitle->isEmpty()) key.subtitle = *card.subtitle;
     key.draft = card.syncState == NodeSyncVisualState::unsavedDraft;
     key.indicators = cardIndicators(card);
     key.fillWidth = card.fillWidth;
     return key;
 }
 
+bool NodeCardCache::SizeKey::matches(const MindmapNodeCard& card) const {
+    const bool hasSubtitle = card.subtitle && !card.subtitle->isEmpty();
+    if (hasSubtitle ? *card.subtitle != subtitle : !subtitle.isEmpty()) return false;
+    return draft == (card.syncState == NodeSyncVisualState::unsavedDraft) && fillWidth == card.fillWidth &&
+           indicators == cardIndicators(card);
+}
+
 std::shared_ptr<const PreparedCard> NodeCardCache::prepared(const MindmapNodeCard& card, const Theme& theme) {
-    if (!(theme.text == styles_) || !(theme.metrics == metrics_) || theme.fontFamilies != families_) {
-        entries_.clear();
-        styles_ = theme.text;
-        metrics_ = theme.metrics;
-        families_ = theme.fontFamilies;
-    }
     const void* address = card.node.get();
-    const SizeKey key = keyOf(card);
     auto it = entries_.find(address);
-    if (it == entries_.end() || !(it->key == key)) {
+    // The hot path of every rebuild: a record already measured with the same
+    // size inputs, compared in place.
+    if (it == entries_.end() || !it->key.matches(card)) {
         ++measurements_;
-        Entry entry{card.node, key, std::make_shared<const PreparedCard>(prepareCard(card, theme)), build_};
+        Entry entry{card.node, keyOf(card), std::make_shared<const PreparedCard>(prepareCard(card, theme)), build_};
         it = entries_.insert(address, std::move(entry));
     }
     it->build = build_;
     return it->card;
 }
 
-void NodeCardCache::beginBuild() { ++build_; }
+void NodeCardCache::beginBuild(const Theme& theme) {
+    ++build_;
+    if (!(theme.text == styles_) || !(theme.metrics == metrics_) || theme.fontFamilies != families_) {
+        entries_.clear();
+        styles_ = theme.text;
+        metrics_ = theme.metrics;
+        families_ = theme.fontFamilies;
+    }
+}
 
 void NodeCardCache::endBuild() {
     for (auto it = entries_.begin(); it != entries_.end();) {

@@ -52,9 +52,10 @@ public:
     [[nodiscard]] std::shared_ptr<const PreparedCard> prepared(const MindmapNodeCard& card,
                                                               const platform::ui::Theme& theme);
 
-    // A build measures its cards between these two; what it did not ask for
-    // is dropped at the end.
-    void beginBuild();
+    // A build measures its cards between these two, in one theme; what it
+    // did not ask for is dropped at the end, and a theme with other fonts or
+    // sizes measures everything anew.
+    void beginBuild(const platform::ui::Theme& theme);
     void endBuild();
 
     [[nodiscard]] int measurements() const { return measurements_; }
@@ -68,6 +69,8 @@ private:
         bool fillWidth = false;
 
         friend bool operator==(const SizeKey&, const SizeKey&) = default;
+        // The same as keyOf(card) == *this, without building a key.
+        [[nodiscard]] bool matches(const MindmapNodeCard& card) const;
     };
     struct Entry {
         NodePtr node;

@@ -100,7 +100,7 @@ TEST_F(CanvasPointers, HoveringShowsTheTooltipAboveTheCardAfterTheDelay) {
 TEST_F(CanvasPointers, TheWarningIconShowsTheWarningsAndADisplayCardStillShowsItsTooltip) {
     auto* canvas = show(QSize(1400, 1500));
     const int place = placeOf(QStringLiteral("受力分析精讲"));
-    const auto& prepared = *canvas->cards()[std::size_t(place)].prepared;
+    const auto& prepared = *canvas->cardOf(place)->prepared;
     const auto warning = std::find_if(prepared.geometry.indicators.begin(), prepared.geometry.indicators.end(),
                                       [](const auto& slot) { return slot.kind == cards::IndicatorKind::warnings; });
     ASSERT_NE(warning, prepared.geometry.indicators.end());

@@ -137,7 +137,7 @@ TEST(MindmapCardMeasure, TitlesShowAsPlainTextAndACardIsMeasuredOncePerRecord) {
     NodeCardCache cache;
     const auto node = makeNode(QStringLiteral("匀速直线运动"));
     auto card = cardOf(node);
-    cache.beginBuild();
+    cache.beginBuild(theme);
     const auto first = cache.prepared(card, theme);
     card.selected = true;  // not a size input
     EXPECT_EQ(cache.prepared(card, theme), first);
@@ -148,7 +148,7 @@ TEST(MindmapCardMeasure, TitlesShowAsPlainTextAndACardIsMeasuredOncePerRecord) {
     cache.endBuild();
 
     // A build that no longer draws the node lets its card go.
-    cache.beginBuild();
+    cache.beginBuild(theme);
     const auto other = cache.prepared(cardOf(makeNode(QStringLiteral("另一个"))), theme);
     cache.endBuild();
     EXPECT_EQ(cache.size(), 1);

@@ -1,0 +1,257 @@
+// The mind map as the view draws it: seeded maps of 1,000, 10,000 and 50,000
+// nodes with typical cards (60 to 320 wide, one or two lines), built over the
+// node index and laid out, then a 1920 × 1080 viewport painted at scale 1
+// into an ARGB32 premultiplied image, antialiased, with the card sizes
+// cached; measuring 10,000 cards cold; and the whole map at the scale at
+// which it fits.
+#include "protocol/models/spectrum.h"
+#include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/views/mindmap/canvas/map_builder.h"
+#include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
+#include "spectrum_editor/views/mindmap/canvas/mind_map_index_source.h"
+#include "spectrum_editor/views/mindmap/layout/changed_regions.h"
+#include "spectrum_editor/views/mindmap/layout/pan_zoom.h"
+#include "platform/ui/theme_presets.h"
+#include "support/random_tree.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace mindmap;
+using protocol::models::ServerNodeKind;
+
+constexpr std::uint64_t kSeed = 20240607;
+const QSize kViewport(1920, 1080);
+
+const platform::ui::Theme& theme() {
+    static const auto theme = platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light);
+    return theme;
+}
+
+// A title whose card lands between 60 and 320 wide: about 14 per character
+// plus the card's padding. Every fourth title has a remark, a second line.
+QString titleOfWidth(double width, int n) {
+    static const QString characters = QStringLiteral("受力分析牛顿定律动量守恒能量转化电场磁场圆周运动斜面滑块弹簧");
+    const int count = std::max(1, int((width - 32) / 14));
+    QString title;
+    for (int i = 0; i < count; ++i) title += characters[(n * 7 + i) % characters.size()];
+    return title;
+}
+
+struct BenchMap {
+    std::shared_ptr<const editor::MindMapIndex> index;
+    std::shared_ptr<const canvas::MindMapIndexSource> source;
+    canvas::MapSpec spec;
+
+    explicit BenchMap(int nodeCount) {
+        testing_support::RandomTreeOptions options;
+        options.nodeCount = nodeCount;
+        const auto random = testing_support::makeRandomTree(kSeed, options);
+        QHash<QString, protocol::Uuid> ids;
+        for (const auto& node : random.nodes) ids.insert(node.id, protocol::Uuid::v4());
+        std::vector<editor::NodePtr> nodes;
+        nodes.reserve(random.nodes.size());
+        int n = 0;
+        for (const auto& node : random.nodes) {
+            std::vector<protocol::Uuid> children;
+            for (const auto& child : node.children) children.push_back(ids.value(child));
+            const auto kind = node.kind == testing_support::RandomNodeKind::directory ? ServerNodeKind::directory
+                              : node.kind == testing_support::RandomNodeKind::section ? ServerNodeKind::section
+                                                                                       : ServerNodeKind::problem;
+            nodes.push_back(protocol::models::ServerNode::create(
+                {.id = ids.value(node.id), .childrenIds = std::move(children),
+                 .title = titleOfWidth(node.card.width(), n++), .kind = kind,
+                 .problems = std::vector<protocol::models::Ptr<protocol::models::Problem>>()}));
+        }
+        std::vector<protocol::Uuid> roots;
+        for (const auto& root : random.roots) roots.push_back(ids.value(root));
+        index = std::make_shared<editor::MindMapIndex>(editor::MindMapIndex::build(
+            {.nodes = std::move(nodes), .rootOrder = std::move(roots), .strictRoots = true}));
+        source = std::make_shared<const canvas::MindMapIndexSource>(index);
+        spec.source = source;
+        spec.nodeBuilder = [](QWidget*, const editor::NodePtr& node, const editor::NodePtr&) {
+            cards::MindmapNodeCard card;
+            card.node = node;
+            card.onTap = [](const editor::NodePtr&) {};
+            card.syncState = cards::NodeSyncVisualState::synced;
+            if (std::hash<protocol::Uuid>()(node->id()) % 4 == 0) card.subtitle = QStringLiteral("备注：例题");
+            return card;
+        };
+    }
+};
+
+QImage viewportImage() {
+    QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// One rebuild and one frame: the map built and laid out again (the cards'
+// sizes come from the cache), then the viewport painted.
+void BM_LayOutAndPaintViewport(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    cards::NodeCardCache cache;
+    auto built = canvas::buildMap(map.spec, cache, theme());
+    layout::MindmapLayout spare;
+    QImage image = viewportImage();
+    int painted = 0;
+    for (auto _ : state) {
+        auto next = canvas::buildMap(map.spec, cache, theme(), std::move(spare));
+        spare = std::move(built.layout);
+        built = std::move(next);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(image.rect(), theme().colors.background);
+        const QRectF region(0, built.layout.size().height() / 2, kViewport.width(), kViewport.height());
+        painter.translate(-region.topLeft());
+        painted = canvas::paintMapRegion(painter, built.layout, built.cards, theme(), region);
+    }
+    state.counters["cards_painted"] = painted;
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LayOutAndPaintViewport)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Building and laying out alone, sizes cached.
+void BM_BuildAndLayOut(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    cards::NodeCardCache cache;
+    auto built = canvas::buildMap(map.spec, cache, theme());
+    layout::MindmapLayout spare;
+    for (auto _ : state) {
+        auto next = canvas::buildMap(map.spec, cache, theme(), std::move(spare));
+        spare = std::move(built.layout);
+        built = std::move(next);
+        benchmark::DoNotOptimize(built.layout.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildAndLayOut)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A rebuild as the canvas takes it: the new layout with equal values, and
+// the diff of what the viewport shows (nothing to repaint).
+void BM_ShowEqualLayout(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    cards::NodeCardCache cache;
+    canvas::MindmapCanvas view;
+    view.resize(kViewport);
+    auto first = canvas::buildMap(map.spec, cache, theme());
+    const double middle = first.layout.size().height() / 2;
+    view.showLayout(std::move(first.layout), std::move(first.cards));
+    view.setTransform({1, QPointF(0, -middle)});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto next = canvas::buildMap(map.spec, cache, theme(), view.takeSpareLayout());
+        state.ResumeTiming();
+        view.showLayout(std::move(next.layout), std::move(next.cards));
+        benchmark::DoNotOptimize(view.lastLayoutDirtyRegion().isEmpty());
+    }
+    state.counters["dirty_rects"] = view.lastLayoutDirtyRegion().rectCount();
+}
+BENCHMARK(BM_ShowEqualLayout)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The layout engine's own repaint diff compares every item of the two maps.
+void BM_WholeMapRepaintDiff(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    cards::NodeCardCache cache;
+    const auto before = canvas::buildMap(map.spec, cache, theme());
+    const auto after = canvas::buildMap(map.spec, cache, theme());
+    for (auto _ : state) benchmark::DoNotOptimize(layout::changedRegions(before.layout, after.layout));
+}
+BENCHMARK(BM_WholeMapRepaintDiff)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The layout engine alone over the index adapter, every card one size: the
+// floor under what the view adds (cards from the node builder, measuring).
+void BM_LayOutIndexAlone(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    layout::LayoutInputs inputs;
+    inputs.tree = map.source.get();
+    inputs.cardSize = [](const QString&, const QString&) { return QSizeF(120, 36); };
+    inputs.orderNumberSize = [](int) { return QSizeF(8, 16); };
+    layout::MindmapLayout spare;
+    for (auto _ : state) {
+        auto next = layout::MindmapLayout::build(inputs, std::move(spare));
+        benchmark::DoNotOptimize(next.size());
+        spare = std::move(next);
+    }
+}
+BENCHMARK(BM_LayOutIndexAlone)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The background alone, the part of every frame that does not depend on the map.
+void BM_FillViewport(benchmark::State& state) {
+    QImage image = viewportImage();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(image.rect(), theme().colors.background);
+    }
+}
+BENCHMARK(BM_FillViewport)->Unit(benchmark::kMillisecond);
+
+// Painting one viewport of a laid-out map.
+void BM_PaintViewport(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    cards::NodeCardCache cache;
+    const auto built = canvas::buildMap(map.spec, cache, theme());
+    QImage image = viewportImage();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(image.rect(), theme().colors.background);
+        const QRectF region(0, built.layout.size().height() / 2, kViewport.width(), kViewport.height());
+        painter.translate(-region.topLeft());
+        benchmark::DoNotOptimize(canvas::paintMapRegion(painter, built.layout, built.cards, theme(), region));
+    }
+}
+BENCHMARK(BM_PaintViewport)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Measuring 10,000 cards of records the cache has never seen.
+void BM_MeasureCardsCold(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    for (auto _ : state) {
+        cards::NodeCardCache cache;
+        const auto built = canvas::buildMap(map.spec, cache, theme());
+        benchmark::DoNotOptimize(built.cards.size());
+        state.counters["measured"] = cache.measurements();
+    }
+}
+BENCHMARK(BM_MeasureCardsCold)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The whole map at the scale at which it fits the viewport.
+void BM_PaintWholeMapFitAll(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    cards::NodeCardCache cache;
+    const auto built = canvas::buildMap(map.spec, cache, theme());
+    const QSizeF size = built.layout.size();
+    const double scale = 4 * layout::minimumMapScale(size, QSizeF(kViewport));
+    QImage image = viewportImage();
+    int painted = 0;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(image.rect(), theme().colors.background);
+        painter.scale(scale, scale);
+        painted = canvas::paintMapRegion(painter, built.layout, built.cards, theme(), QRectF(QPointF(0, 0), size));
+    }
+    state.counters["cards_painted"] = painted;
+    state.counters["scale"] = scale;
+}
+BENCHMARK(BM_PaintWholeMapFitAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

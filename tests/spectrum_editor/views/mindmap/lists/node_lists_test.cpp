@@ -1,0 +1,222 @@
+// Both node lists with their frames pumped by hand: the common width of the
+// rows, three failed passes, the shrinking second pass, width changes and
+// missing nodes.
+#include "platform/async/frame_scheduler.h"
+#include "platform/ui/item_group.h"
+#include "platform/ui/label.h"
+#include "platform/ui/list_tile.h"
+#include "platform/ui/tile_group.h"
+#include "protocol/models/spectrum.h"
+#include "spectrum_editor/views/mindmap/cards/mindmap_node_card_view.h"
+#include "spectrum_editor/views/mindmap/lists/node_list_view.h"
+#include "spectrum_editor/views/mindmap/lists/paste_board_list_view.h"
+#include "support/qt_printers.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace mindmap::lists {
+namespace {
+
+using platform::async::runPostFrameCallbacks;
+
+editor::NodePtr makeNode(const QString& title) {
+    return protocol::models::ServerNode::create(
+        {.childrenIds = std::vector<protocol::Uuid>(), .title = title,
+         .problems = std::vector<protocol::models::Ptr<protocol::models::Problem>>()});
+}
+
+// A probe that answers widths from a script, one list per pass, and counts
+// the passes.
+struct ScriptedProbe {
+    std::vector<std::optional<double>> passes;  // the width every row answers, per pass
+    int calls = 0;
+    int rows = 0;
+    RowWidthProbe probe() {
+        return [this](const cards::MindmapNodeRow*, int index) -> std::optional<double> {
+            if (index == 0) ++calls;
+            const std::size_t pass = std::size_t(std::max(calls - 1, 0));
+            const auto width = pass < passes.size() ? passes[pass] : passes.back();
+            // Row i is a little narrower than row 0.
+            return width ? std::optional<double>(*width - index) : std::nullopt;
+        };
+    }
+};
+
+class NodeLists : public ::testing::Test {
+protected:
+    QWidget window;
+    std::vector<editor::NodePtr> nodes{makeNode(QStringLiteral("短")), makeNode(QStringLiteral("长一些的标题")),
+                                       makeNode(QStringLiteral("中等"))};
+
+    void SetUp() override {
+        window.resize(800, 600);
+        window.show();
+        // Frames the tests did not pump belong to nobody.
+        runPostFrameCallbacks();
+    }
+
+    PasteBoardListInputs pasteInputs(int count, qint64 signature = 1) {
+        PasteBoardListInputs inputs;
+        inputs.count = count;
+        inputs.signature = signature;
+        inputs.nodeAt = [this](int i) { return nodes[std::size_t(i) % nodes.size()]; };
+        inputs.onPressAt = [this](int i) { return [this, i] { pressed.push_back(i); }; };
+        return inputs;
+    }
+
+    std::vector<int> pressed;
+};
+
+TEST_F(NodeLists, APasteBoardListTakesItsWidestRowPlusThePaddingCentred) {
+    auto* list = new PasteBoardListView(&window);
+    list->setInputs(pasteInputs(3));
+    list->setGeometry(0, 0, 600, 300);
+    list->show();
+    EXPECT_EQ(list->groupWidth(), 600);  // unmeasured: the offered width
+    runPostFrameCallbacks();
+    double widest = 0;
+    for (int i = 0; i < 3; ++i) widest = std::max(widest, list->rowAt(i)->naturalWidth());
+    ASSERT_TRUE(list->measurement().measuredWidth());
+    EXPECT_EQ(*list->measurement().measuredWidth(), widest + 32);
+    EXPECT_EQ(list->group()->width(), int(std::lround(widest + 32)));
+    EXPECT_EQ(list->group()->geometry().center().x(), 300 - (list->group()->width() % 2 == 0 ? 1 : 0));
+    // The rows are display cards inside pressable items: a click presses the item.
+    QTest::mouseClick(list->rowAt(1)->cardView(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(pressed, std::vector<int>{1});
+}
+
+TEST_F(NodeLists, ThreeFailedPassesLeaveTheOfferedWidth) {
+    auto* list = new PasteBoardListView(&window);
+    ScriptedProbe script{{std::nullopt}};
+    list->setRowWidthProbe(script.probe());
+    list->setInputs(pasteInputs(2));
+    list->setGeometry(0, 0, 500, 200);
+    list->show();
+    for (int frame = 0; frame < 6; ++frame) runPostFrameCallbacks();
+    EXPECT_EQ(list->measurement().passes(), 3);
+    EXPECT_FALSE(list->measurement().isScheduled());
+    EXPECT_EQ(list->groupWidth(), 500);
+}
+
+TEST_F(NodeLists, TheSecondPassOnlyShrinks) {
+    struct Row {
+        double first;
+        double second;
+        double kept;
+    };
+    for (const Row row : {Row{300, 200, 232}, Row{300, 400, 332}, Row{300, 299.8, 332}}) {
+        auto* list = new PasteBoardListView(&window);
+        ScriptedProbe script{{row.first, row.second}};
+        list->setRowWidthProbe(script.probe());
+        list->setInputs(pasteInputs(2));
+        list->setGeometry(0, 0, 700, 200);
+        list->show();
+        runPostFrameCallbacks();
+        EXPECT_EQ(list->measurement().measuredWidth(), row.first + 32);
+        runPostFrameCallbacks();
+        EXPECT_EQ(list->measurement().measuredWidth(), row.kept);
+        runPostFrameCallbacks();
+        EXPECT_EQ(list->measurement().passes(), 2);
+        delete list;
+    }
+}
+
+TEST_F(NodeLists, OnlyANewCountOrSignatureMeasuresAgain) {
+    auto* list = new PasteBoardListView(&window);
+    ScriptedProbe script{{300, 300, 150}};
+    list->setRowWidthProbe(script.probe());
+    list->setInputs(pasteInputs(2, 7));
+    list->setGeometry(0, 0, 700, 200);
+    list->show();
+    runPostFrameCallbacks();
+    runPostFrameCallbacks();
+    list->setInputs(pasteInputs(2, 7));  // other rows, same count and signature
+    list->resize(701, 200);
+    runPostFrameCallbacks();
+    EXPECT_EQ(list->measurement().measuredWidth(), 332);
+    list->setInputs(pasteInputs(2, 8));
+    list->resize(700, 200);
+    runPostFrameCallbacks();
+    EXPECT_EQ(list->measurement().measuredWidth(), 182);
+}
+
+NodeListInputs nodeInputs(std::vector<editor::NodePtr> rows, QStringList* tapped = nullptr) {
+    NodeListInputs inputs;
+    inputs.count = int(rows.size());
+    inputs.signature = qint64(rows.size());
+    inputs.nodeAt = [rows](int i) { return rows[std::size_t(i)]; };
+    inputs.onNodeTap = [tapped](QWidget*, const editor::NodePtr& node) {
+        if (tapped) *tapped << node->title();
+    };
+    inputs.suffixAt = [](QWidget*, int i) { return new platform::ui::Label(QStringLiteral("后缀 %1").arg(i)); };
+    return inputs;
+}
+
+TEST_F(NodeLists, ANodeListPutsItsRowsInBoxesOfTheWidestRowAndTapsReachTheCaller) {
+    QStringList tapped;
+    auto* list = new NodeListView(&window);
+    list->setInputs(nodeInputs({nodes[0], nullptr, nodes[1]}, &tapped));
+    list->setGeometry(0, 0, 600, 400);
+    list->show();
+    runPostFrameCallbacks();
+    const double widest = std::max(list->rowAt(0)->naturalWidth(), list->rowAt(2)->naturalWidth());
+    ASSERT_EQ(list->measurement().measuredWidth(), widest);
+    runPostFrameCallbacks();
+    QApplication::processEvents();
+    EXPECT_EQ(list->rowAt(0)->width(), int(std::lround(widest)));
+    // A missing node gets the default tile.
+    auto* missing = qobject_cast<platform::ui::ListTile*>(list->tileAt(1));
+    ASSERT_NE(missing, nullptr);
+    auto* label = qobject_cast<platform::ui::Label*>(missing->findChild<platform::ui::Label*>(QString(), Qt::FindChildrenRecursively));
+    ASSERT_NE(label, nullptr);
+    QStringList texts;
+    for (auto* l : missing->findChildren<platform::ui::Label*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("节点缺失（index 1）")));
+    QTest::mouseClick(list->rowAt(2)->cardView(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(tapped, QStringList{QStringLiteral("长一些的标题")});
+}
+
+TEST_F(NodeLists, ANodeListWithoutNodesNeverMeasuresAndShowsItsMissingTiles) {
+    auto* list = new NodeListView(&window);
+    auto inputs = nodeInputs({nullptr, nullptr});
+    inputs.missingAt = [](QWidget*, int i) -> QWidget* {
+        return i == 0 ? new platform::ui::Label(QStringLiteral("自定义缺失")) : nullptr;
+    };
+    list->setInputs(inputs);
+    list->setGeometry(0, 0, 600, 400);
+    list->show();
+    EXPECT_FALSE(list->measurement().isScheduled());
+    runPostFrameCallbacks();
+    EXPECT_EQ(list->measurement().passes(), 0);
+    EXPECT_EQ(qobject_cast<platform::ui::Label*>(list->tileAt(0))->text(), QStringLiteral("自定义缺失"));
+    QStringList texts;
+    for (auto* l : list->tileAt(1)->findChildren<platform::ui::Label*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(NodeListView::missingNodeText(1)));
+}
+
+TEST_F(NodeLists, ANodeListMeasuresAgainOnlyWhenItsWidthMovesByMoreThanHalfAPixel) {
+    auto* list = new NodeListView(&window);
+    ScriptedProbe script{{250, 250, 220, 220}};
+    list->setRowWidthProbe(script.probe());
+    list->setInputs(nodeInputs({nodes[0], nodes[1]}));
+    list->setGeometry(0, 0, 600, 400);
+    list->show();
+    runPostFrameCallbacks();
+    runPostFrameCallbacks();
+    EXPECT_EQ(list->measurement().measuredWidth(), 250);
+    EXPECT_EQ(list->measurement().passes(), 2);
+    // A whole pixel is more than half a pixel: the width is measured again
+    // after a frame of its own.
+    list->resize(601, 400);
+    EXPECT_TRUE(list->isResetScheduled());
+    runPostFrameCallbacks();
+    EXPECT_FALSE(list->measurement().measuredWidth());
+    runPostFrameCallbacks();
+    EXPECT_EQ(list->measurement().measuredWidth(), 220);
+    EXPECT_EQ(list->measurement().lastWidth(), 601);
+}
+
+}  // namespace
+}  // namespace mindmap::lists
