@@ -4,7 +4,6 @@
 #include "content/format/math_embed_data.h"
 #include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
-#include "platform/richtext/delta.h"
 #include "solution_flow/model/stored_delta.h"
 
 namespace solution_flow::model {
@@ -48,9 +47,15 @@ std::vector<Uuid> DeltaTextCache::propositionIds(const std::optional<QString>& t
     for (const auto& op : *ops) {
         const Json* insert = format::member(op, "insert");
         if (!insert || insert->is_null() || insert->is_string()) continue;
-        const auto payload = format::propositionPayloadOfEmbed(*insert);
-        if (!payload) continue;
-        if (const auto id = idOfPayload(*payload)) ids.push_back(*id);
+        // The stored form holds its payload text directly: read it in place.
+        const Json* direct = format::member(*insert, "proposition");
+        std::optional<Uuid> id;
+        if (direct && direct->is_string()) {
+            id = idOfPayload(*direct);
+        } else if (const auto payload = format::propositionPayloadOfEmbed(*insert)) {
+            id = idOfPayload(*payload);
+        }
+        if (id) ids.push_back(*id);
     }
     return ids;
 }
@@ -75,17 +80,31 @@ QString DeltaTextCache::plainText(const std::optional<QString>& text) {
     return out;
 }
 
+bool DeltaTextCache::hasPlainText(const std::optional<QString>& text) {
+    if (!text) return false;
+    const Json* ops = opsOf(text);
+    if (!ops || !format::isInsertOpList(*ops)) return !text->trimmed().isEmpty();
+    // Every embed shows a marker ("[embed]", a formula's); text shows when
+    // it holds more than blanks and line breaks.
+    for (const auto& op : *ops) {
+        const Json& insert = op["insert"];
+        if (!insert.is_string()) return true;
+        if (!format::textOf(insert)->trimmed().isEmpty()) return true;
+    }
+    return false;
+}
+
 bool DeltaTextCache::showsText(const std::optional<QString>& text) {
     if (!text || text->trimmed().isEmpty()) return false;
     const Json* ops = opsOf(text);
     // Legacy plain text takes the one reader that turns it into a document.
     if (!ops || !format::isInsertOpList(*ops)) return nonBlankCanonicalDeltaJson(text).has_value();
-    try {
-        if (!platform::richtext::Delta::fromJson(*ops).isDocument()) return false;
-    } catch (const platform::Failure&) {
-        return false;
-    }
-    return !plainText(text).trimmed().isEmpty();
+    // An insert op list reads as a document unless an op also holds a
+    // retain or a delete (Delta::fromJson refuses that); checked here without
+    // building the document.
+    for (const auto& op : *ops)
+        if (op.contains("retain") || op.contains("delete")) return false;
+    return hasPlainText(text);
 }
 
 bool DeltaTextCache::isBlank(const std::optional<QString>& text) {

@@ -27,6 +27,8 @@ public:
     // deltaJsonToPlainText of the text: a text that is no list of insert
     // ops comes back as it is.
     [[nodiscard]] QString plainText(const std::optional<QString>& text);
+    // plainText(text).trimmed() is not empty, found without building it.
+    [[nodiscard]] bool hasPlainText(const std::optional<QString>& text);
     [[nodiscard]] bool isBlank(const std::optional<QString>& text);
     // nonBlankCanonicalDeltaJson of the text is there: read as a document,
     // it shows text.

@@ -18,15 +18,16 @@ using Source = PropositionRefSourceType;
 // What one check call works out once and every check reads.
 struct CheckContext {
     const models::SolutionFlow& flow;  // collapsed
+    const SegmentGraphIndex& index;    // of that flow
     const FlowValidationOptions& options;
     const StepLabels& labels;
     const PropositionRefIndex& refs;
     DeltaTextCache& texts;
 };
 
-void structureWarnings(const models::SolutionFlow& flow, std::vector<ValidationIssue>& issues) {
+void structureWarnings(const models::SolutionFlow& flow, const SegmentGraphIndex& index,
+                       std::vector<ValidationIssue>& issues) {
     if (flow.segments().size() <= 1) return;
-    const auto index = SegmentGraphIndex::build(flow.segments(), flow.edges());
     const auto warn = [&](const QString& message) {
         issues.push_back(flowWarning(flow, message, QStringLiteral("edges")));
     };
@@ -75,7 +76,7 @@ void segmentWarnings(const CheckContext& context, const models::SolutionSegment&
         issues.push_back(flowWarning(context.flow, label + text, fieldPath, segment.id(), stepKey));
     };
     const auto plainTextIsEmpty = [&](const std::optional<QString>& text) {
-        return !text || context.texts.isBlank(text) || context.texts.plainText(text).trimmed().isEmpty();
+        return !text || context.texts.isBlank(text) || !context.texts.hasPlainText(text);
     };
     if (segment.type() == models::SolutionSegmentType::narrative) {
         if (plainTextIsEmpty(segment.narrativeDelta()))
@@ -104,10 +105,10 @@ void segmentWarnings(const CheckContext& context, const models::SolutionSegment&
 std::vector<ValidationIssue> flowWarnings(const CheckContext& context) {
     std::vector<ValidationIssue> issues;
     if (context.flow.segments().empty()) return issues;
-    structureWarnings(context.flow, issues);
+    structureWarnings(context.flow, context.index, issues);
     checkUnplacedPropositions(context.flow, issues);
     emptyPropositionWarnings(context.flow, context.refs, context.texts, issues);
-    const auto head = editor::solutionFlowHeadOrder(context.flow);
+    const auto head = headOf(context.index);
     for (const auto& [segment, label] : labelledSegments(context.flow, context.labels))
         segmentWarnings(context, *segment, label, head, issues);
     return issues;
@@ -151,14 +152,18 @@ std::vector<PropositionReferenceIssue> referenceIssues(const models::SolutionFlo
 SolutionFlowCheckReport validateSolutionFlow(const FlowPtr& flow, const FlowValidationOptions& options) {
     DeltaTextCache texts;
     const FlowPtr collapsed = collapseEmptyMergeSegments(flow, texts);
+    const auto index = SegmentGraphIndex::build(collapsed->segments(), collapsed->edges());
     // The labels of a flow are those of its collapsed form, so both the
     // warnings and the must-fix messages use the one map.
-    const StepLabels labels = stepLabelsOfCollapsedFlow(*collapsed);
-    const PropositionRefIndex collapsedRefs(*collapsed, texts);
+    const StepLabels labels = stepLabelsOfCollapsedFlow(*collapsed, index);
+    // The collapsed flow keeps the segment records of the flow: each
+    // segment's references are collected once for both.
+    SegmentRefsCollector collector(texts);
+    const PropositionRefIndex collapsedRefs(*collapsed, collapsed == flow ? collector.take(*collapsed)
+                                                                          : collector.collect(*collapsed));
     SolutionFlowCheckReport report;
-    report.issueReport.issues = flowWarnings({*collapsed, options, labels, collapsedRefs, texts});
-    report.mustFix = referenceIssues(
-        *flow, collapsed == flow ? collapsedRefs.all() : collectPropositionRefs(*flow, texts), labels);
+    report.issueReport.issues = flowWarnings({*collapsed, index, options, labels, collapsedRefs, texts});
+    report.mustFix = referenceIssues(*flow, collapsed == flow ? collapsedRefs.all() : collector.take(*flow), labels);
     return report;
 }
 
@@ -172,14 +177,15 @@ SolutionFlowIssueReport checkSolutionFlow(const FlowPtr& flow, bool allowTokenTa
                                           const std::optional<std::unordered_set<Uuid>>& childNodeIds) {
     DeltaTextCache texts;
     const FlowPtr collapsed = collapseEmptyMergeSegments(flow, texts);
-    const StepLabels labels = stepLabelsOfCollapsedFlow(*collapsed);
+    const auto index = SegmentGraphIndex::build(collapsed->segments(), collapsed->edges());
+    const StepLabels labels = stepLabelsOfCollapsedFlow(*collapsed, index);
     const PropositionRefIndex refs(*collapsed, texts);
     const FlowValidationOptions options{childNodeIds, allowTokenTargets};
-    return {flowWarnings({*collapsed, options, labels, refs, texts})};
+    return {flowWarnings({*collapsed, index, options, labels, refs, texts})};
 }
 
 void checkFlowStructure(const models::SolutionFlow& flow, std::vector<ValidationIssue>& issues) {
-    structureWarnings(flow, issues);
+    structureWarnings(flow, SegmentGraphIndex::build(flow.segments(), flow.edges()), issues);
 }
 
 void checkUnplacedPropositions(const models::SolutionFlow& flow, std::vector<ValidationIssue>& issues) {
@@ -202,8 +208,9 @@ void checkSegmentRequirements(const models::SolutionFlow& flow, const models::So
                               std::vector<ValidationIssue>& issues) {
     DeltaTextCache texts;
     const StepLabels labels;
+    const auto index = SegmentGraphIndex::build(flow.segments(), flow.edges());
     const PropositionRefIndex refs(flow, std::vector<PropositionRef>{});
-    segmentWarnings({flow, options, labels, refs, texts}, segment, label, editor::solutionFlowHeadOrder(flow), issues);
+    segmentWarnings({flow, index, options, labels, refs, texts}, segment, label, headOf(index), issues);
 }
 
 std::vector<PropositionReferenceIssue> checkPropositionReferences(const FlowPtr& flow) {

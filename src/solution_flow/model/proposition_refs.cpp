@@ -169,7 +169,11 @@ void collectLedgerPropositionRefs(const models::SolutionFlow& flow, const models
     collectLedgerRefs(flow, clue, segmentsById(flow), out, texts);
 }
 
-std::vector<PropositionRef> collectPropositionRefs(const models::SolutionFlow& flow, DeltaTextCache& texts) {
+std::vector<PropositionRef> SegmentRefsCollector::collect(const models::SolutionFlow& flow) { return gather(flow, false); }
+
+std::vector<PropositionRef> SegmentRefsCollector::take(const models::SolutionFlow& flow) { return gather(flow, true); }
+
+std::vector<PropositionRef> SegmentRefsCollector::gather(const models::SolutionFlow& flow, bool move) {
     std::vector<PropositionRef> out;
     // Segments of one step are visited together even where other segments
     // lie between them.
@@ -181,12 +185,23 @@ std::vector<PropositionRef> collectPropositionRefs(const models::SolutionFlow& f
         groups[static_cast<std::size_t>(at->second)].push_back(segment.get());
     }
     for (const auto& group : groups)
-        for (const auto* segment : group) collectSegmentPropositionRefs(*segment, out, texts);
+        for (const auto* segment : group) {
+            auto [at, added] = bySegment_.try_emplace(segment);
+            if (added) collectSegmentPropositionRefs(*segment, at->second, texts_);
+            if (move)
+                out.insert(out.end(), std::make_move_iterator(at->second.begin()), std::make_move_iterator(at->second.end()));
+            else
+                out.insert(out.end(), at->second.begin(), at->second.end());
+        }
     if (const auto& ledger = ledgerOf(flow); !ledger.empty()) {
         const auto byId = segmentsById(flow);
-        for (const auto& clue : ledger) collectLedgerRefs(flow, *clue, byId, out, texts);
+        for (const auto& clue : ledger) collectLedgerRefs(flow, *clue, byId, out, texts_);
     }
     return out;
+}
+
+std::vector<PropositionRef> collectPropositionRefs(const models::SolutionFlow& flow, DeltaTextCache& texts) {
+    return SegmentRefsCollector(texts).take(flow);
 }
 
 std::vector<PropositionRef> collectPropositionRefs(const models::SolutionFlow& flow) {

@@ -85,6 +85,23 @@ void collectStagePropositionRefs(const models::SolutionEvidenceStage& stage, std
 void collectLedgerPropositionRefs(const models::SolutionFlow& flow, const models::SolutionProposition& clue,
                                   std::vector<PropositionRef>& out);
 
+// collectPropositionRefs for flows that share their segment records (a flow
+// and its collapsed form): each segment's references are collected once.
+// The flows must outlive the collector.
+class SegmentRefsCollector {
+public:
+    explicit SegmentRefsCollector(DeltaTextCache& texts) : texts_(texts) {}
+    [[nodiscard]] std::vector<PropositionRef> collect(const models::SolutionFlow& flow);
+    // The same for the collector's last flow: the references move out.
+    [[nodiscard]] std::vector<PropositionRef> take(const models::SolutionFlow& flow);
+
+private:
+    [[nodiscard]] std::vector<PropositionRef> gather(const models::SolutionFlow& flow, bool move);
+
+    DeltaTextCache& texts_;
+    std::unordered_map<const models::SolutionSegment*, std::vector<PropositionRef>> bySegment_;
+};
+
 // The references of one clue, in collection order.
 [[nodiscard]] std::vector<PropositionRef> findPropositionRefs(const models::SolutionFlow& flow, const Uuid& clueId);
 [[nodiscard]] bool hasPropositionRefs(const models::SolutionFlow& flow, const Uuid& clueId);

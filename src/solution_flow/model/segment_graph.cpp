@@ -21,6 +21,15 @@ SegmentGraphIndex SegmentGraphIndex::build(const Segments& segments, const Edges
     return index;
 }
 
+std::optional<Uuid> headOf(const SegmentGraphIndex& index) {
+    std::optional<Uuid> head;
+    std::unordered_set<Uuid> starts;
+    for (const auto& id : index.segmentIds)
+        if (index.graph.inDegreeOf(id) == 0 && starts.insert(id).second) head = id;
+    if (starts.size() != 1) return std::nullopt;
+    return head;
+}
+
 bool hasFlowCycle(const SegmentGraphIndex& index) {
     auto remaining = index.graph.inDegree;
     std::deque<Uuid> queue;

@@ -28,6 +28,10 @@ struct SegmentGraphIndex {
     [[nodiscard]] const Edges& edges() const { return graph.edges; }
 };
 
+// The one segment without an incoming edge, or none (no segment, or
+// several): solutionFlowHeadOrder of the flow the index was built from.
+[[nodiscard]] std::optional<Uuid> headOf(const SegmentGraphIndex& index);
+
 // Kahn's method: fewer segments taken from the queue than there are ids.
 [[nodiscard]] bool hasFlowCycle(const SegmentGraphIndex& index);
 

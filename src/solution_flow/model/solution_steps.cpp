@@ -27,6 +27,10 @@ struct StepGroup {
 }  // namespace
 
 std::vector<Segments> computeSolutionSteps(const models::SolutionFlow& flow) {
+    return computeSolutionSteps(flow, SegmentGraphIndex::build(flow.segments(), flow.edges()));
+}
+
+std::vector<Segments> computeSolutionSteps(const models::SolutionFlow& flow, const SegmentGraphIndex& index) {
     const auto& all = flow.segments();
     std::vector<std::size_t> logical;
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -53,39 +57,38 @@ std::vector<Segments> computeSolutionSteps(const models::SolutionFlow& flow) {
             place(stored.isEmpty() ? QStringLiteral("segment:") + all[position]->id().toString() : stored, position, 0);
         }
     } else {
-        const auto index = SegmentGraphIndex::build(all, flow.edges());
-        std::unordered_map<Uuid, int> remaining = index.graph.inDegree;
-        std::unordered_map<Uuid, int> depth;
-        std::vector<Uuid> queue;
-        for (const auto& id : index.segmentIds)
-            if (remaining[id] == 0 && !depth.contains(id)) {
-                queue.push_back(id);
-                depth[id] = 0;
+        // Dense slots (the first position of each id) keep the walk off
+        // hash maps; -1 is "no depth yet".
+        const std::size_t count = all.size();
+        const auto slot = [&](const Uuid& id) { return index.positions.at(id); };
+        std::vector<int> remaining(count, 0);
+        std::vector<int> depth(count, -1);
+        for (std::size_t i = 0; i < count; ++i) remaining[i] = index.graph.inDegreeOf(all[i]->id());
+        std::vector<std::size_t> queue;
+        for (std::size_t i = 0; i < count; ++i)
+            if (slot(all[i]->id()) == i && remaining[i] == 0) {
+                queue.push_back(i);
+                depth[i] = 0;
             }
         if (queue.empty()) {
-            queue.push_back(index.segmentIds.front());
-            depth[queue.front()] = 0;
+            queue.push_back(0);
+            depth[0] = 0;
         }
         for (std::size_t at = 0; at < queue.size(); ++at) {
-            const Uuid id = queue[at];
-            const int d = depth.contains(id) ? depth[id] : 0;
-            for (const auto& edge : index.graph.outgoingOf(id)) {
-                const Uuid target = edge->toSegmentId();
-                if (const auto known = depth.find(target); known == depth.end() || known->second < d + 1)
-                    depth[target] = d + 1;
+            const std::size_t from = queue[at];
+            const int d = std::max(depth[from], 0);
+            for (const auto& edge : index.graph.outgoingOf(all[from]->id())) {
+                const std::size_t target = slot(edge->toSegmentId());
+                depth[target] = std::max(depth[target], d + 1);
                 if (remaining[target]-- == 1) queue.push_back(target);
             }
         }
-        int next = 0;
-        for (const auto& [id, d] : depth) next = std::max(next, d);
-        ++next;
+        int next = *std::max_element(depth.begin(), depth.end()) + 1;
+        if (next < 1) next = 1;
         for (const auto position : logical) {
             const auto& segment = *all[position];
-            int d = 0;
-            if (const auto known = depth.find(segment.id()); known != depth.end())
-                d = known->second;
-            else
-                d = next++;
+            int& known = depth[slot(segment.id())];
+            const int d = known >= 0 ? known : next++;
             const QString stored = trimmedStepKey(segment);
             place(stored.isEmpty() ? QStringLiteral("segment:") + segment.id().toString()
                                    : QStringLiteral("step:") + stored,
@@ -102,14 +105,18 @@ std::vector<Segments> computeSolutionSteps(const models::SolutionFlow& flow) {
 }
 
 StepLabels stepLabelsOfCollapsedFlow(const models::SolutionFlow& collapsed) {
+    return stepLabelsOfCollapsedFlow(collapsed, SegmentGraphIndex::build(collapsed.segments(), collapsed.edges()));
+}
+
+StepLabels stepLabelsOfCollapsedFlow(const models::SolutionFlow& collapsed, const SegmentGraphIndex& index) {
     StepLabels labels;
     for (const auto& segment : collapsed.segments())
         if (segment->type() == models::SolutionSegmentType::narrative)
             labels[segment->id()] = QStringLiteral("补充叙述");
     // The head is the same for every segment of the flow: found once.
-    const auto head = editor::solutionFlowHeadOrder(collapsed);
+    const auto head = headOf(index);
     int n = 1;
-    for (const auto& step : computeSolutionSteps(collapsed)) {
+    for (const auto& step : computeSolutionSteps(collapsed, index)) {
         if (step.size() == 1) {
             if (editor::isStemAnalysisSegment(collapsed, *step.front(), head)) {
                 labels[step.front()->id()] = QStringLiteral("题干线索整理");

@@ -13,12 +13,16 @@
 namespace solution_flow::model {
 
 class DeltaTextCache;
+struct SegmentGraphIndex;
 
 using StepLabels = std::unordered_map<Uuid, QString>;
 
 // The non-narrative segments in steps, each step a non-empty list in
 // segment order. Reads the flow as given (no collapse).
 [[nodiscard]] std::vector<Segments> computeSolutionSteps(const models::SolutionFlow& flow);
+// The same with the flow's index built by the caller.
+[[nodiscard]] std::vector<Segments> computeSolutionSteps(const models::SolutionFlow& flow,
+                                                         const SegmentGraphIndex& index);
 
 // Labels of the collapsed flow's segments only; a segment the collapse
 // removed has none.
@@ -26,6 +30,8 @@ using StepLabels = std::unordered_map<Uuid, QString>;
 [[nodiscard]] StepLabels solutionStepLabels(const FlowPtr& flow, DeltaTextCache& texts);
 // The same for a flow that has no empty merge segment left.
 [[nodiscard]] StepLabels stepLabelsOfCollapsedFlow(const models::SolutionFlow& collapsed);
+[[nodiscard]] StepLabels stepLabelsOfCollapsedFlow(const models::SolutionFlow& collapsed,
+                                                   const SegmentGraphIndex& index);
 
 struct LabelledSegment {
     SegmentPtr segment;
