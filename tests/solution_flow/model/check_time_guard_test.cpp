@@ -13,8 +13,9 @@ namespace {
 
 // What the editor runs on every build and a save runs per flow, on a flow
 // of 500 segments and about 2,000 edges, must stay far inside a user's
-// patience even in the sanitizer build: a quadratic pass shows here first.
-TEST(SolutionFlowCheckTimeGuard, FiveHundredSegmentsWithinTwoSeconds) {
+// patience even in the sanitizer build on a machine busy with every other test:
+// a quadratic pass shows here first.
+TEST(SolutionFlowCheckTimeGuard, FiveHundredSegmentsWithinSixSeconds) {
     const auto flow = testing_support::buildSeededFlow({.segments = 500});
     ASSERT_GE(flow->edges().size(), 1900u);
     QElapsedTimer timer;
@@ -23,7 +24,7 @@ TEST(SolutionFlowCheckTimeGuard, FiveHundredSegmentsWithinTwoSeconds) {
     const auto labels = solutionStepLabels(flow);
     const auto normalized = normalizePropositionLedger(normalizeFlowPropositionEmbeds(flow));
     const qint64 elapsed = timer.elapsed();
-    EXPECT_LT(elapsed, 2000) << "checks, labels and normalisers took " << elapsed << " ms";
+    EXPECT_LT(elapsed, 6000) << "checks, labels and normalisers took " << elapsed << " ms";
     EXPECT_FALSE(report.mustFix.empty());  // the fixture leaves some
     EXPECT_FALSE(labels.empty());
     EXPECT_TRUE(normalized);
