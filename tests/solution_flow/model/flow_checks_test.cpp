@@ -1,6 +1,8 @@
 #include "flow_fixtures.h"
 
 #include "solution_flow/model/flow_checks.h"
+#include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/session/state/mindmap_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,26 @@ TEST(SolutionFlowChecks, MustFixReadsTheFlowAsGiven) {
     EXPECT_TRUE(validateSolutionFlow(f, FlowValidationOptions{}).mustFix.empty());
     EXPECT_EQ(stripTrailingFullWidthColon(QStringLiteral("推导：")), QStringLiteral("推导"));
     EXPECT_EQ(stripTrailingFullWidthColon(QStringLiteral("推导:")), QStringLiteral("推导:"));
+}
+
+models::Ptr<models::ServerNode> node(int n, std::vector<Uuid> children) {
+    return models::ServerNode::create({.id = id(n), .childrenIds = std::move(children), .title = QStringLiteral("n"),
+                                       .problems = std::vector<models::Ptr<models::Problem>>{}});
+}
+
+TEST(SolutionFlowChecks, OptionsFromTheSpectrumInEdit) {
+    const auto parent = node(1, ids({2, 3}));
+    const editor::EditMindmapState state({.snapshot = editor::MindmapSnapshot::create(
+                                              {.nodes = editor::NodeList({parent, node(2, {}), node(3, {})})})});
+    // The record the editor holds is older than the state's: the state's
+    // node and its children count.
+    const auto options = buildFlowValidationOptions(&state, *node(1, ids({2})));
+    EXPECT_EQ(options.childNodeIds, (std::unordered_set<Uuid>{id(2), id(3)}));
+    EXPECT_FALSE(options.allowTokenTargets);
+    // A node the state does not know: its own record, not found in the index.
+    EXPECT_EQ(buildFlowValidationOptions(&state, *node(9, ids({2}))).childNodeIds, std::unordered_set<Uuid>{});
+    // While the spectrum loads: no child test at all.
+    EXPECT_FALSE(buildFlowValidationOptions(nullptr, *parent).childNodeIds);
 }
 
 }  // namespace
