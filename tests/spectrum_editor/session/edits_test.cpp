@@ -14,12 +14,6 @@ namespace {
 
 using namespace testing;
 
-std::vector<Uuid> idsOf(const std::vector<NodePtr>& nodes) {
-    std::vector<Uuid> result;
-    for (const auto& n : nodes) result.push_back(n->id());
-    return result;
-}
-
 EditMindmapState stateOf(std::vector<NodePtr> nodes, std::vector<Uuid> rootOrder, std::vector<Uuid> removed = {}) {
     return buildInitialEditMindmapState({.loaded = editSpectrum(spectrum(std::move(nodes), std::move(rootOrder)), {}, std::move(removed))});
 }

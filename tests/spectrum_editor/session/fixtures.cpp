@@ -23,6 +23,12 @@ Uuid id(int n) {
     return Uuid(bytes);
 }
 
+std::vector<Uuid> idsOf(const std::vector<NodePtr>& nodes) {
+    std::vector<Uuid> result;
+    for (const auto& n : nodes) result.push_back(n->id());
+    return result;
+}
+
 std::vector<Uuid> ids(std::initializer_list<int> numbers) {
     std::vector<Uuid> result;
     for (const int n : numbers) result.push_back(id(n));

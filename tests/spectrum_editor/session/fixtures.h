@@ -13,6 +13,8 @@
 namespace editor::testing {
 
 [[nodiscard]] Uuid id(int n);
+// The ids of nodes, in order.
+[[nodiscard]] std::vector<Uuid> idsOf(const std::vector<NodePtr>& nodes);
 [[nodiscard]] std::vector<Uuid> ids(std::initializer_list<int> numbers);
 
 // A directory node with these children and a plain title.

@@ -10,12 +10,6 @@ namespace {
 
 using namespace testing;
 
-std::vector<Uuid> idsOf(const std::vector<NodePtr>& nodes) {
-    std::vector<Uuid> result;
-    for (const auto& n : nodes) result.push_back(n->id());
-    return result;
-}
-
 std::vector<Uuid> rootIds(const MindMapIndex& index) {
     std::vector<Uuid> result;
     for (const auto& edge : index.roots()) result.push_back(edge.childId);

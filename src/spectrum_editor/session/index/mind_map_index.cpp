@@ -26,20 +26,19 @@ struct ChildrenIn {
 MindMapIndex MindMapIndex::build(const BuildArgs& args) {
     if (!args.nodes && !args.spectrum)
         throw platform::ArgumentError(QStringLiteral("MindMapIndex.build needs nodes or a spectrum."));
-    NodeList nodes(args.nodes ? *args.nodes : args.spectrum->nodes());
+    SharedList<NodePtr> nodes(args.nodes ? *args.nodes : args.spectrum->nodes());
     const std::vector<Uuid> rootOrder =
         args.rootOrder ? *args.rootOrder : args.spectrum ? args.spectrum->rootNodeOrder() : std::vector<Uuid>{};
     return buildFrom(std::move(nodes), rootOrder, args.strictRoots);
 }
 
 MindMapIndex MindMapIndex::build(const NodeList& nodes, const std::vector<Uuid>& rootOrder, bool strictRoots) {
-    return buildFrom(nodes, rootOrder, strictRoots);
+    return buildFrom(nodes.items(), rootOrder, strictRoots);
 }
 
-MindMapIndex MindMapIndex::buildFrom(NodeList list, const std::vector<Uuid>& rootOrder, bool strictRoots) {
+MindMapIndex MindMapIndex::buildFrom(SharedList<NodePtr> nodes, const std::vector<Uuid>& rootOrder, bool strictRoots) {
     MindMapIndex index;
-    index.list_ = std::move(list);
-    index.nodes_ = index.list_.items();
+    index.nodes_ = std::move(nodes);
     const std::size_t count = index.nodes_.size();
 
     // One pass reads what the build needs of each node (nodes lie scattered
@@ -61,15 +60,19 @@ MindMapIndex MindMapIndex::buildFrom(NodeList list, const std::vector<Uuid>& roo
             __builtin_prefetch(ahead + 64);
         }
         const auto& node = *index.nodes_[i];
-        reads[i] = {node.id(), node.childrenIds().data(), node.childrenIds().size(),
-                    static_cast<std::uint32_t>(*index.list_.indexOf(node.id()))};
+        reads[i] = {node.id(), node.childrenIds().data(), node.childrenIds().size(), 0};
     }
+    // Slot s belongs to the s-th distinct id, in node order.
+    index.slotOf_ = IdSlotTable(count);
+    std::uint32_t slotCount = 0;
+    for (auto& read : reads)
+        if ((read.slot = index.slotOf_.insert(read.id, slotCount)) == slotCount) ++slotCount;
 
     // The index's node pointers share the node list's ownership instead of
     // each node's own: copying them writes one counter the index already
     // holds, not a counter beside every scattered node.
     const auto& owner = index.nodes_.owner();
-    index.slots_.resize(count);
+    index.slots_.resize(slotCount);
     for (std::size_t i = 0; i < count; ++i)
         index.slots_[reads[i].slot].node = NodePtr(owner, index.nodes_[i].get());  // the last node of an id wins
 
@@ -77,7 +80,7 @@ MindMapIndex MindMapIndex::buildFrom(NodeList list, const std::vector<Uuid>& roo
     std::vector<std::uint32_t> childSlots;
     for (const auto& read : reads)
         for (std::size_t j = 0; j < read.childCount; ++j) {
-            const auto child = index.list_.indexOf(read.children[j]);
+            const auto child = index.slotOf_.find(read.children[j]);
             if (!child)
                 throw platform::StateError(QStringLiteral("MindMapIndex: parent %1 references missing child %2.")
                                                .arg(read.id.toString(), read.children[j].toString()));
@@ -115,7 +118,7 @@ MindMapIndex MindMapIndex::buildFrom(NodeList list, const std::vector<Uuid>& roo
 }
 
 const MindMapIndex::Slot* MindMapIndex::slot(const Uuid& id) const {
-    const auto at = list_.indexOf(id);
+    const auto at = slotOf_.find(id);
     return at ? &slots_[*at] : nullptr;
 }
 
@@ -189,7 +192,7 @@ MindMapIndex MindMapIndex::subtree(const NodePtr& root) const {
             if (inside.contains(id)) kept.push_back(id);
         member = member->copyWith({.childrenIds = std::move(kept)});
     }
-    return buildFrom(NodeList(std::move(taken)), {root->id()}, true);
+    return buildFrom(SharedList<NodePtr>(std::move(taken)), {root->id()}, true);
 }
 
 bool reachesNode(const models::ServerNode& from, const models::ServerNode& target, const MindMapIndex& index) {

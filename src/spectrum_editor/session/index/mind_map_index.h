@@ -3,6 +3,7 @@
 #include "spectrum_editor/session/common/node_list.h"
 #include "spectrum_editor/session/common/records.h"
 #include "spectrum_editor/session/common/shared_list.h"
+#include "spectrum_editor/session/index/id_slot_table.h"
 #include "spectrum_editor/session/index/mind_map_edge.h"
 
 #include <cstdint>
@@ -41,7 +42,7 @@ public:
     [[nodiscard]] const SharedList<NodePtr>& nodes() const { return nodes_; }
     // nodesById: with duplicate ids the last node wins.
     [[nodiscard]] NodePtr node(const Uuid& id) const;
-    [[nodiscard]] bool contains(const Uuid& id) const { return list_.contains(id); }
+    [[nodiscard]] bool contains(const Uuid& id) const { return slotOf_.find(id).has_value(); }
     // childrenById, parentsById, edgesByParent: empty for an id that is no
     // key.
     [[nodiscard]] const std::vector<NodePtr>& children(const Uuid& id) const;
@@ -78,13 +79,11 @@ private:
         std::vector<MindMapEdge> edges;
     };
 
-    static MindMapIndex buildFrom(NodeList nodes, const std::vector<Uuid>& rootOrder, bool strictRoots);
+    static MindMapIndex buildFrom(SharedList<NodePtr> nodes, const std::vector<Uuid>& rootOrder, bool strictRoots);
     [[nodiscard]] const Slot* slot(const Uuid& id) const;
 
-    // The node list's own lookup gives an id's slot: the place of its first
-    // node.
-    NodeList list_;
     SharedList<NodePtr> nodes_;
+    IdSlotTable slotOf_;
     std::vector<Slot> slots_;
     std::vector<MindMapEdge> roots_;
     mutable std::shared_ptr<const std::unordered_map<Uuid, Uuid>> nodeIdByContentId_;

@@ -37,22 +37,41 @@ IssuePtr issue(const IssueText& text, std::optional<Uuid> nodeId, std::optional<
 
 }  // namespace
 
-ValidatedNodes::ValidatedNodes(const std::vector<NodePtr>& nodes) : nodes_(&nodes) {
-    byId_.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i)
-        if (byId_.emplace(nodes[i]->id(), static_cast<std::uint32_t>(firstNodes_.size())).second)
-            firstNodes_.push_back(static_cast<std::uint32_t>(i));
+ValidatedNodes::ValidatedNodes(const std::vector<NodePtr>& nodes) : nodes_(&nodes), byId_(nodes.size()) {
+    // One pass over the nodes, which lie far apart: the nodes a few places
+    // ahead, and then their child lists, are asked for while this one is
+    // read. The child lists of the first nodes are copied into one array,
+    // which the walk then reads in its own order.
+    constexpr std::size_t kAhead = 16;
+    firstNodes_.reserve(nodes.size());
+    std::vector<std::size_t> offsets;
+    offsets.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i + kAhead < nodes.size()) __builtin_prefetch(nodes[i + kAhead].get());
+        if (i + kAhead / 2 < nodes.size()) __builtin_prefetch(nodes[i + kAhead / 2]->childrenIds().data());
+        const auto& node = *nodes[i];
+        const auto next = static_cast<std::uint32_t>(firstNodes_.size());
+        if (byId_.insert(node.id(), next) != next) {
+            repeated_.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        offsets.push_back(childIds_.size());
+        childIds_.insert(childIds_.end(), node.childrenIds().begin(), node.childrenIds().end());
+        firstNodes_.push_back({node.id(), nullptr, node.childrenIds().size(), static_cast<std::uint32_t>(i)});
+    }
+    for (std::size_t slot = 0; slot < firstNodes_.size(); ++slot)
+        firstNodes_[slot].children = childIds_.data() + offsets[slot];
 }
 
 std::optional<std::size_t> ValidatedNodes::slotOf(const Uuid& id) const {
     const auto at = byId_.find(id);
-    if (at == byId_.end()) return std::nullopt;
-    return at->second;
+    if (!at) return std::nullopt;
+    return *at;
 }
 
 NodePtr ValidatedNodes::node(const Uuid& id) const {
     const auto slot = slotOf(id);
-    return slot ? (*nodes_)[firstNodes_[*slot]] : nullptr;
+    return slot ? (*nodes_)[firstNodes_[*slot].position] : nullptr;
 }
 
 bool ValidatedNodes::isDirectChild(const Uuid& parentId, const Uuid& childId) const {
@@ -62,7 +81,7 @@ bool ValidatedNodes::isDirectChild(const Uuid& parentId, const Uuid& childId) co
         // would join them; ids that name no node are left out.
         for (const auto& node : *nodes_)
             for (const auto& child : node->childrenIds())
-                if (byId_.contains(child)) (*children_)[node->id()].insert(child);
+                if (byId_.find(child)) (*children_)[node->id()].insert(child);
     }
     const auto at = children_->find(parentId);
     return at != children_->end() && at->second.contains(childId);
@@ -71,15 +90,15 @@ bool ValidatedNodes::isDirectChild(const Uuid& parentId, const Uuid& childId) co
 std::optional<Uuid> ValidatedNodes::slotOwner(const QString& trimmedKey, const ProblemIdMapping& mapping) const {
     if (!owners_) {
         owners_.emplace();
-        for (const auto position : firstNodes_)
-            for (const auto& problem : (*nodes_)[position]->problems()) {
+        for (const auto& first : firstNodes_)
+            for (const auto& problem : (*nodes_)[first.position]->problems()) {
                 const auto contentId = ProblemSlotIdentity::contentIdOf(*problem);
                 if (!contentId) continue;
                 const auto candidates =
                     mapping.empty() ? std::vector<QString>{*contentId} : contentIdCandidates(mapping, *contentId);
                 for (const auto& candidate : candidates) {
                     const QString key = candidate.trimmed();
-                    if (!owners_->contains(key)) owners_->insert(key, (*nodes_)[position]->id());
+                    if (!owners_->contains(key)) owners_->insert(key, first.id);
                 }
             }
     }
@@ -115,14 +134,12 @@ std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& node
                                                 const std::vector<FlowPtr>& flows) {
     std::vector<IssuePtr> issues;
     const ValidatedNodes validated(nodes);
-    {
-        std::unordered_set<Uuid> seen;
-        for (const auto& node : nodes)
-            if (!seen.insert(node->id()).second) issues.push_back(issue(kDuplicateNodeId, node->id()));
-    }
+    for (const auto position : validated.repeatedPositions())
+        issues.push_back(issue(kDuplicateNodeId, nodes[position]->id()));
 
-    const bool anyLive = std::any_of(nodes.begin(), nodes.end(), [&](const NodePtr& node) {
-        return !removedIds.contains(node->id()) && !stagingIds.contains(node->id());
+    const auto& firstNodes = validated.firstNodes();
+    const bool anyLive = std::any_of(firstNodes.begin(), firstNodes.end(), [&](const ValidatedNodes::First& node) {
+        return !removedIds.contains(node.id) && !stagingIds.contains(node.id);
     });
     if (anyLive && rootOrder.empty()) issues.push_back(issue(kEmptyRootOrder, std::nullopt));
 
@@ -133,18 +150,7 @@ std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& node
         std::size_t next = 0;
         std::uint64_t token = 0;
     };
-    const std::size_t slotCount = validated.slotCount();
-    // The ids and child lists of the first nodes, read in one pass.
-    struct Read {
-        Uuid id;
-        const Uuid* children;
-        std::size_t childCount;
-    };
-    std::vector<Read> reads(slotCount);
-    for (std::size_t slot = 0; slot < slotCount; ++slot) {
-        const auto& node = validated.nodeAt(slot);
-        reads[slot] = {node.id(), node.childrenIds().data(), node.childrenIds().size()};
-    }
+    const std::size_t slotCount = firstNodes.size();
     std::vector<std::uint8_t> visited(slotCount, 0);
     std::vector<std::uint8_t> onPath(slotCount, 0);
     // The token of the frame that last listed a child: a repeat under the
@@ -176,7 +182,7 @@ std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& node
         visit(rootId, std::nullopt);
         while (!stack.empty()) {
             Frame& top = stack.back();
-            const Read& node = reads[top.slot];
+            const ValidatedNodes::First& node = firstNodes[top.slot];
             if (top.next == node.childCount) {
                 onPath[top.slot] = 0;
                 stack.pop_back();
@@ -194,10 +200,17 @@ std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& node
 
     for (const auto& ref : refs)
         if (ref->dirty()) issues.push_back(issue(kDirtyProblemNodeRef, ref->refedNodeId(), ref->refParentId()));
-    for (const auto& flow : flows)
+    // Flows and their references lie far apart too: ask for them ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < flows.size(); ++i) {
+        if (i + kAhead < flows.size()) __builtin_prefetch(flows[i + kAhead].get());
+        if (i + kAhead / 2 < flows.size())
+            for (const auto& ref : flows[i + kAhead / 2]->refs()) __builtin_prefetch(ref.get());
+        const auto& flow = flows[i];
         for (const auto& ref : flow->refs())
             if (ref->dirty() && !isFlowRefStillValid(*flow, *ref, validated, mapping))
                 issues.push_back(issue(kDirtyFlowRef, ref->refedNodeId(), std::nullopt, flow->id()));
+    }
     return issues;
 }
 

@@ -3,6 +3,7 @@
 #include "spectrum_editor/session/common/id_set.h"
 #include "spectrum_editor/session/common/problem_id_mapping.h"
 #include "spectrum_editor/session/common/records.h"
+#include "spectrum_editor/session/index/id_slot_table.h"
 
 #include <QHash>
 
@@ -27,9 +28,16 @@ public:
     [[nodiscard]] NodePtr node(const Uuid& id) const;
     // The place of the id's first node among firstNodes().
     [[nodiscard]] std::optional<std::size_t> slotOf(const Uuid& id) const;
-    // The first nodes of their ids, in list order.
-    [[nodiscard]] std::size_t slotCount() const { return firstNodes_.size(); }
-    [[nodiscard]] const models::ServerNode& nodeAt(std::size_t slot) const { return *(*nodes_)[firstNodes_[slot]]; }
+    // The first nodes of their ids, in list order: slot s is the s-th id.
+    struct First {
+        Uuid id;
+        const Uuid* children;
+        std::size_t childCount;
+        std::uint32_t position;
+    };
+    [[nodiscard]] const std::vector<First>& firstNodes() const { return firstNodes_; }
+    // Positions of the nodes whose id an earlier node has, in list order.
+    [[nodiscard]] const std::vector<std::uint32_t>& repeatedPositions() const { return repeated_; }
     // The ids under `parentId` that name a node; a child id without a node
     // is no child (the validation reports it as missingNode).
     [[nodiscard]] bool isDirectChild(const Uuid& parentId, const Uuid& childId) const;
@@ -42,8 +50,10 @@ private:
     // Positions, not pointers: copying a node pointer writes beside every
     // node, and the nodes lie far apart.
     const std::vector<NodePtr>* nodes_;
-    std::vector<std::uint32_t> firstNodes_;
-    std::unordered_map<Uuid, std::uint32_t> byId_;
+    std::vector<First> firstNodes_;
+    std::vector<Uuid> childIds_;
+    std::vector<std::uint32_t> repeated_;
+    IdSlotTable byId_;
     mutable std::optional<std::unordered_map<Uuid, std::unordered_set<Uuid>>> children_;
     mutable std::optional<QHash<QString, Uuid>> owners_;
 };
