@@ -93,28 +93,46 @@ int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, const
     // the whole frame.
     const qreal scale = std::sqrt(std::abs(painter.worldTransform().determinant()));
     const auto tiny = [scale](qreal height) { return scale * height < kDetailHeight; };
+    // A device pixel in map units: what a coarse item is never drawn thinner than.
+    const qreal pixel = scale > 0 ? 1 / scale : 1;
+    const auto atLeastAPixel = [pixel](QRectF rect) {
+        if (rect.height() < pixel) rect.adjust(0, (rect.height() - pixel) / 2, 0, (pixel - rect.height()) / 2);
+        if (rect.width() < pixel) rect.setWidth(pixel);
+        return rect;
+    };
+    const auto coarsePen = [](const QColor& color) {
+        QPen pen(color, 0);  // cosmetic: one device pixel
+        pen.setCosmetic(true);
+        return pen;
+    };
     for (const auto& item : items) {
         const auto& box = layout.box(item.box);
-        const bool coarse = item.kind != PaintItemKind::connector && tiny(box.size.height());
+        const bool coarse = item.kind == PaintItemKind::connector ? scale * item.connector.width < 1
+                                                                  : tiny(box.size.height());
         if (coarse) {
+            painter.setRenderHint(QPainter::Antialiasing, false);
             switch (item.kind) {
+            case PaintItemKind::connector:
+                painter.setPen(coarsePen(paint::toColor(opaqueOver(item.connector.color, theme.colors.background))));
+                painter.drawLine(item.connector.line);
+                break;
             case PaintItemKind::branchLine: {
                 const auto& values = layout.lines()[std::size_t(item.index)].values;
                 const double y = box.pos.y() + box.size.height() / 2;
-                painter.setPen(paint::strokePen(paint::toColor(opaqueOver(values.color, theme.colors.background)), values.width));
+                painter.setPen(coarsePen(paint::toColor(opaqueOver(values.color, theme.colors.background))));
                 painter.drawLine(QPointF(box.pos.x(), y), QPointF(box.rect().right(), y));
                 break;
             }
             case PaintItemKind::card: {
                 const auto* found = cards.forPlace(layout, item.index);
                 if (!found || !found->prepared) break;
-                const auto look = cards::cardLook(found->card, theme);
-                painter.fillRect(box.rect(), look.normal.fill);
+                painter.fillRect(atLeastAPixel(box.rect()), cards::cardLook(found->card, theme).normal.fill);
                 ++painted;
                 break;
             }
             default: break;  // chips and numbers vanish below a pixel
             }
+            painter.setRenderHint(QPainter::Antialiasing, true);
             continue;
         }
         switch (item.kind) {

@@ -38,13 +38,15 @@ MindmapView::~MindmapView() = default;
 
 void MindmapView::setConfig(MindmapViewConfig config) {
     if (config.index != config_.index) source_.reset();
-    if (onboarding_ && onboarding_ != config.onboarding) onboarding_->deleteLater();
+    const bool newOnboarding = onboarding_ != config.onboarding;
+    if (onboarding_ && newOnboarding) onboarding_->deleteLater();
     config_ = std::move(config);
     onboarding_ = config_.onboarding;
-    if (onboarding_) {
+    if (onboarding_ && newOnboarding) {
         onboarding_->setParent(emptyPage_);
-        emptyPage_->layout()->addWidget(onboarding_);
-        static_cast<QBoxLayout*>(emptyPage_->layout())->setAlignment(onboarding_, Qt::AlignCenter);
+        auto* column = static_cast<QBoxLayout*>(emptyPage_->layout());
+        column->addWidget(onboarding_);
+        column->setAlignment(onboarding_, Qt::AlignCenter);
     }
     rebuild();
 }

@@ -8,7 +8,10 @@ namespace mindmap::lists {
 
 ListWidthMeasurement::ListWidthMeasurement(QObject* owner, Hooks hooks) : owner_(owner), hooks_(std::move(hooks)) {}
 
-void ListWidthMeasurement::rowsChanged() {
+void ListWidthMeasurement::rowsAre(int count, qint64 signature) {
+    const std::pair<int, qint64> rows(count, signature);
+    if (rows_ == rows) return;
+    rows_ = rows;
     measured_.reset();
     retries_ = 0;
     ++generation_;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QPointer>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace mindmap::lists {
 
@@ -48,8 +49,9 @@ public:
     // `owner` ends every scheduled pass when it is destroyed.
     ListWidthMeasurement(QObject* owner, Hooks hooks);
 
-    // The rows changed (count or signature): the width is measured anew.
-    void rowsChanged();
+    // The rows the list shows now: a new count or signature measures the
+    // width anew; the same ones keep it, whatever the rows hold.
+    void rowsAre(int count, qint64 signature);
     // Asks for a pass after the frame for the offered width `width`: not
     // while one is scheduled, for a width of 0 or less, or once measured.
     void schedule(double width);
@@ -75,7 +77,8 @@ private:
     int retries_ = 0;
     double lastWidth_ = 0;
     int passes_ = 0;
-    // Bumped by rowsChanged and reset, so that a pass scheduled for old rows
+    std::optional<std::pair<int, qint64>> rows_;
+    // Bumped by new rows and by reset, so that a pass scheduled for old rows
     // measures nothing.
     int generation_ = 0;
 };

@@ -29,9 +29,8 @@ QString NodeListView::missingNodeText(int index) {
 }
 
 void NodeListView::setInputs(NodeListInputs inputs) {
-    const bool changed = inputs.count != inputs_.count || inputs.signature != inputs_.signature;
+    measurement_.rowsAre(inputs.count, inputs.signature);
     inputs_ = std::move(inputs);
-    if (changed) measurement_.rowsChanged();
     buildRows();
     placeRows();
 }

@@ -24,9 +24,8 @@ PasteBoardListView::PasteBoardListView(QWidget* parent)
 }
 
 void PasteBoardListView::setInputs(PasteBoardListInputs inputs) {
-    const bool changed = inputs.count != inputs_.count || inputs.signature != inputs_.signature;
+    measurement_.rowsAre(inputs.count, inputs.signature);
     inputs_ = std::move(inputs);
-    if (changed) measurement_.rowsChanged();
     buildRows();
     placeGroup();
 }

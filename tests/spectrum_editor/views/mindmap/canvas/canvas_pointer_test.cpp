@@ -97,6 +97,19 @@ TEST_F(CanvasPointers, HoveringShowsTheTooltipAboveTheCardAfterTheDelay) {
     EXPECT_FALSE(canvas->tooltip()->isVisible());
 }
 
+TEST_F(CanvasPointers, ALongPressShowsTheTooltipUntilAMomentAfterItEnds) {
+    auto* canvas = show();
+    const int place = placeOf(QStringLiteral("匀速直线运动"));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, centreOf(place));
+    clock.advance(500ms);
+    ASSERT_TRUE(canvas->tooltip()->isVisible());
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, centreOf(place));
+    clock.advance(1400ms);
+    EXPECT_TRUE(canvas->tooltip()->isVisible());
+    clock.advance(100ms);
+    EXPECT_FALSE(canvas->tooltip()->isVisible());
+}
+
 TEST_F(CanvasPointers, TheWarningIconShowsTheWarningsAndADisplayCardStillShowsItsTooltip) {
     auto* canvas = show(QSize(1400, 1500));
     const int place = placeOf(QStringLiteral("受力分析精讲"));

@@ -5,6 +5,9 @@
 #include "spectrum_editor/views/mindmap/canvas/view_test_support.h"
 #include "support/random_tree.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,14 +38,18 @@ RecordTree randomRecords(int count) {
     return tree;
 }
 
+// The view of `tree`, shown, every card tapping into `taps`.
+std::unique_ptr<MindmapView> shownView(const RecordTree& tree, const std::shared_ptr<QStringList>& taps, QSize size) {
+    auto view = std::make_unique<MindmapView>();
+    view->setConfig(tappingConfig(tree.index(), taps));
+    view->resize(size);
+    view->show();
+    return view;
+}
+
 TEST(MindmapCanvasScale, AViewportOverFiftyThousandNodesPaintsOnlyTheCardsThatMeetIt) {
-    const auto records = randomRecords(50000);
-    auto taps = std::make_shared<QStringList>();
-    MindmapView view;
-    view.setConfig(tappingConfig(records.index(), taps));
-    view.resize(1200, 800);
-    view.show();
-    auto* canvas = view.canvas();
+    const auto view = shownView(randomRecords(50000), std::make_shared<QStringList>(), QSize(1200, 800));
+    auto* canvas = view->canvas();
     ASSERT_NE(canvas, nullptr);
     const auto& layout = canvas->mapLayout();
     ASSERT_EQ(layout.places().size(), 50000u);
@@ -53,13 +60,26 @@ TEST(MindmapCanvasScale, AViewportOverFiftyThousandNodesPaintsOnlyTheCardsThatMe
 
     const auto& t = canvas->transform();
     const QRectF region(t.toMap(QPointF(0, 0)), QSizeF(canvas->size()) / t.scale);
-    const qreal reach = cardPaintReach(view.theme());
+    const qreal reach = cardPaintReach(view->theme());
     const QRectF grown = region.adjusted(-reach, -reach, reach, reach);
     int meeting = 0;
     for (int i = 0; i < int(layout.places().size()); ++i) meeting += layout.cardRectOf(i).intersects(grown) ? 1 : 0;
     EXPECT_EQ(painted, meeting);
     EXPECT_GT(painted, 5);
     EXPECT_LT(painted, 1000);
+
+    // The whole map at the scale at which it fits: cards a pixel high are
+    // drawn as their plain shapes.
+    canvas->setTransform({4 * canvas->minimumScale(), QPointF(0, 0)});
+    const QImage whole = canvas->grab().toImage();
+    // The map does not vanish: its lines and cards stay at least a pixel.
+    int drawn = 0;
+    const QRgb background = view->theme().colors.background.rgb();
+    for (int y = 0; y < whole.height(); y += 4) {
+        for (int x = 0; x < 8; ++x) drawn += whole.pixel(x, y) != background ? 1 : 0;
+    }
+    EXPECT_GT(drawn, whole.height() / 8);
+    ASSERT_TRUE(whole.save(QDir(QCoreApplication::applicationDirPath()).filePath("mindmap-50000-nodes-fit.png")));
 }
 
 TEST(MindmapCanvasScale, AHundredThousandDeepChainLaysOutPaintsAndHitTests) {
@@ -68,11 +88,8 @@ TEST(MindmapCanvasScale, AHundredThousandDeepChainLaysOutPaintsAndHitTests) {
     for (int n = 1; n <= depth; ++n) tree.problem(n, n < depth ? std::vector<int>{n + 1} : std::vector<int>{});
     tree.roots = {1};
     auto taps = std::make_shared<QStringList>();
-    MindmapView view;
-    view.setConfig(tappingConfig(tree.index(), taps));
-    view.resize(800, 400);
-    view.show();
-    auto* canvas = view.canvas();
+    const auto view = shownView(tree, taps, QSize(800, 400));
+    auto* canvas = view->canvas();
     ASSERT_EQ(canvas->mapLayout().places().size(), std::size_t(depth));
     // Far along the chain.
     const int place = placeOfNode(*canvas, depth - 10);
@@ -88,11 +105,8 @@ TEST(MindmapCanvasScale, ATitleOfAMegabyteLaysOutPaintsAndHitTests) {
     tree.add(1, ServerNodeKind::problem, QString(1 << 20, QLatin1Char('x')), {2}).problem(2);
     tree.roots = {1};
     auto taps = std::make_shared<QStringList>();
-    MindmapView view;
-    view.setConfig(tappingConfig(tree.index(), taps));
-    view.resize(800, 400);
-    view.show();
-    auto* canvas = view.canvas();
+    const auto view = shownView(tree, taps, QSize(800, 400));
+    auto* canvas = view->canvas();
     // In the map's unbounded width a card is as wide as its title.
     const QRectF card = canvas->mapLayout().cardRectOf(placeOfNode(*canvas, 1));
     EXPECT_GT(card.width(), 1 << 20);
