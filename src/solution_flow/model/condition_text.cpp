@@ -1,5 +1,6 @@
 #include "solution_flow/model/condition_text.h"
 
+#include "solution_flow/model/evidence_items.h"
 #include "solution_flow/model/stored_delta.h"
 
 #include <QStringList>
@@ -41,42 +42,6 @@ void appendStageLines(const models::SolutionEvidenceStage& stage, const QString&
 }
 
 using ClueMap = std::unordered_map<Uuid, const models::SolutionProposition*>;
-
-StagePtr refreshStage(const StagePtr& stage, const ClueMap& clues, bool& named) {
-    std::vector<EvidencePtr> items;
-    bool itemsChanged = false;
-    for (const auto& item : stage->evidences()) {
-        if (!item->propositionId()) {
-            items.push_back(item);
-            continue;
-        }
-        named = true;
-        itemsChanged = true;
-        const auto at = clues.find(*item->propositionId());
-        if (at == clues.end())
-            items.push_back(item->copyWith({.premiseText = QString(),
-                                            .premiseDelta = std::nullopt,
-                                            .propositionId = std::nullopt,
-                                            .qualifierText = std::nullopt}));
-        else
-            items.push_back(evidenceFromProposition(*at->second, item->qualifierText()));
-    }
-    std::optional<Stages> children;
-    bool childrenChanged = false;
-    if (stage->childStages()) {
-        children.emplace();
-        for (const auto& child : *stage->childStages()) {
-            auto refreshed = refreshStage(child, clues, named);
-            childrenChanged |= refreshed != child;
-            children->push_back(std::move(refreshed));
-        }
-    }
-    if (!itemsChanged && !childrenChanged) return stage;
-    models::SolutionEvidenceStage::Patch patch;
-    if (itemsChanged) patch.evidences = std::move(items);
-    if (childrenChanged) patch.childStages = std::move(*children);
-    return stage->copyWith(patch);
-}
 
 }  // namespace
 
@@ -134,18 +99,17 @@ std::optional<Claims> refreshEvidenceClueTexts(const Claims& claims, const Ledge
     ClueMap byId;
     for (const auto& clue : clues) byId[clue->id()] = clue.get();
     bool named = false;
-    Claims out;
-    out.reserve(claims.size());
-    for (const auto& claim : claims) {
-        Stages stages;
-        bool changed = false;
-        for (const auto& stage : claim->stages()) {
-            auto refreshed = refreshStage(stage, byId, named);
-            changed |= refreshed != stage;
-            stages.push_back(std::move(refreshed));
-        }
-        out.push_back(changed ? claim->copyWith({.stages = std::move(stages)}) : claim);
-    }
+    auto out = mapClaimsItems(claims, [&](const EvidencePtr& item) -> EvidencePtr {
+        if (!item->propositionId()) return item;
+        named = true;
+        const auto at = byId.find(*item->propositionId());
+        if (at == byId.end())
+            return item->copyWith({.premiseText = QString(),
+                                   .premiseDelta = std::nullopt,
+                                   .propositionId = std::nullopt,
+                                   .qualifierText = std::nullopt});
+        return evidenceFromProposition(*at->second, item->qualifierText());
+    });
     if (!named) return std::nullopt;
     return out;
 }

@@ -3,6 +3,7 @@
 #include "platform/json/json.h"
 #include "protocol/models/solution_flow.h"
 #include "protocol/uuid.h"
+#include "spectrum_editor/session/common/records.h"
 
 #include <QString>
 
@@ -19,9 +20,10 @@ using platform::json::Json;
 using protocol::Uuid;
 namespace models = protocol::models;
 
-using FlowPtr = models::Ptr<models::SolutionFlow>;
-using SegmentPtr = models::Ptr<models::SolutionSegment>;
-using EdgePtr = models::Ptr<models::SolutionSegmentEdge>;
+// The editing session's names for the records both share.
+using editor::EdgePtr;
+using editor::FlowPtr;
+using editor::SegmentPtr;
 using PropositionPtr = models::Ptr<models::SolutionProposition>;
 using ClaimPtr = models::Ptr<models::SolutionMatchClaim>;
 using StagePtr = models::Ptr<models::SolutionEvidenceStage>;

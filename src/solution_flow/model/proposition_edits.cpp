@@ -2,6 +2,7 @@
 
 #include "content/format/stored_documents.h"
 #include "solution_flow/model/condition_text.h"
+#include "solution_flow/model/evidence_items.h"
 #include "solution_flow/model/proposition_refs.h"
 #include "solution_flow/model/stored_delta.h"
 #include "spectrum_editor/session/flows/solution_flow_head.h"
@@ -30,34 +31,6 @@ FlowPtr appendAndLink(const FlowPtr& flow, const PropositionPtr& clue, const Uui
     Ledger ledger = ledgerOf(*flow);
     ledger.push_back(clue);
     return linkPropositionToSegment(withParts(flow, {.ledger = std::move(ledger)}), clue->id(), segmentId);
-}
-
-StagePtr rebuildNamingItems(const StagePtr& stage, const models::SolutionProposition& clue) {
-    std::vector<EvidencePtr> items;
-    bool itemsChanged = false;
-    for (const auto& item : stage->evidences()) {
-        if (item->propositionId() == clue.id()) {
-            items.push_back(evidenceFromProposition(clue, item->qualifierText()));
-            itemsChanged = true;
-        } else {
-            items.push_back(item);
-        }
-    }
-    std::optional<Stages> children;
-    bool childrenChanged = false;
-    if (stage->childStages()) {
-        children.emplace();
-        for (const auto& child : *stage->childStages()) {
-            auto rebuilt = rebuildNamingItems(child, clue);
-            childrenChanged |= rebuilt != child;
-            children->push_back(std::move(rebuilt));
-        }
-    }
-    if (!itemsChanged && !childrenChanged) return stage;
-    models::SolutionEvidenceStage::Patch patch;
-    if (itemsChanged) patch.evidences = std::move(items);
-    if (childrenChanged) patch.childStages = std::move(*children);
-    return stage->copyWith(patch);
 }
 
 PropositionCreation creation(const FlowPtr& flow, PropositionAddedEntry entry) {
@@ -138,27 +111,17 @@ FlowPtr applyPropositionContent(const FlowPtr& flow, const Uuid& clueId, const D
     Segments segments;
     bool segmentsChanged = false;
     for (const auto& segment : flow->segments()) {
-        Claims claims;
-        bool changed = false;
-        for (const auto& claim : segment->matchClaims()) {
-            Stages stages;
-            bool claimChanged = false;
-            for (const auto& stage : claim->stages()) {
-                auto rebuilt = rebuildNamingItems(stage, *updated);
-                claimChanged |= rebuilt != stage;
-                stages.push_back(std::move(rebuilt));
-            }
-            changed |= claimChanged;
-            claims.push_back(claimChanged ? claim->copyWith({.stages = std::move(stages)}) : claim);
-        }
-        if (!changed) {
+        auto claims = mapClaimsItems(segment->matchClaims(), [&](const EvidencePtr& item) {
+            return item->propositionId() == clueId ? evidenceFromProposition(*updated, item->qualifierText()) : item;
+        });
+        if (!claims) {
             segments.push_back(segment);
             continue;
         }
         segmentsChanged = true;
         models::SolutionSegment::Patch patch;
-        patch.currentConditionsDelta = replaceWith(conditionTextOfClaims(claims, ledger));
-        patch.matchClaims = std::move(claims);
+        patch.currentConditionsDelta = replaceWith(conditionTextOfClaims(*claims, ledger));
+        patch.matchClaims = std::move(*claims);
         segments.push_back(segment->copyWith(patch));
     }
     FlowParts parts{.ledger = std::move(ledger)};

@@ -3,6 +3,7 @@
 #include "content/format/delta_readers.h"
 #include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
+#include "solution_flow/model/evidence_items.h"
 #include "solution_flow/model/stored_delta.h"
 
 namespace solution_flow::model {
@@ -30,66 +31,31 @@ std::optional<QString> normalizedText(const std::optional<QString>& text) {
 
 bool changedText(const std::optional<QString>& before, const std::optional<QString>& after) { return before != after; }
 
-StagePtr normalizeStage(const StagePtr& stage) {
-    std::vector<EvidencePtr> evidences;
-    bool itemsChanged = false;
-    for (const auto& item : stage->evidences()) {
-        const auto premise = normalizedText(item->premiseDelta());
-        if (changedText(item->premiseDelta(), premise)) {
-            itemsChanged = true;
-            evidences.push_back(item->copyWith({.premiseDelta = *premise}));
-        } else {
-            evidences.push_back(item);
-        }
-    }
-    std::optional<Stages> children;
-    bool childrenChanged = false;
-    if (stage->childStages()) {
-        children.emplace();
-        for (const auto& child : *stage->childStages()) {
-            auto normalized = normalizeStage(child);
-            childrenChanged |= normalized != child;
-            children->push_back(std::move(normalized));
-        }
-    }
-    if (!itemsChanged && !childrenChanged) return stage;
-    models::SolutionEvidenceStage::Patch patch;
-    if (itemsChanged) patch.evidences = std::move(evidences);
-    if (childrenChanged) patch.childStages = std::move(*children);
-    return stage->copyWith(patch);
-}
-
-ClaimPtr normalizeClaim(const ClaimPtr& claim) {
-    Stages stages;
-    bool changed = false;
-    for (const auto& stage : claim->stages()) {
-        auto normalized = normalizeStage(stage);
-        changed |= normalized != stage;
-        stages.push_back(std::move(normalized));
-    }
-    return changed ? claim->copyWith({.stages = std::move(stages)}) : claim;
-}
-
 SegmentPtr normalizeSegment(const SegmentPtr& segment) {
     const auto derivation = normalizedText(segment->derivationDelta());
     const auto output = normalizedText(segment->outputDelta());
     const auto narrative = normalizedText(segment->narrativeDelta());
     const auto conditions = normalizedText(segment->currentConditionsDelta());
-    Claims claims;
-    bool claimsChanged = false;
-    for (const auto& claim : segment->matchClaims()) {
-        auto normalized = normalizeClaim(claim);
-        claimsChanged |= normalized != claim;
-        claims.push_back(std::move(normalized));
-    }
+    auto claims = mapClaimsItems(segment->matchClaims(), [](const EvidencePtr& item) {
+        const auto premise = normalizedText(item->premiseDelta());
+        return changedText(item->premiseDelta(), premise) ? item->copyWith({.premiseDelta = *premise}) : item;
+    });
     models::SolutionSegment::Patch patch;
     bool changed = false;
-    if (changedText(segment->derivationDelta(), derivation)) patch.derivationDelta = *derivation, changed = true;
-    if (changedText(segment->outputDelta(), output)) patch.outputDelta = *output, changed = true;
-    if (changedText(segment->narrativeDelta(), narrative)) patch.narrativeDelta = *narrative, changed = true;
-    if (changedText(segment->currentConditionsDelta(), conditions))
-        patch.currentConditionsDelta = *conditions, changed = true;
-    if (claimsChanged) patch.matchClaims = std::move(claims), changed = true;
+    const auto take = [&](const std::optional<QString>& before, const std::optional<QString>& after,
+                          models::Replace<QString>& into) {
+        if (!changedText(before, after)) return;
+        into = *after;
+        changed = true;
+    };
+    take(segment->derivationDelta(), derivation, patch.derivationDelta);
+    take(segment->outputDelta(), output, patch.outputDelta);
+    take(segment->narrativeDelta(), narrative, patch.narrativeDelta);
+    take(segment->currentConditionsDelta(), conditions, patch.currentConditionsDelta);
+    if (claims) {
+        patch.matchClaims = std::move(*claims);
+        changed = true;
+    }
     return changed ? segment->copyWith(patch) : segment;
 }
 

@@ -3,6 +3,7 @@
 #include "content/format/stored_json.h"
 #include "platform/core/failure.h"
 #include "solution_flow/model/condition_text.h"
+#include "solution_flow/model/evidence_items.h"
 #include "solution_flow/model/proposition_embed_normalization.h"
 #include "solution_flow/model/stored_delta.h"
 
@@ -75,51 +76,6 @@ void collectStagePlacements(const models::SolutionEvidenceStage& stage, const st
     }
 }
 
-StagePtr stripStage(const StagePtr& stage, const QSet<QString>& ids) {
-    std::vector<EvidencePtr> items;
-    bool itemsChanged = false;
-    for (const auto& item : stage->evidences()) {
-        auto premise = stripPropositionEmbeds(item->premiseDelta(), ids);
-        if (premise != item->premiseDelta()) {
-            itemsChanged = true;
-            items.push_back(item->copyWith({.premiseDelta = *premise}));
-        } else {
-            items.push_back(item);
-        }
-    }
-    std::optional<Stages> children;
-    bool childrenChanged = false;
-    if (stage->childStages()) {
-        children.emplace();
-        for (const auto& child : *stage->childStages()) {
-            auto stripped = stripStage(child, ids);
-            childrenChanged |= stripped != child;
-            children->push_back(std::move(stripped));
-        }
-    }
-    if (!itemsChanged && !childrenChanged) return stage;
-    models::SolutionEvidenceStage::Patch patch;
-    if (itemsChanged) patch.evidences = std::move(items);
-    if (childrenChanged) patch.childStages = std::move(*children);
-    return stage->copyWith(patch);
-}
-
-Claims stripClaims(const Claims& claims, const QSet<QString>& ids, bool& changed) {
-    Claims out;
-    for (const auto& claim : claims) {
-        Stages stages;
-        bool claimChanged = false;
-        for (const auto& stage : claim->stages()) {
-            auto stripped = stripStage(stage, ids);
-            claimChanged |= stripped != stage;
-            stages.push_back(std::move(stripped));
-        }
-        changed |= claimChanged;
-        out.push_back(claimChanged ? claim->copyWith({.stages = std::move(stages)}) : claim);
-    }
-    return out;
-}
-
 SegmentPtr removeFromSegment(const SegmentPtr& segment, const Uuid& clueId, const QSet<QString>& ids,
                              const Ledger& remaining) {
     models::SolutionSegment::Patch patch;
@@ -145,8 +101,12 @@ SegmentPtr removeFromSegment(const SegmentPtr& segment, const Uuid& clueId, cons
             patch.propositionIds = std::move(others);
         changed = true;
     }
-    bool claimsChanged = false;
-    Claims claims = stripClaims(segment->matchClaims(), ids, claimsChanged);
+    const auto stripped = mapClaimsItems(segment->matchClaims(), [&](const EvidencePtr& item) {
+        const auto premise = stripPropositionEmbeds(item->premiseDelta(), ids);
+        return premise != item->premiseDelta() ? item->copyWith({.premiseDelta = *premise}) : item;
+    });
+    const bool claimsChanged = stripped.has_value();
+    Claims claims = stripped ? *stripped : segment->matchClaims();
     if (auto refreshed = refreshEvidenceClueTexts(claims, remaining)) {
         patch.currentConditionsDelta = replaceWith(conditionTextOfClaims(*refreshed, remaining));
         patch.matchClaims = std::move(*refreshed);
