@@ -11,7 +11,7 @@
 // preview shows, and the two claim edits that set and clear it.
 namespace solution_flow::model {
 
-using NodePtr = models::Ptr<models::ServerNode>;
+using editor::NodePtr;
 
 // A claim target found by the caller's node lookup, with its sync state.
 template <class SyncState>
