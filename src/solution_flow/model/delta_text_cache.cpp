@@ -1,7 +1,6 @@
 #include "solution_flow/model/delta_text_cache.h"
 
 #include "content/format/delta_readers.h"
-#include "content/format/math_embed_data.h"
 #include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
 #include "solution_flow/model/stored_delta.h"
@@ -58,26 +57,6 @@ std::vector<Uuid> DeltaTextCache::propositionIds(const std::optional<QString>& t
         if (id) ids.push_back(*id);
     }
     return ids;
-}
-
-QString DeltaTextCache::plainText(const std::optional<QString>& text) {
-    if (!text) return {};
-    const Json* ops = opsOf(text);
-    if (!ops || !format::isInsertOpList(*ops)) return *text;
-    QString out;
-    for (const auto& op : *ops) {
-        const Json& insert = op["insert"];
-        if (const auto piece = format::textOf(insert))
-            out += *piece;
-        else if (const auto math = format::mathEmbedDataOfEmbedValue(insert))
-            out += format::mathPlainTextMarker(math->latex);
-        else
-            out += QStringLiteral("[embed]");
-    }
-    qsizetype end = out.size();
-    while (end > 0 && out.at(end - 1) == QLatin1Char('\n')) --end;
-    out.truncate(end);
-    return out;
 }
 
 bool DeltaTextCache::hasPlainText(const std::optional<QString>& text) {

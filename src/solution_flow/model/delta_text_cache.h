@@ -24,10 +24,9 @@ public:
     // The clue ids of the text's clue embeds, in op order, repeats kept;
     // embeds whose id is no UUID are left out.
     [[nodiscard]] std::vector<Uuid> propositionIds(const std::optional<QString>& text);
-    // deltaJsonToPlainText of the text: a text that is no list of insert
-    // ops comes back as it is.
-    [[nodiscard]] QString plainText(const std::optional<QString>& text);
-    // plainText(text).trimmed() is not empty, found without building it.
+    // deltaJsonToPlainText of the text, trimmed, is not empty (a text that
+    // is no list of insert ops is its own plain text); found without
+    // building it.
     [[nodiscard]] bool hasPlainText(const std::optional<QString>& text);
     [[nodiscard]] bool isBlank(const std::optional<QString>& text);
     // nonBlankCanonicalDeltaJson of the text is there: read as a document,
