@@ -1,4 +1,5 @@
 #include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/session/index/product_mind_map.h"
 
 #include "fixtures.h"
 #include "platform/core/failure.h"
@@ -117,6 +118,15 @@ TEST(MindMapIndexTest, ReachesNodeWalksDownOnly) {
     EXPECT_TRUE(reachesNode(*index.node(id(2)), *index.node(id(2)), index));
     EXPECT_FALSE(reachesNode(*index.node(id(3)), *index.node(id(1)), index));  // through a cycle, never up
     EXPECT_FALSE(reachesNode(*index.node(id(1)), *index.node(id(4)), index));
+}
+
+TEST(MindMapIndexTest, AProductMapUsesTheSpectrumsDefaultRoots) {
+    // The root order names a child: the parentless nodes serve instead.
+    const auto published = spectrum({node(1, {2}), node(2), node(3)}, ids({2}));
+    const ProductMindMap map(nullptr, published);
+    EXPECT_EQ(map.spectrum, published);
+    EXPECT_EQ(rootIds(map.index), ids({1, 3}));
+    EXPECT_EQ(map.index.nodes().vector(), published->nodes());
 }
 
 TEST(MindMapIndexTest, ADeepChainBuildsAndWalksWithoutExhaustingTheStack) {

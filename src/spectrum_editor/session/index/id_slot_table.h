@@ -18,7 +18,7 @@ public:
     IdSlotTable() = default;
     explicit IdSlotTable(std::size_t expected) {
         std::size_t capacity = 16;
-        while (capacity < expected * 2) capacity <<= 1;
+        while (capacity < expected + expected / 2) capacity <<= 1;  // at most two thirds full
         entries_.assign(capacity, Entry{});
         mask_ = capacity - 1;
     }
