@@ -22,7 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class CanvasPointers : public ::testing::Test {
+class MindmapCanvasPointers : public ::testing::Test {
 protected:
     platform::async::VirtualClock clock;
     platform::async::ClockOverride useClock{clock};
@@ -54,7 +54,7 @@ protected:
     QPoint centreOf(int place) const { return view->canvas()->cardRectInView(place).center().toPoint(); }
 };
 
-TEST_F(CanvasPointers, ATapAndASecondaryTapReachTheCardWithTheGlobalPosition) {
+TEST_F(MindmapCanvasPointers, ATapAndASecondaryTapReachTheCardWithTheGlobalPosition) {
     auto* canvas = show();
     const QPoint at = centreOf(placeOf(QStringLiteral("匀速直线运动")));
     QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
@@ -64,7 +64,7 @@ TEST_F(CanvasPointers, ATapAndASecondaryTapReachTheCardWithTheGlobalPosition) {
     EXPECT_EQ(taps->contextMenuPositions.front(), QPointF(canvas->mapToGlobal(at + QPoint(3, 1))));
 }
 
-TEST_F(CanvasPointers, DisplayAndDisabledCardsAndLinesTakeNoTaps) {
+TEST_F(MindmapCanvasPointers, DisplayAndDisabledCardsAndLinesTakeNoTaps) {
     auto* canvas = show();
     QTest::mouseClick(canvas, Qt::LeftButton, {}, centreOf(placeOf(QStringLiteral("弹簧连接体"))));  // display
     QTest::mouseClick(canvas, Qt::RightButton, {}, centreOf(placeOf(QStringLiteral("弹簧连接体"))));
@@ -78,7 +78,7 @@ TEST_F(CanvasPointers, DisplayAndDisabledCardsAndLinesTakeNoTaps) {
     EXPECT_TRUE(taps->contextMenus.isEmpty());
 }
 
-TEST_F(CanvasPointers, HoveringShowsTheTooltipAboveTheCardAfterTheDelay) {
+TEST_F(MindmapCanvasPointers, HoveringShowsTheTooltipAboveTheCardAfterTheDelay) {
     auto* canvas = show();
     const int place = placeOf(QStringLiteral("1.1 牛顿定律"));
     QTest::mouseMove(canvas, centreOf(place));
@@ -97,7 +97,7 @@ TEST_F(CanvasPointers, HoveringShowsTheTooltipAboveTheCardAfterTheDelay) {
     EXPECT_FALSE(canvas->tooltip()->isVisible());
 }
 
-TEST_F(CanvasPointers, ALongPressShowsTheTooltipUntilAMomentAfterItEnds) {
+TEST_F(MindmapCanvasPointers, ALongPressShowsTheTooltipUntilAMomentAfterItEnds) {
     auto* canvas = show();
     const int place = placeOf(QStringLiteral("匀速直线运动"));
     QTest::mousePress(canvas, Qt::LeftButton, {}, centreOf(place));
@@ -110,7 +110,7 @@ TEST_F(CanvasPointers, ALongPressShowsTheTooltipUntilAMomentAfterItEnds) {
     EXPECT_FALSE(canvas->tooltip()->isVisible());
 }
 
-TEST_F(CanvasPointers, TheWarningIconShowsTheWarningsAndADisplayCardStillShowsItsTooltip) {
+TEST_F(MindmapCanvasPointers, TheWarningIconShowsTheWarningsAndADisplayCardStillShowsItsTooltip) {
     auto* canvas = show(QSize(1400, 1500));
     const int place = placeOf(QStringLiteral("受力分析精讲"));
     const auto& prepared = *canvas->cardOf(place)->prepared;
@@ -130,7 +130,7 @@ TEST_F(CanvasPointers, TheWarningIconShowsTheWarningsAndADisplayCardStillShowsIt
     EXPECT_EQ(canvas->tooltipText().split('\n').front(), QStringLiteral("<b>不是粗体</b> <img src=x>"));
 }
 
-TEST_F(CanvasPointers, TheWheelZoomsAboutThePointerBetweenTheFloorAndOne) {
+TEST_F(MindmapCanvasPointers, TheWheelZoomsAboutThePointerBetweenTheFloorAndOne) {
     auto* canvas = show(QSize(600, 400));
     // In the middle of the map, so that the edges do not hold the zoom back.
     canvas->setTransform({1, QPointF(-300, -500)});
@@ -152,7 +152,7 @@ TEST_F(CanvasPointers, TheWheelZoomsAboutThePointerBetweenTheFloorAndOne) {
     EXPECT_EQ(canvas->transform().scale, 1.0);
 }
 
-TEST_F(CanvasPointers, APinchZoomsAboutItsCentreAndATouchpadPans) {
+TEST_F(MindmapCanvasPointers, APinchZoomsAboutItsCentreAndATouchpadPans) {
     auto* canvas = show(QSize(600, 400));
     canvas->setTransform({1, QPointF(-300, -500)});
     const QPointF centre(200, 150);
@@ -169,7 +169,7 @@ TEST_F(CanvasPointers, APinchZoomsAboutItsCentreAndATouchpadPans) {
     EXPECT_EQ(canvas->transform().translation, before.translation + QPointF(-30, -20));
 }
 
-TEST_F(CanvasPointers, ADragPansTheMapAndCancelsTheTap) {
+TEST_F(MindmapCanvasPointers, ADragPansTheMapAndCancelsTheTap) {
     auto* canvas = show(QSize(500, 300));
     const QPoint start = centreOf(placeOf(QStringLiteral("匀速直线运动")));
     QTest::mousePress(canvas, Qt::LeftButton, {}, start);
@@ -183,7 +183,7 @@ TEST_F(CanvasPointers, ADragPansTheMapAndCancelsTheTap) {
     EXPECT_EQ(canvas->transform().translation, QPointF(16, 16));
 }
 
-TEST_F(CanvasPointers, PanAndZoomSurviveARebuild) {
+TEST_F(MindmapCanvasPointers, PanAndZoomSurviveARebuild) {
     auto* canvas = show(QSize(500, 300));
     canvas->setTransform({0.5, QPointF(-60, -50)});
     const auto kept = canvas->transform();
@@ -204,7 +204,7 @@ struct RecordingOverlay final : MindmapOverlayLayer {
     void pointerEvent(const OverlayPointerEvent& event) override { events->push_back(event); }
 };
 
-TEST_F(CanvasPointers, TheOverlayFollowsPanAndZoomTakesAMouseAndLetsATouchThrough) {
+TEST_F(MindmapCanvasPointers, TheOverlayFollowsPanAndZoomTakesAMouseAndLetsATouchThrough) {
     std::vector<OverlayPointerEvent> events;
     QTransform painted;
     auto config = testing::fixtureConfig(fixture, taps);

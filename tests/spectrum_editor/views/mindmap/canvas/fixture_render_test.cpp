@@ -20,7 +20,7 @@ namespace {
 
 using platform::ui::Brightness;
 
-class FixtureRender : public ::testing::TestWithParam<Brightness> {
+class MindmapFixtureRender : public ::testing::TestWithParam<Brightness> {
 protected:
     void SetUp() override { content::toolbar::registerRichInlineTitles(); }
     void TearDown() override { cards::registerRichTitleRenderer(nullptr); }
@@ -28,7 +28,7 @@ protected:
 
 QString outputPath(const QString& name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
 
-TEST_P(FixtureRender, WritesTheMapAtScaleOneAndZoomedOut) {
+TEST_P(MindmapFixtureRender, WritesTheMapAtScaleOneAndZoomedOut) {
     const auto fixture = testing::loadFixtureSpectrum();
     const auto brightness = GetParam();
     const QString suffix = brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -87,7 +87,7 @@ TEST_P(FixtureRender, WritesTheMapAtScaleOneAndZoomedOut) {
     ASSERT_TRUE(half.save(outputPath(QStringLiteral("mindmap-fixture-%1-scale-0.6.png").arg(suffix))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, FixtureRender, ::testing::Values(Brightness::light, Brightness::dark),
+INSTANTIATE_TEST_SUITE_P(MindmapThemes, MindmapFixtureRender, ::testing::Values(Brightness::light, Brightness::dark),
                          [](const auto& info) { return info.param == Brightness::dark ? "Dark" : "Light"; });
 
 }  // namespace

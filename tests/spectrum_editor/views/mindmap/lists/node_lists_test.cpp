@@ -44,7 +44,7 @@ struct ScriptedProbe {
     }
 };
 
-class NodeLists : public ::testing::Test {
+class MindmapNodeLists : public ::testing::Test {
 protected:
     QWidget window;
     std::vector<editor::NodePtr> nodes{makeNode(QStringLiteral("短")), makeNode(QStringLiteral("长一些的标题")),
@@ -69,7 +69,7 @@ protected:
     std::vector<int> pressed;
 };
 
-TEST_F(NodeLists, APasteBoardListTakesItsWidestRowPlusThePaddingCentred) {
+TEST_F(MindmapNodeLists, APasteBoardListTakesItsWidestRowPlusThePaddingCentred) {
     auto* list = new PasteBoardListView(&window);
     list->setInputs(pasteInputs(3));
     list->setGeometry(0, 0, 600, 300);
@@ -87,7 +87,7 @@ TEST_F(NodeLists, APasteBoardListTakesItsWidestRowPlusThePaddingCentred) {
     EXPECT_EQ(pressed, std::vector<int>{1});
 }
 
-TEST_F(NodeLists, ThreeFailedPassesLeaveTheOfferedWidth) {
+TEST_F(MindmapNodeLists, ThreeFailedPassesLeaveTheOfferedWidth) {
     auto* list = new PasteBoardListView(&window);
     ScriptedProbe script{{std::nullopt}};
     list->setRowWidthProbe(script.probe());
@@ -100,7 +100,7 @@ TEST_F(NodeLists, ThreeFailedPassesLeaveTheOfferedWidth) {
     EXPECT_EQ(list->groupWidth(), 500);
 }
 
-TEST_F(NodeLists, TheSecondPassOnlyShrinks) {
+TEST_F(MindmapNodeLists, TheSecondPassOnlyShrinks) {
     struct Row {
         double first;
         double second;
@@ -123,7 +123,7 @@ TEST_F(NodeLists, TheSecondPassOnlyShrinks) {
     }
 }
 
-TEST_F(NodeLists, OnlyANewCountOrSignatureMeasuresAgain) {
+TEST_F(MindmapNodeLists, OnlyANewCountOrSignatureMeasuresAgain) {
     auto* list = new PasteBoardListView(&window);
     ScriptedProbe script{{300, 300, 150}};
     list->setRowWidthProbe(script.probe());
@@ -154,7 +154,7 @@ NodeListInputs nodeInputs(std::vector<editor::NodePtr> rows, QStringList* tapped
     return inputs;
 }
 
-TEST_F(NodeLists, ANodeListPutsItsRowsInBoxesOfTheWidestRowAndTapsReachTheCaller) {
+TEST_F(MindmapNodeLists, ANodeListPutsItsRowsInBoxesOfTheWidestRowAndTapsReachTheCaller) {
     QStringList tapped;
     auto* list = new NodeListView(&window);
     list->setInputs(nodeInputs({nodes[0], nullptr, nodes[1]}, &tapped));
@@ -178,7 +178,7 @@ TEST_F(NodeLists, ANodeListPutsItsRowsInBoxesOfTheWidestRowAndTapsReachTheCaller
     EXPECT_EQ(tapped, QStringList{QStringLiteral("长一些的标题")});
 }
 
-TEST_F(NodeLists, ANodeListWithoutNodesNeverMeasuresAndShowsItsMissingTiles) {
+TEST_F(MindmapNodeLists, ANodeListWithoutNodesNeverMeasuresAndShowsItsMissingTiles) {
     auto* list = new NodeListView(&window);
     auto inputs = nodeInputs({nullptr, nullptr});
     inputs.missingAt = [](QWidget*, int i) -> QWidget* {
@@ -196,7 +196,7 @@ TEST_F(NodeLists, ANodeListWithoutNodesNeverMeasuresAndShowsItsMissingTiles) {
     EXPECT_TRUE(texts.contains(NodeListView::missingNodeText(1)));
 }
 
-TEST_F(NodeLists, ANodeListMeasuresAgainOnlyWhenItsWidthMovesByMoreThanHalfAPixel) {
+TEST_F(MindmapNodeLists, ANodeListMeasuresAgainOnlyWhenItsWidthMovesByMoreThanHalfAPixel) {
     auto* list = new NodeListView(&window);
     ScriptedProbe script{{250, 250, 220, 220}};
     list->setRowWidthProbe(script.probe());
