@@ -59,8 +59,8 @@ struct Fixture {
             changed[i] = changed[i]->copyWith({.title = changed[i]->title() + QStringLiteral("（旧）")});
         std::vector<FlowPtr> flows;
         for (const auto& flow : *spectrum->solutionFlows()) flows.push_back(flow->deepCopy());
-        baseline = built->copyWith(
-            {.spectrum = spectrum->copyWith({.nodes = changed, .solutionFlows = flows}), .problemContentNodeRef = refs});
+        baseline = built->copyWith({.spectrum = spectrum->copyWith({.nodes = changed, .solutionFlows = flows}),
+                                    .problemContentNodeRef = refs});
     }
 };
 
@@ -74,7 +74,8 @@ const Fixture& fixture(int nodes) {
 const EditMindmapState& firstState(int nodes) {
     static std::map<int, std::unique_ptr<EditMindmapState>> states;
     auto& slot = states[nodes];
-    if (!slot) slot = std::make_unique<EditMindmapState>(buildInitialEditMindmapState({.loaded = fixture(nodes).loaded}));
+    if (!slot)
+        slot = std::make_unique<EditMindmapState>(buildInitialEditMindmapState({.loaded = fixture(nodes).loaded}));
     return *slot;
 }
 
@@ -89,7 +90,7 @@ void evictCaches() {
     benchmark::ClobberMemory();
 }
 
-#define COLD(state) \
+#define COLD(state)      \
     state.PauseTiming(); \
     evictCaches();       \
     state.ResumeTiming()
@@ -128,10 +129,9 @@ void BM_ValidateStructure(benchmark::State& state) {
     const auto& snapshot = firstState(static_cast<int>(state.range(0))).snapshot();
     for (auto _ : state) {
         COLD(state);
-        benchmark::DoNotOptimize(validateSpectrumStructure(snapshot.nodes().vector(), {},
-                                                           snapshot.problemContentNodeRefs().vector(), {}, {},
-                                                           snapshot.rootNodeOrder().vector(),
-                                                           snapshot.solutionFlows().vector()));
+        benchmark::DoNotOptimize(
+            validateSpectrumStructure(snapshot.nodes().vector(), {}, snapshot.problemContentNodeRefs().vector(), {}, {},
+                                      snapshot.rootNodeOrder().vector(), snapshot.solutionFlows().vector()));
     }
     state.SetComplexityN(state.range(0));
 }
@@ -201,8 +201,9 @@ void BM_AddParentAbove(benchmark::State& state) {
     runEdits(state, [](EditSession& session, int step) {
         auto& notifier = session.notifier();
         const auto current = session.state();
-        const Uuid root = current.snapshot().rootNodeOrder()[static_cast<std::size_t>(step) %
-                                                             current.snapshot().rootNodeOrder().size()];
+        const Uuid root =
+            current.snapshot()
+                .rootNodeOrder()[static_cast<std::size_t>(step) % current.snapshot().rootNodeOrder().size()];
         auto parent = models::ServerNode::create({.childrenIds = std::vector<Uuid>{},
                                                   .title = QStringLiteral("新父级"),
                                                   .kind = models::ServerNodeKind::directory,

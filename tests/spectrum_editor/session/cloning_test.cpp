@@ -34,8 +34,9 @@ TEST(ProblemSlotIdentityTest, IdsInTheirOrderOfPreference) {
          QStringLiteral("tmp"), QStringLiteral("temp-tmp"), false},
         {"a temporary id in UUID form", problem(std::nullopt, QStringLiteral("[]"), QStringLiteral("[]"), uuidTemp),
          uuidTemp, QStringLiteral("temp-") + uuidTemp, true},
-        {"a blank temporary id", problem(std::nullopt, QStringLiteral("[]"), QStringLiteral("[]"), QStringLiteral("  ")),
-         std::nullopt, std::nullopt, false},
+        {"a blank temporary id",
+         problem(std::nullopt, QStringLiteral("[]"), QStringLiteral("[]"), QStringLiteral("  ")), std::nullopt,
+         std::nullopt, false},
     };
     for (const auto& c : cases) {
         const auto identity = ProblemSlotIdentity::of(*c.problem);
@@ -130,7 +131,8 @@ TEST(AppendLineToContentTest, TheMarkerEndsOneLine) {
                         "{\"insert\":\"(另存)\\n\"}]")},
         // The {"ops"} form used to be taken for plain text, so the copy's
         // title showed raw JSON.
-        {"the ops form", QStringLiteral("{\"ops\":[{\"insert\":\"题\\n\"}]}"), QStringLiteral("[{\"insert\":\"题(另存)\\n\"}]")},
+        {"the ops form", QStringLiteral("{\"ops\":[{\"insert\":\"题\\n\"}]}"),
+         QStringLiteral("[{\"insert\":\"题(另存)\\n\"}]")},
     };
     for (const auto& c : cases) EXPECT_EQ(appendLineToContent(c.stored, marker), c.expected) << c.name;
     EXPECT_EQ(appendLineToContent(QStringLiteral("[{\"insert\":\"a\\n\"}]"), QString()),

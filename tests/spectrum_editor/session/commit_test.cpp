@@ -122,19 +122,21 @@ TEST(CommitFlowsTest, MediaOfFlowsIsRewrittenForTheirOwnersAndBlankTextsStay) {
     const std::string customText = platform::json::encode(Json{{placeholderKey.toStdString(), typeText}});
     const QString pending = platform::json::toQString(
         platform::json::encode(Json::array({Json{{"insert", Json{{"custom", customText}}}}, Json{{"insert", "\n"}}})));
-    const auto segment = models::SolutionSegment::create(
-        {.id = id(1001),
-         .role = models::SolutionSegmentRole::main,
-         .currentConditionsDelta = QStringLiteral("  "),
-         .matchClaims = std::vector<models::Ptr<models::SolutionMatchClaim>>{},
-         .derivationDelta = pending});
-    const auto withMedia = models::SolutionFlow::create({.id = id(901),
-                                                         .scopeKind = SolutionFlowScopeKind::problem,
-                                                         .scopeRefId = id(50).toString(),
-                                                         .segments = std::vector{segment},
-                                                         .edges = std::vector<EdgePtr>{},
-                                                         .refs = std::vector<models::Ptr<models::SolutionFlowNodeRef>>{}});
-    const auto media = models::CosIndex::create({.stringUuidKey = placeholderKey, .contentType = QStringLiteral("image")});
+    const auto segment =
+        models::SolutionSegment::create({.id = id(1001),
+                                         .role = models::SolutionSegmentRole::main,
+                                         .currentConditionsDelta = QStringLiteral("  "),
+                                         .matchClaims = std::vector<models::Ptr<models::SolutionMatchClaim>>{},
+                                         .derivationDelta = pending});
+    const auto withMedia =
+        models::SolutionFlow::create({.id = id(901),
+                                      .scopeKind = SolutionFlowScopeKind::problem,
+                                      .scopeRefId = id(50).toString(),
+                                      .segments = std::vector{segment},
+                                      .edges = std::vector<EdgePtr>{},
+                                      .refs = std::vector<models::Ptr<models::SolutionFlowNodeRef>>{}});
+    const auto media =
+        models::CosIndex::create({.stringUuidKey = placeholderKey, .contentType = QStringLiteral("image")});
     const auto content = models::ProblemContent::create({.id = id(50),
                                                          .content = QStringLiteral("[]"),
                                                          .answer = QStringLiteral("[]"),
@@ -147,7 +149,7 @@ TEST(CommitFlowsTest, MediaOfFlowsIsRewrittenForTheirOwnersAndBlankTextsStay) {
     EXPECT_EQ(flows[1], other);
     const auto& rewritten = *flows[0]->segments()[0];
     EXPECT_TRUE(rewritten.derivationDelta()->contains(QStringLiteral("cos://") + id(50).toString() +
-                                                       QStringLiteral("/") + placeholderKey));
+                                                      QStringLiteral("/") + placeholderKey));
     EXPECT_EQ(rewritten.currentConditionsDelta(), QStringLiteral("  "));
     EXPECT_EQ(rewriteFlowMedia(other, {media}, id(50).toString()), other);
 }

@@ -14,7 +14,8 @@ NodePtr tagged(int n, std::vector<QString> tags, const QString& title = {}) {
 }
 
 TEST(ChangedNodesTest, NormalisationNoiseChangesNothing) {
-    const auto base = tagged(1, {QStringLiteral("b"), QStringLiteral("a")}, QStringLiteral("[{\"insert\":\"题目\\n\"}]"));
+    const auto base =
+        tagged(1, {QStringLiteral("b"), QStringLiteral("a")}, QStringLiteral("[{\"insert\":\"题目\\n\"}]"));
     // Tags reordered, the title as plain text with blanks, the intro null
     // against... kept null.
     const auto same = tagged(1, {QStringLiteral("a"), QStringLiteral("b")}, QStringLiteral(" 题目 "));
@@ -42,8 +43,8 @@ TEST(MismatchPathTest, PathsNameTheFirstDifference) {
          tagged(1, {QStringLiteral("a"), QStringLiteral("c")}), QStringLiteral("root.tags[1]")},
         {"a tag count", tagged(1, {QStringLiteral("a")}), tagged(1, {QStringLiteral("a"), QStringLiteral("b")}),
          QStringLiteral("root.tags.length")},
-        {"children before the title (keys sorted)", node(1, {2}, QStringLiteral("x")), node(1, {3}, QStringLiteral("y")),
-         QStringLiteral("root.childrenIds[0]")},
+        {"children before the title (keys sorted)", node(1, {2}, QStringLiteral("x")),
+         node(1, {3}, QStringLiteral("y")), QStringLiteral("root.childrenIds[0]")},
         {"a problem's content", problemNode(1, {problem(50, QStringLiteral("[{\"insert\":\"a\\n\"}]"))}),
          problemNode(1, {problem(50, QStringLiteral("[{\"insert\":\"b\\n\"}]"))}),
          QStringLiteral("root.problems[0].content.content")},
@@ -59,9 +60,12 @@ TEST(MismatchClassifiersTest, StaleSessionNoiseAndHydrationGaps) {
         const char* path;
         bool ignorable;
     };
-    const Case cases[] = {{"root.title", true},           {"root.tags", true},
-                          {"root.tags[3]", true},         {"root.tags.length", true},
-                          {"root.problems[12].name", true}, {"root.problems[0].name.x", false},
+    const Case cases[] = {{"root.title", true},
+                          {"root.tags", true},
+                          {"root.tags[3]", true},
+                          {"root.tags.length", true},
+                          {"root.problems[12].name", true},
+                          {"root.problems[0].name.x", false},
                           {"root.kind", false}};
     for (const auto& c : cases)
         EXPECT_EQ(classifyStaleSessionMismatch(QString::fromLatin1(c.path), edited, id(1)), c.ignorable) << c.path;

@@ -64,13 +64,15 @@ TEST(InitialStateTest, TheRootOrderIsEstablishedByAnOrderAStagedOrARemovedNode) 
 }
 
 TEST(InitialStateTest, ProblemPathsWinOverSolutionFlowsEvenWhenEmpty) {
-    const auto withFlows = spectrum({node(1)}, ids({1}), {flow(models::SolutionFlowScopeKind::section, id(1).toString(), 1)});
+    const auto withFlows =
+        spectrum({node(1)}, ids({1}), {flow(models::SolutionFlowScopeKind::section, id(1).toString(), 1)});
     const auto paths = std::vector{flow(models::SolutionFlowScopeKind::section, id(1).toString(), 2, 2)};
 
-    const auto fromPaths = buildInitialEditMindmapState({.loaded = editSpectrum(withFlows->copyWith({.problemPaths = paths}))});
+    const auto fromPaths =
+        buildInitialEditMindmapState({.loaded = editSpectrum(withFlows->copyWith({.problemPaths = paths}))});
     EXPECT_EQ(fromPaths.snapshot().solutionFlows().vector(), paths);
-    const auto fromEmpty =
-        buildInitialEditMindmapState({.loaded = editSpectrum(withFlows->copyWith({.problemPaths = std::vector<FlowPtr>{}}))});
+    const auto fromEmpty = buildInitialEditMindmapState(
+        {.loaded = editSpectrum(withFlows->copyWith({.problemPaths = std::vector<FlowPtr>{}}))});
     EXPECT_TRUE(fromEmpty.snapshot().solutionFlows().empty());
     const auto fromFlows = buildInitialEditMindmapState({.loaded = editSpectrum(withFlows)});
     EXPECT_EQ(fromFlows.snapshot().solutionFlows().size(), 1u);
@@ -78,12 +80,12 @@ TEST(InitialStateTest, ProblemPathsWinOverSolutionFlowsEvenWhenEmpty) {
 
 TEST(InitialStateTest, ALoadWithoutSpectrumFailsAndDetachedParentsSurvive) {
     const auto bare = models::EditSpectrum::create({.displayOrder = 0,
-                                                     .pastedNodes = std::vector<Uuid>{},
-                                                     .removedNodes = std::vector<Uuid>{},
-                                                     .problemContentNodeRef = std::vector<ContentRefPtr>{},
-                                                     .removedProblemContentIds = std::vector<Uuid>{},
-                                                     .violationMarkers = std::vector<MarkerPtr>{},
-                                                     .ownerId = id(99)});
+                                                    .pastedNodes = std::vector<Uuid>{},
+                                                    .removedNodes = std::vector<Uuid>{},
+                                                    .problemContentNodeRef = std::vector<ContentRefPtr>{},
+                                                    .removedProblemContentIds = std::vector<Uuid>{},
+                                                    .violationMarkers = std::vector<MarkerPtr>{},
+                                                    .ownerId = id(99)});
     EXPECT_THROW((void)buildInitialEditMindmapState({.loaded = bare}), platform::StateError);
 
     const auto previous = IdMap::of({{id(2), id(1)}});
@@ -93,7 +95,8 @@ TEST(InitialStateTest, ALoadWithoutSpectrumFailsAndDetachedParentsSurvive) {
 }
 
 TEST(EditMindmapStateTest, TheIndexCacheTravelsOnlyWithTheSameSnapshotAndSpectrum) {
-    const auto state = buildInitialEditMindmapState({.loaded = editSpectrum(spectrum({node(1, {2}), node(2)}, ids({1})))});
+    const auto state =
+        buildInitialEditMindmapState({.loaded = editSpectrum(spectrum({node(1, {2}), node(2)}, ids({1})))});
     const auto* index = &state.mindMapIndex();
     EXPECT_EQ(&state.mindMapIndex(), index);  // built once
 
@@ -103,7 +106,8 @@ TEST(EditMindmapStateTest, TheIndexCacheTravelsOnlyWithTheSameSnapshotAndSpectru
 
     const auto moved = state.copyWith({.snapshot = state.snapshot().copyWith(IdSet::of(ids({1})))});
     EXPECT_FALSE(moved.hasBuiltIndex());
-    const auto respelled = state.copyWith({.spectrum = state.spectrum()->copyWith({.spectrumName = QStringLiteral("x")})});
+    const auto respelled =
+        state.copyWith({.spectrum = state.spectrum()->copyWith({.spectrumName = QStringLiteral("x")})});
     EXPECT_FALSE(respelled.hasBuiltIndex());
 }
 

@@ -68,22 +68,24 @@ EditSpectrumPtr randomSpectrum() {
                 const int contentNumber = 10000 + ++contents;
                 const QString refs = nodeRefDelta({*rc::gen::inRange(1, count + 1)});
                 switch (*rc::gen::inRange(0, 3)) {
-                case 0:
-                    problems.push_back(problem(contentNumber, refs));
-                    break;
-                case 1:
-                    problems.push_back(problem(std::nullopt, refs, QStringLiteral("[]"),
-                                               QStringLiteral("tmp-%1").arg(contentNumber)));
-                    break;
-                default:
-                    problems.push_back(problemById(contentNumber));
+                    case 0:
+                        problems.push_back(problem(contentNumber, refs));
+                        break;
+                    case 1:
+                        problems.push_back(problem(std::nullopt, refs, QStringLiteral("[]"),
+                                                   QStringLiteral("tmp-%1").arg(contentNumber)));
+                        break;
+                    default:
+                        problems.push_back(problemById(contentNumber));
                 }
                 if (chance(40))
                     flows.push_back(flow(SolutionFlowScopeKind::problem, id(contentNumber).toString(),
                                          *rc::gen::inRange(1, 4), contents));
             }
-        auto made = problems.empty() ? nodeWithChildren(j + 1, children[static_cast<std::size_t>(j)])
-                                     : problemNode(j + 1, problems)->copyWith({.childrenIds = children[static_cast<std::size_t>(j)]});
+        auto made =
+            problems.empty()
+                ? nodeWithChildren(j + 1, children[static_cast<std::size_t>(j)])
+                : problemNode(j + 1, problems)->copyWith({.childrenIds = children[static_cast<std::size_t>(j)]});
         nodes.push_back(std::move(made));
     }
 
@@ -94,7 +96,8 @@ EditSpectrumPtr randomSpectrum() {
             walkBreadthFirst(
                 start,
                 [&](const Uuid& i) -> const std::vector<Uuid>& {
-                    const auto at = std::find_if(nodes.begin(), nodes.end(), [&](const NodePtr& n) { return n->id() == i; });
+                    const auto at =
+                        std::find_if(nodes.begin(), nodes.end(), [&](const NodePtr& n) { return n->id() == i; });
                     return (*at)->childrenIds();
                 },
                 [&](const Uuid& i) {
@@ -117,8 +120,7 @@ EditSpectrumPtr randomSpectrum() {
 
 class EditRun {
 public:
-    explicit EditRun(EditSpectrumPtr start)
-        : session_(std::move(start)) {
+    explicit EditRun(EditSpectrumPtr start) : session_(std::move(start)) {
         session_.hooks->staged = session_.state().pastedNodeIds().vector();
         seen_.push_back(session_.state().snapshotPtr());
     }
@@ -128,22 +130,39 @@ public:
         const int beforeIndex = session_.notifier().history()->index();
         bool edit = true;
         const int kind = *rc::gen::inRange(0, 13);
-        static const char* const kNames[] = {"upsert", "insertRoot", "insertChild", "addParent", "placeStaged",
-                                             "removeBranch", "removeBranch", "restoreBranch", "mergeFlows"};
+        static const char* const kNames[] = {"upsert",       "insertRoot",    "insertChild",
+                                             "addParent",    "placeStaged",   "removeBranch",
+                                             "removeBranch", "restoreBranch", "mergeFlows"};
         RC_LOG() << "step " << (kind < 9 ? kNames[kind] : "historyMove") << "\n";
         switch (kind) {
-        case 0: upsert(before); break;
-        case 1: insertRoot(before); break;
-        case 2: insertChild(before); break;
-        case 3: addParent(before); break;
-        case 4: placeStaged(before); break;
-        case 5:
-        case 6: removeBranch(before); break;
-        case 7: restoreBranch(before); break;
-        case 8: mergeFlows(before); break;
-        default:
-            historyMove();
-            edit = false;
+            case 0:
+                upsert(before);
+                break;
+            case 1:
+                insertRoot(before);
+                break;
+            case 2:
+                insertChild(before);
+                break;
+            case 3:
+                addParent(before);
+                break;
+            case 4:
+                placeStaged(before);
+                break;
+            case 5:
+            case 6:
+                removeBranch(before);
+                break;
+            case 7:
+                restoreBranch(before);
+                break;
+            case 8:
+                mergeFlows(before);
+                break;
+            default:
+                historyMove();
+                edit = false;
         }
         const auto after = session_.state();
         seen_.push_back(after.snapshotPtr());
@@ -202,8 +221,9 @@ private:
     void removeBranch(const EditMindmapState& state) {
         const auto& snapshot = state.snapshot();
         auto& staged = *session_.hooks->staged;
-        const auto visible = collectVisibleNodeIds(snapshot.nodes(), IdSet::of(staged), IdSet::of(snapshot.removedNodes().vector()),
-                                                   snapshot.rootNodeOrder().vector());
+        const auto visible =
+            collectVisibleNodeIds(snapshot.nodes(), IdSet::of(staged), IdSet::of(snapshot.removedNodes().vector()),
+                                  snapshot.rootNodeOrder().vector());
         if (visible.empty()) return;
         const auto& index = state.mindMapIndex();
         const NodePtr node = state.findNode(pick(visible.ids()));
@@ -251,8 +271,8 @@ private:
         const auto& earlier = *pick(seen_);
         if (earlier.nodes().empty()) return;
         const Uuid target = pick(earlier.nodes().vector())->id();
-        const SnapshotLayers layers{earlier.nodes().vector(), earlier.rootNodeOrder().vector(), state.spectrum()->nodes(),
-                                    state.spectrum()->rootNodeOrder()};
+        const SnapshotLayers layers{earlier.nodes().vector(), earlier.rootNodeOrder().vector(),
+                                    state.spectrum()->nodes(), state.spectrum()->rootNodeOrder()};
         const auto result = restoreBranchEdit(state, layers, notifier().detachedNodeIds(), target);
         if (!std::holds_alternative<BranchRestore>(result)) return;
         const auto& restore = std::get<BranchRestore>(result);
@@ -278,17 +298,25 @@ private:
     void historyMove() {
         auto& n = notifier();
         switch (*rc::gen::inRange(0, 5)) {
-        case 0: n.undo(); break;
-        case 1: n.redo(); break;
-        case 2: n.jumpTo(*rc::gen::inRange(-5, static_cast<int>(n.history()->snapshots().size()) + 5)); break;
-        case 3: n.resetHistory({session_.state().snapshotPtr()}, chance(50)); break;
-        default:
-            if (session_.state().canUndo()) {
-                const auto current = session_.state().snapshotPtr();
+            case 0:
                 n.undo();
+                break;
+            case 1:
                 n.redo();
-                RC_ASSERT(static_cast<bool>(session_.state().snapshotPtr() == current));
-            }
+                break;
+            case 2:
+                n.jumpTo(*rc::gen::inRange(-5, static_cast<int>(n.history()->snapshots().size()) + 5));
+                break;
+            case 3:
+                n.resetHistory({session_.state().snapshotPtr()}, chance(50));
+                break;
+            default:
+                if (session_.state().canUndo()) {
+                    const auto current = session_.state().snapshotPtr();
+                    n.undo();
+                    n.redo();
+                    RC_ASSERT(static_cast<bool>(session_.state().snapshotPtr() == current));
+                }
         }
     }
 
@@ -303,7 +331,8 @@ private:
     void checkState(const EditMindmapState& state) {
         const auto& snapshot = state.snapshot();
         const auto& history = *notifier().history();
-        RC_ASSERT(static_cast<bool>(state.snapshotPtr() == history.snapshots()[static_cast<std::size_t>(history.index())]));
+        RC_ASSERT(
+            static_cast<bool>(state.snapshotPtr() == history.snapshots()[static_cast<std::size_t>(history.index())]));
         RC_ASSERT(state.canUndo() == (history.index() > 0));
         RC_ASSERT(state.canRedo() == (history.index() + 1 < static_cast<int>(history.snapshots().size())));
         RC_ASSERT(state.historyLength() == static_cast<int>(history.snapshots().size()));
@@ -341,11 +370,12 @@ private:
         std::unordered_set<Uuid> covered;
         const auto cover = [&](const Uuid& start) {
             if (!nodeIds.contains(start)) return;
-            walkBreadthFirst(start, [&](const Uuid& i) -> const std::vector<Uuid>& { return snapshot.findNode(i)->childrenIds(); },
-                             [&](const Uuid& i) {
-                                 covered.insert(i);
-                                 return true;
-                             });
+            walkBreadthFirst(
+                start, [&](const Uuid& i) -> const std::vector<Uuid>& { return snapshot.findNode(i)->childrenIds(); },
+                [&](const Uuid& i) {
+                    covered.insert(i);
+                    return true;
+                });
         };
         for (const auto& edge : index.roots()) cover(edge.childId);
         for (const auto& removedId : snapshot.removedNodes()) cover(removedId);
@@ -380,13 +410,13 @@ private:
             }
         }
 
-        const auto issues =
-            validateSpectrumStructure(snapshot.nodes().vector(), IdSet::of(*session_.hooks->staged),
-                                      snapshot.problemContentNodeRefs().vector(), {}, removed,
-                                      snapshot.rootNodeOrder().vector(), snapshot.solutionFlows().vector());
-        for (const auto& issue : issues) RC_ASSERT(issue->code() == QStringLiteral("emptyRootOrder") ||
-                                                  issue->code() == QStringLiteral("dirtyProblemNodeRef") ||
-                                                  issue->code() == QStringLiteral("dirtyFlowRef"));
+        const auto issues = validateSpectrumStructure(
+            snapshot.nodes().vector(), IdSet::of(*session_.hooks->staged), snapshot.problemContentNodeRefs().vector(),
+            {}, removed, snapshot.rootNodeOrder().vector(), snapshot.solutionFlows().vector());
+        for (const auto& issue : issues)
+            RC_ASSERT(issue->code() == QStringLiteral("emptyRootOrder") ||
+                      issue->code() == QStringLiteral("dirtyProblemNodeRef") ||
+                      issue->code() == QStringLiteral("dirtyFlowRef"));
     }
 
     EditSession session_;

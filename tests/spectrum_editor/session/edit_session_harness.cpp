@@ -4,7 +4,8 @@
 
 namespace editor::testing {
 
-EditSession::EditSession(EditSpectrumPtr loaded) : EditSession(buildInitialEditMindmapState({.loaded = std::move(loaded)})) {}
+EditSession::EditSession(EditSpectrumPtr loaded)
+    : EditSession(buildInitialEditMindmapState({.loaded = std::move(loaded)})) {}
 
 EditSession::EditSession(EditMindmapState first)
     : provider_(QStringLiteral("editMindmapProvider"), [this, first] {

@@ -15,7 +15,8 @@ namespace {
 using namespace testing;
 
 EditMindmapState stateOf(std::vector<NodePtr> nodes, std::vector<Uuid> rootOrder, std::vector<Uuid> removed = {}) {
-    return buildInitialEditMindmapState({.loaded = editSpectrum(spectrum(std::move(nodes), std::move(rootOrder)), {}, std::move(removed))});
+    return buildInitialEditMindmapState(
+        {.loaded = editSpectrum(spectrum(std::move(nodes), std::move(rootOrder)), {}, std::move(removed))});
 }
 
 NodePtr nodeIn(const EditMindmapState& state, int n) { return state.findNode(id(n)); }
@@ -229,8 +230,8 @@ TEST(BranchRestoreTest, ADetachedParentTakesTheBranchBackWhenTheLayerHasNone) {
     fixture.baseline = {node(2)};
     fixture.baselineOrder = {};
     auto state = stateOf({node(1), node(2)}, ids({1}), ids({2}));
-    state = state.copyWith({.snapshot = state.snapshot().copyWith(
-                                {}, {.detachedParentIds = IdMap::of({{id(2), id(1)}})})});
+    state =
+        state.copyWith({.snapshot = state.snapshot().copyWith({}, {.detachedParentIds = IdMap::of({{id(2), id(1)}})})});
     const auto restored = restoreBranchEdit(state, fixture.layers(), {}, id(2));
     const auto& restore = std::get<BranchRestore>(restored);
     EXPECT_EQ((*restore.edit.nodes->find(id(1)))->childrenIds(), ids({2}));

@@ -86,9 +86,10 @@ FlowPtr flow(SolutionFlowScopeKind kind, const QString& scopeRefId, int segments
     std::vector<SegmentPtr> list;
     std::vector<EdgePtr> edges;
     for (int i = 0; i < segments; ++i) {
-        list.push_back(SolutionSegment::create({.id = id(1000 + flowNumber * 10 + i),
-                                                .role = i == 0 ? SolutionSegmentRole::main : SolutionSegmentRole::branch,
-                                                .matchClaims = std::vector<Ptr<SolutionMatchClaim>>{}}));
+        list.push_back(
+            SolutionSegment::create({.id = id(1000 + flowNumber * 10 + i),
+                                     .role = i == 0 ? SolutionSegmentRole::main : SolutionSegmentRole::branch,
+                                     .matchClaims = std::vector<Ptr<SolutionMatchClaim>>{}}));
         if (i > 0)
             edges.push_back(SolutionSegmentEdge::create({.fromSegmentId = list[i - 1]->id(),
                                                          .toSegmentId = list[i]->id(),

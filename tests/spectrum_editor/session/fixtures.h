@@ -24,7 +24,8 @@ namespace editor::testing {
 [[nodiscard]] NodePtr problemNode(int n, std::vector<ProblemPtr> problems, std::initializer_list<int> children = {});
 // A problem with embedded content under content id `contentId` (none: not
 // saved yet, known by `tempId`).
-[[nodiscard]] ProblemPtr problem(std::optional<int> contentId, const QString& content = QStringLiteral("[{\"insert\":\"\\n\"}]"),
+[[nodiscard]] ProblemPtr problem(std::optional<int> contentId,
+                                 const QString& content = QStringLiteral("[{\"insert\":\"\\n\"}]"),
                                  const QString& answer = QStringLiteral("[{\"insert\":\"\\n\"}]"),
                                  std::optional<QString> tempId = std::nullopt);
 // A problem known only by its content id, without content.

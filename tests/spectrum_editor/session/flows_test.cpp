@@ -54,8 +54,8 @@ TEST(SolutionFlowNormalizationTest, EdgesAreRetypedAndOnlyTheStartStaysMain) {
     ScopedFlowLogic scoped;
     // 1 → {2, 3}, 2 → 4, 3 → 4: a fork and a merge; 3 was a second main, 4 a
     // merge.
-    const auto input = flowOf({segment(1, SolutionSegmentRole::branch), segment(2), segment(3, SolutionSegmentRole::main),
-                               segment(4, SolutionSegmentRole::merge)},
+    const auto input = flowOf({segment(1, SolutionSegmentRole::branch), segment(2),
+                               segment(3, SolutionSegmentRole::main), segment(4, SolutionSegmentRole::merge)},
                               {edge(1, 2), edge(1, 3), edge(2, 4), edge(3, 4), edge(3, 4), edge(4, 77)});
     const auto flow = normalizeSolutionFlow(input);
 
@@ -136,20 +136,20 @@ TEST(SolutionFlowSaveCheckTest, MustFixMessagesBlockAndWarningsComeFromTheNormal
     };
     const auto bad = flowOf({segment(1), segment(2)}, {edge(1, 2)});
     const auto badToo = models::SolutionFlow::create({.id = id(901),
-                                                       .scopeKind = SolutionFlowScopeKind::section,
-                                                       .scopeRefId = QStringLiteral("sec"),
-                                                       .segments = bad->segments(),
-                                                       .edges = bad->edges(),
-                                                       .refs = bad->refs()});
+                                                      .scopeKind = SolutionFlowScopeKind::section,
+                                                      .scopeRefId = QStringLiteral("sec"),
+                                                      .segments = bad->segments(),
+                                                      .edges = bad->edges(),
+                                                      .refs = bad->refs()});
     const auto fine = flowOf({segment(3, SolutionSegmentRole::main)}, {});
     const std::unordered_set<Uuid> children{id(5)};
 
-    const auto check = SolutionFlowSaveCheck::build(
-        {.childNodeIds = children}, {bad, fine, badToo},
-        [](const models::SolutionFlow& flow) -> std::optional<QString> {
-            if (flow.scopeKind() == SolutionFlowScopeKind::section) return QStringLiteral("精讲");
-            return std::nullopt;
-        });
+    const auto check = SolutionFlowSaveCheck::build({.childNodeIds = children}, {bad, fine, badToo},
+                                                    [](const models::SolutionFlow& flow) -> std::optional<QString> {
+                                                        if (flow.scopeKind() == SolutionFlowScopeKind::section)
+                                                            return QStringLiteral("精讲");
+                                                        return std::nullopt;
+                                                    });
     EXPECT_TRUE(check.isBlocking());
     EXPECT_TRUE(check.hasWarnings());
     EXPECT_EQ(check.mustFix, (std::vector{QStringLiteral("a"), QStringLiteral("b")}));

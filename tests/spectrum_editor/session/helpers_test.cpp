@@ -49,12 +49,12 @@ TEST(EditorSessionIdTest, TheRouteIdTrimmedOrANewUuid) {
 }
 
 models::Ptr<models::SolutionSegment> stemSegment(int n, bool logical = true, const char* key = "stem-analysis:x") {
-    return models::SolutionSegment::create({.id = id(n),
-                                            .role = models::SolutionSegmentRole::main,
-                                            .type = logical ? models::SolutionSegmentType::logical
-                                                            : models::SolutionSegmentType::narrative,
-                                            .matchClaims = std::vector<models::Ptr<models::SolutionMatchClaim>>{},
-                                            .stepKey = QString::fromLatin1(key)});
+    return models::SolutionSegment::create(
+        {.id = id(n),
+         .role = models::SolutionSegmentRole::main,
+         .type = logical ? models::SolutionSegmentType::logical : models::SolutionSegmentType::narrative,
+         .matchClaims = std::vector<models::Ptr<models::SolutionMatchClaim>>{},
+         .stepKey = QString::fromLatin1(key)});
 }
 
 FlowPtr flowWith(SolutionFlowScopeKind kind, std::vector<SegmentPtr> segments, std::vector<EdgePtr> edges) {
@@ -80,13 +80,21 @@ TEST(CachedDraftFlowHintTest, FlowsThatNeedTheServersCopy) {
         std::optional<QString> hint;
     };
     const Case cases[] = {
-        {"a logical stem head", {flowWith(SolutionFlowScopeKind::problem, {stemSegment(1), stemSegment(2, true, "x")}, {link(1, 2)})},
+        {"a logical stem head",
+         {flowWith(SolutionFlowScopeKind::problem, {stemSegment(1), stemSegment(2, true, "x")}, {link(1, 2)})},
          std::nullopt},
-        {"two heads", {flowWith(SolutionFlowScopeKind::problem, {stemSegment(1), stemSegment(2)}, {link(9, 2)})}, stemHead},
+        {"two heads",
+         {flowWith(SolutionFlowScopeKind::problem, {stemSegment(1), stemSegment(2)}, {link(9, 2)})},
+         stemHead},
         {"a narrative head", {flowWith(SolutionFlowScopeKind::problem, {stemSegment(1, false)}, {})}, stemHead},
-        {"a head without the stem key", {flowWith(SolutionFlowScopeKind::problem, {stemSegment(1, true, "s")}, {})}, stemHead},
-        {"a problem flow without segments is skipped", {flowWith(SolutionFlowScopeKind::problem, {}, {})}, std::nullopt},
-        {"a section flow without edges", {flowWith(SolutionFlowScopeKind::section, {stemSegment(1), stemSegment(2), stemSegment(3)}, {})},
+        {"a head without the stem key",
+         {flowWith(SolutionFlowScopeKind::problem, {stemSegment(1, true, "s")}, {})},
+         stemHead},
+        {"a problem flow without segments is skipped",
+         {flowWith(SolutionFlowScopeKind::problem, {}, {})},
+         std::nullopt},
+        {"a section flow without edges",
+         {flowWith(SolutionFlowScopeKind::section, {stemSegment(1), stemSegment(2), stemSegment(3)}, {})},
          legacy},
         {"one section segment", {flowWith(SolutionFlowScopeKind::section, {stemSegment(1)}, {})}, std::nullopt},
     };
@@ -106,19 +114,25 @@ TEST(DraftLoadDecisionTest, TheDecisionTable) {
     const Case cases[] = {
         {"no entry", {.entryPresent = false, .cloudVersion = 5}, Outcome::fetch},
         {"same version", {.entryPresent = true, .entryVersion = 5, .cloudVersion = 5}, Outcome::useCachedDraft},
-        {"same version, hint", {.entryPresent = true, .entryVersion = 5, .cloudVersion = 5, .hintPresent = true},
+        {"same version, hint",
+         {.entryPresent = true, .entryVersion = 5, .cloudVersion = 5, .hintPresent = true},
          Outcome::fetch},
         // The server copy would silently replace unsynchronised work: its own
         // outcome, so that the loader keeps the file it replaces.
         {"same version, hint, unsynchronised work",
-         {.entryPresent = true, .entryVersion = 5, .cloudVersion = 5, .hintPresent = true, .entryHasUnsyncedChanges = true},
+         {.entryPresent = true,
+          .entryVersion = 5,
+          .cloudVersion = 5,
+          .hintPresent = true,
+          .entryHasUnsyncedChanges = true},
          Outcome::fetchReplacingUnsyncedWork},
         {"newer cloud, unsynchronised work",
          {.entryPresent = true, .entryVersion = 5, .cloudVersion = 6, .entryHasUnsyncedChanges = true},
          Outcome::raiseConflictThenUseCachedDraft},
         {"newer cloud, clean", {.entryPresent = true, .entryVersion = 5, .cloudVersion = 6}, Outcome::fetch},
         {"no entry version, unsynchronised work",
-         {.entryPresent = true, .cloudVersion = 0, .entryHasUnsyncedChanges = true}, Outcome::raiseConflictThenUseCachedDraft},
+         {.entryPresent = true, .cloudVersion = 0, .entryHasUnsyncedChanges = true},
+         Outcome::raiseConflictThenUseCachedDraft},
         {"no entry version, clean", {.entryPresent = true, .cloudVersion = 0}, Outcome::fetch},
     };
     for (const auto& c : cases) EXPECT_EQ(decideDraftLoad(c.facts), c.outcome) << c.name;
@@ -126,8 +140,8 @@ TEST(DraftLoadDecisionTest, TheDecisionTable) {
 
 TEST(LockErrorTest, ClassifiesInOrder) {
     const auto serverError = [](models::ErrorType type, const QString& message) {
-        return std::make_exception_ptr(protocol::ErrorRecordFailure(
-            models::ServerException::create({.message = message, .errorType = type})));
+        return std::make_exception_ptr(
+            protocol::ErrorRecordFailure(models::ServerException::create({.message = message, .errorType = type})));
     };
     struct Case {
         const char* name;
@@ -135,15 +149,18 @@ TEST(LockErrorTest, ClassifiesInOrder) {
         LockErrorKind kind;
     };
     const Case cases[] = {
-        {"no answer", std::make_exception_ptr(FakeRpcException(-1, QStringLiteral("No answer"))), LockErrorKind::network},
+        {"no answer", std::make_exception_ptr(FakeRpcException(-1, QStringLiteral("No answer"))),
+         LockErrorKind::network},
         {"another status", std::make_exception_ptr(FakeRpcException(500, QStringLiteral("x"))), LockErrorKind::unknown},
         {"invalid operation", serverError(models::ErrorType::InvalidOperationError, QStringLiteral("x")),
          LockErrorKind::conflict},
         {"lock mismatch text", serverError(models::ErrorType::NotFoundError, QStringLiteral("锁不匹配")),
          LockErrorKind::conflict},
-        {"another session text", std::make_exception_ptr(platform::StateError(QStringLiteral("另一个编辑会话正在编辑"))),
+        {"another session text",
+         std::make_exception_ptr(platform::StateError(QStringLiteral("另一个编辑会话正在编辑"))),
          LockErrorKind::conflict},
-        {"not found", serverError(models::ErrorType::NotFoundError, QStringLiteral("not found")), LockErrorKind::unknown},
+        {"not found", serverError(models::ErrorType::NotFoundError, QStringLiteral("not found")),
+         LockErrorKind::unknown},
         {"a plain exception", std::make_exception_ptr(std::runtime_error("boom")), LockErrorKind::unknown},
     };
     for (const auto& c : cases) EXPECT_EQ(classifyLockError(c.error), c.kind) << c.name;
@@ -185,8 +202,9 @@ TEST(WorkflowValuesTest, FlagsReadTogglesAndWrites) {
 }
 
 TEST(WorkflowValuesTest, RemarksReadSetAndWrite) {
-    EXPECT_EQ(parseWorkflowRemarks(QStringLiteral("{\"a\":\"x\",\"b\":null,\"c\":\"\",\"d\":2}")),
-              (WorkflowRemarks{{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("d"), QStringLiteral("2")}}));
+    EXPECT_EQ(
+        parseWorkflowRemarks(QStringLiteral("{\"a\":\"x\",\"b\":null,\"c\":\"\",\"d\":2}")),
+        (WorkflowRemarks{{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("d"), QStringLiteral("2")}}));
     EXPECT_TRUE(parseWorkflowRemarks(QStringLiteral("[1]")).empty());
     EXPECT_TRUE(parseWorkflowRemarks(QStringLiteral("{")).empty());
 
@@ -265,11 +283,13 @@ TEST(ContentIdCandidatesTest, CandidatesAndTrimmedLookups) {
     EXPECT_EQ(contentIdCandidates({}, QStringLiteral("x")), std::vector{QStringLiteral("x")});
     EXPECT_EQ(contentIdCandidates(mapping, id(50).toString().toUpper()),
               (std::vector{id(50).toString().toUpper(), QStringLiteral("t1")}));
-    EXPECT_EQ(contentIdCandidates(mapping, QStringLiteral("t2")), (std::vector{QStringLiteral("t2"), id(51).toString()}));
+    EXPECT_EQ(contentIdCandidates(mapping, QStringLiteral("t2")),
+              (std::vector{QStringLiteral("t2"), id(51).toString()}));
 }
 
 TEST(RefTargetNodeTest, ContentIdsDirectlyOrThroughAliases) {
-    const auto index = MindMapIndex::build({.nodes = std::vector{problemNode(1, {problemById(50)}), problemNode(2, {problemById(51)})}});
+    const auto index = MindMapIndex::build(
+        {.nodes = std::vector{problemNode(1, {problemById(50)}), problemNode(2, {problemById(51)})}});
     const ProblemIdMapping aliases({{QStringLiteral("old"), id(51)}});
     EXPECT_EQ(resolveRefTargetNode(index, {}, id(50).toString()), id(1));
     EXPECT_EQ(resolveRefTargetNode(index, aliases, QStringLiteral("old")), id(2));

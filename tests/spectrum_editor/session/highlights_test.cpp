@@ -21,11 +21,11 @@ using namespace testing;
 struct HighlightFixture {
     EditSpectrumPtr baseline =
         editSpectrum(spectrum({node(1, {2, 3}), node(2), problemNode(3, {problemById(50)}), node(4)}, ids({1, 4})));
-    EditSpectrumPtr draft = editSpectrum(
-        spectrum({node(1, {2, 3, 5}), node(2, {}, QStringLiteral("改")), problemNode(3, {problemById(50), problem(std::nullopt)}),
-                  node(4), node(5), node(6)},
-                 ids({1})),
-        ids({6}), ids({4}));
+    EditSpectrumPtr draft =
+        editSpectrum(spectrum({node(1, {2, 3, 5}), node(2, {}, QStringLiteral("改")),
+                               problemNode(3, {problemById(50), problem(std::nullopt)}), node(4), node(5), node(6)},
+                              ids({1})),
+                     ids({6}), ids({4}));
     EditMindmapState state = buildInitialEditMindmapState({.loaded = draft, .remoteBaseline = baseline});
 
     EditSpectrumPtr withSyncDiff() const {
@@ -49,9 +49,9 @@ TEST(RollbackStateTest, DarkStatusesFromLocalChanges) {
     HighlightFixture fixture;
     const auto rollback = computeRollbackState(fixture.draft.get(), &fixture.state, {});
     // 1 changed its children (and the root order changed).
-    const DiffHighlights expected{{id(1), NodeDiffStatus::editedDark},  {id(2), NodeDiffStatus::editedDark},  {id(3), NodeDiffStatus::addedDark},
-                                  {id(4), NodeDiffStatus::removedDark}, {id(5), NodeDiffStatus::addedDark},
-                                  {id(6), NodeDiffStatus::removedDark}};
+    const DiffHighlights expected{{id(1), NodeDiffStatus::editedDark}, {id(2), NodeDiffStatus::editedDark},
+                                  {id(3), NodeDiffStatus::addedDark},  {id(4), NodeDiffStatus::removedDark},
+                                  {id(5), NodeDiffStatus::addedDark},  {id(6), NodeDiffStatus::removedDark}};
     EXPECT_EQ(rollback.localChangeHighlights, expected);
     EXPECT_TRUE(rollback.syncDiffHighlights.empty());
     EXPECT_FALSE(rollback.offersRollbackButton());
@@ -91,7 +91,9 @@ TEST(NodeSyncSummaryTest, VisualStatesAndNeeds) {
         {"open drafts", {.hasOpenDrafts = true}, {true, true, false, NodeSyncVisualState::unsavedDraft}},
         {"pending nodes", {.hasPendingNodes = true}, {false, true, true, NodeSyncVisualState::unsavedDraft}},
         {"saved, not synced", {.isFullySynced = false}, {false, false, true, NodeSyncVisualState::savedNotSynced}},
-        {"a problem to save", {.dirtyNodes = {unsavedProblem}}, {false, false, true, NodeSyncVisualState::savedNotSynced}},
+        {"a problem to save",
+         {.dirtyNodes = {unsavedProblem}},
+         {false, false, true, NodeSyncVisualState::savedNotSynced}},
         {"not saved", {.isAllSavedLocally = false}, {false, true, false, NodeSyncVisualState::synced}},
     };
     for (const auto& c : cases) EXPECT_EQ(nodeSyncSummaryOf(c.inputs), c.summary) << c.name;
@@ -99,7 +101,8 @@ TEST(NodeSyncSummaryTest, VisualStatesAndNeeds) {
 }
 
 TEST(ReadinessTest, StagingChangesOpenDraftsAndRollbackMode) {
-    const auto state = buildInitialEditMindmapState({.loaded = editSpectrum(spectrum({node(1), node(2)}, ids({1})), ids({1, 2}))});
+    const auto state =
+        buildInitialEditMindmapState({.loaded = editSpectrum(spectrum({node(1), node(2)}, ids({1})), ids({1, 2}))});
     EXPECT_FALSE(stagingLibraryChanged(&state, ids({1, 2})));
     EXPECT_TRUE(stagingLibraryChanged(&state, ids({2, 1})));  // the order counts
     EXPECT_FALSE(stagingLibraryChanged(nullptr, ids({2, 1})));
@@ -117,7 +120,8 @@ TEST(ReadinessTest, StagingChangesOpenDraftsAndRollbackMode) {
     EXPECT_TRUE(addRootCommandEnabled(editable, &state, false));
     EXPECT_FALSE(addRootCommandEnabled(editable, &state, true));
     EXPECT_FALSE(addRootCommandEnabled(MindmapEditorCapabilities::errata(), &state, false));
-    EXPECT_EQ(&MindmapEditorCapabilities::forMode(app::MindmapEditorMode::errata), &MindmapEditorCapabilities::errata());
+    EXPECT_EQ(&MindmapEditorCapabilities::forMode(app::MindmapEditorMode::errata),
+              &MindmapEditorCapabilities::errata());
 }
 
 TEST(NodeFlowSummaryTest, CountsAndLabelsOfTheChosenFlow) {

@@ -12,7 +12,9 @@ using namespace testing;
 
 const std::optional<Uuid> kOwner = id(99);
 
-ProblemPtr withPrevious(ProblemPtr problem, int previous) { return problem->copyWith({.previousContentId = id(previous)}); }
+ProblemPtr withPrevious(ProblemPtr problem, int previous) {
+    return problem->copyWith({.previousContentId = id(previous)});
+}
 
 TEST(HydrationTest, EmptyContentIsFreshAndOwned) {
     const auto a = problemWithEmptyContent(kOwner, problemById(50), true);

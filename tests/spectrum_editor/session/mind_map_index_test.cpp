@@ -133,8 +133,7 @@ TEST(MindMapIndexTest, ADeepChainBuildsAndWalksWithoutExhaustingTheStack) {
     constexpr int kDepth = 100000;
     std::vector<NodePtr> chain;
     chain.reserve(kDepth);
-    for (int i = 0; i < kDepth; ++i)
-        chain.push_back(i + 1 < kDepth ? nodeWithChildren(i, {id(i + 1)}) : node(i));
+    for (int i = 0; i < kDepth; ++i) chain.push_back(i + 1 < kDepth ? nodeWithChildren(i, {id(i + 1)}) : node(i));
     const auto index = indexOf(chain, ids({0}), true);
     EXPECT_TRUE(reachesNode(*chain.front(), *chain.back(), index));
     EXPECT_EQ(index.subtree(chain.front()).nodes().size(), static_cast<std::size_t>(kDepth));

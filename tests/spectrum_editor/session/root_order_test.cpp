@@ -31,8 +31,8 @@ TEST(OrderedRootIdsTest, KeepsLiveUniqueIdsAndFallsBackOnlyWhenNothingIsLeft) {
         {"empty order falls back", {}, true, {}, {}, ids({1, 3, 4, 5})},
     };
     for (const auto& c : cases) {
-        const auto roots = orderedRootIds(nodes, SharedList<Uuid>(c.order), c.fallback, IdSet::of(c.excluded),
-                                          IdSet::of(c.removed));
+        const auto roots =
+            orderedRootIds(nodes, SharedList<Uuid>(c.order), c.fallback, IdSet::of(c.excluded), IdSet::of(c.removed));
         EXPECT_EQ(roots.vector(), c.roots) << c.name;
     }
     const SharedList<Uuid> clean(ids({3, 1}));
@@ -71,7 +71,7 @@ TEST(RootOrderTest, InsertRootAtClampsItsPosition) {
         std::vector<Uuid> order;
     };
     const Case cases[] = {{0, ids({9, 1, 2})}, {-2, ids({9, 1, 2})}, {1, ids({9, 1, 2})},
-                          {2, ids({1, 9, 2})}, {3, ids({1, 2, 9})}, {40, ids({1, 2, 9})}};
+                          {2, ids({1, 9, 2})}, {3, ids({1, 2, 9})},  {40, ids({1, 2, 9})}};
     for (const auto& c : cases) {
         EditSession session(editSpectrum(spectrum({node(1), node(2)}, ids({1, 2}))));
         session.notifier().insertRootAt(node(9), c.position);

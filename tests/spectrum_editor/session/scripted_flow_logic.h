@@ -11,14 +11,16 @@ namespace editor::testing {
 
 class ScriptedFlowLogic : public SolutionFlowLogic {
 public:
-    std::function<SolutionFlowCheckReport(const FlowPtr&, const std::optional<std::unordered_set<Uuid>>&, bool)> validate;
+    std::function<SolutionFlowCheckReport(const FlowPtr&, const std::optional<std::unordered_set<Uuid>>&, bool)>
+        validate;
     std::function<FlowPtr(const FlowPtr&)> collapse;
     mutable int ledgerRepairs = 0;
     mutable int ledgerPrunes = 0;
     mutable int embedPasses = 0;
 
-    [[nodiscard]] SolutionFlowCheckReport validateSolutionFlow(const std::optional<std::unordered_set<Uuid>>& childNodeIds,
-                                                               const FlowPtr& flow, bool allowTokenTargets) const override {
+    [[nodiscard]] SolutionFlowCheckReport validateSolutionFlow(
+        const std::optional<std::unordered_set<Uuid>>& childNodeIds, const FlowPtr& flow,
+        bool allowTokenTargets) const override {
         return validate ? validate(flow, childNodeIds, allowTokenTargets) : SolutionFlowCheckReport{};
     }
     [[nodiscard]] FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow) const override {

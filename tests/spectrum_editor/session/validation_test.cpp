@@ -76,12 +76,16 @@ TEST(StructureValidationTest, FindingsOfEachShape) {
     };
     const Case cases[] = {
         {"a repeated id, once; the walk uses the first node",
-         {node(1, {2}), node(2), node(1, {9})}, ids({1}), {f("duplicateNodeId", 1)}},
+         {node(1, {2}), node(2), node(1, {9})},
+         ids({1}),
+         {f("duplicateNodeId", 1)}},
         {"live nodes without a root order", {node(1)}, {}, {f("emptyRootOrder", std::nullopt)}},
         {"a root order entry without a node", {node(1)}, ids({1, 5}), {f("missingRootNode", 5)}},
         {"a child without a node names the parent", {node(1, {2, 9}), node(2)}, ids({1}), {f("missingNode", 1)}},
         {"a cycle names the node met again", {node(1, {2}), node(2, {1})}, ids({1}), {f("nodeCycle", 1)}},
-        {"a repeated child, walked once", {node(1, {2, 2}), node(2, {9})}, ids({1}),
+        {"a repeated child, walked once",
+         {node(1, {2, 2}), node(2, {9})},
+         ids({1}),
          {f("missingNode", 2), f("duplicateChildEdge", 1)}},
         {"a root named twice is visited once", {node(1)}, ids({1, 1}), {}},
         {"a shared child is no finding", {node(1, {2, 3}), node(2, {4}), node(3, {4}), node(4)}, ids({1}), {}},
@@ -93,14 +97,16 @@ TEST(StructureValidationTest, WalkFindingsInterleaveInWalkOrder) {
     // 1 → {2, 9, 2}; 2 → {1}; root order 1, 8.
     const auto findings = validate({node(1, {2, 9, 2}), node(2, {1}), node(1)}, ids({1, 8}),
                                    {contentRef(50, 2, true), contentRef(51, 2, false)});
-    const std::vector<Finding> expected{f("duplicateNodeId", 1),     f("nodeCycle", 1),   f("missingNode", 1),
-                                        f("duplicateChildEdge", 1), f("missingRootNode", 8), f("dirtyProblemNodeRef", 2)};
+    const std::vector<Finding> expected{f("duplicateNodeId", 1), f("nodeCycle", 1),
+                                        f("missingNode", 1),     f("duplicateChildEdge", 1),
+                                        f("missingRootNode", 8), f("dirtyProblemNodeRef", 2)};
     EXPECT_EQ(findings, expected);
 }
 
 TEST(StructureValidationTest, DetachedNodesNeedNoRootOrder) {
     EXPECT_TRUE(validate({node(1), node(2)}, {}, {}, {}, IdSet::of(ids({1})), IdSet::of(ids({2}))).empty());
-    EXPECT_EQ(validate({node(1), node(2)}, {}, {}, {}, IdSet::of(ids({1}))), std::vector{f("emptyRootOrder", std::nullopt)});
+    EXPECT_EQ(validate({node(1), node(2)}, {}, {}, {}, IdSet::of(ids({1}))),
+              std::vector{f("emptyRootOrder", std::nullopt)});
 }
 
 TEST(StructureValidationTest, ADirtyProblemReferenceNamesItsNodeAndContent) {
@@ -132,9 +138,10 @@ TEST(StructureValidationTest, ADirtyFlowReferenceHoldsWhileItsChildIsClaimed) {
         {"not a child of the owner", flowWithDirtyRef(id(50).toString(), 3, 3), true},
         {"claimed node differs", flowWithDirtyRef(id(50).toString(), 2, 3), true},
         {"no owner", flowWithDirtyRef(id(51).toString(), 2, 2), true},
-        {"section flow owned by node 1", flowWithDirtyRef(id(1).toString().toUpper(), 2, 2, SolutionFlowScopeKind::section),
-         false},
-        {"section flow with a bad id", flowWithDirtyRef(QStringLiteral("x"), 2, 2, SolutionFlowScopeKind::section), true},
+        {"section flow owned by node 1",
+         flowWithDirtyRef(id(1).toString().toUpper(), 2, 2, SolutionFlowScopeKind::section), false},
+        {"section flow with a bad id", flowWithDirtyRef(QStringLiteral("x"), 2, 2, SolutionFlowScopeKind::section),
+         true},
     };
     for (const auto& c : cases) {
         const auto issues = validateSpectrumStructure(nodes, {}, {}, {}, {}, roots, {c.flow});
@@ -160,9 +167,9 @@ TEST(StructureValidationTest, AFlowKeyedByATemporaryIdFindsItsOwnerThroughTheMap
 TEST(StructureValidationTest, ADanglingChildWithADirtyFlowReferenceGivesFindingsAndNeverThrows) {
     const std::vector<NodePtr> nodes{problemNode(1, {problem(50)}, {2, 9}), node(2)};
     std::vector<IssuePtr> issues;
-    ASSERT_NO_THROW(issues = validateSpectrumStructure(nodes, {}, {}, {}, {}, ids({1}),
-                                                       {flowWithDirtyRef(id(50).toString(), 2, 2),
-                                                        flowWithDirtyRef(id(50).toString(), 9, 9)}));
+    ASSERT_NO_THROW(issues = validateSpectrumStructure(
+                        nodes, {}, {}, {}, {}, ids({1}),
+                        {flowWithDirtyRef(id(50).toString(), 2, 2), flowWithDirtyRef(id(50).toString(), 9, 9)}));
     EXPECT_EQ(findingsOf(issues), (std::vector{f("missingNode", 1), f("dirtyFlowRef", 9)}));
 }
 

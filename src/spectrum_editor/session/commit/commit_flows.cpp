@@ -148,8 +148,8 @@ std::vector<FlowPtr> remapFlowMediaForNode(const std::vector<FlowPtr>& flows, co
         else
             ownerId = problem->contentId();
         if (!key || !ownerId) continue;
-        owners.insert(key->trimmed(),
-                      {ownerId->toString(), problem->content() ? problem->content()->cosIndexes() : std::vector<CosIndexPtr>{}});
+        owners.insert(key->trimmed(), {ownerId->toString(), problem->content() ? problem->content()->cosIndexes()
+                                                                               : std::vector<CosIndexPtr>{}});
     }
     std::vector<FlowPtr> result;
     result.reserve(flows.size());

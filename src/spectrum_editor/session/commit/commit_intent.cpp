@@ -10,12 +10,12 @@ NodeHistoryCommitIntent commitIntentFor(bool confirm, const IdSet& pendingNodeId
 PendingUpdate pendingUpdateFor(const IdSet& pendingNodeIds, bool structural, NodeHistoryCommitIntent intent,
                                const protocol::Uuid& nodeId) {
     switch (intent) {
-    case NodeHistoryCommitIntent::pendingConfirm:
-        return {.replaceCurrent = false, .pendingNodeIds = pendingNodeIds.without(nodeId)};
-    case NodeHistoryCommitIntent::pendingContentSave:
-        return {.replaceCurrent = !structural};
-    case NodeHistoryCommitIntent::stableContentSave:
-        break;
+        case NodeHistoryCommitIntent::pendingConfirm:
+            return {.replaceCurrent = false, .pendingNodeIds = pendingNodeIds.without(nodeId)};
+        case NodeHistoryCommitIntent::pendingContentSave:
+            return {.replaceCurrent = !structural};
+        case NodeHistoryCommitIntent::stableContentSave:
+            break;
     }
     return {.replaceCurrent = false};
 }

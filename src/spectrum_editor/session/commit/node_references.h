@@ -17,6 +17,7 @@ namespace editor {
 [[nodiscard]] std::vector<ContentRefPtr> refsFromEmbeds(const platform::json::Json& ops, const Uuid& contentId);
 
 // A reference made by a content that is not one of the node's own.
-[[nodiscard]] bool isForeignRef(const models::ProblemContentNodeRef& ref, const std::unordered_set<Uuid>& nodeContentIds);
+[[nodiscard]] bool isForeignRef(const models::ProblemContentNodeRef& ref,
+                                const std::unordered_set<Uuid>& nodeContentIds);
 
 }  // namespace editor

@@ -24,7 +24,7 @@ struct ProblemContentAliases {
 
     // None for a problem without any of these ids.
     [[nodiscard]] static std::optional<ProblemContentAliases> of(const models::Problem& problem,
-                                                                const ProblemIdMapping& mapping);
+                                                                 const ProblemIdMapping& mapping);
 };
 
 // canonicalId, tempId, then the aliases, trimmed, empty ones dropped.

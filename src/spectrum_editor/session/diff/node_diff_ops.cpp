@@ -20,17 +20,18 @@ ContentPtr normalizedProblemContentForCompare(const models::ProblemContent& cont
     std::vector<CosIndexPtr> media;
     media.reserve(content.cosIndexes().size());
     for (const auto& entry : content.cosIndexes())
-        media.push_back(entry->copyWith(
-            {.stringUrl = std::nullopt, .localCosIndex = std::nullopt, .fileSize = std::nullopt, .uploadFee = std::nullopt}));
+        media.push_back(entry->copyWith({.stringUrl = std::nullopt,
+                                         .localCosIndex = std::nullopt,
+                                         .fileSize = std::nullopt,
+                                         .uploadFee = std::nullopt}));
     auto normalised = format.normalizeDeltaJsonField(content.content());
-    return content.copyWith(
-        {.id = std::nullopt,
-         .content = normalised ? *normalised : content.content(),
-         .answer = format.canonicalizeDeltaField(content.answer()),
-         .cosIndexes = std::move(media),
-         .tempId = std::nullopt,
-         .accesses = std::nullopt,
-         .authUser = std::nullopt});
+    return content.copyWith({.id = std::nullopt,
+                             .content = normalised ? *normalised : content.content(),
+                             .answer = format.canonicalizeDeltaField(content.answer()),
+                             .cosIndexes = std::move(media),
+                             .tempId = std::nullopt,
+                             .accesses = std::nullopt,
+                             .authUser = std::nullopt});
 }
 
 NodePtr normalizedNodeForCompare(const models::ServerNode& node) {
@@ -130,8 +131,8 @@ std::optional<QString> firstDifference(const Json& a, const Json& b, const QStri
 }  // namespace
 
 QString firstMismatchPath(const models::ServerNode& a, const models::ServerNode& b) {
-    const auto found =
-        firstDifference(normalizedNodeForCompare(a)->toJson(), normalizedNodeForCompare(b)->toJson(), QStringLiteral("root"));
+    const auto found = firstDifference(normalizedNodeForCompare(a)->toJson(), normalizedNodeForCompare(b)->toJson(),
+                                       QStringLiteral("root"));
     return found ? *found : QStringLiteral("unknown");
 }
 

@@ -57,10 +57,10 @@ std::optional<BranchRemovalPlan> buildBranchRemovalPlan(const EditMindmapState& 
     return plan;
 }
 
-StructureEdit StructureEdit::fromRemovalPlan(const BranchRemovalPlan& plan, std::optional<SharedList<Uuid>> removedIds) {
-    StructureEdit edit{.nodes = plan.nodes,
-                       .removedNodes = std::move(removedIds),
-                       .detachedParentIds = plan.detachedParents};
+StructureEdit StructureEdit::fromRemovalPlan(const BranchRemovalPlan& plan,
+                                             std::optional<SharedList<Uuid>> removedIds) {
+    StructureEdit edit{
+        .nodes = plan.nodes, .removedNodes = std::move(removedIds), .detachedParentIds = plan.detachedParents};
     if (plan.detachFromRoots) edit.rootNodeOrder = plan.rootOrder;
     return edit;
 }

@@ -34,7 +34,6 @@ struct BranchRemovalPlan {
 // are the detached ids of the state.
 [[nodiscard]] std::optional<BranchRemovalPlan> buildBranchRemovalPlan(const EditMindmapState& state,
                                                                       const IdSet& excludedIds,
-                                                                      const NodePtr& branchRoot,
-                                                                      const NodePtr& parent);
+                                                                      const NodePtr& branchRoot, const NodePtr& parent);
 
 }  // namespace editor

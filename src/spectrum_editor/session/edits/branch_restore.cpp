@@ -49,11 +49,12 @@ public:
 
     [[nodiscard]] bool reaches(const Uuid& from, const Uuid& target) const {
         bool reached = false;
-        walkBreadthFirst(from, [&](const Uuid& id) -> const std::vector<Uuid>& { return childrenOf(id); },
-                         [&](const Uuid& id) {
-                             reached = id == target;
-                             return !reached;
-                         });
+        walkBreadthFirst(
+            from, [&](const Uuid& id) -> const std::vector<Uuid>& { return childrenOf(id); },
+            [&](const Uuid& id) {
+                reached = id == target;
+                return !reached;
+            });
         return reached;
     }
 
@@ -87,7 +88,8 @@ private:
 }  // namespace
 
 SnapshotLayers SnapshotLayers::of(const EditMindmapState& state, const models::EditSpectrum* loaded) {
-    SnapshotLayers layers{.baselineNodes = state.spectrum()->nodes(), .baselineRootOrder = state.spectrum()->rootNodeOrder()};
+    SnapshotLayers layers{.baselineNodes = state.spectrum()->nodes(),
+                          .baselineRootOrder = state.spectrum()->rootNodeOrder()};
     if (loaded) {
         layers.previousNodes = loaded->previousNodes();
         layers.previousRootOrder = loaded->previousRootOrder();
@@ -96,12 +98,13 @@ SnapshotLayers SnapshotLayers::of(const EditMindmapState& state, const models::E
 }
 
 std::variant<BranchRestore, BranchRestoreRefusal> restoreBranchEdit(const EditMindmapState& state,
-                                                                     const SnapshotLayers& layers,
-                                                                     const IdSet& detachedIds, const Uuid& nodeId) {
+                                                                    const SnapshotLayers& layers,
+                                                                    const IdSet& detachedIds, const Uuid& nodeId) {
     const bool inPrevious = layers.previousNodes && holds(*layers.previousNodes, nodeId);
     if (!inPrevious && !holds(layers.baselineNodes, nodeId)) return BranchRestoreRefusal::notInAnyLayer;
-    const Layer layer = inPrevious ? layerOf(*layers.previousNodes, layers.previousRootOrder.value_or(std::vector<Uuid>{}))
-                                   : layerOf(layers.baselineNodes, layers.baselineRootOrder);
+    const Layer layer = inPrevious
+                            ? layerOf(*layers.previousNodes, layers.previousRootOrder.value_or(std::vector<Uuid>{}))
+                            : layerOf(layers.baselineNodes, layers.baselineRootOrder);
 
     // The branch, breadth-first through the layer; each id once, so a cycle
     // in the layer ends.

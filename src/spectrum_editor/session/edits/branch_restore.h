@@ -50,8 +50,8 @@ inline constexpr char16_t kCycleRefusalText[] = u"存在循环引用或重复子
 // parent it was detached from), else among the roots. The branch leaves the
 // trash and counts as changed.
 [[nodiscard]] std::variant<BranchRestore, BranchRestoreRefusal> restoreBranchEdit(const EditMindmapState& state,
-                                                                                   const SnapshotLayers& layers,
-                                                                                   const IdSet& detachedIds,
-                                                                                   const Uuid& nodeId);
+                                                                                  const SnapshotLayers& layers,
+                                                                                  const IdSet& detachedIds,
+                                                                                  const Uuid& nodeId);
 
 }  // namespace editor

@@ -43,7 +43,8 @@ NodeList withNodePlaced(const NodeList& nodes, const NodePtr& node, const Uuid* 
         }
         if (parent) {
             auto children = childIdsWithChildAt((*parent)->childrenIds(), node->id(), index);
-            if (children != (*parent)->childrenIds()) *parent = (*parent)->copyWith({.childrenIds = std::move(children)});
+            if (children != (*parent)->childrenIds())
+                *parent = (*parent)->copyWith({.childrenIds = std::move(children)});
         }
     }
     std::vector<std::pair<std::size_t, NodePtr>> replacements;

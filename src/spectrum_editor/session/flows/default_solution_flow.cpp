@@ -7,11 +7,12 @@ QString newStemAnalysisStepKey() { return QStringLiteral("stem-analysis:") + Uui
 FlowPtr defaultSolutionFlow(models::SolutionFlowScopeKind scopeKind, const QString& scopeRefId) {
     const QString stepKey =
         scopeKind == models::SolutionFlowScopeKind::problem ? newStemAnalysisStepKey() : Uuid::v4().toString();
-    auto segment = models::SolutionSegment::create({.id = Uuid::v4(),
-                                                    .role = models::SolutionSegmentRole::main,
-                                                    .type = models::SolutionSegmentType::logical,
-                                                    .matchClaims = std::vector<models::Ptr<models::SolutionMatchClaim>>{},
-                                                    .stepKey = stepKey});
+    auto segment =
+        models::SolutionSegment::create({.id = Uuid::v4(),
+                                         .role = models::SolutionSegmentRole::main,
+                                         .type = models::SolutionSegmentType::logical,
+                                         .matchClaims = std::vector<models::Ptr<models::SolutionMatchClaim>>{},
+                                         .stepKey = stepKey});
     return models::SolutionFlow::create({.id = Uuid::v4(),
                                          .scopeKind = scopeKind,
                                          .scopeRefId = scopeRefId,

@@ -2,6 +2,8 @@
 
 namespace editor {
 
-QString backupTimestamp(const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("yyyyMMdd_HHmmss")); }
+QString backupTimestamp(const QDateTime& time) {
+    return time.toLocalTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+}
 
 }  // namespace editor

@@ -34,7 +34,9 @@ public:
             return before;
         }
         // Any iterator past the extent is the end.
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.done() == b.done() && (a.done() || a.position_ == b.position_); }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.done() == b.done() && (a.done() || a.position_ == b.position_);
+        }
 
     private:
         [[nodiscard]] bool done() const { return !(position_ < extent_); }

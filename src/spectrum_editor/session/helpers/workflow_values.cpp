@@ -21,7 +21,9 @@ QString describe(const std::exception& error) {
 
 }  // namespace
 
-QString workflowFlagsKey(std::int64_t spectrumId) { return QStringLiteral("workflow_flags_") + QString::number(spectrumId); }
+QString workflowFlagsKey(std::int64_t spectrumId) {
+    return QStringLiteral("workflow_flags_") + QString::number(spectrumId);
+}
 
 QString workflowRemarksKey(std::int64_t spectrumId) {
     return QStringLiteral("workflow_remarks_") + QString::number(spectrumId);
@@ -80,7 +82,8 @@ WorkflowRemarks parseWorkflowRemarks(const std::optional<QString>& stored) {
 }
 
 WorkflowRemarks withRemark(WorkflowRemarks remarks, const QString& nodeId, const std::optional<QString>& text) {
-    const auto at = std::find_if(remarks.begin(), remarks.end(), [&](const auto& entry) { return entry.first == nodeId; });
+    const auto at =
+        std::find_if(remarks.begin(), remarks.end(), [&](const auto& entry) { return entry.first == nodeId; });
     if (!text || text->isEmpty()) {
         if (at != remarks.end()) remarks.erase(at);
     } else if (at != remarks.end()) {

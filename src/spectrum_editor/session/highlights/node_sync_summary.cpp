@@ -8,7 +8,8 @@
 namespace editor {
 
 bool needsSavingOfProblems(const models::ServerNode& node) {
-    if (node.kind() == models::ServerNodeKind::section || node.kind() == models::ServerNodeKind::directory) return false;
+    if (node.kind() == models::ServerNodeKind::section || node.kind() == models::ServerNodeKind::directory)
+        return false;
     return std::any_of(node.problems().begin(), node.problems().end(),
                        [](const ProblemPtr& problem) { return !problem->contentId() || problem->needUpdate(); });
 }
@@ -44,7 +45,8 @@ NodeSyncInputs workspaceSyncInputs(const EditMindmapState& state, bool hasPendin
     inputs.hasPendingNodes = !snapshot.pendingNodeIds().empty();
     inputs.isAllSavedLocally = state.isSavedLocally() && !state.hasUnsavedChanges() && !hasPendingDraft &&
                                !inputs.hasPendingNodes && !stagingChanged;
-    inputs.isFullySynced = state.isSynced() && !state.hasUnsavedChanges() && !hasPendingDraft && !inputs.hasPendingNodes;
+    inputs.isFullySynced =
+        state.isSynced() && !state.hasUnsavedChanges() && !hasPendingDraft && !inputs.hasPendingNodes;
     return inputs;
 }
 

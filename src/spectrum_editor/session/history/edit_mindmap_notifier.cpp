@@ -2,10 +2,10 @@
 
 #include "platform/core/failure.h"
 #include "spectrum_editor/session/cloning/solution_flow_merge.h"
+#include "spectrum_editor/session/edits/node_list_ops.h"
 #include "spectrum_editor/session/edits/node_placement.h"
 #include "spectrum_editor/session/history/ordered_root_ids.h"
 #include "spectrum_editor/session/history/problem_content_ref_ops.h"
-#include "spectrum_editor/session/edits/node_list_ops.h"
 
 #include <algorithm>
 
@@ -101,10 +101,12 @@ void EditMindmapNotifier::applyHistoryPosition(const HistoryPosition& position, 
 void EditMindmapNotifier::upsertNode(const NodePtr& node, const std::optional<std::vector<FlowPtr>>& flows) {
     applyStructureEdit([&](const EditMindmapState& state) -> std::optional<StructureEdit> {
         const auto& snapshot = state.snapshot();
-        StructureEdit edit{.nodes = replaceOrAppendNode(snapshot.nodes(), node),
-                           .changedNodeIds = snapshot.changedNodeIds().with(node->id()),
-                           .problemContentNodeRefs = rebuildProblemContentRefs(snapshot.problemContentNodeRefs(), *node)};
-        if (flows && !flows->empty()) edit.solutionFlows = mergeSolutionFlowsInto(snapshot.solutionFlows(), *flows).flows;
+        StructureEdit edit{
+            .nodes = replaceOrAppendNode(snapshot.nodes(), node),
+            .changedNodeIds = snapshot.changedNodeIds().with(node->id()),
+            .problemContentNodeRefs = rebuildProblemContentRefs(snapshot.problemContentNodeRefs(), *node)};
+        if (flows && !flows->empty())
+            edit.solutionFlows = mergeSolutionFlowsInto(snapshot.solutionFlows(), *flows).flows;
         return edit;
     });
 }
@@ -114,12 +116,12 @@ void EditMindmapNotifier::insertRootAt(const NodePtr& node, int position) {
         const auto& snapshot = state.snapshot();
         const NodeList nodes = snapshot.nodes().appended(node);
         const auto roots = currentRootOrder(snapshot, nodes, editor::detachedNodeIds(state, currentPastedNodeIds()));
-        return StructureEdit{.nodes = nodes,
-                             .rootNodeOrder = insertIdAt(roots, node->id(), position - 1),
-                             .changedNodeIds = snapshot.changedNodeIds().with(node->id()),
-                             .pendingNodeIds = snapshot.pendingNodeIds().with(node->id()),
-                             .problemContentNodeRefs =
-                                 rebuildProblemContentRefs(snapshot.problemContentNodeRefs(), *node)};
+        return StructureEdit{
+            .nodes = nodes,
+            .rootNodeOrder = insertIdAt(roots, node->id(), position - 1),
+            .changedNodeIds = snapshot.changedNodeIds().with(node->id()),
+            .pendingNodeIds = snapshot.pendingNodeIds().with(node->id()),
+            .problemContentNodeRefs = rebuildProblemContentRefs(snapshot.problemContentNodeRefs(), *node)};
     });
 }
 
@@ -170,8 +172,9 @@ IdSet EditMindmapNotifier::detachedNodeIds() const {
 void EditMindmapNotifier::markSavedLocally() {
     const auto current = currentState();
     if (!current) return;
-    publish(current->copyWith(
-        {.hasUnsavedChanges = false, .isSavedLocally = true, .pastedNodeIds = SharedList<Uuid>(currentPastedNodeIds())}));
+    publish(current->copyWith({.hasUnsavedChanges = false,
+                               .isSavedLocally = true,
+                               .pastedNodeIds = SharedList<Uuid>(currentPastedNodeIds())}));
 }
 
 void EditMindmapNotifier::markPersistPending() {

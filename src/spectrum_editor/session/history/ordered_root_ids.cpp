@@ -26,8 +26,7 @@ SharedList<Uuid> orderedRootIds(const NodeList& nodes, const SharedList<Uuid>& r
 
     std::unordered_set<Uuid> children;
     for (const auto& node : nodes)
-        if (!excluded.contains(node->id()))
-            children.insert(node->childrenIds().begin(), node->childrenIds().end());
+        if (!excluded.contains(node->id())) children.insert(node->childrenIds().begin(), node->childrenIds().end());
     std::vector<Uuid> roots;
     std::unordered_set<Uuid> taken;
     for (const auto& node : nodes) {

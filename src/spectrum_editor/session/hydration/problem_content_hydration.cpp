@@ -34,7 +34,7 @@ ProblemList hydrateProblemsById(const ProblemList& problems, const std::optional
     ProblemList result;
     for (const auto& problem : problems)
         result.push_back(!problem->content() && !problem->contentId() ? problemWithEmptyContent(ownerId, problem)
-                                                                       : problem);
+                                                                      : problem);
     return result;
 }
 

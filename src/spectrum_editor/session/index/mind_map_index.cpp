@@ -27,8 +27,9 @@ MindMapIndex MindMapIndex::build(const BuildArgs& args) {
     if (!args.nodes && !args.spectrum)
         throw platform::ArgumentError(QStringLiteral("MindMapIndex.build needs nodes or a spectrum."));
     SharedList<NodePtr> nodes(args.nodes ? *args.nodes : args.spectrum->nodes());
-    const std::vector<Uuid> rootOrder =
-        args.rootOrder ? *args.rootOrder : args.spectrum ? args.spectrum->rootNodeOrder() : std::vector<Uuid>{};
+    const std::vector<Uuid> rootOrder = args.rootOrder  ? *args.rootOrder
+                                        : args.spectrum ? args.spectrum->rootNodeOrder()
+                                                        : std::vector<Uuid>{};
     return buildFrom(std::move(nodes), rootOrder, args.strictRoots);
 }
 

@@ -36,7 +36,8 @@ public:
     // neither nodes nor a spectrum is given.
     [[nodiscard]] static MindMapIndex build(const BuildArgs& args);
     // The same over a snapshot's node list, sharing it.
-    [[nodiscard]] static MindMapIndex build(const NodeList& nodes, const std::vector<Uuid>& rootOrder, bool strictRoots);
+    [[nodiscard]] static MindMapIndex build(const NodeList& nodes, const std::vector<Uuid>& rootOrder,
+                                            bool strictRoots);
 
     // The nodes the index was built from.
     [[nodiscard]] const SharedList<NodePtr>& nodes() const { return nodes_; }

@@ -21,8 +21,8 @@ std::shared_ptr<const SolutionFlowLogic> registerSolutionFlowLogic(std::shared_p
 
 const SolutionFlowLogic& solutionFlowLogic() {
     if (!installed())
-        throw platform::StateError(QStringLiteral(
-            "SolutionFlowLogic is not registered: the solution-flow model registers it at start-up."));
+        throw platform::StateError(
+            QStringLiteral("SolutionFlowLogic is not registered: the solution-flow model registers it at start-up."));
     return *installed();
 }
 

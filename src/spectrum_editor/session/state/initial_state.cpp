@@ -38,8 +38,9 @@ bool sameEditSpectrumContent(const EditSpectrumPtr& a, const EditSpectrumPtr& b)
         !sameRecords(x->problemPaths(), y->problemPaths()))
         return false;
     const auto rest = [](const EditSpectrumPtr& record) {
-        return record->copyWith({.spectrum = record->spectrum()->copyWith(
-                                     {.nodes = std::vector<NodePtr>{}, .problemPaths = std::nullopt, .solutionFlows = std::nullopt})});
+        return record->copyWith(
+            {.spectrum = record->spectrum()->copyWith(
+                 {.nodes = std::vector<NodePtr>{}, .problemPaths = std::nullopt, .solutionFlows = std::nullopt})});
     };
     return models::sameContent(rest(a), rest(b));
 }
@@ -58,7 +59,7 @@ EditMindmapState buildInitialEditMindmapState(const InitialStateInputs& inputs) 
     if (differs)
         changed = detectChangedNodes(baselineSpectrum->nodes(), baselineSpectrum->rootNodeOrder(), spectrum->nodes(),
                                      spectrum->rootNodeOrder());
-    const auto& flows = spectrum->problemPaths() ? *spectrum->problemPaths()
+    const auto& flows = spectrum->problemPaths()    ? *spectrum->problemPaths()
                         : spectrum->solutionFlows() ? *spectrum->solutionFlows()
                                                     : std::vector<FlowPtr>{};
     auto snapshot = MindmapSnapshot::create({.nodes = NodeList(spectrum->nodes()),
@@ -71,10 +72,10 @@ EditMindmapState buildInitialEditMindmapState(const InitialStateInputs& inputs) 
                                              .removedProblemContentIds = loaded->removedProblemContentIds(),
                                              .detachedParentIds = inputs.previousDetachedParentIds,
                                              .solutionFlows = FlowList(flows)});
-    auto shown = spectrum->copyWith(
-        {.nodes = baselineSpectrum->nodes(),
-         .rootNodeOrder = baselineSpectrum->rootNodeOrder(),
-         .solutionFlows = baselineSpectrum->solutionFlows().value_or(std::vector<FlowPtr>{})});
+    auto shown =
+        spectrum->copyWith({.nodes = baselineSpectrum->nodes(),
+                            .rootNodeOrder = baselineSpectrum->rootNodeOrder(),
+                            .solutionFlows = baselineSpectrum->solutionFlows().value_or(std::vector<FlowPtr>{})});
     return EditMindmapState({.snapshot = std::move(snapshot),
                              .spectrum = std::move(shown),
                              .violationMarkers = loaded->violationMarkers(),

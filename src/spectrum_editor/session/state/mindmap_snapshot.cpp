@@ -2,7 +2,9 @@
 
 namespace editor {
 
-SnapshotPtr MindmapSnapshot::create(Fields fields) { return std::make_shared<const MindmapSnapshot>(std::move(fields)); }
+SnapshotPtr MindmapSnapshot::create(Fields fields) {
+    return std::make_shared<const MindmapSnapshot>(std::move(fields));
+}
 
 NodePtr MindmapSnapshot::findNode(const Uuid& id) const {
     const NodePtr* found = f_.nodes.find(id);

@@ -15,12 +15,16 @@ struct IssueText {
 };
 
 constexpr IssueText kDuplicateNodeId{"duplicateNodeId", "nodes", u"题谱存在重复节点 ID，请修复结构后重试。"};
-constexpr IssueText kEmptyRootOrder{"emptyRootOrder", "rootNodeOrder", u"题谱存在节点但没有根节点顺序，请修复结构后重试。"};
-constexpr IssueText kMissingRootNode{"missingRootNode", "rootNodeOrder", u"根节点顺序引用了不存在的节点，请修复结构后重试。"};
+constexpr IssueText kEmptyRootOrder{"emptyRootOrder", "rootNodeOrder",
+                                    u"题谱存在节点但没有根节点顺序，请修复结构后重试。"};
+constexpr IssueText kMissingRootNode{"missingRootNode", "rootNodeOrder",
+                                     u"根节点顺序引用了不存在的节点，请修复结构后重试。"};
 constexpr IssueText kMissingNode{"missingNode", "childrenIds", u"题谱结构引用了不存在的节点，请修复后重试。"};
 constexpr IssueText kNodeCycle{"nodeCycle", "childrenIds", u"题谱节点形成了循环引用，请修复结构后重试。"};
-constexpr IssueText kDuplicateChildEdge{"duplicateChildEdge", "childrenIds", u"同一节点下存在重复子节点引用，请修复结构后重试。"};
-constexpr IssueText kDirtyProblemNodeRef{"dirtyProblemNodeRef", "problemContentNodeRef", u"存在失效的节点引用，请重新绑定后重试。"};
+constexpr IssueText kDuplicateChildEdge{"duplicateChildEdge", "childrenIds",
+                                        u"同一节点下存在重复子节点引用，请修复结构后重试。"};
+constexpr IssueText kDirtyProblemNodeRef{"dirtyProblemNodeRef", "problemContentNodeRef",
+                                         u"存在失效的节点引用，请重新绑定后重试。"};
 constexpr IssueText kDirtyFlowRef{"dirtyFlowRef", "refs", u"途衡存在失效子题型引用，请重新绑定后重试。"};
 
 IssuePtr issue(const IssueText& text, std::optional<Uuid> nodeId, std::optional<Uuid> problemContentId = std::nullopt,
@@ -128,9 +132,8 @@ bool isFlowRefStillValid(const models::SolutionFlow& flow, const models::Solutio
 }
 
 std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& nodes, const IdSet& stagingIds,
-                                                const std::vector<ContentRefPtr>& refs,
-                                                const ProblemIdMapping& mapping, const IdSet& removedIds,
-                                                const std::vector<Uuid>& rootOrder,
+                                                const std::vector<ContentRefPtr>& refs, const ProblemIdMapping& mapping,
+                                                const IdSet& removedIds, const std::vector<Uuid>& rootOrder,
                                                 const std::vector<FlowPtr>& flows) {
     std::vector<IssuePtr> issues;
     const ValidatedNodes validated(nodes);

@@ -78,8 +78,7 @@ private:
 [[nodiscard]] std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& nodes,
                                                               const IdSet& stagingIds,
                                                               const std::vector<ContentRefPtr>& refs,
-                                                              const ProblemIdMapping& mapping,
-                                                              const IdSet& removedIds,
+                                                              const ProblemIdMapping& mapping, const IdSet& removedIds,
                                                               const std::vector<Uuid>& rootOrder,
                                                               const std::vector<FlowPtr>& flows);
 

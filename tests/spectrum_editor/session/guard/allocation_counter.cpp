@@ -76,7 +76,6 @@ AllocationCount stopCountingAllocations() {
 
 }  // namespace editor::testing
 
-
 void* operator new(std::size_t size) { return editor::testing::allocate(size); }
 void* operator new[](std::size_t size) { return editor::testing::allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
@@ -124,5 +123,9 @@ void operator delete(void* memory, std::align_val_t) noexcept { editor::testing:
 void operator delete[](void* memory, std::align_val_t) noexcept { editor::testing::release(memory); }
 void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { editor::testing::release(memory); }
 void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { editor::testing::release(memory); }
-void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { editor::testing::release(memory); }
-void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { editor::testing::release(memory); }
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
+    editor::testing::release(memory);
+}
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
+    editor::testing::release(memory);
+}
