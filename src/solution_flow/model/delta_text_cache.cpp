@@ -9,25 +9,44 @@ namespace solution_flow::model {
 
 namespace format = content::format;
 
-const std::optional<Json>& DeltaTextCache::decoded(const QString& text) {
-    static const std::optional<Json> none;
-    if (text.isEmpty()) return none;
+const DeltaTextCache::Summary& DeltaTextCache::summaryOf(const QString& text) {
     auto [at, inserted] = entries_.try_emplace(text.constData());
-    if (inserted) {
-        at->second.text = text;
-        at->second.decoded = format::tryDecodeStoredJson(text);
+    if (!inserted) return at->second.summary;
+    at->second.text = text;
+    Summary& summary = at->second.summary;
+    const auto decoded = format::tryDecodeStoredJson(text);
+    const Json* ops = nullptr;
+    if (decoded && decoded->is_array()) {
+        ops = &*decoded;
+    } else if (decoded && decoded->is_object()) {
+        if (const auto inner = decoded->find("ops"); inner != decoded->end() && inner->is_array()) ops = &*inner;
     }
-    return at->second.decoded;
-}
-
-const Json* DeltaTextCache::opsOf(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty()) return nullptr;
-    const auto& value = decoded(*text);
-    if (!value) return nullptr;
-    if (value->is_array()) return &*value;
-    if (value->is_object())
-        if (const auto ops = value->find("ops"); ops != value->end() && ops->is_array()) return &*ops;
-    return nullptr;
+    if (!ops) return summary;
+    summary.hasOps = true;
+    summary.insertOpList = format::isInsertOpList(*ops);
+    summary.blankOps = isBlankDeltaOps(*ops);
+    summary.document = summary.insertOpList;
+    for (const auto& op : *ops) {
+        const Json* insert = format::member(op, "insert");
+        // Delta::fromJson refuses an insert that also holds a retain or a
+        // delete: such a list is no document.
+        if (op.is_object() && (op.contains("retain") || op.contains("delete"))) summary.document = false;
+        if (!insert) continue;
+        if (!insert->is_string())
+            summary.opsShowText = true;  // every embed shows a marker
+        else if (!format::textOf(*insert)->trimmed().isEmpty())
+            summary.opsShowText = true;
+        if (insert->is_null() || insert->is_string()) continue;
+        // The stored form holds its payload text directly: read it in place.
+        const Json* direct = format::member(*insert, "proposition");
+        std::optional<Uuid> id;
+        if (direct && direct->is_string())
+            id = idOfPayload(*direct);
+        else if (const auto payload = format::propositionPayloadOfEmbed(*insert))
+            id = idOfPayload(*payload);
+        if (id) summary.ids.push_back(*id);
+    }
+    return summary;
 }
 
 std::optional<Uuid> DeltaTextCache::idOfPayload(const Json& payload) {
@@ -39,57 +58,29 @@ std::optional<Uuid> DeltaTextCache::idOfPayload(const Json& payload) {
 }
 
 std::vector<Uuid> DeltaTextCache::propositionIds(const std::optional<QString>& text) {
-    std::vector<Uuid> ids;
-    if (!text || !mayHoldJsonKey(*text, QLatin1String("proposition"))) return ids;
-    const Json* ops = opsOf(text);
-    if (!ops) return ids;
-    for (const auto& op : *ops) {
-        const Json* insert = format::member(op, "insert");
-        if (!insert || insert->is_null() || insert->is_string()) continue;
-        // The stored form holds its payload text directly: read it in place.
-        const Json* direct = format::member(*insert, "proposition");
-        std::optional<Uuid> id;
-        if (direct && direct->is_string()) {
-            id = idOfPayload(*direct);
-        } else if (const auto payload = format::propositionPayloadOfEmbed(*insert)) {
-            id = idOfPayload(*payload);
-        }
-        if (id) ids.push_back(*id);
-    }
-    return ids;
+    if (!text || text->trimmed().isEmpty() || !mayHoldJsonKey(*text, QLatin1String("proposition"))) return {};
+    return summaryOf(*text).ids;
 }
 
 bool DeltaTextCache::hasPlainText(const std::optional<QString>& text) {
-    if (!text) return false;
-    const Json* ops = opsOf(text);
-    if (!ops || !format::isInsertOpList(*ops)) return !text->trimmed().isEmpty();
-    // Every embed shows a marker ("[embed]", a formula's); text shows when
-    // it holds more than blanks and line breaks.
-    for (const auto& op : *ops) {
-        const Json& insert = op["insert"];
-        if (!insert.is_string()) return true;
-        if (!format::textOf(insert)->trimmed().isEmpty()) return true;
-    }
-    return false;
-}
-
-bool DeltaTextCache::showsText(const std::optional<QString>& text) {
     if (!text || text->trimmed().isEmpty()) return false;
-    const Json* ops = opsOf(text);
-    // Legacy plain text takes the one reader that turns it into a document.
-    if (!ops || !format::isInsertOpList(*ops)) return nonBlankCanonicalDeltaJson(text).has_value();
-    // An insert op list reads as a document unless an op also holds a
-    // retain or a delete (Delta::fromJson refuses that); checked here without
-    // building the document.
-    for (const auto& op : *ops)
-        if (op.contains("retain") || op.contains("delete")) return false;
-    return hasPlainText(text);
+    const Summary& summary = summaryOf(*text);
+    if (!summary.hasOps || !summary.insertOpList) return true;  // its own plain text
+    return summary.opsShowText;
 }
 
 bool DeltaTextCache::isBlank(const std::optional<QString>& text) {
     if (!text || text->trimmed().isEmpty()) return true;
-    const Json* ops = opsOf(text);
-    return ops && isBlankDeltaOps(*ops);
+    const Summary& summary = summaryOf(*text);
+    return summary.hasOps && summary.blankOps;
+}
+
+bool DeltaTextCache::showsText(const std::optional<QString>& text) {
+    if (!text || text->trimmed().isEmpty()) return false;
+    const Summary& summary = summaryOf(*text);
+    // Legacy plain text takes the one reader that turns it into a document.
+    if (!summary.hasOps || !summary.insertOpList) return nonBlankCanonicalDeltaJson(text).has_value();
+    return summary.document && summary.opsShowText;
 }
 
 }  // namespace solution_flow::model

@@ -5,42 +5,51 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 // The stored texts one call reads, each decoded once. A check walks the same
 // texts in several passes (references, labels, requirements) and over the
 // collapsed and the input flow, which share their records; keying by the
-// text's buffer finds them again without comparing or re-parsing. The cache
-// holds a copy of every text it saw, so no buffer can be freed and reused
-// while it lives. It lives for one call; never keep one across edits.
+// text's buffer finds them again without comparing or re-parsing. What the
+// passes ask of a text is worked out when it is decoded, and the decoded
+// JSON is let go at once, so a large flow never holds all of its texts
+// decoded. The cache holds a copy of every text it saw, so no buffer can be
+// freed and reused while it lives. It lives for one call; never keep one
+// across edits.
 namespace solution_flow::model {
 
 class DeltaTextCache {
 public:
-    // The decoded JSON of a text, none when it is empty or no JSON.
-    [[nodiscard]] const std::optional<Json>& decoded(const QString& text);
-
     // The clue ids of the text's clue embeds, in op order, repeats kept;
     // embeds whose id is no UUID are left out.
     [[nodiscard]] std::vector<Uuid> propositionIds(const std::optional<QString>& text);
     // deltaJsonToPlainText of the text, trimmed, is not empty (a text that
-    // is no list of insert ops is its own plain text); found without
-    // building it.
+    // is no list of insert ops is its own plain text).
     [[nodiscard]] bool hasPlainText(const std::optional<QString>& text);
+    // isBlankDeltaJson of the text.
     [[nodiscard]] bool isBlank(const std::optional<QString>& text);
     // nonBlankCanonicalDeltaJson of the text is there: read as a document,
     // it shows text.
     [[nodiscard]] bool showsText(const std::optional<QString>& text);
 
 private:
-    // The op list inside a decoded text (a list, or the "ops" of an object).
-    [[nodiscard]] const Json* opsOf(const std::optional<QString>& text);
+    // What the passes ask of one text that is not blank once trimmed.
+    struct Summary {
+        bool hasOps = false;        // a list, or an object whose "ops" is one
+        bool insertOpList = false;  // every op an object with "insert"
+        bool document = false;      // and none also holding a retain or a delete
+        bool blankOps = false;      // isBlankDeltaOps
+        bool opsShowText = false;   // an embed, or text beyond blanks
+        std::vector<Uuid> ids;
+    };
+    [[nodiscard]] const Summary& summaryOf(const QString& text);
     [[nodiscard]] std::optional<Uuid> idOfPayload(const Json& payload);
 
     struct Entry {
         QString text;
-        std::optional<Json> decoded;
+        Summary summary;
     };
     std::unordered_map<const QChar*, Entry> entries_;
     // Every embed of one clue carries the same payload text: its id is read

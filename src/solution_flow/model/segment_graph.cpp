@@ -3,12 +3,22 @@
 #include "solution_flow/model/delta_text_cache.h"
 
 #include <deque>
-#include <set>
 
 namespace solution_flow::model {
 
 using models::SolutionSegmentEdge;
 using models::SolutionSegmentEdgeType;
+
+namespace {
+
+struct UuidPairHash {
+    std::size_t operator()(const std::pair<Uuid, Uuid>& pair) const noexcept {
+        const std::hash<Uuid> hash;
+        return hash(pair.first) * 1099511628211ULL ^ hash(pair.second);
+    }
+};
+
+}  // namespace
 
 SegmentGraphIndex SegmentGraphIndex::build(const Segments& segments, const Edges& edges) {
     SegmentGraphIndex index;
@@ -75,10 +85,26 @@ FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow, DeltaTextCache& texts) {
             keptSegments.push_back(segment);
             kept.insert(segment->id());
         }
-    const auto index = SegmentGraphIndex::build(flow->segments(), flow->edges());
+    // The walks only ever leave removed segments, so only their edges are
+    // indexed (those whose two ends are segments, in edge order).
+    std::unordered_map<Uuid, std::vector<Uuid>> sourcesOf;
+    std::unordered_map<Uuid, std::vector<Uuid>> targetsOf;
+    const auto isSegment = [&](const Uuid& id) { return kept.contains(id) || removed.contains(id); };
+    for (const auto& edge : flow->edges()) {
+        const Uuid from = edge->fromSegmentId();
+        const Uuid to = edge->toSegmentId();
+        if (!isSegment(from) || !isSegment(to)) continue;
+        if (removed.contains(to)) sourcesOf[to].push_back(from);
+        if (removed.contains(from)) targetsOf[from].push_back(to);
+    }
+    const std::vector<Uuid> none;
+    const auto around = [&](const std::unordered_map<Uuid, std::vector<Uuid>>& map, const Uuid& id) -> const std::vector<Uuid>& {
+        const auto at = map.find(id);
+        return at == map.end() ? none : at->second;
+    };
 
     Edges edges;
-    std::set<std::pair<Uuid, Uuid>> added;
+    std::unordered_set<std::pair<Uuid, Uuid>, UuidPairHash> added;
     const auto addEdge = [&](const Uuid& from, const Uuid& to, SolutionSegmentEdgeType type, const EdgePtr& same) {
         if (from == to || !kept.contains(from) || !kept.contains(to)) return;
         if (!added.emplace(from, to).second) return;
@@ -108,12 +134,12 @@ FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow, DeltaTextCache& texts) {
         while (!stack.empty()) {
             const Uuid id = stack.back().first;
             const std::size_t next = stack.back().second++;
-            const auto& around = upstream ? index.graph.incomingOf(id) : index.graph.outgoingOf(id);
-            if (next >= around.size()) {
+            const auto& neighbours = around(upstream ? sourcesOf : targetsOf, id);
+            if (next >= neighbours.size()) {
                 stack.pop_back();
                 continue;
             }
-            visit(upstream ? around[next]->fromSegmentId() : around[next]->toSegmentId());
+            visit(neighbours[next]);
         }
         return found;
     };
