@@ -1,0 +1,49 @@
+#include "app/dialogs/show_app_dialog.h"
+
+#include "app/dialogs/active_scope.h"
+#include "app/dialogs/provider_scope.h"
+#include "platform/core/failure.h"
+#include "platform/state/container.h"
+
+#include <QPointer>
+
+#include <exception>
+
+namespace app::dialogs {
+
+namespace {
+
+// Pops the scope pushed for the dialog, unless the container went away: a
+// replaced container takes its scope state with it.
+void restoreScopeAfterDialog(const QPointer<ProviderScope>& scope) {
+    if (!scope) return;
+    auto& container = scope->container();
+    if (container.isDisposed()) return;
+    try {
+        container.read(activeScopeProvider.notifier())->popScope();
+    } catch (const platform::StateError&) {
+        if (!container.isDisposed()) throw;
+    }
+}
+
+}  // namespace
+
+QCoro::Task<QVariant> showAppDialog(platform::ui::ModalBuilder builder, QWidget* context, bool barrierDismissible) {
+    const QPointer<ProviderScope> scope = ProviderScope::of(context);
+    if (!scope)
+        throw platform::StateError(QStringLiteral("showAppDialog: no state container above the given view."));
+    scope->container().read(activeScopeProvider.notifier())->pushDialogScope();
+
+    QVariant value;
+    std::exception_ptr failure;
+    try {
+        value = co_await platform::ui::showDialog(context, std::move(builder), barrierDismissible);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    restoreScopeAfterDialog(scope);
+    if (failure) std::rethrow_exception(failure);
+    co_return value;
+}
+
+}  // namespace app::dialogs
