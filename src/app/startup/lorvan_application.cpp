@@ -1,6 +1,7 @@
 #include "app/startup/lorvan_application.h"
 
 #include "app/crash/crash_reporter.h"
+#include "app/pointer/pointer_dispatch_hook.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
 
@@ -12,6 +13,11 @@ LorvanApplication::LorvanApplication(int& argc, char** argv) : QApplication(argc
 
 bool LorvanApplication::notify(QObject* receiver, QEvent* event) {
     try {
+        // Pointer events pass through the pointer-kind tracking, when it is
+        // installed, so that hit tests see the batch's pointer.
+        if (const auto& pointerHook = app::pointer::pointerDispatchHook(); pointerHook && event->isPointerEvent()) {
+            return pointerHook(event, [&]() { return QApplication::notify(receiver, event); });
+        }
         return QApplication::notify(receiver, event);
     } catch (...) {
         reportCaughtError(std::current_exception(), QStringLiteral("an event handler"));
