@@ -32,10 +32,10 @@ std::optional<QString> anyAsTrimmedText(const Json& map, std::string_view key) {
     return trimmed;
 }
 
-std::optional<Json> policyObject(const Json& map) {
+std::optional<app::version::VersionPolicy> policyOf(const Json& map) {
     const Json* value = platform::json::find(map, "versionPolicy");
-    if (value == nullptr || !value->is_object() || value->empty()) return std::nullopt;
-    return *value;
+    if (value == nullptr) return std::nullopt;
+    return app::version::VersionPolicy::tryParse(*value);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ AppConfig AppConfig::fromMap(const Json& map) {
     config.agreementText = textOrNull(map, "agreementText");
     config.childrenPrivacySectionText = textOrNull(map, "childrenPrivacySectionText");
     config.privacyPolicyUrl = textOrNull(map, "privacyPolicyUrl");
-    config.versionPolicy = policyObject(map);
+    config.versionPolicy = policyOf(map);
     return config;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/version/version_policy.h"
 #include "platform/json/json.h"
 
 #include <QString>
@@ -22,9 +23,8 @@ struct AppConfig {
     std::optional<QString> agreementText;
     std::optional<QString> childrenPrivacySectionText;
     std::optional<QString> privacyPolicyUrl;
-    // The policy object as served, kept only when it is a non-empty object;
-    // the version gate parses it.
-    std::optional<Json> versionPolicy;
+    // Only an object that parses as a policy carrying something counts.
+    std::optional<app::version::VersionPolicy> versionPolicy;
 
     // Throws platform::json::JsonTypeError when a key that must be text holds
     // something else than text or null.

@@ -5,14 +5,10 @@
 
 namespace app::version {
 
-// The policy object the configuration carries, read by the gate's rules.
-[[nodiscard]] inline std::optional<VersionPolicy> versionPolicyOf(const app::config::AppConfig& config) {
-    return config.versionPolicy ? VersionPolicy::tryParse(*config.versionPolicy) : std::nullopt;
-}
-
+// The verdict for the policy a configuration carries.
 [[nodiscard]] inline VersionGateResult evaluateVersionGate(const app::config::AppConfig& config,
                                                            const QString& currentVersion) {
-    return evaluateVersionGate(versionPolicyOf(config), currentVersion);
+    return evaluateVersionGate(config.versionPolicy, currentVersion);
 }
 
 }  // namespace app::version

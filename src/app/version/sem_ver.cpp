@@ -21,7 +21,7 @@ std::optional<std::uint64_t> number(const QString& text) {
 
 }  // namespace
 
-std::optional<SemVer> parseSemVer(const QString& text) {
+std::optional<SemVer> parseAppVersion(const QString& text) {
     static const QRegularExpression form(QStringLiteral(
         R"(^(0|[1-9][0-9]*)\.(0|[1-9][0-9]*)\.(0|[1-9][0-9]*)(?:-([0-9A-Za-z-]+(?:\.[0-9A-Za-z-]+)*))?$)"));
     QString core = text.trimmed();

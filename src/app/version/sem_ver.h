@@ -19,10 +19,11 @@ struct SemVer {
     friend bool operator==(const SemVer&, const SemVer&) = default;
 };
 
-// Trimmed, cut at the first "+", then "MAJOR.MINOR.PATCH" with an optional
-// "-pre.release" part. Anything else (two numbers, leading zeros, empty
+// A version text as the configuration and the package give it: trimmed, cut
+// at the first "+", then "MAJOR.MINOR.PATCH" with an optional "-pre.release"
+// part. Anything else (empty text, two numbers, leading zeros, empty
 // identifiers, numbers too large to hold) gives none.
-[[nodiscard]] std::optional<SemVer> parseSemVer(const QString& text);
+[[nodiscard]] std::optional<SemVer> parseAppVersion(const QString& text);
 
 // Negative when a comes before b, zero when equal, positive after.
 [[nodiscard]] int compareSemVer(const SemVer& a, const SemVer& b);

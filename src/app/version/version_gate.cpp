@@ -5,8 +5,8 @@
 namespace app::version {
 
 bool isVersionBelow(const QString& a, const QString& b) {
-    const auto left = parseSemVer(a);
-    const auto right = parseSemVer(b);
+    const auto left = parseAppVersion(a);
+    const auto right = parseAppVersion(b);
     if (!left || !right) return false;
     return compareSemVer(*left, *right) < 0;
 }

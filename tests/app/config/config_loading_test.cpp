@@ -53,6 +53,12 @@ TEST(AppConfigTest, ReadsTextKeysStrictlyAndWechatKeysLeniently) {
     EXPECT_EQ(config.wechatAppId, QStringLiteral("123"));
     EXPECT_FALSE(config.wechatUniversalLink);
     EXPECT_FALSE(config.versionPolicy);
+    // Only an object that carries a policy counts; unknown keys alone do not.
+    EXPECT_FALSE(AppConfig::fromMap(Json{{"versionPolicy", {{"minimumVersion", "1.0.0"}}}}).versionPolicy);
+    EXPECT_FALSE(AppConfig::fromMap(Json{{"versionPolicy", "1.0.0"}}).versionPolicy);
+    const auto withPolicy = AppConfig::fromMap(Json{{"versionPolicy", {{"minSupportedVersion", 2}}}});
+    ASSERT_TRUE(withPolicy.versionPolicy);
+    EXPECT_EQ(withPolicy.versionPolicy->minSupportedVersion, QStringLiteral("2"));
     EXPECT_EQ(config.agreementVersionOrDefault(), QStringLiteral(" v1 "));
     EXPECT_EQ(AppConfig::fromMap(Json{{"agreementVersion", "   "}}).agreementVersionOrDefault(),
               QStringLiteral("2026-09-04"));

@@ -127,7 +127,7 @@ TEST(VersionGateTest, ResolvedPolicyCarriesDefaultsAndTheRule) {
 TEST(VersionGateTest, ReadsThePolicyTheConfigurationCarries) {
     app::config::AppConfig config;
     EXPECT_EQ(evaluateVersionGate(config, QStringLiteral("0.0.1")).mode, VersionGateMode::allow);
-    config.versionPolicy = json(R"({"minSupportedVersion": "1.0.0"})");
+    config.versionPolicy = VersionPolicy::tryParse(json(R"({"minSupportedVersion": "1.0.0"})"));
     EXPECT_EQ(evaluateVersionGate(config, QStringLiteral("0.0.1")).mode, VersionGateMode::hardBlock);
 }
 
