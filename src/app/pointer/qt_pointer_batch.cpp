@@ -91,11 +91,16 @@ std::optional<PointerChange> eventWideChange(const QEvent& event) {
     case QEvent::TabletEnterProximity:
     case QEvent::TabletLeaveProximity:
         return PointerChange::hover;
+    // A mouse event's type says what happened; its point's state follows the
+    // button argument, which moves do not fill in consistently.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return PointerChange::down;
+    case QEvent::MouseButtonRelease:
+        return PointerChange::up;
     case QEvent::MouseMove:
-        if (static_cast<const QSinglePointEvent&>(event).buttons() == Qt::NoButton) {
-            return PointerChange::hover;
-        }
-        return std::nullopt;
+        return static_cast<const QSinglePointEvent&>(event).buttons() == Qt::NoButton ? PointerChange::hover
+                                                                                     : PointerChange::move;
     case QEvent::Wheel:
         return wheelChange(static_cast<const QWheelEvent&>(event));
     case QEvent::NativeGesture:
