@@ -87,6 +87,16 @@ TEST(StructureValidationTest, FindingsOfEachShape) {
          {node(1, {2, 2}), node(2, {9})},
          ids({1}),
          {f("missingNode", 2), f("duplicateChildEdge", 1)}},
+        // The walk goes down between the two occurrences, through a node
+        // that lists the same child: the repeat still counts.
+        {"a repeat after a descendant listed the same child",
+         {node(1, {2, 3, 2}), node(2), node(3, {2})},
+         ids({1}),
+         {f("duplicateChildEdge", 1)}},
+        {"a repeated missing child after a descendant listed it",
+         {node(1, {9, 3, 9}), node(3, {9})},
+         ids({1}),
+         {f("missingNode", 1), f("missingNode", 3), f("duplicateChildEdge", 1), f("missingNode", 1)}},
         {"a root named twice is visited once", {node(1)}, ids({1, 1}), {}},
         {"a shared child is no finding", {node(1, {2, 3}), node(2, {4}), node(3, {4}), node(4)}, ids({1}), {}},
     };

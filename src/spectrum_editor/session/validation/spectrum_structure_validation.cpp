@@ -61,7 +61,8 @@ ValidatedNodes::ValidatedNodes(const std::vector<NodePtr>& nodes) : nodes_(&node
         }
         offsets.push_back(childIds_.size());
         childIds_.insert(childIds_.end(), node.childrenIds().begin(), node.childrenIds().end());
-        firstNodes_.push_back({node.id(), nullptr, node.childrenIds().size(), static_cast<std::uint32_t>(i)});
+        firstNodes_.push_back(
+            {node.id(), nullptr, node.childrenIds().size(), static_cast<std::uint32_t>(i), offsets.back()});
     }
     for (std::size_t slot = 0; slot < firstNodes_.size(); ++slot)
         firstNodes_[slot].children = childIds_.data() + offsets[slot];
@@ -151,38 +152,45 @@ std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& node
     struct Frame {
         std::size_t slot;
         std::size_t next = 0;
-        std::uint64_t token = 0;
     };
+    constexpr std::uint32_t kNoNode = UINT32_MAX;
     const std::size_t slotCount = firstNodes.size();
     std::vector<std::uint8_t> visited(slotCount, 0);
     std::vector<std::uint8_t> onPath(slotCount, 0);
-    // The token of the frame that last listed a child: a repeat under the
-    // same frame is a duplicate child. Ids without a node are kept apart.
+    // By the place of each child id among all of them: the slot of its node
+    // (kNoNode for none), and whether it repeats an earlier id of the same
+    // list. Both are read once, when the walk enters the node; reading the
+    // repeats later would mix in the lists of the descendants walked between
+    // two occurrences.
+    std::vector<std::uint32_t> childSlot(validated.childIdCount(), kNoNode);
+    std::vector<std::uint8_t> repeatsEarlier(validated.childIdCount(), 0);
     std::vector<std::uint64_t> listedBy(slotCount, 0);
     std::unordered_map<Uuid, std::uint64_t> missingListedBy;
-    std::uint64_t tokens = 0;
+    std::uint64_t lists = 0;
     std::vector<Frame> stack;
-    const auto visit = [&](const Uuid& id, const std::optional<Uuid>& parent) {
-        const auto slot = validated.slotOf(id);
-        if (!slot) {
-            issues.push_back(issue(kMissingNode, parent));
-            return;
+    const auto enter = [&](std::size_t slot) {
+        visited[slot] = 1;
+        onPath[slot] = 1;
+        stack.push_back({slot, 0});
+        const ValidatedNodes::First& node = firstNodes[slot];
+        const std::uint64_t list = ++lists;
+        for (std::size_t k = 0; k < node.childCount; ++k) {
+            const Uuid& child = node.children[k];
+            const auto found = validated.slotOf(child);
+            std::uint64_t& lastListed = found ? listedBy[*found] : missingListedBy[child];
+            if (found) childSlot[node.childOffset + k] = static_cast<std::uint32_t>(*found);
+            repeatsEarlier[node.childOffset + k] = lastListed == list;
+            lastListed = list;
         }
-        if (onPath[*slot]) {
-            issues.push_back(issue(kNodeCycle, id));
-            return;
-        }
-        if (visited[*slot]) return;
-        visited[*slot] = 1;
-        onPath[*slot] = 1;
-        stack.push_back({*slot, 0, ++tokens});
     };
     for (const auto& rootId : rootOrder) {
-        if (!validated.slotOf(rootId)) {
+        const auto rootSlot = validated.slotOf(rootId);
+        if (!rootSlot) {
             issues.push_back(issue(kMissingRootNode, rootId));
             continue;
         }
-        visit(rootId, std::nullopt);
+        if (visited[*rootSlot]) continue;
+        enter(*rootSlot);
         while (!stack.empty()) {
             Frame& top = stack.back();
             const ValidatedNodes::First& node = firstNodes[top.slot];
@@ -191,13 +199,15 @@ std::vector<IssuePtr> validateSpectrumStructure(const std::vector<NodePtr>& node
                 stack.pop_back();
                 continue;
             }
-            const Uuid child = node.children[top.next++];
-            const std::uint64_t token = top.token;
-            const auto childSlot = validated.slotOf(child);
-            std::uint64_t& lastListed = childSlot ? listedBy[*childSlot] : missingListedBy[child];
-            if (lastListed == token) issues.push_back(issue(kDuplicateChildEdge, node.id));
-            lastListed = token;
-            visit(child, node.id);
+            const std::size_t at = node.childOffset + top.next++;
+            if (repeatsEarlier[at]) issues.push_back(issue(kDuplicateChildEdge, node.id));
+            const std::uint32_t slot = childSlot[at];
+            if (slot == kNoNode)
+                issues.push_back(issue(kMissingNode, node.id));
+            else if (onPath[slot])
+                issues.push_back(issue(kNodeCycle, firstNodes[slot].id));
+            else if (!visited[slot])
+                enter(slot);
         }
     }
 

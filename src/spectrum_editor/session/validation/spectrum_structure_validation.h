@@ -34,10 +34,14 @@ public:
         const Uuid* children;
         std::size_t childCount;
         std::uint32_t position;
+        // Where `children` starts among all the child ids (childIdCount()).
+        std::size_t childOffset;
     };
     [[nodiscard]] const std::vector<First>& firstNodes() const { return firstNodes_; }
     // Positions of the nodes whose id an earlier node has, in list order.
     [[nodiscard]] const std::vector<std::uint32_t>& repeatedPositions() const { return repeated_; }
+    // The child ids of all first nodes together.
+    [[nodiscard]] std::size_t childIdCount() const { return childIds_.size(); }
     // The ids under `parentId` that name a node; a child id without a node
     // is no child (the validation reports it as missingNode).
     [[nodiscard]] bool isDirectChild(const Uuid& parentId, const Uuid& childId) const;
