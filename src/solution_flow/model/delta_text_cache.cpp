@@ -1,8 +1,8 @@
 #include "solution_flow/model/delta_text_cache.h"
 
-#include "content/format/delta_readers.h"
 #include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
+#include "solution_flow/model/delta_ops_view.h"
 #include "solution_flow/model/stored_delta.h"
 
 namespace solution_flow::model {
@@ -14,38 +14,48 @@ const DeltaTextCache::Summary& DeltaTextCache::summaryOf(const QString& text) {
     if (!inserted) return at->second.summary;
     at->second.text = text;
     Summary& summary = at->second.summary;
-    const auto decoded = format::tryDecodeStoredJson(text);
-    const Json* ops = nullptr;
-    if (decoded && decoded->is_array()) {
-        ops = &*decoded;
-    } else if (decoded && decoded->is_object()) {
-        if (const auto inner = decoded->find("ops"); inner != decoded->end() && inner->is_array()) ops = &*inner;
-    }
-    if (!ops) return summary;
+    const DeltaOpsView view = deltaOpsViewOfText(text);
+    if (!view.hasOps) return summary;
     summary.hasOps = true;
-    summary.insertOpList = format::isInsertOpList(*ops);
-    summary.blankOps = isBlankDeltaOps(*ops);
-    summary.document = summary.insertOpList;
-    for (const auto& op : *ops) {
-        const Json* insert = format::member(op, "insert");
-        // Delta::fromJson refuses an insert that also holds a retain or a
-        // delete: such a list is no document.
-        if (op.is_object() && (op.contains("retain") || op.contains("delete"))) summary.document = false;
-        if (!insert) continue;
-        if (!insert->is_string())
-            summary.opsShowText = true;  // every embed shows a marker
-        else if (!format::textOf(*insert)->trimmed().isEmpty())
+    summary.insertOpList = true;
+    summary.blankOps = true;
+    bool retainOrDelete = false;
+    for (const auto& op : view.ops) {
+        if (!op.object) {
+            summary.insertOpList = false;
+            summary.blankOps = false;
+            continue;
+        }
+        retainOrDelete = retainOrDelete || op.retainOrDelete;
+        switch (op.insert) {
+        case DeltaOpView::Insert::absent: summary.insertOpList = false; break;
+        case DeltaOpView::Insert::null: summary.opsShowText = true; break;
+        case DeltaOpView::Insert::text:
+            // Line breaks are blanks too: text that shows nothing is blank.
+            if (op.text.trimmed().isEmpty()) break;
             summary.opsShowText = true;
-        if (insert->is_null() || insert->is_string()) continue;
-        // The stored form holds its payload text directly: read it in place.
-        const Json* direct = format::member(*insert, "proposition");
-        std::optional<Uuid> id;
-        if (direct && direct->is_string())
-            id = idOfPayload(*direct);
-        else if (const auto payload = format::propositionPayloadOfEmbed(*insert))
-            id = idOfPayload(*payload);
-        if (id) summary.ids.push_back(*id);
+            summary.blankOps = false;
+            break;
+        case DeltaOpView::Insert::embed: {
+            // Every embed shows a marker.
+            summary.opsShowText = true;
+            summary.blankOps = false;
+            std::optional<Uuid> id;
+            if (op.directPayload) {
+                id = idOfPayload(Json(*op.directPayload));
+            } else if (const Json* direct = format::member(*op.embed, "proposition"); direct && direct->is_string()) {
+                id = idOfPayload(*direct);
+            } else if (const auto payload = format::propositionPayloadOfEmbed(*op.embed)) {
+                id = idOfPayload(*payload);
+            }
+            if (id) summary.ids.push_back(*id);
+            break;
+        }
+        }
     }
+    // Delta::fromJson refuses an insert that also holds a retain or a
+    // delete: such a list is no document.
+    summary.document = summary.insertOpList && !retainOrDelete;
     return summary;
 }
 

@@ -13,9 +13,9 @@
 // texts in several passes (references, labels, requirements) and over the
 // collapsed and the input flow, which share their records; keying by the
 // text's buffer finds them again without comparing or re-parsing. What the
-// passes ask of a text is worked out when it is decoded, and the decoded
-// JSON is let go at once, so a large flow never holds all of its texts
-// decoded. The cache holds a copy of every text it saw, so no buffer can be
+// passes ask of a text is worked out when it is first read (scanned in
+// place where it can be, see delta_ops_view.h), so a large flow never holds
+// all of its texts decoded. The cache holds a copy of every text it saw, so no buffer can be
 // freed and reused while it lives. It lives for one call; never keep one
 // across edits.
 namespace solution_flow::model {

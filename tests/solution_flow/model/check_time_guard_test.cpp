@@ -21,10 +21,10 @@ qint64 threadMilliseconds() {
 
 // What the editor runs on every build and a save runs per flow, on a flow
 // of 500 segments and about 2,000 edges, must stay far inside a user's
-// patience even in the sanitizer build on a machine busy with every other
-// test: a quadratic pass shows here first. (An idle machine takes about
-// 1.3 s of thread time; the budget leaves room for a shared one.)
-TEST(SolutionFlowCheckTimeGuard, FiveHundredSegmentsWithinSixSeconds) {
+// patience even in the sanitizer build: a quadratic pass, or a text read
+// again in every pass, shows here first. (A lightly loaded machine takes about
+// 0.7 s of thread time.)
+TEST(SolutionFlowCheckTimeGuard, FiveHundredSegmentsWithinTwoSeconds) {
     const auto flow = testing_support::buildSeededFlow({.segments = 500});
     ASSERT_GE(flow->edges().size(), 1900u);
     const qint64 start = threadMilliseconds();
@@ -32,7 +32,7 @@ TEST(SolutionFlowCheckTimeGuard, FiveHundredSegmentsWithinSixSeconds) {
     const auto labels = solutionStepLabels(flow);
     const auto normalized = normalizePropositionLedger(normalizeFlowPropositionEmbeds(flow));
     const qint64 elapsed = threadMilliseconds() - start;
-    EXPECT_LT(elapsed, 6000) << "checks, labels and normalisers took " << elapsed << " ms";
+    EXPECT_LT(elapsed, 2000) << "checks, labels and normalisers took " << elapsed << " ms";
     EXPECT_FALSE(report.mustFix.empty());  // the fixture leaves some
     EXPECT_FALSE(labels.empty());
     EXPECT_TRUE(normalized);
