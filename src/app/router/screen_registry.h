@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class QWidget;
 
@@ -146,8 +147,9 @@ void storeScreen(const char* name, std::any builder);
 [[nodiscard]] const std::any* findScreen(const char* name);
 }  // namespace detail
 
+// The builder's type follows from the slot, so a lambda registers as it is.
 template <class Arguments>
-void registerScreen(ScreenSlot<Arguments> slot, ScreenBuilder<Arguments> builder) {
+void registerScreen(ScreenSlot<Arguments> slot, std::type_identity_t<ScreenBuilder<Arguments>> builder) {
     detail::storeScreen(slot.name, std::move(builder));
 }
 
