@@ -1,0 +1,139 @@
+#include "account/user_state.h"
+
+#include "account/user_state_listener.h"
+#include "app/state/client_provider.h"
+#include "platform/async/completion.h"
+#include "platform/async/unawaited.h"
+#include "platform/rpc/auth_session_manager.h"
+
+#include <QDebug>
+
+namespace account {
+
+namespace {
+
+using State = platform::state::AsyncValue<UserValue>;
+
+void tellChangedOrSignedOut() {
+    if (auto listener = userStateListener()) listener->authUserChangedOrSignedOut();
+}
+
+}  // namespace
+
+QCoro::Task<UserValue> findSelf(app::server::ServerClient& client) {
+    return client.user().call<std::optional<protocol::models::User>>(QStringLiteral("findSelf"));
+}
+
+const platform::state::AsyncNotifierProvider<UserState> userStateProvider(
+    QStringLiteral("userStateProvider"), platform::state::ProviderOptions{.retry = platform::state::Retry::never});
+
+UserState::UserState() = default;
+UserState::~UserState() = default;
+
+void UserState::settle(std::uint64_t number) {
+    if (number > settledUpTo_) settledUpTo_ = number;
+    if (number == requests_ && newestSettled_) newestSettled_->complete();
+}
+
+QCoro::Task<UserValue> UserState::build() {
+    auto self = selfGuard();
+    client_ = ref().read(app::state::clientProvider);
+    auto& session = client_->authSessionManager();
+    wasSignedIn_ = session.isSignedIn();
+    const std::weak_ptr<NotifierBase> weak = weak_from_this();
+    const int listener = session.addListener([weak] {
+        if (const auto alive = weak.lock()) static_cast<UserState&>(*alive).onAuthChanged();
+    });
+    ref().onDispose([&session, listener] { session.removeListener(listener); });
+    if (!session.isSignedIn()) co_return UserValue();
+
+    const auto number = ++requests_;
+    newestSettled_ = std::make_shared<platform::async::Completion>();
+    const auto forUser = session.authUserId();
+    UserValue user;
+    std::exception_ptr failure;
+    try {
+        user = co_await findSelf(*client_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A newer request (a change of session meanwhile) has the say.
+    if (number != requests_) co_return co_await valueOfNewestRequest();
+    settle(number);
+    if (!session.isSignedIn() || session.authUserId() != forUser) co_return UserValue();
+    if (failure) std::rethrow_exception(failure);
+    co_return user;
+}
+
+QCoro::Task<UserValue> UserState::valueOfNewestRequest() {
+    while (settledUpTo_ < requests_) {
+        const auto settled = newestSettled_;
+        co_await settled->wait();
+    }
+    const State current = state();
+    if (current.hasError() && !current.hasValue()) std::rethrow_exception(current.error());
+    const UserValue* value = current.valueOrNull();
+    co_return value ? *value : UserValue();
+}
+
+void UserState::onAuthChanged() {
+    if (!isMounted()) return;
+    auto& session = client_->authSessionManager();
+    const bool signedIn = session.isSignedIn();
+    if (signedIn && !wasSignedIn_) {
+        if (auto listener = userStateListener()) listener->sessionBeganAfterSignedOut();
+    }
+    wasSignedIn_ = signedIn;
+    if (signedIn) {
+        platform::async::startDetached(reloadAfterChange(), QStringLiteral("UserState._onAuthChanged"));
+        return;
+    }
+    // Whatever is still on its way belongs to a session that ended.
+    const auto number = ++requests_;
+    const UserValue* held = state().valueOrNull();
+    if (held && *held) tellChangedOrSignedOut();
+    setData(nullptr);
+    settle(number);
+}
+
+QCoro::Task<> UserState::reloadAfterChange() {
+    auto self = selfGuard();
+    auto& session = client_->authSessionManager();
+    const auto number = ++requests_;
+    newestSettled_ = std::make_shared<platform::async::Completion>();
+    const auto forUser = session.authUserId();
+    const UserValue* held = state().valueOrNull();
+    const UserValue previous = held ? *held : nullptr;
+    setState(State::loading());
+
+    UserValue user;
+    std::exception_ptr error;
+    try {
+        user = co_await findSelf(*client_);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        if (number != requests_) co_return;
+        settle(number);
+        if (!session.isSignedIn()) {
+            setData(nullptr);
+            co_return;
+        }
+        if (session.authUserId() != forUser) co_return;
+        qDebug().noquote() << QStringLiteral("UserState listener error: ") + platform::describeException(error);
+        setState(State::fromError(error));
+        co_return;
+    }
+    if (number != requests_) co_return;
+    settle(number);
+    if (!session.isSignedIn()) {
+        setData(nullptr);
+        co_return;
+    }
+    if (session.authUserId() != forUser) co_return;
+    if (user && (!previous || previous->authUserId() != user->authUserId())) tellChangedOrSignedOut();
+    setData(user);
+}
+
+}  // namespace account
