@@ -1,6 +1,7 @@
 // A local stand-in for the server: the same loopback server the tests use,
 // answering with seeded development data.
 #include "platform/json/json.h"
+#include "support/server/account_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/test_server.h"
@@ -49,8 +50,15 @@ int main(int argc, char** argv) {
     // and the client signs out cleanly.
     server.on(QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
               Response::error(401, QStringLiteral("RefreshTokenInvalidException"), {{"message", "no session"}}));
-    server.on(QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), Response::json(false));
-    server.on(QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice"), Response::empty());
+    // The sign-in side: one author with a bound phone, reached with the
+    // access token "dev-access-token"; any other token is not signed in.
+    testing_support::AccountModel accounts;
+    auto& author = accounts.addAuthUser(QStringLiteral("dev-access-token"),
+                                        QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301"));
+    author.phone = QStringLiteral("13800000000");
+    author.userId = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8");
+    author.authorId = QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8");
+    accounts.install(server);
     server.on(QStringLiteral("telemetry"), QStringLiteral("reportCrashBatch"), [](const RecordedRequest& request) {
         std::printf("telemetry.reportCrashBatch: %d crash log(s)\n", crashLogCount(request));
         std::fflush(stdout);

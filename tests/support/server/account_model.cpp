@@ -1,0 +1,77 @@
+#include "support/server/account_model.h"
+
+#include "support/server/test_server.h"
+
+namespace testing_support {
+
+namespace {
+
+Json textOrNull(const std::optional<QString>& text) {
+    return text ? Json(text->toStdString()) : Json(nullptr);
+}
+
+Response refused() {
+    return Response::error(401, QStringLiteral("NotAuthorizedException"), {{"message", "not signed in"}});
+}
+
+}  // namespace
+
+AccountModel::AuthUser& AccountModel::addAuthUser(const QString& accessToken, const QString& authUserId) {
+    auto& user = users_[accessToken];
+    user.authUserId = authUserId;
+    return user;
+}
+
+AccountModel::AuthUser* AccountModel::userOfToken(const QString& accessToken) {
+    const auto found = users_.find(accessToken);
+    return found == users_.end() ? nullptr : &found->second;
+}
+
+AccountModel::AuthUser* AccountModel::caller(const QByteArray& authorization) {
+    static const QByteArray prefix("Bearer ");
+    if (!authorization.startsWith(prefix)) return nullptr;
+    const QString token = QString::fromUtf8(authorization.mid(prefix.size()));
+    if (signedOut_.contains(token)) return nullptr;
+    return userOfToken(token);
+}
+
+Json AccountModel::userRecordJson(const AuthUser& user) {
+    if (!user.userId) return nullptr;
+    Json record = Json::object();
+    record["__className__"] = "User";
+    record["id"] = user.userId->toStdString();
+    record["authUserId"] = user.authUserId.toStdString();
+    record["online"] = false;
+    record["authorId"] = textOrNull(user.authorId);
+    record["viewerId"] = textOrNull(user.viewerId);
+    record["contactLastChange"] = "2026-01-01T00:00:00.000Z";
+    return record;
+}
+
+void AccountModel::install(TestServer& server) {
+    server.on(QStringLiteral("user"), QStringLiteral("findSelf"), [this](const RecordedRequest& request) {
+        const AuthUser* user = caller(request.authorization());
+        if (!user) return refused();
+        return Response::json(userRecordJson(*user)).after(user->findSelfDelay);
+    });
+    server.on(QStringLiteral("phoneBind"), QStringLiteral("isPhoneBound"), [this](const RecordedRequest& request) {
+        const AuthUser* user = caller(request.authorization());
+        if (!user) return refused();
+        if (user->phoneCheckFails)
+            return Response::error(500, QStringLiteral("ServerException"), {{"message", "phone check failed"}});
+        return Response::json(user->phone.has_value()).after(user->phoneCheckDelay);
+    });
+    server.on(QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), [this](const RecordedRequest& request) {
+        return Response::json(caller(request.authorization()) != nullptr);
+    });
+    server.on(QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice"),
+              [this](const RecordedRequest& request) {
+                  static const QByteArray prefix("Bearer ");
+                  const QByteArray authorization = request.authorization();
+                  if (!caller(authorization)) return refused();
+                  signedOut_.insert(QString::fromUtf8(authorization.mid(prefix.size())));
+                  return Response::empty();
+              });
+}
+
+}  // namespace testing_support

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "support/server/scripted_response.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace testing_support {
+
+class TestServer;
+
+// The sign-in side of the stand-in server in memory: auth users known by
+// their access token, each with a bound phone or none and a user record or
+// none. It answers `user.findSelf`, `phoneBind.isPhoneBound` and the auth
+// core module's `status` (`isSignedIn`, `signOutDevice`) from the model, for
+// the caller the authorization header names. An unknown or signed-out token
+// gets 401, as the server framework answers a key it does not accept.
+class AccountModel {
+public:
+    struct AuthUser {
+        QString authUserId;
+        std::optional<QString> phone;
+        // The user record; none until registration added one.
+        std::optional<QString> userId;
+        std::optional<QString> authorId;
+        std::optional<QString> viewerId;
+        // How long `user.findSelf` and `phoneBind.isPhoneBound` take for this
+        // user (a test slows one user down to overtake its answer).
+        std::chrono::milliseconds findSelfDelay{0};
+        std::chrono::milliseconds phoneCheckDelay{0};
+        // The check fails with 500 when set.
+        bool phoneCheckFails = false;
+    };
+
+    // A user reached with "Bearer " + `accessToken`.
+    AuthUser& addAuthUser(const QString& accessToken, const QString& authUserId);
+    [[nodiscard]] AuthUser* userOfToken(const QString& accessToken);
+
+    // Scripts the calls on `server`; the model must outlive its use.
+    void install(TestServer& server);
+
+    // Tokens whose device session the client ended.
+    [[nodiscard]] const std::set<QString>& signedOutTokens() const { return signedOut_; }
+
+    // The wire JSON of the user's record (null without one).
+    [[nodiscard]] static Json userRecordJson(const AuthUser& user);
+
+private:
+    [[nodiscard]] AuthUser* caller(const QByteArray& authorization);
+
+    std::map<QString, AuthUser> users_;
+    std::set<QString> signedOut_;
+};
+
+}  // namespace testing_support
