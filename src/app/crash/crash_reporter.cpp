@@ -2,6 +2,7 @@
 
 #include "app/crash/agreement_consent.h"
 #include "app/crash/redact_secrets.h"
+#include "app/version/app_version.h"
 #include "app/server/server_client.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
@@ -58,12 +59,6 @@ QCoro::Task<> drainLoop() {
         }
     }
     state.running = false;
-}
-
-QString appVersion() {
-    QString version = QCoreApplication::applicationVersion();
-    version = version.section(u'+', 0, 0).trimmed();
-    return version.isEmpty() ? QStringLiteral("0.0.0") : version;
 }
 
 QString textField(const Json& object, std::string_view key, const QString& absent) {
@@ -133,7 +128,7 @@ QCoro::Task<QString> CrashReporter::writeCrashFile(QString error, std::optional<
     object["occurredAt"] = toStdString(now.toString(Qt::ISODateWithMs));
     object["osVersion"] = toStdString(QSysInfo::prettyProductName());
     object["deviceModel"] = kDeviceModel;
-    object["appVersion"] = toStdString(appVersion());
+    object["appVersion"] = toStdString(app::version::currentAppVersion());
     const QByteArray bytes = platform::json::encodeBytes(object);
 
     // The record goes to a private name first and is renamed into place:

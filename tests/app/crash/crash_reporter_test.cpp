@@ -1,6 +1,7 @@
 #include "app/crash/agreement_consent.h"
 #include "app/crash/crash_reporter.h"
 #include "app/crash/redact_secrets.h"
+#include "app/version/app_version.h"
 
 #include "app/server/create_server_client.h"
 #include "platform/async/microtask.h"
@@ -97,6 +98,19 @@ TEST_F(CrashReporterTest, WritesTheRecordInItsKeyOrderRedacted) {
     EXPECT_EQ(record["deviceModel"], "macos");
     EXPECT_FALSE(QString::fromStdString(record["errorMessage"]).contains("SECRET"));
     EXPECT_TRUE(QString::fromStdString(record["occurredAt"]).endsWith(u'Z'));
+}
+
+TEST_F(CrashReporterTest, TheVersionIsTheOneTheGateJudges) {
+    const QString original = QCoreApplication::applicationVersion();
+    for (const char* package : {" 3.4.5+9 ", ""}) {
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(package));
+        const QString path = testing_support::awaitTask(CrashReporter::writeCrashFile("boom", std::nullopt));
+        EXPECT_EQ(QString::fromStdString(readCrash(QFileInfo(path).fileName())["appVersion"]),
+                  app::version::currentAppVersion())
+            << package;
+    }
+    QCoreApplication::setApplicationVersion(original);
+    EXPECT_EQ(app::version::appVersionText(QStringLiteral(" 3.4.5+9 ")), QStringLiteral("3.4.5"));
 }
 
 TEST_F(CrashReporterTest, BurstOfErrorsKeepsEveryRecordWhole) {
