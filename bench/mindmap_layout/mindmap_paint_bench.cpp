@@ -172,7 +172,7 @@ void BM_LayOutIndexAlone(benchmark::State& state) {
     BenchMap map(int(state.range(0)));
     layout::LayoutInputs inputs;
     inputs.tree = map.source.get();
-    inputs.cardSize = [](const QString&, const QString&) { return QSizeF(120, 36); };
+    inputs.cardSize = [](const layout::NodePlace&, int) { return QSizeF(120, 36); };
     inputs.orderNumberSize = [](int) { return QSizeF(8, 16); };
     layout::MindmapLayout spare;
     for (auto _ : state) {

@@ -11,7 +11,7 @@ BuiltMap buildMap(const MapSpec& spec, cards::NodeCardCache& cache, const platfo
                   layout::MindmapLayout&& spare) {
     const auto& source = *spec.source;
     const QFont numberFont = orderNumberFont(theme);
-    MapCards drawn(spec.source);
+    MapCards drawn;
     drawn.reserve(source.nodeCountHint());
 
     layout::LayoutInputs inputs;
@@ -43,23 +43,42 @@ BuiltMap buildMap(const MapSpec& spec, cards::NodeCardCache& cache, const platfo
             return spec.lineSpecResolver(spec.context, source.record(parentId), source.record(childId));
         };
     }
-    // Leaves under one parent are measured one after the other: their
-    // parent is looked up once.
-    QString lastParentId;
-    editor::NodePtr lastParent;
-    inputs.cardSize = [&](const QString& nodeId, const QString& parentId) {
-        const auto node = source.record(nodeId);
-        if (parentId != lastParentId) {
-            lastParentId = parentId;
-            lastParent = source.record(parentId);
+    // Every place of a node under one parent shows one card. Most nodes have
+    // one parent, so a node's first place answers; only a node drawn under
+    // several parents looks its other parents up.
+    std::vector<int> firstPlaceOfNode;
+    if (const auto graph = source.graph()) firstPlaceOfNode.assign(std::size_t(graph->size()), -1);
+    std::vector<int> parentOfPlace;
+    parentOfPlace.reserve(std::size_t(source.nodeCountHint()));
+    QHash<quint64, int> placeOfPair;
+    inputs.cardSize = [&](const layout::NodePlace& place, int placeIndex) -> QSizeF {
+        if (std::size_t(placeIndex) >= parentOfPlace.size()) parentOfPlace.resize(std::size_t(placeIndex) + 1, -1);
+        parentOfPlace[std::size_t(placeIndex)] = place.parentNode;
+        int& first = firstPlaceOfNode[std::size_t(place.node)];
+        int shownAt = -1;
+        if (first < 0) {
+            first = placeIndex;
+        } else if (parentOfPlace[std::size_t(first)] == place.parentNode) {
+            shownAt = first;
+        } else {
+            const quint64 pair = (quint64(quint32(place.node)) << 32) | quint32(place.parentNode);
+            const auto it = placeOfPair.constFind(pair);
+            if (it == placeOfPair.cend()) {
+                placeOfPair.insert(pair, placeIndex);
+            } else {
+                shownAt = *it;
+            }
         }
-        const auto& parent = lastParent;
-        if (const auto* known = drawn.find(node.get(), parent.get())) return known->prepared->geometry.size;
-        auto card = spec.nodeBuilder(spec.context, node, parent);
+        if (shownAt >= 0) {
+            drawn.share(placeIndex, shownAt);
+            return drawn.forPlace(placeIndex)->prepared->geometry.size;
+        }
+        const auto& node = source.recordAt(place.node);
+        auto card = spec.nodeBuilder(spec.context, node, source.recordAt(place.parentNode));
         if (!card.node) card.node = node;
         auto prepared = cache.prepared(card, theme);
         const QSizeF size = prepared->geometry.size;
-        drawn.insert(node.get(), parent.get(), CanvasCard{std::move(card), std::move(prepared)});
+        drawn.add(placeIndex, std::move(card), std::move(prepared));
         return size;
     };
 

@@ -1,6 +1,5 @@
 #include "spectrum_editor/views/mindmap/canvas/map_painter.h"
 
-#include "spectrum_editor/views/mindmap/canvas/mind_map_index_source.h"
 #include "spectrum_editor/views/mindmap/cards/node_kind_chip.h"
 #include "spectrum_editor/views/mindmap/paint/branch_line_painter.h"
 #include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
@@ -53,30 +52,35 @@ QSizeF orderNumberSize(const QFont& font, int number) {
 
 qreal cardPaintReach(const platform::ui::Theme& theme) { return 2 * theme.metrics.borderWidth + 1; }
 
-void MapCards::reserve(int count) {
-    cards_.reserve(std::size_t(std::max(count, 0)));
-    index_.reserve(count);
+void MapCards::reserve(int places) {
+    cards_.reserve(std::size_t(std::max(places, 0)));
+    cardOfPlace_.reserve(std::size_t(std::max(places, 0)));
 }
 
-void MapCards::insert(const ServerNode* node, const ServerNode* parent, CanvasCard card) {
-    const std::pair<const void*, const void*> key(node, parent);
-    if (const auto it = index_.constFind(key); it != index_.cend()) {
-        cards_[std::size_t(*it)] = std::move(card);
-        return;
-    }
-    index_.insert(key, int(cards_.size()));
-    cards_.push_back(std::move(card));
+void MapCards::grow(int place) {
+    if (std::size_t(place) >= cardOfPlace_.size()) cardOfPlace_.resize(std::size_t(place) + 1, -1);
 }
 
-const CanvasCard* MapCards::find(const ServerNode* node, const ServerNode* parent) const {
-    const auto it = index_.constFind(std::pair<const void*, const void*>(node, parent));
-    return it == index_.cend() ? nullptr : &cards_[std::size_t(*it)];
+void MapCards::add(int place, cards::MindmapNodeCard&& card, std::shared_ptr<const cards::PreparedCard> prepared) {
+    if (place < 0) return;
+    grow(place);
+    cardOfPlace_[std::size_t(place)] = int(cards_.size());
+    // Made in place: a card's inputs are large, and a map moves ten thousand.
+    auto& made = cards_.emplace_back();
+    made.card = std::move(card);
+    made.prepared = std::move(prepared);
 }
 
-const CanvasCard* MapCards::forPlace(const layout::MindmapLayout& layout, int place) const {
-    if (!source_ || place < 0 || std::size_t(place) >= layout.places().size()) return nullptr;
-    const auto& p = layout.place(place);
-    return find(source_->record(p.nodeId).get(), source_->record(p.parentId).get());
+void MapCards::share(int place, int shownAt) {
+    if (place < 0 || shownAt < 0 || std::size_t(shownAt) >= cardOfPlace_.size()) return;
+    grow(place);
+    cardOfPlace_[std::size_t(place)] = cardOfPlace_[std::size_t(shownAt)];
+}
+
+const CanvasCard* MapCards::forPlace(int place) const {
+    if (place < 0 || std::size_t(place) >= cardOfPlace_.size()) return nullptr;
+    const int card = cardOfPlace_[std::size_t(place)];
+    return card < 0 ? nullptr : &cards_[std::size_t(card)];
 }
 
 int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, const MapCards& cards,
@@ -124,7 +128,7 @@ int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, const
                 break;
             }
             case PaintItemKind::card: {
-                const auto* found = cards.forPlace(layout, item.index);
+                const auto* found = cards.forPlace(item.index);
                 if (!found || !found->prepared) break;
                 painter.fillRect(atLeastAPixel(box.rect()), cards::cardLook(found->card, theme).normal.fill);
                 ++painted;
@@ -181,7 +185,7 @@ int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, const
             break;
         }
         case PaintItemKind::card: {
-            const auto* found = cards.forPlace(layout, item.index);
+            const auto* found = cards.forPlace(item.index);
             if (!found || !found->prepared) break;
             const auto& drawn = *found;
             auto buttonState = platform::ui::ButtonState::normal;

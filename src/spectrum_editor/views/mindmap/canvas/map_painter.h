@@ -16,7 +16,6 @@ class QPainter;
 
 namespace mindmap::canvas {
 
-class MindMapIndexSource;
 using protocol::models::ServerNode;
 
 // A drawn card: its inputs and its measurement.
@@ -26,26 +25,26 @@ struct CanvasCard {
 };
 
 // The cards of a laid-out map, one per node and parent: every place of a node
-// under one parent shows the same card. They are keyed by the records, and a
-// place finds its card when it is painted or pointed at, so a map of any size
-// costs only what it shows.
+// under one parent shows the same card. Each place knows its card's number,
+// so painting and pointing find a card without looking anything up, and a map
+// of any size costs only what it shows.
 class MapCards {
 public:
-    MapCards() = default;
-    explicit MapCards(std::shared_ptr<const MindMapIndexSource> source) : source_(std::move(source)) {}
-
-    void insert(const ServerNode* node, const ServerNode* parent, CanvasCard card);
-    [[nodiscard]] const CanvasCard* find(const ServerNode* node, const ServerNode* parent) const;
-    [[nodiscard]] const CanvasCard* forPlace(const layout::MindmapLayout& layout, int place) const;
+    void reserve(int places);
+    // The card first made for `place`.
+    void add(int place, cards::MindmapNodeCard&& card, std::shared_ptr<const cards::PreparedCard> prepared);
+    // `place` shows the card of `shownAt`, which already has one.
+    void share(int place, int shownAt);
+    [[nodiscard]] const CanvasCard* forPlace(int place) const;
     [[nodiscard]] int size() const { return int(cards_.size()); }
-    void reserve(int count);
 
 private:
-    std::shared_ptr<const MindMapIndexSource> source_;
-    // The cards in a row, the small index beside them: a rebuild walks and
-    // frees them in order instead of chasing hash nodes.
+    void grow(int place);
+
+    // The cards in a row, in the order they were made: a rebuild walks and
+    // frees them in order.
     std::vector<CanvasCard> cards_;
-    QHash<std::pair<const void*, const void*>, int> index_;
+    std::vector<int> cardOfPlace_;  // -1: none
 };
 
 // The order numbers' text, and the size one measures as (before the padding

@@ -12,7 +12,10 @@ layout::NodeKind layoutKindOf(protocol::models::ServerNodeKind kind) {
 }
 
 MindMapIndexSource::MindMapIndexSource(std::shared_ptr<const editor::MindMapIndex> index) : index_(std::move(index)) {
-    if (!index_) return;
+    if (!index_) {
+        graph_ = std::make_shared<const layout::TreeGraph>();
+        return;
+    }
     const auto& nodes = index_->nodes();
     entries_.reserve(qsizetype(nodes.size()));
     for (const auto& record : nodes) {
@@ -27,6 +30,14 @@ MindMapIndexSource::MindMapIndexSource(std::shared_ptr<const editor::MindMapInde
         entries_.insert(id, std::move(entry));
     }
     for (const auto& edge : index_->roots()) roots_ << edge.childId.toString();
+    graph_ = std::make_shared<const layout::TreeGraph>(layout::TreeGraph::resolve(*this));
+    recordsByNumber_.reserve(std::size_t(graph_->size()));
+    for (int number = 0; number < graph_->size(); ++number) recordsByNumber_.push_back(record(graph_->node(number).id));
+}
+
+const editor::NodePtr& MindMapIndexSource::recordAt(int number) const {
+    static const editor::NodePtr none;
+    return number >= 0 && std::size_t(number) < recordsByNumber_.size() ? recordsByNumber_[std::size_t(number)] : none;
 }
 
 std::optional<layout::TreeNode> MindMapIndexSource::node(const QString& id) const {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "spectrum_editor/session/index/mind_map_index.h"
-#include "spectrum_editor/views/mindmap/layout/tree_source.h"
+#include "spectrum_editor/views/mindmap/layout/tree_graph.h"
 
 #include <QHash>
 
@@ -12,7 +12,8 @@ namespace mindmap::canvas {
 // The mind map's view of the editing session's node index: its roots in
 // root order, a node by id, and its children in edge order (a child listed
 // twice stays twice; several parents and cycles are the layout's to handle).
-// The index never changes, so the ids and kinds are read once, here.
+// The index never changes, so the ids and kinds are read once, here, and the
+// numbered graph the layout walks is resolved once and lent to every rebuild.
 class MindMapIndexSource final : public layout::TreeSource {
 public:
     explicit MindMapIndexSource(std::shared_ptr<const editor::MindMapIndex> index);
@@ -20,9 +21,12 @@ public:
     [[nodiscard]] QStringList rootIds() const override { return roots_; }
     [[nodiscard]] std::optional<layout::TreeNode> node(const QString& id) const override;
     [[nodiscard]] int nodeCountHint() const override { return int(entries_.size()); }
+    [[nodiscard]] std::shared_ptr<const layout::TreeGraph> graph() const override { return graph_; }
 
     // The record behind an id the layout names, or null.
     [[nodiscard]] editor::NodePtr record(const QString& id) const;
+    // The record behind a node number of the graph; numbers out of range give null.
+    [[nodiscard]] const editor::NodePtr& recordAt(int number) const;
     [[nodiscard]] const std::shared_ptr<const editor::MindMapIndex>& index() const { return index_; }
 
 private:
@@ -34,6 +38,8 @@ private:
     std::shared_ptr<const editor::MindMapIndex> index_;
     QHash<QString, Entry> entries_;
     QStringList roots_;
+    std::shared_ptr<const layout::TreeGraph> graph_;
+    std::vector<editor::NodePtr> recordsByNumber_;
 };
 
 [[nodiscard]] layout::NodeKind layoutKindOf(protocol::models::ServerNodeKind kind);

@@ -75,7 +75,7 @@ std::vector<Painted> paintedIn(const layout::MindmapLayout& layout, const MapCar
             p.nodeKind = layout.place(item.index).kind;
             p.chipColor = layout.place(item.index).chipColor;
             break;
-        case layout::PaintItemKind::card: p.card = cards.forPlace(layout, item.index); break;
+        case layout::PaintItemKind::card: p.card = cards.forPlace(item.index); break;
         }
         painted.push_back(p);
     }

@@ -46,7 +46,7 @@ public:
     void showLayout(layout::MindmapLayout layout, MapCards cards);
     [[nodiscard]] const layout::MindmapLayout& mapLayout() const { return layout_; }
     // The card of a place, or null.
-    [[nodiscard]] const CanvasCard* cardOf(int place) const { return cards_.forPlace(layout_, place); }
+    [[nodiscard]] const CanvasCard* cardOf(int place) const { return cards_.forPlace(place); }
     // The layout before the current one, whose storage the next build reuses.
     [[nodiscard]] layout::MindmapLayout takeSpareLayout() { return std::move(spare_); }
 

@@ -156,34 +156,79 @@ bool NodeCardCache::SizeKey::matches(const MindmapNodeCard& card) const {
            indicators == cardIndicators(card);
 }
 
+NodeCardCache::Entry* NodeCardCache::kept(const void* address) {
+    if (cursor_ < entries_.size() && entries_[cursor_].address == address) return &entries_[cursor_++];
+    if (!indexed_) {
+        index_.clear();
+        index_.reserve(qsizetype(entries_.size()));
+        for (int i = 0; i < int(entries_.size()); ++i) index_.insert(entries_[std::size_t(i)].address, i);
+        indexed_ = true;
+    }
+    const auto it = index_.constFind(address);
+    if (it == index_.cend()) return nullptr;
+    // The order resumes after the card found: a node added or removed shifts
+    // the rest of the map by one, not out of order.
+    cursor_ = std::size_t(*it) + 1;
+    return &entries_[std::size_t(*it)];
+}
+
+int NodeCardCache::taken(const void* address) const {
+    const auto it = fresh_.constFind(address);
+    return it == fresh_.cend() ? -1 : *it;
+}
+
 std::shared_ptr<const PreparedCard> NodeCardCache::prepared(const MindmapNodeCard& card, const Theme& theme) {
     const void* address = card.node.get();
-    auto it = entries_.find(address);
+    int at = -1;
+    if (Entry* entry = kept(address)) {
+        if (entry->taken >= 0) {
+            at = entry->taken;  // asked again in this build (a node under several parents)
+        } else {
+            at = int(next_.size());
+            entry->taken = at;
+            next_.push_back(std::move(*entry));
+        }
+    } else {
+        at = taken(address);
+    }
     // The hot path of every rebuild: a record already measured with the same
     // size inputs, compared in place.
-    if (it == entries_.end() || !it->key.matches(card)) {
-        ++measurements_;
-        Entry entry{card.node, keyOf(card), std::make_shared<const PreparedCard>(prepareCard(card, theme)), build_};
-        it = entries_.insert(address, std::move(entry));
+    if (at >= 0 && next_[std::size_t(at)].key.matches(card)) return next_[std::size_t(at)].card;
+
+    ++measurements_;
+    Entry entry{address, card.node, keyOf(card), std::make_shared<const PreparedCard>(prepareCard(card, theme))};
+    if (at >= 0) {
+        next_[std::size_t(at)] = std::move(entry);
+    } else {
+        fresh_.insert(address, int(next_.size()));
+        next_.push_back(std::move(entry));
     }
-    it->build = build_;
-    return it->card;
+    return next_[std::size_t(at >= 0 ? at : int(next_.size()) - 1)].card;
 }
 
 void NodeCardCache::beginBuild(const Theme& theme) {
-    ++build_;
     if (!(theme.text == styles_) || !(theme.metrics == metrics_) || theme.fontFamilies != families_) {
         entries_.clear();
         styles_ = theme.text;
         metrics_ = theme.metrics;
         families_ = theme.fontFamilies;
     }
+    next_.clear();
+    next_.reserve(entries_.size());
+    cursor_ = 0;
+    indexed_ = false;
+    fresh_.clear();
 }
 
 void NodeCardCache::endBuild() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        it = it->build == build_ ? std::next(it) : entries_.erase(it);
-    }
+    // What this build did not ask for goes with the last build's entries.
+    entries_ = std::move(next_);
+    for (auto& entry : entries_) entry.taken = -1;
+    next_ = {};
+    cursor_ = 0;
+    indexed_ = false;
+    index_.clear();
+    fresh_.clear();
 }
 
 }  // namespace mindmap::cards

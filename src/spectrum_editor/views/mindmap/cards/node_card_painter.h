@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -45,6 +46,11 @@ void paintCard(QPainter& painter, QPointF topLeft, const MindmapNodeCard& card, 
 // The cards the map measured, one per node record and the inputs that set a
 // card's size. Records never change, so a record's address (kept alive by the
 // entry) stands for its content. Each build keeps only the nodes it measured.
+//
+// A rebuild asks for the records in the order the last build did, unless the
+// tree changed: the entries are kept in that order and the next one asked is
+// looked for first, so a rebuild of an unchanged map finds every card without
+// a lookup; after a change the lookup resumes the order where it finds a card.
 class NodeCardCache {
 public:
     // The card measured without a width limit, measuring it only when the
@@ -59,6 +65,7 @@ public:
     void endBuild();
 
     [[nodiscard]] int measurements() const { return measurements_; }
+    // The cards kept from the last build.
     [[nodiscard]] int size() const { return int(entries_.size()); }
 
 private:
@@ -73,15 +80,27 @@ private:
         [[nodiscard]] bool matches(const MindmapNodeCard& card) const;
     };
     struct Entry {
+        const void* address = nullptr;
         NodePtr node;
         SizeKey key;
         std::shared_ptr<const PreparedCard> card;
-        quint64 build = 0;
+        // Once this build has taken the entry: where it stands in `next_`.
+        int taken = -1;
     };
     [[nodiscard]] static SizeKey keyOf(const MindmapNodeCard& card);
+    [[nodiscard]] Entry* kept(const void* address);
+    [[nodiscard]] int taken(const void* address) const;
 
-    QHash<const void*, Entry> entries_;
-    quint64 build_ = 0;
+    // The last build's entries in the order it asked for them, and this
+    // build's as it asks.
+    std::vector<Entry> entries_;
+    std::vector<Entry> next_;
+    std::size_t cursor_ = 0;
+    // Built only when a build asks out of the last build's order.
+    QHash<const void*, int> index_;
+    bool indexed_ = false;
+    // This build's cards that were not kept from the last one.
+    QHash<const void*, int> fresh_;
     int measurements_ = 0;
     platform::ui::ThemeTextStyles styles_;
     platform::ui::ThemeMetrics metrics_;

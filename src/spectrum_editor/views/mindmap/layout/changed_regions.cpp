@@ -29,7 +29,7 @@ QList<QString> placeIdentities(const MindmapLayout& layout) {
     identities.reserve(qsizetype(layout.places().size()));
     QHash<QString, int> seen;
     for (const auto& place : layout.places()) {
-        QString base = place.nodeId + QLatin1Char('<') + place.parentId;
+        QString base = place.nodeId() + QLatin1Char('<') + place.parentId();
         const int occurrence = seen[base]++;
         identities << base + QLatin1Char('#') + QString::number(occurrence);
     }

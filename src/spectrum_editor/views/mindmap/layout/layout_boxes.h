@@ -65,8 +65,14 @@ enum class PlaceContext : std::uint8_t { root, column, axis };
 // One place where a node is drawn. A node with several parents, or listed twice
 // under one parent, has several places.
 struct NodePlace {
-    QString nodeId;
-    QString parentId;  // the node's own id for a root
+    // The node's id, and the parent's (the node's own for a root). The texts
+    // are the tree graph's, which the layout keeps: a place copies no string.
+    [[nodiscard]] const QString& nodeId() const { return nodeIdText_ ? *nodeIdText_ : noId(); }
+    [[nodiscard]] const QString& parentId() const { return parentIdText_ ? *parentIdText_ : noId(); }
+
+    // The node's and the parent's numbers in the layout's tree graph.
+    int node = -1;
+    int parentNode = -1;
     NodeKind kind = NodeKind::problem;
     PlaceContext context = PlaceContext::root;
     int position = 0;   // among its drawn siblings, from 0
@@ -83,6 +89,15 @@ struct NodePlace {
     // cycle) or the map reached its card limit.
     bool cut = false;
     std::optional<Argb> chipColor;  // the diff status colour; none: the kind's own
+
+private:
+    friend class TreeBuilder;
+    static const QString& noId() {
+        static const QString none;
+        return none;
+    }
+    const QString* nodeIdText_ = nullptr;
+    const QString* parentIdText_ = nullptr;
 };
 
 struct BranchLine {

@@ -2,6 +2,7 @@
 
 #include "spectrum_editor/views/mindmap/layout/argb.h"
 #include "spectrum_editor/views/mindmap/layout/branch_line.h"
+#include "spectrum_editor/views/mindmap/layout/layout_boxes.h"
 #include "spectrum_editor/views/mindmap/layout/tree_source.h"
 
 #include <QSizeF>
@@ -20,9 +21,10 @@ inline constexpr int kMaxDrawnCards = 200000;
 // node and line.
 struct LayoutInputs {
     const TreeSource* tree = nullptr;
-    // The size of a node's card where it is drawn under `parentId` (the node's
-    // own id for a root). Called once per drawn card. Required.
-    std::function<QSizeF(const QString& nodeId, const QString& parentId)> cardSize;
+    // The size of a node's card at a place (its node and the parent it is
+    // drawn under, the node itself for a root) with the place's index in the
+    // layout's places. Called once per drawn card, in paint order. Required.
+    std::function<QSizeF(const NodePlace& place, int placeIndex)> cardSize;
     bool showOrderNumbers = true;
     // The size of a number's text, without the padding the row adds after it.
     // Required while order numbers show.

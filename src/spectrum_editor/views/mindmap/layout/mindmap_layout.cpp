@@ -274,7 +274,7 @@ double MindmapLayout::cardCentreYOf(int place) const { return cardRectOf(place).
 
 QString MindmapLayout::keyOf(const BranchLine& line) const {
     const auto& child = places_[std::size_t(line.place)];
-    return branchLineKey(child.parentId, child.nodeId);
+    return branchLineKey(child.parentId(), child.nodeId());
 }
 
 BranchLinePath MindmapLayout::pathOf(const BranchLine& line) const {
@@ -289,12 +289,12 @@ const MindmapLayout::KeyIndex& MindmapLayout::keyIndex() const {
     // index is built on the first one.
     if (keyIndex_) return *keyIndex_;
     auto index = std::make_shared<KeyIndex>();
-    for (int i = 0; i < int(places_.size()); ++i) index->placesByNode[places_[std::size_t(i)].nodeId].push_back(i);
+    for (int i = 0; i < int(places_.size()); ++i) index->placesByNode[places_[std::size_t(i)].nodeId()].push_back(i);
     for (const auto& line : lines_) index->boxesByKey[keyOf(line)].push_back(line.box);
     for (int i = 0; i < int(boxes_.size()); ++i) {
         const auto& b = boxes_[std::size_t(i)];
         if (b.kind == BoxKind::directoryAxis) {
-            index->boxesByKey[directoryAxisConnectorKey(places_[std::size_t(b.ref)].nodeId)].push_back(i);
+            index->boxesByKey[directoryAxisConnectorKey(places_[std::size_t(b.ref)].nodeId())].push_back(i);
         }
     }
     keyIndex_ = std::move(index);

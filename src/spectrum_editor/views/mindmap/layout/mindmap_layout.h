@@ -4,6 +4,7 @@
 #include "spectrum_editor/views/mindmap/layout/branch_line_geometry.h"
 #include "spectrum_editor/views/mindmap/layout/layout_boxes.h"
 #include "spectrum_editor/views/mindmap/layout/layout_inputs.h"
+#include "spectrum_editor/views/mindmap/layout/tree_graph.h"
 
 #include <QList>
 
@@ -53,6 +54,9 @@ public:
     [[nodiscard]] const Box& box(int index) const { return boxes_[std::size_t(index)]; }
     [[nodiscard]] std::span<const Box> childrenOf(int box) const;
     [[nodiscard]] double anchorYOf(int box) const;
+
+    // The numbered tree the places' node numbers refer to.
+    [[nodiscard]] const std::shared_ptr<const TreeGraph>& graph() const { return graph_; }
 
     [[nodiscard]] std::span<const NodePlace> places() const { return places_; }
     [[nodiscard]] const NodePlace& place(int index) const { return places_[std::size_t(index)]; }
@@ -107,6 +111,7 @@ private:
     std::vector<NodePlace> places_;
     std::vector<BranchLine> lines_;
     std::vector<StackRecord> stacks_;
+    std::shared_ptr<const TreeGraph> graph_;
     Argb connectorColor_;
     int drawnCards_ = 0;
     bool reachedCardLimit_ = false;

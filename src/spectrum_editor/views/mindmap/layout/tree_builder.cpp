@@ -22,30 +22,21 @@ QSizeF usableSize(QSizeF size) { return QSizeF(usableLength(size.width()), usabl
 
 TreeBuilder::TreeBuilder(const LayoutInputs& inputs, MindmapLayout& layout) : inputs_(inputs), layout_(layout) {}
 
-std::vector<TreeBuilder::Child> TreeBuilder::drawnChildren(const QStringList& ids) const {
-    std::vector<Child> children;
-    children.reserve(std::size_t(ids.size()));
-    // A child the source does not hold is skipped, and the positions of the
-    // following ones close up, as for roots.
-    for (const auto& childId : ids) {
-        if (auto node = inputs_.tree->node(childId)) children.push_back({childId, std::move(*node)});
-    }
-    return children;
-}
-
-int TreeBuilder::newPlace(const QString& id, const QString& parentId, TreeNode node, PlaceContext context,
-                          int position, int siblingCount, int parentPlace) {
+int TreeBuilder::newPlace(int node, int parentNode, PlaceContext context, int position, int siblingCount,
+                          int parentPlace) {
+    const auto& drawn = graph_->node(node);
     NodePlace place;
-    place.nodeId = id;
-    place.parentId = parentId;
-    place.kind = node.kind;
+    place.nodeIdText_ = &drawn.id;
+    place.parentIdText_ = &graph_->node(parentNode).id;
+    place.node = node;
+    place.parentNode = parentNode;
+    place.kind = drawn.kind;
     place.context = context;
     place.position = position;
     place.siblingCount = siblingCount;
     place.parentPlace = parentPlace;
-    if (inputs_.diffStatusColor) place.chipColor = inputs_.diffStatusColor(id);
+    if (inputs_.diffStatusColor) place.chipColor = inputs_.diffStatusColor(drawn.id);
     layout_.places_.push_back(std::move(place));
-    childIdsOfPlace_.push_back(std::move(node.childIds));
     return int(layout_.places_.size()) - 1;
 }
 
@@ -66,14 +57,17 @@ void TreeBuilder::build() {
     }
     layout_.connectorColor_ = inputs_.connectorColor;
 
-    auto roots = drawnChildren(inputs_.tree->rootIds());
+    layout_.graph_ = inputs_.tree->graph();
+    graph_ = layout_.graph_.get();
+    if (!graph_) throw platform::ArgumentError(QStringLiteral("A mind map's tree source gave no graph."));
+    const auto roots = graph_->roots();
     if (roots.empty()) return;
-    if (const auto hint = std::size_t(std::clamp(inputs_.tree->nodeCountHint(), 0, inputs_.maxDrawnCards)); hint > 0) {
+    onPath_.assign(std::size_t(graph_->size()), 0);
+    if (const auto hint = std::size_t(std::clamp(graph_->size(), 0, inputs_.maxDrawnCards)); hint > 0) {
         // About ten boxes per node: the node's own, its label's and its line's.
         layout_.boxes_.reserve(hint * 10);
         layout_.places_.reserve(hint);
         layout_.lines_.reserve(hint);
-        childIdsOfPlace_.reserve(hint);
     }
 
     layout_.boxes_.emplace_back().kind = BoxKind::mapPadding;
@@ -87,8 +81,8 @@ void TreeBuilder::build() {
     const int firstPlace = int(layout_.places_.size());
     for (int i = 0; i < count; ++i) {
         // A root is its own parent, for its card and its order number.
-        auto& root = roots[std::size_t(i)];
-        const int place = newPlace(root.id, root.id, std::move(root.node), PlaceContext::root, i, count, -1);
+        const int root = roots[std::size_t(i)];
+        const int place = newPlace(root, root, PlaceContext::root, i, count, -1);
         boxAt(first + i).kind = BoxKind::subtreePadding;
         boxAt(first + i).ref = place;
         placeAt(place).holder = first + i;
@@ -99,7 +93,7 @@ void TreeBuilder::build() {
         const auto work = work_.back();
         work_.pop_back();
         if (work.leave) {
-            path_.remove(placeAt(work.place).nodeId);
+            onPath_[std::size_t(placeAt(work.place).node)] = 0;
         } else {
             expand(work.place);
         }
@@ -107,12 +101,12 @@ void TreeBuilder::build() {
 }
 
 void TreeBuilder::expand(int place) {
-    const QString id = placeAt(place).nodeId;
+    const int node = placeAt(place).node;
     const NodeKind kind = placeAt(place).kind;
     const PlaceContext context = placeAt(place).context;
-    const auto children = drawnChildren(std::exchange(childIdsOfPlace_[std::size_t(place)], {}));
+    const auto children = graph_->childrenOf(node);
 
-    const bool onPath = path_.contains(id);
+    const bool onPath = onPath_[std::size_t(node)] != 0;
     const bool underLimit = layout_.drawnCards_ < inputs_.maxDrawnCards;
     const bool expanding = !children.empty() && !onPath && underLimit;
     if (!children.empty() && !expanding) {
@@ -125,7 +119,7 @@ void TreeBuilder::expand(int place) {
     }
     if (expanding) {
         // Pushed before the children, so it pops once all of them are done.
-        path_.insert(id);
+        onPath_[std::size_t(node)] = 1;
         work_.push_back({place, true});
     }
 
@@ -150,7 +144,7 @@ void TreeBuilder::expand(int place) {
     buildBody(place, first + 1, expanding, children);
 }
 
-void TreeBuilder::buildBody(int place, int holder, bool expanding, const std::vector<Child>& children) {
+void TreeBuilder::buildBody(int place, int holder, bool expanding, Children children) {
     const int body = allocateChildren(holder, 1);
     if (!expanding) {
         buildLabelRow(body, place);
@@ -168,28 +162,30 @@ void TreeBuilder::buildBody(int place, int holder, bool expanding, const std::ve
     }
 }
 
-void TreeBuilder::buildAxis(int box, int place, const std::vector<Child>& children) {
+void TreeBuilder::buildAxis(int box, int place, Children children) {
     boxAt(box).kind = BoxKind::axisPadding;
     boxAt(box).ref = place;
     buildStack(allocateChildren(box, 1), place, true, children);
 }
 
-void TreeBuilder::buildStack(int box, int place, bool onAxis, const std::vector<Child>& children) {
+void TreeBuilder::buildStack(int box, int place, bool onAxis, Children children) {
     boxAt(box).kind = BoxKind::childStack;
     boxAt(box).ref = int(layout_.stacks_.size());
     layout_.stacks_.push_back(StackRecord{onAxis, false, place});
     placeAt(place).childStack = box;
 
-    const QString parentId = placeAt(place).nodeId;
+    const int parentNode = placeAt(place).node;
     const int count = int(children.size());
     const int first = allocateChildren(box, count);
     const int firstPlace = int(layout_.places_.size());
     for (int i = 0; i < count; ++i) {
-        const auto& child = children[std::size_t(i)];
-        const int childPlace = newPlace(child.id, parentId, child.node,
-                                        onAxis ? PlaceContext::axis : PlaceContext::column, i, count, place);
+        const int child = children[std::size_t(i)];
+        const int childPlace =
+            newPlace(child, parentNode, onAxis ? PlaceContext::axis : PlaceContext::column, i, count, place);
         BoxKind rowKind = BoxKind::branchRow;
-        if (child.node.kind == NodeKind::directory) rowKind = onAxis ? BoxKind::axisBranchRow : BoxKind::directoryBranchRow;
+        if (graph_->node(child).kind == NodeKind::directory) {
+            rowKind = onAxis ? BoxKind::axisBranchRow : BoxKind::directoryBranchRow;
+        }
         boxAt(first + i).kind = rowKind;
         boxAt(first + i).ref = childPlace;
         placeAt(childPlace).row = first + i;
@@ -220,7 +216,7 @@ void TreeBuilder::buildLabelRow(int box, int place) {
         const int number = leaf(BoxKind::orderNumber, QSizeF(text.width() + kOrderNumberRightPadding, text.height()));
         placeAt(place).orderNumber = number;
     }
-    const auto cardSize = usableSize(inputs_.cardSize(p.nodeId, p.parentId));
+    const auto cardSize = usableSize(inputs_.cardSize(p, place));
     placeAt(place).card = leaf(BoxKind::card, cardSize);
     ++layout_.drawnCards_;
 }
@@ -228,7 +224,7 @@ void TreeBuilder::buildLabelRow(int box, int place) {
 void TreeBuilder::buildLine(int box, int place) {
     const auto& p = placeAt(place);
     const auto position = branchLinePosition(p.position, p.siblingCount, p.context == PlaceContext::axis);
-    const auto spec = inputs_.lineSpec ? inputs_.lineSpec(p.parentId, p.nodeId) : std::nullopt;
+    const auto spec = inputs_.lineSpec ? inputs_.lineSpec(p.parentId(), p.nodeId()) : std::nullopt;
     auto values = resolveBranchLineValues(position, spec, p.chipColor, inputs_.connectorColor);
     if (!std::isfinite(values.width) || values.width < 0) values.width = kDefaultBranchLineWidth;
 

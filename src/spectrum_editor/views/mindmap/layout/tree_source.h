@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace mindmap::layout {
@@ -11,6 +12,8 @@ namespace mindmap::layout {
 // What the layout needs to know of a node's kind: a directory hangs its
 // children on an axis below its card, the others put them in a column.
 enum class NodeKind : std::uint8_t { problem, section, directory };
+
+class TreeGraph;
 
 // A node as the layout reads it: its kind and its children's ids in child
 // order, where an empty list means a leaf.
@@ -33,12 +36,16 @@ public:
 
     // The root entries in root order. An entry may name a node the source lacks.
     [[nodiscard]] virtual QStringList rootIds() const = 0;
-    // The node with this id, or none when the source has no such node. Asked
-    // once per drawn place of the node.
+    // The node with this id, or none when the source has no such node.
     [[nodiscard]] virtual std::optional<TreeNode> node(const QString& id) const = 0;
     // About how many nodes the source holds, or 0 when it cannot tell. Lets a
     // first layout reserve its arrays once instead of growing them.
     [[nodiscard]] virtual int nodeCountHint() const { return 0; }
+    // The nodes the roots reach, numbered (`TreeGraph::resolve`). The layout
+    // asks once per build; this answer resolves afresh each time, asking for
+    // each reachable node once. A source that never changes resolves once and
+    // hands out the same graph.
+    [[nodiscard]] virtual std::shared_ptr<const TreeGraph> graph() const;
 };
 
 }  // namespace mindmap::layout

@@ -131,7 +131,7 @@ void checkSubtreesAlone(const RandomMap& map, const MindmapLayout& layout) {
         const auto& place = layout.place(i);
         if (place.context == PlaceContext::root || place.kind == NodeKind::directory) continue;
         ++checked;
-        SubtreeSource source(map.tree, place.nodeId);
+        SubtreeSource source(map.tree, place.nodeId());
         auto inputs = map.inputs;
         inputs.tree = &source;
         const auto alone = MindmapLayout::build(inputs);

@@ -33,9 +33,9 @@ struct RandomMap {
         inputs.showOrderNumbers = numbers;
         inputs.connectorColor = Argb{0x99737373u};
         inputs.orderNumberSize = [](int) { return QSizeF(12, 14); };
-        inputs.cardSize = [this](const QString& id, const QString&) {
+        inputs.cardSize = [this](const NodePlace& place, int) {
             ++measurements;
-            return cards.value(id);
+            return cards.value(place.nodeId());
         };
     }
     RandomMap(const RandomMap&) = delete;

@@ -18,9 +18,9 @@ public:
         inputs.tree = &tree;
         inputs.showOrderNumbers = false;
         inputs.connectorColor = kConnector;
-        inputs.cardSize = [this](const QString& id, const QString&) {
+        inputs.cardSize = [this](const NodePlace& place, int) {
             ++cardMeasurements;
-            return cards.value(id, defaultCard);
+            return cards.value(place.nodeId(), defaultCard);
         };
         inputs.orderNumberSize = [](int number) { return QSizeF(8.0 * QString::number(number).size(), 16); };
     }

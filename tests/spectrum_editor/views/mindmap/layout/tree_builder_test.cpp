@@ -200,8 +200,8 @@ TEST(LayoutTreeBuilder, EachCardIsMeasuredOnceWithTheParentItIsDrawnUnder) {
     TestMap map;
     map.problem("P", {"A", "A"}).problem("A").roots({"P"});
     QStringList measured;
-    map.inputs.cardSize = [&](const QString& id, const QString& parent) {
-        measured << id + "<" + parent;
+    map.inputs.cardSize = [&](const NodePlace& place, int) {
+        measured << place.nodeId() + "<" + place.parentId();
         return QSizeF(100, 30);
     };
     (void)map.layOut();
@@ -229,7 +229,7 @@ TEST(LayoutTreeBuilder, ANodeOnItsOwnPathIsDrawnAsALeaf) {
         c.setUp(map);
         const auto layout = map.layOut();
         QStringList drawn;
-        for (const auto& place : layout.places()) drawn << place.nodeId;
+        for (const auto& place : layout.places()) drawn << place.nodeId();
         EXPECT_EQ(drawn, c.drawn);
         // The repeated node is cut, and no node is expanded twice on one path.
         const auto& last = layout.places().back();
@@ -238,10 +238,10 @@ TEST(LayoutTreeBuilder, ANodeOnItsOwnPathIsDrawnAsALeaf) {
         for (const auto& place : layout.places()) {
             QSet<QString> ancestors;
             for (int p = place.parentPlace; p >= 0; p = layout.place(p).parentPlace) {
-                EXPECT_FALSE(ancestors.contains(layout.place(p).nodeId));
-                ancestors.insert(layout.place(p).nodeId);
+                EXPECT_FALSE(ancestors.contains(layout.place(p).nodeId()));
+                ancestors.insert(layout.place(p).nodeId());
             }
-            EXPECT_EQ(place.cut, ancestors.contains(place.nodeId));
+            EXPECT_EQ(place.cut, ancestors.contains(place.nodeId()));
         }
         EXPECT_TRUE(layout.hitTest(layout.cardRectOf(int(layout.places().size()) - 1).center()));
     }
@@ -315,7 +315,7 @@ TEST(LayoutTreeBuilder, BadTreesLayOutHitTestAndPaintWithoutCrashing) {
         const auto card = layout.cardRectOf(last);
         if (!card.isEmpty()) EXPECT_EQ(layout.hitTest(card.center()), last);
         (void)layout.itemsIn(QRectF(card.center() - QPointF(960, 540), QSizeF(1920, 1080)));
-        (void)layout.placesOf(layout.place(last).nodeId);
+        (void)layout.placesOf(layout.place(last).nodeId());
     }
 }
 
