@@ -4,6 +4,7 @@
 #include "app/startup/lorvan_application.h"
 #include "app/startup/run_startup.h"
 #include "content/format/media_references.h"
+#include "platform/media/media_engine.h"
 #include "platform/async/unawaited.h"
 
 #include <QDebug>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     app::startup::installUnhandledErrorHook();
     app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
+    app::startup::setMediaEngineInitializer(&platform::media::initializeMediaEngine);
     // Both the players and the stored-content readers resolve "/api/media/" paths
     // against the server address.
     app::startup::setMediaBaseUrlHandler([](const QString& address) {
