@@ -42,7 +42,7 @@ DeltaOpView viewOfOp(const Json& op) {
         view.insert = DeltaOpView::Insert::null;
     } else if (insert->is_string()) {
         view.insert = DeltaOpView::Insert::text;
-        view.text = *format::textOf(*insert);
+        view.blankText = format::textOf(*insert)->trimmed().isEmpty();
     } else {
         setEmbed(view, *insert);
     }
@@ -108,13 +108,15 @@ private:
         return true;
     }
 
-    // A string, its value into `out` when given. Surrogates must pair, raw
-    // or escaped, as the decoder's UTF-8 demands.
-    bool string(QString* out) {
+    // A string, its value handed to `sink` in runs (raw stretches and single
+    // escaped characters). Surrogates must pair, raw or escaped, as the
+    // decoder's UTF-8 demands.
+    template <class Sink>
+    bool string(Sink&& sink) {
         if (!take(u'"')) return false;
         const QChar* runStart = at_;
         const auto flush = [&] {
-            if (out) out->append(runStart, at_ - runStart);
+            if (at_ != runStart) sink(QStringView(runStart, at_ - runStart));
         };
         while (at_ != end_) {
             const char16_t c = at_->unicode();
@@ -136,12 +138,32 @@ private:
             }
             flush();
             ++at_;
-            if (!escape(out)) return false;
+            if (!escape(sink)) return false;
             runStart = at_;
         }
         return false;
     }
-    bool escape(QString* out) {
+    bool skipString() {
+        return string([](QStringView) {});
+    }
+    bool string(QString& out) {
+        return string([&](QStringView run) { out.append(run); });
+    }
+    // A key, as a view of the text itself unless it holds an escape, then of
+    // `scratch`: keys are compared, and almost never escaped.
+    bool key(QStringView& out, QString& scratch) {
+        const QChar* const start = at_;
+        if (!skipString()) return false;
+        out = QStringView(start + 1, at_ - start - 2);
+        if (!out.contains(u'\\')) return true;
+        at_ = start;
+        scratch.clear();
+        if (!string(scratch)) return false;
+        out = scratch;
+        return true;
+    }
+    template <class Sink>
+    bool escape(Sink& sink) {
         if (at_ == end_) return false;
         const char16_t c = at_->unicode();
         ++at_;
@@ -161,17 +183,16 @@ private:
             if (QChar::isHighSurrogate(unit)) {
                 char16_t low = 0;
                 if (!take(u'\\') || !take(u'u') || !hexUnit(low) || !QChar::isLowSurrogate(low)) return false;
-                if (out) {
-                    out->append(QChar(unit));
-                    out->append(QChar(low));
-                }
+                const QChar pair[2] = {QChar(unit), QChar(low)};
+                sink(QStringView(pair, 2));
                 return true;
             }
             break;
         }
         default: return false;
         }
-        if (out) out->append(QChar(unit));
+        const QChar one(unit);
+        sink(QStringView(&one, 1));
         return true;
     }
     bool digits() {
@@ -194,8 +215,8 @@ private:
     bool value(int depth) {
         if (depth > kScanDepth) return false;
         switch (peek()) {
-        case u'"': return string(nullptr);
-        case u'{': return object(depth, [&](const QString&) { return value(depth + 1); });
+        case u'"': return skipString();
+        case u'{': return object(depth, [&](QStringView) { return value(depth + 1); });
         case u'[': return array([&] { return value(depth + 1); });
         case u't': return literal(u"true");
         case u'f': return literal(u"false");
@@ -210,8 +231,9 @@ private:
         skipSpace();
         if (take(u'}')) return true;
         for (int keys = 1; keys <= kScanKeys; ++keys) {
-            QString key;
-            if (!string(&key)) return false;
+            QString scratch;
+            QStringView key;
+            if (!this->key(key, scratch)) return false;
             skipSpace();
             if (!take(u':')) return false;
             skipSpace();
@@ -239,7 +261,7 @@ private:
 
     bool wrapper(DeltaOpsView& view) {
         bool seenOps = false;
-        return object(1, [&](const QString& key) {
+        return object(1, [&](QStringView key) {
             if (key != QLatin1String("ops")) return value(2);
             // A repeated key keeps its last value in the decoder; rare enough
             // to leave to it.
@@ -262,7 +284,7 @@ private:
         bool seenRetain = false;
         bool seenDelete = false;
         const auto once = [](bool& seen) { return !std::exchange(seen, true); };
-        return object(2, [&](const QString& key) {
+        return object(2, [&](QStringView key) {
             if (key == QLatin1String("insert")) return once(seenInsert) && insert(view);
             if (key == QLatin1String("retain")) {
                 view.retainOrDelete = true;
@@ -282,7 +304,11 @@ private:
             return literal(u"null");
         case u'"':
             view.insert = DeltaOpView::Insert::text;
-            return string(&view.text);
+            view.blankText = true;
+            return string([&](QStringView run) {
+                for (const QChar c : run)
+                    if (!c.isSpace()) view.blankText = false;
+            });
         case u'{': return embed(view);
         default: return false;  // numbers, lists and booleans as inserts: the decoder's
         }
@@ -294,12 +320,13 @@ private:
         QString payload;
         take(u'{');
         skipSpace();
-        QString key;
-        if (string(&key) && key == QLatin1String("proposition")) {
+        QString scratch;
+        QStringView key;
+        if (this->key(key, scratch) && key == QLatin1String("proposition")) {
             skipSpace();
             if (take(u':')) {
                 skipSpace();
-                if (string(&payload)) {
+                if (string(payload)) {
                     skipSpace();
                     if (take(u'}')) {
                         view.insert = DeltaOpView::Insert::embed;

@@ -21,7 +21,7 @@ struct DeltaOpView {
     bool object = true;
     Insert insert = Insert::absent;
     bool retainOrDelete = false;
-    QString text;                               // Insert::text
+    bool blankText = false;                     // Insert::text: nothing once trimmed
     std::optional<std::string> directPayload;   // an embed {"proposition": text} alone
     std::optional<Json> embed;                  // any other embed, as read
 

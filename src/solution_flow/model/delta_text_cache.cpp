@@ -32,7 +32,7 @@ const DeltaTextCache::Summary& DeltaTextCache::summaryOf(const QString& text) {
         case DeltaOpView::Insert::null: summary.opsShowText = true; break;
         case DeltaOpView::Insert::text:
             // Line breaks are blanks too: text that shows nothing is blank.
-            if (op.text.trimmed().isEmpty()) break;
+            if (op.blankText) break;
             summary.opsShowText = true;
             summary.blankOps = false;
             break;

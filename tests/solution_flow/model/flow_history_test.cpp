@@ -227,5 +227,16 @@ TEST(SolutionFlowHistory, RecordingPlacementsOnlyForTheNewestAddition) {
     EXPECT_TRUE(fresh.undoEntries().back().added()->placements.empty());
 }
 
+TEST(SolutionFlowHistory, AJsonRoundTripGivesACopyOfItsOwn) {
+    const auto f = flow({.segments = {segment({.id = 1, .derivation = delta({QStringLiteral("ab"), 50})})},
+                         .edges = {},
+                         .ledger = Ledger{clue({.id = 50, .text = QStringLiteral("甲")})}});
+    const auto copy = flowJsonRoundTrip(f);
+    EXPECT_NE(copy, f);
+    EXPECT_NE(copy->segments()[0], f->segments()[0]);
+    EXPECT_NE(ledgerOf(*copy)[0], ledgerOf(*f)[0]);
+    EXPECT_EQ(copy->toJsonText(), f->toJsonText());
+}
+
 }  // namespace
 }  // namespace solution_flow::model
