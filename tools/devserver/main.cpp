@@ -22,8 +22,10 @@ Json developmentConfig() {
         {"agreementText", "题谱用户协议（开发版）：本服务仅用于本地开发与测试。"},
         {"supportUrl", "https://support.example.com/"},
         {"privacyPolicyUrl", "https://support.example.com/privacy"},
+        // Allows every version from 0.1.0 on, so the gate of this build says allow.
         {"versionPolicy",
-         {{"macos", {{"minimumVersion", "0.0.0"}, {"recommendedVersion", "0.0.0"}}}}},
+         {{"minSupportedVersion", "0.1.0"},
+          {"platforms", {{"macos", {{"minSupportedVersion", "0.1.0"}, {"recommendedVersion", "0.1.0"}}}}}}},
     };
 }
 

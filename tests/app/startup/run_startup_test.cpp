@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <clocale>
+
 namespace {
 
 using platform::json::Json;
@@ -81,6 +83,22 @@ TEST_F(RunStartupTest, RunsTheStepsInOrderAndAttachesTheRootViewForTheServersAdd
     };
     ASSERT_GE(log.lines().size(), expected.size()) << log.text().toStdString();
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(log.lines()[i], expected[i]) << i;
+}
+
+TEST_F(RunStartupTest, AFailingMediaEngineIsLoggedAndStartUpGoesOn) {
+    writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString())}});
+    app::startup::setMediaEngineInitializer([] { throw platform::StateError(QStringLiteral("no engine here")); });
+    testing_support::CapturedLog log;
+    std::setlocale(LC_NUMERIC, "");
+    auto runtime = testing_support::awaitTask(app::startup::runStartup(memoryServices()));
+    app::startup::setMediaEngineInitializer({});
+    EXPECT_TRUE(runtime.rootView);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    ASSERT_GE(log.lines().size(), 3);
+    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("⚠️ "))) << log.lines()[0].toStdString();
+    EXPECT_TRUE(log.lines()[0].endsWith(QStringLiteral("no engine here"))) << log.lines()[0].toStdString();
+    EXPECT_TRUE(log.lines()[1].startsWith(QStringLiteral("Stack trace: ")));
+    EXPECT_EQ(log.lines()[2], QStringLiteral("⏳ Startup: OHOS preference store support probe"));
 }
 
 TEST_F(RunStartupTest, MissingAddressStopsBeforeTheClientAndErrorsFromHooksLeaveCrashFiles) {

@@ -1,3 +1,4 @@
+#include "platform/media/media_engine.h"
 #include "platform/media/media_error.h"
 #include "platform/media/mpv_player.h"
 #include "platform/media/mpv_video_controller.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstring>
 #include <memory>
 
 namespace platform::media {
@@ -24,6 +27,16 @@ bool waitUntil(const std::function<bool()>& condition, int limitMs = 5000) {
     timer.start();
     while (!condition() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();
+}
+
+TEST(MediaEngineTest, InitializesOnceWithTheCNumberLocale) {
+    std::setlocale(LC_NUMERIC, "");
+    EXPECT_NO_THROW(initializeMediaEngine());
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    // A second start-up in the same process finds it ready.
+    EXPECT_NO_THROW(initializeMediaEngine());
+    MpvPlayer player(kHeadless);
+    EXPECT_FALSE(player.isPlaying());
 }
 
 class MpvPlayerTest : public ::testing::Test {
