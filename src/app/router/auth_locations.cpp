@@ -72,9 +72,10 @@ std::optional<QString> sanitizeReturnTo(const Location& uri) {
 std::optional<QString> resolveReturnTo(QStringView path, const Location& uri) {
     if (auto sanitized = sanitizeReturnTo(uri)) return sanitized;
     if (isAuthLocation(path) || path == QLatin1String(kBindPhonePath)) return std::nullopt;
+    // Only a path of this program is a return path, with its query or not.
+    if (!path.startsWith(u'/')) return std::nullopt;
     if (uri.hasQuery() && uri.path == path) return path.toString() + u'?' + *uri.rawQuery;
-    if (path.startsWith(u'/')) return path.toString();
-    return std::nullopt;
+    return path.toString();
 }
 
 std::optional<bool> userHasAnyRole(const protocol::models::User* user) {
