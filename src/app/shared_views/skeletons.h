@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/ui/themed.h"
+
+#include <QMargins>
+#include <QWidget>
+
+#include <optional>
+
+namespace app::shared_views {
+
+// Grey shapes in the theme's muted colour that stand where content will
+// appear. Keys (object names) are what pages and tests look them up by.
+
+// A rounded rectangle of a fixed height; without a width it takes the width
+// it is given.
+class SkeletonBar : public platform::ui::Themed<QWidget> {
+public:
+    SkeletonBar(std::optional<qreal> width, qreal height, qreal radius, QWidget* parent = nullptr);
+    [[nodiscard]] qreal radius() const { return radius_; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<qreal> width_;
+    qreal height_;
+    qreal radius_;
+};
+
+// A bar with radius 4; no width: it fills the flexible slot it sits in.
+class SkeletonLine : public SkeletonBar {
+public:
+    SkeletonLine(std::optional<qreal> width, qreal height, QWidget* parent = nullptr)
+        : SkeletonBar(width, height, 4, parent) {}
+};
+
+// One list line: a square mark, a flexible line and a short trailing line.
+class SkeletonRow : public QWidget {
+public:
+    explicit SkeletonRow(QWidget* parent = nullptr);
+};
+
+class SkeletonRows : public QWidget {
+public:
+    SkeletonRows(const QString& key, const QString& rowKeyPrefix, int rowCount, int rowSpacing,
+                 std::optional<QMargins> inset = std::nullopt, QWidget* parent = nullptr);
+};
+
+// Takes the largest size allowed on each axis where that is finite, else the
+// fallback on that axis.
+[[nodiscard]] QSizeF mediaPlaceholderSize(QSizeF maxSize, QSizeF fallback);
+
+class MediaPlaceholderSkeleton : public SkeletonBar {
+public:
+    MediaPlaceholderSkeleton(qreal fallbackWidth, qreal fallbackHeight, QWidget* parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override { return fallback_; }
+
+private:
+    QSize fallback_;
+};
+
+inline constexpr auto kRichTextBodySkeletonContentKey = "rich-text-body-skeleton-content";
+
+class RichTextBodySkeleton : public QWidget {
+public:
+    explicit RichTextBodySkeleton(const QString& key, QWidget* parent = nullptr);
+};
+
+// A 16:9 bar as wide as the card and a line 0.7 of that width under it.
+class SpectrumCardSkeleton : public QWidget {
+public:
+    explicit SpectrumCardSkeleton(const QString& key, QWidget* parent = nullptr);
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] SkeletonBar* bar() const { return bar_; }
+    [[nodiscard]] SkeletonLine* line() const { return line_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    SkeletonBar* bar_;
+    SkeletonLine* line_;
+};
+
+class SpectrumGridSkeleton : public QWidget {
+public:
+    explicit SpectrumGridSkeleton(std::optional<QMargins> inset = std::nullopt, QWidget* parent = nullptr);
+};
+
+class AccessRequestSkeletonTile : public QWidget {
+public:
+    explicit AccessRequestSkeletonTile(const QString& key, QWidget* parent = nullptr);
+};
+
+class AccessRequestSkeleton : public QWidget {
+public:
+    explicit AccessRequestSkeleton(QWidget* parent = nullptr);
+};
+
+class SeatGrantPageSkeleton : public QWidget {
+public:
+    explicit SeatGrantPageSkeleton(QWidget* parent = nullptr);
+};
+
+class SeatGrantBankListSkeleton : public QWidget {
+public:
+    explicit SeatGrantBankListSkeleton(QWidget* parent = nullptr);
+};
+
+class SeatGrantViewerListSkeleton : public QWidget {
+public:
+    explicit SeatGrantViewerListSkeleton(QWidget* parent = nullptr);
+};
+
+}  // namespace app::shared_views
