@@ -15,9 +15,10 @@ CommandPaletteHost::CommandPaletteHost(platform::state::Container& container, QW
     : QWidget(parent), container_(container),
       palette_(new CommandPalette(initCommandPaletteConfig(metaShortcut(Qt::Key_K)), this)), page_(page) {
     setObjectName(QStringLiteral("command-palette-host"));
-    // The focus node: it takes the keyboard focus when first shown, so the
-    // shortcuts work without a click.
-    setFocusPolicy(Qt::StrongFocus);
+    // The focus node, inside the palette so that its opening keys reach it
+    // too: it takes the keyboard focus when first shown, so the shortcuts
+    // work without a click.
+    palette_->setFocusPolicy(Qt::StrongFocus);
     palette_->setChild(page_);
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { build(); });
     watcher_->refresh();
@@ -50,7 +51,8 @@ void CommandPaletteHost::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (focused_) return;
     focused_ = true;
-    if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
+    if (!QApplication::focusWidget() || !isAncestorOf(QApplication::focusWidget()))
+        palette_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace app::palette

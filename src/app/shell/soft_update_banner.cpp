@@ -3,6 +3,7 @@
 #include "app/config/app_config_provider.h"
 #include "app/dialogs/report_error.h"
 #include "app/shell/update_launcher.h"
+#include "app/version/resume_watcher.h"
 #include "app/version/version_gate_provider.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
@@ -57,6 +58,10 @@ SoftUpdateBanner::SoftUpdateBanner(platform::state::Container& container, QWidge
         dismissed_ = true;
         showState();
     });
+    resume_ = new app::version::ResumeWatcher([this] {
+        dismissed_ = false;
+        showState();
+    }, this);
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { refresh(); });
     watcher_->refresh();
 }

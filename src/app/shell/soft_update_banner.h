@@ -17,6 +17,9 @@ class ProviderWatcher;
 namespace platform::ui {
 class Button;
 }
+namespace app::version {
+class ResumeWatcher;
+}
 
 namespace app::shell {
 
@@ -26,8 +29,9 @@ inline constexpr char kUpdateLater[] = "稍后";
 
 // The strip on the theme's primary container colour that offers an update
 // while the gate says softPrompt, above the page. "稍后" hides it until the
-// gate's value next changes (the refresh on the next return to the
-// foreground shows it again while the prompt stands); nothing is stored.
+// next return to the foreground or the next new value of the gate, whichever
+// comes first, and shows it again then while the prompt stands; nothing is
+// stored.
 class SoftUpdateBanner : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
@@ -39,6 +43,7 @@ public:
     [[nodiscard]] bool isStripShown() const;
     [[nodiscard]] platform::ui::Button* updateButton() const { return update_; }
     [[nodiscard]] platform::ui::Button* laterButton() const { return later_; }
+    [[nodiscard]] app::version::ResumeWatcher* resumeWatcher() const { return resume_; }
 
     // What "立即更新" runs; its outcome is not shown.
     QCoro::Task<> startUpdate();
@@ -52,6 +57,7 @@ private:
     QWidget* strip_;
     platform::ui::Button* update_;
     platform::ui::Button* later_;
+    app::version::ResumeWatcher* resume_;
     QWidget* child_;
     std::optional<app::version::VersionGateResult> prompt_;
     bool dismissed_ = false;

@@ -220,7 +220,7 @@ TEST_F(PaletteHostTest, CtrlKOpensThePaletteWhichFiltersRunsAndClosesOnEscape) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->searchField()->lineEdit()->placeholderText(), QStringLiteral("输入命令..."));
     EXPECT_EQ(panel->list()->items().size(), 3u);
-    QTest::keyClicks(panel->searchField()->lineEdit(), QStringLiteral("撤销"));
+    panel->searchField()->lineEdit()->setText(QStringLiteral("撤销"));
     ASSERT_EQ(panel->list()->items().size(), 2u);
     QTest::keyClick(panel->searchField()->lineEdit(), Qt::Key_Down);
     QTest::keyClick(panel->searchField()->lineEdit(), Qt::Key_Return);

@@ -5,6 +5,7 @@
 #include "app/shell/soft_update_banner.h"
 #include "app/shell/update_launcher.h"
 #include "app/shell/update_required_page.h"
+#include "app/version/resume_watcher.h"
 #include "app/version/version_gate_provider.h"
 #include "platform/core/failure.h"
 #include "platform/state/container.h"
@@ -173,8 +174,14 @@ TEST_F(UpdateScreensTest, TheBannerShowsOnlyForASoftPromptAndLaterHidesItUntilTh
 
     banner.laterButton()->click();
     EXPECT_FALSE(banner.isStripShown());
-    // The refresh on the next return gives the prompt again.
-    setGate(verdict(VersionGateMode::softPrompt));
+    // The next return to the foreground gives the prompt again.
+    banner.resumeWatcher()->applicationStateChanged(Qt::ApplicationInactive);
+    banner.resumeWatcher()->applicationStateChanged(Qt::ApplicationActive);
+    settle();
+    EXPECT_TRUE(banner.isStripShown());
+    // So does a new value of the gate.
+    banner.laterButton()->click();
+    setGate(verdict(VersionGateMode::softPrompt, QStringLiteral("新的说明")));
     settle();
     EXPECT_TRUE(banner.isStripShown());
 
