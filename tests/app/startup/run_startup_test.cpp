@@ -17,12 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <clocale>
 
 namespace {
 
+using namespace std::chrono_literals;
 using platform::json::Json;
 using testing_support::Response;
 
@@ -83,6 +85,20 @@ TEST_F(RunStartupTest, RunsTheStepsInOrderAndAttachesTheRootViewForTheServersAdd
     };
     ASSERT_GE(log.lines().size(), expected.size()) << log.text().toStdString();
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(log.lines()[i], expected[i]) << i;
+}
+
+TEST_F(RunStartupTest, AServerThatNeverAnswersDelaysTheRootViewByTheFetchLimitOnly) {
+    writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString())}, {"agreementText", "local"}});
+    server.on("app/assets/assets/config.json", QString(), Response::json(Json::object()).after(60s));
+    testing_support::CapturedLog log;
+    QElapsedTimer timer;
+    timer.start();
+    auto runtime = testing_support::awaitTask(app::startup::runStartup(memoryServices()));
+    EXPECT_LT(timer.elapsed(), 4000);
+    EXPECT_GE(timer.elapsed(), 1900);
+    ASSERT_TRUE(runtime.rootView);
+    EXPECT_EQ(runtime.config.agreementText, QStringLiteral("local"));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("✅ Startup: merged app config load"))) << log.text().toStdString();
 }
 
 TEST_F(RunStartupTest, AFailingMediaEngineIsLoggedAndStartUpGoesOn) {
