@@ -1,5 +1,6 @@
 #include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
 
+#include "app/pointer/pointer_kind.h"
 #include "platform/ui/tooltip.h"
 
 #include <QApplication>
@@ -114,6 +115,8 @@ QList<QRectF> changedWithin(const layout::MindmapLayout& before, const MapCards&
 }  // namespace
 
 MindmapCanvas::MindmapCanvas(QWidget* parent) : Themed<QWidget>(parent), panZoom_(16) {
+    // The overlay's gate reads the kind of the pointer being dispatched.
+    app::pointer::ensurePointerKindTracking();
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -320,7 +323,7 @@ void MindmapCanvas::sendToOverlay(OverlayPointerEvent::Phase phase, QPointF view
     overlay_->pointerEvent({phase, panZoom_.transform().toMap(viewPoint), kind, button});
 }
 
-void MindmapCanvas::pointerDown(QPointF viewPoint, Qt::MouseButton button, const QPointingDevice* device,
+void MindmapCanvas::pointerDown(QPointF viewPoint, Qt::MouseButton button, const QPointerEvent& event,
                                 QPointingDevice::PointerType kind) {
     lastPointer_ = viewPoint;
     hideTooltip();
@@ -328,7 +331,7 @@ void MindmapCanvas::pointerDown(QPointF viewPoint, Qt::MouseButton button, const
     press_.button = button;
     const QPointF mapPoint = panZoom_.transform().toMap(viewPoint);
     if (overlay_ && QRectF(QPointF(0, 0), overlaySize_).contains(mapPoint) &&
-        gate_.admit(device, kind, OverlayPointerGate::Phase::down) && overlay_->hitTest(mapPoint)) {
+        gate_.admit(event) && overlay_->hitTest(mapPoint)) {
         press_.owner = Owner::overlay;
         sendToOverlay(OverlayPointerEvent::Phase::down, viewPoint, kind, button);
         return;
@@ -381,11 +384,12 @@ void MindmapCanvas::pointerMove(QPointF viewPoint, Qt::MouseButtons buttons, con
 }
 
 void MindmapCanvas::pointerUp(QPointF viewPoint, Qt::MouseButton button, QPointF globalPoint,
-                              const QPointingDevice* device, QPointingDevice::PointerType kind, bool cancelled) {
+                              const QPointerEvent& event, QPointingDevice::PointerType kind, bool cancelled) {
     lastPointer_ = viewPoint;
     const Press press = press_;
     press_ = Press();
-    (void)gate_.admit(device, kind, cancelled ? OverlayPointerGate::Phase::cancel : OverlayPointerGate::Phase::up);
+    // The gate sees the pointer end, so that it forgets its verdict.
+    (void)gate_.admit(event);
     if (press.owner == Owner::overlay) {
         sendToOverlay(cancelled ? OverlayPointerEvent::Phase::cancel : OverlayPointerEvent::Phase::up, viewPoint, kind,
                       button);
@@ -418,7 +422,7 @@ void MindmapCanvas::pointerUp(QPointF viewPoint, Qt::MouseButton button, QPointF
 
 void MindmapCanvas::mousePressEvent(QMouseEvent* event) {
     if (press_.owner != Owner::none) return;
-    pointerDown(event->position(), event->button(), event->pointingDevice(), event->pointerType());
+    pointerDown(event->position(), event->button(), *event, event->pointerType());
 }
 
 void MindmapCanvas::mouseMoveEvent(QMouseEvent* event) {
@@ -428,7 +432,7 @@ void MindmapCanvas::mouseMoveEvent(QMouseEvent* event) {
 void MindmapCanvas::mouseReleaseEvent(QMouseEvent* event) {
     // Only the button that started the press ends it.
     if (press_.owner == Owner::none || event->button() != press_.button) return;
-    pointerUp(event->position(), event->button(), event->globalPosition(), event->pointingDevice(),
+    pointerUp(event->position(), event->button(), event->globalPosition(), *event,
               event->pointerType());
 }
 
@@ -471,10 +475,10 @@ void MindmapCanvas::handleTouch(QTouchEvent* event) {
         const auto& point = points.front();
         switch (point.state()) {
         case QEventPoint::Pressed:
-            pointerDown(point.position(), Qt::LeftButton, event->pointingDevice(), QPointingDevice::PointerType::Finger);
+            pointerDown(point.position(), Qt::LeftButton, *event, QPointingDevice::PointerType::Finger);
             break;
         case QEventPoint::Released:
-            pointerUp(point.position(), Qt::LeftButton, point.globalPosition(), event->pointingDevice(),
+            pointerUp(point.position(), Qt::LeftButton, point.globalPosition(), *event,
                       QPointingDevice::PointerType::Finger, event->type() == QEvent::TouchCancel);
             break;
         default:
@@ -483,7 +487,7 @@ void MindmapCanvas::handleTouch(QTouchEvent* event) {
         }
     } else if (now.size() >= 2) {
         if (press_.owner != Owner::none) {
-            pointerUp(now.front(), press_.button, QPointF(), event->pointingDevice(),
+            pointerUp(now.front(), press_.button, QPointF(), *event,
                       QPointingDevice::PointerType::Finger, true);
         }
         if (touchPoints_.size() >= 2) {

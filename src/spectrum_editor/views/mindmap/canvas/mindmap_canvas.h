@@ -110,11 +110,12 @@ private:
     [[nodiscard]] QRectF toView(const QRectF& mapRect) const;
     [[nodiscard]] QRectF visibleMapRegion() const;
 
-    void pointerDown(QPointF viewPoint, Qt::MouseButton button, const QPointingDevice* device,
+    // `event` is the pointer event being handled, for the overlay's gate.
+    void pointerDown(QPointF viewPoint, Qt::MouseButton button, const QPointerEvent& event,
                      QPointingDevice::PointerType kind);
     void pointerMove(QPointF viewPoint, Qt::MouseButtons buttons, const QPointingDevice* device,
                      QPointingDevice::PointerType kind);
-    void pointerUp(QPointF viewPoint, Qt::MouseButton button, QPointF globalPoint, const QPointingDevice* device,
+    void pointerUp(QPointF viewPoint, Qt::MouseButton button, QPointF globalPoint, const QPointerEvent& event,
                    QPointingDevice::PointerType kind, bool cancelled = false);
     void handleTouch(QTouchEvent* event);
     void handleNativeGesture(QNativeGestureEvent* event);

@@ -1,31 +1,20 @@
 #include "spectrum_editor/views/mindmap/canvas/overlay_pointer_gate.h"
 
+#include "app/pointer/pointer_kind.h"
+
 namespace mindmap::canvas {
 
-bool OverlayPointerGate::admit(const QPointingDevice* device, QPointingDevice::PointerType kind, Phase phase) {
+bool OverlayPointerGate::admit(const QEvent& event) const {
+    namespace pointer = app::pointer;
     if (!gateOn_) return true;
-    bool allowed = otherDevicesAllowed_;
-    switch (kind) {
-    case QPointingDevice::PointerType::Generic:  // a mouse
-    case QPointingDevice::PointerType::Pen:
-    case QPointingDevice::PointerType::Eraser:
-        allowed = true;
-        drawing_.insert(device, true);
-        break;
-    case QPointingDevice::PointerType::Finger:
-        if (device && device->type() == QInputDevice::DeviceType::TouchPad) {
-            allowed = drawing_.value(device, otherDevicesAllowed_);
-        } else {
-            allowed = false;
-            drawing_.insert(device, false);
-        }
-        break;
-    default:
-        allowed = drawing_.value(device, otherDevicesAllowed_);
-        break;
-    }
-    if (phase == Phase::up || phase == Phase::cancel) drawing_.remove(device);
-    return allowed;
+    if (pointer::pointerState().currentPointerId) return pointer::admitCurrentPointer(gateOn_, otherDevicesAllowed_);
+    const auto batch = pointer::pointerBatchOf(event);
+    if (!batch) return pointer::admitCurrentPointer(gateOn_, otherDevicesAllowed_);
+    bool admitted = false;
+    pointer::trackPointerKinds(*batch, [&](const pointer::PointerBatch&) {
+        admitted = pointer::admitCurrentPointer(gateOn_, otherDevicesAllowed_);
+    });
+    return admitted;
 }
 
 }  // namespace mindmap::canvas

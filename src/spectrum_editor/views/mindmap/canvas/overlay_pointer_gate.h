@@ -1,30 +1,28 @@
 #pragma once
 
-#include <QHash>
-#include <QPointingDevice>
+class QEvent;
 
 namespace mindmap::canvas {
 
 // Which pointers may reach a gated overlay (the presentation whiteboard over
-// the map); a refused pointer passes through to the map below. With the gate
-// off every pointer passes. With it on, a mouse or a stylus passes and its
-// device is remembered as a drawing device; a touch does not, and its device
-// is remembered as a non-drawing one; any other kind (a trackpad) gets what
-// was remembered for its device, or else `otherDevicesAllowed`. A device is
-// forgotten once its pointer goes up or is cancelled.
-//
-// The shell's process-wide pointer-kind tracking, which remembers the last
-// down, move or pan-zoom event of every packet the application dispatches,
-// is not built yet; this gate remembers what the canvas itself receives.
+// the map); a refused pointer passes through to the map below. It asks the
+// shell's pointer-kind gate (`app::pointer::admitCurrentPointer`) with
+// `gateOn` and `otherDevicesAllowed`: with the gate off every pointer passes;
+// with it on a mouse or a stylus passes and a touch does not (both remembered
+// per pointer until it ends), and any other kind (a trackpad) gets what was
+// remembered for its pointer, or else `otherDevicesAllowed`.
 class OverlayPointerGate {
 public:
     OverlayPointerGate(bool gateOn = false, bool otherDevicesAllowed = false)
         : gateOn_(gateOn), otherDevicesAllowed_(otherDevicesAllowed) {}
 
-    enum class Phase { down, move, up, cancel };
-
-    // Whether the pointer now dispatched may reach the overlay.
-    [[nodiscard]] bool admit(const QPointingDevice* device, QPointingDevice::PointerType kind, Phase phase);
+    // Whether the pointer of `event`, now dispatched, may reach the overlay.
+    // The application's pointer-kind tracking names the current pointer while
+    // it dispatches a batch; an event that arrives outside such a batch (sent
+    // straight to the canvas, or under an application without the tracking)
+    // is tracked as a batch of its own, so the gate never judges a pointer it
+    // was not told about.
+    [[nodiscard]] bool admit(const QEvent& event) const;
 
     [[nodiscard]] bool gateOn() const { return gateOn_; }
     [[nodiscard]] bool otherDevicesAllowed() const { return otherDevicesAllowed_; }
@@ -32,7 +30,6 @@ public:
 private:
     bool gateOn_;
     bool otherDevicesAllowed_;
-    QHash<const QPointingDevice*, bool> drawing_;
 };
 
 }  // namespace mindmap::canvas

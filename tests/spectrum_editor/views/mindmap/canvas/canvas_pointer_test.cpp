@@ -1,6 +1,7 @@
 // Pointers on the canvas: taps and secondary taps, display and disabled
 // cards, the tooltip, wheel and pinch zoom between the floor and 1.0,
 // touchpad and drag panning, pan and zoom across rebuilds, and the overlay.
+#include "app/pointer/pointer_kind.h"
 #include "platform/async/clock.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/ui/tooltip.h"
@@ -242,6 +243,19 @@ TEST_F(MindmapCanvasPointers, TheOverlayFollowsPanAndZoomTakesAMouseAndLetsATouc
     QTest::touchEvent(canvas, screen.get()).release(0, at + QPoint(-30, -20));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(canvas->transform().translation, QPointF(-60, -60));
+
+    // The gate asks the shell's pointer state: a press the application
+    // dispatches as a touch is refused whatever event reaches the canvas.
+    app::pointer::trackPointerKinds({{app::pointer::PointerChange::down, app::pointer::PointerDeviceKind::touch, 7}},
+                                    [&](const app::pointer::PointerBatch&) { QTest::mousePress(canvas, Qt::LeftButton, {}, at); });
+    app::pointer::trackPointerKinds({{app::pointer::PointerChange::up, app::pointer::PointerDeviceKind::touch, 7}},
+                                    [&](const app::pointer::PointerBatch&) { QTest::mouseRelease(canvas, Qt::LeftButton, {}, at); });
+    EXPECT_TRUE(events.empty());
+    // A trackpad's finger nobody remembered takes overlayTrackpadDraws, off here.
+    const std::unique_ptr<QPointingDevice> trackpad(QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad));
+    QTest::touchEvent(canvas, trackpad.get()).press(0, at);
+    QTest::touchEvent(canvas, trackpad.get()).release(0, at);
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace
