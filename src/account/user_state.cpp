@@ -90,8 +90,8 @@ void UserState::onAuthChanged() {
     }
     // Whatever is still on its way belongs to a session that ended.
     const auto number = ++requests_;
-    const UserValue* held = state().valueOrNull();
-    if (held && *held) tellChangedOrSignedOut();
+    const State current = state();
+    if (const UserValue* held = current.valueOrNull(); held && *held) tellChangedOrSignedOut();
     setData(nullptr);
     settle(number);
 }
@@ -102,8 +102,8 @@ QCoro::Task<> UserState::reloadAfterChange() {
     const auto number = ++requests_;
     newestSettled_ = std::make_shared<platform::async::Completion>();
     const auto forUser = session.authUserId();
-    const UserValue* held = state().valueOrNull();
-    const UserValue previous = held ? *held : nullptr;
+    const State current = state();
+    const UserValue previous = current.valueOrNull() ? *current.valueOrNull() : UserValue();
     setState(State::loading());
 
     UserValue user;

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "account/install_account_core.h"
+#include "app/config/app_config_provider.h"
+#include "app/server/create_server_client.h"
+#include "app/state/client_provider.h"
+#include "platform/rpc/auth_session_manager.h"
+#include "platform/rpc/connectivity_monitor.h"
+#include "platform/state/container.h"
+#include "platform/storage/memory_secure_store.h"
+#include "protocol/modules/auth_core/auth_records.h"
+#include "support/server/account_model.h"
+#include "support/server/test_server.h"
+
+#include "preferences_fixture.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace account_testing {
+
+using Grant = std::shared_ptr<const protocol::auth_core::AuthGrant>;
+
+inline const QString kUserA = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+inline const QString kUserB = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+
+inline Grant grantFor(const QString& authUserId, const QString& token) {
+    return std::make_shared<const protocol::auth_core::AuthGrant>(
+        QStringLiteral("jwt"), token, std::nullopt, QStringLiteral("refresh-") + token,
+        protocol::Uuid::parse(authUserId), std::vector<QString>{QStringLiteral("user")});
+}
+
+class QuietMonitor final : public platform::rpc::ConnectivityMonitor {};
+
+// The client of the run against the in-process server and its account
+// model, a secure store in memory, and a root container like the run's.
+class SessionTest : public PreferencesTest {
+protected:
+    void SetUp() override {
+        PreferencesTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        model.install(server);
+        auto memory = std::make_unique<platform::storage::MemorySecureStore>();
+        secure = memory.get();
+        client = app::server::createServerClient(
+            server.url().toString(),
+            {.secureStore = std::move(memory), .connectivityMonitor = std::make_unique<QuietMonitor>()});
+        container = std::make_unique<platform::state::Container>(std::vector<platform::state::Override>{
+            app::state::clientProvider.overrideWithValue(client.get()),
+            app::config::appConfigProvider.overrideWithValue(app::config::AppConfig{})});
+    }
+    void TearDown() override {
+        container.reset();
+        client.reset();
+        PreferencesTest::TearDown();
+    }
+
+    platform::rpc::AuthSessionManager& session() { return client->authSessionManager(); }
+    void signIn(const QString& authUserId, const QString& token) {
+        awaitTask(session().updateSignedInUser(grantFor(authUserId, token)));
+    }
+    void signOut() { awaitTask(session().updateSignedInUser(nullptr)); }
+
+    // Runs the event loop until `done` holds, at most `limit`.
+    template <class Predicate>
+    bool waitUntil(Predicate done, int limit = 5000) {
+        return QTest::qWaitFor(done, limit);
+    }
+
+    [[nodiscard]] std::size_t callsOf(const char* endpoint, const char* method) const {
+        return server.requestsTo(QString::fromLatin1(endpoint), QString::fromLatin1(method)).size();
+    }
+
+    testing_support::TestServer server;
+    testing_support::AccountModel model;
+    platform::storage::MemorySecureStore* secure = nullptr;
+    std::unique_ptr<app::server::ServerClient> client;
+    std::unique_ptr<platform::state::Container> container;
+};
+
+}  // namespace account_testing
