@@ -33,10 +33,13 @@ SegmentGraphIndex SegmentGraphIndex::build(const Segments& segments, const Edges
 
 std::optional<Uuid> headOf(const SegmentGraphIndex& index) {
     std::optional<Uuid> head;
-    std::unordered_set<Uuid> starts;
-    for (const auto& id : index.segmentIds)
-        if (index.graph.inDegreeOf(id) == 0 && starts.insert(id).second) head = id;
-    if (starts.size() != 1) return std::nullopt;
+    // A repeated id is one start: only its first position counts.
+    for (std::size_t i = 0; i < index.segmentIds.size(); ++i) {
+        const Uuid& id = index.segmentIds[i];
+        if (index.graph.inDegreeOf(id) != 0 || index.positions.at(id) != i) continue;
+        if (head) return std::nullopt;
+        head = id;
+    }
     return head;
 }
 
@@ -73,47 +76,56 @@ QString edgeKey(const SolutionSegmentEdge& edge) {
 }
 
 FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow, DeltaTextCache& texts) {
-    std::unordered_set<Uuid> removed;
-    for (const auto& segment : flow->segments())
-        if (isEmptyMergeSegment(*segment, texts)) removed.insert(segment->id());
-    if (removed.empty()) return flow;
+    // One lookup per edge end tells a kept segment from a removed one and
+    // from an id that names no segment. An id removed once is removed.
+    enum class Fate : char { none, kept, removed };
+    std::unordered_map<Uuid, Fate> fates;
+    fates.reserve(flow->segments().size());
+    bool anyRemoved = false;
+    for (const auto& segment : flow->segments()) {
+        Fate& fate = fates[segment->id()];
+        if (isEmptyMergeSegment(*segment, texts)) {
+            fate = Fate::removed;
+            anyRemoved = true;
+        } else if (fate == Fate::none) {
+            fate = Fate::kept;
+        }
+    }
+    if (!anyRemoved) return flow;
+    const auto fateOf = [&](const Uuid& id) {
+        const auto at = fates.find(id);
+        return at == fates.end() ? Fate::none : at->second;
+    };
 
     Segments keptSegments;
-    std::unordered_set<Uuid> kept;
     for (const auto& segment : flow->segments())
-        if (!removed.contains(segment->id())) {
-            keptSegments.push_back(segment);
-            kept.insert(segment->id());
-        }
+        if (fateOf(segment->id()) == Fate::kept) keptSegments.push_back(segment);
     // The walks only ever leave removed segments, so only their edges are
     // indexed (those whose two ends are segments, in edge order).
     std::unordered_map<Uuid, std::vector<Uuid>> sourcesOf;
     std::unordered_map<Uuid, std::vector<Uuid>> targetsOf;
-    const auto isSegment = [&](const Uuid& id) { return kept.contains(id) || removed.contains(id); };
+    Edges edges;
+    std::unordered_set<std::pair<Uuid, Uuid>, UuidPairHash> added;
+    const auto addEdge = [&](const Uuid& from, const Uuid& to, SolutionSegmentEdgeType type, const EdgePtr& same) {
+        if (from == to || !added.emplace(from, to).second) return;
+        edges.push_back(same ? same
+                             : SolutionSegmentEdge::create({.fromSegmentId = from, .toSegmentId = to, .edgeType = type}));
+    };
     for (const auto& edge : flow->edges()) {
-        const Uuid from = edge->fromSegmentId();
-        const Uuid to = edge->toSegmentId();
-        if (!isSegment(from) || !isSegment(to)) continue;
-        if (removed.contains(to)) sourcesOf[to].push_back(from);
-        if (removed.contains(from)) targetsOf[from].push_back(to);
+        const Uuid& from = edge->fromSegmentId();
+        const Uuid& to = edge->toSegmentId();
+        const Fate fromFate = fateOf(from);
+        const Fate toFate = fateOf(to);
+        if (fromFate == Fate::none || toFate == Fate::none) continue;
+        if (toFate == Fate::removed) sourcesOf[to].push_back(from);
+        if (fromFate == Fate::removed) targetsOf[from].push_back(to);
+        if (fromFate == Fate::kept && toFate == Fate::kept) addEdge(from, to, edge->edgeType(), edge);
     }
     const std::vector<Uuid> none;
     const auto around = [&](const std::unordered_map<Uuid, std::vector<Uuid>>& map, const Uuid& id) -> const std::vector<Uuid>& {
         const auto at = map.find(id);
         return at == map.end() ? none : at->second;
     };
-
-    Edges edges;
-    std::unordered_set<std::pair<Uuid, Uuid>, UuidPairHash> added;
-    const auto addEdge = [&](const Uuid& from, const Uuid& to, SolutionSegmentEdgeType type, const EdgePtr& same) {
-        if (from == to || !kept.contains(from) || !kept.contains(to)) return;
-        if (!added.emplace(from, to).second) return;
-        edges.push_back(same ? same
-                             : SolutionSegmentEdge::create({.fromSegmentId = from, .toSegmentId = to, .edgeType = type}));
-    };
-    for (const auto& edge : flow->edges())
-        if (!removed.contains(edge->fromSegmentId()) && !removed.contains(edge->toSegmentId()))
-            addEdge(edge->fromSegmentId(), edge->toSegmentId(), edge->edgeType(), edge);
 
     // Crosses a chain of removed segments to the nearest kept ones, depth
     // first in edge order; the visited set keeps a cycle of empty merges
@@ -125,7 +137,7 @@ FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow, DeltaTextCache& texts) {
         std::vector<std::pair<Uuid, std::size_t>> stack;
         const auto visit = [&](const Uuid& id) {
             if (!visited.insert(id).second) return;
-            if (kept.contains(id))
+            if (fateOf(id) == Fate::kept)
                 found.push_back(id);
             else
                 stack.emplace_back(id, 0);
@@ -144,7 +156,7 @@ FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow, DeltaTextCache& texts) {
         return found;
     };
     for (const auto& segment : flow->segments()) {
-        if (!removed.contains(segment->id())) continue;
+        if (fateOf(segment->id()) != Fate::removed) continue;
         const auto up = keptNeighbours(segment->id(), true);
         const auto down = keptNeighbours(segment->id(), false);
         for (const auto& u : up)
