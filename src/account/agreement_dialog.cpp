@@ -26,7 +26,8 @@ AgreementDialog::AgreementDialog(app::config::AppConfig config, std::function<vo
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    // The card's colour shows through, not the window's.
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     setBody(scroll_);
 
     addCloseAction(QStringLiteral("我知道了"), platform::ui::ButtonVariant::outline);
