@@ -1,9 +1,11 @@
 #include "app/media/media_base_url.h"
 #include "app/media/player_provider.h"
 #include "app/updater/package_server.h"
+#include "platform/async/completion.h"
 #include "platform/async/microtask.h"
 #include "platform/media/media_error.h"
 #include "platform/state/container.h"
+#include "platform/state/future_provider.h"
 #include "platform/media/wav_file.h"
 
 #include <QCoreApplication>
@@ -75,6 +77,34 @@ TEST_F(PlayerProviderTest, LeavingWhileOpeningStillDisposes) {
     platform::async::drainMicrotasks();
     EXPECT_EQ(livePlayerCount(), 0);
     waitUntil([] { return false; }, 100);  // the failed open lands in nobody
+}
+
+// A replaced root container is disposed whole: players open and opening go
+// once, and a build still loading lands in no one.
+TEST_F(PlayerProviderTest, DisposingTheContainerFreesOpenAndOpeningPlayersOnce) {
+    platform::async::Completion late;
+    const platform::state::FutureProvider<int> slowProvider{
+        QStringLiteral("slowProvider"), [&late](platform::state::Ref&) -> QCoro::Task<int> {
+            co_await late.wait();
+            co_return 7;
+        }};
+    auto container = std::make_unique<Container>();
+    const QString open = server.url("/clip.wav").toString();
+    auto watchOpen = container->listen(playerProvider(open), [](const AsyncValue<MediaPlayerHandle>&) {});
+    auto watchOpening = container->listen(playerProvider(server.url("/stalls.wav").toString()),
+                                          [](const AsyncValue<MediaPlayerHandle>&) {});
+    auto watchSlow = container->listen(slowProvider, [](const AsyncValue<int>&) {});
+    ASSERT_TRUE(waitUntil([&] { return container->read(playerProvider(open)).hasValue() && server.requests > 1; }));
+    EXPECT_EQ(livePlayerCount(), 2);
+    container->dispose();
+    EXPECT_EQ(livePlayerCount(), 0);
+    watchOpen.close();
+    watchOpening.close();
+    watchSlow.close();
+    container.reset();
+    late.complete();
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(livePlayerCount(), 0);
 }
 
 TEST_F(PlayerProviderTest, AnAddressThatIsNotWebMediaIsTheMembersFailure) {
