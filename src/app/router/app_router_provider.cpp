@@ -50,7 +50,13 @@ std::shared_ptr<AppRouter> buildAppRoutes(platform::state::Ref& ref) {
     auto refresh = std::make_unique<RouterRefreshNotifier>();
     QPointer<RouterRefreshNotifier> notify(refresh.get());
     auto detached = std::make_shared<bool>(false);
-    ref.onDispose([detached] { *detached = true; });
+    auto host = std::make_shared<ScreenHostSlot>();
+    // Pages still shown after the container went must not reach into it:
+    // building one then fails and its host shows the failure page.
+    ref.onDispose([detached, host] {
+        *detached = true;
+        host->container = nullptr;
+    });
 
     // 4. The three refresh listeners, in this order: auth gate, user state,
     // version gate.
@@ -71,7 +77,6 @@ std::shared_ptr<AppRouter> buildAppRoutes(platform::state::Ref& ref) {
                });
 
     // 5. The routes and the router.
-    auto host = std::make_shared<ScreenHostSlot>();
     platform::router::RouterConfig config;
     config.routes = buildAppRouteList(host);
     config.initialLocation = smsSignInLocation();

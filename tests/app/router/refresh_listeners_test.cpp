@@ -84,6 +84,8 @@ TEST_F(RouterRefreshTest, ListenersEndWithTheRoutersProvider) {
     kept->router().go(QStringLiteral("/search"));
     EXPECT_EQ(kept->router().currentLocation(), "/search");
     EXPECT_EQ(status->phoneBoundReads, reads);
+    // Nor are its pages built in the container that is gone.
+    EXPECT_EQ(kept->screenContainer(), nullptr);
 }
 
 class KeptCounter : public platform::state::Notifier<int> {
