@@ -53,4 +53,18 @@ FontFamilies mergeFontFallbacks(const FontFamilies& style, const PlatformFontCon
     return merged;
 }
 
+platform::ui::Theme withPlatformFonts(platform::ui::Theme theme, const PlatformFontConfig& config) {
+    FontFamilies own;
+    if (!theme.fontFamilies.isEmpty()) {
+        own.family = theme.fontFamilies.front();
+        own.fallbacks = theme.fontFamilies.mid(1);
+    }
+    const FontFamilies merged = mergeFontFallbacks(own, config);
+    QStringList families;
+    if (merged.family) families.push_back(*merged.family);
+    families += merged.fallbacks.value_or(QStringList());
+    theme.fontFamilies = dedupeFontFamilies(families);
+    return theme;
+}
+
 }  // namespace account

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,5 +36,11 @@ struct PlatformFontConfig {
 // Trims every name, drops empty ones, and keeps only the first of names that
 // are equal in lower case, in its trimmed spelling.
 [[nodiscard]] QStringList dedupeFontFamilies(const QStringList& families);
+
+// The kit's theme with the font step applied to its families (the first is
+// its own family, the rest its fallbacks), as every theme of the program
+// carries them.
+[[nodiscard]] platform::ui::Theme withPlatformFonts(platform::ui::Theme theme,
+                                                    const PlatformFontConfig& config = PlatformFontConfig::current());
 
 }  // namespace account

@@ -204,6 +204,12 @@ TEST(AccountFontStepTest, SpecificBeforeGenericStyleBeforeConfiguration) {
     EXPECT_EQ(mergeFontFallbacks({QStringLiteral("Inter"), QStringList{" "}}, own),
               (FontFamilies{QStringLiteral("Noto Sans SC"), std::nullopt}));
     EXPECT_EQ(dedupeFontFamilies({" A ", "a", "B", "", "b "}), (QStringList{"A", "B"}));
+
+    // A kit theme keeps its own family first and takes the fallbacks after.
+    platform::ui::Theme theme;
+    theme.fontFamilies = QStringList{"Inter", "Noto Sans CJK SC", "sans-serif"};
+    EXPECT_EQ(withPlatformFonts(theme).fontFamilies,
+              (QStringList{"Inter", "Noto Sans CJK SC", "PingFang SC", "Microsoft YaHei", "Noto Sans SC", "sans-serif"}));
 }
 
 // --- Report target query ---
