@@ -9,12 +9,32 @@ namespace solution_flow::model {
 
 namespace format = content::format;
 
-const DeltaTextCache::Summary& DeltaTextCache::summaryOf(const QString& text) {
+namespace {
+
+// QString::trimmed().isEmpty() without the copy.
+bool allSpace(QStringView text) {
+    for (const QChar c : text)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
+}  // namespace
+
+DeltaTextCache::Entry& DeltaTextCache::entryOf(const QString& text) {
     auto [at, inserted] = entries_.try_emplace(text.constData());
-    if (!inserted) return at->second.summary;
-    at->second.text = text;
-    Summary& summary = at->second.summary;
-    const DeltaOpsView view = deltaOpsViewOfText(text);
+    Entry& entry = at->second;
+    if (inserted) {
+        entry.text = text;
+        entry.blank = allSpace(text);
+    }
+    return entry;
+}
+
+const DeltaTextCache::Summary& DeltaTextCache::summaryOf(Entry& entry) {
+    if (entry.summary) return *entry.summary;
+    entry.summary = Summary{};
+    Summary& summary = *entry.summary;
+    const DeltaOpsView view = deltaOpsViewOfText(entry.text);
     if (!view.hasOps) return summary;
     summary.hasOps = true;
     summary.insertOpList = true;
@@ -67,27 +87,38 @@ std::optional<Uuid> DeltaTextCache::idOfPayload(const Json& payload) {
     return at->second;
 }
 
-std::vector<Uuid> DeltaTextCache::propositionIds(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty() || !mayHoldJsonKey(*text, QLatin1String("proposition"))) return {};
-    return summaryOf(*text).ids;
+const std::vector<Uuid>& DeltaTextCache::propositionIds(const std::optional<QString>& text) {
+    static const std::vector<Uuid> none;
+    if (!text) return none;
+    Entry& entry = entryOf(*text);
+    if (entry.blank) return none;
+    if (!entry.mayHoldClue) entry.mayHoldClue = mayHoldJsonKey(*text, QLatin1String("proposition"));
+    if (!*entry.mayHoldClue) return none;
+    return summaryOf(entry).ids;
 }
 
 bool DeltaTextCache::hasPlainText(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty()) return false;
-    const Summary& summary = summaryOf(*text);
+    if (!text) return false;
+    Entry& entry = entryOf(*text);
+    if (entry.blank) return false;
+    const Summary& summary = summaryOf(entry);
     if (!summary.hasOps || !summary.insertOpList) return true;  // its own plain text
     return summary.opsShowText;
 }
 
 bool DeltaTextCache::isBlank(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty()) return true;
-    const Summary& summary = summaryOf(*text);
+    if (!text) return true;
+    Entry& entry = entryOf(*text);
+    if (entry.blank) return true;
+    const Summary& summary = summaryOf(entry);
     return summary.hasOps && summary.blankOps;
 }
 
 bool DeltaTextCache::showsText(const std::optional<QString>& text) {
-    if (!text || text->trimmed().isEmpty()) return false;
-    const Summary& summary = summaryOf(*text);
+    if (!text) return false;
+    Entry& entry = entryOf(*text);
+    if (entry.blank) return false;
+    const Summary& summary = summaryOf(entry);
     // Legacy plain text takes the one reader that turns it into a document.
     if (!summary.hasOps || !summary.insertOpList) return nonBlankCanonicalDeltaJson(text).has_value();
     return summary.document && summary.opsShowText;

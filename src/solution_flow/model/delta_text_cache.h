@@ -24,7 +24,7 @@ class DeltaTextCache {
 public:
     // The clue ids of the text's clue embeds, in op order, repeats kept;
     // embeds whose id is no UUID are left out.
-    [[nodiscard]] std::vector<Uuid> propositionIds(const std::optional<QString>& text);
+    [[nodiscard]] const std::vector<Uuid>& propositionIds(const std::optional<QString>& text);
     // deltaJsonToPlainText of the text, trimmed, is not empty (a text that
     // is no list of insert ops is its own plain text).
     [[nodiscard]] bool hasPlainText(const std::optional<QString>& text);
@@ -44,13 +44,16 @@ private:
         bool opsShowText = false;   // an embed, or text beyond blanks
         std::vector<Uuid> ids;
     };
-    [[nodiscard]] const Summary& summaryOf(const QString& text);
-    [[nodiscard]] std::optional<Uuid> idOfPayload(const Json& payload);
-
     struct Entry {
         QString text;
-        Summary summary;
+        bool blank = false;                // empty once trimmed
+        std::optional<bool> mayHoldClue;   // mayHoldJsonKey "proposition"
+        std::optional<Summary> summary;    // once read
     };
+    [[nodiscard]] Entry& entryOf(const QString& text);
+    [[nodiscard]] const Summary& summaryOf(Entry& entry);
+    [[nodiscard]] std::optional<Uuid> idOfPayload(const Json& payload);
+
     std::unordered_map<const QChar*, Entry> entries_;
     // Every embed of one clue carries the same payload text: its id is read
     // once.
