@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/themed.h"
+
+#include <QWidget>
+
+namespace app::shared_views {
+
+// The product's icon beside its name "途衡" with a raised "®".
+class BrandMark : public platform::ui::Themed<QWidget> {
+public:
+    explicit BrandMark(QWidget* parent = nullptr);
+};
+
+// The body of the "关于我们" dialog: what the product is for, in headed
+// paragraphs.
+class AboutMissionText : public platform::ui::Themed<QWidget> {
+public:
+    explicit AboutMissionText(QWidget* parent = nullptr);
+
+protected:
+    void themeChanged() override;
+
+private:
+    void build();
+};
+
+}  // namespace app::shared_views
