@@ -6,8 +6,8 @@ namespace platform::state {
 
 namespace {
 
-constexpr int kMaxRetries = 5;
-constexpr std::chrono::milliseconds kFirstDelay{200};
+constexpr int kMaxRetries = 3;
+constexpr std::chrono::milliseconds kFirstDelay{500};
 
 bool cannotBeMendedByRetrying(const std::exception_ptr& error) {
     try {

@@ -26,9 +26,11 @@ struct ProviderOptions {
 
 inline constexpr ProviderOptions kAutoDispose{Lifetime::autoDispose};
 
-// The default retry policy of failed asynchronous builds: at most five more
-// attempts, 200 ms after the first failure and twice as long after each
-// further one (200, 400, 800, 1600, 3200 ms), waited on the async clock.
+// The default retry policy of failed asynchronous builds: at most three more
+// attempts, 500 ms after the first failure and twice as long after each
+// further one (500, 1000, 2000 ms), waited on the async clock, so that a
+// failing server is not hammered. A retry pending for a state that was
+// disposed never runs.
 // Failures that another attempt cannot mend are not retried: program errors
 // (StateError, which covers a missing root override and a dependency cycle,
 // ArgumentError, UnimplementedError) and the depth cap of outside input.

@@ -163,7 +163,7 @@ TEST_F(StateFutureTest, AFailedBuildIsRetriedWithBackoffAndTheErrorStaysMeanwhil
     calls.fail(0, std::runtime_error("flaky"));
     EXPECT_TRUE(container.read(scoreProvider).hasError());
 
-    clock.advance(199ms);
+    clock.advance(499ms);
     EXPECT_EQ(calls.count(), 1u);
     clock.advance(1ms);
     ASSERT_EQ(calls.count(), 2u);
@@ -172,7 +172,7 @@ TEST_F(StateFutureTest, AFailedBuildIsRetriedWithBackoffAndTheErrorStaysMeanwhil
     EXPECT_FALSE(container.read(scoreProvider).isLoading());
 
     calls.fail(1, std::runtime_error("still flaky"));
-    clock.advance(399ms);
+    clock.advance(999ms);
     EXPECT_EQ(calls.count(), 2u);
     clock.advance(1ms);
     ASSERT_EQ(calls.count(), 3u);
@@ -182,14 +182,14 @@ TEST_F(StateFutureTest, AFailedBuildIsRetriedWithBackoffAndTheErrorStaysMeanwhil
     EXPECT_EQ(seen.back().value(), 4);
 }
 
-TEST_F(StateFutureTest, RetriesStopAfterFiveAttempts) {
+TEST_F(StateFutureTest, RetriesStopAfterThreeAttempts) {
     auto sub = container.listen(scoreProvider, [](const AsyncValue<int>&) {});
-    for (std::size_t attempt = 0; attempt < 6; ++attempt) {
+    for (std::size_t attempt = 0; attempt < 4; ++attempt) {
         ASSERT_EQ(calls.count(), attempt + 1);
         calls.fail(attempt, std::runtime_error("down"));
         clock.advance(10s);
     }
-    EXPECT_EQ(calls.count(), 6u);
+    EXPECT_EQ(calls.count(), 4u);
     EXPECT_TRUE(container.read(scoreProvider).hasError());
 }
 
