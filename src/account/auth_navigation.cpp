@@ -17,4 +17,10 @@ QString phoneFlowLocationKeepingReturnTo(const platform::router::Location& curre
     return app::router::location(step, app::router::sanitizeReturnTo(currentLocation));
 }
 
+app::router::PhoneFlowScreen phoneFlowScreenOf(const platform::router::Location& location) {
+    const auto step = location.values.value(u"step");
+    return step ? app::router::phoneFlowScreenOfStep(*step).value_or(app::router::PhoneFlowScreen::smsLogin)
+                : app::router::PhoneFlowScreen::smsLogin;
+}
+
 }  // namespace account

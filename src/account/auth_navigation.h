@@ -24,4 +24,9 @@ namespace account {
 [[nodiscard]] QString phoneFlowLocationKeepingReturnTo(const platform::router::Location& currentLocation,
                                                        app::router::PhoneFlowScreen step);
 
+// The step the phone sign-in page shows for its location: "password",
+// "reset" and "setup" name theirs; "sms", any other value and none give the
+// SMS step.
+[[nodiscard]] app::router::PhoneFlowScreen phoneFlowScreenOf(const platform::router::Location& location);
+
 }  // namespace account

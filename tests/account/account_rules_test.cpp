@@ -324,5 +324,25 @@ TEST(AccountReturnPathTest, StepLinksKeepOnlyAnAcceptableReturnPath) {
               "/phone-auth?step=setup");
 }
 
+TEST(AccountReturnPathTest, ThePageChoosesItsStepExactly) {
+    using app::router::PhoneFlowScreen;
+    struct Case {
+        const char* location;
+        PhoneFlowScreen step;
+    };
+    const Case cases[] = {
+        {"/phone-auth?step=password", PhoneFlowScreen::passwordLogin},
+        {"/phone-auth?step=reset&returnTo=%2Fx", PhoneFlowScreen::passwordReset},
+        {"/phone-auth?returnTo=%2Fx&step=setup", PhoneFlowScreen::passwordSetup},
+        {"/phone-auth?step=sms", PhoneFlowScreen::smsLogin},
+        {"/phone-auth?step=Password", PhoneFlowScreen::smsLogin},
+        {"/phone-auth?step=", PhoneFlowScreen::smsLogin},
+        {"/phone-auth", PhoneFlowScreen::smsLogin},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(phoneFlowScreenOf(Location::parse(QString::fromUtf8(c.location))), c.step) << c.location;
+    }
+}
+
 }  // namespace
 }  // namespace account

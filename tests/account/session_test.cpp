@@ -244,6 +244,31 @@ TEST_F(AccountAuthGateTest, ASwitchDuringACheckPublishesOnlyTheNewUsersAnswer) {
     EXPECT_EQ(gate().phoneBound, false);
 }
 
+TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged) {
+    model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 300ms;
+    auto subscription = container->listen(authGateProvider, [](const AuthGateState&) {});
+    signIn(kUserA, QStringLiteral("tok-a"));
+    ASSERT_TRUE(server.waitForRequests(1));
+    const int revision = gate().revision;
+    auto unforced = gateNotifier()->refresh();
+    auto forced = gateNotifier()->forceRefresh();
+    EXPECT_EQ(gate().revision, revision);  // (none, checking) already
+    awaitTask(std::move(unforced));
+    awaitTask(std::move(forced));
+    EXPECT_EQ(gate(), (AuthGateState{true, false, revision + 1}));
+    EXPECT_EQ(callsOf("phoneBind", "isPhoneBound"), 1u);
+
+    // A forced refresh with nothing running asks again and passes through
+    // (known, checking).
+    std::vector<AuthGateState> seen;
+    auto more = container->listen(authGateProvider, [&](const AuthGateState& next) { seen.push_back(next); });
+    awaitTask(gateNotifier()->forceRefresh());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (AuthGateState{true, true, revision + 2}));
+    EXPECT_EQ(seen[1], (AuthGateState{true, false, revision + 3}));
+    EXPECT_EQ(callsOf("phoneBind", "isPhoneBound"), 2u);
+}
+
 // --- Device sign-out ---
 
 TEST_F(AccountSessionTest, SignOutThisDeviceAnswersAndClearsTheSessionEitherWay) {
