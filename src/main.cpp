@@ -1,9 +1,12 @@
 #include "app/config/config_loading.h"
 #include "app/crash/crash_reporter.h"
+#include "app/dialogs/report_error.h"
 #include "app/media/media_base_url.h"
+#include "app/root/root_scope.h"
 #include "app/startup/lorvan_application.h"
 #include "app/startup/run_startup.h"
 #include "content/format/media_references.h"
+#include "content/format/silent_report.h"
 #include "platform/media/media_engine.h"
 #include "platform/async/unawaited.h"
 
@@ -49,6 +52,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("lorvan"));
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     app::startup::installUnhandledErrorHook();
+    // The root view with its wrappers replaces start-up's bare window.
+    app::root::installRootView();
+    // What the stored-format readers swallow on purpose still reaches the log.
+    content::format::setSilentReportHandler([](const QString& label, std::exception_ptr error) {
+        app::dialogs::reportError(std::move(error), label, app::dialogs::ErrorDisplayMode::silent);
+    });
     app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
     app::startup::setMediaEngineInitializer(&platform::media::initializeMediaEngine);
     // Both the players and the stored-content readers resolve "/api/media/" paths
