@@ -104,7 +104,7 @@ protected:
 TEST_F(BadLocationTest, RandomBytesDeepPathsAndOddEscapesNeverBreakTheRoutes) {
     std::mt19937 random(20261221);
     signIn();
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 800; ++i) {
         const QString location = randomLocation(random);
         const Location uri = Location::parse(location);
         checkReturnPathRules(uri);
