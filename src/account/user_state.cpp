@@ -24,8 +24,7 @@ QCoro::Task<UserValue> findSelf(app::server::ServerClient& client) {
     return client.user().call<std::optional<protocol::models::User>>(QStringLiteral("findSelf"));
 }
 
-const platform::state::AsyncNotifierProvider<UserState> userStateProvider(
-    QStringLiteral("userStateProvider"), platform::state::ProviderOptions{.retry = platform::state::Retry::never});
+const platform::state::AsyncNotifierProvider<UserState> userStateProvider(QStringLiteral("userStateProvider"));
 
 UserState::UserState() = default;
 UserState::~UserState() = default;
