@@ -68,6 +68,8 @@ TEST(SolutionFlowDeltaOpsView, TheEditorsFormsAreScannedAsTheDecoderReadsThem) {
         {opsText(Json::array({Json{{"insert", Json{{"image", "a.png"}}}, {"attributes", Json{{"width", 3}}}}})), true},
         {QStringLiteral("[{\"insert\":{\"proposition\":\"a\",\"proposition\":\"b\"}}]"), true},
         {QStringLiteral("[{\"insert\":{\"proposition\":null}}]"), true},
+        {QStringLiteral("[{\"insert\":{ \"\\u0070roposition\" : \"{\\\"id\\\":\\\"x\\\"}\" }}]"), true},
+        {QStringLiteral("[{\"insert\":\"\\u3000\\u00a0\\n\"},{\"insert\":\"　\"}]"), true},
         {QStringLiteral("[{\"insert\":{\"proposition\":{\"id\":\"x\"}}}]"), true},
         // Left to the decoder: rare shapes and anything near its limits.
         {QStringLiteral("[{\"insert\":\"a\",\"insert\":\"b\"}]"), false},
