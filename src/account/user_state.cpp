@@ -135,4 +135,63 @@ QCoro::Task<> UserState::reloadAfterChange() {
     setData(user);
 }
 
+QCoro::Task<> UserState::addUser(AddUserArguments arguments) {
+    auto self = selfGuard();
+    const State previous = state();
+    auto& session = client_->authSessionManager();
+    // Answers still on their way are older than what this call brings.
+    const auto number = ++requests_;
+    newestSettled_ = std::make_shared<platform::async::Completion>();
+    const auto forUser = session.authUserId();
+    // A reader adding the author role keeps the record on screen; the
+    // container keeps the previous value of any loading state anyway.
+    setState(State::loading());
+
+    std::exception_ptr failure;
+    try {
+        std::optional<protocol::Timestamp> birthDate;
+        if (arguments.selfReportedBirthDate)
+            birthDate = protocol::Timestamp::fromDateTime(*arguments.selfReportedBirthDate);
+        const UserValue user = co_await client_->user().call<std::optional<protocol::models::User>>(
+            QStringLiteral("addUser"), platform::rpc::CallArguments()
+                                           .add("isAuthor", arguments.isAuthor)
+                                           .add("initialAuthorId", std::optional<QString>())
+                                           .add("inviteCode", arguments.inviteCode)
+                                           .add("utmSource", std::optional<QString>())
+                                           .add("utmCampaign", std::optional<QString>())
+                                           .add("utmContent", std::optional<QString>())
+                                           .add("schoolTag", std::optional<QString>())
+                                           .add("teacherTag", std::optional<QString>())
+                                           .add("selfReportedBirthDate", birthDate)
+                                           .add("isGuardianConsented", arguments.isGuardianConsented)
+                                           .add("agreementVersion", arguments.agreementVersion));
+        // Published only while no newer change of session has spoken and
+        // the user is still the one who registered.
+        const bool current = number == requests_ && session.authUserId() == forUser;
+        if (current) {
+            settle(number);
+            setData(user);
+        }
+        try {
+            co_await session.restore();
+        } catch (...) {
+            const auto error = std::current_exception();
+            qDebug().noquote() << QStringLiteral("UserState addUser: auth.restore failed after addUser: ") +
+                                      platform::describeException(error);
+            qDebug().noquote() << platform::stackTraceOf(error).toString();
+        }
+        // The restore's own reload, when it started one, is newer still.
+        if (number == requests_ && session.authUserId() == forUser) setData(user);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (number == requests_) {
+            settle(number);
+            setState(previous);
+        }
+        std::rethrow_exception(failure);
+    }
+}
+
 }  // namespace account

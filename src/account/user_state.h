@@ -4,6 +4,9 @@
 #include "protocol/models/people.h"
 #include "protocol/uuid.h"
 
+#include <QDateTime>
+#include <QString>
+
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
@@ -23,6 +26,15 @@ namespace account {
 // has no record for the auth user yet.
 using UserValue = protocol::models::Ptr<protocol::models::User>;
 
+// What registration (or adding the author role) sends with `user.addUser`.
+struct AddUserArguments {
+    bool isAuthor = false;
+    std::optional<QString> inviteCode;
+    bool isGuardianConsented = false;
+    std::optional<QString> agreementVersion;
+    std::optional<QDateTime> selfReportedBirthDate;
+};
+
 // Follows the auth session manager: loads the record when a session begins,
 // reloads it on every change of the session (keeping the previous record
 // while loading) and drops it at sign-out.
@@ -37,6 +49,12 @@ public:
     ~UserState() override;
 
     QCoro::Task<UserValue> build() override;
+
+    // Registers the user record (or adds the author role) and publishes the
+    // answer; the session is then re-read, which reloads the record like
+    // any change. A failure puts the previous state back and reaches the
+    // caller.
+    QCoro::Task<> addUser(AddUserArguments arguments);
 
 private:
     void onAuthChanged();

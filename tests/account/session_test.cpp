@@ -168,6 +168,42 @@ TEST_F(AccountSessionTest, AFailingReloadBecomesTheErrorStateAndIsLogged) {
     EXPECT_EQ(app::router::userHasAnyRole(userState()), std::nullopt);
 }
 
+TEST_F(AccountSessionTest, AddUserRegistersTheRoleAndReloadsThroughTheSession) {
+    auto subscription = container->listen(userStateProvider, [](const State&) {});
+    signIn(kUserB, QStringLiteral("tok-b"));
+    ASSERT_TRUE(settledOn(kUserB));
+    EXPECT_EQ(app::router::userHasAnyRole(userState()), false);
+    auto notifier = container->read(userStateProvider.notifier());
+    const QDateTime birth(QDate(2015, 3, 2), QTime(0, 0), Qt::LocalTime);
+    awaitTask(notifier->addUser({.isAuthor = false,
+                                 .isGuardianConsented = true,
+                                 .agreementVersion = QStringLiteral("2026-09-04"),
+                                 .selfReportedBirthDate = birth}));
+    EXPECT_EQ(app::router::userHasAnyRole(userState()), true);
+    ASSERT_EQ(model.addUserCalls().size(), 1u);
+    const auto& args = model.addUserCalls()[0];
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : args.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"isAuthor", "initialAuthorId", "inviteCode", "utmSource", "utmCampaign",
+                                              "utmContent", "schoolTag", "teacherTag", "selfReportedBirthDate",
+                                              "isGuardianConsented", "agreementVersion"}));
+    EXPECT_TRUE(args["initialAuthorId"].is_null());
+    EXPECT_TRUE(args["inviteCode"].is_null());
+    EXPECT_EQ(args["isGuardianConsented"], true);
+    EXPECT_EQ(protocol::Timestamp::parse(QString::fromStdString(args["selfReportedBirthDate"].get<std::string>()))
+                  .toDateTime(),
+              birth.toUTC());
+    // The session was read again, which reloads the record.
+    ASSERT_TRUE(waitUntil([&] { return callsOf("user", "findSelf") == 2u && !userState().isLoading(); }));
+    EXPECT_EQ(app::router::userHasAnyRole(userState()), true);
+
+    // A failed call puts the state back and reaches the caller.
+    const State before = userState();
+    server.on("user", "addUser", testing_support::Response::error(500, "ServerException", {{"message", "no"}}));
+    EXPECT_THROW(awaitTask(notifier->addUser({.isAuthor = true})), platform::Failure);
+    EXPECT_EQ(userState(), before);
+}
+
 // --- Auth gate ---
 
 class AccountAuthGateTest : public AccountSessionTest {

@@ -54,6 +54,24 @@ void AccountModel::install(TestServer& server) {
         if (!user) return refused();
         return Response::json(userRecordJson(*user)).after(user->findSelfDelay);
     });
+    server.on(QStringLiteral("user"), QStringLiteral("addUser"), [this](const RecordedRequest& request) {
+        AuthUser* user = caller(request.authorization());
+        if (!user) return refused();
+        addUserCalls_.push_back(request.args);
+        // Every token of the auth user sees the same record.
+        const auto id = [this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(nextRecord_++, 12, 10, QChar(u'0')); };
+        const bool isAuthor = request.args.value("isAuthor", false);
+        for (auto& [token, other] : users_) {
+            if (other.authUserId != user->authUserId) continue;
+            if (!other.userId) other.userId = user->userId.value_or(id());
+            user->userId = other.userId;
+            if (isAuthor && !other.authorId) other.authorId = user->authorId.value_or(id());
+            if (!isAuthor && !other.viewerId) other.viewerId = user->viewerId.value_or(id());
+            user->authorId = other.authorId;
+            user->viewerId = other.viewerId;
+        }
+        return Response::json(userRecordJson(*user));
+    });
     server.on(QStringLiteral("phoneBind"), QStringLiteral("isPhoneBound"), [this](const RecordedRequest& request) {
         const AuthUser* user = caller(request.authorization());
         if (!user) return refused();

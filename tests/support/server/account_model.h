@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace testing_support {
 
@@ -16,8 +17,9 @@ class TestServer;
 
 // The sign-in side of the stand-in server in memory: auth users known by
 // their access token, each with a bound phone or none and a user record or
-// none. It answers `user.findSelf`, `phoneBind.isPhoneBound` and the auth
-// core module's `status` (`isSignedIn`, `signOutDevice`) from the model, for
+// none. It answers `user.findSelf`, `user.addUser` (which gives the caller a
+// record with the chosen role), `phoneBind.isPhoneBound` and the auth core
+// module's `status` (`isSignedIn`, `signOutDevice`) from the model, for
 // the caller the authorization header names. An unknown or signed-out token
 // gets 401, as the server framework answers a key it does not accept.
 class AccountModel {
@@ -44,6 +46,9 @@ public:
     // Scripts the calls on `server`; the model must outlive its use.
     void install(TestServer& server);
 
+    // The arguments of every `user.addUser`, in order.
+    [[nodiscard]] const std::vector<Json>& addUserCalls() const { return addUserCalls_; }
+
     // Tokens whose device session the client ended.
     [[nodiscard]] const std::set<QString>& signedOutTokens() const { return signedOut_; }
 
@@ -55,6 +60,8 @@ private:
 
     std::map<QString, AuthUser> users_;
     std::set<QString> signedOut_;
+    std::vector<Json> addUserCalls_;
+    int nextRecord_ = 1;
 };
 
 }  // namespace testing_support
