@@ -156,8 +156,33 @@ bool NodeCardCache::SizeKey::matches(const MindmapNodeCard& card) const {
            indicators == cardIndicators(card);
 }
 
+namespace {
+
+// How many requests ahead a rebuild fetches what it will touch.
+constexpr std::size_t kPrefetchAhead = 32;
+
+// The object and, just before it, the counts of a shared pointer made by
+// make_shared, which copying it writes.
+void prefetchShared(const void* object) {
+    if (!object) return;
+    __builtin_prefetch(static_cast<const char*>(object) - 16, 1);
+    __builtin_prefetch(object);
+}
+
+}  // namespace
+
 NodeCardCache::Entry* NodeCardCache::kept(const void* address) {
-    if (cursor_ < entries_.size() && entries_[cursor_].address == address) return &entries_[cursor_++];
+    if (cursor_ < entries_.size() && entries_[cursor_].address == address) {
+        // A rebuild in the last build's order touches each record and its
+        // measured card once, scattered over the heap: fetching them a few
+        // requests ahead hides most of the wait.
+        if (cursor_ + kPrefetchAhead < entries_.size()) {
+            const auto& ahead = entries_[cursor_ + kPrefetchAhead];
+            prefetchShared(ahead.address);
+            prefetchShared(ahead.card.get());
+        }
+        return &entries_[cursor_++];
+    }
     if (!indexed_) {
         index_.clear();
         index_.reserve(qsizetype(entries_.size()));

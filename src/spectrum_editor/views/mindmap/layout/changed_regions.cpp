@@ -44,7 +44,7 @@ QHash<QString, Painted> paintedItems(const MindmapLayout& layout) {
     for (int i = 0; i < int(layout.places().size()); ++i) {
         if (layout.place(i).childStack >= 0) placeOfStack.insert(layout.place(i).childStack, i);
     }
-    const auto everything = layout.box(0).bounds.adjusted(-1, -1, 1, 1);
+    const auto everything = layout.boundsOf(0).adjusted(-1, -1, 1, 1);
     for (const auto& item : layout.itemsIn(everything)) {
         Painted p;
         p.bounds = item.bounds;

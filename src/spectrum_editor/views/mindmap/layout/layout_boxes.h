@@ -52,8 +52,6 @@ struct Box {
     QSizeF size;
     // The y, from the box's top, where a connector from the left meets it.
     double anchor = 0;
-    // In map coordinates: everything the box and the boxes below it paint.
-    QRectF bounds;
 
     [[nodiscard]] QRectF rect() const { return QRectF(pos, size); }
 };

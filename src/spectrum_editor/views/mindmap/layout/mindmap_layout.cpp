@@ -72,6 +72,7 @@ MindmapLayout MindmapLayout::build(const LayoutInputs& inputs, MindmapLayout&& s
     // allocates nothing and touches no fresh pages.
     MindmapLayout layout = std::move(spare);
     layout.boxes_.clear();
+    layout.bounds_.clear();
     layout.places_.clear();
     layout.lines_.clear();
     layout.stacks_.clear();
@@ -231,11 +232,12 @@ void MindmapLayout::placeBoxes() {
 }
 
 void MindmapLayout::computeBounds() {
+    bounds_.resize(boxes_.size());
     for (int i = int(boxes_.size()) - 1; i >= 0; --i) {
         auto& b = boxes_[std::size_t(i)];
         QRectF bounds = b.rect();
         if (isLeaf(b.kind)) {
-            b.bounds = bounds;
+            bounds_[std::size_t(i)] = bounds;
             continue;
         }
         if (b.kind == BoxKind::branchLine) {
@@ -251,16 +253,17 @@ void MindmapLayout::computeBounds() {
         double below = 0;
         for (int k = b.firstChild; k < b.firstChild + b.childCount; ++k) {
             const auto& child = boxes_[std::size_t(k)];
-            unite(bounds, child.bounds);
-            above = std::max(above, child.pos.y() - child.bounds.top());
-            below = std::max(below, child.bounds.bottom() - (child.pos.y() + child.size.height()));
+            const auto& childBounds = bounds_[std::size_t(k)];
+            unite(bounds, childBounds);
+            above = std::max(above, child.pos.y() - childBounds.top());
+            below = std::max(below, childBounds.bottom() - (child.pos.y() + child.size.height()));
         }
         if (isRowContainer(b.kind)) {
             auto& stack = stacks_[std::size_t(b.ref)];
             stack.overhangAbove = above;
             stack.overhangBelow = below;
         }
-        b.bounds = bounds;
+        bounds_[std::size_t(i)] = bounds;
     }
 }
 
@@ -394,16 +397,16 @@ void MindmapLayout::emitOwnItems(int index, const QRectF& region, std::vector<Pa
         connector(directoryConnectorOf(index));
         break;
     case BoxKind::branchLine:
-        items.push_back(PaintItem{PaintItemKind::branchLine, index, b.ref, {}, b.bounds});
+        items.push_back(PaintItem{PaintItemKind::branchLine, index, b.ref, {}, bounds_[std::size_t(index)]});
         break;
     case BoxKind::chip:
-        items.push_back(PaintItem{PaintItemKind::chip, index, b.ref, {}, b.bounds});
+        items.push_back(PaintItem{PaintItemKind::chip, index, b.ref, {}, bounds_[std::size_t(index)]});
         break;
     case BoxKind::orderNumber:
-        items.push_back(PaintItem{PaintItemKind::orderNumber, index, b.ref, {}, b.bounds});
+        items.push_back(PaintItem{PaintItemKind::orderNumber, index, b.ref, {}, bounds_[std::size_t(index)]});
         break;
     case BoxKind::card:
-        items.push_back(PaintItem{PaintItemKind::card, index, b.ref, {}, b.bounds});
+        items.push_back(PaintItem{PaintItemKind::card, index, b.ref, {}, bounds_[std::size_t(index)]});
         break;
     default:
         break;
@@ -420,7 +423,7 @@ std::vector<PaintItem> MindmapLayout::itemsIn(const QRectF& region, int* boxesVi
         pending.pop_back();
         ++visited;
         const auto& b = box(index);
-        if (!b.bounds.intersects(region)) continue;
+        if (!bounds_[std::size_t(index)].intersects(region)) continue;
         emitOwnItems(index, region, items);
         int first = b.firstChild;
         int end = b.firstChild + b.childCount;

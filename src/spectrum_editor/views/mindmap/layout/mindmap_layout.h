@@ -53,6 +53,9 @@ public:
     [[nodiscard]] std::span<const Box> boxes() const { return boxes_; }
     [[nodiscard]] const Box& box(int index) const { return boxes_[std::size_t(index)]; }
     [[nodiscard]] std::span<const Box> childrenOf(int box) const;
+    // In map coordinates: everything the box and the boxes below it paint.
+    // Kept beside the boxes, not in them: the layout passes never read it.
+    [[nodiscard]] const QRectF& boundsOf(int box) const { return bounds_[std::size_t(box)]; }
     [[nodiscard]] double anchorYOf(int box) const;
 
     // The numbered tree the places' node numbers refer to.
@@ -108,6 +111,7 @@ private:
     void emitOwnItems(int box, const QRectF& region, std::vector<PaintItem>& items) const;
 
     std::vector<Box> boxes_;
+    std::vector<QRectF> bounds_;  // by box
     std::vector<NodePlace> places_;
     std::vector<BranchLine> lines_;
     std::vector<StackRecord> stacks_;

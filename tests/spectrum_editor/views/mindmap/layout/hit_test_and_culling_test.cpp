@@ -102,7 +102,7 @@ TEST(LayoutChangedRegions, AnEqualRebuildRepaintsNothingAndAChangedLineOnlyItsBo
     };
     const auto dashed = map.layOut();
     const auto& line = dashed.lines()[std::size_t(dashed.place(placeOf(dashed, "B")).line)];
-    const auto lineBounds = dashed.box(line.box).bounds;
+    const auto lineBounds = dashed.boundsOf(line.box);
     EXPECT_EQ(changedRegions(before, dashed), (QList<QRectF>{lineBounds, lineBounds}));
 
     // A grown card moves everything to its right and below, and nothing above.
