@@ -92,11 +92,12 @@ void LandscapeNotice::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), platform::ui::withOpacity(t.colors.background, 0.96));
     // A soft shadow: the foreground at 10 %, 12 down, spread over 24.
     const QRectF card = QRectF(card_->geometry()).translated(0, 12);
-    constexpr int kSteps = 12;
+    // Rings growing outwards, each faint, so the edge fades without bands.
+    constexpr int kSteps = 24;
     for (int i = kSteps; i >= 1; --i) {
         const qreal spread = 24.0 * i / kSteps;
         QColor shade = t.colors.foreground;
-        shade.setAlphaF(0.10 / kSteps * 1.6);
+        shade.setAlphaF(0.10 / kSteps);
         painter.setPen(Qt::NoPen);
         painter.setBrush(shade);
         painter.drawRoundedRect(card.adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2), kCardRadius + spread / 2,
