@@ -305,6 +305,28 @@ TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged)
     EXPECT_EQ(callsOf("phoneBind", "isPhoneBound"), 2u);
 }
 
+// Session changes in quick succession, each overtaking the one before: both
+// states end on the last user's answers, and nothing fails on the way.
+TEST_F(AccountAuthGateTest, QuickSessionChangesEndOnTheLastUsersAnswers) {
+    model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 200ms;
+    model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 200ms;
+    std::vector<State> users;
+    auto watchUser = container->listen(userStateProvider, [&](const State& next) { users.push_back(next); });
+    auto watchGate = container->listen(authGateProvider, [](const AuthGateState&) {});
+    signIn(kUserA, QStringLiteral("tok-a"));
+    signIn(kUserB, QStringLiteral("tok-b"));
+    signIn(kUserA, QStringLiteral("tok-a"));
+    signOut();
+    signIn(kUserB, QStringLiteral("tok-b"));
+    ASSERT_TRUE(waitUntil([&] { return !gate().checking && gate().phoneBound.has_value(); }));
+    ASSERT_TRUE(settledOn(kUserB));
+    QTest::qWait(400);  // every slower answer for A has come and gone
+    EXPECT_EQ(gate().phoneBound, false);
+    EXPECT_FALSE(gate().checking);
+    EXPECT_EQ(userAuthId(), kUserB);
+    for (const auto& state : users) EXPECT_FALSE(state.hasError());
+}
+
 // --- Device sign-out ---
 
 TEST_F(AccountSessionTest, SignOutThisDeviceAnswersAndClearsTheSessionEitherWay) {
