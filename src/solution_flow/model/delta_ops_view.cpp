@@ -1,5 +1,6 @@
 #include "solution_flow/model/delta_ops_view.h"
 
+#include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
 
 #include <utility>
@@ -24,7 +25,7 @@ void setEmbed(DeltaOpView& view, const Json& insert) {
     view.insert = DeltaOpView::Insert::embed;
     const auto direct = insert.is_object() && insert.size() == 1 ? insert.find("proposition") : insert.end();
     if (direct != insert.end() && direct->is_string())
-        view.directPayload = direct->get<std::string>();
+        view.directPayload = *format::textOf(*direct);
     else
         view.embed = insert;
 }
@@ -70,6 +71,28 @@ public:
         skipSpace();
         if (at_ != end_) return std::nullopt;
         return view;
+    }
+
+    // The "id" member of a clue embed's payload object: none to leave the
+    // payload to the decoder, else the id's text when it is a string, or no
+    // text when it is anything else or missing.
+    std::optional<std::optional<QString>> payloadId() {
+        std::optional<QString> id;
+        bool seen = false;
+        skipSpace();
+        if (peek() != u'{') return std::nullopt;  // a payload encoded twice, among others
+        const bool read = object(1, [&](QStringView key) {
+            if (key != QLatin1String("id")) return value(2);
+            if (std::exchange(seen, true)) return false;
+            if (peek() != u'"') return value(2);
+            QString text;
+            if (!string(text)) return false;
+            id = std::move(text);
+            return true;
+        });
+        skipSpace();
+        if (!read || at_ != end_) return std::nullopt;
+        return std::optional<std::optional<QString>>(std::in_place, std::move(id));
     }
 
 private:
@@ -330,7 +353,7 @@ private:
                     skipSpace();
                     if (take(u'}')) {
                         view.insert = DeltaOpView::Insert::embed;
-                        view.directPayload = payload.toStdString();
+                        view.directPayload = std::move(payload);
                         return true;
                     }
                 }
@@ -365,6 +388,14 @@ DeltaOpsView deltaOpsViewOfJson(const Json& decoded) {
 }
 
 std::optional<DeltaOpsView> scanDeltaOpsView(const QString& text) { return Scanner(text).scan(); }
+
+std::optional<QString> payloadPropositionId(const QString& payload) {
+    if (const auto scanned = Scanner(payload).payloadId()) {
+        if (!*scanned) return std::nullopt;
+        return format::uuidOrNone(Json(scanned->value().toStdString()));
+    }
+    return format::propositionIdOfEmbedValue(Json(payload.toStdString()));
+}
 
 DeltaOpsView deltaOpsViewOfText(const QString& text) {
     if (auto scanned = scanDeltaOpsView(text)) return std::move(*scanned);

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <optional>
-#include <string>
 #include <vector>
 
 // What the reference and emptiness passes read of a stored text's ops: per
@@ -22,7 +21,7 @@ struct DeltaOpView {
     Insert insert = Insert::absent;
     bool retainOrDelete = false;
     bool blankText = false;                     // Insert::text: nothing once trimmed
-    std::optional<std::string> directPayload;   // an embed {"proposition": text} alone
+    std::optional<QString> directPayload;       // an embed {"proposition": text} alone
     std::optional<Json> embed;                  // any other embed, as read
 
     bool operator==(const DeltaOpView&) const = default;
@@ -48,5 +47,9 @@ struct DeltaOpsView {
 // The view of a stored text, scanned when it can be, else read; a text that
 // cannot be read has no ops.
 [[nodiscard]] DeltaOpsView deltaOpsViewOfText(const QString& text);
+
+// propositionIdOfEmbedValue of a clue embed's payload text, the payload
+// object scanned in place where it can be.
+[[nodiscard]] std::optional<QString> payloadPropositionId(const QString& payload);
 
 }  // namespace solution_flow::model

@@ -62,7 +62,7 @@ const DeltaTextCache::Summary& DeltaTextCache::summaryOf(Entry& entry) {
             summary.blankOps = false;
             std::optional<Uuid> id;
             if (op.directPayload) {
-                id = idOfPayload(Json(*op.directPayload));
+                id = idOfPayloadText(*op.directPayload);
             } else if (const Json* direct = format::member(*op.embed, "proposition"); direct && direct->is_string()) {
                 id = idOfPayload(*direct);
             } else if (const auto payload = format::propositionPayloadOfEmbed(*op.embed)) {
@@ -80,11 +80,16 @@ const DeltaTextCache::Summary& DeltaTextCache::summaryOf(Entry& entry) {
 }
 
 std::optional<Uuid> DeltaTextCache::idOfPayload(const Json& payload) {
-    const auto read = [&] { return parseUuidOrNone(format::propositionIdOfEmbedValue(payload).value_or(QString())); };
-    if (!payload.is_string()) return read();
-    const auto [at, added] = payloadIds_.try_emplace(payload.get<std::string>());
-    if (added) at->second = read();
-    return at->second;
+    if (payload.is_string()) return idOfPayloadText(*format::textOf(payload));
+    return parseUuidOrNone(format::propositionIdOfEmbedValue(payload).value_or(QString()));
+}
+
+std::optional<Uuid> DeltaTextCache::idOfPayloadText(const QString& payload) {
+    const auto at = payloadIds_.constFind(payload);
+    if (at != payloadIds_.constEnd()) return *at;
+    const auto id = parseUuidOrNone(payloadPropositionId(payload).value_or(QString()));
+    payloadIds_.insert(payload, id);
+    return id;
 }
 
 const std::vector<Uuid>& DeltaTextCache::propositionIds(const std::optional<QString>& text) {

@@ -2,10 +2,10 @@
 
 #include "solution_flow/model/flow_records.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -53,11 +53,12 @@ private:
     [[nodiscard]] Entry& entryOf(const QString& text);
     [[nodiscard]] const Summary& summaryOf(Entry& entry);
     [[nodiscard]] std::optional<Uuid> idOfPayload(const Json& payload);
+    [[nodiscard]] std::optional<Uuid> idOfPayloadText(const QString& payload);
 
     std::unordered_map<const QChar*, Entry> entries_;
     // Every embed of one clue carries the same payload text: its id is read
     // once.
-    std::unordered_map<std::string, std::optional<Uuid>> payloadIds_;
+    QHash<QString, std::optional<Uuid>> payloadIds_;
 };
 
 }  // namespace solution_flow::model

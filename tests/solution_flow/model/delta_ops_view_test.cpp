@@ -1,5 +1,6 @@
 #include "flow_fixtures.h"
 
+#include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
 #include "solution_flow/model/delta_ops_view.h"
 #include "solution_flow/model/evidence_items.h"
@@ -125,6 +126,50 @@ TEST(SolutionFlowDeltaOpsView, EveryTextOfTheSeededFlowIsScanned) {
     }
 }
 
+std::vector<QString> payloadsOf(const std::vector<QString>& texts) {
+    std::vector<QString> payloads;
+    for (const auto& text : texts)
+        for (const auto& op : decodedView(text).ops)
+            if (op.directPayload) payloads.push_back(*op.directPayload);
+    return payloads;
+}
+
+std::optional<QString> decodedPayloadId(const QString& payload) {
+    return content::format::propositionIdOfEmbedValue(Json(payload.toStdString()));
+}
+
+TEST(SolutionFlowDeltaOpsView, PayloadIdsAsTheDecoderReadsThem) {
+    const QString uuid = idText(7);
+    const QString cases[] = {
+        QStringLiteral("{\"id\":\"%1\",\"plainText\":\"甲\",\"contentDelta\":null}").arg(uuid),
+        QStringLiteral(" {\"x\":[1,{\"id\":2}],\"id\":\" %1 \"} ").arg(uuid.toUpper()),
+        QStringLiteral("{\"id\":null}"),
+        QStringLiteral("{\"id\":5}"),
+        QStringLiteral("{\"id\":\"not an id\"}"),
+        QStringLiteral("{}"),
+        QStringLiteral("{\"id\":\"a\",\"id\":\"%1\"}").arg(uuid),
+        QStringLiteral("\"{\\\"id\\\":\\\"%1\\\"}\"").arg(uuid),
+        QStringLiteral("[1]"),
+        QStringLiteral("not json"),
+        QStringLiteral("{\"id\":\"%1\"} x").arg(uuid),
+        QString(),
+    };
+    for (const auto& payload : cases) {
+        SCOPED_TRACE(payload.toStdString());
+        EXPECT_EQ(payloadPropositionId(payload), decodedPayloadId(payload));
+    }
+    EXPECT_EQ(payloadPropositionId(cases[1]), uuid);
+    EXPECT_EQ(payloadPropositionId(cases[6]), uuid);
+    EXPECT_EQ(payloadPropositionId(cases[7]), uuid);
+
+    const auto payloads = payloadsOf(textsOf(testing_support::buildSeededFlow({.segments = 60})));
+    ASSERT_GT(payloads.size(), 50u);
+    for (const auto& payload : payloads) {
+        ASSERT_TRUE(payloadPropositionId(payload)) << payload.toStdString();
+        EXPECT_EQ(payloadPropositionId(payload), decodedPayloadId(payload));
+    }
+}
+
 // Texts one edit away from the editor's own: wherever the scan answers, it
 // answers as the decoder does.
 RC_GTEST_PROP(SolutionFlowDeltaOpsView, MutatedTextsReadAsTheDecoderReadsThem, ()) {
@@ -140,6 +185,22 @@ RC_GTEST_PROP(SolutionFlowDeltaOpsView, MutatedTextsReadAsTheDecoderReadsThem, (
             text.insert(at, alphabet[*rc::gen::inRange(0, static_cast<int>(alphabet.size()))]);
     }
     RC_ASSERT(deltaOpsViewOfText(text) == decodedView(text));
+}
+
+RC_GTEST_PROP(SolutionFlowDeltaOpsView, MutatedPayloadsGiveTheDecodersId, ()) {
+    static const auto payloads = payloadsOf(textsOf(testing_support::buildSeededFlow({.segments = 20})));
+    static const QString alphabet = QStringLiteral("\"{}[],:\\u0123456789abcdefidnull -") + QChar(0xD83D);
+    QString payload = payloads[*rc::gen::inRange<std::size_t>(0, payloads.size())];
+    const int edits = *rc::gen::inRange(1, 4);
+    for (int i = 0; i < edits; ++i) {
+        // Edits near the front reach the id more often than not.
+        const int at = *rc::gen::inRange(0, std::min(60, static_cast<int>(payload.size()) + 1));
+        if (*rc::gen::arbitrary<bool>() && at < payload.size())
+            payload.remove(at, 1);
+        else
+            payload.insert(at, alphabet[*rc::gen::inRange(0, static_cast<int>(alphabet.size()))]);
+    }
+    RC_ASSERT(payloadPropositionId(payload) == decodedPayloadId(payload));
 }
 
 }  // namespace
