@@ -1,6 +1,7 @@
 #include "app/router/app_redirect.h"
 
 #include "app/router/auth_locations.h"
+#include "platform/router/query_component.h"
 #include "platform/router/query_values.h"
 #include "platform/router/route_state.h"
 
@@ -19,13 +20,35 @@ const QString kHomePath = QStringLiteral("/");
 
 QString sanitizedOrHome(const Location& uri) { return sanitizeReturnTo(uri).value_or(kHomePath); }
 
+// The location asked for, as a return path: its path, and its query as
+// written when it has one (even an empty one).
+QString returnPathOf(const Location& uri) { return uri.hasQuery() ? uri.path + u'?' + *uri.rawQuery : uri.path; }
+
+// withReturnTo (plain SMS sign-in location, U), the redirect's most common
+// answer, written straight: that location's only value is the step, so
+// "returnTo" goes after it.
+QString smsSignInWithReturnTo(const Location& uri) {
+    if (isAuthLocation(uri.path)) return smsSignInLocation();
+    using platform::router::encodeQueryComponent;
+    // Encoding goes character by character, so the path and the query are
+    // encoded apart, with the "?" between them written as its escape.
+    const QString path = encodeQueryComponent(uri.path);
+    const QString query = uri.hasQuery() ? encodeQueryComponent(*uri.rawQuery) : QString();
+    const QString& sms = smsSignInLocation();
+    QString result;
+    result.reserve(sms.size() + 10 + path.size() + (uri.hasQuery() ? 3 + query.size() : 0));
+    result.append(sms).append(QLatin1String("&returnTo=")).append(path);
+    if (uri.hasQuery()) result.append(QLatin1String("%3F")).append(query);
+    return result;
+}
+
 }  // namespace
 
 std::optional<QString> redirectLegacyLoginPaths(const Location& uri) {
-    if (uri.path == u"/phone-login" || uri.path == u"/phone-password-login") {
+    if (uri.path == QLatin1String("/phone-login") || uri.path == QLatin1String("/phone-password-login")) {
         return location(PhoneFlowScreen::passwordLogin, sanitizeReturnTo(uri));
     }
-    if (uri.path == u"/phone-password-setup") return location(PhoneFlowScreen::passwordSetup, sanitizeReturnTo(uri));
+    if (uri.path == QLatin1String("/phone-password-setup")) return location(PhoneFlowScreen::passwordSetup, sanitizeReturnTo(uri));
     return std::nullopt;
 }
 
@@ -45,9 +68,8 @@ std::optional<QString> redirectForVersionGate(const VersionGateResult& gate, QSt
 
 QString withReturnTo(const QString& target, const Location& uri) {
     if (isAuthLocation(uri.path)) return target;
-    const QString returnPath = uri.hasQuery() ? uri.path + u'?' + *uri.rawQuery : uri.path;
     Location built = Location::parse(target);
-    built.values.set(QStringLiteral("returnTo"), returnPath);
+    built.values.set(QStringLiteral("returnTo"), returnPathOf(uri));
     return buildLocation(built.path, built.values);
 }
 
@@ -60,7 +82,7 @@ std::optional<QString> redirectForAuthState(std::optional<bool> hasRole, bool si
     if (!signedIn) {
         if (onBindPhone) return smsSignInLocation();
         if (onSignIn) return std::nullopt;
-        return withReturnTo(smsSignInLocation(), uri);
+        return smsSignInWithReturnTo(uri);
     }
     if (phoneBound == false) {
         if (!onBindPhone) return bindPhoneLocation(resolveReturnTo(path, uri));
@@ -71,12 +93,12 @@ std::optional<QString> redirectForAuthState(std::optional<bool> hasRole, bool si
         // account is being checked until its answer refreshes the router.
         if (onSignIn) return std::nullopt;
         if (onBindPhone) return location(PhoneFlowScreen::smsLogin, sanitizeReturnTo(uri));
-        return withReturnTo(smsSignInLocation(), uri);
+        return smsSignInWithReturnTo(uri);
     }
     if (onBindPhone) return sanitizedOrHome(uri);
     if (!hasRole) {
         if (onSignIn) return std::nullopt;
-        return withReturnTo(smsSignInLocation(), uri);
+        return smsSignInWithReturnTo(uri);
     }
     const bool onPickUserType = path == QLatin1String(kPickUserTypePath);
     if (*hasRole == false && !onPickUserType) return pickUserTypeLocation(resolveReturnTo(path, uri));

@@ -6,19 +6,23 @@
 
 namespace app::router {
 
-using platform::router::buildLocation;
 using platform::router::Location;
-using platform::router::QueryValues;
 
 namespace {
 
-QueryValues withReturnPath(QueryValues values, const std::optional<QString>& returnTo) {
-    if (returnTo && !returnTo->isEmpty()) values.set(QStringLiteral("returnTo"), *returnTo);
-    return values;
+// What buildLocation writes for these few fixed names, written straight:
+// the redirect asks for these locations on most of its runs. The names need
+// no encoding; the return path goes through the one encoder.
+void appendReturnPath(QString& location, QLatin1String separator, const std::optional<QString>& returnTo) {
+    if (!returnTo || returnTo->isEmpty()) return;
+    location.append(separator).append(QLatin1String("returnTo=")).append(
+        platform::router::encodeQueryComponent(*returnTo));
 }
 
 QString pageWithReturnPath(const char* path, const std::optional<QString>& returnTo) {
-    return buildLocation(QString::fromLatin1(path), withReturnPath({}, returnTo));
+    QString location = QString::fromLatin1(path);
+    appendReturnPath(location, QLatin1String("?"), returnTo);
+    return location;
 }
 
 }  // namespace
@@ -42,11 +46,16 @@ std::optional<PhoneFlowScreen> phoneFlowScreenOfStep(QStringView name) {
 }
 
 QString location(PhoneFlowScreen screen, const std::optional<QString>& returnTo) {
-    return buildLocation(QString::fromLatin1(kPhoneAuthPath),
-                         withReturnPath({{QStringLiteral("step"), stepName(screen)}}, returnTo));
+    QString location = QString::fromLatin1(kPhoneAuthPath) + QStringLiteral("?step=") + stepName(screen);
+    appendReturnPath(location, QLatin1String("&"), returnTo);
+    return location;
 }
 
-QString smsSignInLocation() { return location(PhoneFlowScreen::smsLogin); }
+const QString& smsSignInLocation() {
+    // Asked for on most redirect runs: built once.
+    static const QString sms = location(PhoneFlowScreen::smsLogin);
+    return sms;
+}
 
 QString bindPhoneLocation(const std::optional<QString>& returnTo) { return pageWithReturnPath(kBindPhonePath, returnTo); }
 

@@ -36,7 +36,7 @@ enum class PhoneFlowScreen { smsLogin, passwordLogin, passwordReset, passwordSet
 // path is given.
 [[nodiscard]] QString location(PhoneFlowScreen screen, const std::optional<QString>& returnTo = std::nullopt);
 // The plain SMS sign-in location: the SMS step without a return path.
-[[nodiscard]] QString smsSignInLocation();
+[[nodiscard]] const QString& smsSignInLocation();
 
 // "/bind-phone", with the single value "returnTo" when a non-empty return
 // path is given.

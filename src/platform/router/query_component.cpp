@@ -38,6 +38,15 @@ QString encodeQueryComponent(QStringView text) {
             plainFrom = i + 1;
             continue;
         }
+        // Reserved ASCII (every "/" of a return path) is one byte: written
+        // without going through a UTF-8 conversion of its own.
+        if (c < 0x80) {
+            out.append(u'%');
+            out.append(QLatin1Char(kHexDigits[c >> 4]));
+            out.append(QLatin1Char(kHexDigits[c & 0xF]));
+            plainFrom = i + 1;
+            continue;
+        }
         // A surrogate pair is one character of two code units.
         qsizetype length = 1;
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) length = 2;

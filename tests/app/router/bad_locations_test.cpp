@@ -66,6 +66,13 @@ void checkReturnPathRules(const Location& uri) {
     const Location built = Location::parse(target);
     EXPECT_EQ(built.path, u"/phone-auth");
     EXPECT_EQ(built.values.value(u"step"), QStringLiteral("sms"));
+    const bool guarded = !isAuthLocation(uri.path) && uri.path != u"/bind-phone" && uri.path != u"/update-required" &&
+                         !redirectLegacyLoginPaths(uri);
+    if (guarded) {
+        // The redirect's own way of writing the signed-out answer is withReturnTo's.
+        app::version::VersionGateResult allow;
+        EXPECT_EQ(appRouterRedirect(uri, uri.path, allow, SignInSnapshot{}), target);
+    }
     if (!isAuthLocation(uri.path)) {
         // The return path survives the encoder and the decoder unchanged.
         const QString expected = uri.hasQuery() ? uri.path + u'?' + *uri.rawQuery : uri.path;
