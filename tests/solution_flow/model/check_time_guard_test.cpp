@@ -23,7 +23,7 @@ qint64 threadMilliseconds() {
 // of 500 segments and about 2,000 edges, must stay far inside a user's
 // patience even in the sanitizer build: a quadratic pass, or a text read
 // again in every pass, shows here first. (A lightly loaded machine takes about
-// 0.7 s of thread time.)
+// 0.5 s of thread time.)
 TEST(SolutionFlowCheckTimeGuard, FiveHundredSegmentsWithinTwoSeconds) {
     const auto flow = testing_support::buildSeededFlow({.segments = 500});
     ASSERT_GE(flow->edges().size(), 1900u);
