@@ -8,6 +8,8 @@ namespace app::shared_views {
 
 // The product's icon beside its name "途衡" with a raised "®".
 class BrandMark : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit BrandMark(QWidget* parent = nullptr);
 };
@@ -15,6 +17,8 @@ public:
 // The body of the "关于我们" dialog: what the product is for, in headed
 // paragraphs.
 class AboutMissionText : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit AboutMissionText(QWidget* parent = nullptr);
 

@@ -60,6 +60,8 @@ inline constexpr auto kOpenLinkFailedText = "无法打开链接，请稍后重�
 
 // "浏览器打开" under a help topic's in-program video.
 class BrowserOpenButton : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit BrowserOpenButton(Ptr<HelpTopicPublicLink> link, QWidget* parent = nullptr);
     [[nodiscard]] bool failed() const { return failed_; }
@@ -77,6 +79,8 @@ private:
 // One chip of the link chooser: opens the link's app or page, with the
 // topic's other addresses as fallbacks.
 class HelpLinkChip : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     HelpLinkChip(Ptr<HelpTopicPublicConfig> topic, Ptr<HelpTopicPublicLink> link, QWidget* parent = nullptr);
     [[nodiscard]] bool failed() const { return failed_; }

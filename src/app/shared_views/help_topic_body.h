@@ -30,6 +30,8 @@ inline constexpr auto kHelpChooserHint = "选择你常用的应用查看视频�
 
 // Its children in rows, wrapping, `spacing` apart both ways.
 class WrapRow : public QWidget {
+    Q_OBJECT
+
 public:
     explicit WrapRow(int spacing, QWidget* parent = nullptr) : QWidget(parent), spacing_(spacing) {}
     void addWidget(QWidget* child);
@@ -48,6 +50,8 @@ private:
 
 // The chooser of a topic's links: one chip per link, in the topic's order.
 class HelpVideoChannelSheet : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit HelpVideoChannelSheet(const HelpTopicResult& topic, QWidget* parent = nullptr);
 };
@@ -55,6 +59,8 @@ public:
 // A help dialog's content: the page's own description and, for a topic key,
 // the topic's videos.
 class HelpTopicDialogBody : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     HelpTopicDialogBody(QWidget* description, const QString& topicKey, const HelpTopicResult& topic,
                         platform::state::Container& container, QWidget* parent = nullptr);
@@ -63,6 +69,8 @@ public:
 // One help video in a page of its own. It never closes itself: the close
 // button, escape and a back request all go to on-close.
 class HelpVideoDialog : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     HelpVideoDialog(QString source, QString title, std::function<void()> onClose,
                     platform::state::Container& container, QWidget* parent = nullptr);

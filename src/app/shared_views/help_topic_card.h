@@ -27,6 +27,8 @@ struct PopoverTriggerState {
 // hover shows the label, and a host's replay request shows the label once by
 // itself.
 class HelpTopicCard : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     struct Options {
         QString key;

@@ -26,6 +26,8 @@ struct HelpVideoPlayerState {
 // itself once, on the first frame that has a player, and offers the start
 // button when that start is refused.
 class HelpVideoPlayer : public QWidget {
+    Q_OBJECT
+
 public:
     HelpVideoPlayer(QString url, platform::state::Container& container, QWidget* parent = nullptr);
     ~HelpVideoPlayer() override;

@@ -22,6 +22,8 @@ namespace app::shared_views {
 
 // The child on a card surface, inset by the given amounts.
 class PaddedPanel : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit PaddedPanel(QWidget* child, QMargins inset = QMargins(8, 8, 8, 8), QWidget* parent = nullptr);
     [[nodiscard]] platform::ui::Card* card() const { return card_; }
@@ -31,11 +33,15 @@ private:
 };
 
 class ContentNotice : public PaddedPanel {
+    Q_OBJECT
+
 public:
     explicit ContentNotice(const QString& text, QWidget* parent = nullptr);
 };
 
 class FinalAnswerSection : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit FinalAnswerSection(const QString& finalAnswerDelta, QWidget* parent = nullptr);
 };
@@ -43,6 +49,8 @@ public:
 // The stem of a problem: the failure text, the loading skeleton or the
 // stem's rich content.
 class ProblemContentSection : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     ProblemContentSection(std::optional<QString> stemDelta, bool loading, std::int64_t learningSpectrumId,
                           QWidget* parent = nullptr);
@@ -51,6 +59,8 @@ public:
 // "途衡" over the read-only solution-flow view, which takes the remaining
 // height; the host's inputs go to that view unchanged.
 class SolutionFlowEntryButton : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit SolutionFlowEntryButton(std::any flowViewInputs, QWidget* parent = nullptr);
 };
@@ -59,11 +69,15 @@ public:
 [[nodiscard]] double problemProgress(int current, int total);
 
 class ProblemIndexHeader : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     ProblemIndexHeader(int current, int total, QWidget* parent = nullptr);
 };
 
 class LearningModeBadge : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit LearningModeBadge(const QString& label, QWidget* parent = nullptr);
 };
@@ -73,6 +87,8 @@ enum class LearningAction { continueOnly, selfEvaluate, next };
 [[nodiscard]] LearningAction learningActionOf(bool selfEvaluate, bool continueOnly);
 
 class LearningActionSelector : public QWidget {
+    Q_OBJECT
+
 public:
     LearningActionSelector(std::any learningState, bool selfEvaluate, bool continueOnly, QWidget* parent = nullptr);
     [[nodiscard]] LearningAction action() const { return action_; }
@@ -84,6 +100,8 @@ private:
 // One option card of the learning-mode picker; the whole card is the tap
 // target, and Enter activates it when focused.
 class LearningModeOption : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     struct Options {
         QString icon;
@@ -113,12 +131,16 @@ private:
 
 // The read-only page of a section node opened from a preview.
 class SectionLectureCard : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     SectionLectureCard(const QString& title, const QString& lectureDelta, std::int64_t learningSpectrumId,
                        QWidget* parent = nullptr);
 };
 
 class SpectrumSearchSkeleton : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit SpectrumSearchSkeleton(QWidget* parent = nullptr);
 

@@ -39,6 +39,8 @@ private:
 // A payment method: its logo, its label and, when selected, a check, a
 // thicker primary border and a faint primary fill, eased over 160 ms.
 class PaymentMethodTile : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     PaymentMethodTile(QString label, QString logoAsset, bool selected, std::function<void()> onTap,
                       QWidget* parent = nullptr);
@@ -66,6 +68,8 @@ private:
 };
 
 class PaymentMethodSelector : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     PaymentMethodSelector(RechargePaymentMethod method, std::function<void(RechargePaymentMethod)> onSelect,
                           QWidget* parent = nullptr);
@@ -81,6 +85,8 @@ private:
 // A 36 px strip of fixed amounts with a highlight that slides to the
 // selected one over 180 ms.
 class RechargeAmountPicker : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     RechargeAmountPicker(std::vector<int> amounts, std::optional<int> selected, std::function<void(int)> onSelect,
                          QWidget* parent = nullptr);

@@ -26,6 +26,8 @@ struct RoleViewSwitchState {
 // value; the tooltip shows only in the author's view: 500 ms after the mouse
 // comes to rest, or at once on a long press until 1500 ms after it ends.
 class RoleViewSwitch : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     RoleViewSwitch(bool value, std::function<void(bool)> onChanged, QWidget* parent = nullptr);
 

@@ -9,6 +9,8 @@ namespace app::shared_views {
 // Keeps the screen on while held, through the desktop's screen-saver
 // inhibit interface on the session bus; where there is none, nothing.
 class ScreenAwake : public QObject {
+    Q_OBJECT
+
 public:
     explicit ScreenAwake(QObject* parent = nullptr) : QObject(parent) {}
     ~ScreenAwake() override { release(); }

@@ -19,6 +19,8 @@ namespace app::shared_views {
 // Above a seat-grant list: busy, the batch actions of a selection, or the
 // toggle-all button and the total.
 class SeatGrantBatchBar : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     struct Options {
         int total = 0;
@@ -34,6 +36,8 @@ public:
 
 // One selectable row of a seat-grant list, under "seat-grant-row-" + id.
 class SeatGrantRow : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     struct Options {
         QString id;

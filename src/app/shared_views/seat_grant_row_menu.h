@@ -21,6 +21,8 @@ struct SeatGrantRowAction {
 
 // The "more" menu at the end of a seat-grant row; empty without actions.
 class SeatGrantRowMenu : public QWidget {
+    Q_OBJECT
+
 public:
     SeatGrantRowMenu(QString rowId, std::vector<SeatGrantRowAction> actions, QWidget* parent = nullptr);
     [[nodiscard]] platform::ui::Button* trigger() const { return trigger_; }

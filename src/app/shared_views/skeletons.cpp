@@ -14,6 +14,10 @@ namespace app::shared_views {
 
 namespace {
 
+// A placeholder is as tall as its shapes: extra height must not open its
+// gaps.
+void keepNaturalHeight(QWidget* host) { host->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); }
+
 QVBoxLayout* bareColumn(QWidget* host, int spacing) {
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
@@ -32,6 +36,7 @@ void fillMarkAndLine(QHBoxLayout* row) {
 // The two seat-grant list placeholders differ only in their key.
 void buildFixedList(QWidget* host, const QString& key) {
     host->setObjectName(key);
+    keepNaturalHeight(host);
     auto* column = bareColumn(host, 10);
     for (int i = 0; i < 4; ++i) {
         auto* row = new QWidget(host);
@@ -73,6 +78,7 @@ SkeletonRow::SkeletonRow(QWidget* parent) : QWidget(parent) {
 SkeletonRows::SkeletonRows(const QString& key, const QString& rowKeyPrefix, int rowCount, int rowSpacing,
                            std::optional<QMargins> inset, QWidget* parent)
     : QWidget(parent) {
+    keepNaturalHeight(this);
     setObjectName(key);
     auto* column = bareColumn(this, rowSpacing);
     if (inset) {
@@ -101,6 +107,7 @@ MediaPlaceholderSkeleton::MediaPlaceholderSkeleton(qreal fallbackWidth, qreal fa
 }
 
 RichTextBodySkeleton::RichTextBodySkeleton(const QString& key, QWidget* parent) : QWidget(parent) {
+    keepNaturalHeight(this);
     setObjectName(key);
     auto* outer = bareColumn(this, 0);
     auto* content = new QWidget(this);
@@ -141,6 +148,7 @@ void SpectrumCardSkeleton::resizeEvent(QResizeEvent*) {
 }
 
 SpectrumGridSkeleton::SpectrumGridSkeleton(std::optional<QMargins> inset, QWidget* parent) : QWidget(parent) {
+    keepNaturalHeight(this);
     setObjectName(QStringLiteral("app-spectrum-grid-skeleton"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(inset.value_or(QMargins()));
@@ -183,6 +191,7 @@ protected:
 }  // namespace
 
 AccessRequestSkeleton::AccessRequestSkeleton(QWidget* parent) : QWidget(parent) {
+    keepNaturalHeight(this);
     setObjectName(QStringLiteral("access-request-skeleton"));
     auto* column = bareColumn(this, 0);
     column->setContentsMargins(12, 12, 12, 12);
@@ -196,6 +205,7 @@ AccessRequestSkeleton::AccessRequestSkeleton(QWidget* parent) : QWidget(parent) 
 }
 
 SeatGrantPageSkeleton::SeatGrantPageSkeleton(QWidget* parent) : QWidget(parent) {
+    keepNaturalHeight(this);
     setObjectName(QStringLiteral("seat-grant-dialog-skeleton"));
     auto* column = bareColumn(this, 12);
     for (int i = 0; i < 2; ++i) {

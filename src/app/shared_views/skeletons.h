@@ -15,6 +15,8 @@ namespace app::shared_views {
 // A rounded rectangle of a fixed height; without a width it takes the width
 // it is given.
 class SkeletonBar : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     SkeletonBar(std::optional<qreal> width, qreal height, qreal radius, QWidget* parent = nullptr);
     [[nodiscard]] qreal radius() const { return radius_; }
@@ -31,6 +33,8 @@ private:
 
 // A bar with radius 4; no width: it fills the flexible slot it sits in.
 class SkeletonLine : public SkeletonBar {
+    Q_OBJECT
+
 public:
     SkeletonLine(std::optional<qreal> width, qreal height, QWidget* parent = nullptr)
         : SkeletonBar(width, height, 4, parent) {}
@@ -38,11 +42,15 @@ public:
 
 // One list line: a square mark, a flexible line and a short trailing line.
 class SkeletonRow : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SkeletonRow(QWidget* parent = nullptr);
 };
 
 class SkeletonRows : public QWidget {
+    Q_OBJECT
+
 public:
     SkeletonRows(const QString& key, const QString& rowKeyPrefix, int rowCount, int rowSpacing,
                  std::optional<QMargins> inset = std::nullopt, QWidget* parent = nullptr);
@@ -53,6 +61,8 @@ public:
 [[nodiscard]] QSizeF mediaPlaceholderSize(QSizeF maxSize, QSizeF fallback);
 
 class MediaPlaceholderSkeleton : public SkeletonBar {
+    Q_OBJECT
+
 public:
     MediaPlaceholderSkeleton(qreal fallbackWidth, qreal fallbackHeight, QWidget* parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override { return fallback_; }
@@ -64,12 +74,16 @@ private:
 inline constexpr auto kRichTextBodySkeletonContentKey = "rich-text-body-skeleton-content";
 
 class RichTextBodySkeleton : public QWidget {
+    Q_OBJECT
+
 public:
     explicit RichTextBodySkeleton(const QString& key, QWidget* parent = nullptr);
 };
 
 // A 16:9 bar as wide as the card and a line 0.7 of that width under it.
 class SpectrumCardSkeleton : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SpectrumCardSkeleton(const QString& key, QWidget* parent = nullptr);
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -87,31 +101,43 @@ private:
 };
 
 class SpectrumGridSkeleton : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SpectrumGridSkeleton(std::optional<QMargins> inset = std::nullopt, QWidget* parent = nullptr);
 };
 
 class AccessRequestSkeletonTile : public QWidget {
+    Q_OBJECT
+
 public:
     explicit AccessRequestSkeletonTile(const QString& key, QWidget* parent = nullptr);
 };
 
 class AccessRequestSkeleton : public QWidget {
+    Q_OBJECT
+
 public:
     explicit AccessRequestSkeleton(QWidget* parent = nullptr);
 };
 
 class SeatGrantPageSkeleton : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SeatGrantPageSkeleton(QWidget* parent = nullptr);
 };
 
 class SeatGrantBankListSkeleton : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SeatGrantBankListSkeleton(QWidget* parent = nullptr);
 };
 
 class SeatGrantViewerListSkeleton : public QWidget {
+    Q_OBJECT
+
 public:
     explicit SeatGrantViewerListSkeleton(QWidget* parent = nullptr);
 };

@@ -32,6 +32,8 @@ namespace app::shared_views {
 // never an icon. Full: the kit's alert panel, a default icon when none is
 // given, and the action centred 12 below it.
 class EmptyStateView : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     struct Options {
         QWidget* icon = nullptr;
@@ -46,6 +48,8 @@ public:
 // A badge of the kit around a label at 11 px; nothing at all for an empty
 // label. A feedback case under active support gets a pill of its own.
 class StatusBadge : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     StatusBadge(const QString& label, platform::ui::BadgeVariant variant,
                 std::optional<protocol::models::FeedbackCaseStatus> status = std::nullopt, int labelWeight = 500,
@@ -63,12 +67,16 @@ private:
 
 // An 8 x 8 destructive badge without spacing, laid over a tab or icon.
 class UnreadDot : public platform::ui::Badge {
+    Q_OBJECT
+
 public:
     explicit UnreadDot(QWidget* parent = nullptr);
 };
 
 // A bare page: a header with only the back button, and the child.
 class CenteredMessageFrame : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     explicit CenteredMessageFrame(QWidget* child, QWidget* parent = nullptr);
 };
@@ -76,6 +84,8 @@ public:
 // A failed asynchronous value: writes "error:" with its text and a stack
 // dump every time it is built or given a new error, and shows the text.
 class AsyncErrorView : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     AsyncErrorView(std::exception_ptr error, std::optional<platform::StackTrace> stack = std::nullopt,
                    QWidget* parent = nullptr);
@@ -103,6 +113,8 @@ struct RoundedCorners {
 // The panel of a sheet in the background colour, clipped with radius 16 on
 // the corners that face away from the sheet's edge.
 class SheetFrame : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     SheetFrame(platform::ui::SheetSide side, QWidget* child, QWidget* parent = nullptr);
     [[nodiscard]] QPainterPath panelPath() const;
@@ -121,6 +133,8 @@ private:
 // The kit's avatar; the image comes from a usable address, the placeholder
 // stands while it loads, when it fails and for any other address.
 class UserAvatar : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     UserAvatar(std::optional<QString> url, qreal size, QWidget* parent = nullptr);
     [[nodiscard]] platform::ui::Avatar* avatar() const { return avatar_; }
@@ -138,6 +152,8 @@ private:
 // The back arrow of page headers, with "返回" 4 px below it. Without an
 // on-back it pops the route or the top dialog.
 class AppBackButton : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     using OnBack = std::function<QCoro::Task<>()>;
     explicit AppBackButton(OnBack onBack = {}, QWidget* parent = nullptr);

@@ -13,6 +13,8 @@ enum class AppVideoPlaceholderMode { loading, neutral, error };
 // What stands in a video's place while it loads, when it failed or when
 // there is nothing to play.
 class StatusBanner : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     StatusBanner(AppVideoPlaceholderMode mode, std::optional<QString> message, bool fillWidth,
                  QWidget* parent = nullptr);
@@ -30,6 +32,8 @@ private:
 // Keeps its one child at 16:9 of the width it is given, centred in the
 // height it has.
 class AspectRatioBox : public QWidget {
+    Q_OBJECT
+
 public:
     explicit AspectRatioBox(QWidget* child = nullptr, qreal radius = 0, QWidget* parent = nullptr);
     void setChild(QWidget* child);

@@ -31,6 +31,8 @@ using std::chrono::milliseconds;
 // The overlay controls of a video: a large start button while playback waits
 // for the user, and a play/pause button with a seek bar along the bottom.
 class VideoPlaybackControls : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
 public:
     VideoPlaybackControls(platform::media::MediaPlayer* player, bool showStartButton, std::function<void()> onPlay,
                           QWidget* parent = nullptr);

@@ -1,0 +1,135 @@
+#include "app/media/player_provider.h"
+#include "app/shared_views/help_topic_body.h"
+#include "app/shared_views/help_video_player.h"
+#include "app/shared_views/status_banner.h"
+#include "app/shared_views/video_playback_controls.h"
+#include "app/updater/package_server.h"
+#include "platform/media/wav_file.h"
+#include "platform/state/container.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "shared_views_test.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace app::shared_views {
+namespace {
+
+using namespace shared_views_testing;
+using namespace std::chrono_literals;
+
+TEST(HelpVideoBoxTest, SizingTable) {
+    struct Case {
+        qreal width;
+        qreal height;
+        QSizeF box;
+    };
+    for (const auto& c : {Case{999, 900, {960, 540}}, Case{800, 300, {16.0 * 300 / 9, 300}}, Case{20, 500, {0, 0}},
+                          Case{432, 0, {400, 225}}, Case{432, 1000, {400, 225}}}) {
+        const auto box = helpVideoBoxSize(c.width, c.height);
+        EXPECT_NEAR(box.width(), c.box.width(), 1e-9) << c.width << "x" << c.height;
+        EXPECT_NEAR(box.height(), c.box.height(), 1e-9) << c.width << "x" << c.height;
+    }
+}
+
+class HelpVideoTest : public SharedViewsTest {
+protected:
+    void SetUp() override {
+        SharedViewsTest::SetUp();
+        app::media::setPlayerSettings({QStringLiteral("null"), QStringLiteral("null")});
+        server.serve("/help.wav", 200, platform::media::testing::wavFile(3000));
+    }
+    void TearDown() override {
+        SharedViewsTest::TearDown();
+        platform::async::drainMicrotasks();
+        EXPECT_EQ(app::media::livePlayerCount(), 0);
+    }
+    // The engine works in real time; the views' own waits run on the
+    // virtual clock.
+    bool realWait(const std::function<bool()>& done) {
+        return async_testing::pumpEventsUntil(
+            [&] {
+                platform::async::drainMicrotasks();
+                return done();
+            },
+            8000ms);
+    }
+
+    app::updater::testing::PackageServer server;
+    platform::state::Container container;
+};
+
+TEST_F(HelpVideoTest, BlankAddressShowsItsPlaceholderAndAsksForNoPlayer) {
+    auto* player = show(new HelpVideoPlayer(QStringLiteral("   "), container), {480, 300});
+    auto* banner = player->findChild<StatusBanner*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->mode(), AppVideoPlaceholderMode::neutral);
+    EXPECT_EQ(banner->findChild<platform::ui::Label*>()->text(), QStringLiteral("视频地址为空"));
+    EXPECT_EQ(app::media::livePlayerCount(), 0);
+    EXPECT_EQ(server.requests, 0);
+}
+
+TEST_F(HelpVideoTest, AnAddressThatFailsShowsTheFailurePlaceholder) {
+    auto* player = show(new HelpVideoPlayer(QStringLiteral("file:///etc/hostname"), container), {480, 300});
+    ASSERT_TRUE(realWait([&] {
+        auto* banner = player->findChild<StatusBanner*>();
+        return banner != nullptr && banner->mode() == AppVideoPlaceholderMode::error;
+    }));
+    EXPECT_EQ(player->findChild<StatusBanner*>()->findChild<platform::ui::Label*>()->text(),
+              QStringLiteral("视频加载失败"));
+}
+
+TEST_F(HelpVideoTest, ServedVideoStartsByItselfAndPausesThroughTheControls) {
+    int closes = 0;
+    auto* dialog = show(new HelpVideoDialog(server.url("/help.wav").toString(), QStringLiteral("如何编辑题谱"),
+                                            [&] { ++closes; }, container),
+                        {800, 560});
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("如何编辑题谱"));
+    auto* player = dialog->player();
+    EXPECT_EQ(player->objectName(), QStringLiteral("help-video-player-") + server.url("/help.wav").toString());
+    // 800 x (560 - 48): 768 wide at 16:9.
+    EXPECT_EQ(player->size(), QSize(768, 432));
+    EXPECT_NE(player->findChild<StatusBanner*>(), nullptr);
+    ASSERT_TRUE(realWait([&] { return player->controls() != nullptr; }));
+    EXPECT_FALSE(player->state().autoplayScheduled && player->player()->isPlaying());
+
+    frame();
+    EXPECT_TRUE(player->state().autoplayScheduled);
+    ASSERT_TRUE(realWait([&] { return player->player()->isPlaying(); }));
+    advance(250ms);
+    EXPECT_FALSE(player->state().showStartButton);
+    EXPECT_FALSE(player->controls()->startButton()->isVisible());
+    ASSERT_TRUE(realWait([&] { return player->controls()->playing(); }));
+
+    // A second frame does not start it again; the pause button pauses.
+    frame();
+    QTest::mouseClick(player->controls()->playPauseButton(), Qt::LeftButton);
+    ASSERT_TRUE(realWait([&] { return !player->player()->isPlaying() && !player->controls()->playing(); }));
+    advance(1000ms);
+    EXPECT_FALSE(player->player()->isPlaying());
+
+    // Escape leaves the choice to the caller.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(closes, 2);
+    window.reset();
+    settle();
+}
+
+TEST_F(HelpVideoTest, ClosingWhilePendingTouchesNothing) {
+    auto* player = show(new HelpVideoPlayer(server.url("/help.wav").toString(), container), {480, 300});
+    ASSERT_TRUE(realWait([&] { return player->controls() != nullptr; }));
+    frame();
+    window.reset();
+    settle();
+    advance(250ms);
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+}  // namespace app::shared_views
