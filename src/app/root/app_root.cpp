@@ -42,6 +42,9 @@ AppRoot::AppRoot(platform::state::Container& container, QWidget* parent) : QWidg
     appTheme_->setChild(textToasts_);
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { build(); });
     watcher_->refresh();
+    // The application hears of a new platform palette even where a widget
+    // (below a theme scope with its own palette) would not.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 AppRoot::~AppRoot() {
@@ -94,10 +97,12 @@ void AppRoot::buildPageChain() {
     textToasts_->setChild(notifierScope);
 }
 
-bool AppRoot::event(QEvent* event) {
+bool AppRoot::eventFilter(QObject* watched, QEvent* event) {
     // Mode "system" follows the platform: look again when its look changes.
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange) applyTheme(true);
-    return QWidget::event(event);
+    if (watched == QCoreApplication::instance() &&
+        (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::ThemeChange))
+        applyTheme(true);
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppRoot::resizeEvent(QResizeEvent* event) {

@@ -72,7 +72,7 @@ public:
     [[nodiscard]] app::router::AppRouter* router() const { return router_.get(); }
 
 protected:
-    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

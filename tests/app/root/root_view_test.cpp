@@ -138,6 +138,25 @@ TEST_F(RootViewTest, TheStoredThemeReplacesTheDarkBlueStart) {
     EXPECT_EQ(root->appRoot()->appThemeScope()->targetTheme().colors.primary, green.colors.primary);
 }
 
+TEST_F(RootViewTest, SystemModeFollowsThePlatformsAppearance) {
+    testing_support::awaitTask(
+        testing_support::awaitTask(app::preferences::appPreferences())->setString("app_theme_mode_v1", "system"));
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Window, QColor("#202020"));
+    QApplication::setPalette(dark);
+    showRoot();
+    auto* scope = root->appRoot()->pageThemeScope();
+    ASSERT_TRUE(pumpUntil([&] { return holder->container().read(app::root::appThemeSettingsProvider).mode ==
+                                       app::root::AppThemeModeOption::system; }));
+    EXPECT_TRUE(pumpUntil([&] { return scope->targetTheme().isDark(); }));
+    QPalette light = original;
+    light.setColor(QPalette::Window, QColor("#F4F4F4"));
+    QApplication::setPalette(light);
+    EXPECT_TRUE(pumpUntil([&] { return !scope->targetTheme().isDark(); }));
+    QApplication::setPalette(original);
+}
+
 TEST_F(RootViewTest, ANewContainerWithFivePagesAndADialogOpenRebuildsCleanly) {
     showRoot();
     auto& router = root->appRoot()->router()->router();
@@ -148,6 +167,7 @@ TEST_F(RootViewTest, ANewContainerWithFivePagesAndADialogOpenRebuildsCleanly) {
     ASSERT_TRUE(pumpUntil([&] { return root->appRoot()->shellNavigator()->modalCount() == 1; }));
     EXPECT_EQ(oldContainer.read(app::dialogs::activeScopeProvider).scope, app::dialogs::AppFocusScope::dialog);
     const QPointer<app::root::AppRoot> oldRoot = root->appRoot();
+    const auto* oldNotifier = oldRoot->state().rootNotifier.get();
 
     holder->reset();
     ASSERT_TRUE(pumpUntil([&] { return dialog->done && !oldRoot; }));
@@ -156,6 +176,7 @@ TEST_F(RootViewTest, ANewContainerWithFivePagesAndADialogOpenRebuildsCleanly) {
     EXPECT_EQ(root->rebuildCount(), 2);
     ASSERT_TRUE(pumpUntil([&] { return currentPage() != nullptr; }));
     EXPECT_EQ(root->appRoot()->router()->router().pages().size(), 1u);
+    EXPECT_NE(root->appRoot()->state().rootNotifier.get(), oldNotifier);
     EXPECT_EQ(holder->container().read(app::dialogs::activeScopeProvider).scope, app::dialogs::AppFocusScope::none);
     shell_test::pumpFor(50);
 }
