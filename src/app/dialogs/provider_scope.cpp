@@ -2,23 +2,11 @@
 
 #include "platform/state/container.h"
 
-#include <QResizeEvent>
 
 namespace app::dialogs {
 
 ProviderScope::ProviderScope(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(&container) {}
-
-void ProviderScope::setChild(QWidget* child) {
-    if (child_ == child) return;
-    delete child_;
-    child_ = child;
-    if (child_) {
-        child_->setParent(this);
-        child_->setGeometry(rect());
-        child_->show();
-    }
-}
+    : SingleChildWidget(parent), container_(&container) {}
 
 ProviderScope* ProviderScope::of(const QWidget* widget) {
     for (auto* w = const_cast<QWidget*>(widget); w; w = w->parentWidget()) {
@@ -30,11 +18,6 @@ ProviderScope* ProviderScope::of(const QWidget* widget) {
 platform::state::Container* ProviderScope::containerOf(const QWidget* widget) {
     auto* scope = of(widget);
     return scope ? scope->container_ : nullptr;
-}
-
-void ProviderScope::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (child_) child_->setGeometry(rect());
 }
 
 }  // namespace app::dialogs

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "app/dialogs/single_child_widget.h"
 
 namespace platform::state {
 class Container;
@@ -11,7 +11,7 @@ namespace app::dialogs {
 // Places a state container around the views below it, without owning it.
 // Views and dialogs find the container of the tree they sit in through
 // containerOf. The root view makes one per root container.
-class ProviderScope : public QWidget {
+class ProviderScope : public SingleChildWidget {
     Q_OBJECT
 
 public:
@@ -19,21 +19,13 @@ public:
 
     [[nodiscard]] platform::state::Container& container() const { return *container_; }
 
-    // The child fills the scope; the scope owns it.
-    void setChild(QWidget* child);
-    [[nodiscard]] QWidget* child() const { return child_; }
-
     // The nearest scope around `widget` (or the widget itself), or nullptr.
     [[nodiscard]] static ProviderScope* of(const QWidget* widget);
     // Its container, or nullptr.
     [[nodiscard]] static platform::state::Container* containerOf(const QWidget* widget);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     platform::state::Container* container_;
-    QWidget* child_ = nullptr;
 };
 
 }  // namespace app::dialogs

@@ -174,7 +174,7 @@ void CommandPalettePanel::paintEvent(QPaintEvent*) {
 }
 
 CommandPalette::CommandPalette(CommandPaletteConfig config, QWidget* parent)
-    : QWidget(parent), config_(std::move(config)), openShortcut_(new QShortcut(config_.openKeys, this)) {
+    : SingleChildWidget(parent), config_(std::move(config)), openShortcut_(new QShortcut(config_.openKeys, this)) {
     openShortcut_->setContext(Qt::WidgetWithChildrenShortcut);
     connect(openShortcut_, &QShortcut::activated, this, [this] { setOpen(true); });
 }
@@ -187,13 +187,6 @@ CommandPalette::~CommandPalette() {
 void CommandPalette::setItems(std::vector<CommandPaletteItem> items) {
     items_ = std::move(items);
     if (auto* shown = panel()) shown->filter(shown->searchField()->text());
-}
-
-void CommandPalette::setChild(QWidget* child) { platform::ui::setFillingChild(this, child_, child); }
-
-void CommandPalette::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (child_) child_->setGeometry(rect());
 }
 
 bool CommandPalette::isOpen() const { return route_ && !route_->isClosing(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/palette/command_palette_items.h"
+#include "app/dialogs/single_child_widget.h"
 #include "platform/ui/themed.h"
 
 #include <QPointer>
@@ -77,7 +78,7 @@ private:
 // outside (setOpen), closed by Escape, a tap outside, or a chosen entry, with
 // a 150 ms linear transition. Choosing an entry closes the palette first and
 // then runs the entry.
-class CommandPalette : public QWidget {
+class CommandPalette : public app::dialogs::SingleChildWidget {
     Q_OBJECT
 
 public:
@@ -87,10 +88,6 @@ public:
     void setItems(std::vector<CommandPaletteItem> items);
     [[nodiscard]] const std::vector<CommandPaletteItem>& items() const { return items_; }
     [[nodiscard]] const CommandPaletteConfig& config() const { return config_; }
-
-    // The child fills the palette's area; the palette owns it.
-    void setChild(QWidget* child);
-    [[nodiscard]] QWidget* child() const { return child_; }
 
     void setOpen(bool open);
     [[nodiscard]] bool isOpen() const;
@@ -103,15 +100,11 @@ public:
 signals:
     void openChanged(bool open);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void choose(const CommandPaletteItem* item);
 
     CommandPaletteConfig config_;
     std::vector<CommandPaletteItem> items_;
-    QWidget* child_ = nullptr;
     QShortcut* openShortcut_;
     QPointer<platform::ui::ModalRoute> route_;
 };

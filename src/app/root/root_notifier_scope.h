@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/dialogs/single_child_widget.h"
+
 #include <QObject>
-#include <QWidget>
 
 namespace app::root {
 
@@ -20,23 +21,18 @@ signals:
 };
 
 // Carries the root notifier around the page below it.
-class RootNotifierScope : public QWidget {
+class RootNotifierScope : public app::dialogs::SingleChildWidget {
     Q_OBJECT
 
 public:
     RootNotifierScope(RootNotifier* notifier, QWidget* child, QWidget* parent = nullptr);
 
     [[nodiscard]] RootNotifier* notifier() const { return notifier_; }
-    [[nodiscard]] QWidget* child() const { return child_; }
     // The notifier of the nearest scope around `widget`, or nullptr.
     [[nodiscard]] static RootNotifier* of(const QWidget* widget);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     RootNotifier* notifier_;
-    QWidget* child_;
 };
 
 }  // namespace app::root

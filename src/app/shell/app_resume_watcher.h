@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "app/dialogs/single_child_widget.h"
 
 namespace platform::state {
 class Container;
@@ -14,20 +14,15 @@ namespace app::shell {
 
 // Shows its child unchanged and starts the version gate's refresh, without
 // waiting for it, each time the application returns to the foreground.
-class AppResumeWatcher : public QWidget {
+class AppResumeWatcher : public app::dialogs::SingleChildWidget {
     Q_OBJECT
 
 public:
     AppResumeWatcher(platform::state::Container& container, QWidget* child, QWidget* parent = nullptr);
 
-    [[nodiscard]] QWidget* child() const { return child_; }
     [[nodiscard]] app::version::ResumeWatcher* lifecycle() const { return watcher_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    QWidget* child_;
     app::version::ResumeWatcher* watcher_;
 };
 
