@@ -134,6 +134,26 @@ void BM_BuildAndLayOut(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAndLayOut)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// The first build over a new index, as after an edit: the adapter reads the
+// index and numbers its nodes, then the map is built; the records are the
+// same, so the cards' sizes come from the cache.
+void BM_BuildOverNewIndex(benchmark::State& state) {
+    BenchMap map(int(state.range(0)));
+    cards::NodeCardCache cache;
+    auto built = canvas::buildMap(map.spec, cache, theme());
+    layout::MindmapLayout spare;
+    for (auto _ : state) {
+        auto spec = map.spec;
+        spec.source = std::make_shared<const canvas::MindMapIndexSource>(map.index);
+        auto next = canvas::buildMap(spec, cache, theme(), std::move(spare));
+        spare = std::move(built.layout);
+        built = std::move(next);
+        benchmark::DoNotOptimize(built.layout.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildOverNewIndex)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 // A rebuild as the canvas takes it: the new layout with equal values, and
 // the diff of what the viewport shows (nothing to repaint).
 void BM_ShowEqualLayout(benchmark::State& state) {

@@ -17,38 +17,72 @@ MindMapIndexSource::MindMapIndexSource(std::shared_ptr<const editor::MindMapInde
         return;
     }
     const auto& nodes = index_->nodes();
-    entries_.reserve(qsizetype(nodes.size()));
-    for (const auto& record : nodes) {
-        if (!record) continue;
-        const QString id = record->id().toString();
+    std::vector<layout::TreeGraph::Node> numbered;
+    numbered.reserve(nodes.size());
+    records_.reserve(nodes.size());
+    numbers_.reserve(qsizetype(nodes.size()));
+    // Children are numbered by their record: a pointer's hash costs far less
+    // than an id text's.
+    QHash<const protocol::models::ServerNode*, int> numberOfRecord;
+    numberOfRecord.reserve(qsizetype(nodes.size()));
+    const auto numberOf = [&](const editor::NodePtr& record) {
+        if (!record) return -1;
+        const auto it = numberOfRecord.constFind(record.get());
+        if (it != numberOfRecord.cend()) return *it;
         // With duplicate ids the index keeps the last node; so does this.
         const auto& kept = index_->node(record->id());
-        Entry entry{kept, {layoutKindOf(kept->kind()), {}}};
-        const auto& children = index_->children(record->id());
-        entry.node.childIds.reserve(qsizetype(children.size()));
-        for (const auto& child : children) entry.node.childIds << child->id().toString();
-        entries_.insert(id, std::move(entry));
+        if (!kept) return -1;
+        if (kept != record) {
+            const auto known = numberOfRecord.constFind(kept.get());
+            if (known != numberOfRecord.cend()) return *known;
+        }
+        QString id = kept->id().toString();
+        const auto byId = numbers_.constFind(id);
+        if (byId != numbers_.cend()) return *byId;
+        const int number = int(numbered.size());
+        numbered.push_back({id, layoutKindOf(kept->kind()), 0, 0});
+        records_.push_back(kept);
+        numberOfRecord.insert(kept.get(), number);
+        numbers_.insert(std::move(id), number);
+        return number;
+    };
+    for (const auto& record : nodes) (void)numberOf(record);
+
+    std::vector<int> children;
+    children.reserve(nodes.size());
+    for (int number = 0; number < int(numbered.size()); ++number) {
+        const int first = int(children.size());
+        // Edge order; a child listed twice stays twice.
+        for (const auto& child : index_->children(records_[std::size_t(number)]->id())) {
+            if (const int n = numberOf(child); n >= 0) children.push_back(n);
+        }
+        numbered[std::size_t(number)].firstChild = first;
+        numbered[std::size_t(number)].childCount = int(children.size()) - first;
     }
-    for (const auto& edge : index_->roots()) roots_ << edge.childId.toString();
-    graph_ = std::make_shared<const layout::TreeGraph>(layout::TreeGraph::resolve(*this));
-    recordsByNumber_.reserve(std::size_t(graph_->size()));
-    for (int number = 0; number < graph_->size(); ++number) recordsByNumber_.push_back(record(graph_->node(number).id));
+    std::vector<int> roots;
+    for (const auto& edge : index_->roots()) {
+        roots_ << edge.childId.toString();
+        if (const int n = numberOf(index_->node(edge.childId)); n >= 0) roots.push_back(n);
+    }
+    graph_ = std::make_shared<const layout::TreeGraph>(std::move(numbered), std::move(children), std::move(roots));
+}
+
+std::optional<layout::TreeNode> MindMapIndexSource::node(const QString& id) const {
+    const auto it = numbers_.constFind(id);
+    if (it == numbers_.cend()) return std::nullopt;
+    layout::TreeNode node{graph_->node(*it).kind, {}};
+    for (const int child : graph_->childrenOf(*it)) node.childIds << graph_->node(child).id;
+    return node;
+}
+
+editor::NodePtr MindMapIndexSource::record(const QString& id) const {
+    const auto it = numbers_.constFind(id);
+    return it == numbers_.cend() ? nullptr : records_[std::size_t(*it)];
 }
 
 const editor::NodePtr& MindMapIndexSource::recordAt(int number) const {
     static const editor::NodePtr none;
-    return number >= 0 && std::size_t(number) < recordsByNumber_.size() ? recordsByNumber_[std::size_t(number)] : none;
-}
-
-std::optional<layout::TreeNode> MindMapIndexSource::node(const QString& id) const {
-    const auto it = entries_.constFind(id);
-    if (it == entries_.cend()) return std::nullopt;
-    return it->node;
-}
-
-editor::NodePtr MindMapIndexSource::record(const QString& id) const {
-    const auto it = entries_.constFind(id);
-    return it == entries_.cend() ? nullptr : it->record;
+    return number >= 0 && std::size_t(number) < records_.size() ? records_[std::size_t(number)] : none;
 }
 
 }  // namespace mindmap::canvas

@@ -12,15 +12,15 @@ namespace mindmap::canvas {
 // The mind map's view of the editing session's node index: its roots in
 // root order, a node by id, and its children in edge order (a child listed
 // twice stays twice; several parents and cycles are the layout's to handle).
-// The index never changes, so the ids and kinds are read once, here, and the
-// numbered graph the layout walks is resolved once and lent to every rebuild.
+// The index never changes, so its nodes are numbered once, here, straight
+// from its records, and the graph is lent to every rebuild.
 class MindMapIndexSource final : public layout::TreeSource {
 public:
     explicit MindMapIndexSource(std::shared_ptr<const editor::MindMapIndex> index);
 
     [[nodiscard]] QStringList rootIds() const override { return roots_; }
     [[nodiscard]] std::optional<layout::TreeNode> node(const QString& id) const override;
-    [[nodiscard]] int nodeCountHint() const override { return int(entries_.size()); }
+    [[nodiscard]] int nodeCountHint() const override { return graph_->size(); }
     [[nodiscard]] std::shared_ptr<const layout::TreeGraph> graph() const override { return graph_; }
 
     // The record behind an id the layout names, or null.
@@ -30,16 +30,12 @@ public:
     [[nodiscard]] const std::shared_ptr<const editor::MindMapIndex>& index() const { return index_; }
 
 private:
-    struct Entry {
-        editor::NodePtr record;
-        layout::TreeNode node;
-    };
-
     std::shared_ptr<const editor::MindMapIndex> index_;
-    QHash<QString, Entry> entries_;
     QStringList roots_;
+    // Every node of the index, numbered in the index's order.
     std::shared_ptr<const layout::TreeGraph> graph_;
-    std::vector<editor::NodePtr> recordsByNumber_;
+    std::vector<editor::NodePtr> records_;  // by number
+    QHash<QString, int> numbers_;
 };
 
 [[nodiscard]] layout::NodeKind layoutKindOf(protocol::models::ServerNodeKind kind);

@@ -246,10 +246,11 @@ void NodeCardCache::beginBuild(const Theme& theme) {
 }
 
 void NodeCardCache::endBuild() {
-    // What this build did not ask for goes with the last build's entries.
-    entries_ = std::move(next_);
+    // What this build did not ask for goes with the last build's entries;
+    // their array is kept for the next build to fill.
+    std::swap(entries_, next_);
+    next_.clear();
     for (auto& entry : entries_) entry.taken = -1;
-    next_ = {};
     cursor_ = 0;
     indexed_ = false;
     index_.clear();

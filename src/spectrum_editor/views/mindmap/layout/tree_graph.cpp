@@ -1,11 +1,30 @@
 #include "spectrum_editor/views/mindmap/layout/tree_graph.h"
 
+#include "platform/core/failure.h"
+
 #include <QHash>
+
+#include <algorithm>
 
 namespace mindmap::layout {
 
 std::shared_ptr<const TreeGraph> TreeSource::graph() const {
     return std::make_shared<const TreeGraph>(TreeGraph::resolve(*this));
+}
+
+TreeGraph::TreeGraph(std::vector<Node> nodes, std::vector<int> children, std::vector<int> roots)
+    : nodes_(std::move(nodes)), children_(std::move(children)), roots_(std::move(roots)) {
+    const auto count = int(nodes_.size());
+    const auto inRange = [count](int number) { return number >= 0 && number < count; };
+    for (const auto& node : nodes_) {
+        if (node.firstChild < 0 || node.childCount < 0 ||
+            std::size_t(node.firstChild) + std::size_t(node.childCount) > children_.size()) {
+            throw platform::ArgumentError(QStringLiteral("A tree graph's child range lies outside its child list."));
+        }
+    }
+    if (!std::all_of(children_.begin(), children_.end(), inRange) || !std::all_of(roots_.begin(), roots_.end(), inRange)) {
+        throw platform::ArgumentError(QStringLiteral("A tree graph names a node it does not hold."));
+    }
 }
 
 TreeGraph TreeGraph::resolve(const TreeSource& source) {

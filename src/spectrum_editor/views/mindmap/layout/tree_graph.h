@@ -29,6 +29,12 @@ public:
     // roots; cycles and shared children are numbered once.
     [[nodiscard]] static TreeGraph resolve(const TreeSource& source);
 
+    TreeGraph() = default;
+    // A graph a source numbered itself: each node's children are the range
+    // [firstChild, firstChild + childCount) of `children`. Throws
+    // platform::ArgumentError when a range or a number lies outside.
+    TreeGraph(std::vector<Node> nodes, std::vector<int> children, std::vector<int> roots);
+
     [[nodiscard]] std::span<const int> roots() const { return roots_; }
     [[nodiscard]] int size() const { return int(nodes_.size()); }
     [[nodiscard]] const Node& node(int number) const { return nodes_[std::size_t(number)]; }
