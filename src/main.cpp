@@ -7,8 +7,9 @@
 #include "app/startup/run_startup.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
-#include "platform/media/media_engine.h"
+#include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
+#include "platform/media/media_engine.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -38,6 +39,9 @@ void stopForMissingAddress() {
 QCoro::Task<> start() {
     try {
         runtime = co_await app::startup::runStartup();
+        // The players' library loads once the first frame is painted, so
+        // that its many dependencies never hold up the first window.
+        platform::async::addPostFrameCallback(&platform::media::preloadMediaEngine);
     } catch (const app::startup::MissingServerAddressError&) {
         platform::async::reportUnhandledError(std::current_exception(), QStringLiteral("start-up"));
         qDebug().noquote() << app::startup::kMissingServerAddressMessage;

@@ -2,10 +2,15 @@
 
 namespace platform::media {
 
-// Makes the media engine ready for players, once per process: numbers are
-// read the C way (libmpv refuses to start otherwise), and the libmpv loaded
-// at run time must speak the client interface this program was built for.
-// Throws MediaError when it does not; a later call tries again.
+// Makes the media engine ready for players: numbers are read the C way,
+// which libmpv needs. libmpv itself is opened by the first player that needs
+// it, or beforehand by preloadMediaEngine.
 void initializeMediaEngine();
+
+// Starts opening libmpv on a thread of its own and returns at once. Call it
+// once the first window is up: while the library's two hundred dependencies
+// load, every other library load of the process waits, Qt's plugins
+// included.
+void preloadMediaEngine();
 
 }  // namespace platform::media

@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include <mpv/client.h>
+#include "platform/media/mpv_library.h"
 
 #include <clocale>
 #include <cmath>
@@ -38,9 +38,9 @@ constexpr quint64 kObservePause = 3;
 constexpr quint64 kObserveEof = 4;
 
 void setOption(mpv_handle* mpv, const char* name, const QByteArray& value) {
-    if (const int status = mpv_set_option_string(mpv, name, value.constData()); status < 0)
+    if (const int status = mpvLibrary().set_option_string(mpv, name, value.constData()); status < 0)
         throw MediaError(QStringLiteral("cannot set %1: %2")
-                             .arg(QString::fromLatin1(name), QString::fromLatin1(mpv_error_string(status))));
+                             .arg(QString::fromLatin1(name), QString::fromLatin1(mpvLibrary().error_string(status))));
 }
 
 milliseconds seconds(double value) { return milliseconds(std::llround(value * 1000.0)); }
@@ -62,24 +62,24 @@ bool isPlayableAddress(const QUrl& url) {
 MpvPlayer::MpvPlayer(const MpvSettings& settings, QObject* parent) : MediaPlayer(parent) {
     // libmpv refuses to start unless numbers are read the C way.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_ = mpv_create();
+    mpv_ = mpvLibrary().create();
     if (mpv_ == nullptr) throw MediaError(QStringLiteral("the media engine could not be created"));
     try {
         for (const auto& [name, value] : kLockedDown) setOption(mpv_, name, value);
         setOption(mpv_, "vo", settings.videoOutput.toUtf8());
         if (!settings.audioOutput.isEmpty()) setOption(mpv_, "ao", settings.audioOutput.toUtf8());
-        if (const int status = mpv_initialize(mpv_); status < 0)
-            throw MediaError(QString::fromLatin1(mpv_error_string(status)));
+        if (const int status = mpvLibrary().initialize(mpv_); status < 0)
+            throw MediaError(QString::fromLatin1(mpvLibrary().error_string(status)));
     } catch (...) {
-        mpv_terminate_destroy(std::exchange(mpv_, nullptr));
+        mpvLibrary().terminate_destroy(std::exchange(mpv_, nullptr));
         throw;
     }
-    mpv_observe_property(mpv_, kObservePosition, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv_, kObserveDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(mpv_, kObservePause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv_, kObserveEof, "eof-reached", MPV_FORMAT_FLAG);
+    mpvLibrary().observe_property(mpv_, kObservePosition, "time-pos", MPV_FORMAT_DOUBLE);
+    mpvLibrary().observe_property(mpv_, kObserveDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpvLibrary().observe_property(mpv_, kObservePause, "pause", MPV_FORMAT_FLAG);
+    mpvLibrary().observe_property(mpv_, kObserveEof, "eof-reached", MPV_FORMAT_FLAG);
     // Called on the engine's thread: only post, and let the UI thread drain.
-    mpv_set_wakeup_callback(
+    mpvLibrary().set_wakeup_callback(
         mpv_,
         [](void* self) {
             QMetaObject::invokeMethod(static_cast<MpvPlayer*>(self), &MpvPlayer::drainEvents, Qt::QueuedConnection);
@@ -90,10 +90,10 @@ MpvPlayer::MpvPlayer(const MpvSettings& settings, QObject* parent) : MediaPlayer
 MpvPlayer::~MpvPlayer() {
     // libmpv holds its wakeup lock while calling back, so once this returns
     // no callback can post to this object any more.
-    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    mpvLibrary().set_wakeup_callback(mpv_, nullptr, nullptr);
     // An open still waiting ends with a failure instead of never.
     settleOpen(QStringLiteral("the player was disposed"));
-    mpv_terminate_destroy(mpv_);
+    mpvLibrary().terminate_destroy(mpv_);
 }
 
 QCoro::Task<> MpvPlayer::open(QUrl url) {
@@ -106,9 +106,9 @@ QCoro::Task<> MpvPlayer::open(QUrl url) {
     setFlag("pause", true);
     const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
     const char* command[] = {"loadfile", address.constData(), "replace", nullptr};
-    if (const int status = mpv_command_async(mpv_, pending->request, command); status < 0) {
+    if (const int status = mpvLibrary().command_async(mpv_, pending->request, command); status < 0) {
         pending_.reset();
-        throw MediaError(QString::fromLatin1(mpv_error_string(status)));
+        throw MediaError(QString::fromLatin1(mpvLibrary().error_string(status)));
     }
     // `this` may be gone when the wait ends; only the shared state is used.
     co_await pending->done.wait();
@@ -132,22 +132,22 @@ void MpvPlayer::pause() { setFlag("pause", true); }
 void MpvPlayer::seek(milliseconds position) {
     const QByteArray target = QByteArray::number(static_cast<double>(position.count()) / 1000.0, 'f', 3);
     const char* command[] = {"seek", target.constData(), "absolute", nullptr};
-    mpv_command_async(mpv_, 0, command);
+    mpvLibrary().command_async(mpv_, 0, command);
 }
 
 void MpvPlayer::setVolume(double volume) {
     double value = std::clamp(volume, 0.0, 100.0);
-    mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    mpvLibrary().set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvPlayer::setFlag(const char* name, bool value) {
     int flag = value ? 1 : 0;
-    mpv_set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
+    mpvLibrary().set_property(mpv_, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::drainEvents() {
     while (mpv_ != nullptr) {
-        const mpv_event* event = mpv_wait_event(mpv_, 0);
+        const mpv_event* event = mpvLibrary().wait_event(mpv_, 0);
         if (event->event_id == MPV_EVENT_NONE) return;
         QPointer guard(this);
         handle(*event);
@@ -159,7 +159,7 @@ void MpvPlayer::handle(const mpv_event& event) {
     switch (event.event_id) {
     case MPV_EVENT_COMMAND_REPLY:
         if (pending_ && event.reply_userdata == pending_->request && event.error < 0)
-            settleOpen(QString::fromLatin1(mpv_error_string(event.error)));
+            settleOpen(QString::fromLatin1(mpvLibrary().error_string(event.error)));
         return;
     case MPV_EVENT_FILE_LOADED:
         settleOpen(QString());
@@ -167,7 +167,7 @@ void MpvPlayer::handle(const mpv_event& event) {
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         if (end->reason == MPV_END_FILE_REASON_ERROR)
-            settleOpen(QString::fromLatin1(mpv_error_string(end->error)));
+            settleOpen(QString::fromLatin1(mpvLibrary().error_string(end->error)));
         return;
     }
     case MPV_EVENT_PROPERTY_CHANGE: {

@@ -5,7 +5,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
-#include <mpv/render_gl.h>
+#include "platform/media/mpv_library.h"
 
 namespace platform::media {
 
@@ -38,8 +38,8 @@ void MpvVideoView::release() {
     makeCurrent();
     // The engine holds its lock while calling back, so no update is posted
     // to this view once the callback is cleared.
-    mpv_render_context_set_update_callback(render_, nullptr, nullptr);
-    mpv_render_context_free(std::exchange(render_, nullptr));
+    mpvLibrary().render_context_set_update_callback(render_, nullptr, nullptr);
+    mpvLibrary().render_context_free(std::exchange(render_, nullptr));
     doneCurrent();
 }
 
@@ -53,11 +53,11 @@ void MpvVideoView::initializeGL() {
         {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    if (mpv_render_context_create(&render_, player_->handle(), params) < 0) {
+    if (mpvLibrary().render_context_create(&render_, player_->handle(), params) < 0) {
         render_ = nullptr;
         return;
     }
-    mpv_render_context_set_update_callback(
+    mpvLibrary().render_context_set_update_callback(
         render_,
         [](void* self) {
             QMetaObject::invokeMethod(static_cast<MpvVideoView*>(self), qOverload<>(&QWidget::update),
@@ -81,7 +81,7 @@ void MpvVideoView::paintGL() {
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(render_, params);
+    mpvLibrary().render_context_render(render_, params);
 }
 
 }  // namespace platform::media

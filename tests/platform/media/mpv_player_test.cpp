@@ -1,5 +1,6 @@
 #include "platform/media/media_engine.h"
 #include "platform/media/media_error.h"
+#include "platform/media/mpv_library.h"
 #include "platform/media/mpv_player.h"
 #include "platform/media/mpv_video_controller.h"
 #include "app/updater/package_server.h"
@@ -29,12 +30,15 @@ bool waitUntil(const std::function<bool()>& condition, int limitMs = 5000) {
     return condition();
 }
 
-TEST(MediaEngineTest, InitializesOnceWithTheCNumberLocale) {
+TEST(MediaEngineTest, SetsTheCNumberLocaleAndLoadsTheLibraryOnce) {
     std::setlocale(LC_NUMERIC, "");
-    EXPECT_NO_THROW(initializeMediaEngine());
+    initializeMediaEngine();
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    // A second start-up in the same process finds it ready.
-    EXPECT_NO_THROW(initializeMediaEngine());
+    preloadMediaEngine();
+    preloadMediaEngine();  // a second start in the same process finds it loading or loaded
+    const auto& library = mpvLibrary();
+    EXPECT_EQ(&library, &mpvLibrary());
+    EXPECT_EQ(library.client_api_version() >> 16, MPV_CLIENT_API_VERSION >> 16);
     MpvPlayer player(kHeadless);
     EXPECT_FALSE(player.isPlaying());
 }
