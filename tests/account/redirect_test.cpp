@@ -34,7 +34,7 @@ class AccountRedirectTest : public account_testing::SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        installAccountCore(*client);
+        installAccountCore();
         container = std::make_unique<platform::state::Container>(std::vector<platform::state::Override>{
             app::state::clientProvider.overrideWithValue(client.get()),
             app::config::appConfigProvider.overrideWithValue(app::config::AppConfig{}),

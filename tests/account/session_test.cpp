@@ -8,6 +8,7 @@
 #include "app/router/auth_locations.h"
 #include "app/crash/agreement_consent.h"
 #include "app/server/saved_accounts_binding.h"
+#include "app/state/root_container_holder.h"
 #include "platform/async/clock.h"
 #include "platform/state/provider.h"
 #include "support/server/captured_log.h"
@@ -347,10 +348,14 @@ TEST_F(AccountSessionTest, SignOutThisDeviceAnswersAndClearsTheSessionEitherWay)
 // --- What start-up registers ---
 
 TEST_F(AccountSessionTest, InstalledPartsServeTheCrashUploadTheGuardAndTheRedirect) {
-    installAccountCore(*client);
+    installAccountCore();
     EXPECT_EQ(app::crash::agreementConsentStore(), &AgreementConsentStore::instance());
     ASSERT_TRUE(app::server::savedAccountsBinding());
-    EXPECT_EQ(app::server::savedAccountsBinding(), savedPhoneAccounts());
+    // Before the run's client is there, the guard's calls change nothing.
+    EXPECT_FALSE(savedPhoneAccounts());
+    EXPECT_FALSE(awaitTask(app::server::savedAccountsBinding()->bindMostRecentToAuthUser(kUserA)));
+    const auto holder = app::state::createRootContainerHolder(app::config::AppConfig{}, *client);
+    ASSERT_TRUE(savedPhoneAccounts());
 
     // The cache guard binds through the saved accounts installed here.
     awaitTask(savedPhoneAccounts()->save(QStringLiteral("13800000000"), QStringLiteral("pw"), true));
