@@ -225,4 +225,11 @@ void CommandPalette::choose(const CommandPaletteItem* item) {
 
 CommandPalette* CommandPalette::of(const QWidget* widget) { return platform::ui::nearestAncestor<CommandPalette>(widget); }
 
+bool openCommandPaletteAround(const QWidget* view) {
+    auto* palette = CommandPalette::of(view);
+    if (!palette) return false;
+    palette->setOpen(true);
+    return palette->isOpen();
+}
+
 }  // namespace app::palette

@@ -109,4 +109,8 @@ private:
     QPointer<platform::ui::ModalRoute> route_;
 };
 
+// What "global.openCommandPalette" does: opens the palette around `view`;
+// false, and nothing else, when there is none.
+bool openCommandPaletteAround(const QWidget* view);
+
 }  // namespace app::palette

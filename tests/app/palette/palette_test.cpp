@@ -232,7 +232,11 @@ TEST_F(PaletteHostTest, CtrlKOpensThePaletteWhichFiltersRunsAndClosesOnEscape) {
     ASSERT_TRUE(paletteHost->palette()->isOpen());
     QTest::keyClick(paletteHost->palette()->panel()->searchField()->lineEdit(), Qt::Key_Escape);
     EXPECT_TRUE(pumpUntil([&] { return !paletteHost->palette()->isOpen() && host->modalCount() == 0; }));
-    EXPECT_EQ(app::palette::CommandPalette::of(page), paletteHost->palette());
+    // The workspace's palette command finds the palette around its view.
+    EXPECT_TRUE(app::palette::openCommandPaletteAround(page));
+    EXPECT_TRUE(paletteHost->palette()->isOpen());
+    QLabel outside;
+    EXPECT_FALSE(app::palette::openCommandPaletteAround(&outside));
 }
 
 TEST_F(PaletteHostTest, ARegistryChangeRebuildsTheHost) {

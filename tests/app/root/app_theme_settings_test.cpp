@@ -2,6 +2,7 @@
 #include "app/preferences/app_preferences.h"
 #include "app/root/accent_palette.h"
 #include "app/root/app_theme_settings.h"
+#include "app/root/compact_header_style.h"
 #include "platform/state/container.h"
 #include "platform/storage/app_directories.h"
 #include "platform/ui/theme_presets.h"
@@ -162,6 +163,24 @@ TEST(BuildAppTheme, ARegisteredAccentPaletteFunctionFinishesTheTheme) {
     app::root::setAccentPaletteFunction({});
     EXPECT_EQ(theme.metrics.radius, 12);
     EXPECT_NE(app::root::buildAppTheme({}, Brightness::light).metrics.radius, 12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CompactHeaderStyle, DropsPaddingBoxMinimumHeightAndActionSpacing) {
+    platform::ui::HeaderStyle style;
+    style.maxHeight = 120;
+    style.titleSpacing = 10;
+    const auto compact = app::root::CompactHeaderStyle{}.apply(style);
+    EXPECT_EQ(compact.padding, QMargins(0, 0, 0, 0));
+    EXPECT_FALSE(compact.drawFill);
+    EXPECT_FALSE(compact.drawBorder);
+    EXPECT_EQ(compact.minHeight, 0);
+    EXPECT_EQ(compact.actionSpacing, 0);
+    EXPECT_EQ(compact.maxHeight, 120);
+    EXPECT_EQ(compact.titleSpacing, 10);
 }
 
 }  // namespace
