@@ -15,7 +15,14 @@ struct BenchMap : testing::RandomMap {
     explicit BenchMap(int nodeCount) : RandomMap(kSeed, options(nodeCount)) {
         inputs.orderNumberSize = [](int number) { return QSizeF(7.0 * (number < 10 ? 1 : 2), 16); };
         inputs.lineSpec = [](const QString&, const QString&) { return std::optional<StructureEdgeStyle>(); };
+        // Sizes by node number, as a view's card cache hands them out: the
+        // figures are the engine's, not a lookup by id text.
+        const auto graph = tree.graph();
+        for (int n = 0; n < graph->size(); ++n) sizes.push_back(cards.value(graph->node(n).id));
+        inputs.cardSize = [this](const NodePlace& place, int) { return sizes[std::size_t(place.node)]; };
     }
+
+    std::vector<QSizeF> sizes;
 
     static testing_support::RandomTreeOptions options(int nodeCount) {
         testing_support::RandomTreeOptions options;
