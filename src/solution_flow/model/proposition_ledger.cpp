@@ -48,10 +48,10 @@ FlowPtr filterFlowPropositionIds(const FlowPtr& flow, const std::unordered_set<U
     return withParts(flow, {.segments = std::move(segments)});
 }
 
-FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow, DeltaTextCache& texts) {
+FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow, SegmentRefsCollector& collector) {
     const auto& ledger = ledgerOf(*flow);
     if (ledger.empty()) return filterFlowPropositionIds(flow, {});
-    const PropositionRefIndex refs(*flow, texts);
+    const PropositionRefIndex refs(*flow, collector.collect(*flow));
     Ledger survivors;
     std::unordered_set<Uuid> kept;
     for (const auto& clue : ledger) {
@@ -64,7 +64,7 @@ FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow, DeltaTextCache& texts
     return filterFlowPropositionIds(pruned, kept);
 }
 
-FlowPtr reconcilePropositionLinks(const FlowPtr& flow, DeltaTextCache& texts) {
+FlowPtr reconcilePropositionLinks(const FlowPtr& flow, SegmentRefsCollector& collector) {
     const auto& segments = flow->segments();
     const auto& ledger = ledgerOf(*flow);
 
@@ -95,7 +95,7 @@ FlowPtr reconcilePropositionLinks(const FlowPtr& flow, DeltaTextCache& texts) {
             if (const auto at = segmentAt.find(id); at != segmentAt.end()) intros[at->second].push_back(ledger[i]->id());
     // A segment that names a ledger clue in a condition or embeds it is
     // linked to it both ways.
-    for (const auto& ref : collectPropositionRefs(*flow, texts)) {
+    for (const auto& ref : collector.take(*flow)) {
         if (ref.source != PropositionRefSourceType::conditionRef &&
             ref.source != PropositionRefSourceType::segmentEmbedRef &&
             ref.source != PropositionRefSourceType::premiseEmbedRef)
@@ -157,18 +157,22 @@ FlowPtr reconcilePropositionLinks(const FlowPtr& flow, DeltaTextCache& texts) {
 
 FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow) {
     DeltaTextCache texts;
-    return pruneUnreferencedPropositions(flow, texts);
+    SegmentRefsCollector collector(texts);
+    return pruneUnreferencedPropositions(flow, collector);
 }
 
 FlowPtr reconcilePropositionLinks(const FlowPtr& flow) {
     DeltaTextCache texts;
-    return reconcilePropositionLinks(flow, texts);
+    SegmentRefsCollector collector(texts);
+    return reconcilePropositionLinks(flow, collector);
 }
 
 FlowPtr normalizePropositionLedger(const FlowPtr& flow) {
-    // Pruning changes no text, so both steps read the same ones.
+    // Pruning changes no text and keeps every segment it does not filter,
+    // so both steps read the same texts and most segments' references once.
     DeltaTextCache texts;
-    return reconcilePropositionLinks(pruneUnreferencedPropositions(flow, texts), texts);
+    SegmentRefsCollector collector(texts);
+    return reconcilePropositionLinks(pruneUnreferencedPropositions(flow, collector), collector);
 }
 
 }  // namespace solution_flow::model

@@ -22,10 +22,11 @@ namespace solution_flow::model {
 // The prune, then the reconciliation.
 [[nodiscard]] FlowPtr normalizePropositionLedger(const FlowPtr& flow);
 
-// The same, reading the texts through a cache that lives for one call.
-class DeltaTextCache;
-[[nodiscard]] FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow, DeltaTextCache& texts);
-[[nodiscard]] FlowPtr reconcilePropositionLinks(const FlowPtr& flow, DeltaTextCache& texts);
+// The same, collecting references through a collector that lives for one
+// call (the prune and the reconciliation of one flow share their segments).
+class SegmentRefsCollector;
+[[nodiscard]] FlowPtr pruneUnreferencedPropositions(const FlowPtr& flow, SegmentRefsCollector& collector);
+[[nodiscard]] FlowPtr reconcilePropositionLinks(const FlowPtr& flow, SegmentRefsCollector& collector);
 
 // Only the ids in `keep` survive in each segment's propositionIds: a list
 // that lost ids is sorted and distinct, or absent when empty. The same list
