@@ -30,6 +30,8 @@ UpdateRequiredPage::UpdateRequiredPage(platform::state::Container& container, QW
     message_->setWordWrap(true);
     version_ = new platform::ui::Label({}, platform::ui::TextRole::bodySmall);
     button_ = new platform::ui::Button(QString::fromUtf8(kGoToUpdate));
+    // Every child of the column takes its full width, the button too.
+    button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     errorLabel_ = new platform::ui::Label({}, platform::ui::TextRole::bodyMedium);
     errorLabel_->setColorRole(platform::ui::ColorRole::destructive);
     errorLabel_->setWordWrap(true);
