@@ -1,5 +1,6 @@
 #include "app/config/app_config_provider.h"
 #include "app/dialogs/ui_pump.h"
+#include "app/shell/app_resume_watcher.h"
 #include "app/shell/landscape_notice.h"
 #include "app/shell/landscape_required_gate.h"
 #include "app/shell/soft_update_banner.h"
@@ -205,6 +206,20 @@ TEST_F(UpdateScreensTest, AFailedUpdateFromTheBannerShowsNothing) {
     auto update = shell_test::start(banner.startUpdate());
     ASSERT_TRUE(pumpUntil([&] { return update->done; }));
     EXPECT_FALSE(update->error);
+}
+
+TEST_F(UpdateScreensTest, AReturnToTheForegroundComputesTheGateAgain) {
+    app::shell::AppResumeWatcher watcher(container, new QLabel("page"));
+    (void)container.read(app::version::versionGateProvider);
+    settle();
+    ASSERT_EQ(gates.size(), 1u);
+    watcher.lifecycle()->applicationStateChanged(Qt::ApplicationActive);  // already active: no return
+    watcher.lifecycle()->applicationStateChanged(Qt::ApplicationInactive);
+    settle();
+    EXPECT_EQ(gates.size(), 1u);
+    watcher.lifecycle()->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(pumpUntil([&] { return gates.size() == 2u; }, 8000));
+    EXPECT_EQ(static_cast<QLabel*>(watcher.child())->text(), QStringLiteral("page"));
 }
 
 TEST(LandscapeGate, OnTheDesktopThePageShowsUnchangedInAnyShape) {
