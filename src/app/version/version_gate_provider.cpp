@@ -48,7 +48,12 @@ QCoro::Task<> VersionGate::refresh() {
     if (core->isDisposed()) co_return;
     platform::state::detail::invalidateIn(*core, appVersionProvider);
     platform::state::detail::invalidateIn(*core, versionGateProvider);
-    (void)co_await platform::state::detail::readFrom(*core, versionGateProvider.future());
+    try {
+        (void)co_await platform::state::detail::readFrom(*core, versionGateProvider.future());
+    } catch (...) {
+        // A container replaced meanwhile (a sign-out) took the gate with it.
+        if (!core->isDisposed()) throw;
+    }
 }
 
 void startVersionGateRefresh(platform::state::Container& container) {

@@ -2,7 +2,9 @@
 
 #include "app/config/app_config_provider.h"
 #include "app/config/config_loading.h"
+#include "app/version/app_version_provider.h"
 #include "app/version/resume_watcher.h"
+#include "platform/async/completion.h"
 #include "platform/async/microtask.h"
 #include "platform/json/json_text.h"
 #include "platform/state/container.h"
@@ -173,6 +175,32 @@ TEST_F(VersionGateProviderTest, ARefreshOutlivingItsContainerEndsQuietly) {
     auto task = container->read(versionGateProvider.notifier())->refresh();
     container->dispose();
     EXPECT_NO_THROW(testing_support::awaitTask(std::move(task)));
+}
+
+TEST_F(VersionGateProviderTest, AContainerReplacedWhileTheNewVerdictIsComputedEndsTheRefreshQuietly) {
+    serveCopy(R"({"agreementText": "x"})");
+    platform::async::Completion versionRead;
+    int builds = 0;
+    std::unique_ptr<Container> container;
+    AppConfig config;
+    // The second reading of the version (the refresh's) outlasts the
+    // container: a sign-out replaces it meanwhile.
+    container = std::make_unique<Container>(std::initializer_list<platform::state::Override>{
+        app::config::appConfigProvider.overrideWithValue(config),
+        appVersionProvider.overrideWith([&](platform::state::Ref&) -> QCoro::Task<QString> {
+            if (++builds == 2) {
+                platform::async::scheduleMicrotask([&] { container->dispose(); });
+                co_await versionRead.wait();
+            }
+            co_return QStringLiteral("1.2.0");
+        })});
+    ASSERT_EQ(verdict(*container).mode, VersionGateMode::allow);
+    auto task = container->read(versionGateProvider.notifier())->refresh();
+    EXPECT_NO_THROW(testing_support::awaitTask(std::move(task)));
+    EXPECT_EQ(builds, 2);
+    EXPECT_TRUE(container->isDisposed());
+    versionRead.complete();
+    platform::async::drainMicrotasks();
 }
 
 TEST(VersionGateProviderNamesTest, TextFormsAreTheProviderNames) {
