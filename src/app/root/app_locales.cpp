@@ -21,6 +21,15 @@ const QStringList& supportedLocaleTags() {
     return tags;
 }
 
+QLocale resolveAppLocale(const QLocale& system) {
+    const auto& tags = supportedLocaleTags();
+    const auto full = system.name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    if (tags.contains(full)) return system;
+    const auto language = QLocale::languageToCode(system.language());
+    if (system.language() != QLocale::C && tags.contains(language)) return QLocale(system.language());
+    return QLocale(QLocale::Chinese, QLocale::China);
+}
+
 int installStandardTexts(const QLocale& locale) {
     auto* application = QCoreApplication::instance();
     if (!application) return 0;

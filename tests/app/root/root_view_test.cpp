@@ -215,8 +215,16 @@ TEST(AppLocales, ChineseOfChinaComesFirstOfTheToolkitsLocales) {
     EXPECT_EQ(tags.front(), QStringLiteral("zh-CN"));
     EXPECT_EQ(tags.at(1), QStringLiteral("en"));
     EXPECT_EQ(tags.back(), QStringLiteral("zu"));
+    EXPECT_EQ(app::root::resolveAppLocale(QLocale(QLocale::German, QLocale::Switzerland)).name(), "de_CH");
+    EXPECT_EQ(app::root::resolveAppLocale(QLocale(QLocale::French, QLocale::Belgium)).language(), QLocale::French);
+    EXPECT_EQ(app::root::resolveAppLocale(QLocale::c()).name(), "zh_CN");
     auto unique = tags;
     EXPECT_EQ(unique.removeDuplicates(), 0);
+}
+
+TEST(AppLocales, QtsOwnStandardTextsComeInChinese) {
+    EXPECT_GE(app::root::installStandardTexts(QLocale(QLocale::Chinese, QLocale::China)), 1);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
 }
 
 }  // namespace
