@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/router/location.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+
+namespace app::errors {
+class AppError;
+}
+
+namespace account::sign_in {
+
+// What a sign-in controller may do to the page that started it: show a
+// toast, move on, and ask whether the page is still there. Controllers test
+// isShown() after every wait and do nothing visible once it is false, so a
+// page closed during a call shows nothing and navigates nowhere.
+class PageContext {
+public:
+    virtual ~PageContext() = default;
+
+    [[nodiscard]] virtual bool isShown() const = 0;
+    // The location the page shows (its "returnTo" is carried on).
+    [[nodiscard]] virtual platform::router::Location location() const = 0;
+    // The path the page's route matched.
+    [[nodiscard]] virtual QString matchedPath() const { return location().path; }
+    virtual void toast(const QString& title, const QString& description = {}) = 0;
+    // Replaces the current location.
+    virtual void go(const QString& location) = 0;
+    virtual void push(const QString& location) = 0;
+    // Pops the router's page or the navigator's route; true when one went.
+    virtual bool pop() = 0;
+    // A dialog with the title, the text (both plain text) and one "知道了";
+    // completes when it closes.
+    virtual QCoro::Task<> showNotice(QString title, QString text) = 0;
+    // The widget dialogs open over; null without a view.
+    [[nodiscard]] virtual QWidget* view() const { return nullptr; }
+};
+
+// Logs the failure with its label and, while the page is shown, toasts the
+// message toAppError gives it.
+void reportPageError(PageContext& page, std::exception_ptr error, const QString& contextLabel);
+// The same for an error that already is an AppError.
+void presentPageError(PageContext& page, const app::errors::AppError& error, const QString& contextLabel);
+
+// The page context of a widget on a router page: shown while the widget
+// lives, toasts through the toaster around it, navigates its router.
+class WidgetPageContext final : public PageContext {
+public:
+    explicit WidgetPageContext(QWidget* widget) : widget_(widget) {}
+
+    [[nodiscard]] bool isShown() const override { return !widget_.isNull(); }
+    [[nodiscard]] platform::router::Location location() const override;
+    [[nodiscard]] QString matchedPath() const override;
+    void toast(const QString& title, const QString& description = {}) override;
+    void go(const QString& location) override;
+    void push(const QString& location) override;
+    bool pop() override;
+    QCoro::Task<> showNotice(QString title, QString text) override;
+    [[nodiscard]] QWidget* view() const override { return widget_; }
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+}  // namespace account::sign_in

@@ -1,0 +1,176 @@
+#include "account/sign_in/phone_password_login_controller.h"
+
+#include "account/agreement_consent_store.h"
+#include "account/install_account_core.h"
+#include "account/last_login_method_store.h"
+#include "account/saved_phone_accounts.h"
+#include "account/sign_in/error_record.h"
+#include "account/sign_in/page_context.h"
+#include "account/sign_in/password_validation.h"
+#include "account/sign_in/phone_login_controller.h"
+#include "account/sign_in/sign_in_completion.h"
+#include "account/sign_in/sms_idp_calls.h"
+#include "app/config/app_config_provider.h"
+#include "app/errors/app_error.h"
+#include "app/server/server_client.h"
+#include "app/state/client_provider.h"
+#include "platform/async/unawaited.h"
+#include "platform/rpc/auth_session_manager.h"
+#include "protocol/modules/sms/sms_exceptions.h"
+
+namespace account::sign_in {
+
+const platform::state::AsyncNotifierProvider<PhonePasswordLoginController> phonePasswordLoginControllerProvider(
+    QStringLiteral("phonePasswordLoginControllerProvider"), platform::state::kAutoDispose);
+
+namespace {
+
+SavedPhoneAccounts& accounts() {
+    const auto installed = savedPhoneAccounts();
+    if (!installed) throw platform::StateError(QStringLiteral("The saved phone accounts are not installed."));
+    return *installed;
+}
+
+std::optional<QString> nonEmpty(QString text) {
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+QCoro::Task<PhonePasswordLoginState> PhonePasswordLoginController::build() {
+    auto& saved = accounts();
+    const auto config = ref().read(app::config::appConfigProvider);
+    const QStringList list = co_await saved.listAccounts();
+    const bool accepted = co_await AgreementConsentStore::instance().isAccepted(config.agreementVersionOrDefault());
+    PhonePasswordLoginState loaded{.savedAccounts = list, .agreementAccepted = accepted};
+    if (!list.isEmpty()) {
+        loaded.selectedAccount = list.front();
+        const auto credentials = co_await saved.readCredentials(list.front());
+        loaded.rememberPassword = credentials && credentials->remember;
+        if (loaded.rememberPassword && credentials->password && !credentials->password->isEmpty())
+            loaded.savedPassword = credentials->password;
+    }
+    lastSeenAccount_ = loaded.selectedAccount;
+    co_return loaded;
+}
+
+std::optional<PhonePasswordLoginState> PhonePasswordLoginController::current() const {
+    const auto value = state();
+    if (!value.hasValue()) return std::nullopt;
+    return value.value();
+}
+
+void PhonePasswordLoginController::update(const std::function<void(PhonePasswordLoginState&)>& change) {
+    auto next = current();
+    if (!next || !isMounted()) return;
+    change(*next);
+    setData(std::move(*next));
+}
+
+void PhonePasswordLoginController::checkRules(const QString& password) {
+    if (isMounted()) ref().read(passwordValidationProvider.notifier())->check(password);
+}
+
+void PhonePasswordLoginController::setRememberPassword(bool remember) {
+    update([remember](auto& state) { state.rememberPassword = remember; });
+}
+
+void PhonePasswordLoginController::setAgreementAccepted(bool accepted) {
+    if (!current()) return;
+    update([accepted](auto& state) { state.agreementAccepted = accepted; });
+    const auto config = ref().read(app::config::appConfigProvider);
+    platform::async::startDetached(AgreementConsentStore::instance().applyConsent(accepted, config),
+                                   QStringLiteral("PhonePasswordLoginController.setAgreementAccepted"));
+}
+
+void PhonePasswordLoginController::clearSavedPassword() {
+    if (!current() || !current()->savedPassword) return;
+    update([](auto& state) { state.savedPassword.reset(); });
+}
+
+QCoro::Task<> PhonePasswordLoginController::onPhoneChanged(QString phoneText, EditableText passwordField) {
+    if (!current()) co_return;
+    const QString key = SavedPhoneAccounts::normalizeAccount(phoneText);
+    if (lastSeenAccount_.value_or(QString()) == key) co_return;
+    lastSeenAccount_ = nonEmpty(key);
+    passwordField.setText(QString());
+    auto self = selfGuard();
+    std::optional<SavedPhoneCredentials> credentials;
+    if (!key.isEmpty()) credentials = co_await accounts().readCredentials(key);
+    const bool remember = credentials && credentials->remember;
+    update([&](auto& state) {
+        state.selectedAccount = nonEmpty(key);
+        state.rememberPassword = remember;
+    });
+}
+
+QCoro::Task<> PhonePasswordLoginController::selectSavedAccount(QString account, EditableText passwordField,
+                                                               EditableText phoneField) {
+    if (!current()) co_return;
+    auto self = selfGuard();
+    const auto credentials = co_await accounts().readCredentials(account);
+    if (!isMounted()) co_return;
+    lastSeenAccount_ = account;
+    phoneField.setText(account);
+    passwordField.setText(QString());
+    const bool remember = credentials && credentials->remember;
+    if (remember && credentials->password && !credentials->password->isEmpty())
+        passwordField.setText(*credentials->password);
+    update([&](auto& state) {
+        state.selectedAccount = account;
+        state.rememberPassword = remember;
+        state.savedPassword.reset();
+    });
+    checkRules(passwordField.text());
+}
+
+QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> page, QString passwordText,
+                                                   QString phoneText) {
+    const auto now = current();
+    if (!now || now->busy) co_return;
+    if (!now->agreementAccepted) {
+        page->toast(QString::fromUtf8(kConsentRequiredTitle), QString::fromUtf8(kConsentRequiredDescription));
+        co_return;
+    }
+    const QString phone = phoneText.trimmed();
+    if (phone.isEmpty()) {
+        page->toast(QStringLiteral("请输入手机号"));
+        co_return;
+    }
+    if (passwordText.isEmpty()) {
+        page->toast(QStringLiteral("请输入密码"));
+        co_return;
+    }
+    auto self = selfGuard();
+    update([](auto& state) { state.busy = true; });
+    auto* client = ref().read(app::state::clientProvider);
+    const QString label = QStringLiteral("PhonePasswordLoginController.submit");
+    try {
+        // Saved before the call: a failed attempt still puts the account
+        // first and, when asked, keeps the typed password.
+        co_await accounts().save(phone, passwordText, now->rememberPassword);
+        const auto grant = co_await loginWithPassword(*client, phone, passwordText);
+        co_await client->authSessionManager().updateSignedInUser(grant);
+        co_await saveLastLoginMethod(LastLoginMethod::password);
+        if (isMounted()) ref().invalidate(lastLoginMethodProvider);
+        if (page->isShown() && isMounted()) co_await navigateAfterSignIn(*page, ref());
+    } catch (...) {
+        const auto error = std::current_exception();
+        if (page->isShown()) {
+            const auto login = errorRecordOf<protocol::sms::SmsLoginException>(error);
+            if (login && login->reason == protocol::sms::SmsLoginExceptionReason::invalid) {
+                presentPageError(*page,
+                                 app::errors::CodedAppError(app::errors::AppErrorCode::invalidCredentials,
+                                                            failureText(error),
+                                                            QStringLiteral("账号或密码错误，请检查后重试"), error),
+                                 label);
+            } else {
+                reportPageError(*page, error, label);
+            }
+        }
+    }
+    update([](auto& state) { state.busy = false; });
+}
+
+}  // namespace account::sign_in

@@ -1,0 +1,185 @@
+#include "account/sign_in/phone_password_reset_controller.h"
+
+#include "account/auth_navigation.h"
+#include "account/install_account_core.h"
+#include "account/saved_phone_accounts.h"
+#include "account/sign_in/error_record.h"
+#include "account/sign_in/page_context.h"
+#include "account/sign_in/sms_idp_calls.h"
+#include "app/errors/app_error.h"
+#include "app/state/client_provider.h"
+#include "protocol/modules/sms/sms_exceptions.h"
+
+namespace account::sign_in {
+
+const platform::state::NotifierProvider<PhonePasswordResetController> phonePasswordResetControllerProvider(
+    QStringLiteral("phonePasswordResetControllerProvider"));
+
+using app::router::PhoneFlowScreen;
+using protocol::sms::SmsPasswordResetException;
+using protocol::sms::SmsPasswordResetExceptionReason;
+
+namespace {
+
+bool isResetFailure(const std::exception_ptr& error, SmsPasswordResetExceptionReason reason) {
+    const auto record = errorRecordOf<SmsPasswordResetException>(error);
+    return record && record->reason == reason;
+}
+
+}  // namespace
+
+void PhonePasswordResetController::reset() {
+    if (isMounted()) setState({});
+}
+
+void PhonePasswordResetController::setBusy(bool busy) {
+    if (!isMounted()) return;
+    auto next = state();
+    next.busy = busy;
+    setState(next);
+}
+
+QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<PageContext> page, QString phoneText) {
+    if (state().busy) co_return;
+    const QString phone = phoneText.trimmed();
+    if (phone.isEmpty()) {
+        page->toast(QStringLiteral("请输入手机号"));
+        co_return;
+    }
+    auto self = selfGuard();
+    setBusy(true);
+    auto* client = ref().read(app::state::clientProvider);
+    try {
+        const auto requestId = co_await sign_in::startPasswordReset(*client, phone);
+        if (isMounted()) setState({.busy = false, .phone = phone, .resetRequestId = requestId});
+        // The same words whether or not the number has an account.
+        if (page->isShown()) page->toast(QStringLiteral("如果该手机号支持重置，我们已发送验证码"));
+    } catch (...) {
+        if (page->isShown())
+            reportPageError(*page, std::current_exception(),
+                            QStringLiteral("PhonePasswordResetController.startPasswordReset"));
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageContext> page, QString codeText,
+                                                       QString phoneText) {
+    if (state().busy) co_return;
+    const auto requestId = state().resetRequestId;
+    if (!requestId) {
+        page->toast(QStringLiteral("请先发送验证码"));
+        co_return;
+    }
+    const QString phone = phoneText.trimmed();
+    if (phone.isEmpty()) {
+        page->toast(QStringLiteral("请输入手机号"));
+        co_return;
+    }
+    const QString code = codeText.trimmed();
+    if (code.isEmpty()) {
+        page->toast(QStringLiteral("请输入验证码"));
+        co_return;
+    }
+    auto self = selfGuard();
+    setBusy(true);
+    auto* client = ref().read(app::state::clientProvider);
+    try {
+        const auto result = co_await verifyPasswordResetCode(*client, *requestId, code);
+        if (!page->isShown()) {
+            setBusy(false);
+            co_return;
+        }
+        if (result->blockedReason) {
+            reset();
+            page->toast(*result->blockedReason == protocol::sms::SmsPasswordResetBlockedReason::passwordNotSetYet
+                            ? QStringLiteral("该手机号尚未设置过短信密码，请先使用短信验证码登录完成首次设密")
+                            : QStringLiteral("当前手机号暂不支持重置密码，请稍后重试"));
+            page->go(phoneFlowLocationKeepingReturnTo(page->location(), PhoneFlowScreen::smsLogin));
+            co_return;
+        }
+        if (!result->resetToken || result->resetToken->isEmpty())
+            throw protocol::ErrorRecordFailure(
+                std::make_shared<const SmsPasswordResetException>(SmsPasswordResetExceptionReason::unknown));
+        if (isMounted()) {
+            auto next = state();
+            next.busy = false;
+            next.phone = phone;
+            next.verificationCode = code;
+            next.resetToken = result->resetToken;
+            setState(next);
+        }
+    } catch (...) {
+        if (page->isShown())
+            reportPageError(*page, std::current_exception(), QStringLiteral("PhonePasswordResetController.verifyCode"));
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<PageContext> page,
+                                                                QString newPassword) {
+    if (state().busy) co_return;
+    const auto now = state();
+    if (!now.phone || now.phone->trimmed().isEmpty() || !now.resetToken) {
+        page->toast(QStringLiteral("重置信息已失效，请重新开始"));
+        reset();
+        if (page->isShown())
+            page->go(phoneFlowLocationKeepingReturnTo(page->location(), PhoneFlowScreen::passwordReset));
+        co_return;
+    }
+    auto self = selfGuard();
+    setBusy(true);
+    auto* client = ref().read(app::state::clientProvider);
+    const QString label = QStringLiteral("PhonePasswordResetController.finishPasswordReset");
+    std::exception_ptr error;
+    try {
+        co_await sign_in::finishPasswordReset(*client, *now.resetToken, *now.phone, newPassword);
+        if (const auto saved = savedPhoneAccounts()) {
+            co_await saved->touch(*now.phone);
+            co_await saved->forgetPassword(*now.phone);
+        }
+        reset();
+        if (!page->isShown()) co_return;
+        page->toast(QStringLiteral("密码已重置，请使用新密码登录"));
+        page->go(phoneFlowLocationKeepingReturnTo(page->location(), PhoneFlowScreen::passwordLogin));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && page->isShown() && !co_await handleSamePassword(page, error) && page->isShown()) {
+        if (isResetFailure(error, SmsPasswordResetExceptionReason::invalid)) {
+            presentPageError(*page,
+                             app::errors::CodedAppError(app::errors::AppErrorCode::validation, failureText(error),
+                                                        QStringLiteral("重置信息已失效，请返回重新开始"), error),
+                             label);
+        } else {
+            reportPageError(*page, error, label);
+        }
+    }
+    // The token stays, so another password can be tried.
+    setBusy(false);
+}
+
+QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_ptr<PageContext> page,
+                                                                   std::exception_ptr error) {
+    if (!isResetFailure(error, SmsPasswordResetExceptionReason::samePassword)) co_return false;
+    auto self = selfGuard();
+    auto* client = ref().read(app::state::clientProvider);
+    std::shared_ptr<const protocol::sms::SmsSamePasswordBanner> banner;
+    try {
+        banner = co_await getSamePasswordBanner(*client);
+    } catch (...) {
+        banner = nullptr;  // counts as no banner
+    }
+    if (!page->isShown()) co_return true;
+    const bool enabled = banner && banner->enabled;
+    const QString title = banner ? banner->title.value_or(QString()).trimmed() : QString();
+    const QString body = banner ? banner->body.value_or(QString()).trimmed() : QString();
+    const QString fallback = QStringLiteral("新密码不能与旧密码相同");
+    if (enabled && (!title.isEmpty() || !body.isEmpty())) {
+        co_await page->showNotice(title.isEmpty() ? QStringLiteral("提示") : title, body.isEmpty() ? fallback : body);
+    } else {
+        page->toast(fallback);
+    }
+    co_return true;
+}
+
+}  // namespace account::sign_in

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/state/notifier.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace account::sign_in {
+
+class PageContext;
+
+struct PhonePasswordSetupState {
+    bool busy = false;
+
+    friend bool operator==(const PhonePasswordSetupState&, const PhonePasswordSetupState&) = default;
+};
+
+// The first password of a verified phone: finishing it signs in (and, for a
+// new number, creates the account). Lives for the whole run.
+class PhonePasswordSetupController final : public platform::state::Notifier<PhonePasswordSetupState> {
+public:
+    PhonePasswordSetupState build() override { return {}; }
+
+    QCoro::Task<> finishPasswordSetup(std::shared_ptr<PageContext> page, QString newPassword);
+
+    [[nodiscard]] PhonePasswordSetupState current() const { return state(); }
+
+private:
+    void setBusy(bool busy);
+};
+
+extern const platform::state::NotifierProvider<PhonePasswordSetupController> phonePasswordSetupControllerProvider;
+
+}  // namespace account::sign_in

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+namespace platform::state {
+class Ref;
+}
+
+namespace account::sign_in {
+
+class PageContext;
+
+// Completes an SMS sign-in that needs no password: the grant goes to the
+// session manager, the method is remembered, the pending setup is dropped,
+// and a page still shown moves on. A failure of the call or of storing the
+// session reaches the caller.
+QCoro::Task<> finishSmsLogin(PageContext& page, const platform::state::Ref& ref, QString loginToken, QString phone);
+
+// Asks the gate again for the new user, then, while the page is shown, goes
+// where nextLocationAfterAuth leads; stays while an answer is still missing
+// (the page then shows the status screens and the redirect moves on).
+QCoro::Task<> navigateAfterSignIn(PageContext& page, const platform::state::Ref& ref);
+
+}  // namespace account::sign_in
