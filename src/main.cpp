@@ -1,3 +1,4 @@
+#include "account/install_account_core.h"
 #include "app/config/config_loading.h"
 #include "app/crash/crash_reporter.h"
 #include "app/dialogs/report_error.h"
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     app::startup::installUnhandledErrorHook();
     // The root view with its wrappers replaces start-up's bare window.
     app::root::installRootView();
+    // The router's first build reads the sign-in status, so the account core
+    // registers before start-up.
+    account::installAccountCore();
     // What the stored-format readers swallow on purpose still reaches the log.
     content::format::setSilentReportHandler([](const QString& label, std::exception_ptr error) {
         app::dialogs::reportError(std::move(error), label, app::dialogs::ErrorDisplayMode::silent);
