@@ -18,6 +18,8 @@
 #include "app/shell/update_launcher.h"
 #include "app/shell/update_required_page.h"
 #include "app/version/version_gate_provider.h"
+#include "platform/async/unawaited.h"
+#include "platform/core/failure.h"
 #include "platform/state/container.h"
 #include "platform/ui/label.h"
 #include "platform/ui/page_scaffold.h"
@@ -61,12 +63,13 @@ private:
     VersionGateMode mode_;
 };
 
-platform::state::Container* makeContainer(VersionGateMode mode) {
+platform::state::Container* makeContainer(VersionGateMode mode, bool launcherThrows) {
     return new platform::state::Container(
         {app::config::appConfigProvider.overrideWithValue(app::config::AppConfig{}),
          app::version::versionGateProvider.overrideWith([mode] { return std::make_shared<FixedGate>(mode); }),
          app::shell::updateLauncherProvider.overrideWithValue(
-             [](auto, auto) -> QCoro::Task<app::updater::UpdateLaunchResult> {
+             [launcherThrows](auto, auto) -> QCoro::Task<app::updater::UpdateLaunchResult> {
+                 if (launcherThrows) throw platform::StateError(QStringLiteral("no browser"));
                  co_return app::updater::UpdateLaunchResult::started();
              })});
 }
@@ -90,6 +93,7 @@ struct Scene {
     std::function<QWidget*(platform::state::Container&)> content;
     std::function<void(QWidget* page)> after;
     VersionGateMode gate = VersionGateMode::hardBlock;
+    bool launcherThrows = false;
 };
 
 app::errors::UnknownAppError sampleError() {
@@ -98,7 +102,7 @@ app::errors::UnknownAppError sampleError() {
 }
 
 QImage render(const Scene& scene, AppThemePalette palette, platform::ui::Brightness brightness) {
-    std::unique_ptr<platform::state::Container> container(makeContainer(scene.gate));
+    std::unique_ptr<platform::state::Container> container(makeContainer(scene.gate, scene.launcherThrows));
     auto theme = app::root::buildAppTheme({palette, AppThemeModeOption::system}, brightness);
     auto* page = scene.content(*container);
     auto* navigator = new app::shell::ShellNavigator(page);
@@ -150,6 +154,11 @@ TEST(ShellRenders, EachScreenInLightAndDarkAndTwoPalettes) {
     });
     const std::vector<Scene> scenes{
         {"update_required", [](auto& c) { return new app::shell::UpdateRequiredPage(c); }, {}},
+        {"update_failed", [](auto& c) { return new app::shell::UpdateRequiredPage(c); },
+         [](QWidget* page) {
+             platform::async::startDetached(static_cast<app::shell::UpdateRequiredPage*>(page)->startUpdate());
+         },
+         VersionGateMode::hardBlock, true},
         {"soft_update_banner", [](auto& c) { return new app::shell::SoftUpdateBanner(c, samplePage()); }, {},
          VersionGateMode::softPrompt},
         {"command_palette", [](auto& c) { return new app::palette::CommandPaletteHost(c, samplePage()); },
