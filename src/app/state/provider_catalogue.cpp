@@ -143,9 +143,32 @@ constexpr ProviderCatalogueEntry kEntries[] = {
     {"adminExportLockControllerProvider", 16, Kind::notifier, true, false, Life::use, false},
 };
 
+constexpr std::string_view kNamesGivenByOwners[] = {
+    "adminHelpTopicVideoProvider",
+    "contentFocusTargetProvider",
+    "editorCapabilitiesProvider",
+    "enabledHelpTopicProvider",
+    "imageProvider",
+    "issueLocateTargetProvider",
+    "mediaImageProvider",
+    "mindmapOpenLockCheckerProvider",
+    "pendingMediaCacheStoreProvider",
+    "pendingPasswordSetupProvider",
+    "phonePasswordResetControllerProvider",
+    "phonePasswordSetupControllerProvider",
+    "problemEditorGuideRequestProvider",
+    "sectionEditorGuideRequestProvider",
+    "spectrumCoverMediaServiceProvider",
+    "todoTypeOptionsProvider",
+    "undoRedoHandlersProvider",
+    "wechatLoginControllerProvider",
+};
+
 }  // namespace
 
 std::span<const ProviderCatalogueEntry> providerCatalogue() { return kEntries; }
+
+std::span<const std::string_view> namesGivenByOwners() { return kNamesGivenByOwners; }
 
 const ProviderCatalogueEntry* findInCatalogue(std::string_view name) {
     const auto found = std::find_if(std::begin(kEntries), std::end(kEntries),

@@ -26,6 +26,12 @@ struct ProviderCatalogueEntry {
 };
 
 [[nodiscard]] std::span<const ProviderCatalogueEntry> providerCatalogue();
+
+// Providers that their owners' own descriptions name although the catalogue
+// leaves them out; their names are kept here so that the check still
+// catches a misspelling of them. The catalogue says nothing of their kind,
+// lifetime or owner.
+[[nodiscard]] std::span<const std::string_view> namesGivenByOwners();
 [[nodiscard]] const ProviderCatalogueEntry* findInCatalogue(std::string_view name);
 
 // The options a declaration takes from its catalogue line, so that its
