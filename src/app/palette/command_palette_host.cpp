@@ -30,7 +30,12 @@ void CommandPaletteHost::build() {
     ++builds_;
     bindings_ = buildCommandShortcutBindings(*watcher_);
     palette_->setItems(buildCommandPaletteItems(container_, this));
-    for (auto* shortcut : shortcuts_) delete shortcut;
+    // A command run by one of these may change the registry while its
+    // shortcut is still reporting the key: retire them, delete them later.
+    for (auto* shortcut : shortcuts_) {
+        shortcut->setEnabled(false);
+        shortcut->deleteLater();
+    }
     shortcuts_.clear();
     for (const auto& [keys, intent] : bindings_) {
         auto* shortcut = new QShortcut(keys, this);

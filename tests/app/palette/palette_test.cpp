@@ -247,6 +247,26 @@ TEST_F(PaletteHostTest, ARegistryChangeRebuildsTheHost) {
     EXPECT_EQ(paletteHost->palette()->panel()->list()->items().size(), 4u);
 }
 
+TEST_F(PaletteHostTest, ACommandThatChangesTheRegistryFromItsOwnKeyLeavesTheHostSound) {
+    app::palette::registerCommandScope(CommandScope::editor, [](platform::state::Ref&) {
+        auto flip = command("editor.flip", "Flip", app::palette::metaShortcut(Qt::Key_F));
+        flip.execute = [](const app::palette::CommandContext& context) -> QCoro::Task<> {
+            context.container->read(extraCommandFlagProvider.notifier())->set(true);
+            co_return;
+        };
+        return std::vector<WorkspaceCommand>{flip};
+    });
+    container.invalidate(app::palette::commandRegistryProvider);
+    const int before = paletteHost->buildCount();
+    QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+    shell_test::pumpFor(20);
+    EXPECT_GT(paletteHost->buildCount(), before);
+    ASSERT_NE(container.read(app::palette::commandRegistryProvider).find("mindmap.extra"), nullptr);
+    // The rebuilt shortcuts still answer.
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(pumpUntil([] { return runs()["mindmap.undo"] == 1; }));
+}
+
 TEST(CoveredRoute, AShortcutOfACoveredPageDoesNothing) {
     platform::state::Container container;
     app::palette::registerCommandScope(CommandScope::global, [](platform::state::Ref&) {
