@@ -142,39 +142,37 @@ AboutMissionText::AboutMissionText(QWidget* parent) : Themed<QWidget>(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    build();
-}
-
-void AboutMissionText::themeChanged() {
-    Themed<QWidget>::themeChanged();
-    build();
-}
-
-void AboutMissionText::build() {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    while (auto* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const auto& current = theme();
     for (const auto& item : aboutItems()) {
-        const QColor color = item.muted ? current.colors.mutedForeground : current.colors.foreground;
         auto* label = new QLabel(QStringLiteral("<div style=\"line-height:%1%;\">%2</div>")
                                      .arg(qRound(item.lineHeight * 100))
                                      .arg(item.html));
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(true);
-        QFont font = current.font(ui::TextStyle{item.size, item.weight, item.lineHeight});
-        label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
         label->setContentsMargins(0, 0, 0, 0);
         column->addWidget(label);
         if (item.spaceAfter > 0) {
             column->addSpacing(item.spaceAfter);
         }
+        labels_.push_back(label);
+    }
+    column->addStretch(1);
+    applyTheme();
+}
+
+void AboutMissionText::themeChanged() {
+    Themed<QWidget>::themeChanged();
+    applyTheme();
+}
+
+void AboutMissionText::applyTheme() {
+    const auto& current = theme();
+    const auto& items = aboutItems();
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const auto& item = items[i];
+        labels_[i]->setFont(current.font(ui::TextStyle{item.size, item.weight, item.lineHeight}));
+        QPalette palette = labels_[i]->palette();
+        palette.setColor(QPalette::WindowText, item.muted ? current.colors.mutedForeground : current.colors.foreground);
+        labels_[i]->setPalette(palette);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "platform/ui/themed.h"
 
+#include <QLabel>
 #include <QWidget>
+
+#include <vector>
 
 namespace app::shared_views {
 
@@ -26,7 +29,10 @@ protected:
     void themeChanged() override;
 
 private:
-    void build();
+    // Restyles the labels in place: a theme change reaches every child while
+    // it runs, so the children must stay.
+    void applyTheme();
+    std::vector<QLabel*> labels_;
 };
 
 }  // namespace app::shared_views

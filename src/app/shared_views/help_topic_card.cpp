@@ -4,6 +4,7 @@
 #include "app/shared_views/shared_view_factories.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
+#include "app/shared_views/themed_icon.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/tooltip.h"
 
@@ -50,12 +51,12 @@ HelpTopicCard::HelpTopicCard(Options options, QWidget* parent)
     : Themed<QWidget>(parent),
       options_(std::move(options)),
       state_(std::make_shared<PopoverTriggerState>()),
-      icon_(new ui::IconView(QStringLiteral("help_center"), options_.iconSize)) {
+      icon_(new ThemedIcon(QStringLiteral("help_center"), options_.iconSize,
+                           [](const ui::Theme& theme) { return theme.colors.mutedForeground; })) {
     setObjectName(options_.key);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(icon_);
-    icon_->setColor(theme().colors.mutedForeground);
     icon_->setMirrored(layoutDirection() == Qt::RightToLeft);
     icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);

@@ -129,11 +129,11 @@ ProblemIndexHeader::ProblemIndexHeader(int current, int total, QWidget* parent) 
     auto* column = bareColumn(this);
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
-    auto* label = new ui::Label(QStringLiteral("题目 %1 / %2").arg(current).arg(total));
-    label->setObjectName(QStringLiteral("problem-index-label"));
-    label->setPixelSize(14);
-    label->setColor(ui::withOpacity(theme().colors.foreground, 0.7));
-    row->addWidget(label, 1);
+    label_ = new ui::Label(QStringLiteral("题目 %1 / %2").arg(current).arg(total));
+    label_->setObjectName(QStringLiteral("problem-index-label"));
+    label_->setPixelSize(14);
+    themeChanged();
+    row->addWidget(label_, 1);
     auto* badge = new ui::Badge(QStringLiteral("%1/%2").arg(current).arg(total), ui::BadgeVariant::secondary);
     badge->setObjectName(QStringLiteral("problem-index-badge"));
     row->addWidget(badge);
@@ -148,6 +148,11 @@ ProblemIndexHeader::ProblemIndexHeader(int current, int total, QWidget* parent) 
         bar->setFixedHeight(6);
         column->addWidget(bar);
     }
+}
+
+void ProblemIndexHeader::themeChanged() {
+    Themed<QWidget>::themeChanged();
+    label_->setColor(ui::withOpacity(theme().colors.foreground, 0.7));
 }
 
 LearningModeBadge::LearningModeBadge(const QString& label, QWidget* parent) : Themed<QWidget>(parent) {
@@ -196,11 +201,14 @@ LearningModeOption::LearningModeOption(Options options, QWidget* parent)
     titleRow->setSpacing(8);
     title_ = new ui::Label(options_.title, ui::TextRole::bodyMedium);
     title_->setWeight(600);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    titleRow->addWidget(title_, 1);
+    // The title gives way before the badge does.
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    title_->setMinimumWidth(0);
+    titleRow->addWidget(title_);
     if (options_.badge) {
         titleRow->addWidget(new ui::Badge(*options_.badge, ui::BadgeVariant::primary));
     }
+    titleRow->addStretch(1);
     texts->addLayout(titleRow);
     auto* description = new ui::Label(options_.description, ui::TextRole::bodySmall, ui::ColorRole::mutedForeground);
     description->setWordWrap(true);

@@ -73,6 +73,12 @@ class ProblemIndexHeader : public platform::ui::Themed<QWidget> {
 
 public:
     ProblemIndexHeader(int current, int total, QWidget* parent = nullptr);
+
+protected:
+    void themeChanged() override;
+
+private:
+    platform::ui::Label* label_;
 };
 
 class LearningModeBadge : public platform::ui::Themed<QWidget> {

@@ -1,5 +1,6 @@
 #include "app/shared_views/payment_pickers.h"
 
+#include "app/shared_views/themed_icon.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 
@@ -55,14 +56,14 @@ PaymentMethodTile::PaymentMethodTile(QString label, QString logoAsset, bool sele
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
-    row->addSpacing(24);
+    // The logo is painted in this room, 8 before the label.
+    row->addSpacing(32);
     auto* text = new ui::Label(label_, ui::TextRole::bodyMedium);
     text->setPixelSize(13);
     text->setWeight(600);
     row->addWidget(text);
-    auto* check = new ui::IconView(ui::icons::check, 16);
+    auto* check = new ThemedIcon(ui::icons::check, 16, [](const ui::Theme& theme) { return theme.colors.primary; });
     check->setObjectName(QStringLiteral("payment-method-check"));
-    check->setColor(theme().colors.primary);
     check_ = check;
     row->addWidget(check_);
     check_->setVisible(selected);

@@ -54,12 +54,7 @@ RoleViewSwitch::RoleViewSwitch(bool value, std::function<void(bool)> onChanged, 
     switch_->setKnobDiameter(30);
     switch_->setCheckable(true);
     switch_->setChecked(value);
-    const auto applyColors = [this]() {
-        const auto& colors = theme().colors;
-        switch_->setTrackColors(colors.primary, colors.border);
-        switch_->setKnobColor(colors.background);
-    };
-    applyColors();
+    themeChanged();
     switch_->setKnobPainter([this](QPainter& painter, const QRectF& knob, bool checked) {
         const QRectF glyph(knob.center() - QPointF(9, 9), QSizeF(18, 18));
         paintTintedSvg(painter, glyph,
@@ -83,6 +78,13 @@ RoleViewSwitch::RoleViewSwitch(bool value, std::function<void(bool)> onChanged, 
     });
     switch_->installEventFilter(this);
     switch_->setAttribute(Qt::WA_Hover);
+}
+
+void RoleViewSwitch::themeChanged() {
+    Themed<QWidget>::themeChanged();
+    const auto& colors = theme().colors;
+    switch_->setTrackColors(colors.primary, colors.border);
+    switch_->setKnobColor(colors.background);
 }
 
 void RoleViewSwitch::setValue(bool value) {

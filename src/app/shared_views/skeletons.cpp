@@ -3,7 +3,7 @@
 #include "platform/ui/list_tile.h"
 #include "platform/ui/surface.h"
 
-#include <QGridLayout>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -147,19 +147,37 @@ void SpectrumCardSkeleton::resizeEvent(QResizeEvent*) {
     line_->setGeometry(0, cardBarHeight(w) + kCardGap, qRound(0.7 * w), kCardLineHeight);
 }
 
-SpectrumGridSkeleton::SpectrumGridSkeleton(std::optional<QMargins> inset, QWidget* parent) : QWidget(parent) {
-    keepNaturalHeight(this);
+SpectrumGridSkeleton::SpectrumGridSkeleton(std::optional<QMargins> inset, QWidget* parent)
+    : QWidget(parent), inset_(inset.value_or(QMargins())) {
     setObjectName(QStringLiteral("app-spectrum-grid-skeleton"));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(inset.value_or(QMargins()));
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
+    // The cards' height follows their width, so the grid's does too; the
+    // grid places them itself.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(new SpectrumCardSkeleton(QStringLiteral("app-spectrum-card-skeleton-") + QString::number(i)),
-                        i / 2, i % 2, Qt::AlignTop);
+        cards_.push_back(
+            new SpectrumCardSkeleton(QStringLiteral("app-spectrum-card-skeleton-") + QString::number(i), this));
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+}
+
+int SpectrumGridSkeleton::cardWidth(int width) const {
+    return std::max(0, (width - inset_.left() - inset_.right() - kGridGap) / 2);
+}
+
+int SpectrumGridSkeleton::heightForWidth(int width) const {
+    return inset_.top() + inset_.bottom() + 2 * cards_.front()->heightForWidth(cardWidth(width)) + kGridGap;
+}
+
+QSize SpectrumGridSkeleton::sizeHint() const { return {328, heightForWidth(328)}; }
+
+void SpectrumGridSkeleton::resizeEvent(QResizeEvent*) {
+    const int w = cardWidth(width());
+    const int h = cards_.front()->heightForWidth(w);
+    for (int i = 0; i < 4; ++i) {
+        cards_[static_cast<std::size_t>(i)]->setGeometry(inset_.left() + (i % 2) * (w + kGridGap),
+                                                         inset_.top() + (i / 2) * (h + kGridGap), w, h);
+    }
 }
 
 AccessRequestSkeletonTile::AccessRequestSkeletonTile(const QString& key, QWidget* parent) : QWidget(parent) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace app::shared_views {
 
@@ -100,11 +101,24 @@ private:
     SkeletonLine* line_;
 };
 
+// Two columns of four cards, 8 apart both ways.
 class SpectrumGridSkeleton : public QWidget {
     Q_OBJECT
 
 public:
     explicit SpectrumGridSkeleton(std::optional<QMargins> inset = std::nullopt, QWidget* parent = nullptr);
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    static constexpr int kGridGap = 8;
+    [[nodiscard]] int cardWidth(int width) const;
+    QMargins inset_;
+    std::vector<SpectrumCardSkeleton*> cards_;
 };
 
 class AccessRequestSkeletonTile : public QWidget {

@@ -5,6 +5,7 @@
 #include "platform/ui/alert.h"
 #include "platform/ui/avatar.h"
 #include "platform/ui/button.h"
+#include "app/shared_views/themed_icon.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/page_scaffold.h"
@@ -59,9 +60,9 @@ EmptyStateView::EmptyStateView(Options options, QWidget* parent) : Themed<QWidge
     if (options.icon != nullptr) {
         alert->setIconWidget(options.icon);
     } else {
-        auto* neutral = new ui::IconView(QStringLiteral("inbox"), 32);
+        auto* neutral = new ThemedIcon(QStringLiteral("inbox"), 32,
+                                       [](const ui::Theme& theme) { return theme.colors.mutedForeground; });
         neutral->setObjectName(QStringLiteral("empty-state-default-icon"));
-        neutral->setColor(theme().colors.mutedForeground);
         alert->setIconWidget(neutral);
     }
     column->addWidget(alert);

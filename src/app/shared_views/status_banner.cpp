@@ -1,5 +1,6 @@
 #include "app/shared_views/status_banner.h"
 
+#include "app/shared_views/themed_icon.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_spinner.h"
@@ -24,16 +25,18 @@ StatusBanner::StatusBanner(AppVideoPlaceholderMode mode, std::optional<QString> 
     if (fillWidth) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     } else {
-        setFixedWidth(300);
+        setFixedSize(300, 200);
     }
     if (mode == AppVideoPlaceholderMode::loading) {
         column->addWidget(new ui::ProgressSpinner(ui::SpinnerSize::medium), 0, Qt::AlignCenter);
         return;
     }
     const bool failed = mode == AppVideoPlaceholderMode::error;
-    auto* icon = new ui::IconView(failed ? ui::icons::errorOutline : QStringLiteral("videocam_off"), 32);
+    auto* icon = new ThemedIcon(failed ? ui::icons::errorOutline : QStringLiteral("videocam_off"), 32,
+                                [failed](const ui::Theme& theme) {
+                                    return failed ? theme.colors.destructive : theme.colors.mutedForeground;
+                                });
     icon->setObjectName(QStringLiteral("app-video-placeholder-icon"));
-    icon->setColor(failed ? theme().colors.destructive : theme().colors.mutedForeground);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     auto* text = new ui::Label(message.value_or(QString()), ui::TextRole::small, ui::ColorRole::mutedForeground);

@@ -82,6 +82,8 @@ TEST_F(SkeletonsTest, SpectrumCardKeepsSixteenByNine) {
     EXPECT_EQ(second->x() - first->geometry().right() - 1, 8);
     EXPECT_EQ(third->y() - first->geometry().bottom() - 1, 8);
     EXPECT_EQ(first->width(), second->width());
+    EXPECT_EQ(first->width(), 246);
+    EXPECT_EQ(first->height(), first->heightForWidth(first->width()));
 }
 
 TEST_F(SkeletonsTest, ComposedPlaceholdersCarryTheirKeys) {
