@@ -3,6 +3,7 @@
 #include "platform/media/media_error.h"
 #include "platform/media/media_player.h"
 
+#include <string>
 #include <vector>
 
 namespace shared_views_testing {
@@ -52,7 +53,7 @@ public:
     bool refusesPlay = false;
     bool failsPlay = false;
     double volume = 0;
-    std::vector<const char*> calls;
+    std::vector<std::string> calls;
     std::vector<milliseconds> seeks;
 
 private:

@@ -67,7 +67,7 @@ TEST_F(VideoControlsTest, FollowsThePlayerAndRewindsAtTheEnd) {
     player.setPlaying(true);
     player.calls.clear();
     emit player.completedChanged(true);
-    EXPECT_EQ(player.calls, (std::vector<const char*>{"pause", "seek"}));
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"pause", "seek"}));
     EXPECT_EQ(player.seeks.back(), 0ms);
     EXPECT_FALSE(controls->playing());
     EXPECT_DOUBLE_EQ(controls->seekBar()->value(), 0.0);
