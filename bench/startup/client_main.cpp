@@ -1,7 +1,8 @@
 // The client's start-up as the program runs it, up to the attached root
-// view, with an in-memory keyring so that no Secret Service is asked; then
+// view (the program's own, with its wrappers), with an in-memory keyring so that no Secret Service is asked; then
 // it says so and leaves.
 #include "app/config/config_loading.h"
+#include "app/root/root_scope.h"
 #include "app/startup/lorvan_application.h"
 #include "app/startup/run_startup.h"
 #include "platform/async/frame_scheduler.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     app::startup::LorvanApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lorvan-bench"));
     app::startup::installUnhandledErrorHook();
+    app::root::installRootView();
     app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
     app::startup::setMediaEngineInitializer(&platform::media::initializeMediaEngine);
     QTimer::singleShot(0, [] { platform::async::startDetached(start(), QStringLiteral("start-up")); });
