@@ -118,33 +118,17 @@ void BM_LayOutAndPaintViewport(benchmark::State& state) {
 }
 BENCHMARK(BM_LayOutAndPaintViewport)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// Building and laying out alone, sizes cached.
-void BM_BuildAndLayOut(benchmark::State& state) {
-    BenchMap map(int(state.range(0)));
-    cards::NodeCardCache cache;
-    auto built = canvas::buildMap(map.spec, cache, theme());
-    layout::MindmapLayout spare;
-    for (auto _ : state) {
-        auto next = canvas::buildMap(map.spec, cache, theme(), std::move(spare));
-        spare = std::move(built.layout);
-        built = std::move(next);
-        benchmark::DoNotOptimize(built.layout.size());
-    }
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(BM_BuildAndLayOut)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
-
-// The first build over a new index, as after an edit: the adapter reads the
-// index and numbers its nodes, then the map is built; the records are the
-// same, so the cards' sizes come from the cache.
-void BM_BuildOverNewIndex(benchmark::State& state) {
+// Rebuilds of the map, sizes cached: over the same index, or (`newIndex`)
+// each over a new adapter of it, as the first build after an edit, whose
+// records are the same.
+void rebuild(benchmark::State& state, bool newIndex) {
     BenchMap map(int(state.range(0)));
     cards::NodeCardCache cache;
     auto built = canvas::buildMap(map.spec, cache, theme());
     layout::MindmapLayout spare;
     for (auto _ : state) {
         auto spec = map.spec;
-        spec.source = std::make_shared<const canvas::MindMapIndexSource>(map.index);
+        if (newIndex) spec.source = std::make_shared<const canvas::MindMapIndexSource>(map.index);
         auto next = canvas::buildMap(spec, cache, theme(), std::move(spare));
         spare = std::move(built.layout);
         built = std::move(next);
@@ -152,6 +136,14 @@ void BM_BuildOverNewIndex(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
+
+// Building and laying out alone.
+void BM_BuildAndLayOut(benchmark::State& state) { rebuild(state, false); }
+BENCHMARK(BM_BuildAndLayOut)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The first build over a new index: the adapter reads the index and numbers
+// its nodes, then the map is built.
+void BM_BuildOverNewIndex(benchmark::State& state) { rebuild(state, true); }
 BENCHMARK(BM_BuildOverNewIndex)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // A rebuild as the canvas takes it: the new layout with equal values, and

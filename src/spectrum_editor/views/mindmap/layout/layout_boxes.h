@@ -64,7 +64,8 @@ enum class PlaceContext : std::uint8_t { root, column, axis };
 // under one parent, has several places.
 struct NodePlace {
     // The node's id, and the parent's (the node's own for a root). The texts
-    // are the tree graph's, which the layout keeps: a place copies no string.
+    // are the tree graph's, which the layout keeps: a place copies no string,
+    // and a copy of a place is good only while a layout of that graph lives.
     [[nodiscard]] const QString& nodeId() const { return nodeIdText_ ? *nodeIdText_ : noId(); }
     [[nodiscard]] const QString& parentId() const { return parentIdText_ ? *parentIdText_ : noId(); }
 
