@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 
@@ -49,6 +51,27 @@ TEST_F(AppPreferencesTest, TypedReadsAndWritesSurviveARestart) {
     EXPECT_THROW((void)again->getBool("theme"), platform::Failure);
     EXPECT_THROW((void)again->getString("accounts"), platform::Failure);
     EXPECT_THROW((void)again->getStringList("seen"), platform::Failure);
+}
+
+TEST_F(AppPreferencesTest, InterleavedWritesKeepTheLastValueOfEachKeyAcrossARestart) {
+    auto* prefs = awaitTask(appPreferences());
+    std::vector<QCoro::Task<>> writes;
+    for (int i = 0; i < 30; ++i) {
+        writes.push_back(prefs->setString("shared", QString::number(i)));
+        writes.push_back(prefs->setString(QStringLiteral("own%1").arg(i % 3), QString::number(i)));
+        if (i % 5 == 0) writes.push_back(prefs->setBool("flag", i % 2 == 0));
+        // Reads see every write at once, before its file write ends.
+        EXPECT_EQ(prefs->getString("shared"), QString::number(i));
+    }
+    for (auto& write : writes) awaitTask(std::move(write));
+
+    app::preferences::resetAppPreferencesForTesting();
+    auto* again = awaitTask(appPreferences());
+    EXPECT_EQ(again->getString("shared"), QStringLiteral("29"));
+    EXPECT_EQ(again->getString("own0"), QStringLiteral("27"));
+    EXPECT_EQ(again->getString("own1"), QStringLiteral("28"));
+    EXPECT_EQ(again->getString("own2"), QStringLiteral("29"));
+    EXPECT_EQ(again->getBool("flag"), false);  // the last, i = 25
 }
 
 TEST_F(AppPreferencesTest, KeysWithoutThePrefixAreNeverSeen) {
