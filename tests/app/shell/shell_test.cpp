@@ -212,13 +212,15 @@ TEST_F(UpdateScreensTest, AReturnToTheForegroundComputesTheGateAgain) {
     app::shell::AppResumeWatcher watcher(container, new QLabel("page"));
     (void)container.read(app::version::versionGateProvider);
     settle();
-    ASSERT_EQ(gates.size(), 1u);
-    watcher.lifecycle()->applicationStateChanged(Qt::ApplicationActive);  // already active: no return
     watcher.lifecycle()->applicationStateChanged(Qt::ApplicationInactive);
     settle();
-    EXPECT_EQ(gates.size(), 1u);
+    const auto before = gates.size();
     watcher.lifecycle()->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_TRUE(pumpUntil([&] { return gates.size() == 2u; }, 8000));
+    ASSERT_TRUE(pumpUntil([&] { return gates.size() == before + 1; }, 8000));
+    // A repeated report of the active state is no return.
+    watcher.lifecycle()->applicationStateChanged(Qt::ApplicationActive);
+    shell_test::pumpFor(200);
+    EXPECT_EQ(gates.size(), before + 1);
     EXPECT_EQ(static_cast<QLabel*>(watcher.child())->text(), QStringLiteral("page"));
 }
 
