@@ -1,0 +1,241 @@
+#include "support/server/sms_model.h"
+
+#include "support/server/account_model.h"
+#include "support/server/test_server.h"
+
+#include <QRandomGenerator>
+
+namespace testing_support {
+
+namespace {
+
+constexpr char kModule[] = "zoruviruv_oroz_adu_zuru.";
+constexpr int kMaxWrongGuesses = 5;
+
+QString text(const Json& args, const char* name) {
+    const auto found = args.find(name);
+    if (found == args.end() || !found->is_string()) return {};
+    return QString::fromStdString(found->get<std::string>());
+}
+
+Response smsError(const QString& exception, const char* reason) {
+    const QString className = QString::fromLatin1(kModule) + exception;
+    Json data = Json::object();
+    data["__className__"] = className.toStdString();
+    data["reason"] = reason;
+    return Response::error(400, className, data);
+}
+
+Response loginError(const char* reason) { return smsError(QStringLiteral("SmsLoginException"), reason); }
+Response resetError(const char* reason) { return smsError(QStringLiteral("SmsPasswordResetException"), reason); }
+
+}  // namespace
+
+SmsModel::SmsModel(AccountModel& accounts) : accounts_(accounts), banner_(banner(false, std::nullopt, std::nullopt)) {}
+
+bool SmsModel::meetsPasswordRules(const QString& password) {
+    bool upper = false, lower = false, digit = false, symbol = false;
+    for (const QChar c : password) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u > 0x7E) return false;
+        upper |= u >= 'A' && u <= 'Z';
+        lower |= u >= 'a' && u <= 'z';
+        digit |= u >= '0' && u <= '9';
+        symbol |= (u >= 0x21 && u <= 0x2F) || (u >= 0x3A && u <= 0x40) || (u >= 0x5B && u <= 0x60) ||
+                  (u >= 0x7B && u <= 0x7E);
+    }
+    return password.size() >= 8 && upper && lower && digit && symbol;
+}
+
+Json SmsModel::banner(bool enabled, std::optional<QString> title, std::optional<QString> body) {
+    Json out = Json::object();
+    out["__className__"] = std::string(kModule) + "SmsSamePasswordBanner";
+    out["enabled"] = enabled;
+    out["title"] = title ? Json(title->toStdString()) : Json(nullptr);
+    out["body"] = body ? Json(body->toStdString()) : Json(nullptr);
+    return out;
+}
+
+SmsModel::Account& SmsModel::addAccount(const QString& phone, std::optional<QString> password,
+                                        const QString& accessToken, const QString& authUserId) {
+    auto& account = byPhone_[phone];
+    account = {phone, std::move(password), accessToken, authUserId};
+    accounts_.addAuthUser(accessToken, authUserId).phone = phone;
+    return account;
+}
+
+const SmsModel::Account* SmsModel::accountOf(const QString& phone) const {
+    const auto found = byPhone_.find(phone);
+    return found == byPhone_.end() ? nullptr : &found->second;
+}
+
+std::optional<QString> SmsModel::lastCodeFor(const QString& phone) const {
+    const auto found = lastCodes_.find(phone);
+    if (found == lastCodes_.end()) return std::nullopt;
+    return found->second;
+}
+
+Json SmsModel::grantOf(const Account& account) const {
+    Json grant = Json::object();
+    grant["__className__"] = "auth_core.AuthGrant";
+    grant["authStrategy"] = "jwt";
+    grant["token"] = account.accessToken.toStdString();
+    grant["tokenExpiresAt"] = nullptr;
+    grant["refreshToken"] = ("refresh-" + account.accessToken).toStdString();
+    grant["authUserId"] = account.authUserId.toStdString();
+    grant["scopeNames"] = Json::array({"user"});
+    return grant;
+}
+
+QString SmsModel::newToken(const QString& phone, Purpose purpose) {
+    const QString token = QStringLiteral("sms-token-%1-%2").arg(nextId_++).arg(QRandomGenerator::system()->generate());
+    tokens_[token] = {phone, purpose};
+    return token;
+}
+
+Response SmsModel::startCode(const Json& args, Purpose purpose) {
+    const QString phone = text(args, "phone").trimmed();
+    if (phone.isEmpty()) return purpose == Purpose::login ? loginError("invalid") : resetError("invalid");
+    const QString code = codeSource_ ? codeSource_()
+                                     : QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10,
+                                                                QChar(u'0'));
+    const QString requestId = QStringLiteral("5a1e0000-0000-4000-8000-%1").arg(nextId_++, 12, 10, QChar(u'0'));
+    codes_[requestId] = {phone, code, purpose, std::chrono::steady_clock::now() + codeLifetime_};
+    lastCodes_[phone] = code;
+    if (console_) console_(QStringLiteral("SMS code for ") + phone + QStringLiteral(": ") + code);
+    return Response::json(requestId.toStdString());
+}
+
+std::optional<Response> SmsModel::refuseCode(const QString& requestId, const QString& code, Purpose purpose,
+                                             const QString& exceptionName) {
+    const auto found = codes_.find(requestId);
+    if (found == codes_.end() || found->second.used || found->second.purpose != purpose)
+        return smsError(exceptionName, "invalid");
+    auto& entry = found->second;
+    if (std::chrono::steady_clock::now() >= entry.expiresAt) {
+        entry.used = true;
+        return smsError(exceptionName, "expired");
+    }
+    if (entry.code != code) {
+        if (++entry.wrongGuesses >= kMaxWrongGuesses) {
+            entry.used = true;
+            return smsError(exceptionName, "tooManyAttempts");
+        }
+        return smsError(exceptionName, "invalid");
+    }
+    entry.used = true;
+    return std::nullopt;
+}
+
+Response SmsModel::verifyLogin(const Json& args) {
+    const QString requestId = text(args, "loginRequestId");
+    const auto found = codes_.find(requestId);
+    const QString phone = found == codes_.end() ? QString() : found->second.phone;
+    if (auto refusal = refuseCode(requestId, text(args, "verificationCode").trimmed(), Purpose::login,
+                                  QStringLiteral("SmsLoginException")))
+        return *refusal;
+    const Account* account = accountOf(phone);
+    Json result = Json::object();
+    result["__className__"] = std::string(kModule) + "SmsVerifyLoginResult";
+    result["token"] = newToken(phone, Purpose::login).toStdString();
+    result["needsPassword"] = !account || !account->password;
+    return Response::json(result);
+}
+
+Response SmsModel::finishLogin(const Json& args) {
+    const QString phone = text(args, "phone").trimmed();
+    const auto found = tokens_.find(text(args, "loginToken"));
+    // Good once, and only for the phone the code was verified for.
+    if (found == tokens_.end() || found->second.used || found->second.purpose != Purpose::login ||
+        found->second.phone != phone)
+        return loginError("invalid");
+    const auto password = args.find("password");
+    const bool hasPassword = password != args.end() && password->is_string();
+    Account* account = byPhone_.contains(phone) ? &byPhone_[phone] : nullptr;
+    if (!hasPassword) {
+        if (!account || !account->password) return loginError("passwordRequired");
+        found->second.used = true;
+        return Response::json(grantOf(*account));
+    }
+    const QString chosen = QString::fromStdString(password->get<std::string>());
+    if (!meetsPasswordRules(chosen)) return loginError("policyViolation");
+    found->second.used = true;
+    if (!account) {
+        const int number = nextId_++;
+        account = &addAccount(phone, chosen, QStringLiteral("sms-access-%1").arg(number),
+                              QStringLiteral("a17e0000-0000-4000-8000-%1").arg(number, 12, 10, QChar(u'0')));
+        if (console_) console_(QStringLiteral("registered ") + phone);
+    } else {
+        account->password = chosen;
+    }
+    return Response::json(grantOf(*account));
+}
+
+Response SmsModel::loginWithPassword(const Json& args) {
+    const Account* account = accountOf(text(args, "phone").trimmed());
+    if (!account || !account->password || *account->password != text(args, "password")) return loginError("invalid");
+    return Response::json(grantOf(*account));
+}
+
+Response SmsModel::verifyReset(const Json& args) {
+    const QString requestId = text(args, "resetRequestId");
+    const auto found = codes_.find(requestId);
+    const QString phone = found == codes_.end() ? QString() : found->second.phone;
+    if (auto refusal = refuseCode(requestId, text(args, "verificationCode").trimmed(), Purpose::reset,
+                                  QStringLiteral("SmsPasswordResetException")))
+        return *refusal;
+    const Account* account = accountOf(phone);
+    Json result = Json::object();
+    result["__className__"] = std::string(kModule) + "SmsVerifyPasswordResetResult";
+    if (!account) {
+        result["resetToken"] = nullptr;
+        result["blockedReason"] = "unknown";
+    } else if (!account->password) {
+        result["resetToken"] = nullptr;
+        result["blockedReason"] = "passwordNotSetYet";
+    } else {
+        result["resetToken"] = newToken(phone, Purpose::reset).toStdString();
+        result["blockedReason"] = nullptr;
+    }
+    return Response::json(result);
+}
+
+Response SmsModel::finishReset(const Json& args) {
+    const QString phone = text(args, "phone").trimmed();
+    const auto found = tokens_.find(text(args, "resetToken"));
+    if (found == tokens_.end() || found->second.used || found->second.purpose != Purpose::reset ||
+        found->second.phone != phone || !byPhone_.contains(phone))
+        return resetError("invalid");
+    const QString chosen = text(args, "password");
+    if (!meetsPasswordRules(chosen)) return resetError("policyViolation");
+    auto& account = byPhone_[phone];
+    // The token stays good, so another password can be tried.
+    if (account.password == chosen) return resetError("samePassword");
+    found->second.used = true;
+    account.password = chosen;
+    return Response::empty();
+}
+
+void SmsModel::install(TestServer& server) {
+    const QString sms = QStringLiteral("smsIdp");
+    server.on(sms, QStringLiteral("startLogin"),
+              [this](const RecordedRequest& request) { return startCode(request.args, Purpose::login); });
+    server.on(sms, QStringLiteral("verifyLoginCode"),
+              [this](const RecordedRequest& request) { return verifyLogin(request.args); });
+    server.on(sms, QStringLiteral("finishLogin"),
+              [this](const RecordedRequest& request) { return finishLogin(request.args); });
+    server.on(sms, QStringLiteral("loginWithPassword"),
+              [this](const RecordedRequest& request) { return loginWithPassword(request.args); });
+    server.on(sms, QStringLiteral("startPasswordReset"),
+              [this](const RecordedRequest& request) { return startCode(request.args, Purpose::reset); });
+    server.on(sms, QStringLiteral("verifyPasswordResetCode"),
+              [this](const RecordedRequest& request) { return verifyReset(request.args); });
+    server.on(sms, QStringLiteral("finishPasswordReset"),
+              [this](const RecordedRequest& request) { return finishReset(request.args); });
+    server.on(QStringLiteral("smsAuthUi"), QStringLiteral("getSamePasswordBanner"), [this](const RecordedRequest&) {
+        if (!banner_) return Response::error(500, QStringLiteral("ServerException"), {{"message", "no banner"}});
+        return Response::json(*banner_);
+    });
+}
+
+}  // namespace testing_support

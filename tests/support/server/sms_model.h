@@ -1,0 +1,103 @@
+#pragma once
+
+#include "support/server/scripted_response.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace testing_support {
+
+class AccountModel;
+class TestServer;
+
+// The SMS sign-in side of the stand-in server, over the auth users of an
+// AccountModel: phone accounts with or without a password, one-time codes
+// that expire, and one-time tokens tied to the phone they were verified for.
+// It answers the `smsIdp` calls and `smsAuthUi.getSamePasswordBanner` as a
+// real server must: a token is good once and only for its phone, passwords
+// that break the six rules get policyViolation, a reset to the same password
+// gets samePassword, and a reset of a number without a password is blocked
+// with passwordNotSetYet.
+class SmsModel {
+public:
+    struct Account {
+        QString phone;
+        std::optional<QString> password;
+        QString accessToken;
+        QString authUserId;
+    };
+
+    // The model's users go into `accounts`, which must outlive this.
+    explicit SmsModel(AccountModel& accounts);
+
+    // A phone account; its auth user is added to the account model with the
+    // phone bound and no user record (the caller adds one when it wants).
+    Account& addAccount(const QString& phone, std::optional<QString> password, const QString& accessToken,
+                        const QString& authUserId);
+    [[nodiscard]] const Account* accountOf(const QString& phone) const;
+
+    // Where each code goes: "SMS code for <phone>: <code>".
+    void setConsole(std::function<void(const QString&)> console) { console_ = std::move(console); }
+    // Codes are six random digits unless a test fixes them.
+    void setCodeSource(std::function<QString()> source) { codeSource_ = std::move(source); }
+    void setCodeLifetime(std::chrono::milliseconds lifetime) { codeLifetime_ = lifetime; }
+    // The banner of `smsAuthUi.getSamePasswordBanner`; a failing call when
+    // none.
+    void setSamePasswordBanner(std::optional<Json> banner) { banner_ = std::move(banner); }
+    [[nodiscard]] static Json banner(bool enabled, std::optional<QString> title, std::optional<QString> body);
+
+    // The code last sent to the phone, for tests.
+    [[nodiscard]] std::optional<QString> lastCodeFor(const QString& phone) const;
+
+    void install(TestServer& server);
+
+    // Whether a password meets the six rules of an SMS password.
+    [[nodiscard]] static bool meetsPasswordRules(const QString& password);
+
+private:
+    enum class Purpose { login, reset };
+    struct Code {
+        QString phone;
+        QString code;
+        Purpose purpose;
+        std::chrono::steady_clock::time_point expiresAt;
+        bool used = false;
+        int wrongGuesses = 0;
+    };
+    struct Token {
+        QString phone;
+        Purpose purpose;
+        bool used = false;
+    };
+
+    Response startCode(const Json& args, Purpose purpose);
+    Response verifyLogin(const Json& args);
+    Response finishLogin(const Json& args);
+    Response loginWithPassword(const Json& args);
+    Response verifyReset(const Json& args);
+    Response finishReset(const Json& args);
+    [[nodiscard]] Json grantOf(const Account& account) const;
+    // None when the request is known, unused, unexpired and its code is
+    // `code` (which uses it up); else the refusal. Five wrong guesses end the
+    // request.
+    std::optional<Response> refuseCode(const QString& requestId, const QString& code, Purpose purpose,
+                                       const QString& exceptionName);
+    QString newToken(const QString& phone, Purpose purpose);
+
+    AccountModel& accounts_;
+    std::map<QString, Account> byPhone_;
+    std::map<QString, Code> codes_;
+    std::map<QString, Token> tokens_;
+    std::map<QString, QString> lastCodes_;
+    std::function<void(const QString&)> console_;
+    std::function<QString()> codeSource_;
+    std::chrono::milliseconds codeLifetime_{std::chrono::minutes(5)};
+    std::optional<Json> banner_;
+    int nextId_ = 1;
+};
+
+}  // namespace testing_support
