@@ -22,6 +22,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/time.h>
+
+#include <csignal>
+
 using app::crash::CrashReporter;
 using platform::json::Json;
 using testing_support::Response;
@@ -111,6 +115,29 @@ TEST_F(CrashReporterTest, TheVersionIsTheOneTheGateJudges) {
     }
     QCoreApplication::setApplicationVersion(original);
     EXPECT_EQ(app::version::appVersionText(QStringLiteral(" 3.4.5+9 ")), QStringLiteral("3.4.5"));
+}
+
+// A process stopped at any moment of its writes leaves only whole records
+// under the names the upload reads.
+TEST_F(CrashReporterTest, AWriterKilledMidwayLeavesOnlyWholeFiles) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's directory
+    const QString trace(7000, u'x');
+    EXPECT_EXIT(
+        {
+            itimerval timer{};
+            timer.it_value.tv_usec = 40000;
+            setitimer(ITIMER_REAL, &timer, nullptr);
+            for (int i = 0;; ++i)
+                (void)testing_support::awaitTask(CrashReporter::writeCrashFile(QStringLiteral("error %1").arg(i), trace));
+        },
+        testing::KilledBySignal(SIGALRM), "");
+    const QStringList files = crashFiles();
+    EXPECT_FALSE(files.isEmpty());
+    for (const auto& name : files) {
+        const Json record = readCrash(name);
+        ASSERT_TRUE(record.is_object()) << name.toStdString();
+        EXPECT_EQ(QString::fromStdString(record["stackTrace"]), trace) << name.toStdString();
+    }
 }
 
 TEST_F(CrashReporterTest, BurstOfErrorsKeepsEveryRecordWhole) {
