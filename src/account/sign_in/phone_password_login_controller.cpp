@@ -25,10 +25,10 @@ const platform::state::AsyncNotifierProvider<PhonePasswordLoginController> phone
 
 namespace {
 
-SavedPhoneAccounts& accounts() {
-    const auto installed = savedPhoneAccounts();
+std::shared_ptr<SavedPhoneAccounts> accounts() {
+    auto installed = savedPhoneAccounts();
     if (!installed) throw platform::StateError(QStringLiteral("The saved phone accounts are not installed."));
-    return *installed;
+    return installed;
 }
 
 std::optional<QString> nonEmpty(QString text) {
@@ -39,14 +39,14 @@ std::optional<QString> nonEmpty(QString text) {
 }  // namespace
 
 QCoro::Task<PhonePasswordLoginState> PhonePasswordLoginController::build() {
-    auto& saved = accounts();
+    const auto saved = accounts();
     const auto config = ref().read(app::config::appConfigProvider);
-    const QStringList list = co_await saved.listAccounts();
+    const QStringList list = co_await saved->listAccounts();
     const bool accepted = co_await AgreementConsentStore::instance().isAccepted(config.agreementVersionOrDefault());
     PhonePasswordLoginState loaded{.savedAccounts = list, .agreementAccepted = accepted};
     if (!list.isEmpty()) {
         loaded.selectedAccount = list.front();
-        const auto credentials = co_await saved.readCredentials(list.front());
+        const auto credentials = co_await saved->readCredentials(list.front());
         loaded.rememberPassword = credentials && credentials->remember;
         if (loaded.rememberPassword && credentials->password && !credentials->password->isEmpty())
             loaded.savedPassword = credentials->password;
@@ -97,7 +97,7 @@ QCoro::Task<> PhonePasswordLoginController::onPhoneChanged(QString phoneText, Ed
     passwordField.setText(QString());
     auto self = selfGuard();
     std::optional<SavedPhoneCredentials> credentials;
-    if (!key.isEmpty()) credentials = co_await accounts().readCredentials(key);
+    if (!key.isEmpty()) credentials = co_await accounts()->readCredentials(key);
     const bool remember = credentials && credentials->remember;
     update([&](auto& state) {
         state.selectedAccount = nonEmpty(key);
@@ -109,7 +109,7 @@ QCoro::Task<> PhonePasswordLoginController::selectSavedAccount(QString account, 
                                                                EditableText phoneField) {
     if (!current()) co_return;
     auto self = selfGuard();
-    const auto credentials = co_await accounts().readCredentials(account);
+    const auto credentials = co_await accounts()->readCredentials(account);
     if (!isMounted()) co_return;
     lastSeenAccount_ = account;
     phoneField.setText(account);
@@ -149,7 +149,7 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
     try {
         // Saved before the call: a failed attempt still puts the account
         // first and, when asked, keeps the typed password.
-        co_await accounts().save(phone, passwordText, now->rememberPassword);
+        co_await accounts()->save(phone, passwordText, now->rememberPassword);
         const auto grant = co_await loginWithPassword(*client, phone, passwordText);
         co_await client->authSessionManager().updateSignedInUser(grant);
         co_await saveLastLoginMethod(LastLoginMethod::password);
