@@ -1,5 +1,6 @@
 #include "app/shared_views/help_topic_body.h"
 
+#include "app/shared_views/bare_column.h"
 #include "app/shared_views/help_links.h"
 #include "app/shared_views/help_video_player.h"
 #include "platform/ui/button.h"
@@ -70,12 +71,6 @@ void WrapRow::resizeEvent(QResizeEvent*) { arrange(width(), true); }
 
 namespace {
 
-QVBoxLayout* bareColumn(QWidget* host, int spacing = 0) {
-    auto* column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "app/shared_views/learner_panels.h"
 
+#include "app/shared_views/bare_column.h"
 #include "app/shared_views/shared_view_factories.h"
 #include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
@@ -27,12 +28,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-QVBoxLayout* bareColumn(QWidget* host, int spacing = 0) {
-    auto* column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
 
 // A card with a title over one padded body.
 ui::Card* titledCard(const QString& title, QWidget* body) {

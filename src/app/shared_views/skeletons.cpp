@@ -1,5 +1,6 @@
 #include "app/shared_views/skeletons.h"
 
+#include "app/shared_views/bare_column.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/surface.h"
 
@@ -18,12 +19,6 @@ namespace {
 // gaps.
 void keepNaturalHeight(QWidget* host) { host->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); }
 
-QVBoxLayout* bareColumn(QWidget* host, int spacing) {
-    auto* column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
 
 // A square mark, a gap and a line that takes exactly what remains.
 void fillMarkAndLine(QHBoxLayout* row) {

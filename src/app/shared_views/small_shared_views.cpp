@@ -1,6 +1,7 @@
 #include "app/shared_views/small_shared_views.h"
 
 #include "app/router/pop_route.h"
+#include "app/shared_views/bare_column.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/avatar.h"
@@ -28,12 +29,6 @@ namespace ui = platform::ui;
 
 namespace {
 
-QVBoxLayout* bareColumn(QWidget* host, int spacing) {
-    auto* column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
 
 }  // namespace
 
