@@ -2,6 +2,8 @@
 
 #include "solution_flow/model/delta_text_cache.h"
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 
 namespace solution_flow::model {
@@ -11,10 +13,21 @@ using models::SolutionSegmentEdgeType;
 
 namespace {
 
+// Edge ends are hashed per edge on every collapse: the ids' two words are
+// mixed at once instead of byte by byte.
+std::uint64_t mixWords(const Uuid& id, std::uint64_t seed) {
+    std::uint64_t words[2];
+    std::memcpy(words, id.bytes().data(), sizeof words);
+    std::uint64_t h = seed ^ words[0];
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    h ^= words[1];
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebULL;
+    return h ^ (h >> 31);
+}
+
 struct UuidPairHash {
     std::size_t operator()(const std::pair<Uuid, Uuid>& pair) const noexcept {
-        const std::hash<Uuid> hash;
-        return hash(pair.first) * 1099511628211ULL ^ hash(pair.second);
+        return mixWords(pair.second, mixWords(pair.first, 0x9e3779b97f4a7c15ULL));
     }
 };
 
@@ -23,6 +36,7 @@ struct UuidPairHash {
 SegmentGraphIndex SegmentGraphIndex::build(const Segments& segments, const Edges& edges) {
     SegmentGraphIndex index;
     index.segmentIds.reserve(segments.size());
+    index.positions.reserve(segments.size());
     for (std::size_t i = 0; i < segments.size(); ++i) {
         index.segmentIds.push_back(segments[i]->id());
         index.positions.try_emplace(segments[i]->id(), i);
@@ -106,6 +120,8 @@ FlowPtr collapseEmptyMergeSegments(const FlowPtr& flow, DeltaTextCache& texts) {
     std::unordered_map<Uuid, std::vector<Uuid>> targetsOf;
     Edges edges;
     std::unordered_set<std::pair<Uuid, Uuid>, UuidPairHash> added;
+    added.reserve(flow->edges().size());
+    edges.reserve(flow->edges().size());
     const auto addEdge = [&](const Uuid& from, const Uuid& to, SolutionSegmentEdgeType type, const EdgePtr& same) {
         if (from == to || !added.emplace(from, to).second) return;
         edges.push_back(same ? same

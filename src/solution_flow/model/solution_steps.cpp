@@ -39,6 +39,7 @@ std::vector<Segments> computeSolutionSteps(const models::SolutionFlow& flow, con
 
     std::vector<StepGroup> groups;
     std::unordered_map<QString, std::size_t> groupOf;
+    groupOf.reserve(logical.size());
     const auto place = [&](const QString& key, std::size_t position, int depth) {
         const auto [at, added] = groupOf.try_emplace(key, groups.size());
         if (added) {
@@ -110,6 +111,7 @@ StepLabels stepLabelsOfCollapsedFlow(const models::SolutionFlow& collapsed) {
 
 StepLabels stepLabelsOfCollapsedFlow(const models::SolutionFlow& collapsed, const SegmentGraphIndex& index) {
     StepLabels labels;
+    labels.reserve(collapsed.segments().size());
     for (const auto& segment : collapsed.segments())
         if (segment->type() == models::SolutionSegmentType::narrative)
             labels[segment->id()] = QStringLiteral("补充叙述");
