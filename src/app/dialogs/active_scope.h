@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/state/notifier.h"
+#include "platform/state/provider_options.h"
 
 #include <memory>
 #include <vector>
@@ -51,7 +52,9 @@ private:
     std::vector<ActiveScopeState> stack_;
 };
 
+// Lives while something watches it: the focused editor, or showAppDialog
+// while its dialog is open.
 inline const platform::state::NotifierProvider<ActiveScopeNotifier> activeScopeProvider{
-    QStringLiteral("activeScopeProvider")};
+    QStringLiteral("activeScopeProvider"), platform::state::kAutoDispose};
 
 }  // namespace app::dialogs

@@ -32,6 +32,8 @@ QCoro::Task<QVariant> showAppDialog(platform::ui::ModalBuilder builder, QWidget*
     const QPointer<ProviderScope> scope = ProviderScope::of(context);
     if (!scope)
         throw platform::StateError(QStringLiteral("showAppDialog: no state container above the given view."));
+    // Held while the dialog is open, so the pushed scope outlives the event.
+    auto keep = scope->container().listen(activeScopeProvider, [](const ActiveScopeState&) {});
     scope->container().read(activeScopeProvider.notifier())->pushDialogScope();
 
     QVariant value;
@@ -42,6 +44,7 @@ QCoro::Task<QVariant> showAppDialog(platform::ui::ModalBuilder builder, QWidget*
         failure = std::current_exception();
     }
     restoreScopeAfterDialog(scope);
+    keep.close();
     if (failure) std::rethrow_exception(failure);
     co_return value;
 }

@@ -18,7 +18,10 @@ std::map<CommandScope, CommandScopeBuilder>& scopes() {
 constexpr std::array<CommandScope, 4> kMergeOrder{CommandScope::mindmap, CommandScope::node, CommandScope::editor,
                                                   CommandScope::global};
 
-CommandRegistry buildRegistry(platform::state::Ref& ref) {
+}  // namespace
+
+CommandRegistry CommandRegistryNotifier::build() {
+    auto ref = this->ref();
     CommandRegistry registry;
     for (const auto scope : kMergeOrder) {
         const auto it = scopes().find(scope);
@@ -27,8 +30,6 @@ CommandRegistry buildRegistry(platform::state::Ref& ref) {
     }
     return registry;
 }
-
-}  // namespace
 
 void CommandRegistry::add(WorkspaceCommand command) {
     for (auto& existing : commands_) {
@@ -54,8 +55,8 @@ void registerCommandScope(CommandScope scope, CommandScopeBuilder builder) {
         scopes().erase(scope);
 }
 
-const platform::state::Provider<CommandRegistry> commandRegistryProvider{QStringLiteral("commandRegistryProvider"),
-                                                                         buildRegistry};
+const platform::state::NotifierProvider<CommandRegistryNotifier> commandRegistryProvider{
+    QStringLiteral("commandRegistryProvider"), platform::state::kAutoDispose};
 
 QCoro::Task<> runWorkspaceCommand(QString commandId, CommandContext context) {
     if (!context.container) throw platform::StateError(QStringLiteral("runWorkspaceCommand: no state container."));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/palette/workspace_command.h"
-#include "platform/state/provider.h"
+#include "platform/state/notifier.h"
 
 #include <QString>
 
@@ -36,7 +36,14 @@ using CommandScopeBuilder = std::function<std::vector<WorkspaceCommand>(platform
 // empty function removes it). Containers built afterwards see it.
 void registerCommandScope(CommandScope scope, CommandScopeBuilder builder);
 
-extern const platform::state::Provider<CommandRegistry> commandRegistryProvider;
+// Merges the registered scopes; built again when what they watch changes,
+// and let go once nothing watches it.
+class CommandRegistryNotifier : public platform::state::Notifier<CommandRegistry> {
+public:
+    CommandRegistry build() override;
+};
+
+extern const platform::state::NotifierProvider<CommandRegistryNotifier> commandRegistryProvider;
 
 // Runs the command when it is registered and enabled in `context`, and waits
 // for it; does nothing otherwise. Errors of the command reach the caller.

@@ -64,6 +64,8 @@ protected:
 };
 
 TEST_F(DialogsTest, NestedDialogsKeepTheDialogScopeAndRestoreTheOneFromBefore) {
+    // The focused editor watches the scope, as the node editors do.
+    auto editor = container.listen(activeScopeProvider, [](const auto&) {});
     auto marker = std::make_shared<int>(1);
     container.read(activeScopeProvider.notifier())->setActive(AppFocusScope::contentEditor, marker, marker);
 
@@ -111,6 +113,7 @@ TEST_F(DialogsTest, AViewOutsideAnyContainerOpensNothing) {
 }
 
 TEST_F(DialogsTest, PopScopeWithNothingPushedGivesNone) {
+    auto watching = container.listen(activeScopeProvider, [](const auto&) {});
     auto notifier = container.read(activeScopeProvider.notifier());
     notifier->setActive(AppFocusScope::mindmap);
     notifier->popScope();
