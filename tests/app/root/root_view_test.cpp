@@ -16,6 +16,10 @@
 #include "app/server/create_server_client.h"
 #include "app/shell/app_resume_watcher.h"
 #include "app/shell/shell_navigator.h"
+#include "app/shell/update_required_page.h"
+#include "app/version/version_policy.h"
+#include "platform/json/json.h"
+#include "platform/ui/label.h"
 #include "app/shell/soft_update_banner.h"
 #include "app/state/root_container_holder.h"
 #include "platform/async/frame_scheduler.h"
@@ -189,6 +193,22 @@ TEST_F(RootViewTest, ANewAppKeyRebuildsTheTree) {
     EXPECT_NE(root->appRoot(), before.data());
     EXPECT_TRUE(pumpUntil([&] { return !before; }));
     ASSERT_TRUE(pumpUntil([&] { return currentPage() != nullptr; }));
+}
+
+TEST_F(RootViewTest, AHardBlockShowsTheUpdatePageInsideTheWrappers) {
+    app::root::installRootView();
+    app::config::AppConfig config;
+    config.versionPolicy = app::version::VersionPolicy::tryParse(
+        platform::json::Json::parse(R"({"minSupportedVersion": "99.0.0", "message": "请先升级到最新版本"})"));
+    holder = std::make_unique<app::state::RootContainerHolder>(config, *client);
+    showRoot();
+    ASSERT_TRUE(pumpUntil([&] { return qobject_cast<app::shell::UpdateRequiredPage*>(currentPage()) != nullptr; }));
+    auto* page = qobject_cast<app::shell::UpdateRequiredPage*>(currentPage());
+    EXPECT_EQ(root->appRoot()->router()->router().currentLocation(), QStringLiteral("/update-required"));
+    ASSERT_TRUE(pumpUntil([&] { return page->messageLabel()->text() == QStringLiteral("请先升级到最新版本"); }));
+    EXPECT_GT(depthOf<app::palette::CommandPaletteHost>(page, root.get()), 0);
+    // The banner stays out of the way of a hard block.
+    EXPECT_FALSE(root->appRoot()->banner()->isStripShown());
 }
 
 TEST_F(RootViewTest, PostFrameCallbacksRunWhileTheWindowIsIdle) {
