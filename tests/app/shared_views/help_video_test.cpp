@@ -1,9 +1,11 @@
 #include "app/media/player_provider.h"
 #include "app/shared_views/help_topic_body.h"
 #include "app/shared_views/help_video_player.h"
+#include "app/shared_views/screen_awake.h"
 #include "app/shared_views/status_banner.h"
 #include "app/shared_views/video_playback_controls.h"
 #include "app/updater/package_server.h"
+#include "fake_media_player.h"
 #include "platform/media/wav_file.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
@@ -11,6 +13,7 @@
 #include "shared_views_test.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +120,49 @@ TEST_F(HelpVideoTest, ServedVideoStartsByItselfAndPausesThroughTheControls) {
     EXPECT_TRUE(dialog->isVisible());
     QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
     EXPECT_EQ(closes, 2);
+    window.reset();
+    settle();
+}
+
+TEST_F(HelpVideoTest, RefusedStartOffersTheButtonWhichStartsAndGoes) {
+    FakeMediaPlayer fake;
+    fake.refusesPlay = true;
+    platform::state::Container fakes({app::media::playerProvider.overrideWith(
+        [&fake](platform::state::Ref&, const QString&) -> QCoro::Task<app::media::MediaPlayerHandle> {
+            co_return app::media::MediaPlayerHandle{&fake, nullptr};
+        })});
+    auto* player = show(new HelpVideoPlayer(QStringLiteral("https://media.example.cn/help.mp4"), fakes), {480, 300});
+    ASSERT_NE(player->controls(), nullptr);
+    frame();
+    EXPECT_EQ(fake.volume, 100);
+    advance(250ms);
+    EXPECT_TRUE(player->state().showStartButton);
+    EXPECT_TRUE(player->controls()->startButton()->isVisible());
+
+    // Only one automatic start per view state.
+    frame();
+    advance(250ms);
+    EXPECT_EQ(std::count(fake.calls.begin(), fake.calls.end(), "play"), 1);
+
+    fake.refusesPlay = false;
+    QTest::mouseClick(player->controls()->startButton(), Qt::LeftButton);
+    EXPECT_TRUE(fake.isPlaying());
+    advance(250ms);
+    EXPECT_FALSE(player->state().showStartButton);
+    EXPECT_FALSE(player->controls()->startButton()->isVisible());
+    EXPECT_TRUE(player->controls()->playing());
+    EXPECT_TRUE(player->screenAwake()->held());
+
+    // Leaving the foreground pauses; coming back does not resume.
+    // The offscreen platform never changes state, so the change is announced
+    // as the platform would.
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    settle();
+    EXPECT_FALSE(fake.isPlaying());
+    EXPECT_FALSE(player->screenAwake()->held());
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    settle();
+    EXPECT_FALSE(fake.isPlaying());
     window.reset();
     settle();
 }
