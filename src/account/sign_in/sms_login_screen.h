@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QStackedLayout;
+
+namespace platform::state {
+class Container;
+class ProviderWatcher;
+}
+namespace platform::ui {
+class Button;
+}
+
+namespace account {
+class AgreementConsentRow;
+class LastLoginBadge;
+}
+
+namespace account::sign_in {
+
+class LabeledTextField;
+class PageContext;
+
+// The SMS step: phone, code, consent, and the ways to the other methods.
+// While a request runs the whole screen is the progress view.
+class SmsLoginScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SmsLoginScreen(platform::state::Container& container, QWidget* parent = nullptr);
+    ~SmsLoginScreen() override;
+
+    [[nodiscard]] LabeledTextField* phoneField() const { return phone_; }
+    [[nodiscard]] LabeledTextField* codeField() const { return code_; }
+    [[nodiscard]] platform::ui::Button* sendButton() const { return send_; }
+    [[nodiscard]] platform::ui::Button* verifyButton() const { return verify_; }
+    [[nodiscard]] platform::ui::Button* resendButton() const { return resend_; }
+    [[nodiscard]] platform::ui::Button* passwordLink() const { return passwordLink_; }
+    [[nodiscard]] platform::ui::Button* wechatButton() const { return wechat_; }
+    [[nodiscard]] AgreementConsentRow* consentRow() const { return consent_; }
+    [[nodiscard]] bool showsProgress() const;
+
+    // What "微信一键登录" runs with the consent value and the page; set by
+    // the WeChat sign-in when it is installed, hidden without it.
+    using WechatStart = std::function<void(platform::state::Container&, std::shared_ptr<PageContext>, bool)>;
+    static void setWechatStart(WechatStart start);
+
+private:
+    void updateFromState();
+    void sendCode();
+
+    platform::state::Container& container_;
+    std::shared_ptr<PageContext> page_;
+    platform::state::ProviderWatcher* watcher_;
+    QStackedLayout* stack_;
+    LabeledTextField* phone_;
+    LabeledTextField* code_;
+    QWidget* sendBlock_;
+    QWidget* verifyBlock_;
+    platform::ui::Button* send_;
+    platform::ui::Button* verify_;
+    platform::ui::Button* resend_;
+    platform::ui::Button* passwordLink_;
+    platform::ui::Button* wechat_;
+    AgreementConsentRow* consent_;
+    LastLoginBadge* sendBadge_;
+    LastLoginBadge* verifyBadge_;
+    LastLoginBadge* passwordBadge_;
+    LastLoginBadge* wechatBadge_;
+};
+
+}  // namespace account::sign_in
