@@ -1,0 +1,9 @@
+#pragma once
+
+namespace account::sign_in {
+
+// Registers the phone sign-in page with the route screens; once at start-up,
+// before the router is built.
+void installSignInScreens();
+
+}  // namespace account::sign_in
