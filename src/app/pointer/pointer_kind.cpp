@@ -4,10 +4,6 @@
 
 namespace app::pointer {
 
-PointerState& pointerState() {
-    static PointerState state;
-    return state;
-}
 
 void setInnerBoardRegion(std::optional<BoardRect> region) {
     if (region && region->isEmpty()) {
@@ -70,39 +66,6 @@ void trackPointerKinds(const PointerBatch& batch, const PointerDataCallback& pre
     if (previous) {
         previous(batch);
     }
-}
-
-bool isDrawingKind(std::optional<PointerDeviceKind> kind) {
-    return kind == PointerDeviceKind::mouse || kind == PointerDeviceKind::stylus ||
-           kind == PointerDeviceKind::invertedStylus;
-}
-
-bool admitCurrentPointer(bool gateEnabled, bool allowUnlistedKinds) {
-    if (!gateEnabled) {
-        return true;
-    }
-    auto& state = pointerState();
-    const auto kind = state.currentPointerKind;
-    const auto id = state.currentPointerId;
-    if (isDrawingKind(kind)) {
-        if (id) {
-            state.pointerAdmissions.insert(*id, true);
-        }
-        return true;
-    }
-    if (kind == PointerDeviceKind::touch) {
-        if (id) {
-            state.pointerAdmissions.insert(*id, false);
-        }
-        return false;
-    }
-    if (id) {
-        const auto stored = state.pointerAdmissions.constFind(*id);
-        if (stored != state.pointerAdmissions.cend()) {
-            return *stored;
-        }
-    }
-    return allowUnlistedKinds;
 }
 
 bool profileAcceptsCurrentPointer(BlackboardPointerProfile profile) {

@@ -49,7 +49,12 @@ struct PointerState {
     std::optional<BoardRect> innerBoardRegion;
 };
 
-[[nodiscard]] PointerState& pointerState();
+namespace detail {
+inline PointerState pointerStateInstance;
+}  // namespace detail
+
+// Inline, as is the gate below: hit tests ask it for every node they visit.
+[[nodiscard]] inline PointerState& pointerState() { return detail::pointerStateInstance; }
 
 // The inner blackboard overlay publishes its board rectangle on every build;
 // a missing or empty one is stored as none.
@@ -74,13 +79,42 @@ void ensurePointerKindTracking();
 
 enum class BlackboardPointerProfile { desktopDrawing, stylusDrawTouchPassthrough, fingerDrawExclusive, disabled };
 
+// Mouse, stylus or inverted stylus: the pointers that draw.
+[[nodiscard]] inline bool isDrawingKind(std::optional<PointerDeviceKind> kind) {
+    return kind == PointerDeviceKind::mouse || kind == PointerDeviceKind::stylus ||
+           kind == PointerDeviceKind::invertedStylus;
+}
+
 // The gate: mouse and stylus pass and touch is refused (both remembered per
 // pointer); other kinds reuse a remembered verdict, else allowUnlistedKinds.
-[[nodiscard]] bool admitCurrentPointer(bool gateEnabled, bool allowUnlistedKinds);
+[[nodiscard]] inline bool admitCurrentPointer(bool gateEnabled, bool allowUnlistedKinds) {
+    if (!gateEnabled) {
+        return true;
+    }
+    auto& state = pointerState();
+    const auto kind = state.currentPointerKind;
+    const auto id = state.currentPointerId;
+    if (isDrawingKind(kind)) {
+        if (id) {
+            state.pointerAdmissions.insert(*id, true);
+        }
+        return true;
+    }
+    if (kind == PointerDeviceKind::touch) {
+        if (id) {
+            state.pointerAdmissions.insert(*id, false);
+        }
+        return false;
+    }
+    if (id) {
+        const auto stored = state.pointerAdmissions.constFind(*id);
+        if (stored != state.pointerAdmissions.cend()) {
+            return *stored;
+        }
+    }
+    return allowUnlistedKinds;
+}
 
 [[nodiscard]] bool profileAcceptsCurrentPointer(BlackboardPointerProfile profile);
-
-// Mouse, stylus or inverted stylus: the pointers that draw.
-[[nodiscard]] bool isDrawingKind(std::optional<PointerDeviceKind> kind);
 
 }  // namespace app::pointer

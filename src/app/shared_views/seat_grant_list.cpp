@@ -46,13 +46,10 @@ SeatGrantBatchBar::SeatGrantBatchBar(Options options, QWidget* parent) : Themed<
 }
 
 SeatGrantRow::SeatGrantRow(Options options, QWidget* parent)
-    : Themed<QWidget>(parent), tile_(new ui::ListTile(options.title, options.subtitle)), checkbox_(new ui::Checkbox()) {
+    : ListTile(options.title, options.subtitle, parent), checkbox_(new ui::Checkbox()) {
     setObjectName(QStringLiteral("seat-grant-row-") + options.id);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(tile_);
     checkbox_->setChecked(options.selected);
-    tile_->setLeading(checkbox_);
+    setLeading(checkbox_);
     const bool selected = options.selected;
     auto onSelectionChange = options.onSelectionChange;
     // The checkbox shows the host's value; a change is reported, not kept.
@@ -61,8 +58,8 @@ SeatGrantRow::SeatGrantRow(Options options, QWidget* parent)
         if (onSelectionChange) onSelectionChange(!selected);
     });
     if (onSelectionChange) {
-        tile_->setClickable(true);
-        connect(tile_, &ui::ListTile::clicked, this, [selected, onSelectionChange]() { onSelectionChange(!selected); });
+        setClickable(true);
+        connect(this, &ui::ListTile::clicked, this, [selected, onSelectionChange]() { onSelectionChange(!selected); });
     }
     auto* trailing = new QWidget();
     auto* group = new QHBoxLayout(trailing);
@@ -84,7 +81,7 @@ SeatGrantRow::SeatGrantRow(Options options, QWidget* parent)
     if (!options.menuActions.empty()) {
         group->addWidget(new SeatGrantRowMenu(options.id, std::move(options.menuActions)));
     }
-    tile_->setTrailing(trailing);
+    setTrailing(trailing);
 }
 
 }  // namespace app::shared_views

@@ -9,9 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/list_tile.h"
+
 namespace platform::ui {
 class Checkbox;
-class ListTile;
 }  // namespace platform::ui
 
 namespace app::shared_views {
@@ -34,8 +35,9 @@ public:
     explicit SeatGrantBatchBar(Options options, QWidget* parent = nullptr);
 };
 
-// One selectable row of a seat-grant list, under "seat-grant-row-" + id.
-class SeatGrantRow : public platform::ui::Themed<QWidget> {
+// One selectable row of a seat-grant list, under "seat-grant-row-" + id: a
+// list tile itself, since long lists build many.
+class SeatGrantRow : public platform::ui::ListTile {
     Q_OBJECT
 
 public:
@@ -51,11 +53,10 @@ public:
         std::vector<SeatGrantRowAction> menuActions;
     };
     explicit SeatGrantRow(Options options, QWidget* parent = nullptr);
-    [[nodiscard]] platform::ui::ListTile* tile() const { return tile_; }
+    [[nodiscard]] platform::ui::ListTile* tile() { return this; }
     [[nodiscard]] platform::ui::Checkbox* checkbox() const { return checkbox_; }
 
 private:
-    platform::ui::ListTile* tile_;
     platform::ui::Checkbox* checkbox_;
 };
 
