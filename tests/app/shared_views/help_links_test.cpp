@@ -1,5 +1,6 @@
 #include "app/dialogs/provider_scope.h"
 #include "app/shared_views/help_links.h"
+#include "app/shared_views/help_topic_body.h"
 #include "help_fixtures.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
@@ -147,6 +148,73 @@ TEST_F(HelpLinkViewsTest, ChipOpensThroughTheContainersOpener) {
     settle();
     EXPECT_EQ(opener->launched, std::vector<QString>{QStringLiteral("https://help.example.cn/v")});
     EXPECT_FALSE(chip->failed());
+}
+
+// Answers after a wait on the virtual clock.
+class SlowOpener : public ExternalLinkOpener {
+public:
+    QCoro::Task<bool> launch(QUrl, LinkLaunchMode) override {
+        co_await platform::async::sleepFor(std::chrono::milliseconds(100));
+        co_return false;
+    }
+};
+
+TEST_F(HelpLinkViewsTest, ALaunchThatEndsAfterTheViewWentTouchesNothing) {
+    platform::state::Container slow{{externalLinkOpenerProvider.overrideWithValue(std::make_shared<SlowOpener>())}};
+    auto* scope = new app::dialogs::ProviderScope(slow);
+    auto* button = new BrowserOpenButton(link(HelpLinkChannel::browser, QStringLiteral("https://a.cn/v")));
+    scope->setChild(button);
+    show(scope);
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    window.reset();
+    advance(std::chrono::milliseconds(100));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(HelpLinkViewsTest, HelpTopicBodyChoosesItsVideoPart) {
+    int sections = 0;
+    sharedViewFactories().helpTopicVideoSection = [&](const HelpTopicResult&, platform::state::Container&) -> QWidget* {
+        ++sections;
+        auto* view = new QWidget();
+        view->setObjectName(QStringLiteral("test-video-section"));
+        return view;
+    };
+    const auto playable = topic({link(HelpLinkChannel::browser, QStringLiteral("https://help.example.cn/a.mp4"))},
+                                QStringLiteral("说明"));
+    const auto result = HelpTopicResult::data(std::optional(playable));
+
+    for (const auto& blank : {QString(), QStringLiteral("   ")}) {
+        show(new HelpTopicDialogBody(new platform::ui::Label(QStringLiteral("描述")), blank, result, container));
+        EXPECT_EQ(find(QStringLiteral("test-video-section")), nullptr);
+        EXPECT_EQ(find(QStringLiteral("help-video-channel-sheet")), nullptr);
+    }
+    show(new HelpTopicDialogBody(new platform::ui::Label(QStringLiteral("描述")),
+                                 QStringLiteral(" author.tutorial.linear_relation_full "), result, container));
+    EXPECT_NE(find(QStringLiteral("help-video-channel-sheet")), nullptr);
+    EXPECT_EQ(sections, 0);
+    show(new HelpTopicDialogBody(new platform::ui::Label(QStringLiteral("描述")), QStringLiteral("mindmap.paste_board"),
+                                 result, container),
+         {1200, 400});
+    EXPECT_EQ(sections, 1);
+    EXPECT_NE(find(QStringLiteral("test-video-section")), nullptr);
+    EXPECT_LE(find(QStringLiteral("help-topic-dialog-content"))->width(), 800);
+    sharedViewFactories().helpTopicVideoSection = {};
+}
+
+TEST_F(HelpLinkViewsTest, ChooserStatesAndItsHint) {
+    show(new HelpVideoChannelSheet(HelpTopicResult::loading()));
+    EXPECT_NE(window->findChild<platform::ui::Label*>(), nullptr);
+    EXPECT_EQ(window->findChild<platform::ui::Label*>()->text(), QStringLiteral("正在加载视频入口..."));
+    show(new HelpVideoChannelSheet(
+        HelpTopicResult::fromError(std::make_exception_ptr(platform::StateError(QStringLiteral("x"))))));
+    EXPECT_EQ(window->findChild<platform::ui::Label*>()->text(), QStringLiteral("视频入口暂时不可用，请稍后再试。"));
+    auto* none = show(new HelpVideoChannelSheet(HelpTopicResult::data(std::nullopt)));
+    EXPECT_TRUE(none->findChildren<QWidget*>().isEmpty());
+    auto* noLinks = show(new HelpVideoChannelSheet(HelpTopicResult::data(std::optional(topic({})))));
+    EXPECT_TRUE(noLinks->findChildren<QWidget*>().isEmpty());
+    show(new HelpVideoChannelSheet(HelpTopicResult::data(std::optional(topic(
+        {link(HelpLinkChannel::bilibili, QStringLiteral("https://b23.tv/a"))}, QStringLiteral("  看视频学习  "))))));
+    EXPECT_EQ(find<platform::ui::Label>(QStringLiteral("help-video-channel-hint"))->text(), QStringLiteral("看视频学习"));
 }
 
 }  // namespace
