@@ -43,7 +43,10 @@ PasswordSetupForm::PasswordSetupForm(platform::state::Container& container, cons
     layout->addWidget(button_);
     const QPointer<PasswordSetupForm> guard(this);
     platform::async::addPostFrameCallback([guard, &container] {
-        if (guard) container.read(passwordValidationProvider.notifier())->check(guard->field_->text());
+        // An empty field keeps the fresh checks, where only the half-width
+        // rule counts as met.
+        if (guard && !guard->field_->text().isEmpty())
+            container.read(passwordValidationProvider.notifier())->check(guard->field_->text());
     });
 }
 

@@ -1,0 +1,246 @@
+#include "account/saved_phone_accounts.h"
+#include "account/sign_in/account_status_screens.h"
+#include "account/sign_in/cross_fade.h"
+#include "account/sign_in/labeled_text_field.h"
+#include "account/sign_in/password_input_field.h"
+#include "account/sign_in/password_login_screen.h"
+#include "account/sign_in/password_reset_screen.h"
+#include "account/sign_in/password_rule_list.h"
+#include "account/sign_in/password_setup_form.h"
+#include "account/sign_in/password_validation.h"
+#include "account/sign_in/pending_password_setup.h"
+#include "account/sign_in/phone_auth_page.h"
+#include "account/sign_in/phone_login_controller.h"
+#include "account/sign_in/phone_password_login_controller.h"
+#include "account/sign_in/sms_login_screen.h"
+#include "account/agreement_consent_row.h"
+#include "app/dialogs/provider_scope.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/ui/button.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/overlay_host.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/toaster.h"
+
+#include "sign_in_fixture.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace account::sign_in {
+namespace {
+
+using sign_in_testing::kCode;
+using sign_in_testing::kGoodPassword;
+using testing_support::awaitTask;
+
+void render(QWidget& widget, const QString& name) {
+    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
+                                                                        : QDir::tempPath();
+    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+// A window like the run's around one screen: the state container's scope,
+// the overlay host for dialogs and the page's toaster.
+class SignInViewsTest : public sign_in_testing::SignInTest {
+protected:
+    void SetUp() override {
+        SignInTest::SetUp();
+        sms.addAccount(QStringLiteral("13800000001"), kGoodPassword, QStringLiteral("tok-a"), account_testing::kUserA);
+        scope = std::make_unique<app::dialogs::ProviderScope>(*container);
+        auto* host = new platform::ui::OverlayHost;
+        scope->setChild(host);
+        toaster = new platform::ui::Toaster;
+        host->setChild(toaster);
+        page = new QWidget;
+        new QVBoxLayout(page);
+        page->layout()->setContentsMargins(0, 0, 0, 0);
+        toaster->setChild(page);
+        scope->resize(480, 760);
+        scope->show();
+    }
+    void TearDown() override {
+        scope.reset();
+        SignInTest::TearDown();
+    }
+
+    template <class W>
+    W* add(W* widget) {
+        page->layout()->addWidget(widget);
+        QCoreApplication::processEvents();
+        platform::async::runPostFrameCallbacks();
+        return widget;
+    }
+    std::vector<QString> toastTitles() const {
+        std::vector<QString> titles;
+        for (auto* view : toaster->toasts()) titles.push_back(view->toast().title);
+        return titles;
+    }
+    void settle() {
+        QTest::qWait(20);
+        platform::async::runPostFrameCallbacks();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<app::dialogs::ProviderScope> scope;
+    platform::ui::Toaster* toaster = nullptr;
+    QWidget* page = nullptr;
+};
+
+TEST_F(SignInViewsTest, APasswordFieldKeepsOnlyHalfWidthTextWithTheCursorAfterTheLastKeptCharacter) {
+    watch(passwordValidationProvider);
+    auto* field = add(new PasswordInputField(*container, QStringLiteral("密码"), QStringLiteral("请输入密码")));
+    auto* edit = field->field()->lineEdit();
+    edit->setFocus();
+    // Typed one key at a time, as an input method hands them over.
+    for (const QChar c : QStringLiteral("Ａｂ中c!")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(edit->text(), QStringLiteral("Abc!"));
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    // Pasted text goes through the same step.
+    edit->setCursorPosition(1);
+    edit->insert(QStringLiteral("你Ｄ"));
+    EXPECT_EQ(edit->text(), QStringLiteral("ADbc!"));
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    EXPECT_TRUE(field->isTextHidden());
+    QTest::mouseClick(field->visibilityButton(), Qt::LeftButton);
+    EXPECT_FALSE(field->isTextHidden());
+    render(*field, QStringLiteral("sign_in_password_field"));
+}
+
+TEST_F(SignInViewsTest, TheRuleListAndTheButtonFollowTheTypedPassword) {
+    int submitted = 0;
+    auto* form = add(new PasswordSetupForm(*container, QStringLiteral("设置短信密码"), QStringLiteral("请输入短信密码"),
+                                           QStringLiteral("设置密码并继续"), [&](const QString&) { ++submitted; }));
+    const auto met = [&] {
+        std::vector<bool> flags;
+        for (auto* line : form->rules()->lines()) flags.push_back(line->isSatisfied());
+        return flags;
+    };
+    EXPECT_EQ(met(), (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_FALSE(form->button()->isEnabled());
+    render(*form, QStringLiteral("sign_in_setup_form_fresh"));
+
+    auto* edit = form->field()->field()->lineEdit();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(met(), std::vector<bool>(6, false));
+    QTest::keyClicks(edit, QStringLiteral("Ab 1cdef!"));
+    EXPECT_EQ(met(), std::vector<bool>(6, true));
+    ASSERT_TRUE(form->button()->isEnabled());
+    QTest::qWait(CrossFade::kDuration.count() + 50);
+    render(*form, QStringLiteral("sign_in_setup_form_met"));
+    QTest::mouseClick(form->button(), Qt::LeftButton);
+    EXPECT_EQ(submitted, 1);
+}
+
+TEST_F(SignInViewsTest, TheSmsScreenSendsACodeAndThenOffersTheCodeField) {
+    auto* screen = add(new SmsLoginScreen(*container));
+    settle();
+    EXPECT_FALSE(screen->codeField()->isVisible());
+    EXPECT_TRUE(screen->sendButton()->isVisible());
+    render(*scope, QStringLiteral("sign_in_sms_step"));
+
+    QTest::mouseClick(screen->consentRow()->checkbox(), Qt::LeftButton);
+    screen->phoneField()->field()->setText(QStringLiteral("13800000001"));
+    QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->codeField()->isVisible(); }));
+    EXPECT_TRUE(screen->verifyButton()->isVisible());
+    EXPECT_TRUE(screen->resendButton()->isVisible());
+    EXPECT_EQ(toastTitles(), std::vector<QString>{QStringLiteral("验证码已发送")});
+    screen->codeField()->field()->setText(QStringLiteral("1"));
+    QTest::mouseClick(screen->resendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("smsIdp", "startLogin") == 2 && !screen->showsProgress(); }));
+    EXPECT_TRUE(screen->codeField()->text().isEmpty());
+    render(*scope, QStringLiteral("sign_in_sms_step_code_sent"));
+}
+
+TEST_F(SignInViewsTest, ThePasswordScreenFillsInTheLastAccountAndOffersTheSavedOnes) {
+    const auto saved = savedPhoneAccounts();
+    awaitTask(saved->save(QStringLiteral("13700000000"), QStringLiteral("Other-pw1"), false));
+    awaitTask(saved->save(QStringLiteral("13800000001"), kGoodPassword, true));
+    watch(passwordValidationProvider);
+    auto* screen = add(new PasswordLoginScreen(*container));
+    ASSERT_TRUE(waitUntil([&] {
+        platform::async::runPostFrameCallbacks();
+        return screen->passwordField()->text() == kGoodPassword;
+    }));
+    EXPECT_EQ(screen->phoneField()->text(), QStringLiteral("13800000001"));
+    EXPECT_TRUE(screen->rememberBox()->checkbox()->isChecked());
+    EXPECT_TRUE(screen->loginButton()->isEnabled());
+    EXPECT_TRUE(screen->accountsButton()->isVisible());
+    render(*scope, QStringLiteral("sign_in_password_step"));
+
+    QTest::mouseClick(screen->accountsButton(), Qt::LeftButton);
+    EXPECT_TRUE(screen->accountList()->isVisible());
+    render(*scope, QStringLiteral("sign_in_password_step_accounts"));
+    screen->chooseAccount(QStringLiteral("13700000000"));
+    ASSERT_TRUE(waitUntil([&] { return screen->phoneField()->text() == QStringLiteral("13700000000"); }));
+    EXPECT_TRUE(screen->passwordField()->text().isEmpty());
+    EXPECT_FALSE(screen->loginButton()->isEnabled());
+    EXPECT_FALSE(screen->accountList()->isVisible());
+}
+
+TEST_F(SignInViewsTest, TheResetScreenFollowsItsStages) {
+    auto* screen = add(new PasswordResetScreen(*container));
+    EXPECT_TRUE(screen->sendButton()->isVisible());
+    render(*scope, QStringLiteral("sign_in_reset_phone_stage"));
+    screen->phoneField()->field()->setText(QStringLiteral("13800000001"));
+    QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->verifyButton()->isVisible() && !screen->showsProgress(); }));
+    render(*scope, QStringLiteral("sign_in_reset_code_stage"));
+    screen->codeField()->field()->setText(kCode);
+    QTest::mouseClick(screen->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->form()->isVisible() && !screen->showsProgress(); }));
+    EXPECT_FALSE(screen->phoneField()->field()->lineEdit()->isReadOnly() == false);
+    settle();
+    render(*scope, QStringLiteral("sign_in_reset_new_password_stage"));
+}
+
+TEST_F(SignInViewsTest, TheSetupScreenShowsTheHandOverAndWithoutOneLeavesQuietly) {
+    container->read(pendingPasswordSetupProvider.notifier())
+        ->set(QStringLiteral("13900000009"), kCode, QStringLiteral("token"));
+    auto* screen = add(new PasswordSetupScreen(*container));
+    EXPECT_FALSE(screen->showsProgress());
+    EXPECT_EQ(screen->phoneField()->text(), QStringLiteral("13900000009"));
+    EXPECT_TRUE(screen->phoneField()->field()->lineEdit()->isReadOnly());
+    render(*scope, QStringLiteral("sign_in_setup_step"));
+    container->read(pendingPasswordSetupProvider.notifier())->clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->showsProgress());
+    EXPECT_TRUE(toastTitles().empty());
+}
+
+TEST_F(SignInViewsTest, ThePageShowsTheStepOfItsLocationAndTheCheckingScreenForAnUnansweredSession) {
+    for (const auto& [location, type] : std::vector<std::pair<QString, const char*>>{
+             {QStringLiteral("/phone-auth?step=password"), "account::sign_in::PasswordLoginScreen"},
+             {QStringLiteral("/phone-auth?step=nonsense"), "account::sign_in::SmsLoginScreen"},
+             {QStringLiteral("/phone-auth"), "account::sign_in::SmsLoginScreen"},
+             {QStringLiteral("/phone-auth?step=reset"), "account::sign_in::PasswordResetScreen"}}) {
+        auto* pageWidget = add(new PhoneAuthPage(*container, platform::router::Location::parse(location)));
+        auto* switcher = qobject_cast<PhoneAuthStepSwitcher*>(pageWidget->content()->current());
+        ASSERT_TRUE(switcher) << location.toStdString();
+        EXPECT_STREQ(switcher->content()->current()->metaObject()->className(), type) << location.toStdString();
+        delete pageWidget;
+    }
+    auto* user = model.userOfToken(QStringLiteral("tok-a"));
+    user->phoneCheckFails = true;
+    signIn(account_testing::kUserA, QStringLiteral("tok-a"));
+    auto* pageWidget = add(new PhoneAuthPage(*container, platform::router::Location::parse(QStringLiteral("/phone-auth?step=sms"))));
+    EXPECT_TRUE(qobject_cast<AccountStatusCheckingScreen*>(pageWidget->content()->current()));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* checking = qobject_cast<AccountStatusCheckingScreen*>(pageWidget->content()->current());
+        return checking && checking->retryButton();
+    }));
+    QTest::qWait(CrossFade::kDuration.count() + 50);
+    render(*scope, QStringLiteral("sign_in_checking_failed"));
+}
+
+}  // namespace
+}  // namespace account::sign_in
