@@ -11,6 +11,7 @@
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/media/media_engine.h"
+#include "solution_flow/model/solution_flow_model_logic.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     // The router's first build reads the sign-in status, so the account core
     // registers before start-up.
     account::installAccountCore();
+    // The editing session's save check validates flows through this model.
+    solution_flow::model::registerSolutionFlowModel();
     // What the stored-format readers swallow on purpose still reaches the log.
     content::format::setSilentReportHandler([](const QString& label, std::exception_ptr error) {
         app::dialogs::reportError(std::move(error), label, app::dialogs::ErrorDisplayMode::silent);
