@@ -4,6 +4,7 @@
 #include "support/server/account_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
+#include "support/server/sms_model.h"
 #include "support/server/test_server.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,49 @@ int crashLogCount(const RecordedRequest& request) {
     return logs != nullptr && logs->is_array() ? static_cast<int>(logs->size()) : 0;
 }
 
+struct Seed {
+    const char* phone;
+    const char* password;  // nullptr: an account that never set one
+    const char* token;
+    const char* authUserId;
+    const char* userId;
+    const char* authorId;
+    const char* viewerId;
+    const char* what;
+};
+
+// The accounts a newcomer can try, printed at start. A number not listed
+// registers through the first password setup.
+void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsModel& sms) {
+    static constexpr Seed seeds[] = {
+        {"13800000000", "Author-2026!", "dev-access-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3301",
+         "6ba7b810-9dad-41d1-80b4-00c04fd430c8", "6ba7b811-9dad-41d1-80b4-00c04fd430c8", nullptr,
+         "author with a password"},
+        {"13800000001", "Reader-2026!", "dev-reader-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3302",
+         "6ba7b812-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b813-9dad-41d1-80b4-00c04fd430c8",
+         "reader only"},
+        {"13800000002", nullptr, "dev-nopass-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3303",
+         "6ba7b814-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b815-9dad-41d1-80b4-00c04fd430c8",
+         "account without a password (SMS sign-in leads to the password setup)"},
+    };
+    std::printf("seeded accounts (sign in by SMS; the code is printed below when asked for):\n");
+    for (const auto& seed : seeds) {
+        const auto optional = [](const char* text) {
+            return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
+        };
+        auto& account = sms.addAccount(QString::fromUtf8(seed.phone), optional(seed.password),
+                                       QString::fromUtf8(seed.token), QString::fromUtf8(seed.authUserId));
+        auto* user = accounts.userOfToken(account.accessToken);
+        user->userId = optional(seed.userId);
+        user->authorId = optional(seed.authorId);
+        user->viewerId = optional(seed.viewerId);
+        std::printf("  %s  %s%s%s\n", seed.phone, seed.what, seed.password ? ", password " : "",
+                    seed.password ? seed.password : "");
+    }
+    std::printf("  any other number registers as a new account\n");
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,15 +96,19 @@ int main(int argc, char** argv) {
     // and the client signs out cleanly.
     server.on(QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
               Response::error(401, QStringLiteral("RefreshTokenInvalidException"), {{"message", "no session"}}));
-    // The sign-in side: one author with a bound phone, reached with the
-    // access token "dev-access-token"; any other token is not signed in.
+    // The sign-in side. Every SMS code is printed here, so a newcomer reads
+    // it off this console.
     testing_support::AccountModel accounts;
-    auto& author = accounts.addAuthUser(QStringLiteral("dev-access-token"),
-                                        QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301"));
-    author.phone = QStringLiteral("13800000000");
-    author.userId = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8");
-    author.authorId = QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8");
+    testing_support::SmsModel sms(accounts);
+    sms.setConsole([](const QString& line) {
+        std::printf("%s\n", qUtf8Printable(line));
+        std::fflush(stdout);
+    });
+    sms.setSamePasswordBanner(testing_support::SmsModel::banner(
+        true, QStringLiteral("提示"), QStringLiteral("新密码不能与旧密码相同，请换一个新密码。")));
+    seedAccounts(accounts, sms);
     accounts.install(server);
+    sms.install(server);
     server.on(QStringLiteral("telemetry"), QStringLiteral("reportCrashBatch"), [](const RecordedRequest& request) {
         std::printf("telemetry.reportCrashBatch: %d crash log(s)\n", crashLogCount(request));
         std::fflush(stdout);

@@ -18,11 +18,15 @@
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/surface.h"
+#include "platform/ui/theme.h"
+#include "platform/ui/themed.h"
 #include "platform/ui/text_field.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -40,6 +44,21 @@ EditableText editable(LabeledTextField* field) {
                 if (guard) guard->field()->setText(text);
             }};
 }
+
+// The list of saved accounts, drawn as a popover card over the form.
+class SavedAccountList final : public platform::ui::Themed<QWidget> {
+public:
+    using Themed::Themed;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto& colors = theme().colors;
+        platform::ui::paintSurface(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), colors.popover,
+                                   colors.border, 1, 8);
+    }
+};
 
 }  // namespace
 
@@ -72,9 +91,9 @@ PasswordLoginScreen::PasswordLoginScreen(platform::state::Container& container, 
     layout->addWidget(phone_);
 
     // The saved accounts, just below the phone field, over the form.
-    accountList_ = new QWidget(this);
-    accountList_->setAutoFillBackground(true);
+    accountList_ = new SavedAccountList(this);
     new QVBoxLayout(accountList_);
+    accountList_->layout()->setContentsMargins(4, 4, 4, 4);
     accountList_->hide();
 
     auto* passwordRow = new QHBoxLayout;

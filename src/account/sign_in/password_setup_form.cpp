@@ -40,6 +40,7 @@ PasswordSetupForm::PasswordSetupForm(platform::state::Container& container, cons
     layout->setSpacing(12);
     layout->addWidget(field_);
     layout->addWidget(rules_);
+    button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(button_);
     const QPointer<PasswordSetupForm> guard(this);
     platform::async::addPostFrameCallback([guard, &container] {

@@ -75,13 +75,18 @@ std::optional<QString> SmsModel::lastCodeFor(const QString& phone) const {
     return found->second;
 }
 
-Json SmsModel::grantOf(const Account& account) const {
+Json SmsModel::grantOf(const Account& account) {
+    // Every sign-in gets tokens of its own, so a device signed out keeps its
+    // refusal while a new sign-in of the same user is accepted.
+    const QString accessToken = QStringLiteral("%1-%2").arg(account.accessToken).arg(nextId_++);
+    AccountModel::AuthUser copy = *accounts_.userOfToken(account.accessToken);
+    accounts_.addAuthUser(accessToken, account.authUserId) = copy;
     Json grant = Json::object();
     grant["__className__"] = "auth_core.AuthGrant";
     grant["authStrategy"] = "jwt";
-    grant["token"] = account.accessToken.toStdString();
+    grant["token"] = accessToken.toStdString();
     grant["tokenExpiresAt"] = nullptr;
-    grant["refreshToken"] = ("refresh-" + account.accessToken).toStdString();
+    grant["refreshToken"] = ("refresh-" + accessToken).toStdString();
     grant["authUserId"] = account.authUserId.toStdString();
     grant["scopeNames"] = Json::array({"user"});
     return grant;

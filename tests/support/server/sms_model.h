@@ -34,8 +34,10 @@ public:
     // The model's users go into `accounts`, which must outlive this.
     explicit SmsModel(AccountModel& accounts);
 
-    // A phone account; its auth user is added to the account model with the
-    // phone bound and no user record (the caller adds one when it wants).
+    // A phone account; its auth user is added to the account model under
+    // `accessToken` with the phone bound and no user record (the caller adds
+    // one there when it wants). Each sign-in answers a grant with a token of
+    // its own that sees the same auth user.
     Account& addAccount(const QString& phone, std::optional<QString> password, const QString& accessToken,
                         const QString& authUserId);
     [[nodiscard]] const Account* accountOf(const QString& phone) const;
@@ -80,7 +82,7 @@ private:
     Response loginWithPassword(const Json& args);
     Response verifyReset(const Json& args);
     Response finishReset(const Json& args);
-    [[nodiscard]] Json grantOf(const Account& account) const;
+    [[nodiscard]] Json grantOf(const Account& account);
     // None when the request is known, unused, unexpired and its code is
     // `code` (which uses it up); else the refusal. Five wrong guesses end the
     // request.
