@@ -31,7 +31,11 @@ QCoro::Task<> finishSmsLogin(PageContext& page, const platform::state::Ref& ref,
 QCoro::Task<> navigateAfterSignIn(PageContext& page, const platform::state::Ref& ref) {
     const auto gate = ref.read(authGateProvider.notifier());
     co_await gate->forceRefresh();
-    if (!page.isShown() || !ref.isMounted()) co_return;
+    goToNextLocation(page, ref);
+}
+
+void goToNextLocation(PageContext& page, const platform::state::Ref& ref) {
+    if (!page.isShown() || !ref.isMounted()) return;
     const auto user = ref.read(userStateProvider);
     const auto gateState = ref.read(authGateProvider);
     const auto next = nextLocationAfterAuth(app::router::userHasAnyRole(user), gateState.phoneBound,

@@ -23,4 +23,8 @@ QCoro::Task<> finishSmsLogin(PageContext& page, const platform::state::Ref& ref,
 // (the page then shows the status screens and the redirect moves on).
 QCoro::Task<> navigateAfterSignIn(PageContext& page, const platform::state::Ref& ref);
 
+// The second half of the above, once the gate has answered: goes where
+// nextLocationAfterAuth leads while the page and the caller's state live.
+void goToNextLocation(PageContext& page, const platform::state::Ref& ref);
+
 }  // namespace account::sign_in

@@ -1,6 +1,7 @@
 #include "support/server/sms_model.h"
 
 #include "support/server/account_model.h"
+#include "support/server/recorded_request.h"
 #include "support/server/test_server.h"
 
 #include <QRandomGenerator>
@@ -28,6 +29,11 @@ Response smsError(const QString& exception, const char* reason) {
 
 Response loginError(const char* reason) { return smsError(QStringLiteral("SmsLoginException"), reason); }
 Response resetError(const char* reason) { return smsError(QStringLiteral("SmsPasswordResetException"), reason); }
+Response bindError(const char* reason) { return smsError(QStringLiteral("SmsPhoneBindException"), reason); }
+
+Response refused() {
+    return Response::error(401, QStringLiteral("NotAuthorizedException"), {{"message", "not signed in"}});
+}
 
 }  // namespace
 
@@ -59,8 +65,9 @@ Json SmsModel::banner(bool enabled, std::optional<QString> title, std::optional<
 SmsModel::Account& SmsModel::addAccount(const QString& phone, std::optional<QString> password,
                                         const QString& accessToken, const QString& authUserId) {
     auto& account = byPhone_[phone];
-    account = {phone, std::move(password), accessToken, authUserId};
+    account = {.phone = phone, .password = std::move(password), .accessToken = accessToken, .authUserId = authUserId};
     accounts_.addAuthUser(accessToken, authUserId).phone = phone;
+    tokensOf_[authUserId].push_back(accessToken);
     return account;
 }
 
@@ -75,19 +82,28 @@ std::optional<QString> SmsModel::lastCodeFor(const QString& phone) const {
     return found->second;
 }
 
-Json SmsModel::grantOf(const Account& account) {
+Json SmsModel::grantOf(const Account& account) { return grantForToken(account.accessToken); }
+
+void SmsModel::addPhonelessUser(const QString& accessToken, const QString& authUserId) {
+    accounts_.addAuthUser(accessToken, authUserId);
+    tokensOf_[authUserId].push_back(accessToken);
+}
+
+Json SmsModel::grantForToken(const QString& baseToken) {
     // Every sign-in gets tokens of its own, so a device signed out keeps its
     // refusal while a new sign-in of the same user is accepted.
-    const QString accessToken = QStringLiteral("%1-%2").arg(account.accessToken).arg(nextId_++);
-    AccountModel::AuthUser copy = *accounts_.userOfToken(account.accessToken);
-    accounts_.addAuthUser(accessToken, account.authUserId) = copy;
+    const QString accessToken = QStringLiteral("%1-%2").arg(baseToken).arg(nextId_++);
+    AccountModel::AuthUser copy = *accounts_.userOfToken(baseToken);
+    const QString authUserId = copy.authUserId;
+    accounts_.addAuthUser(accessToken, authUserId) = copy;
+    tokensOf_[authUserId].push_back(accessToken);
     Json grant = Json::object();
     grant["__className__"] = "auth_core.AuthGrant";
     grant["authStrategy"] = "jwt";
     grant["token"] = accessToken.toStdString();
     grant["tokenExpiresAt"] = nullptr;
     grant["refreshToken"] = ("refresh-" + accessToken).toStdString();
-    grant["authUserId"] = account.authUserId.toStdString();
+    grant["authUserId"] = authUserId.toStdString();
     grant["scopeNames"] = Json::array({"user"});
     return grant;
 }
@@ -221,7 +237,84 @@ Response SmsModel::finishReset(const Json& args) {
     return Response::empty();
 }
 
+const AccountModel::AuthUser* SmsModel::callerOf(const RecordedRequest& request) const {
+    static const QByteArray prefix("Bearer ");
+    const QByteArray authorization = request.authorization();
+    if (!authorization.startsWith(prefix)) return nullptr;
+    return accounts_.userOfToken(QString::fromUtf8(authorization.mid(prefix.size())));
+}
+
+Response SmsModel::startBind(const RecordedRequest& request) {
+    if (!callerOf(request)) return refused();
+    const QString phone = text(request.args, "phone").trimmed();
+    if (phone.isEmpty()) return bindError("invalid");
+    return startCode(request.args, Purpose::bind);
+}
+
+Response SmsModel::verifyBind(const RecordedRequest& request) {
+    const auto* caller = callerOf(request);
+    if (!caller) return refused();
+    const QString requestId = text(request.args, "bindRequestId");
+    const auto found = codes_.find(requestId);
+    const QString phone = found == codes_.end() ? QString() : found->second.phone;
+    if (auto refusal = refuseCode(requestId, text(request.args, "verificationCode").trimmed(), Purpose::bind,
+                                  QStringLiteral("SmsPhoneBindException")))
+        return *refusal;
+    const Account* owner = accountOf(phone);
+    if (owner && owner->authUserId == caller->authUserId) return bindError("phoneAlreadyBound");
+    Json result = Json::object();
+    result["__className__"] = std::string(kModule) + "SmsVerifyBindResultV2";
+    result["bindToken"] = newToken(phone, Purpose::bind).toStdString();
+    result["hasConflict"] = owner != nullptr;
+    result["expectedConflictOwnerAuthUserId"] = owner ? Json(owner->authUserId.toStdString()) : Json(nullptr);
+    result["bindAndLoginEnabled"] = !owner || owner->bindAndLoginEnabled;
+    result["bindAndLoginDisabledReason"] =
+        owner && !owner->bindAndLoginEnabled && owner->bindAndLoginDisabledReason
+            ? Json(owner->bindAndLoginDisabledReason->toStdString())
+            : Json(nullptr);
+    return Response::json(result);
+}
+
+Response SmsModel::finishBind(const RecordedRequest& request) {
+    const auto* caller = callerOf(request);
+    if (!caller) return refused();
+    const auto& args = request.args;
+    const QString phone = text(args, "phone").trimmed();
+    const auto found = tokens_.find(text(args, "bindToken"));
+    if (found == tokens_.end() || found->second.used || found->second.purpose != Purpose::bind ||
+        found->second.phone != phone)
+        return bindError("invalid");
+    const Account* owner = accountOf(phone);
+    const QString expected = text(args, "expectedConflictOwnerAuthUserId");
+    if (owner) {
+        if (text(args, "decision") != QStringLiteral("bindAndLogin")) return bindError("unknown");
+        if (!owner->bindAndLoginEnabled) return bindError("bindAndLoginDisabled");
+        if (expected != owner->authUserId) return bindError("conflictStateChanged");
+        found->second.used = true;
+        return Response::json(grantOf(*owner));
+    }
+    if (!expected.isEmpty()) return bindError("conflictStateChanged");
+    found->second.used = true;
+    // The number joins the caller's account: every token of it sees it.
+    const QString authUserId = caller->authUserId;
+    QString baseToken;
+    for (const auto& token : tokensOf_[authUserId]) {
+        if (auto* user = accounts_.userOfToken(token)) user->phone = phone;
+        if (baseToken.isEmpty()) baseToken = token;
+    }
+    auto& account = byPhone_[phone];
+    account = {.phone = phone, .accessToken = baseToken, .authUserId = authUserId};
+    return Response::json(grantOf(account));
+}
+
 void SmsModel::install(TestServer& server) {
+    const QString bind = QStringLiteral("phoneBind");
+    server.on(bind, QStringLiteral("startBindPhone"),
+              [this](const RecordedRequest& request) { return startBind(request); });
+    server.on(bind, QStringLiteral("verifyBindCodeV2"),
+              [this](const RecordedRequest& request) { return verifyBind(request); });
+    server.on(bind, QStringLiteral("finishBindPhoneV2"),
+              [this](const RecordedRequest& request) { return finishBind(request); });
     const QString sms = QStringLiteral("smsIdp");
     server.on(sms, QStringLiteral("startLogin"),
               [this](const RecordedRequest& request) { return startCode(request.args, Purpose::login); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/server/account_model.h"
 #include "support/server/scripted_response.h"
 
 #include <QString>
@@ -8,11 +9,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace testing_support {
 
-class AccountModel;
+
 class TestServer;
+struct RecordedRequest;
 
 // The SMS sign-in side of the stand-in server, over the auth users of an
 // AccountModel: phone accounts with or without a password, one-time codes
@@ -29,6 +32,10 @@ public:
         std::optional<QString> password;
         QString accessToken;
         QString authUserId;
+        // Whether a binding conflict on this number may switch to it, and
+        // the reason's wire name when not.
+        bool bindAndLoginEnabled = true;
+        std::optional<QString> bindAndLoginDisabledReason;
     };
 
     // The model's users go into `accounts`, which must outlive this.
@@ -41,6 +48,11 @@ public:
     Account& addAccount(const QString& phone, std::optional<QString> password, const QString& accessToken,
                         const QString& authUserId);
     [[nodiscard]] const Account* accountOf(const QString& phone) const;
+    // An auth user without a phone (a WeChat-only account), reached with
+    // `accessToken`; a grant for it gets tokens of its own.
+    void addPhonelessUser(const QString& accessToken, const QString& authUserId);
+    // A grant of a new token for the auth user of `baseToken`.
+    [[nodiscard]] Json grantForToken(const QString& baseToken);
 
     // Where each code goes: "SMS code for <phone>: <code>".
     void setConsole(std::function<void(const QString&)> console) { console_ = std::move(console); }
@@ -61,7 +73,7 @@ public:
     [[nodiscard]] static bool meetsPasswordRules(const QString& password);
 
 private:
-    enum class Purpose { login, reset };
+    enum class Purpose { login, reset, bind };
     struct Code {
         QString phone;
         QString code;
@@ -82,6 +94,10 @@ private:
     Response loginWithPassword(const Json& args);
     Response verifyReset(const Json& args);
     Response finishReset(const Json& args);
+    Response startBind(const RecordedRequest& request);
+    Response verifyBind(const RecordedRequest& request);
+    Response finishBind(const RecordedRequest& request);
+    [[nodiscard]] const AccountModel::AuthUser* callerOf(const RecordedRequest& request) const;
     [[nodiscard]] Json grantOf(const Account& account);
     // None when the request is known, unused, unexpired and its code is
     // `code` (which uses it up); else the refusal. Five wrong guesses end the
@@ -95,6 +111,8 @@ private:
     std::map<QString, Code> codes_;
     std::map<QString, Token> tokens_;
     std::map<QString, QString> lastCodes_;
+    // Every token issued per auth user, so a binding reaches all of them.
+    std::map<QString, std::vector<QString>> tokensOf_;
     std::function<void(const QString&)> console_;
     std::function<QString()> codeSource_;
     std::chrono::milliseconds codeLifetime_{std::chrono::minutes(5)};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/state/notifier.h"
+#include "platform/state/provider.h"
+#include "protocol/modules/sms/sms_enums.h"
+#include "protocol/modules/sms/sms_results.h"
+#include "protocol/uuid.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace account::sign_in {
+
+class PageContext;
+
+using BindResult = std::shared_ptr<const protocol::sms::SmsVerifyBindResultV2>;
+using protocol::sms::SmsBindFinishDecision;
+
+struct PhoneBindState {
+    bool busy = false;
+    std::optional<protocol::Uuid> bindRequestId;
+    // The last verification that reported a conflict, not yet resolved.
+    BindResult pendingConflict;
+    std::optional<QString> conflictPhone;
+
+    friend bool operator==(const PhoneBindState&, const PhoneBindState&) = default;
+};
+
+// Asks the user what to do with a number that belongs to another account;
+// none when cancelled.
+class BindConflictPrompt {
+public:
+    virtual ~BindConflictPrompt() = default;
+    [[nodiscard]] virtual QCoro::Task<std::optional<SmsBindFinishDecision>> ask(PageContext& page,
+                                                                                BindResult result) = 0;
+};
+
+// The conflict dialog over the page's view; tests override the provider.
+extern const platform::state::Provider<std::shared_ptr<BindConflictPrompt>> bindConflictPromptProvider;
+
+// The dialog's text: the two fixed lines and, when "绑定并登录" is off with
+// a reason, the reason and the way out.
+[[nodiscard]] QString bindConflictBody(const protocol::sms::SmsVerifyBindResultV2& result);
+
+// Binds a phone to the signed-in account, or switches to the account the
+// number belongs to. Freed when its page goes.
+class PhoneBindController final : public platform::state::Notifier<PhoneBindState> {
+public:
+    PhoneBindState build() override { return {}; }
+
+    QCoro::Task<> startBind(std::shared_ptr<PageContext> page, QString phoneText);
+    QCoro::Task<> verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText);
+    QCoro::Task<> finishBind(std::shared_ptr<PageContext> page, SmsBindFinishDecision decision, QString phoneText,
+                             BindResult result);
+    QCoro::Task<> resolveConflict(std::shared_ptr<PageContext> page, QString phone, BindResult result);
+
+    [[nodiscard]] PhoneBindState current() const { return state(); }
+
+private:
+    void update(const std::function<void(PhoneBindState&)>& change);
+};
+
+extern const platform::state::NotifierProvider<PhoneBindController> phoneBindControllerProvider;
+
+}  // namespace account::sign_in
