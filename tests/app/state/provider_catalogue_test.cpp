@@ -176,9 +176,7 @@ const std::set<QString> kKnownDepartures = {
     QStringLiteral("unlisted name: app/root/app_theme_settings.h: appThemeSettingsProvider"),
     QStringLiteral("unlisted name: app/shell/update_launcher.cpp: updateLauncherProvider"),
     QStringLiteral("unlisted name: app/shared_views/help_links.h: externalLinkOpenerProvider"),
-    QStringLiteral("lifetime: app/palette/command_registry.cpp: commandRegistryProvider"),
     QStringLiteral("lifetime: app/router/route_learning_access_id_provider.h: routeLearningAccessIdProvider"),
-    QStringLiteral("lifetime: app/dialogs/active_scope.h: activeScopeProvider"),
 };
 
 TEST(ProviderCatalogueCheckTest, EveryNamedProviderDeclaredSoFarIsListedUnderItsOwner) {
