@@ -4,8 +4,7 @@
 #include "solution_flow/model/proposition_refs.h"
 #include "solution_flow/model/solution_steps.h"
 
-#include "protocol/wire_enum.h"
-#include "spectrum_editor/session/services/solution_flow_logic.h"
+#include "spectrum_editor/session/services/solution_flow_reports.h"
 
 #include <QString>
 
@@ -24,54 +23,16 @@ class MindMapIndex;
 // introduce), which block saving a node.
 namespace solution_flow::model {
 
+// The report records are the editing session's, which reads them in its save
+// check.
 using editor::FlowValidationOptions;
-
-LORVAN_ENUM(IssueSource, solutionFlow, dirtyRef, serverModeration)
-LORVAN_ENUM(IssueSeverity, warning, hint)
-
-// Where an issue points. The checks fill the scope from the flow, the field
-// path always, the segment and step key where they name one; the node and
-// the problem are the node validation's to fill.
-struct IssueLocator {
-    std::optional<Uuid> nodeId;
-    std::optional<QString> problem;
-    models::SolutionFlowScopeKind scopeKind = models::SolutionFlowScopeKind::problem;
-    QString scopeRefId;
-    std::optional<Uuid> segmentId;
-    std::optional<QString> stepKey;
-    QString fieldPath;
-    friend bool operator==(const IssueLocator&, const IssueLocator&) = default;
-};
-
-struct ValidationIssue {
-    QString message;
-    IssueSource source = IssueSource::solutionFlow;
-    IssueSeverity severity = IssueSeverity::warning;
-    IssueLocator locator;
-    friend bool operator==(const ValidationIssue&, const ValidationIssue&) = default;
-};
-
-struct SolutionFlowIssueReport {
-    std::vector<ValidationIssue> issues;
-};
-
-struct PropositionReferenceIssue {
-    Uuid segmentId;
-    Uuid propositionId;
-    PropositionRefSourceType source = PropositionRefSourceType::conditionRef;
-    PropositionRefFieldKind field = PropositionRefFieldKind::matchClaim;
-    QString message;
-    std::optional<std::vector<int>> stagePath;
-    std::optional<int> evidenceIndex;
-    friend bool operator==(const PropositionReferenceIssue&, const PropositionReferenceIssue&) = default;
-};
-
-struct SolutionFlowCheckReport {
-    SolutionFlowIssueReport issueReport;
-    std::vector<PropositionReferenceIssue> mustFix;
-    // Absent here; the save check fills it.
-    std::optional<std::vector<QString>> messages;
-};
+using editor::IssueLocator;
+using editor::IssueSeverity;
+using editor::IssueSource;
+using editor::PropositionReferenceIssue;
+using editor::SolutionFlowCheckReport;
+using editor::SolutionFlowIssueReport;
+using editor::ValidationIssue;
 
 // The warnings of the collapsed flow and the must-fix issues of the flow as
 // given.

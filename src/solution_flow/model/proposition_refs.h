@@ -2,7 +2,7 @@
 
 #include "solution_flow/model/flow_records.h"
 
-#include "protocol/wire_enum.h"
+#include "spectrum_editor/session/services/solution_flow_reports.h"
 
 #include <QString>
 
@@ -18,9 +18,9 @@ namespace solution_flow::model {
 
 class DeltaTextCache;
 
-LORVAN_ENUM(PropositionRefSourceType, linkMeta, conditionRef, segmentEmbedRef, ledgerEmbedRef, premiseEmbedRef)
-LORVAN_ENUM(PropositionRefFieldKind, linkMeta, matchClaim, derivation, output, narrative, currentConditions,
-            ledgerContent, premiseDelta)
+// Declared with the session's report records, whose must-fix issues name them.
+using editor::PropositionRefFieldKind;
+using editor::PropositionRefSourceType;
 
 // One reference to a clue.
 struct PropositionRef {

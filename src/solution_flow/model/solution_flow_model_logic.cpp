@@ -12,12 +12,7 @@ namespace solution_flow::model {
 editor::SolutionFlowCheckReport SolutionFlowModelLogic::validateSolutionFlow(
     const std::optional<std::unordered_set<editor::Uuid>>& childNodeIds, const editor::FlowPtr& flow,
     bool allowTokenTargets) const {
-    const auto checked = model::validateSolutionFlow(flow, childNodeIds, allowTokenTargets);
-    editor::SolutionFlowCheckReport report;
-    for (const auto& issue : checked.issueReport.issues) report.issueReport.issues.push_back({issue.message});
-    for (const auto& issue : checked.mustFix) report.mustFix.push_back({issue.message});
-    report.messages = checked.messages;
-    return report;
+    return model::validateSolutionFlow(flow, childNodeIds, allowTokenTargets);
 }
 
 editor::FlowPtr SolutionFlowModelLogic::collapseEmptyMergeSegments(const editor::FlowPtr& flow) const {

@@ -1,5 +1,6 @@
 #include "flow_fixtures.h"
 
+#include "solution_flow/model/flow_checks.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "spectrum_editor/session/flows/solution_flow_normalization.h"
 #include "spectrum_editor/session/flows/solution_flow_save_check.h"
@@ -28,6 +29,13 @@ TEST(SolutionFlowSaveCheck, BlocksAClueUsedWithoutIntroductionUntilItIsIntroduce
               QStringLiteral("第1步：正文引用了未引入此环节的线索 (00000000-0000-40…)，请先引入该线索或移除引用。"));
     ASSERT_EQ(blocked.fixRecords.size(), 1u);
     EXPECT_EQ(blocked.fixRecords[0].label, QStringLiteral("p1"));
+    // Through the session's interface the issue keeps where it points, so a
+    // caller can take the author to the offending reference.
+    const auto report = editor::solutionFlowLogic().validateSolutionFlow(std::nullopt, cited(std::nullopt), false);
+    ASSERT_FALSE(report.mustFix.empty());
+    EXPECT_EQ(report.mustFix[0].segmentId, id(2));
+    EXPECT_EQ(report.mustFix[0].propositionId, id(50));
+    EXPECT_EQ(report.mustFix[0].message, blocked.mustFix.front());
 
     const auto passed = editor::SolutionFlowSaveCheck::build({}, {cited(std::vector{50})});
     EXPECT_FALSE(passed.isBlocking());
@@ -47,6 +55,8 @@ TEST(SolutionFlowSaveCheck, TheSessionReachesThisModel) {
     const auto report = logic.validateSolutionFlow(std::nullopt, f, false);
     ASSERT_FALSE(report.issueReport.issues.empty());
     EXPECT_EQ(report.issueReport.issues[0].message, QStringLiteral("第1步：缺少“命中子题型”。"));
+    EXPECT_EQ(report.issueReport.issues, validateSolutionFlow(f, std::nullopt).issueReport.issues);
+    EXPECT_EQ(report.issueReport.issues[0].locator.segmentId, id(1));
     EXPECT_EQ(editor::normalizeSolutionFlow(f)->edges().size(), 2u);
 }
 

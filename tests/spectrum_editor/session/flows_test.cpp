@@ -127,10 +127,10 @@ TEST(SolutionFlowSaveCheckTest, MustFixMessagesBlockAndWarningsComeFromTheNormal
         SolutionFlowCheckReport report;
         if (flow->segments().size() < 2) return report;
         const bool normalised = flow->segments()[0]->role() == SolutionSegmentRole::main;
-        report.mustFix.push_back({QStringLiteral("a")});
+        report.mustFix.push_back({.message = QStringLiteral("a")});
         if (normalised) {
-            report.mustFix.push_back({QStringLiteral("b")});
-            report.issueReport.issues.push_back({QStringLiteral("提示")});
+            report.mustFix.push_back({.message = QStringLiteral("b")});
+            report.issueReport.issues.push_back({.message = QStringLiteral("提示")});
         }
         return report;
     };

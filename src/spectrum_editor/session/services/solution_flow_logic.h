@@ -3,6 +3,7 @@
 #include "protocol/wire_enum.h"
 #include "spectrum_editor/session/common/problem_id_mapping.h"
 #include "spectrum_editor/session/common/records.h"
+#include "spectrum_editor/session/services/solution_flow_reports.h"
 
 #include <QString>
 
@@ -16,35 +17,6 @@
 // implements it and the program registers that implementation at start-up;
 // the edit model sits earlier in the build and cannot link it.
 namespace editor {
-
-// What a flow may point at: the direct children of the node that owns it
-// (none: the direct-child test is skipped), and whether a match claim may
-// name its target by a node token instead of a node id.
-struct FlowValidationOptions {
-    std::optional<std::unordered_set<Uuid>> childNodeIds;
-    bool allowTokenTargets = false;
-};
-
-// One warning of the flow checks; shown to the author unchanged.
-struct ValidationIssue {
-    QString message;
-};
-
-struct SolutionFlowIssueReport {
-    std::vector<ValidationIssue> issues;
-};
-
-// One must-fix finding: a clue reference that points nowhere.
-struct PropositionReferenceIssue {
-    QString message;
-};
-
-struct SolutionFlowCheckReport {
-    SolutionFlowIssueReport issueReport;
-    std::vector<PropositionReferenceIssue> mustFix;
-    // Absent from validateSolutionFlow; the save check fills it.
-    std::optional<std::vector<QString>> messages;
-};
 
 // Where the flow to show came from.
 LORVAN_ENUM(SolutionFlowDraftSourceKind, sessionDrafts, fallbackDrafts, previewFlowSource, globalFlows, none)
