@@ -2,7 +2,8 @@
 
 namespace account::sign_in {
 
-// Registers the phone sign-in page with the route screens; once at start-up,
+// Registers the phone sign-in page and the phone binding page with the
+// route screens; once at start-up,
 // before the router is built.
 void installSignInScreens();
 

@@ -60,6 +60,14 @@ bool WidgetPageContext::pop() {
     return true;
 }
 
+void WidgetPageContext::whenGone(std::function<void()> callback) {
+    if (!widget_) {
+        callback();
+        return;
+    }
+    QObject::connect(widget_, &QObject::destroyed, widget_, [callback = std::move(callback)] { callback(); });
+}
+
 QCoro::Task<> WidgetPageContext::showNotice(QString title, QString text) {
     if (!widget_) co_return;
     co_await app::dialogs::showAppDialog(

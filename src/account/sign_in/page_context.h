@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <functional>
 
 namespace app::errors {
 class AppError;
@@ -40,6 +41,8 @@ public:
     virtual QCoro::Task<> showNotice(QString title, QString text) = 0;
     // The widget dialogs open over; null without a view.
     [[nodiscard]] virtual QWidget* view() const { return nullptr; }
+    // Runs `callback` once when the page goes away (at once when it is gone).
+    virtual void whenGone(std::function<void()> callback) = 0;
 };
 
 // Logs the failure with its label and, while the page is shown, toasts the
@@ -63,6 +66,7 @@ public:
     bool pop() override;
     QCoro::Task<> showNotice(QString title, QString text) override;
     [[nodiscard]] QWidget* view() const override { return widget_; }
+    void whenGone(std::function<void()> callback) override;
 
 private:
     QPointer<QWidget> widget_;

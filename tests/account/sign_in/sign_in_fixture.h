@@ -38,7 +38,18 @@ public:
         co_return;
     }
 
+    void whenGone(std::function<void()> callback) override {
+        if (!shown) return callback();
+        goneCallbacks.push_back(std::move(callback));
+    }
+    // The page goes away, as a closed page does.
+    void close() {
+        shown = false;
+        for (auto& callback : std::exchange(goneCallbacks, {})) callback();
+    }
+
     bool shown = true;
+    std::vector<std::function<void()>> goneCallbacks;
     std::vector<QString> toasts;
     std::vector<QString> gone;
     std::vector<QString> pushed;
