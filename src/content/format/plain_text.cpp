@@ -74,4 +74,8 @@ QString embedPlainText(const Json& embedValue) {
     return QString(kObjectReplacement);
 }
 
+QString plainTextToDeltaJson(const QString& text) {
+    return encodeJsonText(Json::array({Json{{"insert", text + QLatin1Char('\n')}}}));
+}
+
 }  // namespace content::format

@@ -22,4 +22,9 @@ namespace content::format {
 // notice, or U+FFFC.
 [[nodiscard]] QString embedPlainText(const Json& embedValue);
 
+// Plain text as a stored field: one text insert holding the lines joined by
+// "\n" and a final "\n", one paragraph per line. Equal texts give equal
+// bytes, so fields written from the same lines compare equal.
+[[nodiscard]] QString plainTextToDeltaJson(const QString& text);
+
 }  // namespace content::format

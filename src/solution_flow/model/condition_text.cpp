@@ -3,11 +3,15 @@
 #include "solution_flow/model/evidence_items.h"
 #include "solution_flow/model/stored_delta.h"
 
+#include "content/format/plain_text.h"
+
 #include <QStringList>
 
 #include <unordered_map>
 
 namespace solution_flow::model {
+
+using content::format::plainTextToDeltaJson;
 
 namespace {
 

@@ -115,8 +115,4 @@ bool mayHoldJsonKey(const QString& text, QLatin1String key) {
     return text.contains(key) || text.contains(QLatin1String("\\u"));
 }
 
-QString plainTextToDeltaJson(const QString& text) {
-    return format::encodeJsonText(Json::array({Json{{"insert", text + QLatin1Char('\n')}}}));
-}
-
 }  // namespace solution_flow::model

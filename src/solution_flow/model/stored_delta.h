@@ -59,8 +59,4 @@ struct StoredDeltaOps {
 // which matters for the many texts that hold no clue embed at all.
 [[nodiscard]] bool mayHoldJsonKey(const QString& text, QLatin1String key);
 
-// One text insert holding the lines joined by "\n" and a final "\n": one
-// paragraph per line.
-[[nodiscard]] QString plainTextToDeltaJson(const QString& text);
-
 }  // namespace solution_flow::model

@@ -33,6 +33,14 @@ TEST(DeltaJsonToPlainText, JoinsTextsAndWritesEmbedsAsMarkers) {
         EXPECT_EQ(deltaJsonToPlainText(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
 }
 
+TEST(PlainTextToDeltaJson, WritesOneInsertWithAFinalBreakThatReadsBackAsTheText) {
+    EXPECT_EQ(plainTextToDeltaJson(QStringLiteral("已知\n求证")), QStringLiteral(R"([{"insert":"已知\n求证\n"}])"));
+    EXPECT_EQ(plainTextToDeltaJson(QString()), QStringLiteral(R"([{"insert":"\n"}])"));
+    // Quotes, backslashes and markup are escaped as JSON, never interpreted.
+    for (const auto& text : {QStringLiteral("a\"b\\c"), QStringLiteral("<i>x</i>\n\ty"), QStringLiteral("[[math:x]]")})
+        EXPECT_EQ(deltaJsonToPlainText(plainTextToDeltaJson(text)), text) << text.toStdString();
+}
+
 TEST(MathPlainTextMarker, EncodesTheLatexAsAUriComponentWithoutClosingBrackets) {
     const QString marker = mathPlainTextMarker(QStringLiteral("\\frac{a}{b} [c]_ -.!~*'() 中"));
     EXPECT_EQ(marker, QStringLiteral("[[math:%5Cfrac%7Ba%7D%7Bb%7D%20%5Bc%5D_%20-.!~*'()%20%E4%B8%AD]]"));
