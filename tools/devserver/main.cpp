@@ -6,6 +6,7 @@
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
 #include "support/server/test_server.h"
+#include "wechat_qr_model.h"
 
 #include <QCoreApplication>
 
@@ -61,6 +62,12 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
         {"13800000002", nullptr, "dev-nopass-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3303",
          "6ba7b814-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b815-9dad-41d1-80b4-00c04fd430c8",
          "account without a password (SMS sign-in leads to the password setup)"},
+        {"13800000003", "Bound-2026!", "dev-bound-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3304",
+         "6ba7b816-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b817-9dad-41d1-80b4-00c04fd430c8",
+         "bound to another account: binding it offers 绑定并登录"},
+        {"13800000004", "Locked-2026!", "dev-locked-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3305",
+         "6ba7b818-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b819-9dad-41d1-80b4-00c04fd430c8",
+         "bound to another account, 绑定并登录 disabled (policyRejected)"},
     };
     std::printf("seeded accounts (sign in by SMS; the code is printed below when asked for):\n");
     for (const auto& seed : seeds) {
@@ -73,10 +80,15 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
         user->userId = optional(seed.userId);
         user->authorId = optional(seed.authorId);
         user->viewerId = optional(seed.viewerId);
+        if (QString::fromUtf8(seed.phone) == QStringLiteral("13800000004")) {
+            account.bindAndLoginEnabled = false;
+            account.bindAndLoginDisabledReason = QStringLiteral("policyRejected");
+        }
         std::printf("  %s  %s%s%s\n", seed.phone, seed.what, seed.password ? ", password " : "",
                     seed.password ? seed.password : "");
     }
     std::printf("  any other number registers as a new account\n");
+    std::printf("WeChat sign-in opens a page of this server with \"确认登录\" and \"让二维码过期\"\n");
     std::fflush(stdout);
 }
 
@@ -109,6 +121,8 @@ int main(int argc, char** argv) {
     seedAccounts(accounts, sms);
     accounts.install(server);
     sms.install(server);
+    WechatQrModel wechat(sms);
+    wechat.install(server);
     server.on(QStringLiteral("telemetry"), QStringLiteral("reportCrashBatch"), [](const RecordedRequest& request) {
         std::printf("telemetry.reportCrashBatch: %d crash log(s)\n", crashLogCount(request));
         std::fflush(stdout);
