@@ -10,6 +10,7 @@
 #include "account/sign_in/password_validation.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/phone_auth_page.h"
+#include "account/sign_in/phone_bind_page.h"
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/phone_password_login_controller.h"
 #include "account/sign_in/sms_login_screen.h"
@@ -240,6 +241,63 @@ TEST_F(SignInViewsTest, ThePageShowsTheStepOfItsLocationAndTheCheckingScreenForA
     }));
     QTest::qWait(CrossFade::kDuration.count() + 50);
     render(*scope, QStringLiteral("sign_in_checking_failed"));
+}
+
+TEST_F(SignInViewsTest, AnEmptyUserRecordIsAskedForOnceThenThePendingScreenOffersRetryAndSignOut) {
+    // Bound, but the server has no user record yet.
+    auto* user = model.userOfToken(QStringLiteral("tok-a"));
+    user->userId.reset();
+    signIn(account_testing::kUserA, QStringLiteral("tok-a"));
+    auto* pageWidget =
+        add(new PhoneAuthPage(*container, platform::router::Location::parse(QStringLiteral("/phone-auth?step=sms"))));
+    AccountStatusPendingScreen* pending = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        platform::async::runPostFrameCallbacks();
+        auto* switcher = qobject_cast<PhoneAuthStepSwitcher*>(pageWidget->content()->current());
+        pending = switcher ? qobject_cast<AccountStatusPendingScreen*>(switcher->content()->current()) : nullptr;
+        return pending && pending->retryButton();
+    }));
+    auto* switcher = qobject_cast<PhoneAuthStepSwitcher*>(pageWidget->content()->current());
+    EXPECT_TRUE(switcher->retriedAfterEmpty());
+    EXPECT_FALSE(switcher->retriedAfterError());
+    EXPECT_EQ(callsOf("user", "findSelf"), 2u);
+    QTest::qWait(CrossFade::kDuration.count() + 50);
+    render(*scope, QStringLiteral("sign_in_pending_failed"));
+
+    QTest::mouseClick(pending->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("user", "findSelf") == 3; }));
+
+    ASSERT_TRUE(waitUntil([&] {
+        auto* now = qobject_cast<AccountStatusPendingScreen*>(switcher->content()->current());
+        return now && now->signOutButton() && (pending = now);
+    }));
+    QTest::mouseClick(pending->signOutButton(), Qt::LeftButton);
+    platform::ui::Button* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* button : scope->findChildren<platform::ui::Button*>())
+            if (button->text() == QStringLiteral("退出登录") && button->variant() == platform::ui::ButtonVariant::destructive)
+                confirm = button;
+        return confirm != nullptr;
+    }));
+    QTest::qWait(250);
+    render(*scope, QStringLiteral("sign_in_sign_out_dialog"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !session().isSignedIn(); }));
+    EXPECT_EQ(model.signedOutTokens().size(), 1u);
+    QTest::qWait(300);  // the dialog's closing transition
+}
+
+TEST_F(SignInViewsTest, TheBindPageSendsACodeThenOffersVerification) {
+    sms.addPhonelessUser(QStringLiteral("wx"), QStringLiteral("9b2f0c4e-1111-4222-8333-444455556666"));
+    signIn(QStringLiteral("9b2f0c4e-1111-4222-8333-444455556666"), QStringLiteral("wx"));
+    auto* bind = add(new PhoneBindPage(*container));
+    EXPECT_FALSE(bind->codeField()->isVisible());
+    render(*scope, QStringLiteral("sign_in_bind_phone"));
+    bind->phoneField()->field()->setText(QStringLiteral("13600000000"));
+    QTest::mouseClick(bind->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return bind->verifyButton()->isVisible() && !bind->showsProgress(); }));
+    EXPECT_TRUE(bind->codeField()->isVisible());
+    render(*scope, QStringLiteral("sign_in_bind_phone_code_sent"));
 }
 
 }  // namespace
