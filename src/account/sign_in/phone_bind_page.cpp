@@ -33,6 +33,7 @@ PhoneBindPage::PhoneBindPage(platform::state::Container& container, QWidget* par
     send_ = new Button(QStringLiteral("发送验证码"));
     verify_ = new Button(QStringLiteral("验证验证码"));
     resend_ = new Button(QStringLiteral("重新发送"), platform::ui::ButtonVariant::ghost);
+    for (auto* wide : {send_, verify_}) wide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(send_);
     layout->addWidget(verify_);
     layout->addWidget(resend_, 0, Qt::AlignHCenter);
