@@ -77,8 +77,7 @@ PasswordLoginScreen::PasswordLoginScreen(platform::state::Container& container, 
     layout->addWidget(stepExplanation(QStringLiteral(
         "仅适用于已设置短信密码的手机号账号；若该手机号尚未设置短信密码，请先使用短信登录并在验码后进入设密页。")));
 
-    phone_ = new LabeledTextField(QStringLiteral("手机号"), QStringLiteral("请输入手机号"));
-    phone_->setInputHints(Qt::ImhDialableCharactersOnly);
+    phone_ = newPhoneField();
     accountsButton_ = Button::iconButton(QStringLiteral("expand_more"));
     phone_->field()->layout();
     auto* phoneRow = new QHBoxLayout;

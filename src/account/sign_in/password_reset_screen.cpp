@@ -59,11 +59,9 @@ PasswordResetScreen::PasswordResetScreen(platform::state::Container& container, 
     layout->setSpacing(16);
     explanation_ = stepExplanation(QString());
     layout->addWidget(explanation_);
-    phone_ = new LabeledTextField(QStringLiteral("手机号"), QStringLiteral("请输入手机号"));
-    phone_->setInputHints(Qt::ImhDialableCharactersOnly);
+    phone_ = newPhoneField();
     layout->addWidget(phone_);
-    code_ = new LabeledTextField(QStringLiteral("验证码"), QStringLiteral("请输入验证码"));
-    code_->setInputHints(Qt::ImhDigitsOnly);
+    code_ = newCodeField();
     layout->addWidget(code_);
     send_ = new Button(QStringLiteral("发送验证码"));
     verify_ = new Button(QStringLiteral("验证验证码"));

@@ -2,6 +2,7 @@
 
 #include "account/auth_gate.h"
 #include "account/sign_in/error_record.h"
+#include "account/sign_in/form_checks.h"
 #include "account/sign_in/page_context.h"
 #include "account/sign_in/sign_in_completion.h"
 #include "app/server/server_client.h"
@@ -42,11 +43,9 @@ void PhoneBindController::update(const std::function<void(PhoneBindState&)>& cha
 
 QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, QString phoneText) {
     if (state().busy) co_return;
-    const QString phone = phoneText.trimmed();
-    if (phone.isEmpty()) {
-        page->toast(QStringLiteral("请输入手机号"));
-        co_return;
-    }
+    const auto typed = requirePhone(*page, phoneText);
+    if (!typed) co_return;
+    const QString phone = *typed;
     auto self = selfGuard();
     update([](auto& s) { s.busy = true; });
     auto* client = ref().read(app::state::clientProvider);
@@ -67,11 +66,9 @@ QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, 
 
 QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText) {
     if (state().busy) co_return;
-    const QString phone = phoneText.trimmed();
-    if (phone.isEmpty()) {
-        page->toast(QStringLiteral("请输入手机号"));
-        co_return;
-    }
+    const auto typed = requirePhone(*page, phoneText);
+    if (!typed) co_return;
+    const QString phone = *typed;
     auto self = selfGuard();
     const auto now = state();
     if (now.pendingConflict) {
@@ -83,11 +80,9 @@ QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page,
         page->toast(QStringLiteral("请先发送验证码"));
         co_return;
     }
-    const QString code = codeText.trimmed();
-    if (code.isEmpty()) {
-        page->toast(QStringLiteral("请输入验证码"));
-        co_return;
-    }
+    const auto typedCode = requireCode(*page, codeText);
+    if (!typedCode) co_return;
+    const QString code = *typedCode;
     update([](auto& s) { s.busy = true; });
     auto* client = ref().read(app::state::clientProvider);
     BindResult result;
@@ -131,11 +126,9 @@ QCoro::Task<> PhoneBindController::resolveConflict(std::shared_ptr<PageContext> 
 QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page, SmsBindFinishDecision decision,
                                               QString phoneText, BindResult result) {
     if (state().busy) co_return;
-    const QString phone = phoneText.trimmed();
-    if (phone.isEmpty()) {
-        page->toast(QStringLiteral("请输入手机号"));
-        co_return;
-    }
+    const auto typed = requirePhone(*page, phoneText);
+    if (!typed) co_return;
+    const QString phone = *typed;
     auto self = selfGuard();
     update([](auto& s) { s.busy = true; });
     // Read before the waits: an account switch replaces the root container.

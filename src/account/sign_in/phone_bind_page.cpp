@@ -24,11 +24,9 @@ PhoneBindPage::PhoneBindPage(platform::state::Container& container, QWidget* par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
     layout->addWidget(stepTitle(QStringLiteral("绑定手机号")));
-    phone_ = new LabeledTextField(QStringLiteral("手机号"), QStringLiteral("请输入手机号"));
-    phone_->setInputHints(Qt::ImhDialableCharactersOnly);
+    phone_ = newPhoneField();
     layout->addWidget(phone_);
-    code_ = new LabeledTextField(QStringLiteral("验证码"), QStringLiteral("请输入验证码"));
-    code_->setInputHints(Qt::ImhDigitsOnly);
+    code_ = newCodeField();
     layout->addWidget(code_);
     send_ = new Button(QStringLiteral("发送验证码"));
     verify_ = new Button(QStringLiteral("验证验证码"));

@@ -2,6 +2,7 @@
 
 #include "account/agreement_consent_store.h"
 #include "account/auth_navigation.h"
+#include "account/sign_in/form_checks.h"
 #include "account/sign_in/page_context.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/sign_in_completion.h"
@@ -60,11 +61,9 @@ QCoro::Task<> PhoneLoginController::startLogin(std::shared_ptr<PageContext> page
         page->toast(QString::fromUtf8(kConsentRequiredTitle), QString::fromUtf8(kConsentRequiredDescription));
         co_return;
     }
-    const QString phone = phoneText.trimmed();
-    if (phone.isEmpty()) {
-        page->toast(QStringLiteral("请输入手机号"));
-        co_return;
-    }
+    const auto typed = requirePhone(*page, phoneText);
+    if (!typed) co_return;
+    const QString phone = *typed;
     auto self = selfGuard();
     ref().read(pendingPasswordSetupProvider.notifier())->clear();
     setBusy(true);
@@ -87,20 +86,10 @@ QCoro::Task<> PhoneLoginController::verifyCode(std::shared_ptr<PageContext> page
                                                QString phoneText) {
     if (state().busy) co_return;
     const auto requestId = state().loginRequestId;
-    if (!requestId) {
-        page->toast(QStringLiteral("请先发送验证码"));
-        co_return;
-    }
-    const QString phone = phoneText.trimmed();
-    if (phone.isEmpty()) {
-        page->toast(QStringLiteral("请输入手机号"));
-        co_return;
-    }
-    const QString code = codeText.trimmed();
-    if (code.isEmpty()) {
-        page->toast(QStringLiteral("请输入验证码"));
-        co_return;
-    }
+    const auto form = requireCodeForm(*page, requestId.has_value(), phoneText, codeText);
+    if (!form) co_return;
+    const QString phone = form->phone;
+    const QString code = form->code;
     auto self = selfGuard();
     setBusy(true);
     auto* client = ref().read(app::state::clientProvider);

@@ -5,6 +5,7 @@
 #include "account/last_login_method_store.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
+#include "account/sign_in/form_checks.h"
 #include "account/sign_in/page_context.h"
 #include "account/sign_in/password_validation.h"
 #include "account/sign_in/phone_login_controller.h"
@@ -133,11 +134,9 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
         page->toast(QString::fromUtf8(kConsentRequiredTitle), QString::fromUtf8(kConsentRequiredDescription));
         co_return;
     }
-    const QString phone = phoneText.trimmed();
-    if (phone.isEmpty()) {
-        page->toast(QStringLiteral("请输入手机号"));
-        co_return;
-    }
+    const auto typed = requirePhone(*page, phoneText);
+    if (!typed) co_return;
+    const QString phone = *typed;
     if (passwordText.isEmpty()) {
         page->toast(QStringLiteral("请输入密码"));
         co_return;

@@ -4,6 +4,7 @@
 #include "account/install_account_core.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
+#include "account/sign_in/form_checks.h"
 #include "account/sign_in/page_context.h"
 #include "account/sign_in/sms_idp_calls.h"
 #include "app/errors/app_error.h"
@@ -41,11 +42,9 @@ void PhonePasswordResetController::setBusy(bool busy) {
 
 QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<PageContext> page, QString phoneText) {
     if (state().busy) co_return;
-    const QString phone = phoneText.trimmed();
-    if (phone.isEmpty()) {
-        page->toast(QStringLiteral("请输入手机号"));
-        co_return;
-    }
+    const auto typed = requirePhone(*page, phoneText);
+    if (!typed) co_return;
+    const QString phone = *typed;
     auto self = selfGuard();
     setBusy(true);
     auto* client = ref().read(app::state::clientProvider);
@@ -66,20 +65,10 @@ QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageConte
                                                        QString phoneText) {
     if (state().busy) co_return;
     const auto requestId = state().resetRequestId;
-    if (!requestId) {
-        page->toast(QStringLiteral("请先发送验证码"));
-        co_return;
-    }
-    const QString phone = phoneText.trimmed();
-    if (phone.isEmpty()) {
-        page->toast(QStringLiteral("请输入手机号"));
-        co_return;
-    }
-    const QString code = codeText.trimmed();
-    if (code.isEmpty()) {
-        page->toast(QStringLiteral("请输入验证码"));
-        co_return;
-    }
+    const auto form = requireCodeForm(*page, requestId.has_value(), phoneText, codeText);
+    if (!form) co_return;
+    const QString phone = form->phone;
+    const QString code = form->code;
     auto self = selfGuard();
     setBusy(true);
     auto* client = ref().read(app::state::clientProvider);

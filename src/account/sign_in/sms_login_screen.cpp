@@ -46,11 +46,9 @@ SmsLoginScreen::SmsLoginScreen(platform::state::Container& container, QWidget* p
     layout->addWidget(stepTitle(QStringLiteral("短信验证码登录/注册")));
     layout->addWidget(stepExplanation(
         QStringLiteral("输入手机号并验证即可登录或注册；新手机号验码通过后将进入设密页完成注册。")));
-    phone_ = new LabeledTextField(QStringLiteral("手机号"), QStringLiteral("请输入手机号"));
-    phone_->setInputHints(Qt::ImhDialableCharactersOnly);
+    phone_ = newPhoneField();
     layout->addWidget(phone_);
-    code_ = new LabeledTextField(QStringLiteral("验证码"), QStringLiteral("请输入验证码"));
-    code_->setInputHints(Qt::ImhDigitsOnly);
+    code_ = newCodeField();
     layout->addWidget(code_);
 
     send_ = new Button(QStringLiteral("发送验证码"));

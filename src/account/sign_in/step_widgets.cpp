@@ -1,5 +1,6 @@
 #include "account/sign_in/step_widgets.h"
 
+#include "account/sign_in/labeled_text_field.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
@@ -22,6 +23,18 @@ platform::ui::Label* stepExplanation(const QString& text) {
 
 platform::ui::Button* stepLink(const QString& text) {
     return new platform::ui::Button(text, platform::ui::ButtonVariant::link);
+}
+
+LabeledTextField* newPhoneField() {
+    auto* field = new LabeledTextField(QStringLiteral("手机号"), QStringLiteral("请输入手机号"));
+    field->setInputHints(Qt::ImhDialableCharactersOnly);
+    return field;
+}
+
+LabeledTextField* newCodeField() {
+    auto* field = new LabeledTextField(QStringLiteral("验证码"), QStringLiteral("请输入验证码"));
+    field->setInputHints(Qt::ImhDigitsOnly);
+    return field;
 }
 
 QWidget* withBadgeUnder(QWidget* widget, QWidget* badge) {
