@@ -24,13 +24,18 @@ void WidgetPageContext::push(const QString& location) {
 
 bool WidgetPageContext::pop() {
     if (!widget_) return false;
-    // A view inside a dialog or sheet closes that route, not the page below.
-    for (QWidget* up = widget_; up; up = up->parentWidget()) {
-        if (auto* route = qobject_cast<platform::ui::ModalRoute*>(up)) {
-            if (route->isClosing()) return false;
-            route->close();
+    // Inside a dialog or sheet the navigator is the overlay host: its top
+    // route still open closes (the dialog, then the sheet under it).
+    auto* host = platform::ui::OverlayHost::of(widget_);
+    QWidget* page = host ? host->child() : nullptr;
+    if (host && !(page && (page == widget_ || page->isAncestorOf(widget_)))) {
+        const auto routes = host->modalRoutes();
+        for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+            if ((*it)->isClosing()) continue;
+            (*it)->close();
             return true;
         }
+        return false;
     }
     auto* router = platform::router::PageHost::routerOf(widget_);
     if (!router || !router->canPop()) return false;

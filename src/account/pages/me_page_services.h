@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace platform::state {
+class Container;
+}
+
+namespace account::pages {
+
+// An author's balance as the "me" page shows it.
+struct AuthorBalanceView {
+    QString balance;
+    QString commercialBalance;
+    QString promotionalBalance;
+};
+
+// What the "me" page shows of the balance, payment and invitation part of
+// the program, which comes later and registers these at start-up. A slot
+// left empty shows what the page shows for none: no balance, no "填写邀请码",
+// and an entry that says its function comes later.
+struct MePageServices {
+    // The author's balance, or none.
+    std::function<QCoro::Task<std::optional<AuthorBalanceView>>(platform::state::Container&)> authorBalance;
+    // True when a payment went through (the balance is then read again).
+    std::function<QCoro::Task<bool>(QWidget* context)> showRechargeDialog;
+    // Whether the author may still bind an invite code.
+    std::function<QCoro::Task<bool>(platform::state::Container&)> canBindInvite;
+    std::function<QCoro::Task<>(QWidget* context)> showInviteCodeBindDialog;
+};
+
+void registerMePageServices(MePageServices services);
+[[nodiscard]] const MePageServices& mePageServices();
+
+inline constexpr char kComesLaterText[] = "该功能即将上线";
+
+}  // namespace account::pages

@@ -1,0 +1,168 @@
+#include "account/pages/me_page.h"
+#include "account/pages/me_page_dialogs.h"
+#include "account/pages/privacy_policy_browser.h"
+#include "account/pages/sign_out_from_me_page.h"
+#include "app/root/app_key_provider.h"
+#include "platform/native/url_launcher.h"
+#include "platform/ui/list_tile.h"
+#include "platform/ui/label.h"
+
+#include "fake_page_context.h"
+#include "pages_fixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace account::pages {
+namespace {
+
+using account_pages_testing::FakePageContext;
+using account_pages_testing::render;
+using account_testing::awaitTask;
+
+TEST(OpenPrivacyPolicyInBrowser, OpensOnlyTheCheckedAddress) {
+    std::vector<QUrl> opened;
+    platform::native::setUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        std::optional<QString> policy;
+        std::optional<QString> support;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("https://example.com/privacy"), std::nullopt, QStringLiteral("https://example.com/privacy")},
+        {QStringLiteral("privacy.html"), QStringLiteral("https://example.com/help/"),
+         QStringLiteral("https://example.com/help/privacy.html")},
+        {QStringLiteral("privacy.html"), std::nullopt, std::nullopt},
+        {QStringLiteral("javascript:alert(1)"), QStringLiteral("https://example.com/"), std::nullopt},
+        {QStringLiteral("file:///etc/passwd"), std::nullopt, std::nullopt},
+        {QStringLiteral("x"), QStringLiteral("file:///tmp/"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        app::config::AppConfig config;
+        config.privacyPolicyUrl = c.policy;
+        config.supportUrl = c.support;
+        EXPECT_EQ(openPrivacyPolicyInBrowser(config), c.expected.has_value()) << c.policy->toStdString();
+        if (c.expected) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0].toString(), *c.expected);
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+    }
+    // A launcher that declines reports false.
+    platform::native::setUrlOpener([](const QUrl&) { return false; });
+    app::config::AppConfig config;
+    config.privacyPolicyUrl = QStringLiteral("https://example.com/privacy");
+    EXPECT_FALSE(openPrivacyPolicyInBrowser(config));
+    platform::native::setUrlOpener({});
+}
+
+class MePageTest : public account_pages_testing::PagesTest {
+protected:
+    void SetUp() override {
+        PagesTest::SetUp();
+        caller = show(new QWidget);
+    }
+    void TearDown() override {
+        // The sheet's opener ends only once the sheet is gone.
+        for (auto* route : host->modalRoutes()) route->close();
+        waitUntil([&] { return host->modalCount() == 0; });
+        settleUserState();
+        registerMePageServices({});
+        PagesTest::TearDown();
+    }
+    MePage* openSheet() {
+        platform::async::startDetached(showMePage(caller, *container), QStringLiteral("showMePage"));
+        waitUntil([&] { return host->findChild<MePage*>() != nullptr; });
+        QTest::qWait(250);
+        return host->findChild<MePage*>();
+    }
+    QWidget* caller = nullptr;
+};
+
+TEST_F(MePageTest, AReaderSeesTheTeacherIdentityAndNoAuthorEntries) {
+    auto& user = signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
+    user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
+    user.viewerId = QStringLiteral("55555555-5555-4555-8555-555555555555");
+    container->invalidate(userStateProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto s = container->read(userStateProvider);
+        return s.valueOrNull() && *s.valueOrNull();
+    }));
+    auto* page = openSheet();
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->entry(QStringLiteral("开通教师身份")));
+    EXPECT_FALSE(page->entry(QStringLiteral("付费充值")));
+    EXPECT_FALSE(page->entry(QStringLiteral("邀请返利")));
+    EXPECT_FALSE(page->entry(QStringLiteral("使用思路")));
+    EXPECT_TRUE(page->entry(QStringLiteral("设置")));
+    render(*scope, QStringLiteral("account_me_sheet_reader"));
+}
+
+TEST_F(MePageTest, AnAuthorSeesBalanceAndInviteOnlyWhileBindable) {
+    registerMePageServices({.authorBalance = [](platform::state::Container&) -> QCoro::Task<std::optional<AuthorBalanceView>> {
+                                co_return AuthorBalanceView{QStringLiteral("120.5"), QStringLiteral("100"), QStringLiteral("20.5")};
+                            },
+                            .canBindInvite = [](platform::state::Container&) -> QCoro::Task<bool> { co_return true; }});
+    auto& user = signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
+    user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
+    user.authorId = QStringLiteral("66666666-6666-4666-8666-666666666666");
+    container->invalidate(userStateProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto s = container->read(userStateProvider);
+        return s.valueOrNull() && *s.valueOrNull();
+    }));
+    auto* page = openSheet();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->entry(QStringLiteral("开通教师身份")));
+    ASSERT_TRUE(page->entry(QStringLiteral("付费充值")));
+    ASSERT_TRUE(waitUntil([&] { return page->entry(QStringLiteral("填写邀请码")) != nullptr; }));
+    bool balanceShown = false;
+    for (auto* label : page->entry(QStringLiteral("付费充值"))->findChildren<platform::ui::Label*>())
+        balanceShown = balanceShown || label->text() == QStringLiteral("余额：120.5");
+    EXPECT_TRUE(balanceShown);
+    EXPECT_TRUE(page->entry(QStringLiteral("使用思路")));
+    render(*scope, QStringLiteral("account_me_sheet_author"));
+
+    // Without the invitation part, "填写邀请码" stays hidden.
+    host->topModal()->close();
+    ASSERT_TRUE(waitUntil([&] { return host->modalCount() == 0; }));
+    registerMePageServices({});
+    page = openSheet();
+    EXPECT_FALSE(page->entry(QStringLiteral("填写邀请码")));
+    EXPECT_TRUE(page->entry(QStringLiteral("付费充值")));
+}
+
+TEST_F(MePageTest, SignOutFromTheSheetClosesDialogAndSheetAndOpensTheSmsStep) {
+    signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
+    auto* page = openSheet();
+    ASSERT_TRUE(page);
+    QTest::mouseClick(page->entry(QStringLiteral("退出登录")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return host->modalCount() == 2; }));
+    QTest::qWait(200);
+    render(*scope, QStringLiteral("account_me_sign_out_dialog"));
+    const auto keyBefore = container->read(app::root::appKeyProvider);
+    auto* confirm = host->topModal()->content()->findChild<QWidget*>(QStringLiteral("sign-out-confirm"));
+    ASSERT_TRUE(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    // The dialog, then the sheet close; the session ends on this device.
+    ASSERT_TRUE(waitUntil([&] { return host->modalCount() == 0; }));
+    EXPECT_FALSE(session().isSignedIn());
+    EXPECT_NE(container->read(app::root::appKeyProvider), keyBefore);
+
+    // Where it goes, seen through the dialog's context.
+    signInUser(QStringLiteral("tok-b"), account_testing::kUserB);
+    auto dialog = std::make_shared<FakePageContext>();
+    awaitTask(signOutFromMePage(*container, dialog));
+    EXPECT_EQ(dialog->wentTo, QStringList{QStringLiteral("/phone-auth?step=sms")});
+    EXPECT_EQ(dialog->pops, 2);
+    settleUserState();
+}
+
+}  // namespace
+}  // namespace account::pages
