@@ -201,5 +201,22 @@ TEST_F(SmsLoginTest, AnExpiredCodeIsRefusedAsExpired) {
     EXPECT_EQ(page->toasts.back(), QStringLiteral("验证码已过期，请重新发送"));
 }
 
+TEST_F(SmsLoginTest, LeavingTheStepForgetsTheRequestButKeepsThePendingSetup) {
+    auto page = this->page();
+    accept();
+    sendCode(page, kNewNumber);
+    awaitTask(controller()->verifyCode(page, kCode, kNewNumber));
+    sendCode(page, kAuthor);
+    ASSERT_TRUE(controller()->current().loginRequestId);
+    container->read(pendingPasswordSetupProvider.notifier())->set(kNewNumber, kCode, QStringLiteral("t"));
+    // The screen goes: nothing watches the controller any more.
+    keep.erase(keep.begin());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    watch(phoneLoginControllerProvider);
+    EXPECT_FALSE(controller()->current().loginRequestId);
+    EXPECT_TRUE(pending());
+}
+
 }  // namespace
 }  // namespace account::sign_in

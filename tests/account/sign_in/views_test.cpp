@@ -1,6 +1,8 @@
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/account_status_screens.h"
 #include "account/sign_in/cross_fade.h"
+#include "account/sign_in/install_sign_in.h"
+#include "app/router/screen_registry.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/password_input_field.h"
 #include "account/sign_in/password_login_screen.h"
@@ -298,6 +300,23 @@ TEST_F(SignInViewsTest, TheBindPageSendsACodeThenOffersVerification) {
     ASSERT_TRUE(waitUntil([&] { return bind->verifyButton()->isVisible() && !bind->showsProgress(); }));
     EXPECT_TRUE(bind->codeField()->isVisible());
     render(*scope, QStringLiteral("sign_in_bind_phone_code_sent"));
+}
+
+TEST_F(SignInViewsTest, OnceInstalledTheSmsStepOffersWechatWhichAsksForTheConsentFirst) {
+    installSignInScreens();
+    ASSERT_TRUE(app::router::registeredScreen(app::router::screens::phoneAuth));
+    ASSERT_TRUE(app::router::registeredScreen(app::router::screens::bindPhone));
+    auto* screen = add(new SmsLoginScreen(*container));
+    settle();
+    ASSERT_TRUE(screen->wechatButton()->isVisible());
+    render(*scope, QStringLiteral("sign_in_sms_step_with_wechat"));
+    QTest::mouseClick(screen->wechatButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !toaster->toasts().empty(); }));
+    EXPECT_EQ(toaster->toasts()[0]->toast().title, QStringLiteral("请先同意权限协议"));
+    EXPECT_EQ(toaster->toasts()[0]->toast().description, QStringLiteral("需要同意权限与用户协议后才能登录"));
+    EXPECT_EQ(callsOf("wechatIdp", "createWechatWebLoginSession"), 0u);
+    SmsLoginScreen::setWechatStart({});
+    app::router::clearScreenRegistry();
 }
 
 }  // namespace
