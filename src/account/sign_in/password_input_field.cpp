@@ -7,6 +7,7 @@
 #include "platform/ui/text_field.h"
 
 #include <QHBoxLayout>
+#include <QProxyStyle>
 
 namespace account::sign_in {
 
@@ -16,6 +17,21 @@ namespace {
 PasswordFormatterValidator& sharedValidator() {
     static auto* validator = new PasswordFormatterValidator;
     return *validator;
+}
+
+// Hidden text shows "•" whatever the platform's own mask character is.
+class BulletMaskStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return 0x2022;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* bulletMaskStyle() {
+    static auto* style = new BulletMaskStyle;
+    return style;
 }
 
 const QString kShownIcon = QStringLiteral("visibility");
@@ -36,6 +52,7 @@ PasswordInputField::PasswordInputField(platform::state::Container& container, co
     : LabeledTextField(label, hint, parent), eye_(platform::ui::Button::iconButton(kHiddenIcon)) {
     auto* edit = field()->lineEdit();
     edit->setValidator(&sharedValidator());
+    edit->setStyle(bulletMaskStyle());
     edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     setTextHidden(true);
     setHelpText(QStringLiteral("仅支持英文半角字符"));
