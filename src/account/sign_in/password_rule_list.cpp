@@ -5,6 +5,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/themed.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -55,6 +56,31 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
     }
+};
+
+// The expand icon, turned by the hint's animation.
+class TurningChevron final : public platform::ui::Themed<QWidget> {
+public:
+    TurningChevron() { setFixedSize(20, 20); }
+    void setTurn(double quarterTurns) {
+        turn_ = quarterTurns;
+        update();
+    }
+    [[nodiscard]] double turn() const { return turn_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(90.0 * turn_);
+        painter.translate(-width() / 2.0, -height() / 2.0);
+        platform::ui::paintIcon(painter, QRectF(rect()), platform::ui::icons::chevronRight,
+                                theme().colors.mutedForeground, 20);
+    }
+
+private:
+    double turn_ = 0;
 };
 
 }  // namespace
@@ -136,7 +162,7 @@ PasswordRuleList::PasswordRuleList(platform::state::Container& container, QWidge
 PasswordRulesHint::PasswordRulesHint(platform::state::Container& container, QWidget* parent)
     : QWidget(parent),
       toggleRow_(new Toggle),
-      icon_(new platform::ui::IconView(platform::ui::icons::chevronRight, 20)),
+      icon_(new TurningChevron),
       clip_(new QWidget),
       list_(new PasswordRuleList(container)),
       animation_([this](double value) { apply(ruleCurve(value)); }) {
@@ -156,6 +182,7 @@ PasswordRulesHint::PasswordRulesHint(platform::state::Container& container, QWid
     clipLayout->setContentsMargins(0, 0, 0, 0);
     clipLayout->addWidget(list_);
     layout->addWidget(clip_);
+    layout->addStretch(1);  // spare height stays below the list
     animation_.reset(0);
     apply(0);
 }
@@ -169,9 +196,7 @@ void PasswordRulesHint::apply(double value) {
     // The list opens by its height; the icon turns a quarter turn with it.
     clip_->setFixedHeight(static_cast<int>(std::round(list_->sizeHint().height() * value)));
     clip_->setVisible(value > 0);
-    icon_->setIconSize(20);
-    const int angle = static_cast<int>(std::round(90 * value));
-    icon_->setName(angle >= 45 ? QStringLiteral("expand_more") : platform::ui::icons::chevronRight);
+    static_cast<TurningChevron*>(icon_)->setTurn(value);
 }
 
 }  // namespace account::sign_in

@@ -74,7 +74,7 @@ private:
 
     bool expanded_ = false;
     QWidget* toggleRow_;
-    platform::ui::IconView* icon_;
+    QWidget* icon_;
     QWidget* clip_;
     PasswordRuleList* list_;
     platform::ui::Animation animation_;

@@ -319,5 +319,20 @@ TEST_F(SignInViewsTest, OnceInstalledTheSmsStepOffersWechatWhichAsksForTheConsen
     app::router::clearScreenRegistry();
 }
 
+TEST_F(SignInViewsTest, TheRulesHintOpensAndClosesItsList) {
+    auto* hint = add(new PasswordRulesHint(*container));
+    EXPECT_FALSE(hint->isExpanded());
+    EXPECT_FALSE(hint->list()->isVisibleTo(hint));
+    hint->toggle();
+    QTest::qWait(kRuleAnimation.count() + 60);
+    EXPECT_TRUE(hint->isExpanded());
+    EXPECT_TRUE(hint->list()->isVisibleTo(hint));
+    EXPECT_EQ(hint->list()->parentWidget()->height(), hint->list()->sizeHint().height());
+    render(*hint, QStringLiteral("sign_in_rules_hint_open"));
+    hint->toggle();
+    QTest::qWait(kRuleAnimation.count() + 60);
+    EXPECT_FALSE(hint->list()->parentWidget()->isVisibleTo(hint));
+}
+
 }  // namespace
 }  // namespace account::sign_in
