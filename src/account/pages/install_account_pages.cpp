@@ -1,10 +1,13 @@
 #include "account/pages/install_account_pages.h"
 
 #include "account/pages/accent_palette.h"
+#include "account/pages/help_topic_dialog.h"
+#include "account/pages/help_topic_video_section.h"
 #include "account/pages/pick_user_type_page.h"
 #include "account/pages/settings_page.h"
 #include "app/root/accent_palette.h"
 #include "app/router/screen_registry.h"
+#include "app/shared_views/shared_view_factories.h"
 
 namespace account::pages {
 
@@ -18,6 +21,12 @@ void installAccountPages() {
         return new SettingsPage(context.container);
     });
     app::root::setAccentPaletteFunction(&applyAccentPalette);
+    auto& factories = app::shared_views::sharedViewFactories();
+    factories.helpTopicVideoSection = [](const app::shared_views::HelpTopicResult& topic,
+                                         platform::state::Container& container) -> QWidget* {
+        return new HelpTopicVideoSection(topic, container);
+    };
+    factories.showHelpTextWithVideoDialog = &showHelpTopicDialog;
 }
 
 }  // namespace account::pages
