@@ -58,6 +58,8 @@ Response WechatQrModel::confirm() {
     const int number = ++accounts_;
     const QString token = QStringLiteral("dev-wechat-%1").arg(number);
     sms_.addPhonelessUser(token, QStringLiteral("3f2504e0-4f89-41d3-9a0c-%1").arg(number, 12, 10, QChar(u'0')));
+    // A user record without a role, as a new account has.
+    sms_.recordOf(token)->userId = QStringLiteral("3f2504e0-4f89-41d3-9b0c-%1").arg(number, 12, 10, QChar(u'0'));
     session.ticket = token;  // the ticket names the account it signs in
     session.ended = true;
     push(session, "success", randomHex() + u':' + token, std::nullopt);

@@ -185,6 +185,10 @@ Response SmsModel::finishLogin(const Json& args) {
         const int number = nextId_++;
         account = &addAccount(phone, chosen, QStringLiteral("sms-access-%1").arg(number),
                               QStringLiteral("a17e0000-0000-4000-8000-%1").arg(number, 12, 10, QChar(u'0')));
+        // A new account has a user record without a role: the user type is
+        // chosen next.
+        accounts_.userOfToken(account->accessToken)->userId =
+            QStringLiteral("a17e0000-0000-4000-9000-%1").arg(number, 12, 10, QChar(u'0'));
         if (console_) console_(QStringLiteral("registered ") + phone);
     } else {
         account->password = chosen;

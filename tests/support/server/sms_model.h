@@ -51,6 +51,8 @@ public:
     // An auth user without a phone (a WeChat-only account), reached with
     // `accessToken`; a grant for it gets tokens of its own.
     void addPhonelessUser(const QString& accessToken, const QString& authUserId);
+    // The account model's auth user reached with `accessToken`.
+    [[nodiscard]] AccountModel::AuthUser* recordOf(const QString& accessToken) { return accounts_.userOfToken(accessToken); }
     // A grant of a new token for the auth user of `baseToken`.
     [[nodiscard]] Json grantForToken(const QString& baseToken);
 

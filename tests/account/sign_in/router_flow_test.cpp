@@ -1,0 +1,143 @@
+#include "account/auth_gate.h"
+#include "account/sign_in/install_sign_in.h"
+#include "account/sign_in/labeled_text_field.h"
+#include "account/sign_in/password_input_field.h"
+#include "account/sign_in/password_login_screen.h"
+#include "account/sign_in/password_reset_screen.h"
+#include "account/sign_in/password_setup_form.h"
+#include "account/sign_in/sms_login_screen.h"
+#include "account/agreement_consent_row.h"
+#include "account/user_state.h"
+#include "app/dialogs/provider_scope.h"
+#include "app/router/app_router_provider.h"
+#include "app/router/screen_registry.h"
+#include "app/version/version_gate_provider.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/router/page_host.h"
+#include "platform/rpc/auth_session_manager.h"
+#include "platform/ui/button.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/overlay_host.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/toaster.h"
+
+#include "sign_in_fixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace account::sign_in {
+namespace {
+
+using sign_in_testing::kCode;
+using sign_in_testing::kGoodPassword;
+
+class AllowingVersionGate final : public app::version::VersionGate {
+public:
+    QCoro::Task<app::version::VersionGateResult> build() override {
+        app::version::VersionGateResult result;
+        result.mode = app::version::VersionGateMode::allow;
+        co_return result;
+    }
+};
+
+// The run's router with the sign-in screens installed, shown in a window
+// like the run's.
+class SignInRouterTest : public sign_in_testing::SignInTest {
+protected:
+    void SetUp() override {
+        SignInTest::SetUp();
+        installSignInScreens();
+        container = std::make_unique<platform::state::Container>(std::vector<platform::state::Override>{
+            app::state::clientProvider.overrideWithValue(client.get()),
+            app::config::appConfigProvider.overrideWithValue(app::config::AppConfig{}),
+            app::version::versionGateProvider.overrideWith([] { return std::make_shared<AllowingVersionGate>(); }),
+        });
+        watch(app::router::appRouterProvider);
+        scope = std::make_unique<app::dialogs::ProviderScope>(*container);
+        auto* overlay = new platform::ui::OverlayHost;
+        scope->setChild(overlay);
+        auto* toaster = new platform::ui::Toaster;
+        overlay->setChild(toaster);
+        toaster->setChild(container->read(app::router::appRouterProvider)->createPageHost(*container, toaster));
+        scope->resize(480, 760);
+        scope->show();
+    }
+    void TearDown() override {
+        scope.reset();
+        SmsLoginScreen::setWechatStart({});
+        app::router::clearScreenRegistry();
+        SignInTest::TearDown();
+    }
+    platform::router::Router& router() { return container->read(app::router::appRouterProvider)->router(); }
+    bool landsOn(const QString& location) {
+        return waitUntil([&] {
+            platform::async::runPostFrameCallbacks();
+            return router().currentLocation() == location;
+        });
+    }
+    template <class W>
+    W* shown() {
+        W* found = nullptr;
+        waitUntil([&] {
+            platform::async::runPostFrameCallbacks();
+            for (auto* candidate : scope->findChildren<W*>())
+                if (candidate->isVisible()) found = candidate;
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    std::unique_ptr<app::dialogs::ProviderScope> scope;
+};
+
+TEST_F(SignInRouterTest, ANewNumberRegistersThroughTheSetupStepAndGoesOnToTheUserType) {
+    router().go(QStringLiteral("/library"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=sms&returnTo=%2Flibrary")));
+    auto* sms = shown<SmsLoginScreen>();
+    ASSERT_TRUE(sms);
+    QTest::mouseClick(sms->consentRow()->checkbox(), Qt::LeftButton);
+    sms->phoneField()->field()->setText(QStringLiteral("13900000009"));
+    QTest::mouseClick(sms->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sms->verifyButton()->isVisible(); }));
+    sms->codeField()->field()->setText(kCode);
+    QTest::mouseClick(sms->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=setup&returnTo=%2Flibrary")));
+    EXPECT_FALSE(session().isSignedIn());
+
+    auto* setup = shown<PasswordSetupScreen>();
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->phoneField()->text(), QStringLiteral("13900000009"));
+    QTest::keyClicks(setup->form()->field()->field()->lineEdit(), kGoodPassword);
+    ASSERT_TRUE(setup->form()->button()->isEnabled());
+    QTest::mouseClick(setup->form()->button(), Qt::LeftButton);
+    // Registered: the phone is bound and the record has no role yet.
+    ASSERT_TRUE(landsOn(QStringLiteral("/pick-user-type?returnTo=%2Flibrary")));
+    EXPECT_TRUE(session().isSignedIn());
+}
+
+TEST_F(SignInRouterTest, TheSetupStepWithoutAHandOverLandsOnTheSmsStepWithoutAToast) {
+    router().go(QStringLiteral("/phone-auth?step=setup&returnTo=%2Flibrary"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=sms&returnTo=%2Flibrary")));
+    EXPECT_TRUE(shown<SmsLoginScreen>());
+    EXPECT_TRUE(scope->findChildren<platform::ui::ToastView*>().isEmpty());
+}
+
+TEST_F(SignInRouterTest, ASeededAccountSignsInByPasswordAndLeavesTheSignInPage) {
+    auto& account = sms.addAccount(QStringLiteral("13800000000"), kGoodPassword, QStringLiteral("tok-author"),
+                                   account_testing::kUserA);
+    model.userOfToken(account.accessToken)->userId = QStringLiteral("11111111-1111-4111-8111-111111111111");
+    model.userOfToken(account.accessToken)->authorId = QStringLiteral("22222222-2222-4222-8222-222222222222");
+    router().go(QStringLiteral("/phone-auth?step=password&returnTo=%2Flibrary"));
+    auto* screen = shown<PasswordLoginScreen>();
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->consentRow()->checkbox(), Qt::LeftButton);
+    screen->phoneField()->field()->setText(QStringLiteral("13800000000"));
+    QTest::keyClicks(screen->passwordField()->field()->lineEdit(), kGoodPassword);
+    QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
+    ASSERT_TRUE(landsOn(QStringLiteral("/library")));
+}
+
+}  // namespace
+}  // namespace account::sign_in
