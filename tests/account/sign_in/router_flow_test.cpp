@@ -3,6 +3,9 @@
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/password_input_field.h"
 #include "account/sign_in/password_login_screen.h"
+#include "account/sign_in/phone_bind_page.h"
+#include "platform/native/url_launcher.h"
+#include "support/server/test_server.h"
 #include "account/sign_in/password_reset_screen.h"
 #include "account/sign_in/password_setup_form.h"
 #include "account/sign_in/sms_login_screen.h"
@@ -23,6 +26,8 @@
 
 #include "sign_in_fixture.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,6 +37,13 @@ namespace {
 
 using sign_in_testing::kCode;
 using sign_in_testing::kGoodPassword;
+using testing_support::Json;
+
+void render(QWidget& widget, const QString& name) {
+    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
+                                                                        : QDir::tempPath();
+    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
 
 class AllowingVersionGate final : public app::version::VersionGate {
 public:
@@ -137,6 +149,66 @@ TEST_F(SignInRouterTest, ASeededAccountSignsInByPasswordAndLeavesTheSignInPage) 
     QTest::keyClicks(screen->passwordField()->field()->lineEdit(), kGoodPassword);
     QTest::mouseClick(screen->loginButton(), Qt::LeftButton);
     ASSERT_TRUE(landsOn(QStringLiteral("/library")));
+}
+
+// WeChat for an account without a phone, then binding a number that
+// belongs to another account, switching to it with "绑定并登录".
+TEST_F(SignInRouterTest, AWechatAccountWithoutPhoneBindsThroughTheConflictDialog) {
+    platform::native::setUrlOpener([](const QUrl&) { return true; });
+    const QString wechatToken = QStringLiteral("wx-access");
+    sms.addPhonelessUser(wechatToken, QStringLiteral("9b2f0c4e-1111-4222-8333-444455556666"));
+    sms.recordOf(wechatToken)->userId = QStringLiteral("77777777-7777-4777-8777-777777777777");
+    auto& owner = sms.addAccount(QStringLiteral("13800000003"), kGoodPassword, QStringLiteral("tok-owner"),
+                                 account_testing::kUserA);
+    sms.recordOf(owner.accessToken)->userId = QStringLiteral("11111111-1111-4111-8111-111111111111");
+    sms.recordOf(owner.accessToken)->viewerId = QStringLiteral("22222222-2222-4222-8222-222222222222");
+    Json init = Json::object();
+    init["__className__"] = "vazidozez_idud_adoroz_odoz.WechatWebLoginSessionInit";
+    init["state"] = "s";
+    init["sessionSecret"] = "secret";
+    init["qrConnectUrl"] = "https://open.example.com/qr";
+    init["expiresAt"] = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODateWithMs).toStdString();
+    server.on("wechatIdp", "createWechatWebLoginSession", testing_support::Response::json(init));
+    server.onStream("wechatIdp", "subscribeWechatWebLogin");
+    server.on("wechatIdp", "consumeWechatWebLoginTicket",
+              [&](const testing_support::RecordedRequest&) { return testing_support::Response::json(sms.grantForToken(wechatToken)); });
+
+    router().go(QStringLiteral("/library"));
+    auto* screen = shown<SmsLoginScreen>();
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->consentRow()->checkbox(), Qt::LeftButton);
+    QTest::mouseClick(screen->wechatButton(), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForStreamOpens(1));
+    Json event = Json::object();
+    event["__className__"] = "vazidozez_idud_adoroz_odoz.WechatWebLoginEvent";
+    event["status"] = "success";
+    event["ticketId"] = "ticket";
+    event["message"] = nullptr;
+    event["expiresAt"] = nullptr;
+    server.pushStreamMessage(server.streamOpens()[0].connectionId,
+                             testing_support::classNameEnvelope(
+                                 QStringLiteral("vazidozez_idud_adoroz_odoz.WechatWebLoginEvent"), event));
+    ASSERT_TRUE(landsOn(QStringLiteral("/bind-phone?returnTo=%2Flibrary")));
+
+    auto* bind = shown<PhoneBindPage>();
+    ASSERT_TRUE(bind);
+    bind->phoneField()->field()->setText(QStringLiteral("13800000003"));
+    QTest::mouseClick(bind->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return bind->verifyButton()->isVisible() && !bind->showsProgress(); }));
+    bind->codeField()->field()->setText(kCode);
+    QTest::mouseClick(bind->verifyButton(), Qt::LeftButton);
+    platform::ui::Button* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* button : scope->findChildren<platform::ui::Button*>())
+            if (button->text() == QStringLiteral("绑定并登录") && button->isVisible()) confirm = button;
+        return confirm != nullptr;
+    }));
+    QTest::qWait(250);
+    render(*scope, QStringLiteral("sign_in_bind_conflict_dialog"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return session().authUserId() == protocol::Uuid::parse(account_testing::kUserA); }));
+    ASSERT_TRUE(landsOn(QStringLiteral("/library")));
+    platform::native::setUrlOpener({});
 }
 
 }  // namespace
