@@ -4,6 +4,7 @@
 #include "account/pages/help_topic_dialog.h"
 #include "account/pages/help_topic_video_section.h"
 #include "account/pages/pick_user_type_page.h"
+#include "account/pages/report_center_page.h"
 #include "account/pages/settings_page.h"
 #include "app/root/accent_palette.h"
 #include "app/router/screen_registry.h"
@@ -19,6 +20,9 @@ void installAccountPages() {
     });
     app::router::registerScreen(app::router::screens::settings, [](const ScreenContext& context, const NoArguments&) {
         return new SettingsPage(context.container);
+    });
+    app::router::registerScreen(app::router::screens::reportCenter, [](const ScreenContext& context, const NoArguments&) {
+        return new ReportCenterPage(context.container);
     });
     app::root::setAccentPaletteFunction(&applyAccentPalette);
     auto& factories = app::shared_views::sharedViewFactories();
