@@ -1,4 +1,7 @@
 #include "account/pages/me_page.h"
+#include "account/pages/user_type_providers.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "account/pages/me_page_dialogs.h"
 #include "account/pages/privacy_policy_browser.h"
 #include "account/pages/sign_out_from_me_page.h"
@@ -102,6 +105,38 @@ TEST_F(MePageTest, AReaderSeesTheTeacherIdentityAndNoAuthorEntries) {
     EXPECT_FALSE(page->entry(QStringLiteral("使用思路")));
     EXPECT_TRUE(page->entry(QStringLiteral("设置")));
     render(*scope, QStringLiteral("account_me_sheet_reader"));
+}
+
+TEST_F(MePageTest, AReaderAddsTheTeacherIdentityAfterTheSheetCloses) {
+    auto& user = signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
+    user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
+    user.viewerId = QStringLiteral("55555555-5555-4555-8555-555555555555");
+    container->invalidate(userStateProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto s = container->read(userStateProvider);
+        return s.valueOrNull() && *s.valueOrNull();
+    }));
+    auto* page = openSheet();
+    ASSERT_TRUE(page);
+    QTest::mouseClick(page->entry(QStringLiteral("开通教师身份")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return host->modalCount() == 2; }));
+    auto* question = qobject_cast<platform::ui::Dialog*>(host->topModal()->content());
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("开通教师身份"));
+    QTest::qWait(200);
+    render(*scope, QStringLiteral("account_teacher_identity_question"));
+    platform::ui::Button* confirm = nullptr;
+    for (auto* button : question->findChildren<platform::ui::Button*>())
+        if (button->text() == QStringLiteral("立即开通")) confirm = button;
+    ASSERT_TRUE(confirm);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("已开通教师身份")); }));
+    EXPECT_TRUE(toastDescriptions().contains(QStringLiteral("读者身份仍保留")));
+    ASSERT_EQ(model.addUserCalls().size(), 1u);
+    EXPECT_EQ(model.addUserCalls()[0]["isAuthor"], true);
+    EXPECT_TRUE(model.addUserCalls()[0]["selfReportedBirthDate"].is_null());
+    EXPECT_TRUE(container->read(isAuthorProvider));
+    EXPECT_TRUE(waitUntil([&] { return host->modalCount() == 0; }));
 }
 
 TEST_F(MePageTest, AnAuthorSeesBalanceAndInviteOnlyWhileBindable) {
