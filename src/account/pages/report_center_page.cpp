@@ -3,6 +3,7 @@
 #include "account/pages/open_report_submit.h"
 #include "account/pages/report_center_services.h"
 #include "account/pages/section_title.h"
+#include "account/pages/titled_page_column.h"
 #include "app/shared_views/small_shared_views.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/icons.h"
@@ -30,19 +31,7 @@ QWidget* comesLater(const QString& what) {
 
 ReportCenterPage::ReportCenterPage(platform::state::Container& container, QWidget* parent)
     : PageScaffold(parent), container_(container) {
-    auto* header = new platform::ui::PageHeader(QStringLiteral("举报中心"));
-    header->addLeading(new app::shared_views::AppBackButton);
-    setHeader(header);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    auto* column = titledPageColumn(*this, QStringLiteral("举报中心"));
 
     column->addWidget(new SectionTitle(QStringLiteral("发起举报")));
     auto* group = new platform::ui::TileGroup;
@@ -73,7 +62,6 @@ ReportCenterPage::ReportCenterPage(platform::state::Container& container, QWidge
                                                     : comesLater(QStringLiteral("举报渠道公示")));
     column->addSpacing(24);
     column->addStretch();
-    setContent(scroll);
 }
 
 QCoro::Task<> ReportCenterPage::refreshMyReports() {

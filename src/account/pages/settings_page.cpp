@@ -3,6 +3,7 @@
 #include "account/pages/account_settings_section.h"
 #include "account/pages/appearance_section.h"
 #include "account/pages/section_title.h"
+#include "account/pages/titled_page_column.h"
 #include "account/pages/update_check_tile.h"
 #include "app/shared_views/small_shared_views.h"
 
@@ -12,19 +13,7 @@
 namespace account::pages {
 
 SettingsPage::SettingsPage(platform::state::Container& container, QWidget* parent) : PageScaffold(parent) {
-    auto* header = new platform::ui::PageHeader(QStringLiteral("设置中心"));
-    header->addLeading(new app::shared_views::AppBackButton);
-    setHeader(header);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
+    auto* column = titledPageColumn(*this, QStringLiteral("设置中心"));
     column->addWidget(new SectionTitle(QStringLiteral("账户")));
     account_ = new AccountSettingsSection(container);
     column->addWidget(account_);
@@ -36,7 +25,6 @@ SettingsPage::SettingsPage(platform::state::Container& container, QWidget* paren
     update_ = new UpdateCheckTile(container);
     column->addWidget(update_);
     column->addStretch();
-    setContent(scroll);
 }
 
 }  // namespace account::pages

@@ -85,18 +85,22 @@ protected:
         QTest::qWait(250);
         return host->findChild<MePage*>();
     }
+    // Signs in a user whose record has the reader's or the author's role.
+    bool signInWithRecord(bool author) {
+        auto& user = signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
+        user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
+        (author ? user.authorId : user.viewerId) = QStringLiteral("55555555-5555-4555-8555-555555555555");
+        container->invalidate(userStateProvider);
+        return waitUntil([&] {
+            const auto s = container->read(userStateProvider);
+            return s.valueOrNull() && *s.valueOrNull();
+        });
+    }
     QWidget* caller = nullptr;
 };
 
 TEST_F(MePageTest, AReaderSeesTheTeacherIdentityAndNoAuthorEntries) {
-    auto& user = signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
-    user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
-    user.viewerId = QStringLiteral("55555555-5555-4555-8555-555555555555");
-    container->invalidate(userStateProvider);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto s = container->read(userStateProvider);
-        return s.valueOrNull() && *s.valueOrNull();
-    }));
+    ASSERT_TRUE(signInWithRecord(/*author=*/false));
     auto* page = openSheet();
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->entry(QStringLiteral("开通教师身份")));
@@ -108,14 +112,7 @@ TEST_F(MePageTest, AReaderSeesTheTeacherIdentityAndNoAuthorEntries) {
 }
 
 TEST_F(MePageTest, AReaderAddsTheTeacherIdentityAfterTheSheetCloses) {
-    auto& user = signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
-    user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
-    user.viewerId = QStringLiteral("55555555-5555-4555-8555-555555555555");
-    container->invalidate(userStateProvider);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto s = container->read(userStateProvider);
-        return s.valueOrNull() && *s.valueOrNull();
-    }));
+    ASSERT_TRUE(signInWithRecord(/*author=*/false));
     auto* page = openSheet();
     ASSERT_TRUE(page);
     QTest::mouseClick(page->entry(QStringLiteral("开通教师身份")), Qt::LeftButton);
@@ -144,14 +141,7 @@ TEST_F(MePageTest, AnAuthorSeesBalanceAndInviteOnlyWhileBindable) {
                                 co_return AuthorBalanceView{QStringLiteral("120.5"), QStringLiteral("100"), QStringLiteral("20.5")};
                             },
                             .canBindInvite = [](platform::state::Container&) -> QCoro::Task<bool> { co_return true; }});
-    auto& user = signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
-    user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
-    user.authorId = QStringLiteral("66666666-6666-4666-8666-666666666666");
-    container->invalidate(userStateProvider);
-    ASSERT_TRUE(waitUntil([&] {
-        const auto s = container->read(userStateProvider);
-        return s.valueOrNull() && *s.valueOrNull();
-    }));
+    ASSERT_TRUE(signInWithRecord(/*author=*/true));
     auto* page = openSheet();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->entry(QStringLiteral("开通教师身份")));
