@@ -13,6 +13,7 @@
 #include "account/sign_in/phone_password_login_controller.h"
 #include "account/sign_in/step_widgets.h"
 #include "app/config/app_config_provider.h"
+#include "app/shared_views/small_shared_views.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
@@ -158,19 +159,11 @@ void PasswordLoginScreen::updateFromState() {
     loginBadge_->setShown(method == LastLoginMethod::password);
     smsBadge_->setShown(method == LastLoginMethod::sms);
     if (value.hasError() && !value.hasValue()) {
-        if (errorView_->layout()->count() == 0) {
-            auto* label = new platform::ui::Label(QString(), platform::ui::TextRole::bodyMedium,
-                                                  platform::ui::ColorRole::destructive);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignCenter);
-            label->setWordWrap(true);
-            errorView_->layout()->addWidget(label);
-        }
-        try {
-            std::rethrow_exception(value.error());
-        } catch (const std::exception& error) {
-            static_cast<QLabel*>(errorView_->layout()->itemAt(0)->widget())->setText(QString::fromUtf8(error.what()));
-        } catch (...) {
+        // A load failure: the application's error view in an empty page.
+        if (auto* shownError = errorView_->findChild<app::shared_views::AsyncErrorView*>()) {
+            shownError->setError(value.error(), value.stackTrace());
+        } else {
+            errorView_->layout()->addWidget(new app::shared_views::AsyncErrorView(value.error(), value.stackTrace()));
         }
         stack_->setCurrentIndex(2);
         return;

@@ -334,5 +334,13 @@ TEST_F(SignInViewsTest, TheRulesHintOpensAndClosesItsList) {
     EXPECT_FALSE(hint->list()->parentWidget()->isVisibleTo(hint));
 }
 
+TEST_F(SignInViewsTest, APasswordStepThatCannotLoadShowsTheErrorView) {
+    // Without the run's client holder there are no saved accounts to read.
+    holder.reset();
+    auto* screen = add(new PasswordLoginScreen(*container));
+    ASSERT_TRUE(waitUntil([&] { return screen->shownPart() == 2; }));
+    render(*scope, QStringLiteral("sign_in_password_step_failed"));
+}
+
 }  // namespace
 }  // namespace account::sign_in
