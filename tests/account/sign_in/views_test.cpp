@@ -243,6 +243,15 @@ TEST_F(SignInViewsTest, ThePageShowsTheStepOfItsLocationAndTheCheckingScreenForA
     }));
     QTest::qWait(CrossFade::kDuration.count() + 50);
     render(*scope, QStringLiteral("sign_in_checking_failed"));
+    // "重试" asks the gate again: the progress form returns at once.
+    const auto checks = callsOf("phoneBind", "isPhoneBound");
+    QTest::mouseClick(qobject_cast<AccountStatusCheckingScreen*>(pageWidget->content()->current())->retryButton(),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        auto* checking = qobject_cast<AccountStatusCheckingScreen*>(pageWidget->content()->current());
+        return checking && !checking->retryButton();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("phoneBind", "isPhoneBound") > checks; }));
 }
 
 TEST_F(SignInViewsTest, AnEmptyUserRecordIsAskedForOnceThenThePendingScreenOffersRetryAndSignOut) {
