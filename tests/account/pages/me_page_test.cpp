@@ -1,4 +1,5 @@
 #include "account/pages/me_page.h"
+#include "account/pages/open_teacher_identity.h"
 #include "account/pages/user_type_providers.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
@@ -134,6 +135,24 @@ TEST_F(MePageTest, AReaderAddsTheTeacherIdentityAfterTheSheetCloses) {
     EXPECT_TRUE(model.addUserCalls()[0]["selfReportedBirthDate"].is_null());
     EXPECT_TRUE(container->read(isAuthorProvider));
     EXPECT_TRUE(waitUntil([&] { return host->modalCount() == 0; }));
+}
+
+TEST_F(MePageTest, AFailedTeacherIdentityKeepsTheReadersView) {
+    ASSERT_TRUE(signInWithRecord(/*author=*/false));
+    server.on(QStringLiteral("user"), QStringLiteral("addUser"),
+              testing_support::Response::error(400, QStringLiteral("ServerException"),
+                                               {{"message", "暂不可开通"}, {"errorType", "InvalidOperationError"}}));
+    auto sheet = std::make_shared<FakePageContext>();
+    auto toasts = std::make_shared<FakePageContext>();
+    const auto before = container->read(userStateProvider);
+    awaitTask(addTeacherIdentity(sheet, *container, toasts, 1));
+    EXPECT_EQ(sheet->pops, 1);
+    EXPECT_EQ(toasts->toasts, QStringList{QStringLiteral("开通失败")});
+    EXPECT_EQ(toasts->descriptions, QStringList{QStringLiteral("暂不可开通")});
+    EXPECT_FALSE(container->read(isAuthorProvider));
+    const auto after = container->read(userStateProvider);
+    ASSERT_TRUE(after.valueOrNull() && *after.valueOrNull());
+    EXPECT_FALSE((*after.valueOrNull())->authorId().has_value());
 }
 
 TEST_F(MePageTest, AnAuthorSeesBalanceAndInviteOnlyWhileBindable) {

@@ -7,6 +7,10 @@
 #include "account/pages/rename_dialog.h"
 #include "account/pages/settings_account.h"
 #include "account/pages/settings_page.h"
+#include "account/pages/update_check_tile.h"
+#include "app/config/app_config_provider.h"
+#include "app/version/app_version_provider.h"
+#include "app/version/version_gate_provider.h"
 #include "app/root/accent_palette.h"
 #include "app/root/app_key_provider.h"
 #include "platform/ui/label.h"
@@ -197,6 +201,43 @@ TEST_F(SettingsTest, PressingAPaletteStoresIt) {
     ASSERT_TRUE(waitUntil([&] {
         return container->read(app::root::appThemeSettingsProvider).mode == app::root::AppThemeModeOption::light;
     }));
+}
+
+}  // namespace
+}  // namespace account::pages
+
+namespace account::pages {
+namespace {
+
+class AllowingVersionGate final : public app::version::VersionGate {
+public:
+    QCoro::Task<app::version::VersionGateResult> build() override {
+        co_return app::version::VersionGateResult{.mode = app::version::VersionGateMode::allow,
+                                                  .currentVersion = QStringLiteral("1.4.2")};
+    }
+};
+
+TEST(UpdateCheckTile, ShowsTheVersionAndSaysWhenNothingIsNewer) {
+    platform::state::Container container(std::vector<platform::state::Override>{
+        app::config::appConfigProvider.overrideWithValue(app::config::AppConfig{}),
+        app::version::appVersionProvider.overrideWith(
+            [](platform::state::Ref&) -> QCoro::Task<QString> { co_return QStringLiteral("1.4.2"); }),
+        app::version::versionGateProvider.overrideWith([] { return std::make_shared<AllowingVersionGate>(); }),
+    });
+    app::dialogs::ProviderScope scope(container);
+    auto* toaster = new platform::ui::Toaster;
+    scope.setChild(toaster);
+    auto* tile = new UpdateCheckTile(container);
+    toaster->setChild(tile);
+    scope.resize(420, 120);
+    scope.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->tile()->titleLabel()->text() == QStringLiteral("当前版本 1.4.2"); }));
+    QTest::mouseClick(tile->tile(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto toasts = toaster->toasts();
+        return !toasts.empty() && toasts.front()->toast().title == QStringLiteral("当前已是最新版本");
+    }));
+    render(scope, QStringLiteral("account_update_check_tile"));
 }
 
 }  // namespace
