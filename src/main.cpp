@@ -1,4 +1,5 @@
 #include "account/install_account_core.h"
+#include "account/sign_in/install_sign_in.h"
 #include "app/config/config_loading.h"
 #include "app/crash/crash_reporter.h"
 #include "app/dialogs/report_error.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     // The router's first build reads the sign-in status, so the account core
     // registers before start-up.
     account::installAccountCore();
+    account::sign_in::installSignInScreens();
     // The editing session's save check validates flows through this model.
     solution_flow::model::registerSolutionFlowModel();
     // What the stored-format readers swallow on purpose still reaches the log.
