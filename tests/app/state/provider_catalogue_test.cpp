@@ -176,6 +176,8 @@ const std::set<QString> kKnownDepartures = {
     QStringLiteral("unlisted name: app/root/app_theme_settings.h: appThemeSettingsProvider"),
     QStringLiteral("unlisted name: app/shell/update_launcher.cpp: updateLauncherProvider"),
     QStringLiteral("unlisted name: app/shared_views/help_links.h: externalLinkOpenerProvider"),
+    // The binding conflict's dialog, a seam that tests replace.
+    QStringLiteral("unlisted name: account/sign_in/bind_conflict_dialog.cpp: bindConflictPromptProvider"),
     QStringLiteral("lifetime: app/router/route_learning_access_id_provider.h: routeLearningAccessIdProvider"),
 };
 
