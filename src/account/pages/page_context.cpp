@@ -7,6 +7,22 @@
 
 namespace account::pages {
 
+namespace {
+
+// The router of the page a view belongs to. Dialogs and sheets open in the
+// overlay host, which lies around the router's pages rather than inside
+// them, so a view in one of them finds the router below its host.
+platform::router::Router* routerNear(QWidget* widget) {
+    if (auto* router = platform::router::PageHost::routerOf(widget)) return router;
+    for (auto* host = platform::ui::OverlayHost::of(widget); host;
+         host = platform::ui::OverlayHost::of(host->parentWidget())) {
+        if (auto* pages = host->findChild<platform::router::PageHost*>()) return pages->router();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void WidgetPageContext::toast(const QString& title, const QString& description) {
     if (!widget_) return;
     if (auto* toaster = platform::ui::Toaster::of(widget_)) toaster->show({.title = title, .description = description});
@@ -14,12 +30,12 @@ void WidgetPageContext::toast(const QString& title, const QString& description) 
 
 void WidgetPageContext::go(const QString& location) {
     if (!widget_) return;
-    if (auto* router = platform::router::PageHost::routerOf(widget_)) router->go(location);
+    if (auto* router = routerNear(widget_)) router->go(location);
 }
 
 void WidgetPageContext::push(const QString& location) {
     if (!widget_) return;
-    if (auto* router = platform::router::PageHost::routerOf(widget_)) router->push(location);
+    if (auto* router = routerNear(widget_)) router->push(location);
 }
 
 bool WidgetPageContext::pop() {
