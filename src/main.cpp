@@ -1,4 +1,5 @@
 #include "account/install_account_core.h"
+#include "account/pages/install_account_pages.h"
 #include "account/sign_in/install_sign_in.h"
 #include "app/config/config_loading.h"
 #include "app/crash/crash_reporter.h"
@@ -7,6 +8,7 @@
 #include "app/root/root_scope.h"
 #include "app/startup/lorvan_application.h"
 #include "app/startup/run_startup.h"
+#include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
 #include "platform/async/frame_scheduler.h"
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
     // registers before start-up.
     account::installAccountCore();
     account::sign_in::installSignInScreens();
+    account::pages::installAccountPages();
+    community::installCommunityViews();
     // The editing session's save check validates flows through this model.
     solution_flow::model::registerSolutionFlowModel();
     // What the stored-format readers swallow on purpose still reaches the log.
