@@ -39,7 +39,12 @@ public:
         this->container().checkMayChange(*this);
         if (this->value_) next = next.withPrevious(*this->value_);
         ++futureVersion_;
-        if (!next.isLoading()) settle();
+        // Loading set from outside is waited on like a build: its awaiters
+        // go on when the notifier sets the outcome or the state goes.
+        if (next.isLoading())
+            awaitSettling();
+        else
+            settle();
         if (this->store(std::move(next))) this->container().stateChanged(*this);
     }
 
@@ -103,9 +108,10 @@ protected:
             syncResult_.reset();
             return this->store(std::move(result));
         }
+        // The state may still be loading when its notifier set it so.
+        awaitSettling();
         // A retry keeps the failed state as it is until the attempt ends.
         if (retry && this->value_) return false;
-        settled_ = std::make_shared<async::Completion>();
         return this->store(this->value_ ? this->value_->asReloading() : State::loading());
     }
 
@@ -172,6 +178,11 @@ private:
             self.retrying_ = true;
             target->container().invalidate(*target);
         });
+    }
+
+    // A wait for the next outcome; one still pending already is that wait.
+    void awaitSettling() {
+        if (!settled_ || settled_->isComplete()) settled_ = std::make_shared<async::Completion>();
     }
 
     void settle() {

@@ -16,6 +16,7 @@
 namespace platform::state {
 namespace {
 
+using testing::outcomeOf;
 using testing::PendingCalls;
 
 PendingCalls<QStringList>* server = nullptr;
@@ -126,6 +127,36 @@ TEST_F(StateNotifierTest, AnOperationFinishingAfterItsNotifierWasReplacedChanges
     calls.answer(2, {QStringLiteral("fresh")});
     calls.answer(1, {QStringLiteral("late")});
     EXPECT_EQ(container.read(itemsProvider).value(), QStringList{QStringLiteral("fresh")});
+}
+
+// A notifier that shows loading itself, after its build had settled, must
+// hold the awaiters of future() until it sets the outcome, and not spin.
+TEST_F(StateNotifierTest, AFutureAwaitedWhileTheNotifierReloadsEndsWithWhatTheReloadSets) {
+    auto sub = container.listen(itemsProvider, [](const AsyncValue<QStringList>&) {});
+    calls.answer(0, {QStringLiteral("a")});
+    auto items = container.read(itemsProvider.notifier());
+
+    async::startDetached(items->reload());
+    auto reloaded = container.read(itemsProvider.future());
+    async::drainMicrotasks();
+    EXPECT_FALSE(reloaded.isReady());
+    calls.answer(1, {QStringLiteral("b")});
+    ASSERT_TRUE(reloaded.isReady());
+    EXPECT_EQ(outcomeOf(reloaded), QStringList{QStringLiteral("b")});
+
+    async::startDetached(items->reload());
+    auto failed = container.read(itemsProvider.future());
+    calls.fail(2, std::runtime_error("gone"));
+    ASSERT_TRUE(failed.isReady());
+    EXPECT_THROW(outcomeOf(failed), std::runtime_error);
+
+    // Loading set from outside and then given up with the state.
+    async::startDetached(items->reload());
+    auto orphaned = container.read(itemsProvider.future());
+    container.dispose();
+    async::drainMicrotasks();
+    ASSERT_TRUE(orphaned.isReady());
+    EXPECT_THROW(outcomeOf(orphaned), StateError);
 }
 
 TEST_F(StateNotifierTest, ANotifierBuildThatFailsKeepsTheErrorAndTheNotifier) {
