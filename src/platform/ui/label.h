@@ -47,6 +47,7 @@ public:
     void setMaxLines(int lines);
 
     [[nodiscard]] TextRole textRole() const { return role_; }
+    [[nodiscard]] ColorRole colorRole() const { return colorRole_; }
     [[nodiscard]] QColor effectiveColor() const;
     [[nodiscard]] TextStyle effectiveStyle() const;
 

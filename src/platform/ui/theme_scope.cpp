@@ -13,8 +13,10 @@ QEvent::Type themeChangeEventType() {
     return type;
 }
 
+const ThemeScope* themeScopeOf(const QWidget* widget) { return nearestAncestor<ThemeScope>(widget); }
+
 const Theme& themeOf(const QWidget* widget) {
-    if (const ThemeScope* scope = nearestAncestor<ThemeScope>(widget)) return scope->theme();
+    if (const ThemeScope* scope = themeScopeOf(widget)) return scope->theme();
     static const Theme fallback = themePreset(AccentPreset::blue, Brightness::light);
     return fallback;
 }

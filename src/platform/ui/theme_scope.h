@@ -9,9 +9,13 @@
 
 namespace platform::ui {
 
+class ThemeScope;
+
 // The theme of the nearest ThemeScope around `widget`, or the fallback theme
 // (the blue preset, light) when there is none.
 [[nodiscard]] const Theme& themeOf(const QWidget* widget);
+// The nearest ThemeScope around `widget`, or nullptr.
+[[nodiscard]] const ThemeScope* themeScopeOf(const QWidget* widget);
 
 // The event every widget below a ThemeScope receives when its theme changes
 // (also at each step of an animated change).

@@ -3,6 +3,7 @@
 #include "platform/ui/theme_scope.h"
 
 #include <QEvent>
+#include <QPointer>
 
 namespace platform::ui {
 
@@ -10,6 +11,10 @@ namespace platform::ui {
 // theme change updates their size and look. Widgets are usually built before
 // they reach their place, so each looks again when it is first shown
 // (Polish), and a widget moved to another parent tells everything below it.
+// Polish comes only once, though, and often early (a label's size hint asks
+// for it), and a move tells only the moved widget, which is often a plain
+// container: so each also looks again whenever it is shown below another
+// scope than the one it last took its theme from.
 template <class Base>
 class Themed : public Base {
 public:
@@ -26,13 +31,24 @@ protected:
     }
 
     bool event(QEvent* event) override {
-        if (event->type() == themeChangeEventType() || event->type() == QEvent::Polish) {
-            themeChanged();
-        } else if (event->type() == QEvent::ParentChange) {
+        const QEvent::Type type = event->type();
+        if (type == themeChangeEventType() || type == QEvent::Polish) {
+            retheme();
+        } else if (type == QEvent::Show) {
+            if (themeScopeOf(this) != themedBy_) retheme();
+        } else if (type == QEvent::ParentChange) {
             broadcastThemeChange(this);
         }
         return Base::event(event);
     }
+
+private:
+    void retheme() {
+        themedBy_ = themeScopeOf(this);
+        themeChanged();
+    }
+
+    QPointer<const ThemeScope> themedBy_;
 };
 
 }  // namespace platform::ui

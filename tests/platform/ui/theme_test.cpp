@@ -1,5 +1,6 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/theme.h"
 
 #include "ui_test.h"
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <QPainter>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -123,6 +125,56 @@ TEST_F(UiThemeScope, WidgetsFindTheNearestScopeAndFollowAnAnimatedChange) {
     // A jump without a duration lands at once.
     inner->setTheme(from);
     EXPECT_EQ(inner->theme(), from);
+}
+
+// A step built apart and measured (which polishes its labels) before a plain
+// container carries it below a scope: neither Polish nor the move reaches the
+// labels there, so they must look again when shown.
+TEST_F(UiThemeScope, WidgetsMeasuredApartTakeTheThemeOfTheScopeTheyAreShownIn) {
+    const Theme dark = themePreset(AccentPreset::blue, Brightness::dark);
+    const Theme violet = themePreset(AccentPreset::violet, Brightness::light);
+    window->setTheme(dark);
+    auto* hosts = new QWidget;
+    auto* darkHost = new QWidget;
+    new QVBoxLayout(darkHost);
+    auto* violetScope = new ThemeScope(violet);
+    auto* violetHost = new QWidget;
+    new QVBoxLayout(violetHost);
+    violetScope->setChild(violetHost);
+    auto* row = new QVBoxLayout(hosts);
+    row->addWidget(darkHost);
+    row->addWidget(violetScope);
+    window->setChild(hosts);
+    showWindow();
+
+    auto* step = new QWidget;
+    auto* layout = new QVBoxLayout(step);
+    auto* label = new Label("设置短信密码", TextRole::label);
+    auto* muted = new Label("至少 8 个字符", TextRole::small, ColorRole::mutedForeground);
+    auto* field = new TextField;
+    field->setText("13900000009");
+    field->lineEdit()->setReadOnly(true);
+    layout->addWidget(label);
+    layout->addWidget(muted);
+    layout->addWidget(field);
+    (void)step->sizeHint();
+    step->ensurePolished();
+    ASSERT_NE(label->effectiveColor(), dark.colors.foreground);  // the fallback's, while apart
+
+    darkHost->layout()->addWidget(step);
+    step->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->effectiveColor(), dark.colors.foreground);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), dark.colors.foreground);
+    EXPECT_EQ(muted->effectiveColor(), dark.colors.mutedForeground);
+    EXPECT_EQ(field->lineEdit()->palette().color(QPalette::Text), dark.colors.foreground);
+
+    // Carried on to a scope of another theme, they follow again.
+    violetHost->layout()->addWidget(step);
+    step->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->effectiveColor(), violet.colors.foreground);
+    EXPECT_EQ(field->lineEdit()->palette().color(QPalette::Text), violet.colors.foreground);
 }
 
 TEST(UiIcons, LigatureNamesDrawOneGlyphOfTheIconFont) {
