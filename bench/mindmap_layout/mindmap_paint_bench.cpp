@@ -120,15 +120,19 @@ BENCHMARK(BM_LayOutAndPaintViewport)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(be
 
 // Rebuilds of the map, sizes cached: over the same index, or (`newIndex`)
 // each over a new adapter of it, as the first build after an edit, whose
-// records are the same.
+// records are the same; the view hands the new adapter the one before.
 void rebuild(benchmark::State& state, bool newIndex) {
     BenchMap map(int(state.range(0)));
     cards::NodeCardCache cache;
     auto built = canvas::buildMap(map.spec, cache, theme());
     layout::MindmapLayout spare;
+    auto last = map.source;
     for (auto _ : state) {
         auto spec = map.spec;
-        if (newIndex) spec.source = std::make_shared<const canvas::MindMapIndexSource>(map.index);
+        if (newIndex) {
+            spec.source = std::make_shared<const canvas::MindMapIndexSource>(map.index, last.get());
+            last = spec.source;
+        }
         auto next = canvas::buildMap(spec, cache, theme(), std::move(spare));
         spare = std::move(built.layout);
         built = std::move(next);

@@ -30,7 +30,7 @@ BuiltMap buildMap(const MapSpec& spec, cards::NodeCardCache& cache, const platfo
     inputs.connectorColor = paint::toArgb(paint::mindmapConnectorColor(theme));
     if (spec.diffStatuses && !spec.diffStatuses->empty()) {
         inputs.diffStatusColor = [&](const QString& id) -> std::optional<layout::Argb> {
-            const auto record = source.record(id);
+            const auto& record = source.recordOfGraphId(id);
             if (!record) return std::nullopt;
             const auto it = spec.diffStatuses->find(record->id());
             if (it == spec.diffStatuses->end()) return std::nullopt;
@@ -40,7 +40,7 @@ BuiltMap buildMap(const MapSpec& spec, cards::NodeCardCache& cache, const platfo
     }
     if (spec.lineSpecResolver) {
         inputs.lineSpec = [&](const QString& parentId, const QString& childId) {
-            return spec.lineSpecResolver(spec.context, source.record(parentId), source.record(childId));
+            return spec.lineSpecResolver(spec.context, source.recordOfGraphId(parentId), source.recordOfGraphId(childId));
         };
     }
     // Every place of a node under one parent shows one card. Most nodes have

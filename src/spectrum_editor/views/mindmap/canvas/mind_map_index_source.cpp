@@ -11,7 +11,9 @@ layout::NodeKind layoutKindOf(protocol::models::ServerNodeKind kind) {
     return layout::NodeKind::problem;
 }
 
-MindMapIndexSource::MindMapIndexSource(std::shared_ptr<const editor::MindMapIndex> index) : index_(std::move(index)) {
+MindMapIndexSource::MindMapIndexSource(std::shared_ptr<const editor::MindMapIndex> index,
+                                       const MindMapIndexSource* previous)
+    : index_(std::move(index)) {
     if (!index_) {
         graph_ = std::make_shared<const layout::TreeGraph>();
         return;
@@ -20,30 +22,35 @@ MindMapIndexSource::MindMapIndexSource(std::shared_ptr<const editor::MindMapInde
     std::vector<layout::TreeGraph::Node> numbered;
     numbered.reserve(nodes.size());
     records_.reserve(nodes.size());
-    numbers_.reserve(qsizetype(nodes.size()));
     // Children are numbered by their record: a pointer's hash costs far less
     // than an id text's.
-    QHash<const protocol::models::ServerNode*, int> numberOfRecord;
-    numberOfRecord.reserve(qsizetype(nodes.size()));
+    numberOfRecord_.reserve(qsizetype(nodes.size()));
+    const auto idTextOf = [previous](const editor::NodePtr& record) {
+        if (previous) {
+            // The earlier source holds its records, so an equal address is
+            // the same record.
+            const auto it = previous->numberOfRecord_.constFind(record.get());
+            if (it != previous->numberOfRecord_.cend()) return previous->graph_->node(*it).id;
+        }
+        return record->id().toString();
+    };
     const auto numberOf = [&](const editor::NodePtr& record) {
         if (!record) return -1;
-        const auto it = numberOfRecord.constFind(record.get());
-        if (it != numberOfRecord.cend()) return *it;
+        const auto it = numberOfRecord_.constFind(record.get());
+        if (it != numberOfRecord_.cend()) return *it;
         // With duplicate ids the index keeps the last node; so does this.
+        // The index answers one record per id, so numbering by the kept
+        // record numbers each id once.
         const auto& kept = index_->node(record->id());
         if (!kept) return -1;
         if (kept != record) {
-            const auto known = numberOfRecord.constFind(kept.get());
-            if (known != numberOfRecord.cend()) return *known;
+            const auto known = numberOfRecord_.constFind(kept.get());
+            if (known != numberOfRecord_.cend()) return *known;
         }
-        QString id = kept->id().toString();
-        const auto byId = numbers_.constFind(id);
-        if (byId != numbers_.cend()) return *byId;
         const int number = int(numbered.size());
-        numbered.push_back({id, layoutKindOf(kept->kind()), 0, 0});
+        numbered.push_back({idTextOf(kept), layoutKindOf(kept->kind()), 0, 0});
         records_.push_back(kept);
-        numberOfRecord.insert(kept.get(), number);
-        numbers_.insert(std::move(id), number);
+        numberOfRecord_.insert(kept.get(), number);
         return number;
     };
     for (const auto& record : nodes) (void)numberOf(record);
@@ -67,17 +74,41 @@ MindMapIndexSource::MindMapIndexSource(std::shared_ptr<const editor::MindMapInde
     graph_ = std::make_shared<const layout::TreeGraph>(std::move(numbered), std::move(children), std::move(roots));
 }
 
+const QHash<QString, int>& MindMapIndexSource::numbers() const {
+    std::call_once(numbersBuilt_, [this] {
+        numbers_.reserve(graph_->size());
+        for (int number = 0; number < graph_->size(); ++number) numbers_.insert(graph_->node(number).id, number);
+    });
+    return numbers_;
+}
+
 std::optional<layout::TreeNode> MindMapIndexSource::node(const QString& id) const {
-    const auto it = numbers_.constFind(id);
-    if (it == numbers_.cend()) return std::nullopt;
+    const auto& numbers = this->numbers();
+    const auto it = numbers.constFind(id);
+    if (it == numbers.cend()) return std::nullopt;
     layout::TreeNode node{graph_->node(*it).kind, {}};
     for (const int child : graph_->childrenOf(*it)) node.childIds << graph_->node(child).id;
     return node;
 }
 
 editor::NodePtr MindMapIndexSource::record(const QString& id) const {
-    const auto it = numbers_.constFind(id);
-    return it == numbers_.cend() ? nullptr : records_[std::size_t(*it)];
+    const auto& numbers = this->numbers();
+    const auto it = numbers.constFind(id);
+    return it == numbers.cend() ? nullptr : records_[std::size_t(*it)];
+}
+
+const editor::NodePtr& MindMapIndexSource::recordOfGraphId(const QString& id) const {
+    if (graph_->size() > 0) {
+        const auto* first = reinterpret_cast<const char*>(&graph_->node(0).id);
+        const auto* at = reinterpret_cast<const char*>(&id);
+        if (at >= first) {
+            const auto number = std::size_t(at - first) / sizeof(layout::TreeGraph::Node);
+            if (number < std::size_t(graph_->size()) && &graph_->node(int(number)).id == &id) return recordAt(int(number));
+        }
+    }
+    const auto& numbers = this->numbers();
+    const auto it = numbers.constFind(id);
+    return recordAt(it == numbers.cend() ? -1 : *it);
 }
 
 const editor::NodePtr& MindMapIndexSource::recordAt(int number) const {

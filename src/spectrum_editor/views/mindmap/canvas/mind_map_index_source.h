@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <memory>
+#include <mutex>
 
 namespace mindmap::canvas {
 
@@ -14,9 +15,15 @@ namespace mindmap::canvas {
 // twice stays twice; several parents and cycles are the layout's to handle).
 // The index never changes, so its nodes are numbered once, here, straight
 // from its records, and the graph is lent to every rebuild.
+//
+// An edit makes a new index that shares most records with the one before.
+// Given the source over that earlier index, a shared record takes its id text
+// from there instead of formatting its id again; the earlier source is not
+// kept.
 class MindMapIndexSource final : public layout::TreeSource {
 public:
-    explicit MindMapIndexSource(std::shared_ptr<const editor::MindMapIndex> index);
+    explicit MindMapIndexSource(std::shared_ptr<const editor::MindMapIndex> index,
+                                const MindMapIndexSource* previous = nullptr);
 
     [[nodiscard]] QStringList rootIds() const override { return roots_; }
     [[nodiscard]] std::optional<layout::TreeNode> node(const QString& id) const override;
@@ -25,6 +32,10 @@ public:
 
     // The record behind an id the layout names, or null.
     [[nodiscard]] editor::NodePtr record(const QString& id) const;
+    // The record behind an id text the graph itself holds (the layout passes
+    // those to its callbacks), found without hashing; any other text is
+    // looked up as `record` does.
+    [[nodiscard]] const editor::NodePtr& recordOfGraphId(const QString& id) const;
     // The record behind a node number of the graph; numbers out of range give null.
     [[nodiscard]] const editor::NodePtr& recordAt(int number) const;
     [[nodiscard]] const std::shared_ptr<const editor::MindMapIndex>& index() const { return index_; }
@@ -35,7 +46,12 @@ private:
     // Every node of the index, numbered in the index's order.
     std::shared_ptr<const layout::TreeGraph> graph_;
     std::vector<editor::NodePtr> records_;  // by number
-    QHash<QString, int> numbers_;
+    QHash<const protocol::models::ServerNode*, int> numberOfRecord_;
+    // Numbers by id text, built on the first look-up by text: a rebuild
+    // walks numbers and rarely asks.
+    const QHash<QString, int>& numbers() const;
+    mutable std::once_flag numbersBuilt_;
+    mutable QHash<QString, int> numbers_;
 };
 
 [[nodiscard]] layout::NodeKind layoutKindOf(protocol::models::ServerNodeKind kind);

@@ -37,7 +37,8 @@ MindmapView::MindmapView(platform::state::Container* container, QWidget* parent)
 MindmapView::~MindmapView() = default;
 
 void MindmapView::setConfig(MindmapViewConfig config) {
-    if (config.index != config_.index) source_.reset();
+    // The next source takes the id texts of the records it shares with this one.
+    if (config.index != config_.index && source_) previousSource_ = std::move(source_);
     const bool newOnboarding = onboarding_ != config.onboarding;
     if (onboarding_ && newOnboarding) onboarding_->deleteLater();
     config_ = std::move(config);
@@ -110,7 +111,10 @@ void MindmapView::layOutMap() {
         stack_->setCurrentWidget(emptyPage_);
         return;
     }
-    if (!source_) source_ = std::make_shared<const MindMapIndexSource>(config_.index);
+    if (!source_) {
+        source_ = std::make_shared<const MindMapIndexSource>(config_.index, previousSource_.get());
+        previousSource_.reset();
+    }
     ensureCanvas();
     MindmapCanvas* canvas = viewport_ ? viewport_->canvas() : plainCanvas_;
     const auto& theme = this->theme();

@@ -91,6 +91,9 @@ private:
     platform::state::ProviderWatcher* watcher_ = nullptr;
     MindmapViewConfig config_;
     std::shared_ptr<const MindMapIndexSource> source_;
+    // The source over the index before the latest change, until the next
+    // source is made.
+    std::shared_ptr<const MindMapIndexSource> previousSource_;
     cards::NodeCardCache cache_;
     bool showOrderNumbers_ = true;
     platform::ui::Theme builtTheme_;
