@@ -16,24 +16,9 @@ QCoro::Task<SettingsAccountState> SettingsAccount::build() {
     // Every watch comes before the first wait.
     client_ = ref().watch(app::state::clientProvider);
     auto* client = client_;
-    const auto current = ref().watch(userStateProvider);
-    // While the user state reloads (after a rename, say) the name already
-    // shown stays; the reload's end builds this again.
-    if (current.isLoading()) {
-        const auto mine = state();
-        if (const auto* shown = mine.valueOrNull()) co_return *shown;
-    }
-    UserValue record;
-    if (const UserValue* held = current.valueOrNull()) {
-        // A reload shows the record it replaces.
-        record = *held;
-    } else if (current.hasError()) {
-        std::rethrow_exception(current.error());
-    } else {
-        // Only the user state's first load is awaited: the container's future
-        // of a notifier that set its own loading state never settles.
-        record = co_await ref().watch(userStateProvider.future());
-    }
+    // A reload of the user state (after a rename, say) keeps the name shown
+    // here until its outcome builds this again.
+    const UserValue record = co_await ref().watch(userStateProvider.future());
     const auto& session = client->authSessionManager();
     if (!record) throw platform::StateError(QStringLiteral("settingsAccountProvider: no user record"));
     const auto& profile = record->userProfile();
