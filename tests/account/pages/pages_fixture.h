@@ -5,6 +5,7 @@
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/toaster.h"
 
+#include "../render_theme.h"
 #include "../session_fixture.h"
 
 #include <QDir>
@@ -30,8 +31,10 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         scope = std::make_unique<app::dialogs::ProviderScope>(*container);
+        theme = new platform::ui::ThemeScope(account_testing::renderTheme());
+        scope->setChild(theme);
         toaster = new platform::ui::Toaster;
-        scope->setChild(toaster);
+        theme->setChild(toaster);
         host = new platform::ui::OverlayHost;
         toaster->setChild(host);
         scope->resize(480, 860);
@@ -84,6 +87,7 @@ protected:
     }
 
     std::unique_ptr<app::dialogs::ProviderScope> scope;
+    platform::ui::ThemeScope* theme = nullptr;
     platform::ui::Toaster* toaster = nullptr;
     platform::ui::OverlayHost* host = nullptr;
     std::optional<platform::state::Subscription> keepUserState;

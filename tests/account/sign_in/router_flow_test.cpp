@@ -1,4 +1,5 @@
 #include "account/auth_gate.h"
+#include "account/sign_in/cross_fade.h"
 #include "account/sign_in/install_sign_in.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/password_input_field.h"
@@ -20,10 +21,14 @@
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
 #include "platform/ui/toaster.h"
 
+#include "../render_theme.h"
 #include "sign_in_fixture.h"
 
 #include <QDateTime>
@@ -72,7 +77,10 @@ protected:
         scope->setChild(overlay);
         auto* toaster = new platform::ui::Toaster;
         overlay->setChild(toaster);
-        toaster->setChild(container->read(app::router::appRouterProvider)->createPageHost(*container, toaster));
+        // The pages' theme, as the run's root gives it.
+        theme = new platform::ui::ThemeScope(account_testing::renderTheme());
+        toaster->setChild(theme);
+        theme->setChild(container->read(app::router::appRouterProvider)->createPageHost(*container, theme));
         scope->resize(480, 760);
         scope->show();
     }
@@ -102,6 +110,7 @@ protected:
     }
 
     std::unique_ptr<app::dialogs::ProviderScope> scope;
+    platform::ui::ThemeScope* theme = nullptr;
 };
 
 TEST_F(SignInRouterTest, ANewNumberRegistersThroughTheSetupStepAndGoesOnToTheUserType) {
@@ -127,6 +136,51 @@ TEST_F(SignInRouterTest, ANewNumberRegistersThroughTheSetupStepAndGoesOnToTheUse
     // Registered: the phone is bound and the record has no role yet.
     ASSERT_TRUE(landsOn(QStringLiteral("/pick-user-type?returnTo=%2Flibrary")));
     EXPECT_TRUE(session().isSignedIn());
+}
+
+// The setup step is built after the window took its dark theme, apart from
+// it, and carried in through the steps' cross-fade: its texts must still be
+// the dark theme's.
+TEST_F(SignInRouterTest, TheSetupStepAfterTheSmsStepIsDrawnInTheDarkTheme) {
+    const auto dark = platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::dark);
+    theme->setTheme(dark);
+    router().go(QStringLiteral("/library"));
+    auto* sms = shown<SmsLoginScreen>();
+    ASSERT_TRUE(sms);
+    QTest::mouseClick(sms->consentRow()->checkbox(), Qt::LeftButton);
+    sms->phoneField()->field()->setText(QStringLiteral("13900000009"));
+    QTest::mouseClick(sms->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sms->verifyButton()->isVisible(); }));
+    sms->codeField()->field()->setText(kCode);
+    QTest::mouseClick(sms->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=setup&returnTo=%2Flibrary")));
+    auto* setup = shown<PasswordSetupScreen>();
+    ASSERT_TRUE(setup);
+    QTest::qWait(CrossFade::kDuration.count() + 50);
+    render(*scope, QStringLiteral("sign_in_setup_step_dark"));
+
+    QStringList texts;
+    for (auto* label : setup->findChildren<platform::ui::Label*>()) {
+        if (!label->isVisibleTo(setup) || label->text().isEmpty()) continue;
+        texts << label->text();
+        const QColor expected = platform::ui::colorOf(dark, label->colorRole());
+        EXPECT_EQ(label->effectiveColor(), expected) << label->text().toStdString();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), expected) << label->text().toStdString();
+    }
+    // The field labels and the rules are in the foreground colour.
+    for (const char* text : {"手机号", "验证码", "设置短信密码", "至少 8 个字符", "包含大写字母 (A-Z)",
+                             "包含小写字母 (a-z)", "包含数字 (0-9)", "包含半角特殊符号 (例如 !@#$)",
+                             "仅使用英文半角字符"}) {
+        const auto labels = setup->findChildren<platform::ui::Label*>();
+        const auto it = std::find_if(labels.begin(), labels.end(),
+                                     [&](auto* label) { return label->text() == QString::fromUtf8(text); });
+        ASSERT_NE(it, labels.end()) << text;
+        EXPECT_EQ((*it)->effectiveColor(), dark.colors.foreground) << text;
+    }
+    for (auto* field : {setup->phoneField(), setup->codeField()}) {
+        EXPECT_TRUE(field->field()->lineEdit()->isReadOnly());
+        EXPECT_EQ(field->field()->lineEdit()->palette().color(QPalette::Text), dark.colors.foreground);
+    }
 }
 
 TEST_F(SignInRouterTest, TheSetupStepWithoutAHandOverLandsOnTheSmsStepWithoutAToast) {

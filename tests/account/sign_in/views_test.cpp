@@ -25,6 +25,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/toaster.h"
 
+#include "../render_theme.h"
 #include "sign_in_fixture.h"
 
 #include <QDir>
@@ -55,8 +56,10 @@ protected:
         SignInTest::SetUp();
         sms.addAccount(QStringLiteral("13800000001"), kGoodPassword, QStringLiteral("tok-a"), account_testing::kUserA);
         scope = std::make_unique<app::dialogs::ProviderScope>(*container);
+        auto* theme = new platform::ui::ThemeScope(account_testing::renderTheme());
+        scope->setChild(theme);
         auto* host = new platform::ui::OverlayHost;
-        scope->setChild(host);
+        theme->setChild(host);
         toaster = new platform::ui::Toaster;
         host->setChild(toaster);
         page = new QWidget;
