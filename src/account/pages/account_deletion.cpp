@@ -1,7 +1,7 @@
 #include "account/pages/account_deletion.h"
 
+#include "account/page_context.h"
 #include "account/pages/caller_message.h"
-#include "account/pages/page_context.h"
 #include "account/pages/renew_app_session.h"
 #include "app/root/app_key_provider.h"
 #include "app/router/auth_locations.h"

@@ -8,9 +8,11 @@ namespace platform::state {
 class Container;
 }
 
-namespace account::pages {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::pages {
 
 // The long press of the deletion dialog: deletes the account on the server,
 // ends the session on this device only (no sign-out call follows), closes

@@ -1,8 +1,8 @@
 #include "account/pages/delete_account_dialog.h"
 
+#include "account/page_context.h"
 #include "account/pages/account_deletion.h"
 #include "account/pages/long_press_button.h"
-#include "account/pages/page_context.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/dialog.h"

@@ -1,8 +1,8 @@
 #include "account/pages/me_page.h"
 
+#include "account/page_context.h"
 #include "account/pages/me_page_dialogs.h"
 #include "account/pages/open_teacher_identity.h"
-#include "account/pages/page_context.h"
 #include "account/user_state.h"
 #include "app/config/app_config_provider.h"
 #include "app/shared_views/shared_view_factories.h"

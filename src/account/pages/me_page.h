@@ -19,9 +19,11 @@ namespace platform::ui {
 class ListTile;
 }
 
-namespace account::pages {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::pages {
 
 // The account menu of a signed-in user, in a sheet from the left edge. It
 // keeps the context it was opened from for toasts that outlive the sheet.

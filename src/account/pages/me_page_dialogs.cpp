@@ -1,8 +1,8 @@
 #include "account/pages/me_page_dialogs.h"
 
 #include "account/agreement_text.h"
+#include "account/page_context.h"
 #include "account/pages/legal_statement.h"
-#include "account/pages/page_context.h"
 #include "account/pages/privacy_policy_browser.h"
 #include "account/pages/sign_out_from_me_page.h"
 #include "account/privacy_policy_url.h"

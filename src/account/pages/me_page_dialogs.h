@@ -12,9 +12,11 @@ namespace platform::state {
 class Container;
 }
 
-namespace account::pages {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::pages {
 
 // The dialogs the "me" page opens over its sheet; each ends when it closes.
 QCoro::Task<> showAboutUsDialog(QWidget* context);

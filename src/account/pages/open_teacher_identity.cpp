@@ -1,8 +1,8 @@
 #include "account/pages/open_teacher_identity.h"
 
+#include "account/page_context.h"
 #include "account/pages/caller_message.h"
 #include "account/pages/first_use_manifesto_schedule.h"
-#include "account/pages/page_context.h"
 #include "account/pages/user_type_providers.h"
 #include "account/user_state.h"
 #include "app/dialogs/pop_captured_route.h"

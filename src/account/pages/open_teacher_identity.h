@@ -10,9 +10,11 @@ namespace platform::state {
 class Container;
 }
 
-namespace account::pages {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::pages {
 
 // Asks whether to add the teacher (author) role; on "立即开通" closes up to
 // `popCount` routes around `context` (the "me" sheet) and adds the role,

@@ -1,7 +1,7 @@
 #include "account/pages/pick_user_type_page.h"
 
+#include "account/page_context.h"
 #include "account/pages/birth_date_field.h"
-#include "account/pages/page_context.h"
 #include "account/pages/user_type_card.h"
 #include "account/pages/user_type_providers.h"
 #include "account/pages/user_type_rules.h"

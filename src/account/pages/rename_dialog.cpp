@@ -1,7 +1,7 @@
 #include "account/pages/rename_dialog.h"
 
+#include "account/page_context.h"
 #include "account/pages/caller_message.h"
-#include "account/pages/page_context.h"
 #include "account/pages/settings_account.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "platform/async/unawaited.h"

@@ -11,9 +11,11 @@ namespace platform::state {
 class Container;
 }
 
-namespace account::pages {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::pages {
 
 // "确认" of the rename dialog: refuses an empty name with "用户名不能为空"
 // (the dialog stays), else renames; on success closes the dialog and says

@@ -1,6 +1,6 @@
 #include "account/pages/sign_out_from_me_page.h"
 
-#include "account/pages/page_context.h"
+#include "account/page_context.h"
 #include "account/pages/renew_app_session.h"
 #include "account/sign_out_this_device.h"
 #include "app/root/app_key_provider.h"

@@ -8,9 +8,11 @@ namespace platform::state {
 class Container;
 }
 
-namespace account::pages {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::pages {
 
 // "退出登录" of the sign-out dialog: ends this device's session (the local
 // one in every case), opens the SMS sign-in step, closes the dialog and the

@@ -1,8 +1,8 @@
 #include "account/pages/submit_user_type.h"
 
 #include "account/minor_declaration.h"
+#include "account/page_context.h"
 #include "account/pages/caller_message.h"
-#include "account/pages/page_context.h"
 #include "account/user_state.h"
 #include "app/config/app_config_provider.h"
 #include "platform/state/container.h"

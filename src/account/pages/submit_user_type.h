@@ -13,9 +13,11 @@ namespace platform::state {
 class Container;
 }
 
-namespace account::pages {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::pages {
 
 inline constexpr char kRegistrationFailedTitle[] = "注册失败";
 

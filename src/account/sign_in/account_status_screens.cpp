@@ -1,7 +1,7 @@
 #include "account/sign_in/account_status_screens.h"
 
 #include "account/auth_gate.h"
-#include "account/sign_in/page_context.h"
+#include "account/page_context.h"
 #include "account/sign_out_this_device.h"
 #include "account/user_state.h"
 #include "app/dialogs/pop_captured_route.h"

@@ -1,6 +1,6 @@
 #include "account/sign_in/bind_conflict_dialog.h"
 
-#include "account/sign_in/page_context.h"
+#include "account/page_context.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"

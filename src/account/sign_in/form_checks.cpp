@@ -1,6 +1,6 @@
 #include "account/sign_in/form_checks.h"
 
-#include "account/sign_in/page_context.h"
+#include "account/page_context.h"
 
 namespace account::sign_in {
 

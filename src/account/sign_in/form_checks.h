@@ -4,9 +4,11 @@
 
 #include <optional>
 
-namespace account::sign_in {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::sign_in {
 
 // The typed phone trimmed, or none after the toast "请输入手机号".
 [[nodiscard]] std::optional<QString> requirePhone(PageContext& page, const QString& phoneText);

@@ -3,9 +3,9 @@
 #include "account/agreement_consent_row.h"
 #include "account/auth_navigation.h"
 #include "account/last_login_badge.h"
+#include "account/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
-#include "account/sign_in/page_context.h"
 #include "account/sign_in/password_input_field.h"
 #include "account/sign_in/password_rule_list.h"
 #include "account/sign_in/password_setup_form.h"
@@ -20,9 +20,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/surface.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/themed.h"
-#include "platform/ui/text_field.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -16,12 +16,12 @@ class Button;
 namespace account {
 class AgreementConsentRow;
 class LastLoginBadge;
+class PageContext;
 }
 
 namespace account::sign_in {
 
 class LabeledTextField;
-class PageContext;
 class PasswordInputField;
 class RememberPasswordCheckbox;
 

@@ -1,9 +1,9 @@
 #include "account/sign_in/password_reset_screen.h"
 
 #include "account/auth_navigation.h"
+#include "account/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
-#include "account/sign_in/page_context.h"
 #include "account/sign_in/password_setup_form.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/phone_password_reset_controller.h"

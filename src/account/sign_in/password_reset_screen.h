@@ -18,10 +18,13 @@ class Label;
 class PageHeader;
 }
 
+namespace account {
+class PageContext;
+}
+
 namespace account::sign_in {
 
 class LabeledTextField;
-class PageContext;
 class PasswordSetupForm;
 
 // The reset step: phone, then code, then the new password; its header

@@ -1,9 +1,9 @@
 #include "account/sign_in/phone_bind_controller.h"
 
 #include "account/auth_gate.h"
+#include "account/page_context.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/form_checks.h"
-#include "account/sign_in/page_context.h"
 #include "account/sign_in/sign_in_completion.h"
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"

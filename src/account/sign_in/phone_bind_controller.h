@@ -13,9 +13,11 @@
 #include <memory>
 #include <optional>
 
-namespace account::sign_in {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::sign_in {
 
 using BindResult = std::shared_ptr<const protocol::sms::SmsVerifyBindResultV2>;
 using protocol::sms::SmsBindFinishDecision;

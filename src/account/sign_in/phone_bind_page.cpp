@@ -1,8 +1,8 @@
 #include "account/sign_in/phone_bind_page.h"
 
+#include "account/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
-#include "account/sign_in/page_context.h"
 #include "account/sign_in/phone_bind_controller.h"
 #include "account/sign_in/step_widgets.h"
 #include "platform/async/unawaited.h"

@@ -14,10 +14,13 @@ namespace platform::ui {
 class Button;
 }
 
+namespace account {
+class PageContext;
+}
+
 namespace account::sign_in {
 
 class LabeledTextField;
-class PageContext;
 
 // "/bind-phone": a phone, its code, then the binding (or the switch to the
 // account the number belongs to). While busy only a spinner shows.

@@ -2,8 +2,8 @@
 
 #include "account/agreement_consent_store.h"
 #include "account/auth_navigation.h"
+#include "account/page_context.h"
 #include "account/sign_in/form_checks.h"
-#include "account/sign_in/page_context.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/sign_in_completion.h"
 #include "account/sign_in/sms_idp_calls.h"

@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 
-namespace account::sign_in {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::sign_in {
 
 struct PhoneLoginState {
     bool agreementAccepted = false;

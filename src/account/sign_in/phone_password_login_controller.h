@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 
-namespace account::sign_in {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::sign_in {
 
 struct PhonePasswordLoginState {
     QStringList savedAccounts;  // newest first, as loaded

@@ -2,10 +2,10 @@
 
 #include "account/auth_navigation.h"
 #include "account/install_account_core.h"
+#include "account/page_context.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/form_checks.h"
-#include "account/sign_in/page_context.h"
 #include "account/sign_in/sms_idp_calls.h"
 #include "app/errors/app_error.h"
 #include "app/state/client_provider.h"

@@ -11,9 +11,11 @@
 #include <memory>
 #include <optional>
 
-namespace account::sign_in {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::sign_in {
 
 // Phone stage: no request id and no token; code stage: a request id;
 // new-password stage: a token.

@@ -2,8 +2,8 @@
 
 #include "account/auth_navigation.h"
 #include "account/last_login_method_store.h"
+#include "account/page_context.h"
 #include "account/sign_in/error_record.h"
-#include "account/sign_in/page_context.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/sms_idp_calls.h"
 #include "app/errors/app_error.h"

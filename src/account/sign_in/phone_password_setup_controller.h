@@ -8,9 +8,11 @@
 
 #include <memory>
 
-namespace account::sign_in {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::sign_in {
 
 struct PhonePasswordSetupState {
     bool busy = false;

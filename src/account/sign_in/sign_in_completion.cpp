@@ -3,7 +3,7 @@
 #include "account/auth_gate.h"
 #include "account/auth_navigation.h"
 #include "account/last_login_method_store.h"
-#include "account/sign_in/page_context.h"
+#include "account/page_context.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/sms_idp_calls.h"
 #include "account/user_state.h"

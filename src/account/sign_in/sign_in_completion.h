@@ -8,9 +8,11 @@ namespace platform::state {
 class Ref;
 }
 
-namespace account::sign_in {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::sign_in {
 
 // Completes an SMS sign-in that needs no password: the grant goes to the
 // session manager, the method is remembered, the pending setup is dropped,

@@ -4,16 +4,16 @@
 #include "account/auth_navigation.h"
 #include "account/last_login_badge.h"
 #include "account/last_login_method_store.h"
+#include "account/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
-#include "account/sign_in/page_context.h"
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/step_widgets.h"
-#include "platform/ui/label.h"
 #include "app/config/app_config_provider.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -18,12 +18,12 @@ class Button;
 namespace account {
 class AgreementConsentRow;
 class LastLoginBadge;
+class PageContext;
 }
 
 namespace account::sign_in {
 
 class LabeledTextField;
-class PageContext;
 
 // The SMS step: phone, code, consent, and the ways to the other methods.
 // While a request runs the whole screen is the progress view.

@@ -2,7 +2,7 @@
 
 #include "account/auth_gate.h"
 #include "account/last_login_method_store.h"
-#include "account/sign_in/page_context.h"
+#include "account/page_context.h"
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/sign_in_completion.h"
 #include "app/config/app_config_provider.h"

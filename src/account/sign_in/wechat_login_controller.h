@@ -12,9 +12,11 @@
 #include <memory>
 #include <optional>
 
-namespace account::sign_in {
-
+namespace account {
 class PageContext;
+}
+
+namespace account::sign_in {
 
 enum class WechatSignInErrorCode {
     userCancelled,

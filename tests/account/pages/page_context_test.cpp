@@ -1,5 +1,5 @@
+#include "account/page_context.h"
 #include "account/pages/open_report_submit.h"
-#include "account/pages/page_context.h"
 #include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"

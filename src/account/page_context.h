@@ -15,12 +15,13 @@ namespace app::errors {
 class AppError;
 }
 
-namespace account::sign_in {
+namespace account {
 
-// What a sign-in controller may do to the page that started it: show a
-// toast, move on, and ask whether the page is still there. Controllers test
-// isShown() after every wait and do nothing visible once it is false, so a
-// page closed during a call shows nothing and navigates nowhere.
+// What a sign-in controller or an account page's action may do to the view
+// that started it: show a toast, move on, and ask whether the view is still
+// there. Callers test isShown() after every wait and do nothing visible once
+// it is false, so a page closed during a call shows nothing and navigates
+// nowhere.
 class PageContext {
 public:
     virtual ~PageContext() = default;
@@ -31,10 +32,11 @@ public:
     // The path the page's route matched.
     [[nodiscard]] virtual QString matchedPath() const { return location().path; }
     virtual void toast(const QString& title, const QString& description = {}) = 0;
-    // Replaces the current location.
+    // Replaces the current location of the router.
     virtual void go(const QString& location) = 0;
     virtual void push(const QString& location) = 0;
-    // Pops the router's page or the navigator's route; true when one went.
+    // Closes the route the view sits in (a dialog or sheet first, else the
+    // router's page); true when one closed.
     virtual bool pop() = 0;
     // A dialog with the title, the text (both plain text) and one "知道了";
     // completes when it closes.
@@ -51,8 +53,9 @@ void reportPageError(PageContext& page, std::exception_ptr error, const QString&
 // The same for an error that already is an AppError.
 void presentPageError(PageContext& page, const app::errors::AppError& error, const QString& contextLabel);
 
-// The page context of a widget on a router page: shown while the widget
-// lives, toasts through the toaster around it, navigates its router.
+// The context of a widget: shown while the widget lives, toasts through the
+// toaster around it, navigates the router of its page — also from inside a
+// dialog or sheet, which lie outside the router's pages.
 class WidgetPageContext final : public PageContext {
 public:
     explicit WidgetPageContext(QWidget* widget) : widget_(widget) {}
@@ -72,4 +75,4 @@ private:
     QPointer<QWidget> widget_;
 };
 
-}  // namespace account::sign_in
+}  // namespace account
