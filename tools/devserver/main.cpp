@@ -2,15 +2,18 @@
 // answering with seeded development data.
 #include "platform/json/json.h"
 #include "support/server/account_model.h"
+#include "support/server/help_topic_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
 #include "support/server/test_server.h"
+#include "help_video_clip.h"
 #include "wechat_qr_model.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,8 @@ struct Seed {
     const char* userId;
     const char* authorId;
     const char* viewerId;
+    const char* userName;
+    const char* email;  // nullptr: none on the profile
     const char* what;
 };
 
@@ -55,19 +60,19 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
     static constexpr Seed seeds[] = {
         {"13800000000", "Author-2026!", "dev-access-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3301",
          "6ba7b810-9dad-41d1-80b4-00c04fd430c8", "6ba7b811-9dad-41d1-80b4-00c04fd430c8", nullptr,
-         "author with a password"},
+         "作者小林", "author@example.com", "author with a password"},
         {"13800000001", "Reader-2026!", "dev-reader-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3302",
          "6ba7b812-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b813-9dad-41d1-80b4-00c04fd430c8",
-         "reader only"},
+         "读者小周", nullptr, "reader only"},
         {"13800000002", nullptr, "dev-nopass-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3303",
          "6ba7b814-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b815-9dad-41d1-80b4-00c04fd430c8",
-         "account without a password (SMS sign-in leads to the password setup)"},
+         "未设密码的用户", nullptr, "account without a password (SMS sign-in leads to the password setup)"},
         {"13800000003", "Bound-2026!", "dev-bound-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3304",
          "6ba7b816-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b817-9dad-41d1-80b4-00c04fd430c8",
-         "bound to another account: binding it offers 绑定并登录"},
+         "旧账号甲", nullptr, "bound to another account: binding it offers 绑定并登录"},
         {"13800000004", "Locked-2026!", "dev-locked-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3305",
          "6ba7b818-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b819-9dad-41d1-80b4-00c04fd430c8",
-         "bound to another account, 绑定并登录 disabled (policyRejected)"},
+         "旧账号乙", nullptr, "bound to another account, 绑定并登录 disabled (policyRejected)"},
     };
     std::printf("seeded accounts (sign in by SMS; the code is printed below when asked for):\n");
     for (const auto& seed : seeds) {
@@ -80,6 +85,8 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
         user->userId = optional(seed.userId);
         user->authorId = optional(seed.authorId);
         user->viewerId = optional(seed.viewerId);
+        user->userName = optional(seed.userName);
+        user->email = optional(seed.email);
         if (QString::fromUtf8(seed.phone) == QStringLiteral("13800000004")) {
             account.bindAndLoginEnabled = false;
             account.bindAndLoginDisabledReason = QStringLiteral("policyRejected");
@@ -89,6 +96,60 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
     }
     std::printf("  any other number registers as a new account\n");
     std::printf("WeChat sign-in opens a page of this server with \"确认登录\" and \"让二维码过期\"\n");
+    std::fflush(stdout);
+}
+
+// The help topics the account pages ask for. Their videos are served here,
+// so the help dialog plays one without reaching the internet; the full
+// tutorial offers its channel list, which opens a page of this server.
+void seedHelpTopics(testing_support::HelpTopicModel& topics, testing_support::TestServer& server) {
+    using Topic = testing_support::HelpTopicModel::Topic;
+    using Link = testing_support::HelpTopicModel::Link;
+    const QString base = server.url().toString();
+    struct Clip {
+        const char* path;
+        QColor from;
+        QColor to;
+    };
+    const Clip clips[] = {{"dev-media/help/user_type.mp4", QColor(0x4C, 0x6F, 0xFF), QColor(0xE8, 0x4A, 0x7A)},
+                          {"dev-media/help/invite_code.mp4", QColor(0x2E, 0xB8, 0x72), QColor(0xF5, 0xA6, 0x23)}};
+    std::vector<QString> served;
+    for (const auto& clip : clips) {
+        const QByteArray video = makeHelpVideoClip(clip.from, clip.to);
+        if (video.isEmpty()) {
+            std::printf("help video %s could not be encoded; its topic offers no video\n", clip.path);
+            served.emplace_back();
+            continue;
+        }
+        server.on(QString::fromLatin1(clip.path), QString(), Response::raw(video, 200, QByteArrayLiteral("video/mp4")));
+        served.push_back(base + QString::fromLatin1(clip.path));
+    }
+    const auto videoLinks = [](const QString& url) {
+        return url.isEmpty() ? std::vector<Link>{}
+                             : std::vector<Link>{{.channel = QStringLiteral("browser"),
+                                                  .label = QStringLiteral("观看说明视频"),
+                                                  .url = url}};
+    };
+    topics.addTopic(QStringLiteral("home.user_type"),
+                    Topic{.title = QStringLiteral("作者与读者的区别"),
+                          .description = QStringLiteral("一分钟看懂作者与读者（开发版示例视频）"),
+                          .links = videoLinks(served[0])});
+    topics.addTopic(QStringLiteral("home.invite_code"),
+                    Topic{.title = QStringLiteral("如何获得邀请码"),
+                          .description = QStringLiteral("邀请码从哪里来（开发版示例视频）"),
+                          .links = videoLinks(served[1])});
+    server.on(QStringLiteral("dev-media/help/linear_relation.html"), QString(),
+              Response::raw(QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>线性关系完整教程</title>"
+                                           "<h2>线性关系完整教程（开发版）</h2><p>真实环境中这里是视频网站上的完整教程。</p>")
+                                .toUtf8(),
+                            200, QByteArrayLiteral("text/html; charset=utf-8")));
+    topics.addTopic(QStringLiteral("author.tutorial.linear_relation_full"),
+                    Topic{.title = QStringLiteral("线性关系完整教程"),
+                          .description = QStringLiteral("完整版教程在视频网站上观看"),
+                          .links = {{.channel = QStringLiteral("browser"),
+                                     .label = QStringLiteral("在浏览器中观看"),
+                                     .url = base + QStringLiteral("dev-media/help/linear_relation.html")}}});
+    std::printf("help topics: home.user_type, home.invite_code, author.tutorial.linear_relation_full\n");
     std::fflush(stdout);
 }
 
@@ -123,6 +184,9 @@ int main(int argc, char** argv) {
     sms.install(server);
     WechatQrModel wechat(sms);
     wechat.install(server);
+    testing_support::HelpTopicModel helpTopics(accounts);
+    seedHelpTopics(helpTopics, server);
+    helpTopics.install(server);
     server.on(QStringLiteral("telemetry"), QStringLiteral("reportCrashBatch"), [](const RecordedRequest& request) {
         std::printf("telemetry.reportCrashBatch: %d crash log(s)\n", crashLogCount(request));
         std::fflush(stdout);

@@ -60,6 +60,7 @@ Response WechatQrModel::confirm() {
     sms_.addPhonelessUser(token, QStringLiteral("3f2504e0-4f89-41d3-9a0c-%1").arg(number, 12, 10, QChar(u'0')));
     // A user record without a role, as a new account has.
     sms_.recordOf(token)->userId = QStringLiteral("3f2504e0-4f89-41d3-9b0c-%1").arg(number, 12, 10, QChar(u'0'));
+    sms_.recordOf(token)->userName = QStringLiteral("微信用户%1").arg(number);
     session.ticket = token;  // the ticket names the account it signs in
     session.ended = true;
     push(session, "success", randomHex() + u':' + token, std::nullopt);
@@ -109,6 +110,9 @@ void WechatQrModel::install(testing_support::TestServer& server) {
             return Response::error(400, QStringLiteral("ServerException"), {{"message", "无效的登录票据"}});
         const QString token = *found->second.ticket;
         found->second.ticket.reset();
+        // The account may have been deleted since the page confirmed it.
+        if (!sms_.recordOf(token))
+            return Response::error(400, QStringLiteral("ServerException"), {{"message", "无效的登录票据"}});
         return Response::json(sms_.grantForToken(token));
     });
     server.on(QStringLiteral("wechat/qr"), QString(), [](const testing_support::RecordedRequest&) {

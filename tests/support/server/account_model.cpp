@@ -1,20 +1,9 @@
 #include "support/server/account_model.h"
 
 #include "support/server/test_server.h"
+#include "support/server/wire_json.h"
 
 namespace testing_support {
-
-namespace {
-
-Json textOrNull(const std::optional<QString>& text) {
-    return text ? Json(text->toStdString()) : Json(nullptr);
-}
-
-Response refused() {
-    return Response::error(401, QStringLiteral("NotAuthorizedException"), {{"message", "not signed in"}});
-}
-
-}  // namespace
 
 AccountModel::AuthUser& AccountModel::addAuthUser(const QString& accessToken, const QString& authUserId) {
     auto& user = users_[accessToken];
@@ -27,12 +16,16 @@ AccountModel::AuthUser* AccountModel::userOfToken(const QString& accessToken) {
     return found == users_.end() ? nullptr : &found->second;
 }
 
-AccountModel::AuthUser* AccountModel::caller(const QByteArray& authorization) {
+AccountModel::AuthUser* AccountModel::callerOf(const QByteArray& authorization) {
     static const QByteArray prefix("Bearer ");
     if (!authorization.startsWith(prefix)) return nullptr;
     const QString token = QString::fromUtf8(authorization.mid(prefix.size()));
     if (signedOut_.contains(token)) return nullptr;
     return userOfToken(token);
+}
+
+Response AccountModel::notSignedIn() {
+    return Response::error(401, QStringLiteral("NotAuthorizedException"), {{"message", "not signed in"}});
 }
 
 Json AccountModel::userRecordJson(const AuthUser& user) {
@@ -45,18 +38,57 @@ Json AccountModel::userRecordJson(const AuthUser& user) {
     record["authorId"] = textOrNull(user.authorId);
     record["viewerId"] = textOrNull(user.viewerId);
     record["contactLastChange"] = "2026-01-01T00:00:00.000Z";
+    Json profile = Json::object();
+    profile["__className__"] = "auth_core.UserProfileModel";
+    profile["userName"] = textOrNull(user.userName);
+    profile["fullName"] = nullptr;
+    profile["email"] = textOrNull(user.email);
+    profile["imageUrl"] = nullptr;
+    record["userProfile"] = std::move(profile);
     return record;
+}
+
+Response AccountModel::changeMyName(const RecordedRequest& request) {
+    const AuthUser* user = callerOf(request.authorization());
+    if (!user) return notSignedIn();
+    const auto given = request.args.find("newName");
+    const QString name = given != request.args.end() && given->is_string()
+                             ? QString::fromStdString(given->get<std::string>()).trimmed()
+                             : QString();
+    if (name.isEmpty()) {
+        return Response::error(400, QStringLiteral("ServerException"),
+                               {{"__className__", "ServerException"},
+                                {"message", "用户名不能为空"},
+                                {"errorType", "InvalidOperationError"}});
+    }
+    // The profile belongs to the auth user, so every token of it sees the name.
+    const QString authUserId = user->authUserId;
+    for (auto& [token, other] : users_) {
+        if (other.authUserId == authUserId) other.userName = name;
+    }
+    return Response::json(true);
+}
+
+Response AccountModel::deleteAccount(const RecordedRequest& request) {
+    const AuthUser* user = callerOf(request.authorization());
+    if (!user) return notSignedIn();
+    // Every token of the account goes with it, so a later call with any of
+    // them is refused like a key the server never issued.
+    const QString authUserId = user->authUserId;
+    std::erase_if(users_, [&](const auto& entry) { return entry.second.authUserId == authUserId; });
+    for (const auto& listener : deletionListeners_) listener(authUserId);
+    return Response::json(true);
 }
 
 void AccountModel::install(TestServer& server) {
     server.on(QStringLiteral("user"), QStringLiteral("findSelf"), [this](const RecordedRequest& request) {
-        const AuthUser* user = caller(request.authorization());
-        if (!user) return refused();
+        const AuthUser* user = callerOf(request.authorization());
+        if (!user) return notSignedIn();
         return Response::json(userRecordJson(*user)).after(user->findSelfDelay);
     });
     server.on(QStringLiteral("user"), QStringLiteral("addUser"), [this](const RecordedRequest& request) {
-        AuthUser* user = caller(request.authorization());
-        if (!user) return refused();
+        AuthUser* user = callerOf(request.authorization());
+        if (!user) return notSignedIn();
         addUserCalls_.push_back(request.args);
         // Every token of the auth user sees the same record.
         const auto id = [this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(nextRecord_++, 12, 10, QChar(u'0')); };
@@ -72,21 +104,25 @@ void AccountModel::install(TestServer& server) {
         }
         return Response::json(userRecordJson(*user));
     });
+    server.on(QStringLiteral("user"), QStringLiteral("deleteAccount"),
+              [this](const RecordedRequest& request) { return deleteAccount(request); });
+    server.on(QStringLiteral("profile"), QStringLiteral("changeMyName"),
+              [this](const RecordedRequest& request) { return changeMyName(request); });
     server.on(QStringLiteral("phoneBind"), QStringLiteral("isPhoneBound"), [this](const RecordedRequest& request) {
-        const AuthUser* user = caller(request.authorization());
-        if (!user) return refused();
+        const AuthUser* user = callerOf(request.authorization());
+        if (!user) return notSignedIn();
         if (user->phoneCheckFails)
             return Response::error(500, QStringLiteral("ServerException"), {{"message", "phone check failed"}});
         return Response::json(user->phone.has_value()).after(user->phoneCheckDelay);
     });
     server.on(QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), [this](const RecordedRequest& request) {
-        return Response::json(caller(request.authorization()) != nullptr);
+        return Response::json(callerOf(request.authorization()) != nullptr);
     });
     server.on(QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice"),
               [this](const RecordedRequest& request) {
                   static const QByteArray prefix("Bearer ");
                   const QByteArray authorization = request.authorization();
-                  if (!caller(authorization)) return refused();
+                  if (!callerOf(authorization)) return notSignedIn();
                   signedOut_.insert(QString::fromUtf8(authorization.mid(prefix.size())));
                   return Response::empty();
               });

@@ -3,6 +3,7 @@
 #include "support/server/account_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/test_server.h"
+#include "support/server/wire_json.h"
 
 #include <QRandomGenerator>
 
@@ -31,13 +32,16 @@ Response loginError(const char* reason) { return smsError(QStringLiteral("SmsLog
 Response resetError(const char* reason) { return smsError(QStringLiteral("SmsPasswordResetException"), reason); }
 Response bindError(const char* reason) { return smsError(QStringLiteral("SmsPhoneBindException"), reason); }
 
-Response refused() {
-    return Response::error(401, QStringLiteral("NotAuthorizedException"), {{"message", "not signed in"}});
-}
-
 }  // namespace
 
-SmsModel::SmsModel(AccountModel& accounts) : accounts_(accounts), banner_(banner(false, std::nullopt, std::nullopt)) {}
+SmsModel::SmsModel(AccountModel& accounts) : accounts_(accounts), banner_(banner(false, std::nullopt, std::nullopt)) {
+    // A deleted account's number is free again: signing in with it registers
+    // anew.
+    accounts_.onAccountDeleted([this](const QString& authUserId) {
+        std::erase_if(byPhone_, [&](const auto& entry) { return entry.second.authUserId == authUserId; });
+        tokensOf_.erase(authUserId);
+    });
+}
 
 bool SmsModel::meetsPasswordRules(const QString& password) {
     bool upper = false, lower = false, digit = false, symbol = false;
@@ -57,8 +61,8 @@ Json SmsModel::banner(bool enabled, std::optional<QString> title, std::optional<
     Json out = Json::object();
     out["__className__"] = std::string(kModule) + "SmsSamePasswordBanner";
     out["enabled"] = enabled;
-    out["title"] = title ? Json(title->toStdString()) : Json(nullptr);
-    out["body"] = body ? Json(body->toStdString()) : Json(nullptr);
+    out["title"] = textOrNull(title);
+    out["body"] = textOrNull(body);
     return out;
 }
 
@@ -187,8 +191,10 @@ Response SmsModel::finishLogin(const Json& args) {
                               QStringLiteral("a17e0000-0000-4000-8000-%1").arg(number, 12, 10, QChar(u'0')));
         // A new account has a user record without a role: the user type is
         // chosen next.
-        accounts_.userOfToken(account->accessToken)->userId =
-            QStringLiteral("a17e0000-0000-4000-9000-%1").arg(number, 12, 10, QChar(u'0'));
+        auto* user = accounts_.userOfToken(account->accessToken);
+        user->userId = QStringLiteral("a17e0000-0000-4000-9000-%1").arg(number, 12, 10, QChar(u'0'));
+        // As the server names a new account until its user renames it.
+        user->userName = QStringLiteral("用户") + phone.right(4);
         if (console_) console_(QStringLiteral("registered ") + phone);
     } else {
         account->password = chosen;
@@ -242,14 +248,11 @@ Response SmsModel::finishReset(const Json& args) {
 }
 
 const AccountModel::AuthUser* SmsModel::callerOf(const RecordedRequest& request) const {
-    static const QByteArray prefix("Bearer ");
-    const QByteArray authorization = request.authorization();
-    if (!authorization.startsWith(prefix)) return nullptr;
-    return accounts_.userOfToken(QString::fromUtf8(authorization.mid(prefix.size())));
+    return accounts_.callerOf(request.authorization());
 }
 
 Response SmsModel::startBind(const RecordedRequest& request) {
-    if (!callerOf(request)) return refused();
+    if (!callerOf(request)) return AccountModel::notSignedIn();
     const QString phone = text(request.args, "phone").trimmed();
     if (phone.isEmpty()) return bindError("invalid");
     return startCode(request.args, Purpose::bind);
@@ -257,7 +260,7 @@ Response SmsModel::startBind(const RecordedRequest& request) {
 
 Response SmsModel::verifyBind(const RecordedRequest& request) {
     const auto* caller = callerOf(request);
-    if (!caller) return refused();
+    if (!caller) return AccountModel::notSignedIn();
     const QString requestId = text(request.args, "bindRequestId");
     const auto found = codes_.find(requestId);
     const QString phone = found == codes_.end() ? QString() : found->second.phone;
@@ -281,7 +284,7 @@ Response SmsModel::verifyBind(const RecordedRequest& request) {
 
 Response SmsModel::finishBind(const RecordedRequest& request) {
     const auto* caller = callerOf(request);
-    if (!caller) return refused();
+    if (!caller) return AccountModel::notSignedIn();
     const auto& args = request.args;
     const QString phone = text(args, "phone").trimmed();
     const auto found = tokens_.find(text(args, "bindToken"));

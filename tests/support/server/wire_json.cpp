@@ -10,4 +10,8 @@ std::optional<platform::json::Json> parseWireJson(const QByteArray& text) {
     }
 }
 
+platform::json::Json textOrNull(const std::optional<QString>& text) {
+    return text ? platform::json::Json(text->toStdString()) : platform::json::Json(nullptr);
+}
+
 }  // namespace testing_support
