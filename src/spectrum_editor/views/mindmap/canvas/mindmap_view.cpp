@@ -108,6 +108,8 @@ void MindmapView::ensureCanvas() {
 void MindmapView::layOutMap() {
     showOrderNumbers_ = watcher_ ? watcher_->watch(editor::showNodeIndexProvider) : true;
     if (!config_.index || !config_.nodeBuilder) {
+        // Nothing to share texts with: the old index is let go now.
+        previousSource_.reset();
         stack_->setCurrentWidget(emptyPage_);
         return;
     }
