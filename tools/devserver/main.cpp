@@ -91,7 +91,7 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
             account.bindAndLoginEnabled = false;
             account.bindAndLoginDisabledReason = QStringLiteral("policyRejected");
         }
-        std::printf("  %s  %s%s%s\n", seed.phone, seed.what, seed.password ? ", password " : "",
+        std::printf("  %s  %s (%s)%s%s\n", seed.phone, seed.what, seed.userName, seed.password ? ", password " : "",
                     seed.password ? seed.password : "");
     }
     std::printf("  any other number registers as a new account\n");
