@@ -11,6 +11,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/divider.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
@@ -134,10 +135,7 @@ void MePage::rebuild() {
     header->titleLabel()->setTextFormat(Qt::PlainText);
     header->setLeading(new app::shared_views::UserAvatar(image, 48));
     column->addWidget(header);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: palette(mid);"));
-    column->addWidget(divider);
+    column->addWidget(new platform::ui::Divider);
 
     const auto addGroup = [&](const QString& heading) {
         if (!heading.isEmpty()) column->addWidget(groupHeading(heading));

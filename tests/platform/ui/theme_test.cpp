@@ -1,3 +1,4 @@
+#include "platform/ui/divider.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
@@ -157,6 +158,8 @@ TEST_F(UiThemeScope, WidgetsMeasuredApartTakeTheThemeOfTheScopeTheyAreShownIn) {
     layout->addWidget(label);
     layout->addWidget(muted);
     layout->addWidget(field);
+    auto* divider = new Divider;
+    layout->addWidget(divider);
     (void)step->sizeHint();
     step->ensurePolished();
     ASSERT_NE(label->effectiveColor(), dark.colors.foreground);  // the fallback's, while apart
@@ -168,6 +171,7 @@ TEST_F(UiThemeScope, WidgetsMeasuredApartTakeTheThemeOfTheScopeTheyAreShownIn) {
     EXPECT_EQ(label->palette().color(QPalette::WindowText), dark.colors.foreground);
     EXPECT_EQ(muted->effectiveColor(), dark.colors.mutedForeground);
     EXPECT_EQ(field->lineEdit()->palette().color(QPalette::Text), dark.colors.foreground);
+    EXPECT_EQ(pixelAt(divider, QPoint(4, 0)), dark.colors.border);
 
     // Carried on to a scope of another theme, they follow again.
     violetHost->layout()->addWidget(step);
