@@ -73,14 +73,15 @@ protected:
         });
         watch(app::router::appRouterProvider);
         scope = std::make_unique<app::dialogs::ProviderScope>(*container);
+        // The window's theme, as the run's root gives it, around the
+        // dialogs and toasts too.
+        theme = new platform::ui::ThemeScope(account_testing::renderTheme());
+        scope->setChild(theme);
         auto* overlay = new platform::ui::OverlayHost;
-        scope->setChild(overlay);
+        theme->setChild(overlay);
         auto* toaster = new platform::ui::Toaster;
         overlay->setChild(toaster);
-        // The pages' theme, as the run's root gives it.
-        theme = new platform::ui::ThemeScope(account_testing::renderTheme());
-        toaster->setChild(theme);
-        theme->setChild(container->read(app::router::appRouterProvider)->createPageHost(*container, theme));
+        toaster->setChild(container->read(app::router::appRouterProvider)->createPageHost(*container, toaster));
         scope->resize(480, 760);
         scope->show();
     }
