@@ -2,6 +2,7 @@
 
 #include "account/pages/delete_account_dialog.h"
 #include "account/pages/rename_dialog.h"
+#include "account/pages/settings_account.h"
 #include "account/user_state.h"
 #include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
@@ -37,6 +38,7 @@ AccountSettingsSection::AccountSettingsSection(platform::state::Container& conta
     : Themed<QWidget>(parent), container_(container) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    keepAccount_ = container_.listen(settingsAccountProvider, [](const auto&) {});
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { refresh(); });
     watcher_->refresh();
 }

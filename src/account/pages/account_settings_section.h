@@ -2,7 +2,11 @@
 
 #include "platform/ui/themed.h"
 
+#include "platform/state/subscription.h"
+
 #include <QWidget>
+
+#include <optional>
 
 namespace platform::state {
 class Container;
@@ -33,6 +37,8 @@ private:
 
     platform::state::Container& container_;
     platform::state::ProviderWatcher* watcher_ = nullptr;
+    // The account state the rename starts from lives while the section shows.
+    std::optional<platform::state::Subscription> keepAccount_;
     QWidget* content_ = nullptr;
     platform::ui::ListTile* nameTile_ = nullptr;
     platform::ui::ListTile* emailTile_ = nullptr;

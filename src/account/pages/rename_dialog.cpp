@@ -23,6 +23,9 @@ QCoro::Task<> submitRename(platform::state::Container& container, std::shared_pt
         dialog->toast(QStringLiteral("用户名不能为空"));
         co_return;
     }
+    // Held for the whole call: the rename ends by reloading the user state,
+    // which it must do even when the settings page closed meanwhile.
+    const auto keep = container.listen(settingsAccountProvider, [](const auto&) {});
     const auto account = container.read(settingsAccountProvider.notifier());
     try {
         co_await account->changeName(name);

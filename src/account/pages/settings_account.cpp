@@ -10,7 +10,7 @@
 namespace account::pages {
 
 const platform::state::AsyncNotifierProvider<SettingsAccount> settingsAccountProvider(
-    QStringLiteral("settingsAccountProvider"));
+    QStringLiteral("settingsAccountProvider"), platform::state::kAutoDispose);
 
 QCoro::Task<SettingsAccountState> SettingsAccount::build() {
     // Every watch comes before the first wait.

@@ -16,10 +16,12 @@
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/theme_presets.h"
+#include "protocol/modules/auth_core/auth_records.h"
 
 #include "fake_page_context.h"
 #include "pages_fixture.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,29 @@ TEST_F(SettingsTest, RenameTrimsRefusesBlankAndClosesWithSuccess) {
         const auto state = container->read(settingsAccountProvider);
         return state.valueOrNull() && state.valueOrNull()->username == QStringLiteral("小红");
     }));
+    settleUserState();
+}
+
+// The account state is given up when nothing shows it: the settings page
+// holds it, and a rename holds it until the user state has reloaded.
+TEST_F(SettingsTest, TheAccountStateLivesWhileThePageShowsAndARenameOutlivesThePage) {
+    keepSettings.reset();
+    ASSERT_TRUE(waitUntil([&] { return !container->exists(settingsAccountProvider); }));
+    QPointer<SettingsPage> page = show(new SettingsPage(*container));
+    EXPECT_TRUE(container->exists(settingsAccountProvider));
+    ASSERT_TRUE(waitUntil([&] { return container->read(settingsAccountProvider).hasValue(); }));
+
+    auto rename = submitRename(*container, std::make_shared<FakePageContext>(), std::make_shared<FakePageContext>(),
+                               QStringLiteral("小红"));
+    delete page.data();
+    awaitTask(std::move(rename));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto user = container->read(userStateProvider);
+        const auto* record = user.valueOrNull();
+        return !user.isLoading() && record && *record && (*record)->userProfile() &&
+               (*record)->userProfile()->userName == QStringLiteral("小红");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !container->exists(settingsAccountProvider); }));
     settleUserState();
 }
 
