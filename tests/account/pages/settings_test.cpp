@@ -250,8 +250,10 @@ TEST(UpdateCheckTile, ShowsTheVersionAndSaysWhenNothingIsNewer) {
         app::version::versionGateProvider.overrideWith([] { return std::make_shared<AllowingVersionGate>(); }),
     });
     app::dialogs::ProviderScope scope(container);
+    auto* theme = new platform::ui::ThemeScope(account_testing::renderTheme());
+    scope.setChild(theme);
     auto* toaster = new platform::ui::Toaster;
-    scope.setChild(toaster);
+    theme->setChild(toaster);
     auto* tile = new UpdateCheckTile(container);
     toaster->setChild(tile);
     scope.resize(420, 120);
