@@ -119,6 +119,9 @@ HelpTopicDialogBody::HelpTopicDialogBody(QWidget* description, const QString& to
     auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The dialog's card shows through; the viewport's own fill would draw
+    // the page background inside it.
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget();
     content->setObjectName(QStringLiteral("help-topic-dialog-content"));
