@@ -20,18 +20,6 @@ std::optional<QString> textOrNull(const Json& map, std::string_view key) {
     return QString::fromStdString(value->get<std::string>());
 }
 
-// WeChat settings arrive as numbers as often as texts: any value counts, as
-// its trimmed text form.
-std::optional<QString> anyAsTrimmedText(const Json& map, std::string_view key) {
-    const Json* value = platform::json::find(map, key);
-    if (value == nullptr || value->is_null()) return std::nullopt;
-    const QString text = value->is_string() ? QString::fromStdString(value->get<std::string>())
-                                            : QString::fromStdString(platform::json::encode(*value));
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
-}
-
 std::optional<app::version::VersionPolicy> policyOf(const Json& map) {
     const Json* value = platform::json::find(map, "versionPolicy");
     if (value == nullptr) return std::nullopt;
@@ -45,8 +33,8 @@ AppConfig AppConfig::fromMap(const Json& map) {
     config.apiUrl = textOrNull(map, "apiUrl");
     config.supportUrl = textOrNull(map, "supportUrl");
     config.alipayUniversalLink = textOrNull(map, "alipayUniversalLink");
-    config.wechatAppId = anyAsTrimmedText(map, "wechatAppId");
-    config.wechatUniversalLink = anyAsTrimmedText(map, "wechatUniversalLink");
+    config.wechatAppId = platform::json::anyAsTrimmedText(map, "wechatAppId");
+    config.wechatUniversalLink = platform::json::anyAsTrimmedText(map, "wechatUniversalLink");
     config.agreementVersion = textOrNull(map, "agreementVersion");
     config.agreementText = textOrNull(map, "agreementText");
     config.childrenPrivacySectionText = textOrNull(map, "childrenPrivacySectionText");

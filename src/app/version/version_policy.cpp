@@ -1,31 +1,22 @@
 #include "app/version/version_policy.h"
 
+#include "platform/json/json_access.h"
 #include "platform/json/json_text.h"
 
 namespace app::version {
 
 QString currentPlatformKey() { return QString::fromLatin1(kCurrentPlatformKey); }
 
-std::optional<QString> policyText(const Json& map, const char* key) {
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null()) return std::nullopt;
-    const QString text = found->is_string() ? platform::json::toQString(found->get<std::string>())
-                                            : platform::json::toQString(platform::json::encode(*found));
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
-}
-
 VersionPlatformRule VersionPlatformRule::fromMap(const Json& map) {
     VersionPlatformRule rule;
-    rule.minSupportedVersion = policyText(map, "minSupportedVersion");
-    rule.recommendedVersion = policyText(map, "recommendedVersion");
-    rule.storeUrl = policyText(map, "storeUrl");
-    rule.downloadUrl = policyText(map, "downloadUrl");
-    rule.sha256 = policyText(map, "sha256");
-    rule.sparkleFeedUrl = policyText(map, "sparkleFeedUrl");
-    rule.downloadPageUrl = policyText(map, "downloadPageUrl");
-    rule.directDownloadUrl = policyText(map, "directDownloadUrl");
+    rule.minSupportedVersion = platform::json::anyAsTrimmedText(map, "minSupportedVersion");
+    rule.recommendedVersion = platform::json::anyAsTrimmedText(map, "recommendedVersion");
+    rule.storeUrl = platform::json::anyAsTrimmedText(map, "storeUrl");
+    rule.downloadUrl = platform::json::anyAsTrimmedText(map, "downloadUrl");
+    rule.sha256 = platform::json::anyAsTrimmedText(map, "sha256");
+    rule.sparkleFeedUrl = platform::json::anyAsTrimmedText(map, "sparkleFeedUrl");
+    rule.downloadPageUrl = platform::json::anyAsTrimmedText(map, "downloadPageUrl");
+    rule.directDownloadUrl = platform::json::anyAsTrimmedText(map, "directDownloadUrl");
     if (const auto found = map.find("reloadRequired"); found != map.end() && found->is_boolean())
         rule.reloadRequired = found->get<bool>();
     return rule;
@@ -40,9 +31,9 @@ VersionPolicy VersionPolicy::fromMap(const Json& map) {
             policy.platforms.insert_or_assign(trimmed, VersionPlatformRule::fromMap(value));
         }
     }
-    policy.message = policyText(map, "message");
-    policy.minSupportedVersion = policyText(map, "minSupportedVersion");
-    policy.recommendedVersion = policyText(map, "recommendedVersion");
+    policy.message = platform::json::anyAsTrimmedText(map, "message");
+    policy.minSupportedVersion = platform::json::anyAsTrimmedText(map, "minSupportedVersion");
+    policy.recommendedVersion = platform::json::anyAsTrimmedText(map, "recommendedVersion");
     return policy;
 }
 

@@ -71,8 +71,5 @@ struct ResolvedVersionPolicy {
     friend bool operator==(const ResolvedVersionPolicy&, const ResolvedVersionPolicy&) = default;
 };
 
-// The text rule every field follows: absent and null stay absent, any other
-// value becomes its text (numbers as written), trimmed; empty counts as absent.
-[[nodiscard]] std::optional<QString> policyText(const Json& map, const char* key);
 
 }  // namespace app::version

@@ -105,6 +105,15 @@ const Json* find(const Json& object, std::string_view key) {
     return nullptr;
 }
 
+std::optional<QString> anyAsTrimmedText(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    const std::string text = value->is_string() ? value->get<std::string>() : encode(*value);
+    QString trimmed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    return trimmed;
+}
+
 template <JsonScalar T>
 std::optional<T> tryAs(const Json& value) {
     if constexpr (std::same_as<T, bool>) {

@@ -37,6 +37,11 @@ public:
 // found). Throws JsonTypeError when `object` is not an object.
 [[nodiscard]] const Json* find(const Json& object, std::string_view key);
 
+// The text form of the value under `key`, for settings that arrive as text or
+// as a number: absent and null give none, a string its text, any other value
+// its encoded form; trimmed, and none when that leaves nothing.
+[[nodiscard]] std::optional<QString> anyAsTrimmedText(const Json& object, std::string_view key);
+
 // The scalar types typed access reads. std::int64_t takes integers only (the
 // real 2.0 is refused, as is an unsigned integer beyond its range); double
 // takes integers and reals; std::string and QString take strings.
