@@ -7,6 +7,7 @@
 #include "app/crash/agreement_consent.h"
 #include "app/server/saved_accounts_binding.h"
 
+#include "allowing_version_gate.h"
 #include "session_fixture.h"
 #include "support/qt_printers.h"
 
@@ -18,14 +19,7 @@ namespace {
 using account_testing::awaitTask;
 using account_testing::kUserB;
 
-class AllowingVersionGate final : public app::version::VersionGate {
-public:
-    QCoro::Task<app::version::VersionGateResult> build() override {
-        app::version::VersionGateResult result;
-        result.mode = app::version::VersionGateMode::allow;
-        co_return result;
-    }
-};
+using account_testing::AllowingVersionGate;
 
 // The router of the run over the account core's real states: the return
 // path travels through sign-in, binding and the user type as the gate and

@@ -19,6 +19,7 @@
 #include "protocol/modules/auth_core/auth_records.h"
 
 #include "fake_page_context.h"
+#include "../allowing_version_gate.h"
 #include "pages_fixture.h"
 
 #include <QPointer>
@@ -234,20 +235,15 @@ TEST_F(SettingsTest, PressingAPaletteStoresIt) {
 namespace account::pages {
 namespace {
 
-class AllowingVersionGate final : public app::version::VersionGate {
-public:
-    QCoro::Task<app::version::VersionGateResult> build() override {
-        co_return app::version::VersionGateResult{.mode = app::version::VersionGateMode::allow,
-                                                  .currentVersion = QStringLiteral("1.4.2")};
-    }
-};
+using account_testing::AllowingVersionGate;
 
 TEST(UpdateCheckTile, ShowsTheVersionAndSaysWhenNothingIsNewer) {
     platform::state::Container container(std::vector<platform::state::Override>{
         app::config::appConfigProvider.overrideWithValue(app::config::AppConfig{}),
         app::version::appVersionProvider.overrideWith(
             [](platform::state::Ref&) -> QCoro::Task<QString> { co_return QStringLiteral("1.4.2"); }),
-        app::version::versionGateProvider.overrideWith([] { return std::make_shared<AllowingVersionGate>(); }),
+        app::version::versionGateProvider.overrideWith(
+            [] { return std::make_shared<AllowingVersionGate>(QStringLiteral("1.4.2")); }),
     });
     app::dialogs::ProviderScope scope(container);
     auto* theme = new platform::ui::ThemeScope(account_testing::renderTheme());

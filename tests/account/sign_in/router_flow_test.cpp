@@ -28,6 +28,7 @@
 #include "platform/ui/theme_scope.h"
 #include "platform/ui/toaster.h"
 
+#include "../allowing_version_gate.h"
 #include "../render_theme.h"
 #include "sign_in_fixture.h"
 
@@ -50,14 +51,7 @@ void render(QWidget& widget, const QString& name) {
     widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
-class AllowingVersionGate final : public app::version::VersionGate {
-public:
-    QCoro::Task<app::version::VersionGateResult> build() override {
-        app::version::VersionGateResult result;
-        result.mode = app::version::VersionGateMode::allow;
-        co_return result;
-    }
-};
+using account_testing::AllowingVersionGate;
 
 // The run's router with the sign-in screens installed, shown in a window
 // like the run's.
