@@ -42,6 +42,13 @@ Response Response::endless(QByteArray piece, int status) {
     return response;
 }
 
+Response Response::trickling(std::chrono::milliseconds interval, std::function<BodyPieces()> pieces) {
+    Response response;
+    response.pieces = std::move(pieces);
+    response.pieceInterval = interval;
+    return response;
+}
+
 Response Response::streamed(qint64 length, std::function<BodyPieces()> pieces, int status) {
     Response response{.status = status};
     response.pieces = std::move(pieces);

@@ -37,6 +37,9 @@ struct Response {
     // The Content-Length sent with streamed pieces; none sends the body
     // until the connection closes.
     std::optional<qint64> declaredLength;
+    // Above zero, one piece is written per interval instead of as fast as
+    // the client reads: a body that keeps trickling in.
+    std::chrono::milliseconds pieceInterval{0};
 
     [[nodiscard]] static Response json(const Json& body, int status = 200);
     // Bytes sent as they are, so a test can hand the client a malformed body.
@@ -53,6 +56,9 @@ struct Response {
     // A body of `length` bytes made by the pieces as the client reads them,
     // so that a large answer costs the test server no more than a piece.
     [[nodiscard]] static Response streamed(qint64 length, std::function<BodyPieces()> pieces, int status = 200);
+    // A body without a length, one piece every `interval` while the client
+    // stays connected, until the pieces end.
+    [[nodiscard]] static Response trickling(std::chrono::milliseconds interval, std::function<BodyPieces()> pieces);
 
     // The same answer (or drop), `delay` after the request arrived.
     [[nodiscard]] Response after(std::chrono::milliseconds wait) const;

@@ -38,13 +38,33 @@ QByteArray reasonPhrase(int status) {
 // wait in the socket at once, whatever the body's size.
 class BodyPump final : public QObject {
 public:
-    BodyPump(QTcpSocket& socket, BodyPieces pieces, bool closeAtEnd)
+    BodyPump(QTcpSocket& socket, BodyPieces pieces, bool closeAtEnd, std::chrono::milliseconds interval)
         : QObject(&socket), socket_(socket), pieces_(std::move(pieces)), closeAtEnd_(closeAtEnd) {
+        if (interval > std::chrono::milliseconds::zero()) {
+            auto* timer = new QTimer(this);
+            connect(timer, &QTimer::timeout, this, [this, timer] {
+                writeOne();
+                if (done_ || socket_.state() != QAbstractSocket::ConnectedState) timer->stop();
+            });
+            timer->start(interval);
+            return;
+        }
         connect(&socket, &QTcpSocket::bytesWritten, this, &BodyPump::refill);
         refill();
     }
 
 private:
+    void writeOne() {
+        if (done_ || socket_.state() != QAbstractSocket::ConnectedState) return;
+        const QByteArray piece = pieces_();
+        if (!piece.isEmpty()) {
+            socket_.write(piece);
+            return;
+        }
+        done_ = true;
+        if (closeAtEnd_) socket_.disconnectFromHost();
+    }
+
     void refill() {
         constexpr qint64 kLowWater = 1024 * 1024;
         while (!done_ && socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesToWrite() < kLowWater) {
@@ -80,7 +100,7 @@ void deliver(QTcpSocket& socket, const Response& response) {
         else
             head += "Connection: close\r\n";
         socket.write(head + "\r\n");
-        new BodyPump(socket, response.pieces(), !response.declaredLength);
+        new BodyPump(socket, response.pieces(), !response.declaredLength, response.pieceInterval);
         return;
     }
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
