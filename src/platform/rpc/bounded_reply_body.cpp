@@ -14,12 +14,12 @@ namespace {
 // How much Qt may hold before this reader takes it, and the most taken at
 // once: small enough that a chunk costs the event loop little.
 constexpr qint64 kChunk = 256 * 1024;
+constexpr qint64 kLongAnswer = 4 * kChunk;
 
 }  // namespace
 
 BoundedReplyBody::BoundedReplyBody(QNetworkReply& reply, qint64 cap, QIODevice* sink)
     : reply_(&reply), cap_(std::max<qint64>(cap, 0)), sink_(sink) {
-    reply.setReadBufferSize(kChunk);
     readable_ = QObject::connect(&reply, &QIODevice::readyRead, &reply, [this] { drain(); });
     headers_ = QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, [this] { checkDeclaredLength(); });
 }
@@ -39,6 +39,10 @@ void BoundedReplyBody::checkDeclaredLength() {
     if (passedCap_ || sinkFailed_) return;
     bool known = false;
     const qint64 declared = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    // A small buffer makes Qt's network thread wait for each read, which a
+    // short answer does not need and pays for in latency; a long or unknown
+    // one gets it, so that Qt never holds more than a chunk of it.
+    if (!known || declared < 0 || declared > kLongAnswer) reply_->setReadBufferSize(kChunk);
     if (!known || declared < 0) return;
     if (declared > cap_) {
         received_ = std::max(received_, reply_->bytesAvailable());

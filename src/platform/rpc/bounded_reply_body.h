@@ -21,8 +21,8 @@ inline constexpr qint64 kDefaultCallReplyCap = 64LL * 1024 * 1024;
 // Reads a reply's body as it arrives, instead of letting Qt collect it whole,
 // and stops the reply once it passes `cap` bytes: a declared length over the
 // cap stops it before a byte is read. Made right after the request is sent,
-// it keeps Qt's own read buffer small, so the bytes in memory are what was
-// read here plus one chunk.
+// it keeps Qt's own read buffer small for a long or unknown length, so the
+// bytes in memory are what was read here plus one chunk.
 //
 // With a `sink` the bytes go there (a file, for downloads that can be large)
 // and body() stays empty; a sink that refuses a write stops the reply too.
