@@ -50,7 +50,7 @@ void BoundedReplyBody::checkDeclaredLength() {
         stop();
         return;
     }
-    if (!sink_ && received_ == 0) {
+    if (!sink_ && received_ == 0 && !reserved_) {
         body_.reserve(declared);
         reserved_ = true;
     }
