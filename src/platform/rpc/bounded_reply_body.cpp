@@ -101,6 +101,8 @@ void BoundedReplyBody::stop() {
 QString byteSizeText(qint64 bytes) {
     constexpr qint64 kKilo = 1024;
     constexpr qint64 kMega = kKilo * 1024;
+    constexpr qint64 kGiga = kMega * 1024;
+    if (bytes >= kGiga && bytes % kGiga == 0) return QStringLiteral("%1 GB").arg(bytes / kGiga);
     if (bytes >= kMega && bytes % kMega == 0) return QStringLiteral("%1 MB").arg(bytes / kMega);
     if (bytes >= kMega) return QStringLiteral("%1 MB").arg(double(bytes) / double(kMega), 0, 'f', 1);
     if (bytes >= kKilo) return QStringLiteral("%1 kB").arg(bytes / kKilo);

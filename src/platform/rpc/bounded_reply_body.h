@@ -66,7 +66,7 @@ private:
     QMetaObject::Connection headers_;
 };
 
-// "64 MB", "1 MB", "512 kB", "300 bytes": a size for log lines.
+// "1 GB", "64 MB", "1.5 MB", "512 kB", "300 bytes": a size for log lines.
 [[nodiscard]] QString byteSizeText(qint64 bytes);
 
 }  // namespace platform::rpc
