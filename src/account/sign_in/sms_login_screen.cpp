@@ -33,6 +33,8 @@ SmsLoginScreen::WechatStart& wechatStart() {
 
 void SmsLoginScreen::setWechatStart(WechatStart start) { wechatStart() = std::move(start); }
 
+bool SmsLoginScreen::hasWechatStart() { return static_cast<bool>(wechatStart()); }
+
 SmsLoginScreen::SmsLoginScreen(platform::state::Container& container, QWidget* parent)
     : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
     using platform::ui::Button;

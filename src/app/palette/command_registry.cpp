@@ -48,6 +48,8 @@ const WorkspaceCommand* CommandRegistry::find(const QString& id) const {
     return nullptr;
 }
 
+bool hasCommandScope(CommandScope scope) { return scopes().contains(scope); }
+
 void registerCommandScope(CommandScope scope, CommandScopeBuilder builder) {
     if (builder)
         scopes()[scope] = std::move(builder);

@@ -21,6 +21,8 @@ RootViewFactory& factory() {
 
 void setRootViewFactory(RootViewFactory next) { factory() = std::move(next); }
 
+bool hasRootViewFactory() { return static_cast<bool>(factory()); }
+
 std::unique_ptr<QWidget> makeRootView(app::state::RootContainerHolder& holder) {
     if (factory()) return factory()(holder);
     return std::make_unique<BareRootWindow>(holder);

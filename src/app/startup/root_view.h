@@ -15,6 +15,7 @@ namespace app::startup {
 // layer registers its root scope here; until then a bare window stands in.
 using RootViewFactory = std::function<std::unique_ptr<QWidget>(app::state::RootContainerHolder&)>;
 void setRootViewFactory(RootViewFactory factory);
+[[nodiscard]] bool hasRootViewFactory();
 [[nodiscard]] std::unique_ptr<QWidget> makeRootView(app::state::RootContainerHolder& holder);
 
 // The stand-in root view: a titled window that runs the post-frame callbacks
