@@ -7,7 +7,7 @@
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/sign_in_completion.h"
 #include "account/sign_in/sms_idp_calls.h"
-#include "app/config/app_config_provider.h"
+#include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"

@@ -9,7 +9,7 @@
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/step_widgets.h"
-#include "app/config/app_config_provider.h"
+#include "app/state/app_config_provider.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/button.h"

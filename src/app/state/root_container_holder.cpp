@@ -1,7 +1,7 @@
 #include "app/state/root_container_holder.h"
 
-#include "app/config/app_config_provider.h"
 #include "app/server/server_client.h"
+#include "app/state/app_config_provider.h"
 #include "app/state/auth_identity_watcher.h"
 #include "app/state/client_provider.h"
 #include "platform/async/microtask.h"
