@@ -16,7 +16,14 @@ set(LORVAN_TEST_ROOT "${PROJECT_SOURCE_DIR}/tests")
 set(LORVAN_INCLUDE_ROOTS "${PROJECT_BINARY_DIR}/include_roots")
 set(LORVAN_GENERATED_ROOT "${PROJECT_BINARY_DIR}/generated")
 
+# Warnings every library and test is built with. A warning is an error in
+# the dev preset (LORVAN_WARNINGS_AS_ERRORS). The exceptions:
+#   unused-parameter: overrides and callbacks keep the parameters of the
+#     signature they implement, named for the reader.
 set(LORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(LORVAN_WARNINGS_AS_ERRORS)
+  list(APPEND LORVAN_WARNINGS -Werror)
+endif()
 
 # The include root of a library in src/: a tree under the build folder with a
 # link to each header of the library's folder, leaving out the folders below
