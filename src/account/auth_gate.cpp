@@ -38,10 +38,10 @@ AuthGateState AuthGate::build() {
     client_ = ref().read(app::state::clientProvider);
     auto& session = client_->authSessionManager();
     const std::weak_ptr<NotifierBase> weak = weak_from_this();
-    const int listener = session.addListener([weak] {
+    auto listener = std::make_shared<platform::state::Subscription>(session.addListener([weak] {
         if (const auto alive = weak.lock()) static_cast<AuthGate&>(*alive).onAuthChanged();
-    });
-    ref().onDispose([&session, listener] { session.removeListener(listener); });
+    }));
+    ref().onDispose([listener] { listener->close(); });
     userKey_ = sessionUserKey();
     if (!userKey_) return {};
     // Started after the build: its outcome is published as a change.

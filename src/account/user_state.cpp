@@ -40,10 +40,10 @@ QCoro::Task<UserValue> UserState::build() {
     auto& session = client_->authSessionManager();
     wasSignedIn_ = session.isSignedIn();
     const std::weak_ptr<NotifierBase> weak = weak_from_this();
-    const int listener = session.addListener([weak] {
+    auto listener = std::make_shared<platform::state::Subscription>(session.addListener([weak] {
         if (const auto alive = weak.lock()) static_cast<UserState&>(*alive).onAuthChanged();
-    });
-    ref().onDispose([&session, listener] { session.removeListener(listener); });
+    }));
+    ref().onDispose([listener] { listener->close(); });
     if (!session.isSignedIn()) co_return UserValue();
 
     const auto number = ++requests_;

@@ -40,7 +40,7 @@ BareRootWindow::BareRootWindow(app::state::RootContainerHolder& holder) : holder
 }
 
 BareRootWindow::~BareRootWindow() {
-    holder_.removeListener(listenerId_);
+    listenerId_.close();
     platform::async::setRepaintRequestHook({});
 }
 

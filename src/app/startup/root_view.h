@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/state/subscription.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -35,7 +37,7 @@ private:
     void rebuild();
 
     app::state::RootContainerHolder& holder_;
-    int listenerId_ = -1;
+    platform::state::Subscription listenerId_;
     int rebuilds_ = 0;
     QWidget* content_ = nullptr;
 };

@@ -72,7 +72,7 @@ TEST_F(RootContainerHolderTest, ContainerHoldsTheClientAndConfiguration) {
 TEST_F(RootContainerHolderTest, IdentityChangesReplaceTheContainerAndRefreshesDoNot) {
     int replaced = 0;
     int hooks = 0;
-    (void)holder->addListener([&](Container&) { ++replaced; });
+    const auto listening = holder->addListener([&](Container&) { ++replaced; });
     const int hook = app::state::addIdentityChangeHook([&] {
         EXPECT_EQ(replaced, hooks);  // hooks run before the reset
         ++hooks;
