@@ -2,6 +2,7 @@
 
 #include "app/state/auth_identity_watcher.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/async/completion.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
@@ -28,7 +29,8 @@ QCoro::Task<bool> isPhoneBound(app::server::ServerClient& client) {
     return client.phoneBind().call<bool>(QStringLiteral("isPhoneBound"));
 }
 
-const platform::state::NotifierProvider<AuthGate> authGateProvider(QStringLiteral("authGateProvider"));
+const platform::state::NotifierProvider<AuthGate> authGateProvider(QStringLiteral("authGateProvider"),
+                                                                   app::state::catalogueOptions("authGateProvider"));
 
 std::optional<QString> AuthGate::sessionUserKey() const {
     return app::state::AuthIdentityWatcher::identityKey(client_->authSessionManager());

@@ -2,6 +2,7 @@
 
 #include "account/user_state_listener.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/async/completion.h"
 #include "platform/async/unawaited.h"
 #include "platform/rpc/auth_session_manager.h"
@@ -24,7 +25,8 @@ QCoro::Task<UserValue> findSelf(app::server::ServerClient& client) {
     return client.user().call<std::optional<protocol::models::User>>(QStringLiteral("findSelf"));
 }
 
-const platform::state::AsyncNotifierProvider<UserState> userStateProvider(QStringLiteral("userStateProvider"));
+const platform::state::AsyncNotifierProvider<UserState> userStateProvider(QStringLiteral("userStateProvider"),
+                                                                         app::state::catalogueOptions("userStateProvider"));
 
 UserState::UserState() = default;
 UserState::~UserState() = default;

@@ -9,13 +9,14 @@
 #include "account/sign_in/sms_idp_calls.h"
 #include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
 
 namespace account::sign_in {
 
 const platform::state::NotifierProvider<PhoneLoginController> phoneLoginControllerProvider(
-    QStringLiteral("phoneLoginControllerProvider"), platform::state::kAutoDispose);
+    QStringLiteral("phoneLoginControllerProvider"), app::state::catalogueOptions("phoneLoginControllerProvider"));
 
 PhoneLoginState PhoneLoginController::build() {
     const std::weak_ptr<NotifierBase> weak = weak_from_this();
