@@ -53,3 +53,4 @@ void reportError(std::exception_ptr error, const QString& contextLabel, ErrorDis
 }
 
 }  // namespace app::dialogs
+#include "account/user_state.h"
