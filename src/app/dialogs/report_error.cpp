@@ -53,4 +53,3 @@ void reportError(std::exception_ptr error, const QString& contextLabel, ErrorDis
 }
 
 }  // namespace app::dialogs
-#include "account/user_state.h"
