@@ -2,19 +2,118 @@
 #
 #   lorvan_library(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 #   lorvan_test(<target> SOURCES ... [DEPS ...] [LABELS ...])
+#   lorvan_add_subdirectories(FOLDERS <folder> ... [STILL_TO_COME <folder> ...])
 #
-# A library's include root is src/, so headers are included by their path
-# under src/ ("platform/json/json.h"); DEPS are the only libraries it may use.
+# Headers are included by their path under src/ ("platform/json/json.h"),
+# but a library's include root holds only its own folder's headers: the
+# headers of another library are found only through a link to it (DEPS), so
+# an include that the link graph does not allow does not compile.
+# tools/check_layering.py checks the same rule and the folder order from the
+# manifest that lorvan_write_layering_manifest() writes.
 
 set(LORVAN_SRC_ROOT "${PROJECT_SOURCE_DIR}/src")
 set(LORVAN_TEST_ROOT "${PROJECT_SOURCE_DIR}/tests")
+set(LORVAN_INCLUDE_ROOTS "${PROJECT_BINARY_DIR}/include_roots")
+set(LORVAN_GENERATED_ROOT "${PROJECT_BINARY_DIR}/generated")
 
+# Warnings every library and test is built with. A warning is an error in
+# the dev preset (LORVAN_WARNINGS_AS_ERRORS). The exceptions:
+#   unused-parameter: overrides and callbacks keep the parameters of the
+#     signature they implement, named for the reader.
+set(LORVAN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(LORVAN_WARNINGS_AS_ERRORS)
+  list(APPEND LORVAN_WARNINGS -Werror)
+endif()
+
+# The include root of a library in src/: a tree under the build folder with a
+# link to each header of the library's folder, leaving out the folders below
+# it that hold libraries of their own.
+function(lorvan_include_root target out)
+  file(RELATIVE_PATH folder "${LORVAN_SRC_ROOT}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(root "${LORVAN_INCLUDE_ROOTS}/${target}")
+  file(REMOVE_RECURSE "${root}")
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(header ${headers})
+    set(owned TRUE)
+    get_filename_component(dir "${header}" DIRECTORY)
+    while(dir)
+      if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+        set(owned FALSE)
+        break()
+      endif()
+      get_filename_component(dir "${dir}" DIRECTORY)
+    endwhile()
+    if(owned)
+      get_filename_component(link_dir "${root}/${folder}/${header}" DIRECTORY)
+      file(MAKE_DIRECTORY "${link_dir}")
+      file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}/${header}" "${root}/${folder}/${header}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# Records a target of src/ for the layering check.
+function(lorvan_record_target target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  file(RELATIVE_PATH folder "${LORVAN_SRC_ROOT}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(sources "")
+  foreach(source ${ARG_SOURCES})
+    if(IS_ABSOLUTE "${source}")
+      list(APPEND sources "\"${source}\"")
+    else()
+      list(APPEND sources "\"${CMAKE_CURRENT_SOURCE_DIR}/${source}\"")
+    endif()
+  endforeach()
+  set(deps "")
+  foreach(dep ${ARG_DEPS})
+    list(APPEND deps "\"${dep}\"")
+  endforeach()
+  set(private_deps "")
+  foreach(dep ${ARG_PRIVATE_DEPS})
+    list(APPEND private_deps "\"${dep}\"")
+  endforeach()
+  list(JOIN sources ", " sources)
+  list(JOIN deps ", " deps)
+  list(JOIN private_deps ", " private_deps)
+  set_property(GLOBAL APPEND PROPERTY LORVAN_LIBRARY_RECORDS
+    "{\"name\": \"${target}\", \"folder\": \"${folder}\", \"sources\": [${sources}], \"deps\": [${deps}], \"private_deps\": [${private_deps}]}")
+endfunction()
+
+# A library of headers only (no .cpp among its SOURCES) is an interface
+# library: its users get its include root and its DEPS.
 function(lorvan_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${target} STATIC ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC "${LORVAN_SRC_ROOT}" "${PROJECT_BINARY_DIR}/generated")
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  list(FILTER ARG_SOURCES EXCLUDE REGEX "^$")
+  set(compiled ${ARG_SOURCES})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(compiled)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    set(public PUBLIC)
+  else()
+    add_library(${target} INTERFACE ${ARG_SOURCES})
+    set(public INTERFACE)
+  endif()
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${LORVAN_SRC_ROOT}/" at)
+  if(at EQUAL 0)
+    lorvan_include_root(${target} root)
+    target_include_directories(${target} ${public} "${root}")
+    lorvan_record_target(${target} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+  endif()
+  if(compiled)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    target_compile_options(${target} PRIVATE ${LORVAN_WARNINGS})
+  else()
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# The program itself: an executable over the libraries it links.
+function(lorvan_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE ${LORVAN_WARNINGS})
+  lorvan_record_target(${target} SOURCES ${ARG_SOURCES} PRIVATE_DEPS ${ARG_DEPS})
 endfunction()
 
 function(lorvan_test target)
@@ -22,7 +121,7 @@ function(lorvan_test target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE "${LORVAN_TEST_ROOT}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE ${LORVAN_WARNINGS})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
@@ -34,12 +133,57 @@ function(lorvan_test target)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${LORVAN_TEST_ROOT}/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TZ=UTC")
 endfunction()
 
-# Adds each listed subdirectory that already has a CMakeLists.txt, in the
-# given order, so that folders come into being without editing this list.
+# Adds the FOLDERS in the given order, which is the order of building: a
+# folder links only folders above it. A listed folder without a
+# CMakeLists.txt fails the configure step unless it is also named after
+# STILL_TO_COME (a folder whose issue has not landed keeps its place in the
+# order meanwhile). The order of src/ is recorded for the layering check.
+function(lorvan_add_subdirectories)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;STILL_TO_COME" ${ARGN})
+  file(RELATIVE_PATH here "${LORVAN_SRC_ROOT}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(dir ${ARG_STILL_TO_COME})
+    if(NOT dir IN_LIST ARG_FOLDERS)
+      message(FATAL_ERROR "${dir} is still to come but has no place in the FOLDERS list.")
+    endif()
+  endforeach()
+  foreach(dir ${ARG_FOLDERS})
+    if(here STREQUAL "")
+      set_property(GLOBAL APPEND PROPERTY LORVAN_FOLDER_ORDER "${dir}")
+    endif()
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      if(dir IN_LIST ARG_STILL_TO_COME)
+        message(WARNING "${dir} has landed: take it off the STILL_TO_COME list.")
+      endif()
+      add_subdirectory(${dir})
+    elseif(NOT dir IN_LIST ARG_STILL_TO_COME)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} has no CMakeLists.txt: "
+                          "create the folder or name it after STILL_TO_COME.")
+    endif()
+  endforeach()
+endfunction()
+
+# Adds each listed subdirectory that already has a CMakeLists.txt: the test
+# folders, which come with the folders they test.
 function(lorvan_add_existing_subdirectories)
   foreach(dir ${ARGN})
     if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
       add_subdirectory(${dir})
     endif()
   endforeach()
+endfunction()
+
+# The manifest tools/check_layering.py reads: the folder order of src/ and
+# each library's folder, sources and links, and the program's entry.
+function(lorvan_write_layering_manifest path)
+  get_property(order GLOBAL PROPERTY LORVAN_FOLDER_ORDER)
+  get_property(records GLOBAL PROPERTY LORVAN_LIBRARY_RECORDS)
+  set(quoted "")
+  foreach(dir ${order})
+    list(APPEND quoted "\"${dir}\"")
+  endforeach()
+  list(JOIN quoted ", " quoted)
+  list(JOIN records ",\n    " records)
+  file(CONFIGURE OUTPUT "${path}" CONTENT
+    "{\n  \"src\": \"${LORVAN_SRC_ROOT}\",\n  \"generated\": \"${LORVAN_GENERATED_ROOT}\",\n  \"order\": [${quoted}],\n  \"libraries\": [\n    ${records}\n  ]\n}\n"
+    @ONLY)
 endfunction()

@@ -1,20 +1,9 @@
-#include "account/install_account_core.h"
-#include "account/pages/install_account_pages.h"
-#include "account/sign_in/install_sign_in.h"
-#include "app/config/config_loading.h"
-#include "app/crash/crash_reporter.h"
-#include "app/dialogs/report_error.h"
-#include "app/media/media_base_url.h"
-#include "app/root/root_scope.h"
 #include "app/startup/lorvan_application.h"
 #include "app/startup/run_startup.h"
-#include "community/install_community.h"
-#include "content/format/media_references.h"
-#include "content/format/silent_report.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/media/media_engine.h"
-#include "solution_flow/model/solution_flow_model_logic.h"
+#include "program/install_program.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -60,31 +49,7 @@ int main(int argc, char** argv) {
     app::startup::LorvanApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lorvan"));
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
-    app::startup::installUnhandledErrorHook();
-    // The root view with its wrappers replaces start-up's bare window.
-    app::root::installRootView();
-    // The router's first build reads the sign-in status, so the account core
-    // registers before start-up.
-    account::installAccountCore();
-    account::sign_in::installSignInScreens();
-    account::pages::installAccountPages();
-    community::installCommunityViews();
-    // The editing session's save check validates flows through this model.
-    solution_flow::model::registerSolutionFlowModel();
-    // What the stored-format readers swallow on purpose still reaches the log.
-    content::format::setSilentReportHandler([](const QString& label, std::exception_ptr error) {
-        app::dialogs::reportError(std::move(error), label, app::dialogs::ErrorDisplayMode::silent);
-    });
-    app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
-    app::startup::setMediaEngineInitializer(&platform::media::initializeMediaEngine);
-    // Both the players and the stored-content readers resolve "/api/media/" paths
-    // against the server address.
-    app::startup::setMediaBaseUrlHandler([](const QString& address) {
-        app::media::setMediaBaseUrl(address);
-        content::format::setMediaBaseUrl(address.trimmed().isEmpty()
-                                             ? std::nullopt
-                                             : std::optional<QString>(address.trimmed()));
-    });
+    program::installProgram();
     // Inside the event loop, so that an early exit is not lost.
     QTimer::singleShot(0, [] { platform::async::startDetached(start(), QStringLiteral("start-up")); });
     const int status = QApplication::exec();

@@ -2,6 +2,7 @@
 
 #include "app/state/auth_identity_watcher.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/async/completion.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
@@ -28,7 +29,8 @@ QCoro::Task<bool> isPhoneBound(app::server::ServerClient& client, platform::asyn
     return client.phoneBind().call<bool>(QStringLiteral("isPhoneBound"), {}, {}, std::move(cancel));
 }
 
-const platform::state::NotifierProvider<AuthGate> authGateProvider(QStringLiteral("authGateProvider"));
+const platform::state::NotifierProvider<AuthGate> authGateProvider(QStringLiteral("authGateProvider"),
+                                                                   app::state::catalogueOptions("authGateProvider"));
 
 std::optional<QString> AuthGate::sessionUserKey() const {
     return app::state::AuthIdentityWatcher::identityKey(client_->authSessionManager());
@@ -38,10 +40,10 @@ AuthGateState AuthGate::build() {
     client_ = ref().read(app::state::clientProvider);
     auto& session = client_->authSessionManager();
     const std::weak_ptr<NotifierBase> weak = weak_from_this();
-    const int listener = session.addListener([weak] {
+    auto listener = std::make_shared<platform::state::Subscription>(session.addListener([weak] {
         if (const auto alive = weak.lock()) static_cast<AuthGate&>(*alive).onAuthChanged();
-    });
-    ref().onDispose([&session, listener] { session.removeListener(listener); });
+    }));
+    ref().onDispose([listener] { listener->close(); });
     userKey_ = sessionUserKey();
     if (!userKey_) return {};
     // Started after the build: its outcome is published as a change.

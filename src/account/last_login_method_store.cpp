@@ -1,6 +1,7 @@
 #include "account/last_login_method_store.h"
 
 #include "app/preferences/app_preferences.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/core/failure.h"
 
 #include <QDebug>
@@ -29,6 +30,6 @@ QCoro::Task<std::optional<LastLoginMethod>> readLastLoginMethod() {
 const platform::state::FutureProvider<std::optional<LastLoginMethod>> lastLoginMethodProvider(
     QStringLiteral("lastLoginMethodProvider"),
     [](platform::state::Ref&) -> QCoro::Task<std::optional<LastLoginMethod>> { return readLastLoginMethod(); },
-    platform::state::kAutoDispose);
+    app::state::catalogueOptions("lastLoginMethodProvider"));
 
 }  // namespace account

@@ -2,6 +2,7 @@
 
 #include "account/user_state_listener.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/async/completion.h"
 #include "platform/async/unawaited.h"
 #include "platform/rpc/auth_session_manager.h"
@@ -24,7 +25,8 @@ QCoro::Task<UserValue> findSelf(app::server::ServerClient& client) {
     return client.user().call<std::optional<protocol::models::User>>(QStringLiteral("findSelf"));
 }
 
-const platform::state::AsyncNotifierProvider<UserState> userStateProvider(QStringLiteral("userStateProvider"));
+const platform::state::AsyncNotifierProvider<UserState> userStateProvider(QStringLiteral("userStateProvider"),
+                                                                         app::state::catalogueOptions("userStateProvider"));
 
 UserState::UserState() = default;
 UserState::~UserState() = default;
@@ -40,10 +42,10 @@ QCoro::Task<UserValue> UserState::build() {
     auto& session = client_->authSessionManager();
     wasSignedIn_ = session.isSignedIn();
     const std::weak_ptr<NotifierBase> weak = weak_from_this();
-    const int listener = session.addListener([weak] {
+    auto listener = std::make_shared<platform::state::Subscription>(session.addListener([weak] {
         if (const auto alive = weak.lock()) static_cast<UserState&>(*alive).onAuthChanged();
-    });
-    ref().onDispose([&session, listener] { session.removeListener(listener); });
+    }));
+    ref().onDispose([listener] { listener->close(); });
     if (!session.isSignedIn()) co_return UserValue();
 
     const auto number = ++requests_;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "account/install_account_core.h"
-#include "app/config/app_config_provider.h"
 #include "app/server/create_server_client.h"
+#include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/rpc/connectivity_monitor.h"

@@ -189,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Delta before = controller->document();
     const auto selectionBefore = controller->selection();
     Delta changes;
-    controller->addListener([&](const platform::richtext::ControllerChange& change) { changes = changes.compose(change.change); });
+    const auto listening =
+        controller->addListener([&](const platform::richtext::ControllerChange& change) { changes = changes.compose(change.change); });
     (void)QCoro::waitFor(platform::richtext::paste(controller));
     checkDocument(*controller, before, selectionBefore, changes, formulasOnly);
     platform::richtext::resetCopyBuffer();

@@ -15,6 +15,8 @@ void registerBirthDateField(BirthDateFieldBuilder builder) {
     fieldBuilder() = std::move(builder);
 }
 
+bool hasBirthDateField() { return static_cast<bool>(fieldBuilder()); }
+
 BirthDateField* createBirthDateField() {
     const auto& builder = fieldBuilder();
     return builder ? builder() : nullptr;

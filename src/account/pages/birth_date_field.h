@@ -29,6 +29,7 @@ signals:
 
 using BirthDateFieldBuilder = std::function<BirthDateField*()>;
 void registerBirthDateField(BirthDateFieldBuilder builder);
+[[nodiscard]] bool hasBirthDateField();
 // The registered field, or null before one is registered.
 [[nodiscard]] BirthDateField* createBirthDateField();
 

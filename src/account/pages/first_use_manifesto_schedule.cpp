@@ -29,6 +29,8 @@ void registerFirstUseManifestoDialog(FirstUseManifestoDialogBuilder builder) {
     manifestoDialog() = std::move(builder);
 }
 
+bool hasFirstUseManifestoDialog() { return static_cast<bool>(manifestoDialog()); }
+
 bool firstUseManifestoPending(const QString& id) {
     return scheduledIds().contains(id);
 }

@@ -19,6 +19,7 @@ inline constexpr char kManifestoShownKeyPrefix[] = "first_use_manifesto_shown_";
 // registered no manifesto is shown and none is marked as shown.
 using FirstUseManifestoDialogBuilder = std::function<QWidget*()>;
 void registerFirstUseManifestoDialog(FirstUseManifestoDialogBuilder builder);
+[[nodiscard]] bool hasFirstUseManifestoDialog();
 
 // An author with a record id sees the manifesto once per user and device:
 // after the next frame, unless a check for the same id is already pending

@@ -3,6 +3,7 @@
 #include "account/user_state.h"
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "protocol/models/errors_invites.h"
 #include "protocol/modules/auth_core/auth_records.h"
@@ -10,7 +11,7 @@
 namespace account::pages {
 
 const platform::state::AsyncNotifierProvider<SettingsAccount> settingsAccountProvider(
-    QStringLiteral("settingsAccountProvider"), platform::state::kAutoDispose);
+    QStringLiteral("settingsAccountProvider"), app::state::catalogueOptions("settingsAccountProvider"));
 
 QCoro::Task<SettingsAccountState> SettingsAccount::build() {
     // Every watch comes before the first wait.

@@ -4,7 +4,7 @@
 #include "account/page_context.h"
 #include "account/pages/caller_message.h"
 #include "account/user_state.h"
-#include "app/config/app_config_provider.h"
+#include "app/state/app_config_provider.h"
 #include "platform/state/container.h"
 
 namespace account::pages {

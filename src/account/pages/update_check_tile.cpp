@@ -1,7 +1,7 @@
 #include "account/pages/update_check_tile.h"
 
-#include "app/config/app_config_provider.h"
 #include "app/shared_views/skeletons.h"
+#include "app/state/app_config_provider.h"
 #include "app/updater/check_for_app_update.h"
 #include "app/version/app_version_provider.h"
 #include "app/version/version_gate_provider.h"

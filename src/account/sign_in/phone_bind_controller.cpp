@@ -7,6 +7,7 @@
 #include "account/sign_in/sign_in_completion.h"
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "protocol/modules/auth_core/auth_records.h"
 #include "protocol/modules/sms/sms_exceptions.h"
@@ -19,7 +20,7 @@ using protocol::sms::SmsPhoneBindException;
 using protocol::sms::SmsPhoneBindExceptionReason;
 
 const platform::state::NotifierProvider<PhoneBindController> phoneBindControllerProvider(
-    QStringLiteral("phoneBindControllerProvider"), platform::state::kAutoDispose);
+    QStringLiteral("phoneBindControllerProvider"), app::state::catalogueOptions("phoneBindControllerProvider"));
 
 QString bindConflictBody(const protocol::sms::SmsVerifyBindResultV2& result) {
     QString body = QStringLiteral("该手机号已绑定到其他账号。\n若继续，将切换到该手机号对应的原账号，并保留手机号在原账号下。");

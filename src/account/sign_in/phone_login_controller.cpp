@@ -7,15 +7,16 @@
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/sign_in_completion.h"
 #include "account/sign_in/sms_idp_calls.h"
-#include "app/config/app_config_provider.h"
+#include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
 
 namespace account::sign_in {
 
 const platform::state::NotifierProvider<PhoneLoginController> phoneLoginControllerProvider(
-    QStringLiteral("phoneLoginControllerProvider"), platform::state::kAutoDispose);
+    QStringLiteral("phoneLoginControllerProvider"), app::state::catalogueOptions("phoneLoginControllerProvider"));
 
 PhoneLoginState PhoneLoginController::build() {
     const std::weak_ptr<NotifierBase> weak = weak_from_this();

@@ -11,10 +11,11 @@
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/sign_in_completion.h"
 #include "account/sign_in/sms_idp_calls.h"
-#include "app/config/app_config_provider.h"
 #include "app/errors/app_error.h"
 #include "app/server/server_client.h"
+#include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
 #include "platform/async/unawaited.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "protocol/modules/sms/sms_exceptions.h"
@@ -22,7 +23,7 @@
 namespace account::sign_in {
 
 const platform::state::AsyncNotifierProvider<PhonePasswordLoginController> phonePasswordLoginControllerProvider(
-    QStringLiteral("phonePasswordLoginControllerProvider"), platform::state::kAutoDispose);
+    QStringLiteral("phonePasswordLoginControllerProvider"), app::state::catalogueOptions("phonePasswordLoginControllerProvider"));
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/step_widgets.h"
-#include "app/config/app_config_provider.h"
+#include "app/state/app_config_provider.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/button.h"
@@ -32,6 +32,8 @@ SmsLoginScreen::WechatStart& wechatStart() {
 }  // namespace
 
 void SmsLoginScreen::setWechatStart(WechatStart start) { wechatStart() = std::move(start); }
+
+bool SmsLoginScreen::hasWechatStart() { return static_cast<bool>(wechatStart()); }
 
 SmsLoginScreen::SmsLoginScreen(platform::state::Container& container, QWidget* parent)
     : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {

@@ -48,6 +48,7 @@ public:
     // the WeChat sign-in when it is installed, hidden without it.
     using WechatStart = std::function<void(platform::state::Container&, std::shared_ptr<PageContext>, bool)>;
     static void setWechatStart(WechatStart start);
+    [[nodiscard]] static bool hasWechatStart();
 
 private:
     void updateFromState();

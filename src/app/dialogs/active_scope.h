@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "platform/state/notifier.h"
 #include "platform/state/provider_options.h"
 
@@ -55,6 +56,6 @@ private:
 // Lives while something watches it: the focused editor, or showAppDialog
 // while its dialog is open.
 inline const platform::state::NotifierProvider<ActiveScopeNotifier> activeScopeProvider{
-    QStringLiteral("activeScopeProvider"), platform::state::kAutoDispose};
+    QStringLiteral("activeScopeProvider"), app::state::catalogueOptions("activeScopeProvider")};
 
 }  // namespace app::dialogs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "platform/media/mpv_player.h"
 #include "platform/media/mpv_video_controller.h"
 #include "platform/state/make_family.h"
@@ -35,6 +36,6 @@ void setPlayerSettings(platform::media::MpvSettings settings);
 inline const auto playerProvider = platform::state::family<QString>(
     QStringLiteral("playerProvider"),
     [](platform::state::Ref& ref, const QString& address) { return createPlayer(ref, address); },
-    platform::state::kAutoDispose);
+    app::state::catalogueOptions("playerProvider"));
 
 }  // namespace app::media

@@ -1,5 +1,6 @@
 #include "app/palette/command_registry.h"
 
+#include "app/state/provider_catalogue.h"
 #include "platform/core/failure.h"
 #include "platform/state/container.h"
 
@@ -48,6 +49,8 @@ const WorkspaceCommand* CommandRegistry::find(const QString& id) const {
     return nullptr;
 }
 
+bool hasCommandScope(CommandScope scope) { return scopes().contains(scope); }
+
 void registerCommandScope(CommandScope scope, CommandScopeBuilder builder) {
     if (builder)
         scopes()[scope] = std::move(builder);
@@ -56,7 +59,7 @@ void registerCommandScope(CommandScope scope, CommandScopeBuilder builder) {
 }
 
 const platform::state::NotifierProvider<CommandRegistryNotifier> commandRegistryProvider{
-    QStringLiteral("commandRegistryProvider"), platform::state::kAutoDispose};
+    QStringLiteral("commandRegistryProvider"), app::state::catalogueOptions("commandRegistryProvider")};
 
 QCoro::Task<> runWorkspaceCommand(QString commandId, CommandContext context) {
     if (!context.container) throw platform::StateError(QStringLiteral("runWorkspaceCommand: no state container."));

@@ -35,6 +35,7 @@ using CommandScopeBuilder = std::function<std::vector<WorkspaceCommand>(platform
 // The subsystem that owns a scope registers its builder at start-up (an
 // empty function removes it). Containers built afterwards see it.
 void registerCommandScope(CommandScope scope, CommandScopeBuilder builder);
+[[nodiscard]] bool hasCommandScope(CommandScope scope);
 
 // Merges the registered scopes; built again when what they watch changes,
 // and let go once nothing watches it.

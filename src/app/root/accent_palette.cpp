@@ -26,6 +26,8 @@ platform::ui::Theme applyAccentPalette(const platform::ui::Theme& variant) {
 
 void setAccentPaletteFunction(AccentPaletteFunction function) { registered() = std::move(function); }
 
+bool hasAccentPaletteFunction() { return static_cast<bool>(registered()); }
+
 platform::ui::Theme applyRegisteredAccentPalette(const platform::ui::Theme& variant) {
     if (const auto& function = registered()) return function(variant);
     return applyAccentPalette(variant);

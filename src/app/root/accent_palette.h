@@ -29,6 +29,7 @@ using AccentPaletteFunction = std::function<platform::ui::Theme(const platform::
 // component styles) here; an empty function puts the least form back. The
 // registered form must keep the series colours attached.
 void setAccentPaletteFunction(AccentPaletteFunction function);
+[[nodiscard]] bool hasAccentPaletteFunction();
 [[nodiscard]] platform::ui::Theme applyRegisteredAccentPalette(const platform::ui::Theme& variant);
 
 }  // namespace app::root

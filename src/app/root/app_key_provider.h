@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "platform/state/notifier.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ public:
     void renew() { setState(nextAppKey()); }
 };
 
-inline const platform::state::NotifierProvider<AppKeyNotifier> appKeyProvider{QStringLiteral("appKeyProvider")};
+inline const platform::state::NotifierProvider<AppKeyNotifier> appKeyProvider{QStringLiteral("appKeyProvider"),
+                                                                              app::state::catalogueOptions("appKeyProvider")};
 
 }  // namespace app::root

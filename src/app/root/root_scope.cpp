@@ -28,7 +28,7 @@ RootScope::RootScope(app::state::RootContainerHolder& holder, QWidget* parent) :
 }
 
 RootScope::~RootScope() {
-    holder_.removeListener(listenerId_);
+    listenerId_.close();
     platform::async::setRepaintRequestHook({});
     appKeySubscription_.reset();
     delete scope_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/root/app_key_provider.h"
+#include "platform/state/subscription.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,7 +47,7 @@ private:
     void rebuild(platform::state::Container& container);
 
     app::state::RootContainerHolder& holder_;
-    int listenerId_ = -1;
+    platform::state::Subscription listenerId_;
     app::dialogs::ProviderScope* scope_ = nullptr;
     AppRoot* appRoot_ = nullptr;
     std::unique_ptr<platform::state::Subscription> appKeySubscription_;

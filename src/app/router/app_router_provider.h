@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "platform/router/refresh_listenable.h"
 #include "platform/router/router.h"
 #include "platform/state/provider.h"
@@ -85,6 +86,6 @@ private:
 // Auto-disposing: the router lives while the root view watches it, and a new
 // container builds a new one.
 inline const platform::state::Provider<std::shared_ptr<AppRouter>> appRouterProvider{
-    QStringLiteral("appRouterProvider"), buildAppRoutes, platform::state::kAutoDispose};
+    QStringLiteral("appRouterProvider"), buildAppRoutes, app::state::catalogueOptions("appRouterProvider")};
 
 }  // namespace app::router

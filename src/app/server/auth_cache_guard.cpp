@@ -25,9 +25,7 @@ QCoro::Task<bool> bindMostRecent(QString authUserId) {
 
 AuthCacheGuard::AuthCacheGuard(ServerClient& client) : client_(client) {}
 
-AuthCacheGuard::~AuthCacheGuard() {
-    if (listener_) client_.authSessionManager().removeListener(listener_);
-}
+AuthCacheGuard::~AuthCacheGuard() = default;
 
 std::unique_ptr<AuthCacheGuard> AuthCacheGuard::attach(ServerClient& client) {
     std::unique_ptr<AuthCacheGuard> guard(new AuthCacheGuard(client));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/serial_queue.h"
+#include "platform/state/subscription.h"
 
 #include <QString>
 
@@ -48,7 +49,7 @@ private:
     ServerClient& client_;
     std::optional<QString> lastAuthUserId_;
     platform::async::SerialQueue<int> queue_;
-    int listener_ = 0;
+    platform::state::Subscription listener_;
 };
 
 }  // namespace app::server

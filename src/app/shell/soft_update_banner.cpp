@@ -1,8 +1,8 @@
 #include "app/shell/soft_update_banner.h"
 
-#include "app/config/app_config_provider.h"
 #include "app/dialogs/report_error.h"
 #include "app/shell/update_launcher.h"
+#include "app/state/app_config_provider.h"
 #include "app/version/resume_watcher.h"
 #include "app/version/version_gate_provider.h"
 #include "platform/async/unawaited.h"

@@ -1,8 +1,8 @@
 #include "app/shell/update_required_page.h"
 
-#include "app/config/app_config_provider.h"
 #include "app/errors/to_app_error.h"
 #include "app/shell/update_launcher.h"
+#include "app/state/app_config_provider.h"
 #include "app/version/version_gate_provider.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"

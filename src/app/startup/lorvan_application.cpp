@@ -2,8 +2,10 @@
 
 #include "app/crash/crash_reporter.h"
 #include "app/pointer/pointer_dispatch_hook.h"
+#include "app/startup/run_startup.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
+#include "platform/media/media_engine.h"
 
 #include <cstdio>
 
@@ -40,6 +42,11 @@ void installUnhandledErrorHook() {
         app::crash::CrashReporter::recordError(platform::describeException(error),
                                                trace.isEmpty() ? std::nullopt : std::optional<QString>(trace));
     });
+}
+
+void installStartup() {
+    installUnhandledErrorHook();
+    setMediaEngineInitializer(&platform::media::initializeMediaEngine);
 }
 
 }  // namespace app::startup

@@ -17,6 +17,10 @@ public:
 // Installs the platform error hook: failed tasks nobody awaits are recorded.
 void installUnhandledErrorHook();
 
+// What start-up's own library registers: the error hook above and the media
+// engine's initialisation.
+void installStartup();
+
 // The report of an exception caught by a hook: standard error, then the
 // crash reporter.
 void reportCaughtError(std::exception_ptr error, const QString& context);

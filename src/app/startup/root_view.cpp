@@ -21,6 +21,8 @@ RootViewFactory& factory() {
 
 void setRootViewFactory(RootViewFactory next) { factory() = std::move(next); }
 
+bool hasRootViewFactory() { return static_cast<bool>(factory()); }
+
 std::unique_ptr<QWidget> makeRootView(app::state::RootContainerHolder& holder) {
     if (factory()) return factory()(holder);
     return std::make_unique<BareRootWindow>(holder);
@@ -38,7 +40,7 @@ BareRootWindow::BareRootWindow(app::state::RootContainerHolder& holder) : holder
 }
 
 BareRootWindow::~BareRootWindow() {
-    holder_.removeListener(listenerId_);
+    listenerId_.close();
     platform::async::setRepaintRequestHook({});
 }
 

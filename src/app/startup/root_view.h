@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/state/subscription.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -15,6 +17,7 @@ namespace app::startup {
 // layer registers its root scope here; until then a bare window stands in.
 using RootViewFactory = std::function<std::unique_ptr<QWidget>(app::state::RootContainerHolder&)>;
 void setRootViewFactory(RootViewFactory factory);
+[[nodiscard]] bool hasRootViewFactory();
 [[nodiscard]] std::unique_ptr<QWidget> makeRootView(app::state::RootContainerHolder& holder);
 
 // The stand-in root view: a titled window that runs the post-frame callbacks
@@ -34,7 +37,7 @@ private:
     void rebuild();
 
     app::state::RootContainerHolder& holder_;
-    int listenerId_ = -1;
+    platform::state::Subscription listenerId_;
     int rebuilds_ = 0;
     QWidget* content_ = nullptr;
 };

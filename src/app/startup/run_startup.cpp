@@ -54,6 +54,8 @@ AppRuntime& AppRuntime::operator=(AppRuntime&&) noexcept = default;
 
 void setMediaEngineInitializer(std::function<void()> initialize) { mediaInitializer() = std::move(initialize); }
 void setMediaBaseUrlHandler(std::function<void(const QString&)> handler) { mediaBaseUrlHandler() = std::move(handler); }
+bool hasMediaEngineInitializer() { return static_cast<bool>(mediaInitializer()); }
+bool hasMediaBaseUrlHandler() { return static_cast<bool>(mediaBaseUrlHandler()); }
 
 QString platformDisplayName() {
 #if defined(Q_OS_MACOS)

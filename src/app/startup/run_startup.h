@@ -43,6 +43,8 @@ void setMediaEngineInitializer(std::function<void()> initialize);
 
 // Where step 11 hands the server address (the media layer's setMediaBaseUrl).
 void setMediaBaseUrlHandler(std::function<void(const QString&)> handler);
+[[nodiscard]] bool hasMediaEngineInitializer();
+[[nodiscard]] bool hasMediaBaseUrlHandler();
 
 // The display name of the platform the program runs on ("Linux", "macOS").
 [[nodiscard]] QString platformDisplayName();

@@ -11,7 +11,7 @@ AuthIdentityWatcher::AuthIdentityWatcher(platform::rpc::AuthSessionManager& sess
     listenerId_ = sessionManager_.addListener([this] { sessionChanged(); });
 }
 
-AuthIdentityWatcher::~AuthIdentityWatcher() { sessionManager_.removeListener(listenerId_); }
+AuthIdentityWatcher::~AuthIdentityWatcher() = default;
 
 std::optional<QString> AuthIdentityWatcher::identityKey(const platform::rpc::AuthSessionManager& sessionManager) {
     const auto& grant = sessionManager.currentGrant();

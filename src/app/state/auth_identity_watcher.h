@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/state/subscription.h"
+
 #include <QString>
 
 #include <functional>
@@ -29,7 +31,7 @@ private:
     platform::rpc::AuthSessionManager& sessionManager_;
     std::function<void()> onChanged_;
     std::optional<QString> lastKey_;
-    int listenerId_ = -1;
+    platform::state::Subscription listenerId_;
 };
 
 }  // namespace app::state

@@ -8,7 +8,7 @@ namespace app::state {
 // The one server client of the run, owned by start-up; the root container
 // overrides this with it.
 inline const platform::state::Provider<app::server::ServerClient*> clientProvider =
-    rootProvider<app::server::ServerClient*>(QStringLiteral("clientProvider"));
+    rootProvider<app::server::ServerClient*>("clientProvider");
 
 // The client through the notifier's own container, without subscribing.
 template <class Notifier>

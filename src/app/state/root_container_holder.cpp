@@ -1,7 +1,7 @@
 #include "app/state/root_container_holder.h"
 
-#include "app/config/app_config_provider.h"
 #include "app/server/server_client.h"
+#include "app/state/app_config_provider.h"
 #include "app/state/auth_identity_watcher.h"
 #include "app/state/client_provider.h"
 #include "platform/async/microtask.h"
@@ -42,20 +42,14 @@ std::unique_ptr<platform::state::Container> RootContainerHolder::createContainer
     return std::make_unique<platform::state::Container>(overrides());
 }
 
-int RootContainerHolder::addListener(Listener listener) {
-    const int id = nextListenerId_++;
-    listeners_.emplace(id, std::move(listener));
-    return id;
+platform::state::Subscription RootContainerHolder::addListener(Listener listener) {
+    return listeners_.add(std::move(listener));
 }
-
-void RootContainerHolder::removeListener(int id) { listeners_.erase(id); }
 
 void RootContainerHolder::reset() {
     std::shared_ptr<platform::state::Container> old(current_.release());
     current_ = createContainer();
-    // A listener may remove itself while being told.
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) listener(*current_);
+    listeners_.notify(*current_);
     platform::async::scheduleMicrotask([old] {
         try {
             old->dispose();

@@ -2,9 +2,9 @@
 
 #include "app/config/app_config.h"
 #include "platform/state/container.h"
+#include "platform/state/observer_list.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,9 +32,9 @@ public:
     [[nodiscard]] const app::config::AppConfig& config() const { return config_; }
     [[nodiscard]] app::server::ServerClient& client() const { return client_; }
 
-    // Told with the new container each time it is replaced.
-    int addListener(Listener listener);
-    void removeListener(int id);
+    // Told with the new container each time it is replaced, until the
+    // subscription closes.
+    [[nodiscard]] platform::state::Subscription addListener(Listener listener);
 
     // A fresh container becomes current at once; the old one is disposed in
     // a microtask, after the work that asked for the reset.
@@ -52,8 +52,7 @@ private:
     app::config::AppConfig config_;
     app::server::ServerClient& client_;
     std::unique_ptr<platform::state::Container> current_;
-    std::map<int, Listener> listeners_;
-    int nextListenerId_ = 0;
+    platform::state::ObserverList<platform::state::Container&> listeners_;
     std::unique_ptr<AuthIdentityWatcher> identityWatcher_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "app/version/app_version.h"
 #include "platform/state/future_provider.h"
 
@@ -11,6 +12,7 @@ namespace app::version {
 // refresh invalidates it, so a changed application version is read again.
 inline const platform::state::FutureProvider<QString> appVersionProvider{
     QStringLiteral("appVersionProvider"),
-    [](platform::state::Ref&) -> QCoro::Task<QString> { co_return currentAppVersion(); }};
+    [](platform::state::Ref&) -> QCoro::Task<QString> { co_return currentAppVersion(); },
+    app::state::catalogueOptions("appVersionProvider")};
 
 }  // namespace app::version

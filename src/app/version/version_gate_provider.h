@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "app/version/version_gate.h"
 #include "app/version/version_policy.h"
 #include "platform/state/async_notifier.h"
@@ -25,7 +26,7 @@ public:
 };
 
 inline const platform::state::NotifierProvider<VersionPolicyRefresh> versionPolicyRefreshProvider{
-    QStringLiteral("versionPolicyRefreshProvider")};
+    QStringLiteral("versionPolicyRefreshProvider"), app::state::catalogueOptions("versionPolicyRefreshProvider")};
 
 // The policy in force: the refreshed one when there is one, else the run's
 // configuration's. Watches both, so a build that calls it is computed again
@@ -45,7 +46,7 @@ public:
 };
 
 inline const platform::state::AsyncNotifierProvider<VersionGate> versionGateProvider{
-    QStringLiteral("versionGateProvider")};
+    QStringLiteral("versionGateProvider"), app::state::catalogueOptions("versionGateProvider")};
 
 // Starts the gate's refresh in `container` without waiting for it, as a
 // return to the foreground does; a failure goes to the unhandled-error sink.

@@ -25,4 +25,6 @@ void reportSilently(const QString& label, std::exception_ptr error) {
 
 void setSilentReportHandler(SilentReportHandler handler) { content::format::handler() = std::move(handler); }
 
+bool hasSilentReportHandler() { return static_cast<bool>(handler()); }
+
 }  // namespace content::format

@@ -17,5 +17,6 @@ void reportSilently(const QString& label, std::exception_ptr error);
 // Replaces the handler; an empty function restores the default, which writes
 // one debug line with the label and the error's text.
 void setSilentReportHandler(SilentReportHandler handler);
+[[nodiscard]] bool hasSilentReportHandler();
 
 }  // namespace content::format

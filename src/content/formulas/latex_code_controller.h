@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/state/observer_list.h"
+
 #include <QString>
 
-#include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace content::formulas {
 
@@ -20,8 +20,8 @@ public:
     // Tells the listeners when the text changed.
     void setText(const QString& text);
 
-    std::uint64_t addListener(Listener listener);
-    void removeListener(std::uint64_t id);
+    // Told of each change until the subscription closes; none after dispose().
+    [[nodiscard]] platform::state::Subscription addListener(Listener listener);
 
     void dispose();
     [[nodiscard]] bool isDisposed() const { return disposed_; }
@@ -29,8 +29,7 @@ public:
 private:
     QString text_;
     bool disposed_ = false;
-    std::uint64_t nextId_ = 1;
-    std::vector<std::pair<std::uint64_t, Listener>> listeners_;
+    platform::state::ObserverList<> listeners_;
 };
 
 }  // namespace content::formulas

@@ -16,6 +16,8 @@ ShowMathInputDialog& registered() {
 
 void registerShowMathInputDialog(ShowMathInputDialog show) { registered() = std::move(show); }
 
+bool hasMathInputDialog() { return static_cast<bool>(registered()); }
+
 QCoro::Task<> showMathInputDialog(QWidget* context, RichTextControllerPtr controller, MathInputDialogRequest request) {
     const auto show = registered();
     if (!show) throw platform::StateError(QStringLiteral("No formula dialog is registered (showMathInputDialog)."));

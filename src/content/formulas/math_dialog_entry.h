@@ -28,6 +28,7 @@ using ShowMathInputDialog =
 
 // Installs the dialog layer's entry (an empty function removes it).
 void registerShowMathInputDialog(ShowMathInputDialog show);
+[[nodiscard]] bool hasMathInputDialog();
 
 // Through the registered entry; fails with platform::StateError when none is.
 [[nodiscard]] QCoro::Task<> showMathInputDialog(QWidget* context, RichTextControllerPtr controller,

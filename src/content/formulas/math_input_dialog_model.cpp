@@ -63,20 +63,11 @@ MathInputDialogController& MathInputDialogModel::notifier() const {
     return *container_.read(mathInputDialogControllerProvider(args_).notifier());
 }
 
-std::uint64_t MathInputDialogModel::addChangeListener(std::function<void()> listener) {
-    const auto id = nextListener_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
+platform::state::Subscription MathInputDialogModel::addChangeListener(std::function<void()> listener) {
+    return listeners_.add(std::move(listener));
 }
 
-void MathInputDialogModel::removeChangeListener(std::uint64_t id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void MathInputDialogModel::notifyChanged() {
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) listener();
-}
+void MathInputDialogModel::notifyChanged() { listeners_.notify(); }
 
 bool MathInputDialogModel::isEditForm() const {
     return (request_.latex && !request_.latex->isEmpty()) || request_.visual.has_value();
@@ -208,7 +199,7 @@ void MathInputDialogModel::close() {
     if (closed_) return;
     closed_ = true;
     if (visual_) {
-        visual_->removeVersionListener(versionListener_);
+        versionListener_.close();
         visual_->close();
     }
     code_->dispose();

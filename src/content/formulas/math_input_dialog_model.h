@@ -5,7 +5,7 @@
 #include "content/formulas/math_input_submission.h"
 #include "content/formulas/math_level_focus.h"
 #include "content/formulas/math_visual_editor.h"
-#include "platform/state/subscription.h"
+#include "platform/state/observer_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,8 +77,7 @@ public:
 
     // Called whenever what the dialog shows may have changed: its state, the
     // builder's version (and so the code text), or its closing.
-    std::uint64_t addChangeListener(std::function<void()> listener);
-    void removeChangeListener(std::uint64_t id);
+    [[nodiscard]] platform::state::Subscription addChangeListener(std::function<void()> listener);
 
     // Title and buttons: the edit form when a LaTeX or a visual tree came in.
     [[nodiscard]] bool isEditForm() const;
@@ -150,10 +149,9 @@ private:
     std::optional<platform::state::Subscription> watch_;
     std::shared_ptr<LatexCodeController> code_;
     std::shared_ptr<MathVisualEditor> visual_;
-    std::uint64_t versionListener_ = 0;
+    platform::state::Subscription versionListener_;
     bool closed_ = false;
-    std::uint64_t nextListener_ = 1;
-    std::vector<std::pair<std::uint64_t, std::function<void()>>> listeners_;
+    platform::state::ObserverList<> listeners_;
 };
 
 }  // namespace content::formulas

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "platform/json/json.h"
 #include "platform/state/state.h"
 #include "platform/state/value_semantics.h"
@@ -60,8 +61,8 @@ public:
 
 // One member per dialog's arguments; it goes when the dialog stops watching.
 inline const auto mathInputDialogControllerProvider =
-    platform::state::notifierFamily<MathInputDialogController>("mathInputDialogControllerProvider",
-                                                                platform::state::kAutoDispose);
+    platform::state::notifierFamily<MathInputDialogController>(
+        "mathInputDialogControllerProvider", app::state::catalogueOptions("mathInputDialogControllerProvider"));
 
 }  // namespace content::formulas
 

@@ -63,7 +63,7 @@ MathVisualEditor::MathVisualEditor(std::shared_ptr<LatexCodeController> code, st
 }
 
 MathVisualEditor::~MathVisualEditor() {
-    if (code_) code_->removeListener(codeListener_);
+    codeListener_.close();
     if (levelController_ && !levelController_->isDisposed()) levelController_->dispose();
 }
 
@@ -106,20 +106,13 @@ MathStructuredElementPtr MathVisualEditor::currentElement() const {
     return element ? *element : nullptr;
 }
 
-std::uint64_t MathVisualEditor::addVersionListener(std::function<void()> listener) {
-    const auto id = nextVersionListener_++;
-    versionListeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void MathVisualEditor::removeVersionListener(std::uint64_t id) {
-    std::erase_if(versionListeners_, [id](const auto& entry) { return entry.first == id; });
+platform::state::Subscription MathVisualEditor::addVersionListener(std::function<void()> listener) {
+    return versionListeners_.add(std::move(listener));
 }
 
 void MathVisualEditor::bumpVersion() {
     ++version_;
-    const auto listeners = versionListeners_;
-    for (const auto& [id, listener] : listeners) listener();
+    versionListeners_.notify();
 }
 
 void MathVisualEditor::loadSlotIntoLevel(const MathSlotPtr& slot) {
@@ -359,9 +352,9 @@ void MathVisualEditor::close() {
     if (closed_) return;
     closed_ = true;
     pendingSync_.cancel();
-    if (code_) code_->removeListener(codeListener_);
+    codeListener_.close();
     if (ready_) {
-        levelController_->removeListener(levelListener_);
+        levelListener_.close();
         levelController_->dispose();
     }
     versionListeners_.clear();

@@ -5,6 +5,7 @@
 #include "content/formulas/math_level_focus.h"
 #include "platform/async/timer.h"
 #include "platform/json/json.h"
+#include "platform/state/observer_list.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,8 +63,7 @@ public:
     [[nodiscard]] bool hasPendingSync() const { return pendingSync_.isActive(); }
 
     // Called after every raise of the version.
-    std::uint64_t addVersionListener(std::function<void()> listener);
-    void removeVersionListener(std::uint64_t id);
+    [[nodiscard]] platform::state::Subscription addVersionListener(std::function<void()> listener);
 
     void bumpVersion();
     void loadSlotIntoLevel(const MathSlotPtr& slot);
@@ -119,8 +119,8 @@ private:
     std::vector<MathPathEntry> path_;
     QStringList pathLabels_;
     std::shared_ptr<platform::richtext::RichTextController> levelController_;
-    std::uint64_t levelListener_ = 0;
-    std::uint64_t codeListener_ = 0;
+    platform::state::Subscription levelListener_;
+    platform::state::Subscription codeListener_;
     int version_ = 0;
     platform::async::OneShotTimer pendingSync_;
     quint32 lastFingerprint_ = 0;
@@ -128,8 +128,7 @@ private:
     bool ready_ = false;
     bool initialised_ = false;
     bool closed_ = false;
-    std::uint64_t nextVersionListener_ = 1;
-    std::vector<std::pair<std::uint64_t, std::function<void()>>> versionListeners_;
+    platform::state::ObserverList<> versionListeners_;
 };
 
 // Makes the builder and runs its one-time set-up: the root read from the

@@ -43,11 +43,4 @@ std::vector<InlineSpan> inlineSpansOf(const QString& stored, const QFont& style)
 
 RichInlineText::RichInlineText(const QString& stored, const QFont& style) : text_(inlineSpansOf(stored, style)) {}
 
-std::shared_ptr<const mindmap::cards::RichTitle> RichInlineTitleRenderer::prepare(const QString& stored,
-                                                                                  const QFont& font) {
-    return std::make_shared<RichInlineText>(stored, font);
-}
-
-void registerRichInlineTitles() { mindmap::cards::registerRichTitleRenderer(std::make_shared<RichInlineTitleRenderer>()); }
-
 }  // namespace content::toolbar

@@ -51,4 +51,10 @@ void setUnhandledErrorSink(UnhandledErrorSink sink) {
     slot.sink = std::move(sink);
 }
 
+bool hasUnhandledErrorSink() {
+    auto& slot = sinkSlot();
+    const std::lock_guard lock(slot.mutex);
+    return static_cast<bool>(slot.sink);
+}
+
 }  // namespace platform::async

@@ -19,6 +19,7 @@ void reportUnhandledError(std::exception_ptr error, const QString& context = {})
 // Replaces the sink. An empty function puts the default back: one debug line
 // with the error text and, for a platform::Failure, its stack trace.
 void setUnhandledErrorSink(UnhandledErrorSink sink);
+[[nodiscard]] bool hasUnhandledErrorSink();
 
 namespace detail {
 template <class T>

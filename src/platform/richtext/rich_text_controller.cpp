@@ -80,30 +80,12 @@ void RichTextController::updateSelection(Selection selection) {
     notify(ControllerChange{Delta(), selection_});
 }
 
-RichTextController::ListenerId RichTextController::addListener(Listener listener) {
-    const ListenerId id = nextListenerId_++;
-    if (!disposed_) listeners_.emplace_back(id, std::move(listener));
-    return id;
+platform::state::Subscription RichTextController::addListener(Listener listener) {
+    if (disposed_) return {};
+    return listeners_.add(std::move(listener));
 }
 
-void RichTextController::removeListener(ListenerId id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void RichTextController::notify(const ControllerChange& change) {
-    // A listener may add or remove listeners: walk a copy of the ids and skip
-    // those removed meanwhile.
-    std::vector<ListenerId> ids;
-    ids.reserve(listeners_.size());
-    for (const auto& entry : listeners_) ids.push_back(entry.first);
-    for (const ListenerId id : ids) {
-        const auto it = std::find_if(listeners_.begin(), listeners_.end(),
-                                     [id](const auto& entry) { return entry.first == id; });
-        if (it == listeners_.end()) continue;
-        const Listener listener = it->second;
-        listener(change);
-    }
-}
+void RichTextController::notify(const ControllerChange& change) { listeners_.notify(change); }
 
 void RichTextController::dispose() {
     disposed_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/delta.h"
 #include "platform/richtext/selection.h"
+#include "platform/state/observer_list.h"
 
 #include <QString>
 
@@ -33,7 +34,6 @@ struct ControllerChange {
 class RichTextController : public std::enable_shared_from_this<RichTextController> {
 public:
     using Listener = std::function<void(const ControllerChange&)>;
-    using ListenerId = std::uint64_t;
 
     // A document that is not all inserts throws platform::ArgumentError; one
     // not ending in "\n" gets one. The selection is clamped into the document.
@@ -65,8 +65,8 @@ public:
     // stays invalid (no selection).
     void updateSelection(Selection selection);
 
-    ListenerId addListener(Listener listener);
-    void removeListener(ListenerId id);
+    // Told of each change until the subscription closes; none after dispose().
+    [[nodiscard]] platform::state::Subscription addListener(Listener listener);
 
     // Per-controller attachments: values owned by the controller under a name
     // and destroyed with it. Asking for a name under another type is a
@@ -115,8 +115,7 @@ private:
     Selection selection_;
     bool readOnly_ = false;
     bool disposed_ = false;
-    ListenerId nextListenerId_ = 1;
-    std::vector<std::pair<ListenerId, Listener>> listeners_;
+    platform::state::ObserverList<const ControllerChange&> listeners_;
     std::map<QString, Attachment> attachments_;
 };
 

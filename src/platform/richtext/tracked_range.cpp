@@ -3,7 +3,7 @@
 namespace platform::richtext {
 
 TrackedRange::TrackedRange(const std::shared_ptr<RichTextController>& controller, qint64 start, qint64 end)
-    : controller_(controller), state_(std::make_shared<State>(State{start, end})) {
+    : state_(std::make_shared<State>(State{start, end})) {
     listener_ = controller->addListener([state = state_](const ControllerChange& change) {
         if (change.change.isEmpty()) return;
         // An insert at the start goes before the range, one at the end after it.
@@ -12,8 +12,6 @@ TrackedRange::TrackedRange(const std::shared_ptr<RichTextController>& controller
     });
 }
 
-TrackedRange::~TrackedRange() {
-    if (const auto controller = controller_.lock()) controller->removeListener(listener_);
-}
+TrackedRange::~TrackedRange() = default;
 
 }  // namespace platform::richtext

@@ -24,9 +24,8 @@ private:
         qint64 start;
         qint64 end;
     };
-    std::weak_ptr<RichTextController> controller_;
     std::shared_ptr<State> state_;
-    RichTextController::ListenerId listener_ = 0;
+    platform::state::Subscription listener_;
 };
 
 }  // namespace platform::richtext

@@ -43,21 +43,10 @@ std::optional<protocol::Uuid> AuthSessionManager::authUserId() const {
 
 void AuthSessionManager::setCurrent(Grant grant) { grant_ = std::move(grant); }
 
-void AuthSessionManager::notifyListeners() {
-    // A listener may add or remove listeners; this round goes to those
-    // registered when it began.
-    const auto listeners = listeners_;
-    for (const auto& [id, listener] : listeners) listener();
-}
+void AuthSessionManager::notifyListeners() { listeners_.notify(); }
 
-int AuthSessionManager::addListener(Listener listener) {
-    const int id = nextListenerId_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void AuthSessionManager::removeListener(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+platform::state::Subscription AuthSessionManager::addListener(Listener listener) {
+    return listeners_.add(std::move(listener));
 }
 
 QCoro::Task<> AuthSessionManager::updateSignedInUser(Grant grant) {

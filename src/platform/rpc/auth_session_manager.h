@@ -2,6 +2,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/rpc/auth_key_provider.h"
+#include "platform/state/observer_list.h"
 #include "protocol/modules/auth_core/auth_records.h"
 #include "protocol/uuid.h"
 
@@ -87,9 +88,9 @@ public:
     // The auth core module caller; a StateError before attach.
     [[nodiscard]] AuthModuleCaller& caller() const;
 
-    // Listeners are told synchronously, in registration order.
-    int addListener(Listener listener);
-    void removeListener(int id);
+    // Listeners are told synchronously, in registration order, until the
+    // subscription closes.
+    [[nodiscard]] platform::state::Subscription addListener(Listener listener);
 
     // The key provider of the current grant's strategy.
     QCoro::Task<std::optional<QString>> authorizationHeader() override;
@@ -106,8 +107,7 @@ private:
     QString storageKey_;
     Grant grant_;
     AuthModuleCaller* caller_ = nullptr;
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextListenerId_ = 1;
+    platform::state::ObserverList<> listeners_;
 };
 
 }  // namespace platform::rpc

@@ -26,17 +26,6 @@ public:
     using Base::Base;
     using Base::overrideWith;
 
-    // A provider that has no value of its own: the root container gives it
-    // one by an override. Reading it in a container without that override
-    // throws a StateError that names it.
-    [[nodiscard]] static Provider root(QString name) {
-        return Provider(std::move(name), [](Ref& ref) -> T {
-            throw StateError(QStringLiteral("%1 has no value in this container: it must be overridden in the root "
-                                            "container.")
-                                 .arg(ref.providerName()));
-        });
-    }
-
     [[nodiscard]] Override overrideWithValue(T value) const {
         return this->overrideWith([value = std::move(value)](Ref&) { return value; });
     }

@@ -2,6 +2,8 @@
 
 #include "platform/state/container_core.h"
 
+#include <utility>
+
 namespace platform::state {
 
 Subscription::Subscription(std::weak_ptr<detail::ElementBase> element, std::shared_ptr<detail::ListenerBase> listener)
@@ -12,11 +14,15 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
         close();
         element_ = std::move(other.element_);
         listener_ = std::move(other.listener_);
+        observers_ = std::move(other.observers_);
+        id_ = std::exchange(other.id_, 0);
     }
     return *this;
 }
 
 void Subscription::close() {
+    if (const auto observers = std::exchange(observers_, std::weak_ptr<detail::ObserverSlots>()).lock())
+        observers->remove(id_);
     auto listener = std::move(listener_);
     listener_.reset();
     if (!listener || !listener->active) return;
@@ -27,6 +33,7 @@ void Subscription::close() {
 }
 
 bool Subscription::isActive() const {
+    if (const auto observers = observers_.lock()) return observers->contains(id_);
     if (!listener_ || !listener_->active) return false;
     const auto element = element_.lock();
     return element && !element->isDisposed();

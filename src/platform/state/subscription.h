@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace platform::state {
 
@@ -9,15 +10,26 @@ namespace detail {
 class ContainerCore;
 class ElementBase;
 class ListenerBase;
+
+// The side of an ObserverList that its subscriptions close.
+class ObserverSlots {
+public:
+    virtual ~ObserverSlots() = default;
+    virtual void remove(std::uint64_t id) = 0;
+    [[nodiscard]] virtual bool contains(std::uint64_t id) const = 0;
+};
 }  // namespace detail
 
-// A listening to one provider. Closing it, or destroying it, stops the
-// callbacks; an auto-dispose state that loses its last listener goes at the
-// end of the event. Safe to close after the container was disposed.
+// A listening to one provider, or to one ObserverList. Closing it, or
+// destroying it, stops the callbacks; an auto-dispose state that loses its
+// last listener goes at the end of the event. Safe to close after the
+// container (or the list's owner) is gone.
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
     Subscription(std::weak_ptr<detail::ElementBase> element, std::shared_ptr<detail::ListenerBase> listener);
+    Subscription(std::weak_ptr<detail::ObserverSlots> observers, std::uint64_t id)
+        : observers_(std::move(observers)), id_(id) {}
     Subscription(Subscription&& other) noexcept = default;
     Subscription& operator=(Subscription&& other) noexcept;
     Subscription(const Subscription&) = delete;
@@ -30,6 +42,8 @@ public:
 private:
     std::weak_ptr<detail::ElementBase> element_;
     std::shared_ptr<detail::ListenerBase> listener_;
+    std::weak_ptr<detail::ObserverSlots> observers_;
+    std::uint64_t id_ = 0;
 };
 
 // Keeps an auto-dispose state alive until closed, or until that state is

@@ -44,4 +44,6 @@ std::shared_ptr<const editor::SolutionFlowLogic> registerSolutionFlowModel() {
     return editor::registerSolutionFlowLogic(std::make_shared<SolutionFlowModelLogic>());
 }
 
+void installSolutionFlowModel() { registerSolutionFlowModel(); }
+
 }  // namespace solution_flow::model

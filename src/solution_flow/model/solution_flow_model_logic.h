@@ -5,7 +5,7 @@
 #include <memory>
 
 // The editing session's solution-flow interface, answered by this model.
-// The program's start-up calls registerSolutionFlowModel() once.
+// The program's start-up calls installSolutionFlowModel() once.
 namespace solution_flow::model {
 
 class SolutionFlowModelLogic final : public editor::SolutionFlowLogic {
@@ -26,5 +26,7 @@ public:
 // Installs SolutionFlowModelLogic as the session's solution-flow logic and
 // gives back what was installed before.
 std::shared_ptr<const editor::SolutionFlowLogic> registerSolutionFlowModel();
+// The same, at start-up.
+void installSolutionFlowModel();
 
 }  // namespace solution_flow::model

@@ -2,7 +2,6 @@
 // a sheet, into a temporary directory (and into $LORVAN_RENDER_DIR when set,
 // for a person to look at). Checks that each picture holds the theme's
 // background and more than it.
-#include "app/config/app_config_provider.h"
 #include "app/dialogs/provider_scope.h"
 #include "app/dialogs/report_error.h"
 #include "app/dialogs/ui_pump.h"
@@ -17,6 +16,7 @@
 #include "app/shell/soft_update_banner.h"
 #include "app/shell/update_launcher.h"
 #include "app/shell/update_required_page.h"
+#include "app/state/app_config_provider.h"
 #include "app/version/version_gate_provider.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/config/app_config_provider.h"
 #include "app/router/app_router_provider.h"
 #include "app/router/sign_in_status.h"
 #include "app/server/create_server_client.h"
+#include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
 #include "app/version/version_gate_provider.h"
 #include "platform/async/frame_scheduler.h"

@@ -124,14 +124,14 @@ class SecureSession : public server_testing::ServerClientTest {};
 
 TEST_F(SecureSession, TakingAGrantStoresItMakesItCurrentThenTellsTheListenersInOrder) {
     QStringList heard;
-    const int first = session().addListener([&] { heard << "first:" + session().currentGrant()->token; });
-    const int second = session().addListener([&] { heard << "second:" + QString::number(store->values().size()); });
+    auto first = session().addListener([&] { heard << "first:" + session().currentGrant()->token; });
+    auto second = session().addListener([&] { heard << "second:" + QString::number(store->values().size()); });
     const Grant grant = makeGrant("access-1", "refresh-1", 3600s);
     signIn(grant);
     EXPECT_EQ(heard, (QStringList{"first:access-1", "second:1"}));
     EXPECT_EQ(session().authUserId(), server_testing::kUserA);
-    session().removeListener(first);
-    session().removeListener(second);
+    first.close();
+    second.close();
 
     // What is stored reads back as the same grant.
     testing_support::awaitTask(session().restore());

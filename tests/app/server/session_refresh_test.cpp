@@ -27,7 +27,7 @@ protected:
             wasSignedIn = session().isSignedIn();
         });
     }
-    void TearDown() override { session().removeListener(listener); }
+    void TearDown() override { listener.close(); }
 
     // The server takes only `token`, and renews the refresh token `refresh`
     // with `fresh` (any other refresh token is refused).
@@ -45,7 +45,7 @@ protected:
 
     static int statusOf(QCoro::Task<std::int64_t> call) { return testing_support::rpcFailureStatus(std::move(call)); }
 
-    int listener = 0;
+    platform::state::Subscription listener;
     bool wasSignedIn = false;
     int signOuts = 0;
 };

@@ -1,4 +1,3 @@
-#include "app/config/app_config_provider.h"
 #include "app/dialogs/ui_pump.h"
 #include "app/shell/app_resume_watcher.h"
 #include "app/shell/landscape_notice.h"
@@ -6,6 +5,7 @@
 #include "app/shell/soft_update_banner.h"
 #include "app/shell/update_launcher.h"
 #include "app/shell/update_required_page.h"
+#include "app/state/app_config_provider.h"
 #include "app/version/resume_watcher.h"
 #include "app/version/version_gate_provider.h"
 #include "platform/core/failure.h"

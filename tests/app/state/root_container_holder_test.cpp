@@ -1,7 +1,7 @@
 #include "app/state/root_container_holder.h"
 
-#include "app/config/app_config_provider.h"
 #include "app/server/create_server_client.h"
+#include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
 #include "platform/async/microtask.h"
 #include "platform/rpc/auth_session_manager.h"
@@ -72,7 +72,7 @@ TEST_F(RootContainerHolderTest, ContainerHoldsTheClientAndConfiguration) {
 TEST_F(RootContainerHolderTest, IdentityChangesReplaceTheContainerAndRefreshesDoNot) {
     int replaced = 0;
     int hooks = 0;
-    (void)holder->addListener([&](Container&) { ++replaced; });
+    const auto listening = holder->addListener([&](Container&) { ++replaced; });
     const int hook = app::state::addIdentityChangeHook([&] {
         EXPECT_EQ(replaced, hooks);  // hooks run before the reset
         ++hooks;

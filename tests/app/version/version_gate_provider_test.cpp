@@ -1,7 +1,7 @@
 #include "app/version/version_gate_provider.h"
 
-#include "app/config/app_config_provider.h"
 #include "app/config/config_loading.h"
+#include "app/state/app_config_provider.h"
 #include "app/version/app_version_provider.h"
 #include "app/version/resume_watcher.h"
 #include "platform/async/completion.h"

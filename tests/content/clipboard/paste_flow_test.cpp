@@ -434,7 +434,7 @@ TEST_F(FakePasteFlow, LinksSurviveOnlyWhenAllowedOnEveryPath) {
 TEST_F(FakePasteFlow, AFailureInsideTheHookIsTracedCountedOutAndPassedOn) {
     bridge.contents = {QStringLiteral("a [[math:x]]"), std::nullopt, std::nullopt};
     auto controller = editor();
-    controller->addListener([](const platform::richtext::ControllerChange& change) {
+    const auto refusing = controller->addListener([](const platform::richtext::ControllerChange& change) {
         if (!change.change.isEmpty()) throw platform::StateError(QStringLiteral("a view refused the change"));
     });
     EXPECT_FALSE(paste(controller));

@@ -25,7 +25,7 @@ class MathInputDialogTest : public testing_formulas::FormulaTimeTest {
 protected:
     std::shared_ptr<MathInputDialogModel> open(MathInputDialogRequest request = {}) {
         auto model = MathInputDialogModel::open(container, document, std::move(request));
-        model->addChangeListener([this] { ++changes; });
+        listening.push_back(model->addChangeListener([this] { ++changes; }));
         return model;
     }
 
@@ -33,6 +33,7 @@ protected:
     std::shared_ptr<RichTextController> document =
         RichTextController::create(Delta().insert("ab\n"), Selection::collapsed(1));
     int changes = 0;
+    std::vector<platform::state::Subscription> listening;
 };
 
 TEST_F(MathInputDialogTest, OpeningEmptyInsertsAnEmptyVisualFormula) {

@@ -29,7 +29,7 @@ protected:
     std::shared_ptr<MathVisualEditor> make(std::optional<QString> latex = std::nullopt,
                                            std::optional<Json> visual = std::nullopt) {
         auto editor = createMathVisualEditor(code, latex, visual, focus);
-        editor->addVersionListener([this] { ++versionCalls; });
+        listening.push_back(editor->addVersionListener([this] { ++versionCalls; }));
         return editor;
     }
     // Inserts a template at the caret and lets the sync run.
@@ -43,6 +43,7 @@ protected:
     std::shared_ptr<LatexCodeController> code = std::make_shared<LatexCodeController>();
     std::shared_ptr<testing_formulas::RecordingFocus> focus = std::make_shared<testing_formulas::RecordingFocus>();
     int versionCalls = 0;
+    std::vector<platform::state::Subscription> listening;
 };
 
 TEST_F(MathVisualEditorTest, SetUpTakesTheStoredTreeAndTheLatex) {

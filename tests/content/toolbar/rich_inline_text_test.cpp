@@ -5,7 +5,6 @@
 #include "content/toolbar/rich_inline_text.h"
 #include "platform/json/json.h"
 #include "platform/richtext/delta.h"
-#include "spectrum_editor/views/mindmap/cards/rich_title.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -81,15 +80,6 @@ TEST(RichInlineText, TitlesWithFormulasMeasureAndCutToOneLine) {
     EXPECT_EQ(RichInlineText(QStringLiteral("周期 [[math:T%3D2%5Cpi]]"), baseFont()).shownText(std::nullopt, 1),
               QStringLiteral("周期 \uFFFC"));
     EXPECT_EQ(RichInlineText(QStringLiteral("<b>x</b>"), baseFont()).shownText(std::nullopt, 1), QStringLiteral("<b>x</b>"));
-}
-
-TEST(RichInlineText, TheRendererRegistersAsTheCardsTitles) {
-    registerRichInlineTitles();
-    const auto title = mindmap::cards::richTitleRenderer().prepare(QStringLiteral(R"([{"insert":{"math":"x"}}])"), baseFont());
-    EXPECT_NE(dynamic_cast<const RichInlineText*>(title.get()), nullptr);
-    mindmap::cards::registerRichTitleRenderer(nullptr);
-    const auto plain = mindmap::cards::richTitleRenderer().prepare(QStringLiteral("x"), baseFont());
-    EXPECT_EQ(dynamic_cast<const RichInlineText*>(plain.get()), nullptr);
 }
 
 TEST(UiInlineSpanText, LinesWrapCutAndBreakByTheirRules) {

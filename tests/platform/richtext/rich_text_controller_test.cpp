@@ -30,7 +30,7 @@ TEST(RichTextController, KeepsADocumentEndingInALineBreak) {
 TEST(RichTextController, ReplacesAllOrNothingAndTellsListeners) {
     auto controller = controllerOf("hello world", Selection::collapsed(0));
     std::vector<ControllerChange> seen;
-    controller->addListener([&](const ControllerChange& change) { seen.push_back(change); });
+    const auto listening = controller->addListener([&](const ControllerChange& change) { seen.push_back(change); });
 
     controller->replace(6, 5, Delta().insert("there", Json{{"bold", true}}));
     EXPECT_EQ(controller->document().toJson(),
@@ -72,12 +72,12 @@ TEST(RichTextController, ListenersMayLeaveWhileBeingTold) {
     auto controller = controllerOf("a");
     int first = 0;
     int second = 0;
-    RichTextController::ListenerId secondId = 0;
-    controller->addListener([&](const ControllerChange&) {
+    platform::state::Subscription secondListener;
+    const auto firstListener = controller->addListener([&](const ControllerChange&) {
         ++first;
-        controller->removeListener(secondId);
+        secondListener.close();
     });
-    secondId = controller->addListener([&](const ControllerChange&) { ++second; });
+    secondListener = controller->addListener([&](const ControllerChange&) { ++second; });
     controller->updateSelection(Selection::collapsed(1));
     controller->updateSelection(Selection::collapsed(1));  // unchanged: nobody is told
     EXPECT_EQ(first, 1);
@@ -103,7 +103,7 @@ TEST(RichTextController, AttachmentsLiveWithTheControllerAndCheckTheirType) {
 TEST(RichTextController, DisposeDropsListenersAndAttachmentsAndRefusesEdits) {
     auto controller = controllerOf("a");
     int told = 0;
-    controller->addListener([&](const ControllerChange&) { ++told; });
+    const auto listening = controller->addListener([&](const ControllerChange&) { ++told; });
     controller->attach("name", QString("x"));
     controller->dispose();
     EXPECT_TRUE(controller->isDisposed());

@@ -142,26 +142,17 @@ TEST_F(StateFamilyTest, ErrorsNameTheMember) {
     }
 }
 
-// --- overrides and root providers ---
+// --- overrides ---
 
 struct Client {
     QString address;
 };
-inline const auto clientProvider = Provider<std::shared_ptr<Client>>::root("clientProvider");
+// Has a value only where a container overrides it.
+inline const Provider<std::shared_ptr<Client>> clientProvider{
+    "clientProvider", [](Ref&) -> std::shared_ptr<Client> { throw StateError(QStringLiteral("no client here")); }};
 inline const Provider<QString> addressProvider{"addressProvider",
                                                [](Ref& ref) { return ref.watch(clientProvider)->address; }};
 inline const FutureProvider<int> answerProvider{"answerProvider", [](Ref&) -> QCoro::Task<int> { co_return 1; }};
-
-TEST_F(StateFamilyTest, ARootProviderWithoutItsOverrideFailsNamingIt) {
-    Container container;
-    try {
-        (void)container.read(addressProvider);
-        FAIL() << "no error for the missing root value";
-    } catch (const StateError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("clientProvider"))) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("overridden")));
-    }
-}
 
 TEST_F(StateFamilyTest, OverridesReplaceValuesBuildsAndWholeFamiliesPerContainer) {
     const auto client = std::make_shared<Client>(Client{QStringLiteral("https://example.test/")});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "platform/state/notifier.h"
 
 namespace editor {
@@ -13,6 +14,6 @@ public:
 };
 
 inline const platform::state::NotifierProvider<ShowNodeIndexNotifier> showNodeIndexProvider{
-    QStringLiteral("showNodeIndexProvider")};
+    QStringLiteral("showNodeIndexProvider"), app::state::catalogueOptions("showNodeIndexProvider")};
 
 }  // namespace editor

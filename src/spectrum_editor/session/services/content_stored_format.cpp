@@ -43,4 +43,6 @@ QString ContentStoredFormat::rewriteMediaEmbedsInDeltaJson(const QString& text, 
 
 QString ContentStoredFormat::emptyDeltaJson() const { return format::emptyDeltaJson(); }
 
+void installContentStoredFormat() { registerStoredFormat(std::make_shared<ContentStoredFormat>()); }
+
 }  // namespace editor

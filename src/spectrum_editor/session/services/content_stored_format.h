@@ -21,4 +21,7 @@ public:
     [[nodiscard]] QString emptyDeltaJson() const override;
 };
 
+// Registers ContentStoredFormat as the edit model's stored format.
+void installContentStoredFormat();
+
 }  // namespace editor

@@ -45,4 +45,6 @@ RichTitleRenderer& richTitleRenderer() {
 
 void registerRichTitleRenderer(std::shared_ptr<RichTitleRenderer> renderer) { registered() = std::move(renderer); }
 
+bool hasRichTitleRenderer() { return registered() != nullptr; }
+
 }  // namespace mindmap::cards

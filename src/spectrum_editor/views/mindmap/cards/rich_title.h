@@ -26,11 +26,9 @@ public:
     virtual void paint(QPainter& painter, const QRectF& rect, int maxLines, const QColor& color) const = 0;
 };
 
-// Prepares stored rich texts for display. The cards cannot read the stored
-// format themselves (it belongs to the rich-content library, which builds on
-// these views), so the program registers the rich-content implementation at
-// start-up and the tests register it too. Until then titles show as plain
-// text, exactly as stored.
+// Prepares stored rich texts for display. Until installRichInlineTitles()
+// registers the rich content's inline text (rich_inline_titles.h), titles
+// show as plain text, exactly as stored.
 class RichTitleRenderer {
 public:
     virtual ~RichTitleRenderer() = default;
@@ -40,6 +38,7 @@ public:
 [[nodiscard]] RichTitleRenderer& richTitleRenderer();
 // Null puts the plain-text fallback back.
 void registerRichTitleRenderer(std::shared_ptr<RichTitleRenderer> renderer);
+[[nodiscard]] bool hasRichTitleRenderer();
 
 // A plain text in one font, nothing read as markup: the fallback titles and
 // the cards' subtitles.

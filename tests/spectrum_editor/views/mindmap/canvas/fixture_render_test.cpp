@@ -1,11 +1,11 @@
 // Renders the fixture spectrum to PNG files beside the test program, in light
 // and dark, at scale 1 and zoomed out, so that the map can be looked at.
 
-#include "content/toolbar/rich_inline_text.h"
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
 #include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
 #include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
+#include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
 #include "spectrum_editor/views/mindmap/fixtures/fixture_spectrum.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@ using platform::ui::Brightness;
 
 class MindmapFixtureRender : public ::testing::TestWithParam<Brightness> {
 protected:
-    void SetUp() override { content::toolbar::registerRichInlineTitles(); }
+    void SetUp() override { mindmap::cards::installRichInlineTitles(); }
     void TearDown() override { cards::registerRichTitleRenderer(nullptr); }
 };
 

@@ -7,6 +7,6 @@ namespace app::config {
 
 // The run's configuration; the root container overrides it.
 inline const platform::state::Provider<AppConfig> appConfigProvider =
-    app::state::rootProvider<AppConfig>(QStringLiteral("appConfigProvider"));
+    app::state::rootProvider<AppConfig>("appConfigProvider");
 
 }  // namespace app::config

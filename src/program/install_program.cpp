@@ -1,0 +1,63 @@
+#include "program/install_program.h"
+
+#include "account/install_account_core.h"
+#include "account/pages/install_account_pages.h"
+#include "account/sign_in/install_sign_in.h"
+#include "app/config/config_loading.h"
+#include "app/dialogs/report_error.h"
+#include "app/media/media_base_url.h"
+#include "app/root/root_scope.h"
+#include "app/startup/lorvan_application.h"
+#include "app/startup/run_startup.h"
+#include "community/install_community.h"
+#include "content/format/media_references.h"
+#include "content/format/silent_report.h"
+#include "solution_flow/model/solution_flow_model_logic.h"
+#include "spectrum_editor/session/services/content_stored_format.h"
+#include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace program {
+
+namespace {
+
+// The slots whose filler joins libraries that do not link each other.
+void installCrossLibraryHandlers() {
+    // What the stored-format readers swallow on purpose still reaches the log.
+    content::format::setSilentReportHandler([](const QString& label, std::exception_ptr error) {
+        app::dialogs::reportError(std::move(error), label, app::dialogs::ErrorDisplayMode::silent);
+    });
+    // Both the players and the stored-content readers resolve "/api/media/"
+    // paths against the server address.
+    app::startup::setMediaBaseUrlHandler([](const QString& address) {
+        app::media::setMediaBaseUrl(address);
+        const QString trimmed = address.trimmed();
+        content::format::setMediaBaseUrl(trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
+    });
+}
+
+}  // namespace
+
+void installProgram() {
+    app::startup::installStartup();
+    app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
+    // The root view with its wrappers replaces start-up's bare window.
+    app::root::installRootView();
+    // The router's first build reads the sign-in status, so the account core
+    // registers before start-up runs.
+    account::installAccountCore();
+    account::sign_in::installSignInScreens();
+    account::pages::installAccountPages();
+    editor::installContentStoredFormat();
+    mindmap::cards::installRichInlineTitles();
+    // The editing session's save check validates flows through this model.
+    solution_flow::model::installSolutionFlowModel();
+    community::installCommunityViews();
+    installCrossLibraryHandlers();
+}
+
+}  // namespace program

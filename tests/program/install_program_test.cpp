@@ -1,0 +1,216 @@
+// After installProgram() every process-wide slot is filled, or is waiting
+// for the issue named beside it. A test process runs this test alone, so
+// nothing else has registered anything.
+#include "program/install_program.h"
+
+#include "account/pages/birth_date_field.h"
+#include "account/pages/first_use_manifesto_schedule.h"
+#include "account/pages/me_page_services.h"
+#include "account/pages/report_center_services.h"
+#include "account/sign_in/sms_login_screen.h"
+#include "account/user_state_listener.h"
+#include "app/crash/agreement_consent.h"
+#include "app/palette/command_registry.h"
+#include "app/root/accent_palette.h"
+#include "app/router/screen_registry.h"
+#include "app/router/sign_in_status.h"
+#include "app/server/saved_accounts_binding.h"
+#include "app/shared_views/shared_view_factories.h"
+#include "app/startup/root_view.h"
+#include "app/startup/run_startup.h"
+#include "content/format/silent_report.h"
+#include "content/formulas/math_dialog_entry.h"
+#include "platform/async/unawaited.h"
+#include "spectrum_editor/session/services/solution_flow_logic.h"
+#include "spectrum_editor/session/services/stored_format.h"
+#include "spectrum_editor/views/mindmap/cards/rich_title.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace program {
+namespace {
+
+struct Slot {
+    std::string name;
+    std::function<bool()> filled;
+};
+
+template <class Arguments>
+Slot screen(app::router::ScreenSlot<Arguments> slot) {
+    return {std::string("screen ") + slot.name, [slot] { return app::router::registeredScreen(slot) != nullptr; }};
+}
+
+bool answers(const std::function<void()>& call) {
+    try {
+        call();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Every slot the code declares. Slots with a working default of their own
+// (the clock, the URL opener, the clipboard bridge, the formula renderer,
+// the WeChat SDK stand-in, the id and ticket sources, the paste trace sink,
+// the players' settings) are not slots that wait for a filler and are left out.
+std::vector<Slot> declaredSlots() {
+    namespace screens = app::router::screens;
+    using app::palette::CommandScope;
+    const auto& views = app::shared_views::sharedViewFactories();
+    const auto& me = account::pages::mePageServices();
+    const auto& reports = account::pages::reportCenterServices();
+    return {
+        {"unhandled error sink", [] { return platform::async::hasUnhandledErrorSink(); }},
+        {"media engine initializer", [] { return app::startup::hasMediaEngineInitializer(); }},
+        {"media base URL handler", [] { return app::startup::hasMediaBaseUrlHandler(); }},
+        {"root view factory", [] { return app::startup::hasRootViewFactory(); }},
+        {"sign-in status", [] { return app::router::signInStatus() != nullptr; }},
+        {"agreement consent store", [] { return app::crash::agreementConsentStore() != nullptr; }},
+        {"saved accounts binding", [] { return app::server::savedAccountsBinding() != nullptr; }},
+        {"accent palette function", [] { return app::root::hasAccentPaletteFunction(); }},
+        {"silent report handler", [] { return content::format::hasSilentReportHandler(); }},
+        {"stored format", [] { return answers([] { (void)editor::storedFormat(); }); }},
+        {"solution-flow logic", [] { return answers([] { (void)editor::solutionFlowLogic(); }); }},
+        {"rich title renderer", [] { return mindmap::cards::hasRichTitleRenderer(); }},
+        {"WeChat sign-in start", [] { return account::sign_in::SmsLoginScreen::hasWechatStart(); }},
+        {"birth date field", [] { return account::pages::hasBirthDateField(); }},
+        {"first-use manifesto dialog", [] { return account::pages::hasFirstUseManifestoDialog(); }},
+        {"user state listener", [] { return account::userStateListener() != nullptr; }},
+        {"formula dialog", [] { return content::formulas::hasMathInputDialog(); }},
+        {"command scope mindmap", [] { return app::palette::hasCommandScope(CommandScope::mindmap); }},
+        {"command scope node", [] { return app::palette::hasCommandScope(CommandScope::node); }},
+        {"command scope editor", [] { return app::palette::hasCommandScope(CommandScope::editor); }},
+        {"command scope global", [] { return app::palette::hasCommandScope(CommandScope::global); }},
+        {"admin shell", [] { return app::router::registeredAdminShell() != nullptr; }},
+        {"shared view helpTopicVideoSection", [&views] { return bool(views.helpTopicVideoSection); }},
+        {"shared view showHelpTextWithVideoDialog", [&views] { return bool(views.showHelpTextWithVideoDialog); }},
+        {"shared view readonlyDeltaViewer", [&views] { return bool(views.readonlyDeltaViewer); }},
+        {"shared view readonlyRichContent", [&views] { return bool(views.readonlyRichContent); }},
+        {"shared view singleNextButton", [&views] { return bool(views.singleNextButton); }},
+        {"shared view selfEvaluationBar", [&views] { return bool(views.selfEvaluationBar); }},
+        {"shared view readonlySolutionFlowView", [&views] { return bool(views.readonlySolutionFlowView); }},
+        {"shared view hasRenderableDeltaContent", [&views] { return bool(views.hasRenderableDeltaContent); }},
+        {"me page authorBalance", [&me] { return bool(me.authorBalance); }},
+        {"me page showRechargeDialog", [&me] { return bool(me.showRechargeDialog); }},
+        {"me page canBindInvite", [&me] { return bool(me.canBindInvite); }},
+        {"me page showInviteCodeBindDialog", [&me] { return bool(me.showInviteCodeBindDialog); }},
+        {"report centre myReportsList", [&reports] { return bool(reports.myReportsList); }},
+        {"report centre refreshMyReports", [&reports] { return bool(reports.refreshMyReports); }},
+        {"report centre reportChannelsNotice", [&reports] { return bool(reports.reportChannelsNotice); }},
+        {"report centre reportSubmitPage", [&reports] { return bool(reports.reportSubmitPage); }},
+        screen(screens::phoneAuth),
+        screen(screens::bindPhone),
+        screen(screens::updateRequired),
+        screen(screens::home),
+        screen(screens::pickUserType),
+        screen(screens::admin),
+        screen(screens::adminExportLock),
+        screen(screens::adminCrash),
+        screen(screens::adminCrashIssueDetail),
+        screen(screens::adminHelpTopicVideo),
+        screen(screens::adminAiPromptDebug),
+        screen(screens::adminDemoSpectrumSeed),
+        screen(screens::adminReviewDemoSeed),
+        screen(screens::adminUserBalanceCredit),
+        screen(screens::adminGrowth),
+        screen(screens::settings),
+        screen(screens::balanceTransactions),
+        screen(screens::balanceTransactionExport),
+        screen(screens::feedbackCenter),
+        screen(screens::feedbackDetail),
+        screen(screens::reportCenter),
+        screen(screens::reportSubmit),
+        screen(screens::mindmapEditPage),
+        screen(screens::presentation),
+        screen(screens::previewMindmap),
+        screen(screens::searchSpectrumProduct),
+        screen(screens::learningPage),
+        screen(screens::authorDataDetail),
+        screen(screens::authorSpectrumStudentDetail),
+        screen(screens::studentDataDetail),
+        screen(screens::friendRequests),
+        screen(screens::accessRequestManagement),
+        screen(screens::seatGrantManagement),
+        screen(screens::inviteCodeManagement),
+    };
+}
+
+// Slots that the program leaves empty until the issue that fills them lands.
+// An issue that declares a slot adds it here with the issue that fills it,
+// and the issue that fills it takes it off.
+const std::map<std::string, std::string> kWaiting = {
+    {"first-use manifesto dialog", "Signed-in home and library"},
+    {"screen home", "Signed-in home and library"},
+    {"user state listener", "Community: social state, contact event stream, notifications, friends and invites"},
+    {"screen friendRequests", "Community: social state, contact event stream, notifications, friends and invites"},
+    {"formula dialog", "Node rich toolbar, editor chrome, formula dialog and small embed views"},
+    {"command scope mindmap", "Workspace commands, branch deletion, staging library and trash"},
+    {"command scope node", "Workspace commands, branch deletion, staging library and trash"},
+    {"command scope editor", "Workspace commands, branch deletion, staging library and trash"},
+    {"command scope global", "Workspace commands, branch deletion, staging library and trash"},
+    {"screen mindmapEditPage", "Workspace page"},
+    {"screen previewMindmap", "Workspace node panel and editor shell"},
+    {"shared view readonlySolutionFlowView", "Flow canvas"},
+    {"shared view readonlyDeltaViewer", "Reader screens: read-only rich content and media, learning page and node previews"},
+    {"shared view readonlyRichContent", "Reader screens: read-only rich content and media, learning page and node previews"},
+    {"shared view singleNextButton", "Reader screens: read-only rich content and media, learning page and node previews"},
+    {"shared view selfEvaluationBar", "Reader screens: read-only rich content and media, learning page and node previews"},
+    {"shared view hasRenderableDeltaContent", "Reader screens: read-only rich content and media, learning page and node previews"},
+    {"screen learningPage", "Reader screens: read-only rich content and media, learning page and node previews"},
+    {"screen presentation", "Presentation"},
+    {"me page authorBalance", "Balance, recharge and payment recovery"},
+    {"me page showRechargeDialog", "Balance, recharge and payment recovery"},
+    {"screen balanceTransactions", "Balance, recharge and payment recovery"},
+    {"screen balanceTransactionExport", "Balance, recharge and payment recovery"},
+    {"me page canBindInvite", "Reader access, seats, invites and analytics"},
+    {"me page showInviteCodeBindDialog", "Reader access, seats, invites and analytics"},
+    {"screen searchSpectrumProduct", "Reader access, seats, invites and analytics"},
+    {"screen authorDataDetail", "Reader access, seats, invites and analytics"},
+    {"screen authorSpectrumStudentDetail", "Reader access, seats, invites and analytics"},
+    {"screen studentDataDetail", "Reader access, seats, invites and analytics"},
+    {"screen accessRequestManagement", "Reader access, seats, invites and analytics"},
+    {"screen seatGrantManagement", "Reader access, seats, invites and analytics"},
+    {"screen inviteCodeManagement", "Reader access, seats, invites and analytics"},
+    {"report centre myReportsList", "Feedback and content reports"},
+    {"report centre refreshMyReports", "Feedback and content reports"},
+    {"report centre reportChannelsNotice", "Feedback and content reports"},
+    {"report centre reportSubmitPage", "Feedback and content reports"},
+    {"screen feedbackCenter", "Feedback and content reports"},
+    {"screen feedbackDetail", "Feedback and content reports"},
+    {"screen reportSubmit", "Feedback and content reports"},
+    {"admin shell", "Operators' console I: console shell, crash triage, export and lock tools"},
+    {"screen admin", "Operators' console I: console shell, crash triage, export and lock tools"},
+    {"screen adminExportLock", "Operators' console I: console shell, crash triage, export and lock tools"},
+    {"screen adminCrash", "Operators' console I: console shell, crash triage, export and lock tools"},
+    {"screen adminCrashIssueDetail", "Operators' console I: console shell, crash triage, export and lock tools"},
+    {"screen adminHelpTopicVideo", "Operators' console II"},
+    {"screen adminAiPromptDebug", "Operators' console II"},
+    {"screen adminDemoSpectrumSeed", "Operators' console II"},
+    {"screen adminReviewDemoSeed", "Operators' console II"},
+    {"screen adminUserBalanceCredit", "Operators' console II"},
+    {"screen adminGrowth", "Operators' console II"},
+};
+
+TEST(InstallProgram, FillsEverySlotButThoseWaitingForTheirIssue) {
+    installProgram();
+    std::set<std::string> declared;
+    for (const auto& slot : declaredSlots()) {
+        declared.insert(slot.name);
+        const auto waiting = kWaiting.find(slot.name);
+        if (waiting == kWaiting.end())
+            EXPECT_TRUE(slot.filled()) << "empty slot: " << slot.name;
+        else
+            EXPECT_FALSE(slot.filled()) << "filled now, take it off the waiting list: " << slot.name << " ("
+                                        << waiting->second << ")";
+    }
+    for (const auto& [name, issue] : kWaiting) EXPECT_TRUE(declared.contains(name)) << "no such slot: " << name;
+}
+
+}  // namespace
+}  // namespace program
