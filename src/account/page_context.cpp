@@ -55,7 +55,7 @@ QString WidgetPageContext::matchedPath() const {
 
 void WidgetPageContext::toast(const QString& title, const QString& description) {
     if (!widget_) return;
-    if (auto* toaster = platform::ui::Toaster::of(widget_)) toaster->show({.title = title, .description = description});
+    if (auto* toaster = platform::ui::Toaster::of(widget_)) toaster->show({.title = title, .description = description, .anchor = widget_});
 }
 
 void WidgetPageContext::go(const QString& location) {

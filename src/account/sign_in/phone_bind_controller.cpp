@@ -34,6 +34,14 @@ QString bindConflictBody(const protocol::sms::SmsVerifyBindResultV2& result) {
            QStringLiteral("\n请改用旧账号登录，或先找回旧账号后再处理。");
 }
 
+void PhoneBindController::clearConflict() {
+    if (!state().pendingConflict && !state().conflictPhone) return;
+    update([](auto& s) {
+        s.pendingConflict = nullptr;
+        s.conflictPhone.reset();
+    });
+}
+
 void PhoneBindController::update(const std::function<void(PhoneBindState&)>& change) {
     if (!isMounted()) return;
     auto next = state();
@@ -111,13 +119,18 @@ QCoro::Task<> PhoneBindController::resolveConflict(std::shared_ptr<PageContext> 
                                                    BindResult result) {
     auto self = selfGuard();
     const auto prompt = ref().read(bindConflictPromptProvider);
-    const auto answer = co_await prompt->ask(*page, result);
+    // A cancel clears the conflict at once: a press on "验证验证码" right
+    // after it asks the server again instead of reopening the dialog.
+    // Once told, a later clear could wipe a conflict that such a press found.
+    bool told = false;
+    const auto clearOnCancel = [this, &told](const BindConflictPrompt::Answer& answer) {
+        told = true;
+        if (!answer) clearConflict();
+    };
+    const auto answer = co_await prompt->ask(*page, result, clearOnCancel);
     if (!isMounted()) co_return;
     if (!answer) {
-        update([](auto& s) {
-            s.pendingConflict = nullptr;
-            s.conflictPhone.reset();
-        });
+        if (!told) clearConflict();
         co_return;
     }
     if (page->isShown()) co_await finishBind(page, *answer, phone, result);

@@ -32,6 +32,7 @@ void presentAppError(const app::errors::AppError& error, const QString& contextL
         if (!toaster) return;
         platform::ui::Toast toast;
         toast.title = message;
+        toast.anchor = context;
         toaster->show(std::move(toast));
         return;
     }

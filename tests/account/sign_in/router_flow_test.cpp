@@ -34,6 +34,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,86 @@ TEST_F(SignInRouterTest, TheSetupStepAfterTheSmsStepIsDrawnInTheDarkTheme) {
         EXPECT_TRUE(field->field()->lineEdit()->isReadOnly());
         EXPECT_EQ(field->field()->lineEdit()->palette().color(QPalette::Text), dark.colors.foreground);
     }
+}
+
+// What a Tab stop is, in words a reader of the test recognises.
+QString describeStop(const QWidget* widget) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return QStringLiteral("field ") + edit->placeholderText();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text().isEmpty() ? QStringLiteral("button ") + button->accessibleName() : QStringLiteral("button ") + button->text();
+    return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+}
+
+// From the phone field, Tab visits exactly the SMS page's controls, in the
+// order they are shown, and comes back: no container or decoration is a stop.
+TEST_F(SignInRouterTest, TabWalksExactlyTheSmsPagesControlsInVisualOrder) {
+    SmsLoginScreen::setWechatStart([](platform::state::Container&, std::shared_ptr<PageContext>, bool) {});
+    router().go(QStringLiteral("/phone-auth?step=sms"));
+    auto* sms = shown<SmsLoginScreen>();
+    ASSERT_TRUE(sms);
+    scope->activateWindow();
+    // Shown, the page hands the focus to its first empty field.
+    ASSERT_TRUE(waitUntil([&] { return scope->focusWidget() == sms->phoneField()->field()->lineEdit(); }));
+    QStringList stops;
+    QWidget* at = scope->focusWidget();
+    QPoint previous(-1, -1);
+    do {
+        stops << describeStop(at);
+        EXPECT_TRUE(at->isVisible()) << stops.back().toStdString();
+        const QPoint place = at->mapTo(sms, QPoint(0, at->height() / 2));
+        // Down the page, and left to right along a row.
+        EXPECT_TRUE(place.y() > previous.y() + 4 || (std::abs(place.y() - previous.y()) <= 24 && place.x() > previous.x()))
+            << stops.back().toStdString();
+        previous = place;
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = scope->focusWidget();
+    } while (at && at != sms->phoneField()->field()->lineEdit() && stops.size() < 20);
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("field 请输入手机号"), QStringLiteral("button 发送验证码"), QStringLiteral("button 我已阅读并同意"),
+                                  QStringLiteral("button 《用户协议与隐私政策》"), QStringLiteral("button 手机号密码登录"),
+                                  QStringLiteral("button 微信一键登录")}));
+}
+
+// Phone, Enter, code, Enter, password, Enter: a new number registers
+// without the mouse, each step's focus landing where the typing goes.
+TEST_F(SignInRouterTest, ANewNumberSignsInAndRegistersByKeyboardAlone) {
+    router().go(QStringLiteral("/library"));
+    auto* sms = shown<SmsLoginScreen>();
+    ASSERT_TRUE(sms);
+    scope->activateWindow();
+    const auto focused = [&] { return scope->focusWidget(); };
+    ASSERT_TRUE(waitUntil([&] { return focused() == sms->phoneField()->field()->lineEdit(); }));
+    QTest::keyClicks(focused(), QStringLiteral("13900000009"));
+    // Enter before the consent: the consent toast, nothing sent.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(callsOf("smsIdp", "startLogin"), 0u);
+    // Tab to the consent box, tick it with Space, back to the phone.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), sms->consentRow()->checkbox());
+    QTest::keyClick(focused(), Qt::Key_Space);
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), sms->phoneField()->field()->lineEdit());
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    // The code field appears and takes the focus.
+    waitUntil([&] { return focused() == sms->codeField()->field()->lineEdit(); });
+    ASSERT_TRUE(focused() == sms->codeField()->field()->lineEdit()) << (focused() ? describeStop(focused()).toStdString() : "none") << callsOf("smsIdp", "startLogin");
+    QTest::keyClicks(focused(), kCode);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=setup&returnTo=%2Flibrary")));
+
+    auto* setup = shown<PasswordSetupScreen>();
+    ASSERT_TRUE(setup);
+    ASSERT_TRUE(waitUntil([&] { return focused() == setup->form()->field()->field()->lineEdit(); }));
+    // A password that breaks a rule: Enter does nothing.
+    QTest::keyClicks(focused(), QStringLiteral("abc"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(callsOf("smsIdp", "finishLogin"), 0u);
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), kGoodPassword);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(landsOn(QStringLiteral("/pick-user-type?returnTo=%2Flibrary")));
+    EXPECT_TRUE(session().isSignedIn());
 }
 
 TEST_F(SignInRouterTest, TheSetupStepWithoutAHandOverLandsOnTheSmsStepWithoutAToast) {
