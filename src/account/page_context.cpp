@@ -1,6 +1,5 @@
 #include "account/page_context.h"
 
-#include "app/dialogs/pop_captured_route.h"
 #include "app/dialogs/report_error.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "app/errors/app_error.h"
@@ -100,17 +99,7 @@ void WidgetPageContext::whenGone(std::function<void()> callback) {
 QCoro::Task<> WidgetPageContext::showNotice(QString title, QString text) {
     if (!widget_) co_return;
     co_await app::dialogs::showAppDialog(
-        [title, text] {
-            auto* dialog = new platform::ui::Dialog();
-            dialog->titleLabel()->setTextFormat(Qt::PlainText);
-            dialog->descriptionLabel()->setTextFormat(Qt::PlainText);
-            dialog->setTitle(title);
-            dialog->setDescription(text);
-            auto* confirm = new platform::ui::Button(QStringLiteral("知道了"), platform::ui::ButtonVariant::primary);
-            QObject::connect(confirm, &platform::ui::Button::clicked, confirm, app::dialogs::popCapturedRoute(confirm));
-            dialog->addAction(confirm);
-            return dialog;
-        },
+        [title, text] { return platform::ui::noticeDialog(title, text); },
         widget_);
 }
 

@@ -1,6 +1,7 @@
 #include "account/sign_in/phone_bind_controller.h"
 
 #include "account/auth_gate.h"
+#include "account/busy_guard.h"
 #include "account/page_context.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/form_checks.h"
@@ -55,7 +56,7 @@ QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, 
     if (!typed) co_return;
     const QString phone = *typed;
     auto self = selfGuard();
-    update([](auto& s) { s.busy = true; });
+    const BusyGuard busy([this](bool value) { update([value](auto& s) { s.busy = value; }); });
     auto* client = ref().read(app::state::clientProvider);
     try {
         const auto requestId = co_await client->phoneBind().call<protocol::Uuid>(
@@ -69,7 +70,6 @@ QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, 
     } catch (...) {
         if (page->isShown()) reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.startBind"));
     }
-    update([](auto& s) { s.busy = false; });
 }
 
 QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText) {
@@ -91,7 +91,8 @@ QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page,
     const auto typedCode = requireCode(*page, codeText);
     if (!typedCode) co_return;
     const QString code = *typedCode;
-    update([](auto& s) { s.busy = true; });
+    BusyGuard busy([this](bool value) { update([value](auto& s) { s.busy = value; }); });
+
     auto* client = ref().read(app::state::clientProvider);
     BindResult result;
     try {
@@ -102,7 +103,7 @@ QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page,
         if (page->isShown())
             reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.verifyCode"));
     }
-    update([](auto& s) { s.busy = false; });
+    busy.release();
     if (!result || !page->isShown()) co_return;
     if (!result->hasConflict) {
         co_await finishBind(page, SmsBindFinishDecision::bindAndLogin, phone, result);
@@ -143,7 +144,7 @@ QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page,
     if (!typed) co_return;
     const QString phone = *typed;
     auto self = selfGuard();
-    update([](auto& s) { s.busy = true; });
+    const BusyGuard busy([this](bool value) { update([value](auto& s) { s.busy = value; }); });
     // Read before the waits: an account switch replaces the root container.
     auto* client = ref().read(app::state::clientProvider);
     const auto gate = ref().read(authGateProvider.notifier());
@@ -183,7 +184,6 @@ QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page,
             reportPageError(*page, failure, QStringLiteral("PhoneBindController.finishBind"));
         }
     }
-    update([](auto& s) { s.busy = false; });
 }
 
 }  // namespace account::sign_in

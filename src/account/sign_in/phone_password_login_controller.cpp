@@ -3,6 +3,7 @@
 #include "account/agreement_consent_store.h"
 #include "account/install_account_core.h"
 #include "account/last_login_method_store.h"
+#include "account/busy_guard.h"
 #include "account/page_context.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
@@ -142,7 +143,7 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
         co_return;
     }
     auto self = selfGuard();
-    update([](auto& state) { state.busy = true; });
+    const BusyGuard busy([this](bool value) { update([value](auto& state) { state.busy = value; }); });
     auto* client = ref().read(app::state::clientProvider);
     const QString label = QStringLiteral("PhonePasswordLoginController.submit");
     try {
@@ -169,7 +170,6 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
             }
         }
     }
-    update([](auto& state) { state.busy = false; });
 }
 
 }  // namespace account::sign_in

@@ -2,6 +2,7 @@
 
 #include "account/auth_navigation.h"
 #include "account/install_account_core.h"
+#include "account/busy_guard.h"
 #include "account/page_context.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
@@ -46,7 +47,7 @@ QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<P
     if (!typed) co_return;
     const QString phone = *typed;
     auto self = selfGuard();
-    setBusy(true);
+    const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     try {
         const auto requestId = co_await sign_in::startPasswordReset(*client, phone);
@@ -58,7 +59,6 @@ QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<P
             reportPageError(*page, std::current_exception(),
                             QStringLiteral("PhonePasswordResetController.startPasswordReset"));
     }
-    setBusy(false);
 }
 
 QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageContext> page, QString codeText,
@@ -70,14 +70,11 @@ QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageConte
     const QString phone = form->phone;
     const QString code = form->code;
     auto self = selfGuard();
-    setBusy(true);
+    const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     try {
         const auto result = co_await verifyPasswordResetCode(*client, *requestId, code);
-        if (!page->isShown()) {
-            setBusy(false);
-            co_return;
-        }
+        if (!page->isShown()) co_return;
         if (result->blockedReason) {
             reset();
             page->toast(*result->blockedReason == protocol::sms::SmsPasswordResetBlockedReason::passwordNotSetYet
@@ -101,7 +98,6 @@ QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageConte
         if (page->isShown())
             reportPageError(*page, std::current_exception(), QStringLiteral("PhonePasswordResetController.verifyCode"));
     }
-    setBusy(false);
 }
 
 QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<PageContext> page,
@@ -116,7 +112,7 @@ QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<
         co_return;
     }
     auto self = selfGuard();
-    setBusy(true);
+    const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     const QString label = QStringLiteral("PhonePasswordResetController.finishPasswordReset");
     std::exception_ptr error;
@@ -143,8 +139,7 @@ QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<
             reportPageError(*page, error, label);
         }
     }
-    // The token stays, so another password can be tried.
-    setBusy(false);
+    // The token stays, so another password can be tried; busy ends here.
 }
 
 QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_ptr<PageContext> page,

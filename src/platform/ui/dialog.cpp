@@ -73,6 +73,18 @@ Button* Dialog::addCloseAction(const QString& label, ButtonVariant variant, QVar
     return button;
 }
 
+Button* Dialog::addDismissAction() { return addCloseAction(kitText::dismiss, ButtonVariant::primary); }
+
+Dialog* noticeDialog(const QString& title, const QString& text) {
+    auto* dialog = new Dialog;
+    dialog->titleLabel()->setTextFormat(Qt::PlainText);
+    dialog->descriptionLabel()->setTextFormat(Qt::PlainText);
+    dialog->setTitle(title);
+    dialog->setDescription(text);
+    dialog->addDismissAction();
+    return dialog;
+}
+
 void Dialog::setActionsAxis(Qt::Orientation axis) {
     axis_ = axis;
     relayoutActions();

@@ -36,6 +36,8 @@ public:
     void addAction(QWidget* action);
     // A button that closes the dialog's route with `value` when pressed.
     Button* addCloseAction(const QString& label, ButtonVariant variant, QVariant value = {});
+    // The primary "知道了" of a notice, which closes the dialog's route.
+    Button* addDismissAction();
     // Actions side by side, at the end (horizontal, the default) or stacked
     // to the full width (vertical).
     void setActionsAxis(Qt::Orientation axis);
@@ -63,6 +65,10 @@ private:
     QList<QWidget*> actions_;
     Qt::Orientation axis_ = Qt::Horizontal;
 };
+
+// A notice: the title and the text, both plain text, and one "知道了" that
+// closes it.
+[[nodiscard]] Dialog* noticeDialog(const QString& title, const QString& text);
 
 // Builds the content of a modal route; the route takes ownership.
 using ModalBuilder = std::function<QWidget*()>;
