@@ -4,6 +4,7 @@
 #include "app/dialogs/show_app_dialog.h"
 #include "app/errors/app_error.h"
 #include "app/errors/to_app_error.h"
+#include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
 #include "platform/ui/button.h"
@@ -94,6 +95,14 @@ void WidgetPageContext::whenGone(std::function<void()> callback) {
         return;
     }
     QObject::connect(widget_, &QObject::destroyed, widget_, [callback = std::move(callback)] { callback(); });
+}
+
+void WidgetPageContext::showUnopenedLink(const QString& message, const QString& address) {
+    if (!widget_) return;
+    platform::async::startDetached(
+        app::dialogs::showAppDialog([message, address] { return platform::ui::unopenedLinkDialog(message, address); },
+                                    widget_),
+        QStringLiteral("showUnopenedLink"));
 }
 
 QCoro::Task<> WidgetPageContext::showNotice(QString title, QString text) {

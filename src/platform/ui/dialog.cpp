@@ -7,6 +7,8 @@
 #include "platform/ui/label.h"
 
 #include <QHBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -81,6 +83,27 @@ Dialog* noticeDialog(const QString& title, const QString& text) {
     dialog->descriptionLabel()->setTextFormat(Qt::PlainText);
     dialog->setTitle(title);
     dialog->setDescription(text);
+    dialog->addDismissAction();
+    return dialog;
+}
+
+Dialog* unopenedLinkDialog(const QString& message, const QString& address) {
+    auto* dialog = new Dialog;
+    dialog->setObjectName(QStringLiteral("unopened-link-dialog"));
+    dialog->descriptionLabel()->setTextFormat(Qt::PlainText);
+    dialog->setDescription(message);
+    auto* shown = new Label(address, TextRole::bodySmall, ColorRole::mutedForeground);
+    shown->setObjectName(QStringLiteral("unopened-link-address"));
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    dialog->setBody(shown);
+    auto* copy = new Button(kCopyLinkLabel, ButtonVariant::outline);
+    QObject::connect(copy, &QAbstractButton::clicked, dialog, [dialog, address] {
+        QGuiApplication::clipboard()->setText(address);
+        closeModalOf(dialog);
+    });
+    dialog->addAction(copy);
     dialog->addDismissAction();
     return dialog;
 }

@@ -70,6 +70,12 @@ private:
 // closes it.
 [[nodiscard]] Dialog* noticeDialog(const QString& title, const QString& text);
 
+// Where an address could not be opened (no browser, say): the message, the
+// address itself, selectable, and "复制链接", which puts it on the clipboard
+// and closes, beside "知道了". The user can still get there by hand.
+[[nodiscard]] Dialog* unopenedLinkDialog(const QString& message, const QString& address);
+inline const QString kCopyLinkLabel = QStringLiteral("复制链接");
+
 // Builds the content of a modal route; the route takes ownership.
 using ModalBuilder = std::function<QWidget*()>;
 

@@ -21,6 +21,7 @@
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/text_field.h"
@@ -32,7 +33,9 @@
 #include "../render_theme.h"
 #include "sign_in_fixture.h"
 
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -46,11 +49,7 @@ using sign_in_testing::kCode;
 using sign_in_testing::kGoodPassword;
 using testing_support::Json;
 
-void render(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
-                                                                        : QDir::tempPath();
-    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
+void render(QWidget& widget, const QString& name) { account_testing::renderToPng(widget, name); }
 
 using account_testing::AllowingVersionGate;
 
@@ -257,6 +256,43 @@ TEST_F(SignInRouterTest, ANewNumberSignsInAndRegistersByKeyboardAlone) {
     QTest::keyClick(focused(), Qt::Key_Return);
     ASSERT_TRUE(landsOn(QStringLiteral("/pick-user-type?returnTo=%2Flibrary")));
     EXPECT_TRUE(session().isSignedIn());
+}
+
+// No browser: the WeChat page's address is shown with "复制链接", and the
+// sign-in goes no further.
+TEST_F(SignInRouterTest, AWechatPageThatCannotBeOpenedIsOfferedToCopy) {
+    platform::native::setUrlOpener([](const QUrl&) { return false; });
+    Json init = Json::object();
+    init["__className__"] = "vazidozez_idud_adoroz_odoz.WechatWebLoginSessionInit";
+    init["state"] = "s";
+    init["sessionSecret"] = "secret";
+    init["qrConnectUrl"] = "https://open.example.com/qr?state=s";
+    init["expiresAt"] = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODateWithMs).toStdString();
+    server.on("wechatIdp", "createWechatWebLoginSession", testing_support::Response::json(init));
+    router().go(QStringLiteral("/phone-auth?step=sms"));
+    auto* screen = shown<SmsLoginScreen>();
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->consentRow()->checkbox(), Qt::LeftButton);
+    QTest::mouseClick(screen->wechatButton(), Qt::LeftButton);
+    platform::ui::Dialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = scope->findChild<platform::ui::Dialog*>(QStringLiteral("unopened-link-dialog"));
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->descriptionLabel()->text(), QStringLiteral("无法打开微信登录页面，请手动重试"));
+    auto* address = dialog->findChild<platform::ui::Label*>(QStringLiteral("unopened-link-address"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), QStringLiteral("https://open.example.com/qr?state=s"));
+    QTest::qWait(250);
+    render(*scope, QStringLiteral("sign_in_wechat_unopened_link"));
+    platform::ui::Button* copy = nullptr;
+    for (auto* button : dialog->findChildren<platform::ui::Button*>())
+        if (button->text() == QStringLiteral("复制链接")) copy = button;
+    ASSERT_TRUE(copy);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://open.example.com/qr?state=s"));
+    EXPECT_TRUE(server.streamOpens().empty());
+    platform::native::setUrlOpener({});
 }
 
 TEST_F(SignInRouterTest, TheSetupStepWithoutAHandOverLandsOnTheSmsStepWithoutAToast) {

@@ -42,11 +42,7 @@ using sign_in_testing::kCode;
 using sign_in_testing::kGoodPassword;
 using testing_support::awaitTask;
 
-void render(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
-                                                                        : QDir::tempPath();
-    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
+void render(QWidget& widget, const QString& name) { account_testing::renderToPng(widget, name); }
 
 // A window like the run's around one screen: the state container's scope,
 // the overlay host for dialogs and the page's toaster.
