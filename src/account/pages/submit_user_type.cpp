@@ -1,7 +1,7 @@
 #include "account/pages/submit_user_type.h"
 
-#include "account/minor_declaration.h"
 #include "account/busy_guard.h"
+#include "account/minor_declaration.h"
 #include "account/page_context.h"
 #include "account/pages/caller_message.h"
 #include "account/user_state.h"

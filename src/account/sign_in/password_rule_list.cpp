@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <array>
@@ -120,25 +119,19 @@ void PasswordRuleLine::setSatisfied(bool satisfied) {
 }
 
 void PasswordRuleLine::paintEvent(QPaintEvent*) {
+    // A status, not a control: an empty ring while the rule is unmet, a
+    // filled tick once it is met, cross-faded by the rule's animation.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto& colors = theme().colors;
-    const QRectF box(0.5, (height() - kBox) / 2.0 + 0.5, kBox - 1, kBox - 1);
-    QColor fill = colors.primary;
-    fill.setAlphaF(progress_);
-    painter.setPen(QPen(progress_ > 0.5 ? colors.primary : colors.border, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, 4, 4);
+    const QRectF box(0, (height() - kBox) / 2.0, kBox, kBox);
+    if (progress_ < 1) {
+        painter.setOpacity(1 - progress_);
+        platform::ui::paintIcon(painter, box, QStringLiteral("radio_button_unchecked"), colors.mutedForeground, kBox);
+    }
     if (progress_ > 0) {
-        QPainterPath check;
-        check.moveTo(box.left() + 3.5, box.center().y());
-        check.lineTo(box.left() + 6.5, box.bottom() - 4);
-        check.lineTo(box.right() - 3.5, box.top() + 4);
-        QColor ink = colors.primaryForeground;
-        ink.setAlphaF(progress_);
-        painter.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(check);
+        painter.setOpacity(progress_);
+        platform::ui::paintIcon(painter, box, QStringLiteral("check_circle"), colors.primary, kBox);
     }
 }
 

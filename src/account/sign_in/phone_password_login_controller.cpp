@@ -1,9 +1,9 @@
 #include "account/sign_in/phone_password_login_controller.h"
 
 #include "account/agreement_consent_store.h"
+#include "account/busy_guard.h"
 #include "account/install_account_core.h"
 #include "account/last_login_method_store.h"
-#include "account/busy_guard.h"
 #include "account/page_context.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"

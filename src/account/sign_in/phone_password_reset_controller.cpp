@@ -1,8 +1,8 @@
 #include "account/sign_in/phone_password_reset_controller.h"
 
 #include "account/auth_navigation.h"
-#include "account/install_account_core.h"
 #include "account/busy_guard.h"
+#include "account/install_account_core.h"
 #include "account/page_context.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
@@ -10,6 +10,7 @@
 #include "account/sign_in/sms_idp_calls.h"
 #include "app/errors/app_error.h"
 #include "app/state/client_provider.h"
+#include "platform/async/unawaited.h"
 #include "protocol/modules/sms/sms_exceptions.h"
 
 namespace account::sign_in {
@@ -159,7 +160,14 @@ QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_p
     const QString body = banner ? banner->body.value_or(QString()).trimmed() : QString();
     const QString fallback = QStringLiteral("新密码不能与旧密码相同");
     if (enabled && (!title.isEmpty() || !body.isEmpty())) {
-        co_await page->showNotice(title.isEmpty() ? QStringLiteral("提示") : title, body.isEmpty() ? fallback : body);
+        // Not waited for: the reset ends and its form is drawn again behind
+        // the dialog, rather than the progress view. The page is held until
+        // the dialog closes.
+        platform::async::startDetached(
+            [](std::shared_ptr<PageContext> page, QString title, QString text) -> QCoro::Task<> {
+                co_await page->showNotice(std::move(title), std::move(text));
+            }(page, title.isEmpty() ? QStringLiteral("提示") : title, body.isEmpty() ? fallback : body),
+            QStringLiteral("PhonePasswordResetController.handleSamePassword"));
     } else {
         page->toast(fallback);
     }

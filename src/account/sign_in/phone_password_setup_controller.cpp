@@ -1,8 +1,8 @@
 #include "account/sign_in/phone_password_setup_controller.h"
 
 #include "account/auth_navigation.h"
-#include "account/last_login_method_store.h"
 #include "account/busy_guard.h"
+#include "account/last_login_method_store.h"
 #include "account/page_context.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/pending_password_setup.h"
