@@ -292,6 +292,9 @@ TEST_F(SignInRouterTest, AWechatPageThatCannotBeOpenedIsOfferedToCopy) {
     QTest::mouseClick(copy, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://open.example.com/qr?state=s"));
     EXPECT_TRUE(server.streamOpens().empty());
+    // Copying closed it; its opener finishes once it has faded out.
+    EXPECT_TRUE(waitUntil([&] { return !scope->findChild<platform::ui::Dialog*>(QStringLiteral("unopened-link-dialog")); }));
+    QTest::qWait(50);
     platform::native::setUrlOpener({});
 }
 
