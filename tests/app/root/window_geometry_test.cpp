@@ -1,4 +1,13 @@
+#include "app/preferences/app_preferences.h"
 #include "app/root/window_geometry.h"
+#include "platform/storage/app_directories.h"
+#include "support/server/await_task.h"
+#include "support/temp_dir.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +60,59 @@ TEST(WindowGeometry, TheSavedTextReadsBackAndOtherTextReadsAsNone) {
     for (const char* text : {"", "not json", "[1,2]", R"({"screen":"a","x":1,"y":2,"width":0,"height":5})",
                              R"({"x":1,"y":2,"width":3,"height":5})", R"({"screen":"a","x":"1","y":2,"width":3,"height":5})"})
         EXPECT_FALSE(SavedWindowGeometry::fromText(QString::fromUtf8(text))) << text;
+}
+
+class KeptWindowTest : public testing_support::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        platform::storage::AppDirectories::setRootForTesting(path());
+        app::preferences::resetAppPreferencesForTesting();
+    }
+    void TearDown() override {
+        app::preferences::resetAppPreferencesForTesting();
+        platform::storage::AppDirectories::setRootForTesting({});
+    }
+    static std::optional<QString> stored() {
+        app::preferences::resetAppPreferencesForTesting();  // read the file again
+        return testing_support::awaitTask(app::preferences::appPreferences())
+            ->getString(QString::fromLatin1(kWindowGeometryKey));
+    }
+};
+
+// A window closed in one place opens there next time; a place on a screen
+// that has gone is not used.
+TEST_F(KeptWindowTest, TheWindowOpensWhereItWasClosedWhileItsScreenExists) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QWidget window;
+        keepWindowGeometry(&window);
+        EXPECT_EQ(window.geometry(), firstWindowGeometry(kPreferredWindowSize, available));
+        EXPECT_EQ(window.minimumSize(), minimumWindowSize(available));
+        window.show();
+        window.setGeometry(QRect(available.topLeft() + QPoint(10, 20), QSize(600, 580)));
+        QCoreApplication::processEvents();
+        window.close();
+    }
+    const auto text = stored();
+    ASSERT_TRUE(text);
+    const auto saved = SavedWindowGeometry::fromText(*text);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->screen, QGuiApplication::primaryScreen()->name());
+    {
+        QWidget window;
+        keepWindowGeometry(&window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.geometry().size(), QSize(600, 580));
+    }
+    testing_support::awaitTask(testing_support::awaitTask(app::preferences::appPreferences())
+                                   ->setString(QString::fromLatin1(kWindowGeometryKey),
+                                               SavedWindowGeometry{QStringLiteral("gone"), QRect(1, 2, 600, 580), false}
+                                                   .toText()));
+    QWidget window;
+    keepWindowGeometry(&window);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.geometry(), firstWindowGeometry(kPreferredWindowSize, available));
 }
 
 }  // namespace
