@@ -2,13 +2,14 @@
 
 #include "account/sign_in/password_validation.h"
 #include "platform/state/provider_watcher.h"
+#include "platform/ui/button.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/themed.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
+#include <QAbstractButton>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -46,14 +47,26 @@ double bezier(double t, double x1, double y1, double x2, double y2) {
     return at(s, y1, y2);
 }
 
-// The kit's animation drives the time linearly; the value is mapped here.
-class Toggle : public QWidget {
+// The row that opens and closes the list: a button, so that Tab reaches it
+// and Space presses it, with the kit's focus ring while it has the focus.
+class Toggle : public platform::ui::Themed<QAbstractButton> {
 public:
     std::function<void()> onTap;
 
+    Toggle() {
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(QStringLiteral("查看密码规则"));
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (onTap) onTap();
+        });
+    }
+
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        platform::ui::paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 4, theme());
     }
 };
 

@@ -215,6 +215,33 @@ TEST_F(SignInRouterTest, TabWalksExactlyTheSmsPagesControlsInVisualOrder) {
                                   QStringLiteral("button 微信一键登录")}));
 }
 
+// Every step's Tab stops are controls a user can work, shown on the page.
+TEST_F(SignInRouterTest, EveryStepsTabStopsAreShownControls) {
+    for (const char* step : {"password", "reset"}) {
+        router().go(QStringLiteral("/phone-auth?step=") + QString::fromLatin1(step));
+        ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=") + QString::fromLatin1(step)));
+        QTest::qWait(CrossFade::kDuration.count() + 50);
+        scope->activateWindow();
+        QWidget* start = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (start = scope->focusWidget()) != nullptr; })) << step;
+        QStringList stops;
+        QWidget* at = start;
+        do {
+            stops << describeStop(at);
+            EXPECT_TRUE(at->isVisible()) << step << ' ' << stops.back().toStdString();
+            EXPECT_TRUE(qobject_cast<QLineEdit*>(at) || qobject_cast<QAbstractButton*>(at))
+                << step << ' ' << stops.back().toStdString();
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = scope->focusWidget();
+        } while (at && at != start && stops.size() < 30);
+        EXPECT_LT(stops.size(), 30) << step;
+        EXPECT_TRUE(stops.front().startsWith(QStringLiteral("field "))) << step << ' ' << stops.join(u'|').toStdString();
+        // The rules hint of the password step opens from the keyboard too.
+        if (QLatin1String(step) == QLatin1String("password"))
+            EXPECT_TRUE(stops.contains(QStringLiteral("button 查看密码规则"))) << stops.join(u'|').toStdString();
+    }
+}
+
 // Phone, Enter, code, Enter, password, Enter: a new number registers
 // without the mouse, each step's focus landing where the typing goes.
 TEST_F(SignInRouterTest, ANewNumberSignsInAndRegistersByKeyboardAlone) {
