@@ -29,8 +29,9 @@ std::vector<std::pair<int, int>> ClauseWrapLabel::lineSpans(int width) const {
         int length = line.textLength();
         if (start + length < content.size()) {
             // The longest line that fits would end inside a clause: end it
-            // after the clause's punctuation instead, when that is not too short.
-            for (int end = start + length; end > start + (length + 1) / 2; --end) {
+            // after the clause's punctuation instead, when that keeps a third
+            // of the line.
+            for (int end = start + length; end > start + length / 3; --end) {
                 if (!endsClause(content.at(end - 1))) continue;
                 line.setNumColumns(end - start);
                 length = line.textLength();

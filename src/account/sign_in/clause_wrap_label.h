@@ -10,8 +10,8 @@ namespace account::sign_in {
 // A centred, wrapping text whose lines end, where they can, after a clause's
 // punctuation ("；", "，", "。") rather than inside a word: Qt's line
 // breaking with the Chinese rules picks the longest line that fits, and the
-// line is cut back to its last punctuation when that keeps at least half of
-// it. A clause longer than a line still breaks where Qt says. The text
+// line is cut back to its last punctuation when that keeps at least a third
+// of it. A clause longer than a line still breaks where Qt says. The text
 // itself stays as given.
 class ClauseWrapLabel : public platform::ui::Label {
     Q_OBJECT

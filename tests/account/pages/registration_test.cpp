@@ -139,7 +139,12 @@ TEST_F(RegistrationTest, TheFieldsStayReadableCentredWithTheCardsAndEnterConfirm
     EXPECT_LE(std::abs(centreX(page->confirmButton()) - cardsCentre), 2);
     render(*scope, QStringLiteral("account_pick_user_type_wide"));
 
-    choose(*page, false);
+    // By keyboard: the reader card from Tab, Space chooses it.
+    page->authorCard()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->authorCard(), Qt::Key_Tab);
+    ASSERT_EQ(page->focusWidget(), page->readerCard());
+    QTest::keyClick(page->readerCard(), Qt::Key_Space);
+    EXPECT_TRUE(page->readerCard()->isChosen());
     field->pick(yearsBefore(30));
     page->inviteField()->lineEdit()->setFocus();
     QTest::keyClicks(page->inviteField()->lineEdit(), QStringLiteral("LINXUE2025"));

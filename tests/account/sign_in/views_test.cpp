@@ -224,6 +224,17 @@ TEST_F(SignInViewsTest, TheSmsSubtitleWrapsAfterItsClause) {
             << width;
         EXPECT_EQ(subtitle.mid(spans[1].first), QStringLiteral("新手机号验码通过后将进入设密页完成注册。")) << width;
     }
+    // The password step's: its long second sentence breaks after its comma.
+    auto* password = add(new PasswordLoginScreen(*container));
+    ClauseWrapLabel* note = nullptr;
+    for (auto* candidate : password->findChildren<ClauseWrapLabel*>())
+        if (candidate->text().startsWith(QStringLiteral("仅适用于"))) note = candidate;
+    ASSERT_TRUE(note);
+    QStringList lines;
+    for (const auto& [start, length] : note->lineSpans(360)) lines << note->text().mid(start, length);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("仅适用于已设置短信密码的手机号账号；"),
+                                  QStringLiteral("若该手机号尚未设置短信密码，"),
+                                  QStringLiteral("请先使用短信登录并在验码后进入设密页。")}));
 }
 
 // The same password again, with the server's banner: its dialog opens over
