@@ -3,6 +3,7 @@
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/media/media_engine.h"
+#include "platform/ui/kit_texts.h"
 #include "program/install_program.h"
 
 #include <QDebug>
@@ -25,7 +26,7 @@ void stopForMissingAddress() {
     }
     auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("题谱"),
                                 QString::fromLatin1(app::startup::kMissingServerAddressMessage));
-    box->addButton(QStringLiteral("知道了"), QMessageBox::AcceptRole);
+    box->addButton(platform::ui::kitText::dismiss, QMessageBox::AcceptRole);
     QObject::connect(box, &QMessageBox::finished, [] { QCoreApplication::exit(1); });
     box->open();
 }

@@ -1,10 +1,10 @@
 #include "account/page_context.h"
 
-#include "app/dialogs/pop_captured_route.h"
 #include "app/dialogs/report_error.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "app/errors/app_error.h"
 #include "app/errors/to_app_error.h"
+#include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
 #include "platform/ui/button.h"
@@ -55,7 +55,7 @@ QString WidgetPageContext::matchedPath() const {
 
 void WidgetPageContext::toast(const QString& title, const QString& description) {
     if (!widget_) return;
-    if (auto* toaster = platform::ui::Toaster::of(widget_)) toaster->show({.title = title, .description = description});
+    if (auto* toaster = platform::ui::Toaster::of(widget_)) toaster->show({.title = title, .description = description, .anchor = widget_});
 }
 
 void WidgetPageContext::go(const QString& location) {
@@ -97,20 +97,18 @@ void WidgetPageContext::whenGone(std::function<void()> callback) {
     QObject::connect(widget_, &QObject::destroyed, widget_, [callback = std::move(callback)] { callback(); });
 }
 
+void WidgetPageContext::showUnopenedLink(const QString& message, const QString& address) {
+    if (!widget_) return;
+    platform::async::startDetached(
+        app::dialogs::showAppDialog([message, address] { return platform::ui::unopenedLinkDialog(message, address); },
+                                    widget_),
+        QStringLiteral("showUnopenedLink"));
+}
+
 QCoro::Task<> WidgetPageContext::showNotice(QString title, QString text) {
     if (!widget_) co_return;
     co_await app::dialogs::showAppDialog(
-        [title, text] {
-            auto* dialog = new platform::ui::Dialog();
-            dialog->titleLabel()->setTextFormat(Qt::PlainText);
-            dialog->descriptionLabel()->setTextFormat(Qt::PlainText);
-            dialog->setTitle(title);
-            dialog->setDescription(text);
-            auto* confirm = new platform::ui::Button(QStringLiteral("知道了"), platform::ui::ButtonVariant::primary);
-            QObject::connect(confirm, &platform::ui::Button::clicked, confirm, app::dialogs::popCapturedRoute(confirm));
-            dialog->addAction(confirm);
-            return dialog;
-        },
+        [title, text] { return platform::ui::noticeDialog(title, text); },
         widget_);
 }
 

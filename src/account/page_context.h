@@ -41,6 +41,12 @@ public:
     // A dialog with the title, the text (both plain text) and one "知道了";
     // completes when it closes.
     virtual QCoro::Task<> showNotice(QString title, QString text) = 0;
+    // An address the program could not open: the message with the address
+    // and a way to copy it. A page without a view only shows the message.
+    virtual void showUnopenedLink(const QString& message, const QString& address) {
+        Q_UNUSED(address);
+        toast(message);
+    }
     // The widget dialogs open over; null without a view.
     [[nodiscard]] virtual QWidget* view() const { return nullptr; }
     // Runs `callback` once when the page goes away (at once when it is gone).
@@ -68,6 +74,7 @@ public:
     void push(const QString& location) override;
     bool pop() override;
     QCoro::Task<> showNotice(QString title, QString text) override;
+    void showUnopenedLink(const QString& message, const QString& address) override;
     [[nodiscard]] QWidget* view() const override { return widget_; }
     void whenGone(std::function<void()> callback) override;
 

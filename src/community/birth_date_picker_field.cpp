@@ -7,6 +7,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
+#include "platform/ui/text_field.h"
 #include "platform/async/unawaited.h"
 
 #include <QCalendarWidget>
@@ -25,21 +26,32 @@ using platform::ui::ColorRole;
 using platform::ui::Label;
 using platform::ui::TextRole;
 
-// The outlined box the date shows in; the whole box is the tap target.
+// The box the date shows in, drawn and sized as the page's text fields are;
+// the whole box is the tap target.
 class DateBox final : public platform::ui::Themed<QWidget> {
 public:
     explicit DateBox(QWidget* parent = nullptr) : Themed<QWidget>(parent) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        setFixedHeight(qRound(theme().metrics.controlHeight));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(theme().colors.border, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        platform::ui::paintFieldBox(painter, QRectF(rect()), theme(), hasFocus());
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        update();
+        Themed<QWidget>::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        update();
+        Themed<QWidget>::focusOutEvent(event);
+    }
+    void themeChanged() override {
+        setFixedHeight(qRound(theme().metrics.controlHeight));
+        Themed<QWidget>::themeChanged();
     }
 };
 
@@ -58,7 +70,7 @@ BirthDatePickerField::BirthDatePickerField(QWidget* parent) : BirthDateField(par
 
     box_ = new DateBox;
     auto* inBox = new QHBoxLayout(box_);
-    inBox->setContentsMargins(12, 14, 12, 14);
+    inBox->setContentsMargins(12, 0, 12, 0);
     value_ = new Label(QString(), TextRole::bodyMedium);
     value_->setTextFormat(Qt::PlainText);
     inBox->addWidget(value_);

@@ -3,6 +3,10 @@
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
 // The theme the account views under test are shown in: the blue preset,
 // dark when LORVAN_RENDER_THEME is "dark" (so the renders can be looked at
 // in both), light otherwise.
@@ -12,6 +16,15 @@ namespace account_testing {
     const bool dark = qEnvironmentVariable("LORVAN_RENDER_THEME") == QStringLiteral("dark");
     return platform::ui::themePreset(platform::ui::AccentPreset::blue,
                                      dark ? platform::ui::Brightness::dark : platform::ui::Brightness::light);
+}
+
+// Writes the widget as drawn to LORVAN_RENDER_DIR (the temporary folder
+// without it), after the layouts that its last change asked for have run.
+inline void renderToPng(QWidget& widget, const QString& name) {
+    QCoreApplication::processEvents();
+    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
+                                                                        : QDir::tempPath();
+    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
 }  // namespace account_testing

@@ -112,6 +112,7 @@ void MePage::rebuild() {
     const auto config = container_.read(app::config::appConfigProvider);
 
     auto* scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     content_ = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

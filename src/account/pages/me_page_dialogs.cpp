@@ -55,7 +55,7 @@ QCoro::Task<> showLoadingTextDialog(QWidget* context, QString title, QString wai
             dialog->setBody(scrollingText(label, maxHeight));
             dialog->setActionsAxis(Qt::Horizontal);
             if (extra) extra(dialog, body);
-            dialog->addCloseAction(QStringLiteral("知道了"), platform::ui::ButtonVariant::primary);
+            dialog->addDismissAction();
             return dialog;
         },
         context);
@@ -121,7 +121,7 @@ QCoro::Task<> showLegalStatementDialog(QWidget* context) {
         [text, maxHeight] {
             auto* dialog = new platform::ui::Dialog(QStringLiteral("特别声明"));
             dialog->setBody(scrollingText(new platform::ui::Label(text, platform::ui::TextRole::bodySmall), maxHeight));
-            dialog->addCloseAction(QStringLiteral("知道了"), platform::ui::ButtonVariant::primary);
+            dialog->addDismissAction();
             return dialog;
         },
         context);

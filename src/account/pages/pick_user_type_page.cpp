@@ -9,6 +9,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/button.h"
+#include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 
@@ -23,6 +24,8 @@ namespace {
 using platform::ui::ColorRole;
 using platform::ui::Label;
 using platform::ui::TextRole;
+
+constexpr int kFieldsMaxWidth = 480;
 
 app::shared_views::HelpTopicCard* helpCard(QString title, QString body, QString topicKey, qreal size) {
     return new app::shared_views::HelpTopicCard({.key = topicKey,
@@ -51,6 +54,7 @@ PickUserTypePage::PickUserTypePage(platform::state::Container& container, QWidge
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,24 +94,37 @@ PickUserTypePage::PickUserTypePage(platform::state::Container& container, QWidge
     connect(author_, &UserTypeCard::pressed, this, [select] { select(true); });
     connect(reader_, &UserTypeCard::pressed, this, [select] { select(false); });
 
-    column->addWidget(row(new Label(QStringLiteral("邀请码（选填）"), TextRole::label),
+    // The fields keep a readable width and sit centred under the cards.
+    auto* fields = new QWidget;
+    fields->setMaximumWidth(kFieldsMaxWidth);
+    fields->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* fieldColumn = new QVBoxLayout(fields);
+    fieldColumn->setContentsMargins(0, 0, 0, 0);
+    fieldColumn->setSpacing(16);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(fields, 100);
+    centred->addStretch(1);
+    column->addLayout(centred);
+
+    fieldColumn->addWidget(row(new Label(QStringLiteral("邀请码（选填）"), TextRole::label),
                           helpCard(QStringLiteral("如何获得邀请码"),
                                    QStringLiteral("可以到抖音、B 站、小红书等视频平台搜索「途衡」，找博主分享的邀请码。\n\n"
                                                   "暂时没有邀请码也可以先跳过，直接完成注册。"),
                                    QStringLiteral("home.invite_code"), 16)));
     invite_ = new platform::ui::TextField;
     invite_->setPlaceholderText(QStringLiteral("如有邀请码请输入"));
-    column->addWidget(invite_);
+    fieldColumn->addWidget(invite_);
     auto* hint = new Label(QStringLiteral("没有邀请码可以直接跳过。"), TextRole::small, ColorRole::mutedForeground);
     hint->setPixelSize(12);
-    column->addWidget(hint);
+    fieldColumn->addWidget(hint);
     connect(invite_, &platform::ui::TextField::textChanged, this, [this](const QString& text) {
         form_.inviteCode = text;
     });
 
     birthDate_ = createBirthDateField();
     if (birthDate_) {
-        column->addWidget(birthDate_);
+        fieldColumn->addWidget(birthDate_);
         connect(birthDate_, &BirthDateField::birthDateChanged, this, [this](const QDateTime& date) {
             form_.birthDate = date;
             form_.guardianConsented = false;
@@ -120,11 +137,14 @@ PickUserTypePage::PickUserTypePage(platform::state::Container& container, QWidge
     } else {
         // The field comes with the community part; without it nobody can
         // declare a date, so the page says why it cannot register.
-        column->addWidget(new Label(QStringLiteral("出生日期选择暂不可用"), TextRole::small, ColorRole::destructive));
+        fieldColumn->addWidget(new Label(QStringLiteral("出生日期选择暂不可用"), TextRole::small, ColorRole::destructive));
     }
 
     confirm_ = new platform::ui::Button(QStringLiteral("确定"));
-    column->addWidget(confirm_);
+    confirm_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fieldColumn->addWidget(confirm_);
+    // Enter in the invite field confirms, when the page may.
+    (new platform::ui::Form(fields))->addPrimary(confirm_);
     column->addStretch();
     connect(confirm_, &platform::ui::Button::clicked, this, &PickUserTypePage::confirm);
     submission_->onBusyChanged = [page = QPointer<PickUserTypePage>(this)] {

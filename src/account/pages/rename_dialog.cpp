@@ -8,6 +8,7 @@
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 
@@ -69,6 +70,7 @@ QCoro::Task<> showRenameDialog(QWidget* context, platform::state::Container& con
                     QStringLiteral("submitRename"));
             });
             dialog->addAction(confirm);
+            (new platform::ui::Form(dialog))->addPrimary(confirm);
             QTimer::singleShot(0, field->lineEdit(), [edit = field->lineEdit()] { edit->setFocus(); });
             return dialog;
         },

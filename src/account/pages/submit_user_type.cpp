@@ -1,5 +1,6 @@
 #include "account/pages/submit_user_type.h"
 
+#include "account/busy_guard.h"
 #include "account/minor_declaration.h"
 #include "account/page_context.h"
 #include "account/pages/caller_message.h"
@@ -19,11 +20,7 @@ QCoro::Task<> UserTypeSubmission::submit(platform::state::Container& container, 
                                          bool isAuthor, UserTypeForm form, QDateTime now) {
     if (busy_ || !form.birthDate) co_return;
     const auto self = shared_from_this();
-    setBusy(true);
-    struct ClearBusy {
-        UserTypeSubmission* submission;
-        ~ClearBusy() { submission->setBusy(false); }
-    } clearBusy{this};
+    const BusyGuard busy([this](bool value) { setBusy(value); });
 
     const QString trimmed = form.inviteCode.trimmed();
     const std::optional<QString> inviteCode = trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);

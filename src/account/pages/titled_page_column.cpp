@@ -14,6 +14,7 @@ QVBoxLayout* titledPageColumn(platform::ui::PageScaffold& page, const QString& t
     page.setHeader(header);
 
     auto* scroll = new QScrollArea;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);

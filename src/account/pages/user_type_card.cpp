@@ -35,9 +35,14 @@ void UserTypeCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto& colors = theme().colors;
     const QPointF centre = QRectF(rect()).center();
-    painter.translate(centre);
+    const QRectF pictureRect(centre.x() - kPictureSide / 2, 28, kPictureSide, kPictureSide);
+    const QRectF titleRect(0, pictureRect.bottom() + 12, width(), 24);
+    // The card grows about its title's middle, so the chosen card's title
+    // stays on one line with the other card's.
+    const QPointF pivot(centre.x(), titleRect.center().y());
+    painter.translate(pivot);
     painter.scale(scale_.value(), scale_.value());
-    painter.translate(-centre);
+    painter.translate(-pivot);
 
     // The picture drawn once, then tinted through its own alpha.
     const qreal ratio = devicePixelRatioF() * kChosenScale;
@@ -49,7 +54,6 @@ void UserTypeCard::paintEvent(QPaintEvent*) {
         picturePainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         picturePainter.fillRect(tinted.rect(), chosen_ ? colors.primary : colors.mutedForeground);
     }
-    const QRectF pictureRect(centre.x() - kPictureSide / 2, 24, kPictureSide, kPictureSide);
     painter.drawImage(pictureRect, tinted);
 
     QFont titleFont = theme().font(theme().text.titleMedium);
@@ -57,7 +61,6 @@ void UserTypeCard::paintEvent(QPaintEvent*) {
     titleFont.setBold(true);
     painter.setFont(titleFont);
     painter.setPen(colors.foreground);
-    const QRectF titleRect(0, pictureRect.bottom() + 12, width(), 24);
     painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignVCenter, title_);
 
     QFont lineFont = theme().font(theme().text.small);

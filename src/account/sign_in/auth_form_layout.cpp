@@ -11,6 +11,8 @@ namespace account::sign_in {
 
 AuthFormLayout::AuthFormLayout(QWidget* column, QWidget* parent) : QScrollArea(parent), column_(column) {
     setFrameShape(QFrame::NoFrame);
+    // A container: Tab goes to the fields and buttons inside it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);

@@ -18,6 +18,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/button.h"
+#include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/text_field.h"
@@ -111,6 +112,7 @@ PasswordLoginScreen::PasswordLoginScreen(platform::state::Container& container, 
     login_->setMinimumWidth(AuthFormLayout::kFormWidth);
     loginBadge_ = new LastLoginBadge;
     layout->addWidget(withBadgeUnder(login_, loginBadge_));
+    (new platform::ui::Form(column))->addPrimary(login_);
 
     consent_ = new AgreementConsentRow(false, [controller](bool value) { controller()->setAgreementAccepted(value); },
                                        config);

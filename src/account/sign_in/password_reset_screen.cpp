@@ -5,6 +5,7 @@
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/password_setup_form.h"
+#include "account/sign_in/phone_code_form.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/phone_password_reset_controller.h"
 #include "account/sign_in/phone_password_setup_controller.h"
@@ -59,17 +60,23 @@ PasswordResetScreen::PasswordResetScreen(platform::state::Container& container, 
     layout->setSpacing(16);
     explanation_ = stepExplanation(QString());
     layout->addWidget(explanation_);
-    phone_ = newPhoneField();
-    layout->addWidget(phone_);
-    code_ = newCodeField();
-    layout->addWidget(code_);
-    send_ = new Button(QStringLiteral("发送验证码"));
-    verify_ = new Button(QStringLiteral("验证验证码"));
-    resend_ = new Button(QStringLiteral("重新发送"), platform::ui::ButtonVariant::ghost);
-    for (auto* wide : {send_, verify_}) wide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(send_);
-    layout->addWidget(verify_);
-    layout->addWidget(resend_, 0, Qt::AlignHCenter);
+    codeForm_ = new PhoneCodeForm({
+        .send = [this, controller](QString phone) {
+            return runKeepingAlive(controller(), &PhonePasswordResetController::startPasswordReset, page_,
+                                   std::move(phone));
+        },
+        .verify = [this, controller](QString code, QString phone) {
+            return runKeepingAlive(controller(), &PhonePasswordResetController::verifyCode, page_, std::move(code),
+                                   std::move(phone));
+        },
+        .owner = QStringLiteral("PasswordResetScreen"),
+    });
+    layout->addWidget(codeForm_);
+    phone_ = codeForm_->phoneField();
+    code_ = codeForm_->codeField();
+    send_ = codeForm_->sendButton();
+    verify_ = codeForm_->verifyButton();
+    resend_ = codeForm_->resendButton();
     form_ = new PasswordSetupForm(container, QStringLiteral("新短信密码"), QStringLiteral("请输入新的短信密码"),
                                   QStringLiteral("重置密码"), [this, controller](QString password) {
                                       platform::async::startDetached(controller()->finishPasswordReset(page_, password),
@@ -85,25 +92,6 @@ PasswordResetScreen::PasswordResetScreen(platform::state::Container& container, 
     body_->addWidget(spinnerBody());
     outer->addWidget(bodyHolder, 1);
 
-    const auto send = [this, controller] {
-        const QPointer<PasswordResetScreen> guard(this);
-        platform::async::startDetached(
-            [](QPointer<PasswordResetScreen> guard, std::shared_ptr<PhonePasswordResetController> controller,
-               std::shared_ptr<PageContext> page, QString phone) -> QCoro::Task<> {
-                co_await controller->startPasswordReset(page, phone);
-                if (guard) guard->code_->setText(QString());
-            }(guard, controller(), page_, phone_->text()),
-            QStringLiteral("PasswordResetScreen.startPasswordReset"));
-    };
-    connect(send_, &QAbstractButton::clicked, this, [controller, this] {
-        platform::async::startDetached(controller()->startPasswordReset(page_, phone_->text()),
-                                       QStringLiteral("PasswordResetScreen.startPasswordReset"));
-    });
-    connect(resend_, &QAbstractButton::clicked, this, send);
-    connect(verify_, &QAbstractButton::clicked, this, [this, controller] {
-        platform::async::startDetached(controller()->verifyCode(page_, code_->text(), phone_->text()),
-                                       QStringLiteral("PasswordResetScreen.verifyCode"));
-    });
     connect(back, &QAbstractButton::clicked, this, [this] { this->back(); });
     connect(toLogin, &QAbstractButton::clicked, this, [this, controller] {
         controller()->reset();
@@ -135,12 +123,9 @@ void PasswordResetScreen::updateFromState() {
     if (!seen_ || seen_->first != state.phone) phone_->setText(state.phone.value_or(QString()));
     if (!seen_ || seen_->second != state.verificationCode) code_->setText(state.verificationCode.value_or(QString()));
     seen_.emplace(state.phone, state.verificationCode);
-    phone_->setEditable(!newPassword);
-    code_->setEditable(!newPassword);
-    code_->setVisible(codeStage || newPassword);
-    send_->setVisible(!codeStage && !newPassword);
-    verify_->setVisible(codeStage);
-    resend_->setVisible(codeStage);
+    codeForm_->setStage(newPassword ? PhoneCodeForm::Stage::verified
+                        : codeStage ? PhoneCodeForm::Stage::code
+                                    : PhoneCodeForm::Stage::phone);
     form_->setVisible(newPassword);
 }
 

@@ -25,6 +25,7 @@ class PageContext;
 namespace account::sign_in {
 
 class LabeledTextField;
+class PhoneCodeForm;
 class PasswordSetupForm;
 
 // The reset step: phone, then code, then the new password; its header
@@ -60,6 +61,7 @@ private:
     platform::ui::Button* send_;
     platform::ui::Button* verify_;
     platform::ui::Button* resend_;
+    PhoneCodeForm* codeForm_;
     PasswordSetupForm* form_;
     // The phone and code of the state last shown: only their changes reach
     // the fields, so typing is kept.

@@ -2,15 +2,15 @@
 
 #include "account/sign_in/password_validation.h"
 #include "platform/state/provider_watcher.h"
+#include "platform/ui/button.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/themed.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
+#include <QAbstractButton>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <array>
@@ -47,14 +47,26 @@ double bezier(double t, double x1, double y1, double x2, double y2) {
     return at(s, y1, y2);
 }
 
-// The kit's animation drives the time linearly; the value is mapped here.
-class Toggle : public QWidget {
+// The row that opens and closes the list: a button, so that Tab reaches it
+// and Space presses it, with the kit's focus ring while it has the focus.
+class Toggle : public platform::ui::Themed<QAbstractButton> {
 public:
     std::function<void()> onTap;
 
+    Toggle() {
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(QStringLiteral("查看密码规则"));
+        connect(this, &QAbstractButton::clicked, this, [this] {
+            if (onTap) onTap();
+        });
+    }
+
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        platform::ui::paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), 4, theme());
     }
 };
 
@@ -120,25 +132,19 @@ void PasswordRuleLine::setSatisfied(bool satisfied) {
 }
 
 void PasswordRuleLine::paintEvent(QPaintEvent*) {
+    // A status, not a control: an empty ring while the rule is unmet, a
+    // filled tick once it is met, cross-faded by the rule's animation.
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto& colors = theme().colors;
-    const QRectF box(0.5, (height() - kBox) / 2.0 + 0.5, kBox - 1, kBox - 1);
-    QColor fill = colors.primary;
-    fill.setAlphaF(progress_);
-    painter.setPen(QPen(progress_ > 0.5 ? colors.primary : colors.border, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, 4, 4);
+    const QRectF box(0, (height() - kBox) / 2.0, kBox, kBox);
+    if (progress_ < 1) {
+        painter.setOpacity(1 - progress_);
+        platform::ui::paintIcon(painter, box, QStringLiteral("radio_button_unchecked"), colors.mutedForeground, kBox);
+    }
     if (progress_ > 0) {
-        QPainterPath check;
-        check.moveTo(box.left() + 3.5, box.center().y());
-        check.lineTo(box.left() + 6.5, box.bottom() - 4);
-        check.lineTo(box.right() - 3.5, box.top() + 4);
-        QColor ink = colors.primaryForeground;
-        ink.setAlphaF(progress_);
-        painter.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(check);
+        painter.setOpacity(progress_);
+        platform::ui::paintIcon(painter, box, QStringLiteral("check_circle"), colors.primary, kBox);
     }
 }
 

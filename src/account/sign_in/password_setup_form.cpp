@@ -6,6 +6,7 @@
 #include "platform/async/frame_scheduler.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/form.h"
 #include "platform/ui/text_field.h"
 
 #include <QHBoxLayout>
@@ -42,6 +43,7 @@ PasswordSetupForm::PasswordSetupForm(platform::state::Container& container, cons
     layout->addWidget(rules_);
     button_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(button_);
+    (new platform::ui::Form(this))->addPrimary(button_);
     const QPointer<PasswordSetupForm> guard(this);
     platform::async::addPostFrameCallback([guard, &container] {
         // An empty field keeps the fresh checks, where only the half-width

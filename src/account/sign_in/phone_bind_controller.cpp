@@ -1,6 +1,7 @@
 #include "account/sign_in/phone_bind_controller.h"
 
 #include "account/auth_gate.h"
+#include "account/busy_guard.h"
 #include "account/page_context.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/form_checks.h"
@@ -35,6 +36,14 @@ QString bindConflictBody(const protocol::sms::SmsVerifyBindResultV2& result) {
            QStringLiteral("\n请改用旧账号登录，或先找回旧账号后再处理。");
 }
 
+void PhoneBindController::clearConflict() {
+    if (!state().pendingConflict && !state().conflictPhone) return;
+    update([](auto& s) {
+        s.pendingConflict = nullptr;
+        s.conflictPhone.reset();
+    });
+}
+
 void PhoneBindController::update(const std::function<void(PhoneBindState&)>& change) {
     if (!isMounted()) return;
     auto next = state();
@@ -48,7 +57,7 @@ QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, 
     if (!typed) co_return;
     const QString phone = *typed;
     auto self = selfGuard();
-    update([](auto& s) { s.busy = true; });
+    const BusyGuard busy([this](bool value) { update([value](auto& s) { s.busy = value; }); });
     auto* client = ref().read(app::state::clientProvider);
     try {
         const auto requestId = co_await client->phoneBind().call<protocol::Uuid>(
@@ -62,7 +71,6 @@ QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, 
     } catch (...) {
         if (page->isShown()) reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.startBind"));
     }
-    update([](auto& s) { s.busy = false; });
 }
 
 QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText) {
@@ -84,7 +92,8 @@ QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page,
     const auto typedCode = requireCode(*page, codeText);
     if (!typedCode) co_return;
     const QString code = *typedCode;
-    update([](auto& s) { s.busy = true; });
+    BusyGuard busy([this](bool value) { update([value](auto& s) { s.busy = value; }); });
+
     auto* client = ref().read(app::state::clientProvider);
     BindResult result;
     try {
@@ -95,7 +104,7 @@ QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page,
         if (page->isShown())
             reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.verifyCode"));
     }
-    update([](auto& s) { s.busy = false; });
+    busy.release();
     if (!result || !page->isShown()) co_return;
     if (!result->hasConflict) {
         co_await finishBind(page, SmsBindFinishDecision::bindAndLogin, phone, result);
@@ -112,13 +121,18 @@ QCoro::Task<> PhoneBindController::resolveConflict(std::shared_ptr<PageContext> 
                                                    BindResult result) {
     auto self = selfGuard();
     const auto prompt = ref().read(bindConflictPromptProvider);
-    const auto answer = co_await prompt->ask(*page, result);
+    // A cancel clears the conflict at once: a press on "验证验证码" right
+    // after it asks the server again instead of reopening the dialog.
+    // Once told, a later clear could wipe a conflict that such a press found.
+    bool told = false;
+    const auto clearOnCancel = [this, &told](const BindConflictPrompt::Answer& answer) {
+        told = true;
+        if (!answer) clearConflict();
+    };
+    const auto answer = co_await prompt->ask(*page, result, clearOnCancel);
     if (!isMounted()) co_return;
     if (!answer) {
-        update([](auto& s) {
-            s.pendingConflict = nullptr;
-            s.conflictPhone.reset();
-        });
+        if (!told) clearConflict();
         co_return;
     }
     if (page->isShown()) co_await finishBind(page, *answer, phone, result);
@@ -131,7 +145,7 @@ QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page,
     if (!typed) co_return;
     const QString phone = *typed;
     auto self = selfGuard();
-    update([](auto& s) { s.busy = true; });
+    const BusyGuard busy([this](bool value) { update([value](auto& s) { s.busy = value; }); });
     // Read before the waits: an account switch replaces the root container.
     auto* client = ref().read(app::state::clientProvider);
     const auto gate = ref().read(authGateProvider.notifier());
@@ -171,7 +185,6 @@ QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page,
             reportPageError(*page, failure, QStringLiteral("PhoneBindController.finishBind"));
         }
     }
-    update([](auto& s) { s.busy = false; });
 }
 
 }  // namespace account::sign_in

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <functional>
 #include <optional>
 
 namespace account {
@@ -33,12 +34,16 @@ struct PhoneBindState {
 };
 
 // Asks the user what to do with a number that belongs to another account;
-// none when cancelled.
+// none when cancelled. `answered` runs the moment the user answers, while
+// the dialog is still fading out, so the caller's state already holds the
+// answer when the page takes input again; the task ends later, with the
+// same answer.
 class BindConflictPrompt {
 public:
+    using Answer = std::optional<SmsBindFinishDecision>;
     virtual ~BindConflictPrompt() = default;
-    [[nodiscard]] virtual QCoro::Task<std::optional<SmsBindFinishDecision>> ask(PageContext& page,
-                                                                                BindResult result) = 0;
+    [[nodiscard]] virtual QCoro::Task<Answer> ask(PageContext& page, BindResult result,
+                                                  std::function<void(Answer)> answered) = 0;
 };
 
 // The conflict dialog over the page's view; tests override the provider.
@@ -64,6 +69,7 @@ public:
 
 private:
     void update(const std::function<void(PhoneBindState&)>& change);
+    void clearConflict();
 };
 
 extern const platform::state::NotifierProvider<PhoneBindController> phoneBindControllerProvider;

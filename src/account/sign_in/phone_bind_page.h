@@ -21,6 +21,7 @@ class PageContext;
 namespace account::sign_in {
 
 class LabeledTextField;
+class PhoneCodeForm;
 
 // "/bind-phone": a phone, its code, then the binding (or the switch to the
 // account the number belongs to). While busy only a spinner shows.
@@ -38,7 +39,6 @@ public:
 
 private:
     void updateFromState();
-    void sendCode();
 
     platform::state::Container& container_;
     std::shared_ptr<PageContext> page_;
@@ -48,7 +48,7 @@ private:
     LabeledTextField* code_;
     platform::ui::Button* send_;
     platform::ui::Button* verify_;
-    platform::ui::Button* resend_;
+    PhoneCodeForm* codeForm_;
 };
 
 }  // namespace account::sign_in

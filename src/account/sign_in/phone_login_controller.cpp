@@ -2,6 +2,7 @@
 
 #include "account/agreement_consent_store.h"
 #include "account/auth_navigation.h"
+#include "account/busy_guard.h"
 #include "account/page_context.h"
 #include "account/sign_in/form_checks.h"
 #include "account/sign_in/pending_password_setup.h"
@@ -67,7 +68,7 @@ QCoro::Task<> PhoneLoginController::startLogin(std::shared_ptr<PageContext> page
     const QString phone = *typed;
     auto self = selfGuard();
     ref().read(pendingPasswordSetupProvider.notifier())->clear();
-    setBusy(true);
+    const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     try {
         const auto requestId = co_await sign_in::startLogin(*client, phone);
@@ -80,7 +81,6 @@ QCoro::Task<> PhoneLoginController::startLogin(std::shared_ptr<PageContext> page
     } catch (...) {
         if (page->isShown()) reportPageError(*page, std::current_exception(), QStringLiteral("PhoneLoginController.startLogin"));
     }
-    setBusy(false);
 }
 
 QCoro::Task<> PhoneLoginController::verifyCode(std::shared_ptr<PageContext> page, QString codeText,
@@ -92,7 +92,7 @@ QCoro::Task<> PhoneLoginController::verifyCode(std::shared_ptr<PageContext> page
     const QString phone = form->phone;
     const QString code = form->code;
     auto self = selfGuard();
-    setBusy(true);
+    const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     const auto pending = ref().read(pendingPasswordSetupProvider.notifier());
     try {
@@ -108,7 +108,6 @@ QCoro::Task<> PhoneLoginController::verifyCode(std::shared_ptr<PageContext> page
     } catch (...) {
         if (page->isShown()) reportPageError(*page, std::current_exception(), QStringLiteral("PhoneLoginController.verifyCode"));
     }
-    setBusy(false);
 }
 
 }  // namespace account::sign_in

@@ -1,6 +1,7 @@
 #include "account/sign_in/phone_password_login_controller.h"
 
 #include "account/agreement_consent_store.h"
+#include "account/busy_guard.h"
 #include "account/install_account_core.h"
 #include "account/last_login_method_store.h"
 #include "account/page_context.h"
@@ -143,7 +144,7 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
         co_return;
     }
     auto self = selfGuard();
-    update([](auto& state) { state.busy = true; });
+    const BusyGuard busy([this](bool value) { update([value](auto& state) { state.busy = value; }); });
     auto* client = ref().read(app::state::clientProvider);
     const QString label = QStringLiteral("PhonePasswordLoginController.submit");
     try {
@@ -170,7 +171,6 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
             }
         }
     }
-    update([](auto& state) { state.busy = false; });
 }
 
 }  // namespace account::sign_in

@@ -1,6 +1,7 @@
 #include "account/sign_in/phone_password_reset_controller.h"
 
 #include "account/auth_navigation.h"
+#include "account/busy_guard.h"
 #include "account/install_account_core.h"
 #include "account/page_context.h"
 #include "account/saved_phone_accounts.h"
@@ -9,6 +10,7 @@
 #include "account/sign_in/sms_idp_calls.h"
 #include "app/errors/app_error.h"
 #include "app/state/client_provider.h"
+#include "platform/async/unawaited.h"
 #include "protocol/modules/sms/sms_exceptions.h"
 
 namespace account::sign_in {
@@ -46,7 +48,7 @@ QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<P
     if (!typed) co_return;
     const QString phone = *typed;
     auto self = selfGuard();
-    setBusy(true);
+    const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     try {
         const auto requestId = co_await sign_in::startPasswordReset(*client, phone);
@@ -58,7 +60,6 @@ QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<P
             reportPageError(*page, std::current_exception(),
                             QStringLiteral("PhonePasswordResetController.startPasswordReset"));
     }
-    setBusy(false);
 }
 
 QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageContext> page, QString codeText,
@@ -70,14 +71,11 @@ QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageConte
     const QString phone = form->phone;
     const QString code = form->code;
     auto self = selfGuard();
-    setBusy(true);
+    const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     try {
         const auto result = co_await verifyPasswordResetCode(*client, *requestId, code);
-        if (!page->isShown()) {
-            setBusy(false);
-            co_return;
-        }
+        if (!page->isShown()) co_return;
         if (result->blockedReason) {
             reset();
             page->toast(*result->blockedReason == protocol::sms::SmsPasswordResetBlockedReason::passwordNotSetYet
@@ -101,7 +99,6 @@ QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageConte
         if (page->isShown())
             reportPageError(*page, std::current_exception(), QStringLiteral("PhonePasswordResetController.verifyCode"));
     }
-    setBusy(false);
 }
 
 QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<PageContext> page,
@@ -116,7 +113,7 @@ QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<
         co_return;
     }
     auto self = selfGuard();
-    setBusy(true);
+    const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     const QString label = QStringLiteral("PhonePasswordResetController.finishPasswordReset");
     std::exception_ptr error;
@@ -143,8 +140,7 @@ QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<
             reportPageError(*page, error, label);
         }
     }
-    // The token stays, so another password can be tried.
-    setBusy(false);
+    // The token stays, so another password can be tried; busy ends here.
 }
 
 QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_ptr<PageContext> page,
@@ -164,7 +160,14 @@ QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_p
     const QString body = banner ? banner->body.value_or(QString()).trimmed() : QString();
     const QString fallback = QStringLiteral("新密码不能与旧密码相同");
     if (enabled && (!title.isEmpty() || !body.isEmpty())) {
-        co_await page->showNotice(title.isEmpty() ? QStringLiteral("提示") : title, body.isEmpty() ? fallback : body);
+        // Not waited for: the reset ends and its form is drawn again behind
+        // the dialog, rather than the progress view. The page is held until
+        // the dialog closes.
+        platform::async::startDetached(
+            [](std::shared_ptr<PageContext> page, QString title, QString text) -> QCoro::Task<> {
+                co_await page->showNotice(std::move(title), std::move(text));
+            }(page, title.isEmpty() ? QStringLiteral("提示") : title, body.isEmpty() ? fallback : body),
+            QStringLiteral("PhonePasswordResetController.handleSamePassword"));
     } else {
         page->toast(fallback);
     }

@@ -1,6 +1,7 @@
 #include "account/sign_in/phone_password_setup_controller.h"
 
 #include "account/auth_navigation.h"
+#include "account/busy_guard.h"
 #include "account/last_login_method_store.h"
 #include "account/page_context.h"
 #include "account/sign_in/error_record.h"
@@ -38,7 +39,7 @@ QCoro::Task<> PhonePasswordSetupController::finishPasswordSetup(std::shared_ptr<
         co_return;
     }
     auto self = selfGuard();
-    setBusy(true);
+    BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     const QString label = QStringLiteral("PhonePasswordSetupController.finishPasswordSetup");
     try {
@@ -59,17 +60,13 @@ QCoro::Task<> PhonePasswordSetupController::finishPasswordSetup(std::shared_ptr<
             }
         }
         // The pending record stays, so another password can be tried.
-        setBusy(false);
         co_return;
     }
-    if (!page->isShown()) {
-        setBusy(false);
-        co_return;
-    }
+    if (!page->isShown()) co_return;
     // Signed in now: the page shows the status screens while answers are
     // missing, and the redirect takes the user on.
     page->go(phoneFlowLocationKeepingReturnTo(page->location(), PhoneFlowScreen::smsLogin));
-    setBusy(false);
+    busy.release();
     try {
         co_await saveLastLoginMethod(LastLoginMethod::sms);
         if (isMounted()) ref().invalidate(lastLoginMethodProvider);

@@ -7,6 +7,7 @@
 #include "account/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
+#include "account/sign_in/phone_code_form.h"
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/step_widgets.h"
 #include "app/state/app_config_provider.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/label.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -48,25 +48,21 @@ SmsLoginScreen::SmsLoginScreen(platform::state::Container& container, QWidget* p
     layout->addWidget(stepTitle(QStringLiteral("短信验证码登录/注册")));
     layout->addWidget(stepExplanation(
         QStringLiteral("输入手机号并验证即可登录或注册；新手机号验码通过后将进入设密页完成注册。")));
-    phone_ = newPhoneField();
-    layout->addWidget(phone_);
-    code_ = newCodeField();
-    layout->addWidget(code_);
-
-    send_ = new Button(QStringLiteral("发送验证码"));
+    auto controller = [this] { return container_.read(phoneLoginControllerProvider.notifier()); };
+    codeForm_ = new PhoneCodeForm({
+        .send = [this, controller](QString phone) {
+            return runKeepingAlive(controller(), &PhoneLoginController::startLogin, page_, std::move(phone));
+        },
+        .verify = [this, controller](QString code, QString phone) {
+            return runKeepingAlive(controller(), &PhoneLoginController::verifyCode, page_, std::move(code),
+                                   std::move(phone));
+        },
+        .owner = QStringLiteral("SmsLoginScreen"),
+    });
     sendBadge_ = new LastLoginBadge;
-    sendBlock_ = withBadgeUnder(send_, sendBadge_);
-    send_->setMinimumWidth(AuthFormLayout::kFormWidth);
-    layout->addWidget(sendBlock_);
-
-    verify_ = new Button(QStringLiteral("验证验证码"));
-    verify_->setMinimumWidth(AuthFormLayout::kFormWidth);
     verifyBadge_ = new LastLoginBadge;
-    resend_ = new Button(QStringLiteral("重新发送"), ButtonVariant::ghost);
-    resend_->setSize(platform::ui::ButtonSize::small);
-    verifyBlock_ = withBadgeUnder(verify_, verifyBadge_);
-    static_cast<QVBoxLayout*>(verifyBlock_->layout())->addWidget(resend_, 0, Qt::AlignHCenter);
-    layout->addWidget(verifyBlock_);
+    codeForm_->setBadges(sendBadge_, verifyBadge_);
+    layout->addWidget(codeForm_);
 
     consent_ = new AgreementConsentRow(
         false, [this](bool accepted) { container_.read(phoneLoginControllerProvider.notifier())->setAgreementAccepted(accepted); },
@@ -97,13 +93,6 @@ SmsLoginScreen::SmsLoginScreen(platform::state::Container& container, QWidget* p
     stack_->addWidget(new AuthFormLayout(column));
     stack_->addWidget(new AuthProgressView);
 
-    connect(send_, &QAbstractButton::clicked, this, [this] { sendCode(); });
-    connect(resend_, &QAbstractButton::clicked, this, [this] { sendCode(); });
-    connect(verify_, &QAbstractButton::clicked, this, [this] {
-        platform::async::startDetached(container_.read(phoneLoginControllerProvider.notifier())
-                                           ->verifyCode(page_, code_->text(), phone_->text()),
-                                       QStringLiteral("SmsLoginScreen.verifyCode"));
-    });
     connect(passwordLink_, &QAbstractButton::clicked, this, [this] {
         page_->go(phoneFlowLocationKeepingReturnTo(page_->location(), app::router::PhoneFlowScreen::passwordLogin));
     });
@@ -118,29 +107,19 @@ SmsLoginScreen::SmsLoginScreen(platform::state::Container& container, QWidget* p
 
 SmsLoginScreen::~SmsLoginScreen() = default;
 
-bool SmsLoginScreen::showsProgress() const { return stack_->currentIndex() == 1; }
+LabeledTextField* SmsLoginScreen::phoneField() const { return codeForm_->phoneField(); }
+LabeledTextField* SmsLoginScreen::codeField() const { return codeForm_->codeField(); }
+platform::ui::Button* SmsLoginScreen::sendButton() const { return codeForm_->sendButton(); }
+platform::ui::Button* SmsLoginScreen::verifyButton() const { return codeForm_->verifyButton(); }
+platform::ui::Button* SmsLoginScreen::resendButton() const { return codeForm_->resendButton(); }
 
-void SmsLoginScreen::sendCode() {
-    // The code field empties after every request, whatever its outcome.
-    const QPointer<SmsLoginScreen> guard(this);
-    auto controller = container_.read(phoneLoginControllerProvider.notifier());
-    platform::async::startDetached(
-        [](QPointer<SmsLoginScreen> guard, std::shared_ptr<PhoneLoginController> controller,
-           std::shared_ptr<PageContext> page, QString phone) -> QCoro::Task<> {
-            co_await controller->startLogin(page, phone);
-            if (guard) guard->code_->setText(QString());
-        }(guard, controller, page_, phone_->text()),
-        QStringLiteral("SmsLoginScreen.startLogin"));
-}
+bool SmsLoginScreen::showsProgress() const { return stack_->currentIndex() == 1; }
 
 void SmsLoginScreen::updateFromState() {
     const auto state = watcher_->watch(phoneLoginControllerProvider);
     const auto method = lastMethodOf(watcher_->watch(lastLoginMethodProvider));
     stack_->setCurrentIndex(state.busy ? 1 : 0);
-    const bool sent = state.loginRequestId.has_value();
-    code_->setVisible(sent);
-    sendBlock_->setVisible(!sent);
-    verifyBlock_->setVisible(sent);
+    codeForm_->setStage(state.loginRequestId ? PhoneCodeForm::Stage::code : PhoneCodeForm::Stage::phone);
     consent_->setAccepted(state.agreementAccepted);
     sendBadge_->setShown(method == LastLoginMethod::sms);
     verifyBadge_->setShown(method == LastLoginMethod::sms);

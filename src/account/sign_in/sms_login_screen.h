@@ -24,6 +24,7 @@ class PageContext;
 namespace account::sign_in {
 
 class LabeledTextField;
+class PhoneCodeForm;
 
 // The SMS step: phone, code, consent, and the ways to the other methods.
 // While a request runs the whole screen is the progress view.
@@ -34,11 +35,12 @@ public:
     explicit SmsLoginScreen(platform::state::Container& container, QWidget* parent = nullptr);
     ~SmsLoginScreen() override;
 
-    [[nodiscard]] LabeledTextField* phoneField() const { return phone_; }
-    [[nodiscard]] LabeledTextField* codeField() const { return code_; }
-    [[nodiscard]] platform::ui::Button* sendButton() const { return send_; }
-    [[nodiscard]] platform::ui::Button* verifyButton() const { return verify_; }
-    [[nodiscard]] platform::ui::Button* resendButton() const { return resend_; }
+    [[nodiscard]] PhoneCodeForm* codeForm() const { return codeForm_; }
+    [[nodiscard]] LabeledTextField* phoneField() const;
+    [[nodiscard]] LabeledTextField* codeField() const;
+    [[nodiscard]] platform::ui::Button* sendButton() const;
+    [[nodiscard]] platform::ui::Button* verifyButton() const;
+    [[nodiscard]] platform::ui::Button* resendButton() const;
     [[nodiscard]] platform::ui::Button* passwordLink() const { return passwordLink_; }
     [[nodiscard]] platform::ui::Button* wechatButton() const { return wechat_; }
     [[nodiscard]] AgreementConsentRow* consentRow() const { return consent_; }
@@ -52,19 +54,12 @@ public:
 
 private:
     void updateFromState();
-    void sendCode();
 
     platform::state::Container& container_;
     std::shared_ptr<PageContext> page_;
     platform::state::ProviderWatcher* watcher_;
     QStackedLayout* stack_;
-    LabeledTextField* phone_;
-    LabeledTextField* code_;
-    QWidget* sendBlock_;
-    QWidget* verifyBlock_;
-    platform::ui::Button* send_;
-    platform::ui::Button* verify_;
-    platform::ui::Button* resend_;
+    PhoneCodeForm* codeForm_;
     platform::ui::Button* passwordLink_;
     platform::ui::Button* wechat_;
     AgreementConsentRow* consent_;

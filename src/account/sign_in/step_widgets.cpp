@@ -1,5 +1,6 @@
 #include "account/sign_in/step_widgets.h"
 
+#include "account/sign_in/clause_wrap_label.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -15,7 +16,7 @@ platform::ui::Label* stepTitle(const QString& text) {
 }
 
 platform::ui::Label* stepExplanation(const QString& text) {
-    auto* label = new platform::ui::Label(text, platform::ui::TextRole::small, platform::ui::ColorRole::mutedForeground);
+    auto* label = new ClauseWrapLabel(text, platform::ui::TextRole::small, platform::ui::ColorRole::mutedForeground);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;

@@ -159,7 +159,11 @@ QCoro::Task<> WechatLoginController::signInByQr(std::shared_ptr<PageContext> pag
     const bool opened = isOpenableLoginPage(url) && platform::native::launchUrl(url);
     if (!page->isShown()) co_return;
     if (!opened) {
-        page->toast(QStringLiteral("无法打开微信登录页面，请手动重试"));
+        // Where no browser opens, the user can still open the page by hand.
+        if (isOpenableLoginPage(url))
+            page->showUnopenedLink(QStringLiteral("无法打开微信登录页面，请手动重试"), url.toString());
+        else
+            page->toast(QStringLiteral("无法打开微信登录页面，请手动重试"));
         co_return;
     }
     page->toast(QStringLiteral("已打开微信登录页面，请完成扫码确认"));

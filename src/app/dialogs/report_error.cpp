@@ -1,6 +1,5 @@
 #include "app/dialogs/report_error.h"
 
-#include "app/dialogs/pop_captured_route.h"
 #include "app/errors/log_app_error.h"
 #include "app/errors/to_app_error.h"
 #include "platform/async/unawaited.h"
@@ -14,9 +13,7 @@ namespace {
 platform::ui::Dialog* buildErrorDialog(const QString& message) {
     auto* dialog = new platform::ui::Dialog(QString::fromUtf8(kErrorDialogTitle), message);
     dialog->setActionsAxis(Qt::Horizontal);
-    auto* confirm = new platform::ui::Button(QString::fromUtf8(kErrorDialogConfirm), platform::ui::ButtonVariant::primary);
-    QObject::connect(confirm, &platform::ui::Button::clicked, confirm, popCapturedRoute(confirm));
-    dialog->addAction(confirm);
+    dialog->addDismissAction();
     return dialog;
 }
 
@@ -32,6 +29,7 @@ void presentAppError(const app::errors::AppError& error, const QString& contextL
         if (!toaster) return;
         platform::ui::Toast toast;
         toast.title = message;
+        toast.anchor = context;
         toaster->show(std::move(toast));
         return;
     }

@@ -14,7 +14,6 @@ namespace app::dialogs {
 enum class ErrorDisplayMode { toast, dialog, silent };
 
 inline constexpr char kErrorDialogTitle[] = "提示";
-inline constexpr char kErrorDialogConfirm[] = "知道了";
 
 // Logs the error with its context label (always), then shows its user
 // message: a toast of the toaster above `context`, or the "提示" dialog with

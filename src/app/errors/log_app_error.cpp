@@ -1,5 +1,7 @@
 #include "app/errors/log_app_error.h"
 
+#include "protocol/error_record_failure.h"
+
 #include <QtDebug>
 
 namespace app::errors {
@@ -49,9 +51,25 @@ QStringList filteredStackFrames(const QString& trace) {
     return kept;
 }
 
+bool isExpectedFailure(const AppError& error) {
+    if (error.code() != AppErrorCode::unknown) return true;
+    if (!error.cause()) return false;
+    try {
+        std::rethrow_exception(error.cause());
+    } catch (const protocol::ErrorRecordFailure&) {
+        // The server refused with a record, even one no table maps.
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool stackTracesAlwaysLogged() { return qEnvironmentVariableIntValue(kStackTraceSwitch) != 0; }
+
 void logAppError(const AppError& error, const QString& contextLabel) {
     qDebug().noquote() << appErrorLogLine(error, contextLabel);
     if (!error.stackTrace() || error.stackTrace()->isEmpty()) return;
+    if (isExpectedFailure(error) && !stackTracesAlwaysLogged()) return;
     for (const QString& frame : filteredStackFrames(error.stackTrace()->toString())) qDebug().noquote() << frame;
 }
 

@@ -3,6 +3,7 @@
 #include "app/dialogs/provider_scope.h"
 #include "app/root/app_locales.h"
 #include "app/root/app_root.h"
+#include "app/root/window_geometry.h"
 #include "app/router/screen_registry.h"
 #include "app/shell/update_required_page.h"
 #include "app/startup/root_view.h"
@@ -19,7 +20,7 @@ namespace app::root {
 RootScope::RootScope(app::state::RootContainerHolder& holder, QWidget* parent) : QWidget(parent), holder_(holder) {
     setObjectName(QStringLiteral("root-scope"));
     setWindowTitle(QStringLiteral("题谱"));
-    resize(1280, 800);
+    keepWindowGeometry(this);
     listenerId_ = holder_.addListener([this](platform::state::Container& container) { rebuild(container); });
     platform::async::setRepaintRequestHook([self = QPointer<RootScope>(this)] {
         if (self) self->update();

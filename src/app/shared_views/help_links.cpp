@@ -1,10 +1,12 @@
 #include "app/shared_views/help_links.h"
 
 #include "app/dialogs/provider_scope.h"
+#include "app/dialogs/show_app_dialog.h"
 #include "platform/async/unawaited.h"
 #include "platform/native/url_launcher.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 
 #include <QPointer>
@@ -117,6 +119,19 @@ std::shared_ptr<ExternalLinkOpener> openerFor(const QWidget* view) {
     return container->read(externalLinkOpenerProvider);
 }
 
+// No application took the address: it is shown with a way to copy it, so
+// the user can open it elsewhere; the failure text stays under the view.
+void offerAddress(QWidget* view, const QUrl& address) {
+    if (!app::dialogs::ProviderScope::of(view) || !ui::OverlayHost::of(view)) return;
+    platform::async::startDetached(
+        app::dialogs::showAppDialog(
+            [text = address.toString()] {
+                return ui::unopenedLinkDialog(QString::fromUtf8(kOpenLinkFailedText), text);
+            },
+            view),
+        QStringLiteral("offerUnopenedLink"));
+}
+
 ui::Label* failureLabel() {
     auto* label = new ui::Label(QString::fromUtf8(kOpenLinkFailedText), ui::TextRole::bodySmall, ui::ColorRole::destructive);
     label->setPixelSize(12);
@@ -153,6 +168,8 @@ QCoro::Task<> BrowserOpenButton::press() {
     }
     failed_ = !opened;
     failure_->setVisible(failed_);
+    if (const auto address = link_ ? usableWebAddress(link_->url()) : std::nullopt; failed_ && address)
+        offerAddress(this, *address);
 }
 
 HelpLinkChip::HelpLinkChip(Ptr<HelpTopicPublicConfig> topic, Ptr<HelpTopicPublicLink> link, QWidget* parent)
@@ -185,6 +202,9 @@ QCoro::Task<> HelpLinkChip::press() {
     }
     failed_ = !opened;
     failure_->setVisible(failed_);
+    if (!failed_ || !topic_ || !link_) co_return;
+    if (const auto candidates = helpLinkCandidates(*topic_, *link_); !candidates.empty())
+        offerAddress(this, candidates.front());
 }
 
 }  // namespace app::shared_views

@@ -10,30 +10,10 @@
 #include "platform/state/provider_watcher.h"
 
 #include <QGuiApplication>
-#include <QOpenGLContext>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace app::shared_views {
-
-namespace {
-
-// The picture is drawn through OpenGL; a platform without it (the offscreen
-// one of tests and headless runs) cannot flush a GL widget at all, so the
-// surface stays black there and only the sound and the controls work.
-bool videoSurfaceAvailable() {
-    static const bool available = [] {
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal")) {
-            return false;
-        }
-        QOpenGLContext context;
-        return context.create();
-    }();
-    return available;
-}
-
-}  // namespace
 
 HelpVideoPlayer::HelpVideoPlayer(QString url, platform::state::Container& container, QWidget* parent)
     : QWidget(parent), url_(std::move(url)), box_(new AspectRatioBox(nullptr, 8)), awake_(new ScreenAwake(this)) {
@@ -78,6 +58,15 @@ void HelpVideoPlayer::showHandle(const app::media::MediaPlayerHandle& handle) {
         return;
     }
     handle_ = handle;
+    // Through OpenGL, else libmpv's software renderer; when neither can
+    // draw, the failure shows instead of a black box.
+    platform::media::MpvVideoView* view = handle.video != nullptr ? handle.video->createView() : nullptr;
+    if (view != nullptr && !view->canShowPicture()) {
+        delete view;
+        controls_ = nullptr;
+        box_->setChild(new StatusBanner(AppVideoPlaceholderMode::error, QStringLiteral("视频加载失败"), true));
+        return;
+    }
     if (!state_.autoplayScheduled) {
         state_.autoplayScheduled = true;
         platform::async::addPostFrameCallback([guard = QPointer<HelpVideoPlayer>(this)]() {
@@ -93,8 +82,8 @@ void HelpVideoPlayer::showHandle(const app::media::MediaPlayerHandle& handle) {
     surface->setStyleSheet(QStringLiteral("background: black;"));
     auto* surfaceColumn = new QVBoxLayout(surface);
     surfaceColumn->setContentsMargins(0, 0, 0, 0);
-    if (handle.video != nullptr && videoSurfaceAvailable()) {
-        surfaceColumn->addWidget(handle.video->createView());
+    if (view != nullptr) {
+        surfaceColumn->addWidget(view);
     }
     controls_ = new VideoPlaybackControls(handle.player, state_.showStartButton, [this]() { startPreview(true); });
     stack->addWidget(surface);

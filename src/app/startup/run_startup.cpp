@@ -28,8 +28,27 @@ std::function<void(const QString&)>& mediaBaseUrlHandler() {
     return handler;
 }
 
+// The four platform steps before the configuration exist for OpenHarmony
+// only, where the preference store, the clipboard bridge and the secure
+// store need migrating; Qt has no such target, so on this program's
+// platforms they are neither run nor logged.
+constexpr bool kOpenHarmonyBuild = false;
+
 QCoro::Task<bool> preferenceStoreSupported() { co_return true; }
 QCoro::Task<> nothingToDo() { co_return; }
+
+QCoro::Task<> runOpenHarmonySteps() {
+    const bool supported = co_await runStartupStep<bool>(3s, QStringLiteral("OHOS preference store support probe"),
+                                                         false, preferenceStoreSupported());
+    if (supported) {
+        co_await runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS preference store fallback migration"));
+    }
+    // Both start before either is awaited.
+    auto clipboard = runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS rich-text clipboard bridge support"));
+    auto secure = runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS auth secure storage migration"));
+    co_await std::move(clipboard);
+    co_await std::move(secure);
+}
 
 void initializeMediaEngine() {
     // libmpv reads numbers with the C locale; QApplication has set the
@@ -85,18 +104,7 @@ QCoro::Task<> initializeAuthOnStartup(app::server::ServerClient& client) {
 QCoro::Task<AppRuntime> runStartup(app::server::ServerClientServices services) {
     initializeMediaEngine();
 
-    const bool supported = co_await runStartupStep<bool>(3s, QStringLiteral("OHOS preference store support probe"),
-                                                         false, preferenceStoreSupported());
-    if (supported) {
-        co_await runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS preference store fallback migration"));
-    }
-    {
-        // Both start before either is awaited.
-        auto clipboard = runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS rich-text clipboard bridge support"));
-        auto secure = runOptionalStartupStep(nothingToDo(), QStringLiteral("OHOS auth secure storage migration"));
-        co_await std::move(clipboard);
-        co_await std::move(secure);
-    }
+    if (kOpenHarmonyBuild) co_await runOpenHarmonySteps();
 
     const auto local = co_await runStartupStep<app::config::AppConfig>(
         3s, QStringLiteral("local app config load"), app::config::AppConfig{}, app::config::loadLocalAppConfig());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPointer>
+#include <QWidget>
 
 struct mpv_render_context;
 
@@ -29,23 +31,44 @@ private:
     QPointer<MpvVideoView> view_;
 };
 
-class MpvVideoView final : public QOpenGLWidget {
+// Whether this process can make an OpenGL context (false on the offscreen
+// and minimal platforms, and where no driver answers); asked once.
+[[nodiscard]] bool openGlAvailable();
+
+// The picture on the black of the view, fitted and centred. With OpenGL it
+// is drawn by libmpv's OpenGL renderer into a child surface; without it, by
+// libmpv's software renderer into an image the view paints. When neither
+// can be set up the view cannot show a picture (canShowPicture() false) and
+// its owner shows its failure instead.
+class MpvVideoView final : public QWidget {
     Q_OBJECT
 
 public:
     MpvVideoView(MpvPlayer& player, QWidget* parent);
     ~MpvVideoView() override;
 
-    // Frees the render context; the view stays blank afterwards.
+    // Frees the render context; the view stays black afterwards.
     void release();
+    [[nodiscard]] bool canShowPicture() const { return drawable_; }
+    [[nodiscard]] bool drawsInSoftware() const { return software_ != nullptr; }
+    // The last picture the software renderer drew (null before one, and on
+    // the OpenGL path).
+    [[nodiscard]] const QImage& lastFrame() const { return frame_; }
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class GlSurface;
+    bool startSoftware();
+    void renderSoftware();
+
     MpvPlayer* player_;
-    mpv_render_context* render_ = nullptr;
+    GlSurface* surface_ = nullptr;
+    mpv_render_context* software_ = nullptr;
+    QImage frame_;
+    bool drawable_ = false;
     bool released_ = false;
 };
 

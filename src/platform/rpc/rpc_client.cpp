@@ -46,6 +46,16 @@ std::exception_ptr failureOf(const QString& endpoint, const QString& method, con
     return std::make_exception_ptr(RpcException::forCall(reply.status, endpoint, method));
 }
 
+bool isErrorRecordFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const protocol::ErrorRecordFailure&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The status a refused stream open counts as.
 int statusOfRefusedOpen(const QString& status) {
     if (status == QLatin1String(kStreamOpenUnauthorized)) return 401;
@@ -128,8 +138,12 @@ QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method,
     if (reply.cancelled || cancel.isCancelled())
         throw platform::async::CancelledError(QStringLiteral("%1.%2 was cancelled").arg(endpoint, method));
     if (reply.status == 200) co_return std::move(reply.body);
-    qDebug().noquote() << QStringLiteral("[rpc] %1.%2 failed: status %3").arg(endpoint, method).arg(reply.status);
-    std::rethrow_exception(failureOf(endpoint, method, reply));
+    const auto failure = failureOf(endpoint, method, reply);
+    // A refusal with an error record is the caller's to report, in its one
+    // line; a bare status says nothing the caller could, so it is told here.
+    if (!isErrorRecordFailure(failure))
+        qDebug().noquote() << QStringLiteral("[rpc] %1.%2 failed: status %3").arg(endpoint, method).arg(reply.status);
+    std::rethrow_exception(failure);
 }
 
 std::shared_ptr<StreamSession> RpcClient::openStream(QString endpoint, QString method, Json args) {

@@ -7,6 +7,8 @@
 #include "platform/ui/label.h"
 
 #include <QHBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -71,6 +73,39 @@ Button* Dialog::addCloseAction(const QString& label, ButtonVariant variant, QVar
     connect(button, &QAbstractButton::clicked, this, [this, value] { closeModalOf(this, value); });
     addAction(button);
     return button;
+}
+
+Button* Dialog::addDismissAction() { return addCloseAction(kitText::dismiss, ButtonVariant::primary); }
+
+Dialog* noticeDialog(const QString& title, const QString& text) {
+    auto* dialog = new Dialog;
+    dialog->titleLabel()->setTextFormat(Qt::PlainText);
+    dialog->descriptionLabel()->setTextFormat(Qt::PlainText);
+    dialog->setTitle(title);
+    dialog->setDescription(text);
+    dialog->addDismissAction();
+    return dialog;
+}
+
+Dialog* unopenedLinkDialog(const QString& message, const QString& address) {
+    auto* dialog = new Dialog;
+    dialog->setObjectName(QStringLiteral("unopened-link-dialog"));
+    dialog->descriptionLabel()->setTextFormat(Qt::PlainText);
+    dialog->setDescription(message);
+    auto* shown = new Label(address, TextRole::bodySmall, ColorRole::mutedForeground);
+    shown->setObjectName(QStringLiteral("unopened-link-address"));
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    dialog->setBody(shown);
+    auto* copy = new Button(kCopyLinkLabel, ButtonVariant::outline);
+    QObject::connect(copy, &QAbstractButton::clicked, dialog, [dialog, address] {
+        QGuiApplication::clipboard()->setText(address);
+        closeModalOf(dialog);
+    });
+    dialog->addAction(copy);
+    dialog->addDismissAction();
+    return dialog;
 }
 
 void Dialog::setActionsAxis(Qt::Orientation axis) {

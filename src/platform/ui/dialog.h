@@ -36,6 +36,8 @@ public:
     void addAction(QWidget* action);
     // A button that closes the dialog's route with `value` when pressed.
     Button* addCloseAction(const QString& label, ButtonVariant variant, QVariant value = {});
+    // The primary "知道了" of a notice, which closes the dialog's route.
+    Button* addDismissAction();
     // Actions side by side, at the end (horizontal, the default) or stacked
     // to the full width (vertical).
     void setActionsAxis(Qt::Orientation axis);
@@ -63,6 +65,16 @@ private:
     QList<QWidget*> actions_;
     Qt::Orientation axis_ = Qt::Horizontal;
 };
+
+// A notice: the title and the text, both plain text, and one "知道了" that
+// closes it.
+[[nodiscard]] Dialog* noticeDialog(const QString& title, const QString& text);
+
+// Where an address could not be opened (no browser, say): the message, the
+// address itself, selectable, and "复制链接", which puts it on the clipboard
+// and closes, beside "知道了". The user can still get there by hand.
+[[nodiscard]] Dialog* unopenedLinkDialog(const QString& message, const QString& address);
+inline const QString kCopyLinkLabel = QStringLiteral("复制链接");
 
 // Builds the content of a modal route; the route takes ownership.
 using ModalBuilder = std::function<QWidget*()>;

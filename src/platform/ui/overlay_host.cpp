@@ -142,6 +142,7 @@ void ModalRoute::close(QVariant value) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     content_->setEnabled(false);
     if (focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
+    emit closing(outcome_->value);
     if (options_.placement == ModalPlacement::centre && !fade_) {
         fade_ = new QGraphicsOpacityEffect(content_);
         fade_->setOpacity(presence_.value());

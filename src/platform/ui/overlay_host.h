@@ -118,6 +118,9 @@ public:
     [[nodiscard]] static ModalRoute* of(const QWidget* widget);
 
 signals:
+    // At the close itself, with the value it closed with, before the content
+    // has faded out: what the answer decides must not wait for the fade.
+    void closing(const QVariant& value);
     void closed(const QVariant& value);
 
 protected:

@@ -17,8 +17,11 @@ PageHeader::PageHeader(const QString& title, QWidget* parent) : Themed<QWidget>(
     title_ = new Label(title, TextRole::titleMedium, ColorRole::foreground, this);
     title_->setMaxLines(2);
     title_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The title takes its own height and sits centred on the row, so it lines
+    // up with a back arrow at every scale, also in a header taller than both.
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row_->addLayout(leading_);
-    row_->addWidget(title_, 1);
+    row_->addWidget(title_, 1, Qt::AlignVCenter);
     row_->addLayout(trailing_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setHeaderStyle(style_);
@@ -31,7 +34,7 @@ void PageHeader::setTitleWidget(QWidget* title) {
     delete titleWidget_;
     titleWidget_ = title;
     if (title) {
-        row_->insertWidget(1, title, 1);
+        row_->insertWidget(1, title, 1, Qt::AlignVCenter);
         title->show();
     }
     title_->setVisible(!titleWidget_);

@@ -71,22 +71,26 @@ bool TextField::eventFilter(QObject* watched, QEvent* event) {
     return Themed<QWidget>::eventFilter(watched, event);
 }
 
-void TextField::paintEvent(QPaintEvent*) {
-    const Theme& theme = this->theme();
-    QPainter painter(this);
+void paintFieldBox(QPainter& painter, const QRectF& rect, const Theme& theme, bool focused, bool error) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled()) painter.setOpacity(0.5);
     const qreal width = theme.metrics.borderWidth;
-    const QRectF box = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
-    const QColor border = error_ ? theme.colors.destructive : theme.colors.input;
-    painter.setPen(QPen(border, width));
+    const QRectF box = rect.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    painter.setPen(QPen(error ? theme.colors.destructive : theme.colors.input, width));
     painter.setBrush(theme.isDark() ? withOpacity(theme.colors.input, 0.3) : theme.colors.background);
     painter.drawRoundedRect(box, theme.metrics.radius, theme.metrics.radius);
-    if (edit_->hasFocus()) {
+    if (focused) {
         Theme ring = theme;
-        if (error_) ring.colors.ring = theme.colors.destructive;
-        paintFocusRing(painter, QRectF(rect()), theme.metrics.radius, ring);
+        if (error) ring.colors.ring = theme.colors.destructive;
+        paintFocusRing(painter, rect, theme.metrics.radius, ring);
     }
+    painter.restore();
+}
+
+void TextField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!isEnabled()) painter.setOpacity(0.5);
+    paintFieldBox(painter, QRectF(rect()), theme(), edit_->hasFocus(), error_);
 }
 
 }  // namespace platform::ui

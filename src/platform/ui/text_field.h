@@ -5,9 +5,18 @@
 #include <QLineEdit>
 #include <QWidget>
 
+class QPainter;
+
 namespace platform::ui {
 
 class IconView;
+struct Theme;
+
+// The box of every one-line field: the rounded, bordered rectangle of
+// TextField, with the focus ring while `focused` and the destructive border
+// while `error`. Fields of other kinds (a date shown in a box, say) draw the
+// same box, so the fields of a form look alike.
+void paintFieldBox(QPainter& painter, const QRectF& rect, const Theme& theme, bool focused, bool error = false);
 
 // A one-line text input: a rounded, bordered box around a plain QLineEdit,
 // with optional icons before and after the text. The border shows the focus

@@ -3,14 +3,18 @@
 #include "platform/ui/button.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
+#include "platform/ui/page_scaffold.h"
 #include "platform/ui/surface.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace platform::ui {
 namespace {
@@ -20,7 +24,13 @@ constexpr int kGap = 8;
 constexpr int kWidth = 356;
 }  // namespace
 
-Toaster::Toaster(QWidget* parent) : Themed<QWidget>(parent) {}
+Toaster::Toaster(QWidget* parent) : Themed<QWidget>(parent) {
+    // The stack keeps clear of the focused control, wherever the focus goes;
+    // after the event, since the focus also moves while widgets are deleted.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (!views_.empty()) QMetaObject::invokeMethod(this, &Toaster::layoutToasts, Qt::QueuedConnection);
+    });
+}
 
 Toaster::~Toaster() {
     // The toasts go before the list that tracks them.
@@ -64,15 +74,52 @@ void Toaster::removed(ToastView* view) {
     layoutToasts();
 }
 
+QRect Toaster::contentArea() const {
+    QWidget* anchor = nullptr;
+    for (auto it = views_.rbegin(); it != views_.rend() && !anchor; ++it) {
+        if (*it && (*it)->toast().anchor && (*it)->toast().anchor->isVisible()) anchor = (*it)->toast().anchor;
+    }
+    if (!anchor || (anchor != this && !isAncestorOf(anchor) && anchor->window() != window())) return rect();
+    QRect area(anchor->mapTo(window(), QPoint(0, 0)), anchor->size());
+    area.moveTopLeft(mapFrom(window(), area.topLeft()));
+    // A header along the page's top edge is not content.
+    for (const PageHeader* header : anchor->findChildren<PageHeader*>()) {
+        if (!header->isVisible()) continue;
+        const QRect box(mapFrom(header->window(), header->mapTo(header->window(), QPoint(0, 0))), header->size());
+        if (std::abs(box.top() - area.top()) <= 4 && box.bottom() < area.bottom()) area.setTop(box.bottom() + 1);
+    }
+    area = area.intersected(rect());
+    return area.isEmpty() ? rect() : area;
+}
+
 void Toaster::layoutToasts() {
+    const QRect area = contentArea();
     const int width = std::min(kWidth, std::max(0, this->width() - 2 * kMargin));
-    int bottom = height() - kMargin;
-    for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
-        ToastView* view = *it;
+    std::vector<std::pair<ToastView*, int>> stack;
+    int total = 0;
+    for (const auto& view : views_) {
         if (!view) continue;
         const int height = view->heightForWidth(width) > 0 ? view->heightForWidth(width) : view->sizeHint().height();
-        view->setGeometry(this->width() - kMargin - width, bottom - height, width, height);
-        bottom -= height + kGap;
+        total += (stack.empty() ? 0 : kGap) + height;
+        stack.emplace_back(view.data(), height);
+    }
+    if (stack.empty()) return;
+    const int left = std::clamp(area.center().x() - width / 2, kMargin, std::max(kMargin, this->width() - kMargin - width));
+    int top = area.top() + kMargin;
+    // Clear of the focused control: below it, else above it.
+    if (QWidget* focused = window() ? window()->focusWidget() : nullptr;
+        focused && focused->isVisible() && isAncestorOf(focused) && !ToastView::isInToast(focused)) {
+        const QRect control(mapFrom(window(), focused->mapTo(window(), QPoint(0, 0))), focused->size());
+        const QRect box(left, top, width, total);
+        if (box.intersects(control)) {
+            top = control.bottom() + 1 + kGap;
+            if (top + total > height() - kMargin) top = control.top() - kGap - total;
+        }
+    }
+    top = std::clamp(top, kMargin, std::max(kMargin, height() - kMargin - total));
+    for (const auto& [view, height] : stack) {
+        view->setGeometry(left, top, width, height);
+        top += height + kGap;
     }
 }
 
@@ -131,6 +178,13 @@ ToastView::ToastView(Toaster* toaster, int id, Toast toast)
     setGraphicsEffect(fade_);
     presence_.animateTo(1, milliseconds(200), Curve::easeOut);
     if (toast_.duration > milliseconds(0)) timeout_.start(toast_.duration, [this] { close(); });
+}
+
+bool ToastView::isInToast(const QWidget* widget) {
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (qobject_cast<const ToastView*>(at)) return true;
+    }
+    return false;
 }
 
 ToastView::~ToastView() {

@@ -19,6 +19,8 @@ enum class ToastVariant { normal, destructive };
 
 // One toast: a title, an optional description, an optional icon before them
 // and an optional action button. It closes itself after its duration.
+// `anchor` is the page (or dialog) the toast is about: the toast sits at the
+// top centre of that page's content, below its header.
 struct Toast {
     QString title;
     QString description;
@@ -27,15 +29,19 @@ struct Toast {
     ToastVariant variant = ToastVariant::normal;
     QString actionLabel;
     std::function<void()> action;
-    milliseconds duration{4000};
+    milliseconds duration{3000};
+    QPointer<QWidget> anchor;
 };
 
 class ToastView;
 
-// The per-page toaster: toasts stack in its bottom-right corner, the newest
-// at the bottom, at most three at a time (the oldest goes first). Each fades
-// in and out over 200 ms and closes after its duration, on the process-wide
-// clock. The page is its child and fills it.
+// The per-page toaster: toasts stack near the top centre of the newest
+// toast's page content (of the toaster without an anchor), the newest at the
+// bottom, at most three at a time (the oldest goes first). The stack never
+// covers the control that holds the keyboard focus: it moves below it, or
+// above it when there is no room below, and it always stays inside the
+// toaster. Each fades in and out over 200 ms and closes after its duration,
+// on the process-wide clock. The page is its child and fills it.
 class Toaster : public Themed<QWidget> {
     Q_OBJECT
 
@@ -61,6 +67,9 @@ protected:
 private:
     friend class ToastView;
     void layoutToasts();
+    // Where the stack may go: the anchor's content below its header, inside
+    // the toaster.
+    [[nodiscard]] QRect contentArea() const;
     void removed(ToastView* view);
 
     QWidget* child_ = nullptr;
@@ -80,6 +89,8 @@ public:
     [[nodiscard]] const Toast& toast() const { return toast_; }
     [[nodiscard]] bool isClosing() const { return closing_; }
     void close();
+    // Whether `widget` is part of a toast (its action button, say).
+    [[nodiscard]] static bool isInToast(const QWidget* widget);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -122,6 +122,39 @@ TEST_F(RegistrationTest, ConfirmFollowsTheChoiceTheDateAndTheConsent) {
     render(*scope, QStringLiteral("account_pick_user_type"));
 }
 
+// On a wide window the fields keep a readable width, centred under the
+// cards; Enter in the invite field confirms once the page may.
+TEST_F(RegistrationTest, TheFieldsStayReadableCentredWithTheCardsAndEnterConfirms) {
+    signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
+    auto* page = openPage();
+    scope->resize(1200, 800);
+    QCoreApplication::processEvents();
+    const auto centreX = [page](QWidget* widget) {
+        return widget->mapTo(page, QPoint(0, 0)).x() + widget->width() / 2;
+    };
+    EXPECT_LE(page->inviteField()->width(), 480);
+    EXPECT_GT(page->inviteField()->width(), 300);
+    const int cardsCentre = (centreX(page->authorCard()) + centreX(page->readerCard())) / 2;
+    EXPECT_LE(std::abs(centreX(page->inviteField()) - cardsCentre), 2);
+    EXPECT_LE(std::abs(centreX(page->confirmButton()) - cardsCentre), 2);
+    render(*scope, QStringLiteral("account_pick_user_type_wide"));
+
+    // By keyboard: the reader card from Tab, Space chooses it.
+    page->authorCard()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->authorCard(), Qt::Key_Tab);
+    ASSERT_EQ(page->focusWidget(), page->readerCard());
+    QTest::keyClick(page->readerCard(), Qt::Key_Space);
+    EXPECT_TRUE(page->readerCard()->isChosen());
+    field->pick(yearsBefore(30));
+    page->inviteField()->lineEdit()->setFocus();
+    QTest::keyClicks(page->inviteField()->lineEdit(), QStringLiteral("LINXUE2025"));
+    QTest::keyClick(page->inviteField()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return preferences().getString(QString::fromLatin1(kMinorDeclaredAtKey)).has_value(); }));
+    settleUserState();
+    ASSERT_EQ(callsOf("user", "addUser"), 1u);
+    EXPECT_EQ(model.addUserCalls().at(0)["inviteCode"], "LINXUE2025");
+}
+
 TEST_F(RegistrationTest, ADoubleClickRegistersOnceWithTheFormAndThenTheDeclaration) {
     signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
     auto* page = openPage();

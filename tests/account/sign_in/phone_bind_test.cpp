@@ -5,6 +5,9 @@
 
 #include "sign_in_fixture.h"
 
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
+
 #include <gtest/gtest.h>
 
 namespace account::sign_in {
@@ -22,11 +25,21 @@ const QString kTaken = QStringLiteral("13800000003");
 const QString kTakenLocked = QStringLiteral("13800000004");
 
 // Answers the conflict dialog as the test says and counts the questions.
+// Like the dialog, it tells the answer at once and ends a turn of the event
+// loop later, once its fade would be over; `whileFading` runs in between,
+// as a press on the page then would.
 struct ScriptedPrompt final : BindConflictPrompt {
     std::optional<SmsBindFinishDecision> answer;
     std::vector<QString> bodies;
-    QCoro::Task<std::optional<SmsBindFinishDecision>> ask(PageContext&, BindResult result) override {
+    std::function<void()> whileFading;
+    QCoro::Task<Answer> ask(PageContext&, BindResult result, std::function<void(Answer)> answered) override {
         bodies.push_back(bindConflictBody(*result));
+        answered(answer);
+        if (auto press = std::exchange(whileFading, {})) press();
+        QTimer turn;
+        turn.setSingleShot(true);
+        turn.start(0);
+        co_await turn;
         co_return answer;
     }
 };
@@ -108,6 +121,21 @@ TEST_F(PhoneBindTest, ADisabledSwitchExplainsWhyAndCancellingAsksTheServerAgainN
     // The code was used: the server is asked again and refuses it.
     EXPECT_EQ(callsOf("phoneBind", "verifyBindCodeV2"), 2u);
     EXPECT_EQ(page->toasts.back(), QStringLiteral("验证码或手机号无效"));
+}
+
+// A press on "验证验证码" while the cancelled dialog still fades out finds
+// no conflict left: it asks the server, and the dialog does not come back.
+TEST_F(PhoneBindTest, VerifyPressedRightAfterCancellingAsksTheServerInsteadOfReopeningTheDialog) {
+    auto page = this->page(QStringLiteral("/bind-phone"));
+    awaitTask(controller()->startBind(page, kTakenLocked));
+    std::optional<QCoro::Task<>> pressed;
+    prompt->whileFading = [&] { pressed.emplace(controller()->verifyCode(page, kCode, kTakenLocked)); };
+    awaitTask(controller()->verifyCode(page, kCode, kTakenLocked));
+    ASSERT_TRUE(pressed);
+    awaitTask(std::move(*pressed));
+    EXPECT_EQ(prompt->bodies.size(), 1u);
+    EXPECT_EQ(callsOf("phoneBind", "verifyBindCodeV2"), 2u);
+    EXPECT_FALSE(controller()->current().pendingConflict);
 }
 
 TEST_F(PhoneBindTest, AFailedFinishKeepsTheConflictSoVerifyReopensTheDialogWithoutTheServer) {

@@ -21,6 +21,7 @@
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/text_field.h"
@@ -32,8 +33,11 @@
 #include "../render_theme.h"
 #include "sign_in_fixture.h"
 
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,11 +49,7 @@ using sign_in_testing::kCode;
 using sign_in_testing::kGoodPassword;
 using testing_support::Json;
 
-void render(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
-                                                                        : QDir::tempPath();
-    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
+void render(QWidget& widget, const QString& name) { account_testing::renderToPng(widget, name); }
 
 using account_testing::AllowingVersionGate;
 
@@ -176,6 +176,153 @@ TEST_F(SignInRouterTest, TheSetupStepAfterTheSmsStepIsDrawnInTheDarkTheme) {
         EXPECT_TRUE(field->field()->lineEdit()->isReadOnly());
         EXPECT_EQ(field->field()->lineEdit()->palette().color(QPalette::Text), dark.colors.foreground);
     }
+}
+
+// What a Tab stop is, in words a reader of the test recognises.
+QString describeStop(const QWidget* widget) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return QStringLiteral("field ") + edit->placeholderText();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text().isEmpty() ? QStringLiteral("button ") + button->accessibleName() : QStringLiteral("button ") + button->text();
+    return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+}
+
+// From the phone field, Tab visits exactly the SMS page's controls, in the
+// order they are shown, and comes back: no container or decoration is a stop.
+TEST_F(SignInRouterTest, TabWalksExactlyTheSmsPagesControlsInVisualOrder) {
+    SmsLoginScreen::setWechatStart([](platform::state::Container&, std::shared_ptr<PageContext>, bool) {});
+    router().go(QStringLiteral("/phone-auth?step=sms"));
+    auto* sms = shown<SmsLoginScreen>();
+    ASSERT_TRUE(sms);
+    scope->activateWindow();
+    // Shown, the page hands the focus to its first empty field.
+    ASSERT_TRUE(waitUntil([&] { return scope->focusWidget() == sms->phoneField()->field()->lineEdit(); }));
+    QStringList stops;
+    QWidget* at = scope->focusWidget();
+    QPoint previous(-1, -1);
+    do {
+        stops << describeStop(at);
+        EXPECT_TRUE(at->isVisible()) << stops.back().toStdString();
+        const QPoint place = at->mapTo(sms, QPoint(0, at->height() / 2));
+        // Down the page, and left to right along a row.
+        EXPECT_TRUE(place.y() > previous.y() + 4 || (std::abs(place.y() - previous.y()) <= 24 && place.x() > previous.x()))
+            << stops.back().toStdString();
+        previous = place;
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = scope->focusWidget();
+    } while (at && at != sms->phoneField()->field()->lineEdit() && stops.size() < 20);
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("field 请输入手机号"), QStringLiteral("button 发送验证码"), QStringLiteral("button 我已阅读并同意"),
+                                  QStringLiteral("button 《用户协议与隐私政策》"), QStringLiteral("button 手机号密码登录"),
+                                  QStringLiteral("button 微信一键登录")}));
+}
+
+// Every step's Tab stops are controls a user can work, shown on the page.
+TEST_F(SignInRouterTest, EveryStepsTabStopsAreShownControls) {
+    for (const char* step : {"password", "reset"}) {
+        router().go(QStringLiteral("/phone-auth?step=") + QString::fromLatin1(step));
+        ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=") + QString::fromLatin1(step)));
+        QTest::qWait(CrossFade::kDuration.count() + 50);
+        scope->activateWindow();
+        QWidget* start = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (start = scope->focusWidget()) != nullptr; })) << step;
+        QStringList stops;
+        QWidget* at = start;
+        do {
+            stops << describeStop(at);
+            EXPECT_TRUE(at->isVisible()) << step << ' ' << stops.back().toStdString();
+            EXPECT_TRUE(qobject_cast<QLineEdit*>(at) || qobject_cast<QAbstractButton*>(at))
+                << step << ' ' << stops.back().toStdString();
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = scope->focusWidget();
+        } while (at && at != start && stops.size() < 30);
+        EXPECT_LT(stops.size(), 30) << step;
+        EXPECT_TRUE(stops.front().startsWith(QStringLiteral("field "))) << step << ' ' << stops.join(u'|').toStdString();
+        // The rules hint of the password step opens from the keyboard too.
+        if (QLatin1String(step) == QLatin1String("password"))
+            EXPECT_TRUE(stops.contains(QStringLiteral("button 查看密码规则"))) << stops.join(u'|').toStdString();
+    }
+}
+
+// Phone, Enter, code, Enter, password, Enter: a new number registers
+// without the mouse, each step's focus landing where the typing goes.
+TEST_F(SignInRouterTest, ANewNumberSignsInAndRegistersByKeyboardAlone) {
+    router().go(QStringLiteral("/library"));
+    auto* sms = shown<SmsLoginScreen>();
+    ASSERT_TRUE(sms);
+    scope->activateWindow();
+    const auto focused = [&] { return scope->focusWidget(); };
+    ASSERT_TRUE(waitUntil([&] { return focused() == sms->phoneField()->field()->lineEdit(); }));
+    QTest::keyClicks(focused(), QStringLiteral("13900000009"));
+    // Enter before the consent: the consent toast, nothing sent.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(callsOf("smsIdp", "startLogin"), 0u);
+    // Tab to the consent box, tick it with Space, back to the phone.
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    ASSERT_EQ(focused(), sms->consentRow()->checkbox());
+    QTest::keyClick(focused(), Qt::Key_Space);
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    ASSERT_EQ(focused(), sms->phoneField()->field()->lineEdit());
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    // The code field appears and takes the focus.
+    waitUntil([&] { return focused() == sms->codeField()->field()->lineEdit(); });
+    ASSERT_TRUE(focused() == sms->codeField()->field()->lineEdit()) << (focused() ? describeStop(focused()).toStdString() : "none") << callsOf("smsIdp", "startLogin");
+    QTest::keyClicks(focused(), kCode);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=setup&returnTo=%2Flibrary")));
+
+    auto* setup = shown<PasswordSetupScreen>();
+    ASSERT_TRUE(setup);
+    ASSERT_TRUE(waitUntil([&] { return focused() == setup->form()->field()->field()->lineEdit(); }));
+    // A password that breaks a rule: Enter does nothing.
+    QTest::keyClicks(focused(), QStringLiteral("abc"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(callsOf("smsIdp", "finishLogin"), 0u);
+    QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(focused(), kGoodPassword);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    ASSERT_TRUE(landsOn(QStringLiteral("/pick-user-type?returnTo=%2Flibrary")));
+    EXPECT_TRUE(session().isSignedIn());
+}
+
+// No browser: the WeChat page's address is shown with "复制链接", and the
+// sign-in goes no further.
+TEST_F(SignInRouterTest, AWechatPageThatCannotBeOpenedIsOfferedToCopy) {
+    platform::native::setUrlOpener([](const QUrl&) { return false; });
+    Json init = Json::object();
+    init["__className__"] = "vazidozez_idud_adoroz_odoz.WechatWebLoginSessionInit";
+    init["state"] = "s";
+    init["sessionSecret"] = "secret";
+    init["qrConnectUrl"] = "https://open.example.com/qr?state=s";
+    init["expiresAt"] = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODateWithMs).toStdString();
+    server.on("wechatIdp", "createWechatWebLoginSession", testing_support::Response::json(init));
+    router().go(QStringLiteral("/phone-auth?step=sms"));
+    auto* screen = shown<SmsLoginScreen>();
+    ASSERT_TRUE(screen);
+    QTest::mouseClick(screen->consentRow()->checkbox(), Qt::LeftButton);
+    QTest::mouseClick(screen->wechatButton(), Qt::LeftButton);
+    platform::ui::Dialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = scope->findChild<platform::ui::Dialog*>(QStringLiteral("unopened-link-dialog"));
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->descriptionLabel()->text(), QStringLiteral("无法打开微信登录页面，请手动重试"));
+    auto* address = dialog->findChild<platform::ui::Label*>(QStringLiteral("unopened-link-address"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), QStringLiteral("https://open.example.com/qr?state=s"));
+    QTest::qWait(250);
+    render(*scope, QStringLiteral("sign_in_wechat_unopened_link"));
+    platform::ui::Button* copy = nullptr;
+    for (auto* button : dialog->findChildren<platform::ui::Button*>())
+        if (button->text() == QStringLiteral("复制链接")) copy = button;
+    ASSERT_TRUE(copy);
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://open.example.com/qr?state=s"));
+    EXPECT_TRUE(server.streamOpens().empty());
+    // Copying closed it; its opener finishes once it has faded out.
+    EXPECT_TRUE(waitUntil([&] { return !scope->findChild<platform::ui::Dialog*>(QStringLiteral("unopened-link-dialog")); }));
+    QTest::qWait(50);
+    platform::native::setUrlOpener({});
 }
 
 TEST_F(SignInRouterTest, TheSetupStepWithoutAHandOverLandsOnTheSmsStepWithoutAToast) {

@@ -3,6 +3,7 @@
 #include "account/sign_in/cross_fade.h"
 #include "account/sign_in/install_sign_in.h"
 #include "app/router/screen_registry.h"
+#include "account/sign_in/clause_wrap_label.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/password_input_field.h"
 #include "account/sign_in/password_login_screen.h"
@@ -20,6 +21,7 @@
 #include "app/dialogs/provider_scope.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/text_field.h"
@@ -42,11 +44,7 @@ using sign_in_testing::kCode;
 using sign_in_testing::kGoodPassword;
 using testing_support::awaitTask;
 
-void render(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
-                                                                        : QDir::tempPath();
-    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
+void render(QWidget& widget, const QString& name) { account_testing::renderToPng(widget, name); }
 
 // A window like the run's around one screen: the state container's scope,
 // the overlay host for dialogs and the page's toaster.
@@ -207,6 +205,66 @@ TEST_F(SignInViewsTest, TheResetScreenFollowsItsStages) {
     EXPECT_FALSE(screen->phoneField()->field()->lineEdit()->isReadOnly() == false);
     settle();
     render(*scope, QStringLiteral("sign_in_reset_new_password_stage"));
+}
+
+// The SMS step's subtitle ends its first line after "；" at the form's
+// widths, so "设密页" is never cut; the text itself is unchanged.
+TEST_F(SignInViewsTest, TheSmsSubtitleWrapsAfterItsClause) {
+    auto* screen = add(new SmsLoginScreen(*container));
+    const QString subtitle =
+        QStringLiteral("输入手机号并验证即可登录或注册；新手机号验码通过后将进入设密页完成注册。");
+    ClauseWrapLabel* label = nullptr;
+    for (auto* candidate : screen->findChildren<ClauseWrapLabel*>())
+        if (candidate->text() == subtitle) label = candidate;
+    ASSERT_TRUE(label);
+    for (const int width : {240, 300, 360}) {
+        const auto spans = label->lineSpans(width);
+        ASSERT_EQ(spans.size(), 2u) << width;
+        EXPECT_EQ(subtitle.mid(spans[0].first, spans[0].second), QStringLiteral("输入手机号并验证即可登录或注册；"))
+            << width;
+        EXPECT_EQ(subtitle.mid(spans[1].first), QStringLiteral("新手机号验码通过后将进入设密页完成注册。")) << width;
+    }
+    // The password step's: its long second sentence breaks after its comma.
+    auto* password = add(new PasswordLoginScreen(*container));
+    ClauseWrapLabel* note = nullptr;
+    for (auto* candidate : password->findChildren<ClauseWrapLabel*>())
+        if (candidate->text().startsWith(QStringLiteral("仅适用于"))) note = candidate;
+    ASSERT_TRUE(note);
+    QStringList lines;
+    for (const auto& [start, length] : note->lineSpans(360)) lines << note->text().mid(start, length);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("仅适用于已设置短信密码的手机号账号；"),
+                                  QStringLiteral("若该手机号尚未设置短信密码，"),
+                                  QStringLiteral("请先使用短信登录并在验码后进入设密页。")}));
+}
+
+// The same password again, with the server's banner: its dialog opens over
+// the reset form, which stays drawn behind it rather than the progress view.
+TEST_F(SignInViewsTest, TheResetFormStaysBehindTheSamePasswordDialog) {
+    sms.setSamePasswordBanner(testing_support::SmsModel::banner(true, QStringLiteral("注意"), QStringLiteral("换一个")));
+    auto* screen = add(new PasswordResetScreen(*container));
+    screen->phoneField()->field()->setText(QStringLiteral("13800000001"));
+    QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->verifyButton()->isVisible() && !screen->showsProgress(); }));
+    screen->codeField()->field()->setText(kCode);
+    QTest::mouseClick(screen->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->form()->isVisible() && !screen->showsProgress(); }));
+    auto* password = screen->form()->field()->field()->lineEdit();
+    password->setFocus();
+    QTest::keyClicks(password, kGoodPassword);
+    QTest::keyClick(password, Qt::Key_Return);
+    platform::ui::Dialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = scope->findChild<platform::ui::Dialog*>();
+        return dialog && dialog->isVisible();
+    }));
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("注意"));
+    EXPECT_FALSE(screen->showsProgress());
+    EXPECT_TRUE(screen->form()->isVisible());
+    settle();
+    render(*scope, QStringLiteral("sign_in_reset_same_password_dialog"));
+    platform::ui::closeModalOf(dialog);
+    ASSERT_TRUE(waitUntil([&] { return !scope->findChild<platform::ui::Dialog*>(); }));
+    settle();
 }
 
 TEST_F(SignInViewsTest, TheSetupScreenShowsTheHandOverAndWithoutOneLeavesQuietly) {

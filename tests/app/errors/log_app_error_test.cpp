@@ -1,6 +1,7 @@
 #include "app/errors/log_app_error.h"
 #include "app/errors/to_app_error.h"
 
+#include "platform/core/failure.h"
 #include "platform/rpc/rpc_exception.h"
 #include "support/server/captured_log.h"
 
@@ -33,18 +34,32 @@ TEST(LogAppError, WritesTheLabelCodeKindAndDetailButNeverTheUsersMessage) {
     EXPECT_EQ(balance.requiredPoints(), 12);
 }
 
-TEST(LogAppError, FollowsWithTheFramesOfTheTrace) {
-    const auto error = toAppError(std::make_exception_ptr(platform::rpc::RpcException(500, QStringLiteral("boom"))));
-    testing_support::CapturedLog log;
-    logAppError(*error, QStringLiteral("Test"));
-    ASSERT_GE(log.lines().size(), 2);
-    EXPECT_EQ(log.lines().front(), QStringLiteral("[Test] [AppError][api] ServerAppError: boom"));
-    EXPECT_EQ(log.lines().mid(1), filteredStackFrames(error->stackTrace()->toString()));
+// An unexpected failure is followed by its trace; an expected one (a code
+// the tables gave, a refusal with an error record) is one line, unless the
+// switch asks for every trace.
+TEST(LogAppError, OnlyUnexpectedFailuresFollowWithTheFramesOfTheirTrace) {
+    const auto unexpected = toAppError(std::make_exception_ptr(platform::StateError(QStringLiteral("broken"))));
+    const auto refused = toAppError(std::make_exception_ptr(platform::rpc::RpcException(500, QStringLiteral("boom"))));
+    ASSERT_TRUE(unexpected->stackTrace());
+    ASSERT_TRUE(refused->stackTrace());
+    EXPECT_FALSE(isExpectedFailure(*unexpected));
+    EXPECT_TRUE(isExpectedFailure(*refused));
 
-    const NetworkAppError withoutTrace(AppErrorCode::network, QStringLiteral("d"), QStringLiteral("m"));
+    testing_support::CapturedLog log;
+    logAppError(*unexpected, QStringLiteral("Test"));
+    ASSERT_GE(log.lines().size(), 2);
+    EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("[Test] [AppError][unknown] UnknownAppError: ")));
+    EXPECT_EQ(log.lines().mid(1), filteredStackFrames(unexpected->stackTrace()->toString()));
+
     log.clear();
-    logAppError(withoutTrace, QString());
-    EXPECT_EQ(log.lines().size(), 1);
+    logAppError(*refused, QStringLiteral("Test"));
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("[Test] [AppError][api] ServerAppError: boom")});
+
+    qputenv(kStackTraceSwitch, "1");
+    log.clear();
+    logAppError(*refused, QStringLiteral("Test"));
+    qunsetenv(kStackTraceSwitch);
+    EXPECT_EQ(log.lines().mid(1), filteredStackFrames(refused->stackTrace()->toString()));
 }
 
 TEST(LogAppError, LeavesOutTheFramesOfTheRuntimeAndTheEventLoop) {

@@ -4,7 +4,9 @@
 #include "help_fixtures.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
+#include "platform/ui/overlay_host.h"
 #include "shared_views_test.h"
 
 #include <QTest>
@@ -148,6 +150,34 @@ TEST_F(HelpLinkViewsTest, ChipOpensThroughTheContainersOpener) {
     settle();
     EXPECT_EQ(opener->launched, std::vector<QString>{QStringLiteral("https://help.example.cn/v")});
     EXPECT_FALSE(chip->failed());
+}
+
+// Where no application takes the address, the failure text shows and the
+// address is offered with "复制链接".
+TEST_F(HelpLinkViewsTest, AnAddressNoApplicationTookIsOfferedToCopy) {
+    opener->answer = [](const QUrl&) { return false; };
+    const auto video = link(HelpLinkChannel::douyin, QStringLiteral("https://www.douyin.com/v/1"), std::nullopt,
+                            QStringLiteral("抖音"));
+    auto* scope = new app::dialogs::ProviderScope(container);
+    auto* overlay = new platform::ui::OverlayHost;
+    scope->setChild(overlay);
+    auto* chip = new HelpLinkChip(topic({video}), video);
+    overlay->setChild(chip);
+    show(scope);
+    QTest::mouseClick(chip->chip(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(chip->failureText()->isVisible());
+    auto* dialog = scope->findChild<platform::ui::Dialog*>(QStringLiteral("unopened-link-dialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->descriptionLabel()->text(), QStringLiteral("无法打开链接，请稍后重试"));
+    auto* address = dialog->findChild<platform::ui::Label*>(QStringLiteral("unopened-link-address"));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), QStringLiteral("https://www.douyin.com/v/1"));
+    QStringList labels;
+    for (auto* button : dialog->findChildren<platform::ui::Button*>())
+        if (button->isVisibleTo(dialog)) labels << button->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("复制链接")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("知道了")));
 }
 
 // Answers after a wait on the virtual clock.

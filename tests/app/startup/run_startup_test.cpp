@@ -54,6 +54,8 @@ protected:
     testing_support::TestServer server;
 };
 
+// The OpenHarmony steps are skipped without a line: the local configuration
+// is the first step.
 TEST_F(RunStartupTest, RunsTheStepsInOrderAndAttachesTheRootViewForTheServersAddress) {
     testing_support::TestServer other;
     ASSERT_TRUE(other.listen());
@@ -66,14 +68,6 @@ TEST_F(RunStartupTest, RunsTheStepsInOrderAndAttachesTheRootViewForTheServersAdd
     EXPECT_TRUE(runtime.rootView->isVisible());
     EXPECT_EQ(runtime.config.apiUrl, other.url().toString());
     const QStringList expected{
-        "⏳ Startup: OHOS preference store support probe",
-        "✅ Startup: OHOS preference store support probe",
-        "⏳ Startup: OHOS preference store fallback migration",
-        "✅ Startup: OHOS preference store fallback migration",
-        "⏳ Startup: OHOS rich-text clipboard bridge support",
-        "✅ Startup: OHOS rich-text clipboard bridge support",
-        "⏳ Startup: OHOS auth secure storage migration",
-        "✅ Startup: OHOS auth secure storage migration",
         "⏳ Startup: local app config load",
         "✅ Startup: local app config load",
         "⏳ Startup: merged app config load",
@@ -114,7 +108,8 @@ TEST_F(RunStartupTest, AFailingMediaEngineIsLoggedAndStartUpGoesOn) {
     EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("⚠️ "))) << log.lines()[0].toStdString();
     EXPECT_TRUE(log.lines()[0].endsWith(QStringLiteral("no engine here"))) << log.lines()[0].toStdString();
     EXPECT_TRUE(log.lines()[1].startsWith(QStringLiteral("Stack trace: ")));
-    EXPECT_EQ(log.lines()[2], QStringLiteral("⏳ Startup: OHOS preference store support probe"));
+    // The OpenHarmony steps are not run here: the configuration comes next.
+    EXPECT_EQ(log.lines()[2], QStringLiteral("⏳ Startup: local app config load"));
 }
 
 TEST_F(RunStartupTest, MissingAddressStopsBeforeTheClientAndErrorsFromHooksLeaveCrashFiles) {

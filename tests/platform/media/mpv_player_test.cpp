@@ -5,10 +5,12 @@
 #include "platform/media/mpv_video_controller.h"
 #include "app/updater/package_server.h"
 #include "support/server/await_task.h"
+#include "help_video_clip.h"
 #include "wav_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,37 @@ TEST_F(MpvPlayerTest, VideoViewsComeOneAtATimeAndGoBeforeThePlayer) {
     player.reset();
     second.reset();
     first.reset();
+}
+
+// Without OpenGL (the offscreen platform), the view draws through libmpv's
+// software renderer: once a served clip plays, its picture is not black.
+TEST_F(MpvPlayerTest, WithoutOpenGlTheSoftwareRendererShowsTheClipsPicture) {
+    const QByteArray clip = makeHelpVideoClip(QColor(0x4C, 0x6F, 0xFF), QColor(0xE8, 0x4A, 0x7A));
+    ASSERT_FALSE(clip.isEmpty()) << "the clip encoder is missing";
+    server.serve("/help.mp4", 200, clip);
+    ASSERT_FALSE(openGlAvailable());
+    MpvPlayer player(MpvSettings{QStringLiteral("libmpv"), QStringLiteral("null")});
+    MpvVideoController controller(player);
+    std::unique_ptr<MpvVideoView> view(controller.createView());
+    ASSERT_TRUE(view->canShowPicture());
+    EXPECT_TRUE(view->drawsInSoftware());
+    view->resize(320, 180);
+    view->show();
+    awaitTask(player.open(server.url("/help.mp4")));
+    player.play();
+    const auto hasPicture = [&] {
+        view->repaint();
+        const QImage& frame = view->lastFrame();
+        if (frame.isNull()) return false;
+        for (int y = 0; y < frame.height(); y += 9)
+            for (int x = 0; x < frame.width(); x += 9)
+                if (qGray(frame.pixel(x, y)) > 40) return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(hasPicture, 8000));
+    if (qEnvironmentVariableIsSet("LORVAN_RENDER_DIR"))
+        view->grab().save(qEnvironmentVariable("LORVAN_RENDER_DIR") + QStringLiteral("/help_video_software.png"));
+    view->release();
 }
 
 }  // namespace

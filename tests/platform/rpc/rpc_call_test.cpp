@@ -276,12 +276,18 @@ TEST_F(RpcCalls, ARefusalOfAKeyThatWasRenewedMeanwhileRepeatsWithoutAnotherRefre
     EXPECT_EQ(keys.refreshes, 0);
 }
 
+// A bare status is logged by the client; a refusal with an error record is
+// left to the caller, whose report is the one line of that failure.
 TEST_F(RpcCalls, LogLinesNameTheCallAndTheStatusOnly) {
     testing_support::CapturedLog log;
-    server.on("user", "save", Response::error(500, "ServerException", Json{{"message", "body-secret"}}));
+    server.on("user", "save", Response::empty(500));
     EXPECT_THROW(call<void>("user", "save", CallArguments().add("password", QStringLiteral("arg-secret"))),
                  platform::Failure);
     EXPECT_TRUE(log.contains(QStringLiteral("[rpc] user.save failed: status 500")));
+    server.on("smsIdp", "verifyLoginCode",
+              testing_support::errorReply(400, protocol::sms::SmsLoginException(protocol::sms::SmsLoginExceptionReason::invalid)));
+    EXPECT_THROW(call<void>("smsIdp", "verifyLoginCode"), protocol::ErrorRecordFailure);
+    EXPECT_EQ(log.lines().size(), 1);
     for (const char* secret : {"token-1", "arg-secret", "body-secret"}) EXPECT_FALSE(log.contains(QLatin1String(secret)));
 }
 

@@ -1,4 +1,6 @@
 #include "platform/ui/button.h"
+#include "platform/ui/page_scaffold.h"
+#include "platform/ui/text_field.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/popover.h"
 #include "platform/ui/text_toast_host.h"
@@ -8,6 +10,7 @@
 #include "ui_test.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QTest>
 
 namespace ui_testing {
@@ -148,7 +151,7 @@ TEST_F(UiFloating, AMenuRunsTheChosenActionAfterStartingToHide) {
     EXPECT_FALSE(openWhenRun);
 }
 
-TEST_F(UiFloating, ToastsStackInTheCornerAndCloseAfterTheirDuration) {
+TEST_F(UiFloating, ToastsStackAtTheTopCentreAndCloseAfterTheirDuration) {
     auto* toaster = new Toaster;
     auto* page = new QLabel("page");
     toaster->setChild(page);
@@ -162,8 +165,10 @@ TEST_F(UiFloating, ToastsStackInTheCornerAndCloseAfterTheirDuration) {
     ToastView* first = toaster->toasts()[0];
     ToastView* second = toaster->toasts()[1];
     EXPECT_LT(first->geometry().bottom(), second->geometry().top());  // the newest at the bottom
-    EXPECT_EQ(second->geometry().right(), toaster->width() - 16 - 1);
-    advance(4s);
+    EXPECT_EQ(first->geometry().top(), 16);
+    EXPECT_LE(std::abs(first->geometry().center().x() - toaster->rect().center().x()), 1);
+    EXPECT_EQ(Toast{}.duration, 3s);
+    advance(3s);
     EXPECT_EQ(toaster->toasts().size(), 1u);
     advance(300ms);
     EXPECT_EQ(toaster->toasts().front()->toast().title, "第二条");
@@ -173,6 +178,43 @@ TEST_F(UiFloating, ToastsStackInTheCornerAndCloseAfterTheirDuration) {
     const int id = toaster->show({.title = "x"});
     toaster->dismiss(id);
     EXPECT_EQ(toaster->toasts().back()->toast().title, "2");
+}
+
+// A toast about a page sits at the top centre of its content, below its
+// header, keeps clear of the focused control and stays inside the window
+// however small it gets.
+TEST_F(UiFloating, AToastAboutAPageSitsBelowItsHeaderClearOfTheFocusedControl) {
+    auto* toaster = new Toaster;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new PageHeader(QStringLiteral("忘记密码"));
+    column->addWidget(header);
+    auto* field = new TextField;
+    column->addWidget(field);
+    column->addStretch(1);
+    toaster->setChild(page);
+    window->setChild(toaster);
+    showWindow();
+    window->activateWindow();
+
+    toaster->show({.title = QStringLiteral("请输入手机号"), .anchor = page});
+    ToastView* toast = toaster->toasts().back();
+    EXPECT_GE(toast->geometry().top(), header->geometry().bottom());
+    EXPECT_FALSE(toast->geometry().intersects(header->geometry()));
+
+    field->lineEdit()->setFocus();
+    QCoreApplication::processEvents();
+    const QRect control(field->mapTo(toaster, QPoint(0, 0)), field->size());
+    EXPECT_FALSE(toast->geometry().intersects(control));
+    EXPECT_GT(toast->geometry().top(), control.bottom());
+
+    for (const QSize size : {QSize(800, 600), QSize(320, 240), QSize(200, 150)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(toaster->rect().contains(toast->geometry())) << size.width();
+    }
 }
 
 TEST_F(UiFloating, ATextToastShowsCentredAndFadesOverAQuarterSecond) {
