@@ -3,24 +3,20 @@
 #include "platform/ui/theme_scope.h"
 
 #include <QEvent>
-#include <QPointer>
 
 namespace platform::ui {
 
-// The base of the kit's widgets: their theme is the nearest scope's, and a
-// theme change updates their size and look. Widgets are usually built before
-// they reach their place, so each looks again when it is first shown
-// (Polish), and a widget moved to another parent tells everything below it.
-// Polish comes only once, though, and often early (a label's size hint asks
-// for it), and a move tells only the moved widget, which is often a plain
-// container: so each also looks again whenever it is shown below another
-// scope than the one it last took its theme from.
+// The base of the kit's widgets: their theme is the one their palette
+// carries (see ThemeScope), and they restyle when Qt tells them of a new
+// palette or style. Qt hands a palette to widgets added, moved or shown
+// anywhere below a scope, so a view built and measured apart takes the
+// theme of the place it reaches without further help.
 template <class Base>
 class Themed : public Base {
 public:
     using Base::Base;
 
-    [[nodiscard]] const Theme& theme() const { return themeOf(this); }
+    [[nodiscard]] const Theme& theme() const { return lookup_.themeFor(this->palette()); }
 
 protected:
     // Called when the theme may have changed; the default asks for a new
@@ -31,24 +27,21 @@ protected:
     }
 
     bool event(QEvent* event) override {
+        const bool handled = Base::event(event);
         const QEvent::Type type = event->type();
-        if (type == themeChangeEventType() || type == QEvent::Polish) {
-            retheme();
-        } else if (type == QEvent::Show) {
-            if (themeScopeOf(this) != themedBy_) retheme();
-        } else if (type == QEvent::ParentChange) {
-            broadcastThemeChange(this);
+        // A widget that sets part of its own palette while restyling (a
+        // label's text colour) hears of that change too; once is enough.
+        if ((type == QEvent::PaletteChange || type == QEvent::StyleChange) && !restyling_) {
+            restyling_ = true;
+            themeChanged();
+            restyling_ = false;
         }
-        return Base::event(event);
+        return handled;
     }
 
 private:
-    void retheme() {
-        themedBy_ = themeScopeOf(this);
-        themeChanged();
-    }
-
-    QPointer<const ThemeScope> themedBy_;
+    mutable ThemeLookupCache lookup_;
+    bool restyling_ = false;
 };
 
 }  // namespace platform::ui
