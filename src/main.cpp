@@ -14,6 +14,7 @@
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/media/media_engine.h"
+#include "platform/ui/kit_style.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 
 #include <QDebug>
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("lorvan"));
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     app::startup::installUnhandledErrorHook();
+    // Qt's own widgets (scroll bars, calendars, menus, message boxes) follow the theme.
+    platform::ui::installKitStyle();
     // The root view with its wrappers replaces start-up's bare window.
     app::root::installRootView();
     // The router's first build reads the sign-in status, so the account core

@@ -224,6 +224,7 @@ void restyleCalendar(QCalendarWidget* calendar) {
     calendar->setHeaderTextFormat(header);
     // The month bar and the days lie on the card or dialog around them
     // instead of Qt's highlight bar and the page's background.
+    calendar->setAutoFillBackground(false);
     if (auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
         bar->setAutoFillBackground(false);
         for (auto* button : bar->findChildren<QToolButton*>()) button->setForegroundRole(QPalette::WindowText);

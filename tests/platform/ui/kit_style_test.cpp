@@ -1,4 +1,5 @@
 #include "platform/ui/button.h"
+#include "platform/ui/card.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/icons.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -38,6 +40,13 @@ protected:
     }
     const Theme dark = themePreset(AccentPreset::blue, Brightness::dark);
 };
+
+// What the window shows where `widget` lies (a widget's own grab fills its
+// background first, even where it draws none).
+QImage drawnAt(QWidget* window, QWidget* widget, int inset = 0) {
+    const QRect area(widget->mapTo(window, QPoint()), widget->size());
+    return window->grab(area.adjusted(inset, inset, -inset, -inset)).toImage();
+}
 
 int count(const QImage& image, const QColor& color) {
     int n = 0;
@@ -89,25 +98,35 @@ TEST_F(UiKitStyle, ScrollBarsAreThinHaveNoArrowsAndShowTheirHandleOnHover) {
 // A scroll area in a card: the card's colour shows through the viewport and
 // the scrolled widget, which a plain QScrollArea fills with the page colour.
 TEST_F(UiKitStyle, AScrollAreaDrawsNoBackgroundOfItsOwn) {
-    auto* card = new QWidget;
-    card->setAutoFillBackground(true);
-    QPalette palette = card->palette();
-    palette.setColor(QPalette::Window, dark.colors.card);
-    card->setPalette(palette);
-    auto* column = new QVBoxLayout(card);
+    auto* card = new Card;
+    card->setPadding({});
     auto* area = new ScrollArea;
     area->setWidget(new QWidget);
-    column->addWidget(area);
+    card->setContent(area);
     window->setChild(card);
     showWindow();
-    const QImage drawn = card->grab().toImage();
+    const QImage drawn = drawnAt(window.get(), area, 12);  // inside the card's rounded border
     EXPECT_EQ(count(drawn, dark.colors.card), drawn.width() * drawn.height());
+    // Qt's own scroll area fills what it scrolls with the page's colour.
+    auto* plain = new QScrollArea;
+    plain->setFrameShape(QFrame::NoFrame);
+    plain->viewport()->setAutoFillBackground(false);
+    plain->setWidget(new QWidget);
+    plain->setWidgetResizable(true);
+    card->setContent(plain);
+    QCoreApplication::processEvents();
+    const QImage filled = drawnAt(window.get(), plain, 4);
+    EXPECT_GT(count(filled, dark.colors.background), filled.width() * filled.height() / 2);
 }
 
 TEST_F(UiKitStyle, CalendarsTakeTheThemeWithoutRedWeekendsAndWithIconArrows) {
+    // On a card, as in the birth-date dialog: the card shows between the days.
+    auto* card = new Card;
+    card->setPadding({});
     auto* calendar = new QCalendarWidget;
     calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-    window->setChild(calendar);
+    card->setContent(calendar);
+    window->setChild(card);
     window->resize(420, 320);
     showWindow();
     EXPECT_FALSE(calendar->weekdayTextFormat(Qt::Saturday).foreground().color() == QColor(Qt::red));
@@ -116,7 +135,7 @@ TEST_F(UiKitStyle, CalendarsTakeTheThemeWithoutRedWeekendsAndWithIconArrows) {
     auto* previous = calendar->findChild<QToolButton*>("qt_calendar_prevmonth");
     ASSERT_NE(previous, nullptr);
     EXPECT_FALSE(previous->icon().isNull());
-    const QImage drawn = calendar->grab().toImage();
+    const QImage drawn = drawnAt(window.get(), calendar);
     int reddish = 0;
     for (int y = 0; y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x) {
@@ -125,16 +144,18 @@ TEST_F(UiKitStyle, CalendarsTakeTheThemeWithoutRedWeekendsAndWithIconArrows) {
         }
     }
     EXPECT_EQ(reddish, 0);
-    // No light patch of Qt's own look: the dark page shows between the days.
+    // No light patch of Qt's own look, nor the page's colour on the card.
     const QColor light = themePreset(AccentPreset::blue, Brightness::light).colors.background;
     EXPECT_EQ(count(drawn, light), 0);
-    EXPECT_GT(count(drawn, dark.colors.background), drawn.width() * drawn.height() / 3);
+    EXPECT_GT(count(drawn, dark.colors.card), drawn.width() * drawn.height() / 2);
+    EXPECT_LT(count(drawn, dark.colors.background), drawn.width() * drawn.height() / 20);
 
     // A change of theme reaches it as well.
     const Theme violet = themePreset(AccentPreset::violet, Brightness::light);
     window->setTheme(violet);
-    const QImage again = calendar->grab().toImage();
-    EXPECT_GT(count(again, violet.colors.background), again.width() * again.height() / 3);
+    const QImage again = drawnAt(window.get(), calendar);
+    EXPECT_EQ(calendar->palette().color(QPalette::Text), violet.colors.foreground);
+    EXPECT_GT(count(again, violet.colors.card), again.width() * again.height() / 2);
 }
 
 TEST_F(UiKitStyle, PopupsAndMessageBoxesTakeTheThemeOfTheirOwner) {
