@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QPainter>
@@ -225,9 +226,19 @@ void restyleCalendar(QCalendarWidget* calendar) {
     // The month bar and the days lie on the card or dialog around them
     // instead of Qt's highlight bar and the page's background.
     calendar->setAutoFillBackground(false);
+    // The bar's palette is Qt's highlight look, and its buttons draw their
+    // text in the highlighted-text colour whenever they paint; the bar
+    // hands them the theme's text colour in both roles instead.
     if (auto* bar = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
         bar->setAutoFillBackground(false);
-        for (auto* button : bar->findChildren<QToolButton*>()) button->setForegroundRole(QPalette::WindowText);
+        QPalette palette = bar->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText}) {
+                palette.setColor(group, role, theme.colors.foreground);
+            }
+        }
+        bar->setPalette(palette);
+        for (auto* year : bar->findChildren<QAbstractSpinBox*>()) year->setPalette(paletteFor(theme));
     }
     if (auto* view = calendar->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"))) {
         QPalette palette = view->palette();

@@ -156,6 +156,9 @@ TEST_F(UiKitStyle, CalendarsTakeTheThemeWithoutRedWeekendsAndWithIconArrows) {
     const QImage again = drawnAt(window.get(), calendar);
     EXPECT_EQ(calendar->palette().color(QPalette::Text), violet.colors.foreground);
     EXPECT_GT(count(again, violet.colors.card), again.width() * again.height() / 2);
+    auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->palette().color(QPalette::ButtonText), violet.colors.foreground);  // not white on white
 }
 
 TEST_F(UiKitStyle, PopupsAndMessageBoxesTakeTheThemeOfTheirOwner) {
