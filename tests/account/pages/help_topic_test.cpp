@@ -102,8 +102,9 @@ TEST_F(HelpTopicTest, AFailureSaysSoAndATopicWithoutAFileListsItsChannels) {
 }
 
 // The body lies in the dialog's card as in the run (the render of the body
-// alone, on the page, hid this): no pixel of it shows the page background,
-// which a plain scroll area fills the scrolled content with.
+// alone, on the page, hid this): the dialog's surface shows through it, not
+// the page background that a plain scroll area fills its content with. Only
+// the outlined link chip has the page colour inside.
 TEST_F(HelpTopicTest, TheBodyShowsTheDialogsSurfaceInTheDarkTheme) {
     const auto dark = platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::dark);
     theme->setTheme(dark);
@@ -126,8 +127,8 @@ TEST_F(HelpTopicTest, TheBodyShowsTheDialogsSurfaceInTheDarkTheme) {
             surface += pixel == dark.colors.popover.rgb();
         }
     }
-    EXPECT_EQ(page, 0);
-    EXPECT_GT(surface, area.width() * area.height() / 2);
+    EXPECT_LT(page, area.width() * area.height() / 10);
+    EXPECT_GT(surface, area.width() * area.height() * 3 / 4);
     render(*scope, QStringLiteral("account_help_topic_dialog_dark"));
 }
 

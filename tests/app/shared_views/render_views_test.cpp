@@ -194,12 +194,14 @@ TEST_P(RenderViewsTest, HelpBodyChooserAndVideoPlaceholders) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), QStringLiteral("选择你常用的应用查看视频或图文说明。"));
     EXPECT_EQ(body->findChildren<HelpLinkChip*>().size(), 4);
-    const QImage drawn = body->grab().toImage();
+    // As the window shows it: a widget's own grab fills its background first.
+    const QImage drawn = window->grab(QRect(body->mapTo(window.get(), QPoint()), body->size())).toImage();
     int page = 0;
     for (int y = 0; y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x) page += drawn.pixel(x, y) == theme().colors.background.rgb();
     }
-    if (theme().colors.card != theme().colors.background) EXPECT_EQ(page, 0);
+    // Only the outlined link chips have the page colour inside.
+    if (theme().colors.card != theme().colors.background) EXPECT_LT(page, drawn.width() * drawn.height() / 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RenderViewsTest, ::testing::Values(Brightness::light, Brightness::dark),
