@@ -1,7 +1,8 @@
 // One ratio, measured in the same run: switching a shown window of 2,000 kit
 // widgets (labels, buttons, checkboxes, switches, list tiles and cards) from
 // dark to light and back through its ThemeScope, against Qt setting the same
-// two palettes on a shown tree of 2,000 plain widgets (target: under 2x).
+// two palettes on a shown tree of plain widgets of the same shape and size
+// (target: under 2x).
 // Each switch includes the layout passes it asks for.
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -68,16 +70,28 @@ struct KitWindow {
     ui::ThemeScope scope;
 };
 
+// The same tree of plain widgets: rows of four, a box of two hidden ones
+// (the card's title and description) and a box of two (the tile's texts).
 struct PlainWindow {
     PlainWindow() : dark(ui::paletteFor(darkTheme())), light(ui::paletteFor(lightTheme())) {
         auto* column = new QVBoxLayout(&root);
-        for (int i = 0; i < kWidgets / 8; ++i) {
+        for (int made = 0; made < kWidgets; made += 8) {
             auto* row = new QWidget;
             auto* layout = new QHBoxLayout(row);
-            for (int j = 0; j < 5; ++j) layout->addWidget(new QWidget);
+            for (int j = 0; j < 4; ++j) layout->addWidget(new QWidget);
+            auto* card = new QWidget;
+            auto* cardColumn = new QVBoxLayout(card);
+            for (int j = 0; j < 2; ++j) {
+                auto* hidden = new QWidget;
+                cardColumn->addWidget(hidden);
+                hidden->hide();
+            }
+            layout->addWidget(card);
             column->addWidget(row);
             auto* tile = new QWidget;
-            auto* texts = new QVBoxLayout(tile);
+            auto* tileRow = new QHBoxLayout(tile);
+            auto* texts = new QVBoxLayout;
+            tileRow->addLayout(texts);
             texts->addWidget(new QWidget);
             texts->addWidget(new QWidget);
             column->addWidget(tile);
@@ -114,16 +128,23 @@ void BM_PlainWidgetsSetPalette(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainWidgetsSetPalette)->Unit(benchmark::kMillisecond);
 
-template <class Run>
-qint64 bestOf(Run run) {
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 9; ++i) {
+// The best of many rounds of each, the two taking turns, so that a busy
+// machine weighs on both alike.
+template <class A, class B>
+std::pair<qint64, qint64> bestOfInTurns(A a, B b) {
+    qint64 bestA = std::numeric_limits<qint64>::max();
+    qint64 bestB = bestA;
+    const auto time = [](auto& run) {
         QElapsedTimer timer;
         timer.start();
         run();
-        best = std::min(best, timer.nsecsElapsed());
+        return timer.nsecsElapsed();
+    };
+    for (int i = 0; i < 31; ++i) {
+        bestA = std::min(bestA, time(a));
+        bestB = std::min(bestB, time(b));
     }
-    return best;
+    return {bestA, bestB};
 }
 
 void reportRatio() {
@@ -133,17 +154,21 @@ void reportRatio() {
                                             kit.scope.findChildren<QAbstractButton*>().size() +
                                             kit.scope.findChildren<ui::Card*>().size() +
                                             kit.scope.findChildren<ui::ListTile*>().size());
+    const int kitTree = static_cast<int>(kit.scope.findChildren<QWidget*>().size());
     const int plainWidgets = static_cast<int>(plain.root.findChildren<QWidget*>().size());
-    const qint64 themed = bestOf([&] {
-        kit.switchTo(lightTheme());
-        kit.switchTo(darkTheme());
-    });
-    const qint64 bare = bestOf([&] {
-        plain.switchTo(plain.light);
-        plain.switchTo(plain.dark);
-    });
-    std::printf("dark to light and back: %d kit widgets %.2f ms, %d plain widgets %.2f ms: %.2fx (target under 2x)\n",
-                kitWidgets, double(themed) / 1e6, plainWidgets, double(bare) / 1e6, double(themed) / double(bare));
+    const auto [themed, bare] = bestOfInTurns(
+        [&] {
+            kit.switchTo(lightTheme());
+            kit.switchTo(darkTheme());
+        },
+        [&] {
+            plain.switchTo(plain.light);
+            plain.switchTo(plain.dark);
+        });
+    std::printf("dark to light and back: %d kit widgets (%d widgets in all) %.2f ms, %d plain widgets %.2f ms: "
+                "%.2fx (target under 2x)\n",
+                kitWidgets, kitTree, double(themed) / 1e6, plainWidgets, double(bare) / 1e6,
+                double(themed) / double(bare));
 }
 
 }  // namespace

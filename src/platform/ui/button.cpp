@@ -28,7 +28,7 @@ Button::Button(const QString& text, ButtonVariant variant, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
-    attachFocusRing(this, [this] { return FocusRingShape{QRectF(rect()), this->theme().metrics.radius}; });
+    enableFocusRing([this] { return FocusRingShape{QRectF(rect()), this->theme().metrics.radius}; });
 }
 
 Button* Button::iconButton(const QString& icon, ButtonVariant variant, QWidget* parent) {

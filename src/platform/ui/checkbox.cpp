@@ -19,7 +19,7 @@ Checkbox::Checkbox(const QString& label, QWidget* parent) : Themed<QAbstractButt
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    attachFocusRing(this, [this] { return FocusRingShape{boxRect(), 4}; });
+    enableFocusRing([this] { return FocusRingShape{boxRect(), 4}; });
 }
 
 QRectF Checkbox::boxRect() const { return {1, (height() - kBox) / 2, kBox, kBox}; }

@@ -54,22 +54,24 @@ private:
     FocusRingShape shape_;
 };
 
-class FocusRingTracker : public QObject {
+}  // namespace
+
+// Handed its control's events directly rather than through an event filter,
+// which every event of the control (each step of a theme change) would pass.
+class FocusRing : public QObject {
 public:
-    FocusRingTracker(QWidget* control, std::function<FocusRingShape()> shape)
+    FocusRing(QWidget* control, std::function<FocusRingShape()> shape)
         : QObject(control), control_(control), shape_(std::move(shape)) {
         setObjectName(QStringLiteral("focus-ring-tracker"));
-        control->installEventFilter(this);
     }
-    ~FocusRingTracker() override { delete view_.data(); }
+    ~FocusRing() override { delete view_.data(); }
 
     [[nodiscard]] bool shown() const { return view_ && view_->isVisible(); }
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    void handle(const QEvent* event) {
         switch (event->type()) {
         case QEvent::FocusIn: {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            const auto reason = static_cast<const QFocusEvent*>(event)->reason();
             if (isKeyboardReason(reason)) {
                 keyboard_ = true;
             } else if (!isPassingReason(reason)) {
@@ -79,7 +81,7 @@ protected:
             break;
         }
         case QEvent::FocusOut:
-            if (!isPassingReason(static_cast<QFocusEvent*>(event)->reason())) keyboard_ = false;
+            if (!isPassingReason(static_cast<const QFocusEvent*>(event)->reason())) keyboard_ = false;
             refresh();
             break;
         case QEvent::MouseButtonPress:
@@ -96,7 +98,6 @@ protected:
         case QEvent::ZOrderChange: refresh(); break;
         default: break;
         }
-        return false;
     }
 
 private:
@@ -124,15 +125,15 @@ private:
     bool keyboard_ = false;
 };
 
-}  // namespace
-
-void attachFocusRing(QWidget* control, std::function<FocusRingShape()> shape) {
-    new FocusRingTracker(control, std::move(shape));
+FocusRing* attachFocusRing(QWidget* control, std::function<FocusRingShape()> shape) {
+    return new FocusRing(control, std::move(shape));
 }
 
+void focusRingEvent(FocusRing* ring, const QEvent* event) { ring->handle(event); }
+
 bool focusRingShown(const QWidget* control) {
-    // The tracker has no meta-object of its own, so it is found by its name.
-    const auto* tracker = static_cast<const FocusRingTracker*>(
+    // The ring has no meta-object of its own, so it is found by its name.
+    const auto* tracker = static_cast<const FocusRing*>(
         control->findChild<QObject*>(QStringLiteral("focus-ring-tracker"), Qt::FindDirectChildrenOnly));
     return tracker && tracker->shown();
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 namespace platform::ui {
@@ -15,12 +16,18 @@ struct FocusRingShape {
     qreal radius = 0;
 };
 
+class FocusRing;
+
 // Gives `control` the kit's focus ring: the theme's ring colour, 2 px wide,
 // drawn just outside the control's shape. It shows only when focus arrives
 // from the keyboard (Tab, Backtab, a shortcut) and goes on a mouse press or
 // when focus leaves. The ring is a widget of its own above the control, so
-// that it can lie outside the control's bounds.
-void attachFocusRing(QWidget* control, std::function<FocusRingShape()> shape);
+// that it can lie outside the control's bounds. The ring lives as long as
+// the control, which hands it its events (see focusRingEvent); Themed
+// widgets do so through enableFocusRing.
+[[nodiscard]] FocusRing* attachFocusRing(QWidget* control, std::function<FocusRingShape()> shape);
+// What the control's event() hands on to its ring (focus, presses, moves).
+void focusRingEvent(FocusRing* ring, const QEvent* event);
 
 // Whether `control`'s focus ring shows now.
 [[nodiscard]] bool focusRingShown(const QWidget* control);

@@ -28,7 +28,7 @@ ListTile::ListTile(const QString& title, const QString& subtitle, QWidget* paren
     row_->addLayout(texts_, 1);
     setAttribute(Qt::WA_Hover);
     setMinimumHeight(48);
-    attachFocusRing(this, [this] { return FocusRingShape{QRectF(rect()), this->theme().metrics.radius}; });
+    enableFocusRing([this] { return FocusRingShape{QRectF(rect()), this->theme().metrics.radius}; });
 }
 
 void ListTile::setTitle(const QString& title) { title_->setText(title); }

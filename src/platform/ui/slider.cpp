@@ -26,7 +26,7 @@ Slider::Slider(QWidget* parent) : Themed<QAbstractSlider>(parent) {
     connect(this, &QAbstractSlider::valueChanged, this, &Slider::stepsChanged);
     connect(this, &QAbstractSlider::sliderPressed, this, &Slider::dragStarted);
     connect(this, &QAbstractSlider::sliderReleased, this, &Slider::dragEnded);
-    attachFocusRing(this, [this] { return FocusRingShape{QRectF(rect()), height() / 2.0}; });
+    enableFocusRing([this] { return FocusRingShape{QRectF(rect()), height() / 2.0}; });
 }
 
 int Slider::stepOf(double value) const {

@@ -13,7 +13,7 @@ Switch::Switch(QWidget* parent) : Themed<QAbstractButton>(parent), slide_([this]
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    attachFocusRing(this, [this] {
+    enableFocusRing([this] {
         const QRectF track = trackRect();
         return FocusRingShape{track, track.height() / 2};
     });

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::ui {
 namespace {
@@ -28,13 +29,36 @@ struct PaletteKeyHash {
     std::size_t operator()(const PaletteKey& key) const noexcept { return qHashRange(key.begin(), key.end()); }
 };
 
+// A theme as the lookup keeps it, with the number of its sizes: themes that
+// lay out alike share one, so a widget tells a change of colours alone from
+// one that needs a new layout by comparing two numbers.
+struct RegisteredTheme {
+    Theme theme;
+    quint64 sizes = 0;
+};
+
 struct Registry {
-    std::unordered_map<PaletteKey, std::weak_ptr<const Theme>, PaletteKeyHash> themes;
-    std::shared_ptr<const Theme> application =
-        std::make_shared<const Theme>(themePreset(AccentPreset::blue, Brightness::light));
+    std::unordered_map<PaletteKey, std::weak_ptr<const RegisteredTheme>, PaletteKeyHash> themes;
+    std::shared_ptr<const RegisteredTheme> application;
+    // One sample theme per sizes number.
+    std::vector<Theme> sizeSamples;
     // Counts every change of what the lookup answers, so caches know when to ask again.
     quint64 generation = 1;
     std::size_t pruneAt = 64;
+    // The last palette asked about: the widgets below one container share
+    // their palette's data, so a theme change asks about the same one in a row.
+    qint64 lastPalette = 0;
+    quint64 lastGeneration = 0;
+    std::shared_ptr<const RegisteredTheme> last;
+
+    Registry() { application = entryFor(themePreset(AccentPreset::blue, Brightness::light)); }
+
+    std::shared_ptr<const RegisteredTheme> entryFor(Theme theme) {
+        quint64 sizes = 0;
+        while (sizes < sizeSamples.size() && !sameSizes(sizeSamples[sizes], theme)) ++sizes;
+        if (sizes == sizeSamples.size()) sizeSamples.push_back(theme);
+        return std::make_shared<const RegisteredTheme>(RegisteredTheme{std::move(theme), sizes + 1});
+    }
 
     // Drops the themes no scope shows any more, once enough have gathered
     // (an animated change registers one per frame).
@@ -43,11 +67,27 @@ struct Registry {
         std::erase_if(themes, [](const auto& entry) { return entry.second.expired(); });
         pruneAt = std::max<std::size_t>(64, themes.size() * 2);
     }
+
+    std::shared_ptr<const RegisteredTheme> lookup(const QPalette& palette) {
+        if (last && palette.cacheKey() == lastPalette && generation == lastGeneration) return last;
+        std::shared_ptr<const RegisteredTheme> found;
+        const auto it = themes.find(keyOf(palette));
+        if (it != themes.end()) found = it->second.lock();
+        if (!found) found = application;
+        last = found;
+        lastPalette = palette.cacheKey();
+        lastGeneration = generation;
+        return found;
+    }
 };
 
 Registry& registry() {
     static Registry instance;
     return instance;
+}
+
+std::shared_ptr<const Theme> themeOfEntry(const std::shared_ptr<const RegisteredTheme>& entry) {
+    return {entry, &entry->theme};
 }
 
 }  // namespace
@@ -86,40 +126,39 @@ std::shared_ptr<const Theme> registerTheme(Theme theme) {
     Registry& r = registry();
     const PaletteKey key = keyOf(paletteFor(theme));
     auto& slot = r.themes[key];
-    if (auto existing = slot.lock(); existing && *existing == theme) return existing;
-    auto shared = std::make_shared<const Theme>(std::move(theme));
-    slot = shared;
+    if (auto existing = slot.lock(); existing && existing->theme == theme) return themeOfEntry(existing);
+    auto entry = r.entryFor(std::move(theme));
+    slot = entry;
     ++r.generation;
     r.pruneIfFull();
-    return shared;
+    return themeOfEntry(entry);
 }
 
-std::shared_ptr<const Theme> themeForPalette(const QPalette& palette) {
-    Registry& r = registry();
-    const auto it = r.themes.find(keyOf(palette));
-    if (it != r.themes.end()) {
-        if (auto theme = it->second.lock()) return theme;
-    }
-    return r.application;
-}
+std::shared_ptr<const Theme> themeForPalette(const QPalette& palette) { return themeOfEntry(registry().lookup(palette)); }
 
-const Theme& applicationTheme() { return *registry().application; }
+const Theme& applicationTheme() { return registry().application->theme; }
 
 void setApplicationTheme(Theme theme) {
     Registry& r = registry();
-    if (*r.application == theme) return;
-    r.application = std::make_shared<const Theme>(std::move(theme));
+    if (r.application->theme == theme) return;
+    r.application = r.entryFor(std::move(theme));
     ++r.generation;
 }
 
-const Theme& ThemeLookupCache::themeFor(const QPalette& palette) {
-    const quint64 generation = registry().generation;
-    if (!theme_ || palette.cacheKey() != paletteKey_ || generation != generation_) {
-        theme_ = themeForPalette(palette);
+bool sameSizes(const Theme& a, const Theme& b) {
+    return &a == &b || (a.text == b.text && a.metrics == b.metrics && a.fontFamilies == b.fontFamilies);
+}
+
+const std::shared_ptr<const Theme>& ThemeLookupCache::shared(const QPalette& palette) {
+    Registry& r = registry();
+    if (!theme_ || palette.cacheKey() != paletteKey_ || r.generation != generation_) {
+        const auto entry = r.lookup(palette);
+        theme_ = themeOfEntry(entry);
+        sizes_ = entry->sizes;
         paletteKey_ = palette.cacheKey();
-        generation_ = generation;
+        generation_ = r.generation;
     }
-    return *theme_;
+    return theme_;
 }
 
 }  // namespace platform::ui

@@ -33,14 +33,23 @@ namespace platform::ui {
 [[nodiscard]] const Theme& applicationTheme();
 void setApplicationTheme(Theme theme);
 
+// Whether two themes lay out alike: the same text styles, sizes and font
+// families (their colours may differ).
+[[nodiscard]] bool sameSizes(const Theme& a, const Theme& b);
+
 // What a kit widget keeps of the lookup: the theme of the palette it last
 // asked about, asked again only when the palette or the lookup changed.
 class ThemeLookupCache {
 public:
-    [[nodiscard]] const Theme& themeFor(const QPalette& palette);
+    [[nodiscard]] const Theme& themeFor(const QPalette& palette) { return *shared(palette); }
+    [[nodiscard]] const std::shared_ptr<const Theme>& shared(const QPalette& palette);
+    // A number the themes that lay out alike share (see sameSizes), for the
+    // palette last asked about.
+    [[nodiscard]] quint64 sizes() const { return sizes_; }
 
 private:
     std::shared_ptr<const Theme> theme_;
+    quint64 sizes_ = 0;
     qint64 paletteKey_ = 0;
     quint64 generation_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/theme_scope.h"
 
 #include <QEvent>
@@ -20,20 +21,35 @@ public:
 
 protected:
     // Called when the theme may have changed; the default asks for a new
-    // size and a repaint.
+    // size (unless only colours changed) and a repaint.
     virtual void themeChanged() {
-        this->updateGeometry();
-        this->update();
+        if (!onlyColorsChanged_) this->updateGeometry();
+        // Qt repaints a widget of a new palette or style itself.
+        if (!restyling_) this->update();
     }
 
+    // Gives the widget the kit's keyboard focus ring around `shape`.
+    void enableFocusRing(std::function<FocusRingShape()> shape) { ring_ = attachFocusRing(this, std::move(shape)); }
+
+    // Whether the change being told is one of colours alone (a switch
+    // between dark and light, a step of an animated change): what depends
+    // on sizes and fonts can stay. False outside such a change, so that a
+    // widget calling themeChanged() itself after a setter restyles fully.
+    [[nodiscard]] bool onlyColorsChanged() const { return onlyColorsChanged_; }
+
     bool event(QEvent* event) override {
+        if (ring_) focusRingEvent(ring_, event);
         const bool handled = Base::event(event);
         const QEvent::Type type = event->type();
         // A widget that sets part of its own palette while restyling (a
         // label's text colour) hears of that change too; once is enough.
         if ((type == QEvent::PaletteChange || type == QEvent::StyleChange) && !restyling_) {
+            (void)lookup_.shared(this->palette());
             restyling_ = true;
+            onlyColorsChanged_ = type == QEvent::PaletteChange && restyledSizes_ == lookup_.sizes();
+            restyledSizes_ = lookup_.sizes();
             themeChanged();
+            onlyColorsChanged_ = false;
             restyling_ = false;
         }
         return handled;
@@ -41,7 +57,10 @@ protected:
 
 private:
     mutable ThemeLookupCache lookup_;
+    FocusRing* ring_ = nullptr;
+    quint64 restyledSizes_ = 0;
     bool restyling_ = false;
+    bool onlyColorsChanged_ = false;
 };
 
 }  // namespace platform::ui

@@ -121,7 +121,7 @@ TEST_F(UiThemeScope, WidgetsFindTheNearestScopeAndFollowAnAnimatedChange) {
     inner->setChild(label);
     showWindow();
     EXPECT_EQ(themeOf(label), inner->theme());
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), inner->theme().colors.primary);
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), inner->theme().colors.primary);
     QWidget outside;
     EXPECT_EQ(themeOf(&outside).colors.primary, themePreset(AccentPreset::blue, Brightness::light).colors.primary);
 
@@ -136,10 +136,10 @@ TEST_F(UiThemeScope, WidgetsFindTheNearestScopeAndFollowAnAnimatedChange) {
     advance(96ms);  // the animation steps every 16 ms
     const QColor halfway = lerpColor(from.colors.primary, to.colors.primary, 0.48);
     EXPECT_EQ(inner->theme().colors.primary, halfway);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), halfway);
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), halfway);
     advance(104ms);
     EXPECT_EQ(inner->theme(), to);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), to.colors.primary);
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), to.colors.primary);
     EXPECT_GE(changes, 2);
 
     const int before = changes;
@@ -192,7 +192,7 @@ TEST_F(UiThemeScope, WidgetsMeasuredApartTakeTheThemeOfTheScopeTheyAreShownIn) {
     step->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(label->effectiveColor(), dark.colors.foreground);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), dark.colors.foreground);
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), dark.colors.foreground);
     EXPECT_EQ(muted->effectiveColor(), dark.colors.mutedForeground);
     EXPECT_EQ(field->lineEdit()->palette().color(QPalette::Text), dark.colors.foreground);
     EXPECT_EQ(pixelAt(divider, QPoint(4, 0)), dark.colors.border);
@@ -234,7 +234,7 @@ TEST_F(UiThemeScope, AViewMeasuredApartIsRemeasuredAndDrawnDarkBelowADarkScope) 
     EXPECT_GT(button->sizeHint().width(), apart.width());
     EXPECT_GT(title->sizeHint().height(), titleApart);
     EXPECT_EQ(title->font().pixelSize(), 20);
-    EXPECT_EQ(title->palette().color(QPalette::WindowText), dark.colors.foreground);
+    EXPECT_EQ(title->palette().color(title->foregroundRole()), dark.colors.foreground);
     // Qt's own widgets below it take the theme's font and colours too.
     auto* plain = new QLabel("纯文本");
     layout->addWidget(plain);
