@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <vector>
 
 namespace platform::ui {
 namespace {
@@ -24,16 +25,20 @@ constexpr qreal kGap = 2;
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-class FocusRingView : public Themed<QWidget> {
+class FocusRingView : public QWidget {
 public:
-    explicit FocusRingView(QWidget* parent) : Themed<QWidget>(parent) {
+    explicit FocusRingView(QWidget* parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void setShape(const FocusRingShape& shape) {
+    // The ring's colour and width are those of the control's theme, which
+    // the widget it lies in may not share.
+    void setShape(const FocusRingShape& shape, const QColor& color, qreal width) {
         shape_ = shape;
+        color_ = color;
+        width_ = width;
         update();
     }
 
@@ -41,9 +46,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal width = theme().metrics.focusRingWidth;
-        const qreal offset = kGap + width / 2;
-        painter.setPen(QPen(theme().colors.ring, width));
+        const qreal offset = kGap + width_ / 2;
+        painter.setPen(QPen(color_, width_));
         painter.setBrush(Qt::NoBrush);
         const QRectF ring = shape_.outline.adjusted(-offset, -offset, offset, offset);
         const qreal radius = shape_.radius > 0 ? shape_.radius + offset : 0;
@@ -52,7 +56,21 @@ protected:
 
 private:
     FocusRingShape shape_;
+    QColor color_;
+    qreal width_ = 2;
 };
+
+// The nearest widget around `control` in which `ring` (in the control's
+// coordinates) lies whole, so that no parent cuts the ring off; the window
+// when none does.
+QWidget* hostFor(QWidget* control, const QRect& ring) {
+    QWidget* host = control->parentWidget();
+    while (host && !host->isWindow() &&
+           !host->rect().contains(QRect(control->mapTo(host, ring.topLeft()), ring.size()))) {
+        host = host->parentWidget();
+    }
+    return host;
+}
 
 }  // namespace
 
@@ -95,9 +113,17 @@ public:
         case QEvent::Hide:
         case QEvent::ParentChange:
         case QEvent::EnabledChange:
-        case QEvent::ZOrderChange: refresh(); break;
+        case QEvent::ZOrderChange:
+        case QEvent::PaletteChange: refresh(); break;
         default: break;
         }
+    }
+
+    // The widgets between the control and the ring's host move the control
+    // without telling it; while the ring shows, it hears of their moves.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) refresh();
+        return false;
     }
 
 private:
@@ -105,23 +131,42 @@ private:
         const bool show = keyboard_ && control_->hasFocus() && control_->isVisible() && control_->parentWidget();
         if (!show) {
             if (view_) view_->hide();
+            watch(nullptr);
             return;
         }
-        QWidget* parent = control_->parentWidget();
-        if (!view_) view_ = new FocusRingView(parent);
-        if (view_->parentWidget() != parent) view_->setParent(parent);
+        const Theme& theme = themeOf(control_);
         const FocusRingShape shape = shape_();
-        const int m = static_cast<int>(std::ceil(kGap + themeOf(control_).metrics.focusRingWidth));
+        const int m = static_cast<int>(std::ceil(kGap + theme.metrics.focusRingWidth));
         const QRect around = shape.outline.toAlignedRect().adjusted(-m, -m, m, m);
-        view_->setGeometry(around.translated(control_->pos()));
-        view_->setShape({shape.outline.translated(-around.topLeft()), shape.radius});
+        QWidget* host = hostFor(control_, around);
+        if (!view_) view_ = new FocusRingView(host);
+        if (view_->parentWidget() != host) view_->setParent(host);
+        watch(host);
+        view_->setGeometry(QRect(control_->mapTo(host, around.topLeft()), around.size()));
+        view_->setShape({shape.outline.translated(-around.topLeft()), shape.radius}, theme.colors.ring,
+                        theme.metrics.focusRingWidth);
         view_->show();
         view_->raise();
+    }
+
+    // Watches the widgets from the control's parent up to (not including)
+    // `host`; nullptr watches none.
+    void watch(QWidget* host) {
+        for (const auto& watched : watched_) {
+            if (watched) watched->removeEventFilter(this);
+        }
+        watched_.clear();
+        if (!host) return;
+        for (QWidget* w = control_->parentWidget(); w && w != host; w = w->parentWidget()) {
+            w->installEventFilter(this);
+            watched_.emplace_back(w);
+        }
     }
 
     QWidget* control_;
     std::function<FocusRingShape()> shape_;
     QPointer<FocusRingView> view_;
+    std::vector<QPointer<QWidget>> watched_;
     bool keyboard_ = false;
 };
 

@@ -203,6 +203,13 @@ TEST_F(UiKitStyle, FocusRingsShowForKeyboardFocusOnlyAndLieOutsideTheControl) {
     tile->setClickable(true);
     const std::vector<QWidget*> controls = {primary, outline, ghost, link, box, toggle, tile};
     for (QWidget* control : controls) column->addWidget(control);
+    // A box without margins around the button: the ring lies in a widget
+    // with room for it rather than being cut off at the box's edges.
+    auto* tight = new QWidget;
+    auto* tightColumn = new QVBoxLayout(tight);
+    tightColumn->setContentsMargins(0, 0, 0, 0);
+    column->replaceWidget(primary, tight);
+    tightColumn->addWidget(primary);
     window->setChild(page);
     showWindow();
     window->activateWindow();
@@ -227,12 +234,13 @@ TEST_F(UiKitStyle, FocusRingsShowForKeyboardFocusOnlyAndLieOutsideTheControl) {
 
     // The ring is the accent at 2 px just outside the button's box.
     const QImage drawn = page->grab().toImage();
-    const QPoint left = primary->geometry().topLeft() + QPoint(-3, primary->height() / 2);
+    const QPoint origin = primary->mapTo(page, QPoint(0, 0));
+    const QPoint left = origin + QPoint(-3, primary->height() / 2);
     EXPECT_EQ(drawn.pixelColor(left).rgb(), dark.colors.ring.rgb());
     EXPECT_EQ(drawn.pixelColor(left + QPoint(-1, 0)).rgb(), dark.colors.ring.rgb());
     EXPECT_NE(drawn.pixelColor(left + QPoint(-3, 0)).rgb(), dark.colors.ring.rgb());
-    EXPECT_NE(drawn.pixelColor(primary->geometry().topLeft() + QPoint(-1, primary->height() / 2)).rgb(),
-              dark.colors.ring.rgb());
+    EXPECT_NE(drawn.pixelColor(origin + QPoint(-1, primary->height() / 2)).rgb(), dark.colors.ring.rgb());
+    EXPECT_EQ(drawn.pixelColor(origin + QPoint(primary->width() / 2, -3)).rgb(), dark.colors.ring.rgb());
 }
 
 TEST_F(UiKitStyle, TheSliderTakesKeysAndTheWheelAsAQtSlider) {
