@@ -70,6 +70,14 @@ struct KitWindow {
     ui::ThemeScope scope;
 };
 
+// A plain widget of about a control's size, so that the plain tree lays out
+// over as much of the window (and past it) as the kit's does.
+QWidget* plainControl() {
+    auto* widget = new QWidget;
+    widget->setMinimumSize(48, 32);
+    return widget;
+}
+
 // The same tree of plain widgets: rows of four, a box of two hidden ones
 // (the card's title and description) and a box of two (the tile's texts).
 struct PlainWindow {
@@ -78,7 +86,7 @@ struct PlainWindow {
         for (int made = 0; made < kWidgets; made += 8) {
             auto* row = new QWidget;
             auto* layout = new QHBoxLayout(row);
-            for (int j = 0; j < 4; ++j) layout->addWidget(new QWidget);
+            for (int j = 0; j < 4; ++j) layout->addWidget(plainControl());
             auto* card = new QWidget;
             auto* cardColumn = new QVBoxLayout(card);
             for (int j = 0; j < 2; ++j) {
@@ -92,8 +100,8 @@ struct PlainWindow {
             auto* tileRow = new QHBoxLayout(tile);
             auto* texts = new QVBoxLayout;
             tileRow->addLayout(texts);
-            texts->addWidget(new QWidget);
-            texts->addWidget(new QWidget);
+            texts->addWidget(plainControl());
+            texts->addWidget(plainControl());
             column->addWidget(tile);
         }
         root.setPalette(dark);
