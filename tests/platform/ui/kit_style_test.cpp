@@ -208,7 +208,7 @@ TEST_F(UiKitStyle, FocusRingsShowForKeyboardFocusOnlyAndLieOutsideTheControl) {
     auto* tight = new QWidget;
     auto* tightColumn = new QVBoxLayout(tight);
     tightColumn->setContentsMargins(0, 0, 0, 0);
-    column->replaceWidget(primary, tight);
+    delete column->replaceWidget(primary, tight);  // the item it gives back is the caller's
     tightColumn->addWidget(primary);
     window->setChild(page);
     showWindow();
