@@ -6,7 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
-#include <QScrollArea>
+#include "platform/ui/scroll_area.h"
 
 namespace account {
 
@@ -17,17 +17,13 @@ constexpr double kBodyHeightShare = 0.6;
 AgreementDialog::AgreementDialog(app::config::AppConfig config, std::function<void(bool)> onAccepted,
                                  QWidget* parent)
     : Dialog(QStringLiteral("用户协议与隐私政策"), {}, parent),
-      scroll_(new QScrollArea),
+      scroll_(new platform::ui::ScrollArea),
       text_(new platform::ui::Label(config.agreementText.value_or(builtInAgreementText()))) {
     text_->setWordWrap(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     scroll_->setWidget(text_);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The card's colour shows through, not the window's.
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     setBody(scroll_);
 
     addCloseAction(QStringLiteral("我知道了"), platform::ui::ButtonVariant::outline);

@@ -9,11 +9,10 @@
 
 #include <functional>
 
-class QScrollArea;
-
 namespace platform::ui {
 class Button;
 class Label;
+class ScrollArea;
 }
 
 namespace account {
@@ -36,7 +35,7 @@ public:
 private:
     QCoro::Task<> loadText(app::config::AppConfig config);
 
-    QScrollArea* scroll_;
+    platform::ui::ScrollArea* scroll_;
     platform::ui::Label* text_;
     platform::ui::Button* accept_;
 };

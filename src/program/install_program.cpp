@@ -12,6 +12,7 @@
 #include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
+#include "platform/ui/kit_style.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "spectrum_editor/session/services/content_stored_format.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
@@ -43,6 +44,8 @@ void installCrossLibraryHandlers() {
 }  // namespace
 
 void installProgram() {
+    // Qt's own widgets (scroll bars, calendars, menus, message boxes) follow the theme.
+    platform::ui::installKitStyle();
     app::startup::installStartup();
     app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
     // The root view with its wrappers replaces start-up's bare window.

@@ -18,7 +18,7 @@
 #include "platform/ui/tile_group.h"
 #include "protocol/modules/auth_core/auth_records.h"
 
-#include <QScrollArea>
+#include "platform/ui/scroll_area.h"
 #include <QVBoxLayout>
 
 namespace account::pages {
@@ -111,12 +111,9 @@ void MePage::rebuild() {
     const bool isReaderOnly = user && user->viewerId() && !user->authorId();
     const auto config = container_.read(app::config::appConfigProvider);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new platform::ui::ScrollArea;
     scroll->setFocusPolicy(Qt::NoFocus);
     content_ = scroll;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* inner = new QWidget;
     scroll->setWidget(inner);
     auto* column = new QVBoxLayout(inner);

@@ -15,7 +15,7 @@
 
 #include <QDate>
 #include <QPointer>
-#include <QScrollArea>
+#include "platform/ui/scroll_area.h"
 
 namespace account::pages {
 
@@ -26,15 +26,12 @@ int windowHeight(QWidget* context) {
 }
 
 // A plain text that scrolls once it passes `maxHeight`.
-QScrollArea* scrollingText(platform::ui::Label* label, int maxHeight) {
+platform::ui::ScrollArea* scrollingText(platform::ui::Label* label, int maxHeight) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new platform::ui::ScrollArea;
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(label);
     scroll->setMaximumHeight(maxHeight);
     scroll->setMinimumHeight(std::min(maxHeight, 160));
@@ -73,10 +70,7 @@ QCoro::Task<> showAboutUsDialog(QWidget* context) {
     co_await app::dialogs::showAppDialog(
         [maxWidth, maxHeight] {
             auto* dialog = new platform::ui::Dialog(QStringLiteral("关于我们"));
-            auto* scroll = new QScrollArea;
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
-            scroll->viewport()->setAutoFillBackground(false);
+            auto* scroll = new platform::ui::ScrollArea;
             scroll->setWidget(new app::shared_views::AboutMissionText);
             scroll->setMaximumHeight(maxHeight);
             dialog->setBody(scroll);

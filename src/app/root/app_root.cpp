@@ -69,6 +69,8 @@ void AppRoot::applyTheme(bool animate) {
     if (shown_ == key) return;
     shown_ = key;
     const auto theme = buildAppTheme(settings_, brightness);
+    // Windows that belong to no widget (a message box) take the shown theme.
+    platform::ui::setApplicationTheme(theme);
     const auto duration = animate ? kThemeTransition : std::chrono::milliseconds(0);
     appTheme_->setTheme(theme, duration, platform::ui::Curve::linear);
     if (pageTheme_) pageTheme_->setTheme(theme, duration, platform::ui::Curve::linear);

@@ -12,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollArea>
+#include "platform/ui/scroll_area.h"
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -116,12 +116,9 @@ HelpTopicDialogBody::HelpTopicDialogBody(QWidget* description, const QString& to
                                          platform::state::Container& container, QWidget* parent)
     : Themed<QWidget>(parent) {
     setObjectName(QStringLiteral("help-topic-dialog-body"));
-    auto* scroll = new QScrollArea();
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // The dialog's card shows through; the viewport's own fill would draw
-    // the page background inside it.
-    scroll->viewport()->setAutoFillBackground(false);
+    // The dialog's card shows through: a plain QScrollArea fills the widget
+    // it scrolls with the page background.
+    auto* scroll = new ui::ScrollArea();
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget();
     content->setObjectName(QStringLiteral("help-topic-dialog-content"));

@@ -1,9 +1,9 @@
 #include "platform/ui/button.h"
 
 #include "platform/ui/button_style.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/icons.h"
 
-#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -28,6 +28,7 @@ Button::Button(const QString& text, ButtonVariant variant, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    enableFocusRing([this] { return FocusRingShape{QRectF(rect()), this->theme().metrics.radius}; });
 }
 
 Button* Button::iconButton(const QString& icon, ButtonVariant variant, QWidget* parent) {
@@ -160,7 +161,6 @@ void Button::paintEvent(QPaintEvent*) {
     if (!trailing_.isEmpty()) {
         paintIcon(painter, QRectF(x, centreY - iconSize_ / 2, iconSize_, iconSize_), trailing_, colors.text, iconSize_);
     }
-    if (keyboardFocus_ && hasFocus()) paintFocusRing(painter, QRectF(rect()), radius, theme);
 }
 
 void Button::enterEvent(QEnterEvent* event) {
@@ -175,15 +175,5 @@ void Button::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
-void Button::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-                     event->reason() == Qt::ShortcutFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void Button::focusOutEvent(QFocusEvent* event) {
-    keyboardFocus_ = false;
-    QAbstractButton::focusOutEvent(event);
-}
 
 }  // namespace platform::ui

@@ -12,7 +12,7 @@ enum class ButtonSize { small, regular, large, icon };
 // The kit's button: a label with optional icons before and after it, in one
 // of the variants. An icon button has the icon size and shows only its icon.
 // Hover and press shade the fill; disabled buttons are drawn at half opacity;
-// keyboard focus shows a ring.
+// focus from the keyboard shows a ring around it.
 class Button : public Themed<QAbstractButton> {
     Q_OBJECT
 
@@ -49,8 +49,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     [[nodiscard]] qreal controlHeight() const;
@@ -64,10 +62,10 @@ private:
     qreal iconSize_ = 16;
     Qt::Alignment alignment_ = Qt::AlignHCenter;
     bool hovered_ = false;
-    bool keyboardFocus_ = false;
 };
 
-// Paints the focus ring the kit's controls share around `rect`.
+// Paints a focus ring inside `rect`, for controls that draw it themselves
+// (a text field rings its own box whenever it has focus).
 void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius, const Theme& theme);
 
 }  // namespace platform::ui

@@ -1,6 +1,6 @@
 #include "platform/ui/checkbox.h"
 
-#include "platform/ui/button.h"
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/icons.h"
 
 #include <QPainter>
@@ -19,7 +19,10 @@ Checkbox::Checkbox(const QString& label, QWidget* parent) : Themed<QAbstractButt
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    enableFocusRing([this] { return FocusRingShape{boxRect(), 4}; });
 }
+
+QRectF Checkbox::boxRect() const { return {1, (height() - kBox) / 2, kBox, kBox}; }
 
 QSize Checkbox::sizeHint() const {
     const QFontMetricsF metrics(theme().font(theme().text.label));
@@ -34,7 +37,7 @@ void Checkbox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.5);
-    const QRectF box(1, (height() - kBox) / 2, kBox, kBox);
+    const QRectF box = boxRect();
     if (isChecked()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.colors.primary);
@@ -45,7 +48,6 @@ void Checkbox::paintEvent(QPaintEvent*) {
         painter.setBrush(theme.colors.background);
         painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
     }
-    if (hasFocus()) paintFocusRing(painter, box.adjusted(-3, -3, 3, 3), 6, theme);
     if (text().isEmpty()) return;
     painter.setFont(theme.font(theme.text.label));
     painter.setPen(theme.colors.foreground);

@@ -20,6 +20,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& position) const override;
+
+private:
+    [[nodiscard]] QRectF boxRect() const;
 };
 
 }  // namespace platform::ui

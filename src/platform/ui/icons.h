@@ -47,6 +47,7 @@ inline const QString person = QStringLiteral("person");
 inline const QString screenRotation = QStringLiteral("screen_rotation");
 inline const QString playArrow = QStringLiteral("play_arrow");
 inline const QString pause = QStringLiteral("pause");
+inline const QString chevronLeft = QStringLiteral("chevron_left");
 inline const QString chevronRight = QStringLiteral("chevron_right");
 inline const QString lightMode = QStringLiteral("light_mode");
 inline const QString darkMode = QStringLiteral("dark_mode");

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <array>
+
 namespace platform::ui {
 
 const TextStyle& textStyleOf(const Theme& theme, TextRole role) {
@@ -86,13 +88,78 @@ void Label::setMaxLines(int lines) {
     update();
 }
 
+namespace {
+
+// The role of the theme's palette that carries a colour role, where one does
+// (see paletteFor).
+std::optional<QPalette::ColorRole> paletteRoleOf(ColorRole role) {
+    switch (role) {
+    case ColorRole::foreground: return QPalette::WindowText;
+    case ColorRole::mutedForeground: return QPalette::PlaceholderText;
+    case ColorRole::primary: return QPalette::Link;
+    case ColorRole::primaryForeground: return QPalette::HighlightedText;
+    case ColorRole::secondaryForeground: return QPalette::ButtonText;
+    case ColorRole::destructive: return QPalette::BrightText;
+    case ColorRole::popoverForeground: return QPalette::ToolTipText;
+    case ColorRole::border: return QPalette::Mid;
+    case ColorRole::muted: return QPalette::AlternateBase;
+    case ColorRole::background: return QPalette::Window;
+    case ColorRole::card: return QPalette::Light;
+    case ColorRole::cardForeground:
+    case ColorRole::destructiveForeground: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void Label::themeChanged() {
-    setFont(theme().font(effectiveStyle()));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, effectiveColor());
-    palette.setColor(QPalette::Text, effectiveColor());
-    setPalette(palette);
+    // A change of colours alone keeps the font and the size.
+    if (!onlyColorsChanged()) setFont(theme().font(effectiveStyle()));
+    applyColor();
     Themed<QLabel>::themeChanged();
+}
+
+// The roles a label's text colour is looked for in when its own role has
+// none in the palette (the card's text is usually the foreground, say).
+constexpr std::array kTextRoles = {QPalette::WindowText,      QPalette::Text,        QPalette::ButtonText,
+                                   QPalette::ToolTipText,     QPalette::HighlightedText, QPalette::PlaceholderText,
+                                   QPalette::BrightText,      QPalette::Link,        QPalette::Window,
+                                   QPalette::Light,           QPalette::Mid,         QPalette::Dark,
+                                   QPalette::AlternateBase,   QPalette::Button,      QPalette::ToolTipBase};
+
+// The text is drawn in a role of the inherited palette that has its colour,
+// so that a new palette needs no palette of the label's own (a widget with
+// one costs a full copy of the palette at every change, at every step of an
+// animated one). Only a colour that no role has is set as the label's own.
+void Label::applyColor() {
+    const QColor wanted = effectiveColor();
+    std::optional<QPalette::ColorRole> role = color_.isValid() ? std::nullopt : paletteRoleOf(colorRole_);
+    if (!role) {
+        const QPalette& inherited = palette();
+        for (const auto candidate : kTextRoles) {
+            // While the label has its own text colours, those two are not the inherited ones.
+            if (ownsTextColor_ && (candidate == QPalette::WindowText || candidate == QPalette::Text)) continue;
+            if (inherited.color(QPalette::Active, candidate) == wanted) {
+                role = candidate;
+                break;
+            }
+        }
+    }
+    if (role) {
+        if (ownsTextColor_) {
+            ownsTextColor_ = false;
+            setPalette(QPalette());
+        }
+        setForegroundRole(*role);
+        return;
+    }
+    ownsTextColor_ = true;
+    setForegroundRole(QPalette::WindowText);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, wanted);
+    palette.setColor(QPalette::Text, wanted);
+    setPalette(palette);
 }
 
 QSize Label::sizeHint() const {

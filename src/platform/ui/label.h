@@ -59,12 +59,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void applyColor();
+
     TextRole role_;
     ColorRole colorRole_;
     QColor color_;
     std::optional<qreal> size_;
     std::optional<int> weight_;
     int maxLines_ = 0;
+    bool ownsTextColor_ = false;
 };
 
 }  // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/list_tile.h"
 
+#include "platform/ui/focus_ring.h"
 #include "platform/ui/label.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ ListTile::ListTile(const QString& title, const QString& subtitle, QWidget* paren
     row_->addLayout(texts_, 1);
     setAttribute(Qt::WA_Hover);
     setMinimumHeight(48);
+    enableFocusRing([this] { return FocusRingShape{QRectF(rect()), this->theme().metrics.radius}; });
 }
 
 void ListTile::setTitle(const QString& title) { title_->setText(title); }

@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/surface.h"
+#include "platform/ui/themed.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -15,10 +16,10 @@ namespace platform::ui {
 namespace {
 
 // The panel lies in an overlay layer that may belong to another theme than
-// its anchor, so it carries the anchor's theme itself.
-class PopoverPanel : public ThemeScope {
+// its anchor, so it carries the anchor's palette itself.
+class PopoverPanel : public Themed<QWidget> {
 public:
-    using ThemeScope::ThemeScope;
+    using Themed<QWidget>::Themed;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -49,7 +50,8 @@ Popover::Popover(QWidget* anchor, QWidget* content)
           [this] {
               if (!controller_->isOpen() && panel_) panel_->hide();
           }) {
-    auto* panel = new PopoverPanel(themeOf(anchor), overlayLayerFor(anchor));
+    auto* panel = new PopoverPanel(overlayLayerFor(anchor));
+    carryTheme(anchor, panel);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(content);
@@ -92,7 +94,7 @@ void Popover::apply(bool open) {
     if (open) {
         QWidget* layer = overlayLayerFor(anchor_);
         if (panel_->parentWidget() != layer) panel_->setParent(layer);
-        static_cast<ThemeScope*>(panel_.data())->setTheme(themeOf(anchor_));
+        carryTheme(anchor_, panel_);
         place();
         panel_->raise();
         panel_->show();
@@ -130,6 +132,7 @@ void Popover::place() {
 bool Popover::eventFilter(QObject* watched, QEvent* event) {
     if (watched == anchor_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) place();
     if (watched == anchor_ && event->type() == QEvent::Hide) controller_->hide();
+    if (watched == anchor_ && event->type() == QEvent::PaletteChange && panel_) carryTheme(anchor_, panel_);
     if (event->type() != QEvent::MouseButtonPress || !closeOnOutsidePress_ || !controller_->isOpen()) return false;
     if (!qobject_cast<QWidget*>(watched) || !panel_) return false;
     // The press reaches the filter once for each widget it passes on its

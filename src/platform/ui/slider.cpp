@@ -1,34 +1,61 @@
 #include "platform/ui/slider.h"
 
-#include "platform/ui/button.h"
+#include "platform/ui/focus_ring.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 namespace {
 constexpr qreal kThumb = 16;
 constexpr qreal kTrack = 6;
+constexpr int kSteps = 10'000;
 }  // namespace
 
-Slider::Slider(QWidget* parent) : Themed<QWidget>(parent) {
+Slider::Slider(QWidget* parent) : Themed<QAbstractSlider>(parent) {
+    setOrientation(Qt::Horizontal);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QAbstractSlider::setRange(0, kSteps);
+    setSingleStep(kSteps / 100);
+    setPageStep(kSteps / 10);
+    connect(this, &QAbstractSlider::valueChanged, this, &Slider::stepsChanged);
+    connect(this, &QAbstractSlider::sliderPressed, this, &Slider::dragStarted);
+    connect(this, &QAbstractSlider::sliderReleased, this, &Slider::dragEnded);
+    enableFocusRing([this] { return FocusRingShape{QRectF(rect()), height() / 2.0}; });
+}
+
+int Slider::stepOf(double value) const {
+    if (maximum_ <= minimum_) return 0;
+    return static_cast<int>(std::lround((value - minimum_) / (maximum_ - minimum_) * kSteps));
+}
+
+void Slider::setStepsSilently(int steps) {
+    silent_ = true;
+    QAbstractSlider::setValue(steps);
+    silent_ = false;
+}
+
+void Slider::stepsChanged(int steps) {
+    update();
+    if (silent_) return;
+    value_ = minimum_ + (maximum_ - minimum_) * steps / kSteps;
+    emit valueChanged(value_);
 }
 
 void Slider::setRange(double minimum, double maximum) {
     minimum_ = std::min(minimum, maximum);
     maximum_ = std::max(minimum, maximum);
-    value_ = std::clamp(value_, minimum_, maximum_);
-    update();
+    setValue(value_);
 }
 
 void Slider::setValue(double value) {
     value_ = std::clamp(value, minimum_, maximum_);
+    setStepsSilently(stepOf(value_));
     update();
 }
 
@@ -40,18 +67,11 @@ QRectF Slider::trackRect() const {
     return {kThumb / 2, (height() - kTrack) / 2, std::max<qreal>(0, width() - kThumb), kTrack};
 }
 
-double Slider::valueAt(qreal x) const {
+int Slider::stepAt(qreal x) const {
     const QRectF track = trackRect();
-    if (track.width() <= 0) return minimum_;
+    if (track.width() <= 0) return 0;
     const double share = std::clamp((x - track.left()) / track.width(), 0.0, 1.0);
-    return minimum_ + share * (maximum_ - minimum_);
-}
-
-void Slider::userSet(double value) {
-    value = std::clamp(value, minimum_, maximum_);
-    value_ = value;
-    update();
-    emit valueChanged(value);
+    return static_cast<int>(std::lround(share * kSteps));
 }
 
 void Slider::paintEvent(QPaintEvent*) {
@@ -72,37 +92,25 @@ void Slider::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(theme.colors.primary, 2));
     painter.setBrush(theme.colors.background);
     painter.drawEllipse(thumb.adjusted(1, 1, -1, -1));
-    if (hasFocus()) paintFocusRing(painter, thumb.adjusted(-3, -3, 3, 3), kThumb, theme);
 }
 
 void Slider::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    dragging_ = true;
-    emit dragStarted();
-    userSet(valueAt(event->position().x()));
+    if (event->button() != Qt::LeftButton) return QAbstractSlider::mousePressEvent(event);
+    event->accept();
+    setSliderDown(true);
+    setSliderPosition(stepAt(event->position().x()));
 }
 
 void Slider::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_) userSet(valueAt(event->position().x()));
+    if (!isSliderDown()) return QAbstractSlider::mouseMoveEvent(event);
+    event->accept();
+    setSliderPosition(stepAt(event->position().x()));
 }
 
 void Slider::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !dragging_) return QWidget::mouseReleaseEvent(event);
-    dragging_ = false;
-    emit dragEnded();
-}
-
-void Slider::keyPressEvent(QKeyEvent* event) {
-    const double step = (maximum_ - minimum_) / 100;
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Down: userSet(value_ - step); return;
-    case Qt::Key_Right:
-    case Qt::Key_Up: userSet(value_ + step); return;
-    case Qt::Key_Home: userSet(minimum_); return;
-    case Qt::Key_End: userSet(maximum_); return;
-    default: QWidget::keyPressEvent(event);
-    }
+    if (event->button() != Qt::LeftButton || !isSliderDown()) return QAbstractSlider::mouseReleaseEvent(event);
+    event->accept();
+    setSliderDown(false);
 }
 
 }  // namespace platform::ui

@@ -2,15 +2,17 @@
 
 #include "platform/ui/themed.h"
 
-#include <QWidget>
+#include <QAbstractSlider>
 
 namespace platform::ui {
 
 // A horizontal slider over a range of real values: a track, the part up to
-// the value in the primary colour, and a round thumb. A press jumps to the
-// pointer and a drag follows it; arrow keys step by a hundredth of the range.
-// valueChanged() is emitted for the user's changes only.
-class Slider : public Themed<QWidget> {
+// the value in the primary colour, and a round thumb. It is a Qt slider over
+// 10,000 steps, so keys (arrows a hundredth of the range, Page Up and Down a
+// tenth, Home, End), the wheel and accessibility work as in any Qt slider; a
+// press jumps to the pointer and a drag follows it. valueChanged(double) is
+// emitted for the user's changes only.
+class Slider : public Themed<QAbstractSlider> {
     Q_OBJECT
 
 public:
@@ -22,7 +24,7 @@ public:
     [[nodiscard]] double value() const { return value_; }
     [[nodiscard]] double minimum() const { return minimum_; }
     [[nodiscard]] double maximum() const { return maximum_; }
-    [[nodiscard]] bool isDragging() const { return dragging_; }
+    [[nodiscard]] bool isDragging() const { return isSliderDown(); }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -37,17 +39,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    [[nodiscard]] double valueAt(qreal x) const;
+    [[nodiscard]] int stepAt(qreal x) const;
     [[nodiscard]] QRectF trackRect() const;
-    void userSet(double value);
+    [[nodiscard]] int stepOf(double value) const;
+    // Sets the steps without telling anyone: a value set from code.
+    void setStepsSilently(int steps);
+    void stepsChanged(int steps);
 
     double minimum_ = 0;
     double maximum_ = 1;
     double value_ = 0;
-    bool dragging_ = false;
+    bool silent_ = false;
 };
 
 }  // namespace platform::ui

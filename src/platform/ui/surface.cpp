@@ -1,7 +1,5 @@
 #include "platform/ui/surface.h"
 
-#include "platform/ui/theme_scope.h"
-
 #include <QPainter>
 
 namespace platform::ui {
@@ -27,7 +25,6 @@ void setFillingChild(QWidget* host, QWidget*& slot, QWidget* child) {
     child->setGeometry(host->rect());
     child->lower();
     child->show();
-    broadcastThemeChange(child);
 }
 
 }  // namespace platform::ui

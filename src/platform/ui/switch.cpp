@@ -1,6 +1,6 @@
 #include "platform/ui/switch.h"
 
-#include "platform/ui/button.h"
+#include "platform/ui/focus_ring.h"
 
 #include <QPainter>
 
@@ -13,6 +13,16 @@ Switch::Switch(QWidget* parent) : Themed<QAbstractButton>(parent), slide_([this]
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    enableFocusRing([this] {
+        const QRectF track = trackRect();
+        return FocusRingShape{track, track.height() / 2};
+    });
+}
+
+QRectF Switch::trackRect() const {
+    QRectF track(QPointF(0, 0), track_);
+    track.moveCenter(QRectF(rect()).center());
+    return track;
 }
 
 void Switch::setTrackSize(const QSizeF& size) {
@@ -64,8 +74,7 @@ void Switch::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled()) painter.setOpacity(0.5);
     const double t = slide_.value();
-    QRectF track(QPointF(0, 0), track_);
-    track.moveCenter(QRectF(rect()).center());
+    const QRectF track = trackRect();
     const QColor on = on_.isValid() ? on_ : theme.colors.primary;
     const QColor off = off_.isValid() ? off_ : theme.colors.input;
     painter.setPen(Qt::NoPen);
@@ -81,7 +90,6 @@ void Switch::paintEvent(QPaintEvent*) {
     painter.setBrush(knobColor_.isValid() ? knobColor_ : theme.colors.background);
     painter.drawEllipse(knob);
     if (knobPainter_) knobPainter_(painter, knob, isChecked());
-    if (hasFocus()) paintFocusRing(painter, track.adjusted(-3, -3, 3, 3), radius + 3, theme);
 }
 
 }  // namespace platform::ui

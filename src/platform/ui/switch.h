@@ -41,6 +41,8 @@ protected:
     void nextCheckState() override;
 
 private:
+    [[nodiscard]] QRectF trackRect() const;
+
     QSizeF track_{44, 24};
     qreal knob_ = 20;
     QColor on_;

@@ -2,32 +2,28 @@
 
 #include "platform/ui/animation.h"
 #include "platform/ui/theme.h"
+#include "platform/ui/theme_lookup.h"
 
-#include <QEvent>
-#include <QPalette>
 #include <QWidget>
+
+#include <memory>
 
 namespace platform::ui {
 
-class ThemeScope;
-
-// The theme of the nearest ThemeScope around `widget`, or the fallback theme
-// (the blue preset, light) when there is none.
+// The theme `widget` is drawn in: the one its palette carries, so the
+// nearest ThemeScope's, else the application's theme.
 [[nodiscard]] const Theme& themeOf(const QWidget* widget);
-// The nearest ThemeScope around `widget`, or nullptr.
-[[nodiscard]] const ThemeScope* themeScopeOf(const QWidget* widget);
 
-// The event every widget below a ThemeScope receives when its theme changes
-// (also at each step of an animated change).
-[[nodiscard]] QEvent::Type themeChangeEventType();
+// Gives `target` the palette and font of `source`'s theme, for what lies in
+// a layer of another scope than the widget it belongs to (a popover over an
+// overlay, a tooltip).
+void carryTheme(const QWidget* source, QWidget* target);
 
-// The standard palette of Qt's own widgets (line edits, scroll areas, menus)
-// derived from the kit's theme, so they sit well among the kit's widgets.
-[[nodiscard]] QPalette paletteFor(const Theme& theme);
-
-// Gives the widgets below it their theme. A change can be animated: the
-// colours move from the old theme to the new one (the kit's widgets repaint
-// at each step); everything else switches at once.
+// Gives the widgets below it their theme, through Qt's own palette and font:
+// it sets the theme's palette and its body font on itself, and Qt hands them
+// to every child, those added or moved there later included. A change can be
+// animated: the palette moves from the old theme's colours to the new one's
+// at each frame; everything else switches at once.
 class ThemeScope : public QWidget {
     Q_OBJECT
 
@@ -40,7 +36,7 @@ public:
     [[nodiscard]] QWidget* child() const { return child_; }
 
     // The theme now drawn (between two themes while a change animates).
-    [[nodiscard]] const Theme& theme() const { return current_; }
+    [[nodiscard]] const Theme& theme() const { return *current_; }
     // The theme a change is heading for.
     [[nodiscard]] const Theme& targetTheme() const { return target_; }
 
@@ -61,13 +57,10 @@ private:
 
     Theme from_;
     Theme target_;
-    Theme current_;
+    std::shared_ptr<const Theme> current_;
     QWidget* child_ = nullptr;
     bool paintsBackground_ = true;
     Animation animation_;
 };
-
-// Sends the theme change event to `root` and every widget below it.
-void broadcastThemeChange(QWidget* root);
 
 }  // namespace platform::ui

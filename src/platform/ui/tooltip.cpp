@@ -2,6 +2,7 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
+#include "platform/ui/themed.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -12,10 +13,10 @@ namespace {
 
 // The bubble: the foreground colour as its fill, so it stands out on any page.
 // It lies in an overlay layer that may belong to another theme than its
-// target, so it carries the target's theme itself.
-class TooltipBubble : public ThemeScope {
+// target, so it carries the target's palette itself.
+class TooltipBubble : public Themed<QWidget> {
 public:
-    using ThemeScope::ThemeScope;
+    using Themed<QWidget>::Themed;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -82,7 +83,7 @@ void Tooltip::apply(bool open) {
     QWidget* layer = overlayLayerFor(target_);
     if (!bubble_ || bubble_->parentWidget() != layer) {
         delete bubble_.data();
-        auto* bubble = new TooltipBubble(themeOf(target_), layer);
+        auto* bubble = new TooltipBubble(layer);
         bubble->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* row = new QHBoxLayout(bubble);
         row->setContentsMargins(10, 5, 10, 5);
@@ -90,7 +91,7 @@ void Tooltip::apply(bool open) {
         row->addWidget(label_);
         bubble_ = bubble;
     }
-    static_cast<ThemeScope*>(bubble_.data())->setTheme(themeOf(target_));
+    carryTheme(target_, bubble_);
     bubble_->adjustSize();
     place();
     bubble_->raise();
@@ -143,6 +144,9 @@ bool Tooltip::eventFilter(QObject* watched, QEvent* event) {
                 delay_.cancel();
             }
         }
+        break;
+    case QEvent::PaletteChange:
+        if (bubble_) carryTheme(target_, bubble_);
         break;
     case QEvent::Hide:
     case QEvent::Move:

@@ -101,5 +101,36 @@ TEST_F(HelpTopicTest, AFailureSaysSoAndATopicWithoutAFileListsItsChannels) {
     EXPECT_FALSE(channels->findChild<HelpTopicVideoSection*>()->playButton());
 }
 
+// The body lies in the dialog's card as in the run (the render of the body
+// alone, on the page, hid this): the dialog's surface shows through it, not
+// the page background that a plain scroll area fills its content with. Only
+// the outlined link chip has the page colour inside.
+TEST_F(HelpTopicTest, TheBodyShowsTheDialogsSurfaceInTheDarkTheme) {
+    const auto dark = platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::dark);
+    theme->setTheme(dark);
+    server.on(QStringLiteral("helpTopicVideo"), QStringLiteral("getEnabledHelpTopic"),
+              Response::json(topic(Json::array({link("bilibili", "https://www.bilibili.com/video/1")}))));
+    auto* dialog = open(QStringLiteral("home.invite_code"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->findChild<app::shared_views::HelpVideoChannelSheet*>() != nullptr; }));
+    QTest::qWait(200);
+    auto* body = dialog->findChild<QWidget*>(QStringLiteral("help-topic-dialog-body"));
+    ASSERT_TRUE(body);
+    const QImage window = scope->grab().toImage();
+    const QRect area(body->mapTo(scope.get(), QPoint()), body->size());
+    int page = 0;
+    int surface = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = window.pixel(x, y);
+            page += pixel == dark.colors.background.rgb();
+            surface += pixel == dark.colors.popover.rgb();
+        }
+    }
+    EXPECT_LT(page, area.width() * area.height() / 10);
+    EXPECT_GT(surface, area.width() * area.height() * 3 / 4);
+    render(*scope, QStringLiteral("account_help_topic_dialog_dark"));
+}
+
 }  // namespace
 }  // namespace account::pages

@@ -160,7 +160,7 @@ TEST_F(SignInRouterTest, TheSetupStepAfterTheSmsStepIsDrawnInTheDarkTheme) {
         texts << label->text();
         const QColor expected = platform::ui::colorOf(dark, label->colorRole());
         EXPECT_EQ(label->effectiveColor(), expected) << label->text().toStdString();
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), expected) << label->text().toStdString();
+        EXPECT_EQ(label->palette().color(label->foregroundRole()), expected) << label->text().toStdString();
     }
     // The field labels and the rules are in the foreground colour.
     for (const char* text : {"手机号", "验证码", "设置短信密码", "至少 8 个字符", "包含大写字母 (A-Z)",

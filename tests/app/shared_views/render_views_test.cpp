@@ -13,6 +13,7 @@
 #include "help_fixtures.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card.h"
 #include "platform/ui/label.h"
 #include "platform/ui/switch.h"
 #include "protocol/models/feedback.h"
@@ -170,6 +171,10 @@ TEST_P(RenderViewsTest, HelpBodyChooserAndVideoPlaceholders) {
                                          QString::fromLatin1(kFullTutorialTopicKey),
                                          HelpTopicResult::data(std::optional(config)), container);
     body->setFixedHeight(160);
+    // In a card, as the dialog shows it: on the page the scroll area's own
+    // fill would not show.
+    auto* card = new ui::Card();
+    card->setContent(body);
     FakeMediaPlayer player;
     player.report(std::chrono::milliseconds(30000), std::chrono::milliseconds(120000));
     auto* video = new AspectRatioBox(new VideoPlaybackControls(&player, true, {}), 8);
@@ -177,7 +182,7 @@ TEST_P(RenderViewsTest, HelpBodyChooserAndVideoPlaceholders) {
     auto* black = video->child();
     black->setAttribute(Qt::WA_StyledBackground);
     black->setStyleSheet(QStringLiteral("background: #202020;"));
-    show(column({body, new HelpVideoChannelSheet(HelpTopicResult::loading()),
+    show(column({card, new HelpVideoChannelSheet(HelpTopicResult::loading()),
                  new HelpVideoChannelSheet(HelpTopicResult::fromError(
                      std::make_exception_ptr(platform::StateError(QStringLiteral("x"))))),
                  row({new StatusBanner(AppVideoPlaceholderMode::neutral, QStringLiteral("视频地址为空"), false),
@@ -189,6 +194,14 @@ TEST_P(RenderViewsTest, HelpBodyChooserAndVideoPlaceholders) {
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), QStringLiteral("选择你常用的应用查看视频或图文说明。"));
     EXPECT_EQ(body->findChildren<HelpLinkChip*>().size(), 4);
+    // As the window shows it: a widget's own grab fills its background first.
+    const QImage drawn = window->grab(QRect(body->mapTo(window.get(), QPoint()), body->size())).toImage();
+    int page = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) page += drawn.pixel(x, y) == theme().colors.background.rgb();
+    }
+    // Only the outlined link chips have the page colour inside.
+    if (theme().colors.card != theme().colors.background) EXPECT_LT(page, drawn.width() * drawn.height() / 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, RenderViewsTest, ::testing::Values(Brightness::light, Brightness::dark),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/theme_scan.h"
+
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/virtual_time_test.h"
 #include "platform/ui/theme_presets.h"
@@ -73,13 +75,17 @@ protected:
         return window->findChild<T*>(key);
     }
 
-    // Writes the window as drawn to $LORVAN_RENDER_DIR/<name>.png, when set.
+    // Writes the window as drawn to $LORVAN_RENDER_DIR/<name>.png, when set,
+    // and checks that no surface in it shows the other theme's background.
     void render(const QString& name) {
         settle();
-        const QByteArray dir = qgetenv("LORVAN_RENDER_DIR");
-        if (dir.isEmpty()) return;
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        window->grab().toImage().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
+        const QImage drawn = window->grab().toImage();
+        testing_support::saveRender(drawn, name);
+        const auto other = platform::ui::themePreset(platform::ui::AccentPreset::blue,
+                                                     theme().isDark() ? platform::ui::Brightness::light
+                                                                      : platform::ui::Brightness::dark);
+        const auto patch = testing_support::findForeignBackground(drawn, other.colors.background);
+        EXPECT_LT(patch.cells, 4) << name.toStdString() << ": the other theme's background, " << patch.describe();
     }
 
     std::unique_ptr<platform::ui::ThemeScope> window;

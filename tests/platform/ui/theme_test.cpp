@@ -1,3 +1,4 @@
+#include "platform/ui/button.h"
 #include "platform/ui/divider.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
@@ -86,6 +87,29 @@ TEST(UiTheme, PaletteOfQtWidgetsFollowsTheRoles) {
     EXPECT_EQ(palette.color(QPalette::Text), theme.colors.foreground);
     EXPECT_EQ(palette.color(QPalette::PlaceholderText), theme.colors.mutedForeground);
     EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text), theme.colors.mutedForeground);
+    // Windows without focus and disabled controls keep the theme's surfaces
+    // instead of falling back to the style's grey.
+    for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::Light, QPalette::Mid}) {
+        EXPECT_EQ(palette.color(QPalette::Inactive, role), palette.color(QPalette::Active, role)) << role;
+        EXPECT_EQ(palette.color(QPalette::Disabled, role), palette.color(QPalette::Active, role)) << role;
+    }
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Text), theme.colors.foreground);
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::ButtonText), theme.colors.mutedForeground);
+}
+
+TEST(UiTheme, ThePaletteLeadsBackToItsThemeWhateverTextColourAWidgetSets) {
+    const Theme dark = themePreset(AccentPreset::green, Brightness::dark);
+    const Theme rose = themePreset(AccentPreset::rose, Brightness::dark);
+    const auto held = registerTheme(dark);
+    const auto other = registerTheme(rose);
+    QPalette palette = paletteFor(dark);
+    EXPECT_EQ(themeForPalette(palette).get(), held.get());
+    palette.setColor(QPalette::WindowText, Qt::red);  // as a label sets its own colour
+    palette.setColor(QPalette::Text, Qt::red);
+    EXPECT_EQ(themeForPalette(palette).get(), held.get());
+    EXPECT_EQ(themeForPalette(paletteFor(rose)).get(), other.get());
+    // A palette no live theme made gives the application's theme.
+    EXPECT_EQ(*themeForPalette(QPalette(Qt::darkCyan)), applicationTheme());
 }
 
 using UiThemeScope = UiTest;
@@ -96,8 +120,8 @@ TEST_F(UiThemeScope, WidgetsFindTheNearestScopeAndFollowAnAnimatedChange) {
     auto* label = new Label("题谱", TextRole::bodyMedium, ColorRole::primary);
     inner->setChild(label);
     showWindow();
-    EXPECT_EQ(&themeOf(label), &inner->theme());
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), inner->theme().colors.primary);
+    EXPECT_EQ(themeOf(label), inner->theme());
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), inner->theme().colors.primary);
     QWidget outside;
     EXPECT_EQ(themeOf(&outside).colors.primary, themePreset(AccentPreset::blue, Brightness::light).colors.primary);
 
@@ -112,10 +136,10 @@ TEST_F(UiThemeScope, WidgetsFindTheNearestScopeAndFollowAnAnimatedChange) {
     advance(96ms);  // the animation steps every 16 ms
     const QColor halfway = lerpColor(from.colors.primary, to.colors.primary, 0.48);
     EXPECT_EQ(inner->theme().colors.primary, halfway);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), halfway);
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), halfway);
     advance(104ms);
     EXPECT_EQ(inner->theme(), to);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), to.colors.primary);
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), to.colors.primary);
     EXPECT_GE(changes, 2);
 
     const int before = changes;
@@ -129,8 +153,8 @@ TEST_F(UiThemeScope, WidgetsFindTheNearestScopeAndFollowAnAnimatedChange) {
 }
 
 // A step built apart and measured (which polishes its labels) before a plain
-// container carries it below a scope: neither Polish nor the move reaches the
-// labels there, so they must look again when shown.
+// container carries it below a scope: Qt hands the scope's palette to the
+// moved container and everything in it.
 TEST_F(UiThemeScope, WidgetsMeasuredApartTakeTheThemeOfTheScopeTheyAreShownIn) {
     const Theme dark = themePreset(AccentPreset::blue, Brightness::dark);
     const Theme violet = themePreset(AccentPreset::violet, Brightness::light);
@@ -168,7 +192,7 @@ TEST_F(UiThemeScope, WidgetsMeasuredApartTakeTheThemeOfTheScopeTheyAreShownIn) {
     step->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(label->effectiveColor(), dark.colors.foreground);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), dark.colors.foreground);
+    EXPECT_EQ(label->palette().color(label->foregroundRole()), dark.colors.foreground);
     EXPECT_EQ(muted->effectiveColor(), dark.colors.mutedForeground);
     EXPECT_EQ(field->lineEdit()->palette().color(QPalette::Text), dark.colors.foreground);
     EXPECT_EQ(pixelAt(divider, QPoint(4, 0)), dark.colors.border);
@@ -179,6 +203,85 @@ TEST_F(UiThemeScope, WidgetsMeasuredApartTakeTheThemeOfTheScopeTheyAreShownIn) {
     QCoreApplication::processEvents();
     EXPECT_EQ(label->effectiveColor(), violet.colors.foreground);
     EXPECT_EQ(field->lineEdit()->palette().color(QPalette::Text), violet.colors.foreground);
+}
+
+// What broke under the old delivery: a view built apart takes its sizes from
+// the fallback theme and is then carried, already measured, below a dark
+// scope whose text is larger. It must be measured again in the new font and
+// drawn with no light pixel, before any event loop pass.
+TEST_F(UiThemeScope, AViewMeasuredApartIsRemeasuredAndDrawnDarkBelowADarkScope) {
+    Theme dark = themePreset(AccentPreset::blue, Brightness::dark);
+    dark.text.label = dark.text.label.withSize(20);
+    window->setTheme(dark);
+    auto* host = new QWidget;
+    new QVBoxLayout(host);
+    window->setChild(host);
+    showWindow();
+
+    auto* step = new QWidget;
+    auto* layout = new QVBoxLayout(step);
+    auto* button = new Button("获取验证码", ButtonVariant::outline);
+    auto* title = new Label("手机号登录", TextRole::label);
+    layout->addWidget(title);
+    layout->addWidget(button);
+    const QSize apart = button->sizeHint();
+    const int titleApart = title->sizeHint().height();
+    step->resize(step->sizeHint());
+    (void)step->grab();
+
+    host->layout()->addWidget(step);
+    EXPECT_EQ(themeOf(button), dark);
+    EXPECT_GT(button->sizeHint().width(), apart.width());
+    EXPECT_GT(title->sizeHint().height(), titleApart);
+    EXPECT_EQ(title->font().pixelSize(), 20);
+    EXPECT_EQ(title->palette().color(title->foregroundRole()), dark.colors.foreground);
+    // Qt's own widgets below it take the theme's font and colours too.
+    auto* plain = new QLabel("纯文本");
+    layout->addWidget(plain);
+    EXPECT_EQ(plain->palette().color(QPalette::WindowText), dark.colors.foreground);
+    EXPECT_TRUE(plain->font().families().contains("Noto Sans CJK SC"));
+
+    step->resize(step->sizeHint());
+    const QImage drawn = step->grab().toImage();
+    const QColor light = themePreset(AccentPreset::blue, Brightness::light).colors.background;
+    int lightPixels = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) lightPixels += drawn.pixelColor(x, y).rgb() == light.rgb();
+    }
+    EXPECT_EQ(lightPixels, 0);
+}
+
+TEST_F(UiThemeScope, AnAnimatedChangeMovesThePaletteAndStopsAtTheTarget) {
+    const Theme from = themePreset(AccentPreset::blue, Brightness::dark);
+    const Theme to = themePreset(AccentPreset::blue, Brightness::light);
+    window->setTheme(from);
+    auto* button = new Button("确定");
+    window->setChild(button);
+    showWindow();
+    window->setTheme(to, 200ms, Curve::linear);
+    advance(96ms);
+    const QColor halfway = lerpColor(from.colors.background, to.colors.background, 0.48);
+    EXPECT_EQ(window->palette().color(QPalette::Window), halfway);
+    EXPECT_EQ(button->palette().color(QPalette::Window), halfway);
+    EXPECT_EQ(themeOf(button).colors.primary, lerpColor(from.colors.primary, to.colors.primary, 0.48));
+    advance(104ms);
+    EXPECT_EQ(themeOf(button), to);
+    EXPECT_EQ(button->palette().color(QPalette::Window), to.colors.background);
+}
+
+// A theme that changes only what the palette does not carry (sizes here)
+// still reaches the widgets below.
+TEST_F(UiThemeScope, AThemeOfOtherSizesOnlyReachesTheWidgetsToo) {
+    Theme theme = themePreset(AccentPreset::blue, Brightness::light);
+    window->setTheme(theme);
+    auto* button = new Button("确定");
+    window->setChild(button);
+    showWindow();
+    const int before = button->sizeHint().height();
+    theme.metrics.controlHeight += 12;
+    window->setTheme(theme);
+    EXPECT_EQ(themeOf(button).metrics.controlHeight, theme.metrics.controlHeight);
+    EXPECT_EQ(button->sizeHint().height(), before + 12);
 }
 
 TEST(UiIcons, LigatureNamesDrawOneGlyphOfTheIconFont) {
