@@ -25,7 +25,7 @@ QCoro::Task<std::optional<bool>> answerOrNone(app::server::ServerClient& client)
 }  // namespace
 
 QCoro::Task<bool> isPhoneBound(app::server::ServerClient& client) {
-    return client.phoneBind().call<bool>(QStringLiteral("isPhoneBound"));
+    return client.phoneBind().isPhoneBound();
 }
 
 const platform::state::NotifierProvider<AuthGate> authGateProvider(QStringLiteral("authGateProvider"));

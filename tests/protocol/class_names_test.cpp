@@ -1,8 +1,8 @@
 #include "fixture_records.h"
 #include "platform/json/json.h"
 #include "protocol/modules/auth_core/auth_records.h"
-#include "protocol/modules/sms/sms_exceptions.h"
-#include "protocol/modules/wechat/wechat_records.h"
+#include "protocol/models/sms_core_module.h"
+#include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +46,9 @@ TEST_F(ProtocolClassNames, NamesValuesInTheBaseKindsOrderFirst) {
         {AnyValue(protocol_fixtures::FixtureKind::section), "FixtureKind"},
         {AnyValue(std::make_shared<const FixtureNode>(QStringLiteral("t"), std::nullopt, std::nullopt, nullptr)),
          "FixtureNode"},
-        {AnyValue(std::make_shared<const protocol::sms::SmsLoginException>(
-             protocol::sms::SmsLoginExceptionReason::expired)),
+        {AnyValue(protocol::models::SmsLoginException::create({.reason = protocol::models::SmsLoginExceptionReason::expired})),
          "zoruviruv_oroz_adu_zuru.SmsLoginException"},
-        {AnyValue(std::make_shared<const protocol::wechat::WechatWebLoginEvent>(
-             QStringLiteral("success"), std::nullopt, std::nullopt, std::nullopt)),
+        {AnyValue(protocol::models::WechatWebLoginEvent::create({.status = QStringLiteral("success")})),
          "vazidozez_idud_adoroz_odoz.WechatWebLoginEvent"},
         {AnyValue(std::make_shared<const protocol::auth_core::UserProfileModel>(std::nullopt, std::nullopt,
                                                                                 std::nullopt, std::nullopt)),
@@ -87,7 +85,7 @@ TEST_F(ProtocolClassNames, NamesOnlyThePlainFormOfAnExpectedType) {
               QStringLiteral("FixtureColor"));
     for (const TypeDescriptor type :
          {node.nullable(), node.list(), TypeDescriptor::base(protocol::BaseKind::String), TypeDescriptor::any(),
-          WireType<protocol::sms::SmsLoginException>::descriptor()})
+          WireType<protocol::models::SmsLoginException>::descriptor()})
         EXPECT_EQ(protocol.getClassNameForType(type), std::nullopt) << type.name();
 }
 
@@ -156,9 +154,9 @@ TEST_F(ProtocolClassNames, APrefixedEnvelopeIsRewrittenToTheBareName) {
     Json envelope = parse(R"({"className":"zoruviruv_oroz_adu_zuru.SmsLoginException",
         "data":{"__className__":"zoruviruv_oroz_adu_zuru.SmsLoginException","reason":"expired"}})");
     const AnyValue value = protocol.deserializeByClassName(envelope);
-    const auto exception = std::dynamic_pointer_cast<const protocol::sms::SmsLoginException>(*value.record());
+    const auto exception = std::dynamic_pointer_cast<const protocol::models::SmsLoginException>(*value.record());
     ASSERT_TRUE(exception);
-    EXPECT_EQ(exception->reason, protocol::sms::SmsLoginExceptionReason::expired);
+    EXPECT_EQ(exception->reason(), protocol::models::SmsLoginExceptionReason::expired);
     EXPECT_EQ(envelope["className"], "SmsLoginException");
     EXPECT_EQ(envelope["data"]["__className__"], "zoruviruv_oroz_adu_zuru.SmsLoginException");
     EXPECT_TRUE(protocol.isErrorRecord(value));

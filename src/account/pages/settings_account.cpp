@@ -38,8 +38,7 @@ QCoro::Task<> SettingsAccount::changeName(QString name) {
                                                  .errorType = protocol::models::ErrorType::InvalidOperationError});
     }
     auto* client = client_;
-    (void)co_await client->profile().call<bool>(QStringLiteral("changeMyName"),
-                                                platform::rpc::CallArguments().add("newName", trimmed));
+    (void)co_await client->profile().changeMyName(trimmed);
     co_await client->authSessionManager().restore();
     if (!isMounted()) co_return;
     // The new name shows at once; the reload of the user state that follows

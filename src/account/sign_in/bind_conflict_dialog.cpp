@@ -29,7 +29,7 @@ QCoro::Task<std::optional<SmsBindFinishDecision>> BindConflictDialog::ask(PageCo
             dialog->addCloseAction(QStringLiteral("取消"), platform::ui::ButtonVariant::outline);
             auto* confirm = dialog->addCloseAction(QStringLiteral("绑定并登录"), platform::ui::ButtonVariant::primary,
                                                    kBindAndLogin);
-            confirm->setEnabled(result->bindAndLoginEnabled);
+            confirm->setEnabled(result->bindAndLoginEnabled());
             return dialog;
         },
         view);

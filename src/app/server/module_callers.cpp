@@ -13,14 +13,16 @@ QString ownModuleKey(std::string_view module) { return nameOf(module) + QStringL
 
 }  // namespace
 
-QCoro::Task<bool> StatusEndpoint::isSignedIn() const { return call<bool>(QStringLiteral("isSignedIn")); }
-
-QCoro::Task<> StatusEndpoint::signOutDevice() const { return call<void>(QStringLiteral("signOutDevice")); }
-
 AuthCoreModuleCaller::AuthCoreModuleCaller(platform::rpc::RpcClient& client)
     : AuthModuleCaller(client, nameOf(protocol::modules::kAuthCoreModule)),
       status_(std::make_unique<StatusEndpoint>(*this)),
-      userProfileInfo_(std::make_unique<EndpointCaller>(*this, QStringLiteral("userProfileInfo"))) {}
+      userProfileInfo_(std::make_unique<UserProfileInfoEndpoint>(*this)) {}
+
+AuthCoreModuleCaller::~AuthCoreModuleCaller() = default;
+
+QCoro::Task<bool> AuthCoreModuleCaller::isSignedIn() { return status_->isSignedIn(); }
+
+QCoro::Task<> AuthCoreModuleCaller::signOutDevice() { return status_->signOutDevice(); }
 
 std::vector<EndpointCaller*> AuthCoreModuleCaller::endpointCallers() const {
     return {status_.get(), userProfileInfo_.get()};

@@ -21,7 +21,7 @@ public:
     using EndpointCaller::EndpointCaller;
 
     [[nodiscard]] virtual QCoro::Task<std::shared_ptr<const protocol::auth_core::AuthGrant>> refreshAccessToken(
-        QString refreshToken) = 0;
+        const QString& refreshToken) const = 0;
 };
 
 // The auth core module's caller, through which the session manager makes its

@@ -38,18 +38,20 @@ public:
     explicit ScriptedRefreshEndpoint(platform::rpc::RpcClient& client)
         : JwtRefreshEndpointKind(client, QStringLiteral("jwtRefresh")) {}
 
-    QCoro::Task<Grant> refreshAccessToken(QString refreshToken) override {
+    // Read before the first suspension, while the caller's text is alive.
+    QCoro::Task<Grant> refreshAccessToken(const QString& refreshToken) const override {
         tokensSent.push_back(refreshToken);
         if (holdAnswers) co_await release.wait();
         if (failureStatus) throw platform::rpc::RpcException(*failureStatus, QStringLiteral("refused"));
         co_return Grant(answer);  // a copy: clang 14 moves a member named in co_return
     }
 
-    std::vector<QString> tokensSent;
+    // Callers are const, as the generated ones are; the script is the test's.
+    mutable std::vector<QString> tokensSent;
     Grant answer = grantExpiringIn(3600s, QStringLiteral("r2"), QStringLiteral("a2"));
     std::optional<int> failureStatus;
     bool holdAnswers = false;
-    platform::async::Completion release;
+    mutable platform::async::Completion release;
 };
 
 class JwtRefresh : public ::testing::Test {

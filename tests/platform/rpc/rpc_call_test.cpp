@@ -6,7 +6,7 @@
 #include "platform/rpc/rpc_transport.h"
 #include "protocol/error_record_failure.h"
 #include "protocol/modules/auth_core/auth_records.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/sms_core_module.h"
 #include "protocol/protocol_errors.h"
 #include "support/server/await_task.h"
 #include "support/server/captured_log.h"
@@ -67,7 +67,7 @@ TEST_F(RpcCalls, PostsTheNamedArgumentsInOrderWithNullsInPlaceAndTheMethodLast) 
                                                .add("inviteCode", std::optional<QString>())
                                                .add("ownerId", id)
                                                .add("at", at)
-                                               .add("reason", protocol::sms::SmsLoginExceptionReason::expired)
+                                               .add("reason", protocol::models::SmsLoginExceptionReason::expired)
                                                .add("alpha", std::int64_t{1}));
     EXPECT_EQ(answer, 7);
     ASSERT_EQ(server.requests().size(), 1u);
@@ -131,15 +131,16 @@ TEST_F(RpcCalls, ASuccessfulBodyThatDoesNotFitFailsWithTheDecodingError) {
 }
 
 TEST_F(RpcCalls, AnErrorRecordInTheBodyIsRaisedAsItIs) {
-    const protocol::sms::SmsLoginException refused(protocol::sms::SmsLoginExceptionReason::expired);
+    const auto refused =
+        protocol::models::SmsLoginException::create({.reason = protocol::models::SmsLoginExceptionReason::expired});
     server.on("smsIdp", "verifyLoginCode", testing_support::errorReply(400, refused));
     try {
         call<void>("smsIdp", "verifyLoginCode");
         FAIL() << "no error";
     } catch (const protocol::ErrorRecordFailure& error) {
-        const auto record = error.recordAs<protocol::sms::SmsLoginException>();
+        const auto record = error.recordAs<protocol::models::SmsLoginException>();
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->reason, protocol::sms::SmsLoginExceptionReason::expired);
+        EXPECT_EQ(record->reason(), protocol::models::SmsLoginExceptionReason::expired);
     }
 }
 

@@ -16,7 +16,7 @@ AuthCoreProtocol::AuthCoreProtocol() : ModuleProtocol(modules::kAuthCorePrefix, 
 }
 
 const AuthCoreProtocol& AuthCoreProtocol::instance() {
-    static const AuthCoreProtocol protocol;
+    static AuthCoreProtocol protocol;
     return protocol;
 }
 
