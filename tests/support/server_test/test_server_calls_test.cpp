@@ -1,4 +1,5 @@
 #include "support/server/test_server.h"
+#include "support/server/wire_json.h"
 #include "support/server_test/http_call.h"
 
 #include <QElapsedTimer>
@@ -112,21 +113,28 @@ TEST_F(TestServerCalls, ALaterScriptReplacesTheEarlierOne) {
     EXPECT_EQ(call("user", R"({"method":"get"})").body, QByteArray("2"));
 }
 
-TEST_F(TestServerCalls, UnscriptedCallsGet404WithNoBodyAndAreRecorded) {
+TEST_F(TestServerCalls, UnansweredCallsFailAsTheFrameworkFailsThemAndAreRecorded) {
     server.on("user", "get", Response::json(1));
 
+    // A described endpoint that no script or model answers.
     const auto otherMethod = call("user", R"({"method":"delete"})");
-    const auto notJson = call("cos", "not json at all");
+    // An address the endpoint schemas do not describe.
+    const auto notJson = call("nowhere", "not json at all");
 
     EXPECT_EQ(otherMethod.status, 404);
-    EXPECT_TRUE(otherMethod.body.isEmpty());
+    const auto error = testing_support::parseWireJson(otherMethod.body);
+    ASSERT_TRUE(error);
+    EXPECT_EQ((*error)["className"], "ServerException");
+    EXPECT_EQ((*error)["data"]["message"], "Method not found: user.delete");
+    EXPECT_EQ((*error)["data"]["errorType"], "NotFoundError");
     EXPECT_EQ(notJson.status, 404);
+    EXPECT_TRUE(notJson.body.isEmpty());
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].method, QStringLiteral("delete"));
     EXPECT_TRUE(requests[0].bodyIsJsonObject);
-    EXPECT_EQ(requests[1].endpoint, QStringLiteral("cos"));
+    EXPECT_EQ(requests[1].endpoint, QStringLiteral("nowhere"));
     EXPECT_FALSE(requests[1].bodyIsJsonObject);
     EXPECT_TRUE(requests[1].method.isEmpty());
     EXPECT_EQ(requests[1].body, QByteArray("not json at all"));
