@@ -1,5 +1,6 @@
 #include "support/server/test_server.h"
 
+#include "protocol/models/records_fwd.h"
 #include "support/server/loopback_http_server.h"
 #include "support/server/wire_json.h"
 
@@ -75,6 +76,8 @@ TestServer::TestServer(QObject* parent)
     : QObject(parent),
       http_(std::make_unique<LoopbackHttpServer>(
           [this](const QHttpServerRequest& request, QTcpSocket* socket) { return handleHttp(request, socket); })) {
+    // The endpoint table decodes arguments through the records' tables.
+    protocol::models::installRecords();
     // Qt upgrades a websocket request only while this signal has a receiver.
     connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, &TestServer::acceptWebSockets);
 }
