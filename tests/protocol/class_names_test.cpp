@@ -1,6 +1,6 @@
 #include "fixture_records.h"
 #include "platform/json/json.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/models/sms_core_module.h"
 #include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol.h"
@@ -50,8 +50,7 @@ TEST_F(ProtocolClassNames, NamesValuesInTheBaseKindsOrderFirst) {
          "zoruviruv_oroz_adu_zuru.SmsLoginException"},
         {AnyValue(protocol::models::WechatWebLoginEvent::create({.status = QStringLiteral("success")})),
          "vazidozez_idud_adoroz_odoz.WechatWebLoginEvent"},
-        {AnyValue(std::make_shared<const protocol::auth_core::UserProfileModel>(std::nullopt, std::nullopt,
-                                                                                std::nullopt, std::nullopt)),
+        {AnyValue(protocol::models::UserProfileModel::create({})),
          "auth_core.UserProfileModel"},
         {AnyValue(protocol::AnyList{}), "<none>"},
         {AnyValue(protocol::AnyMap{}), "<none>"},
@@ -124,7 +123,7 @@ TEST_F(ProtocolClassNames, EnvelopesOfEveryKind) {
     EXPECT_TRUE(protocol::isValueOf(node, WireType<FixtureNode>::descriptor()));
     const AnyValue grant = protocol.deserializeByClassName(parse(R"({"className":"auth_core.AuthGrant","data":{
         "authStrategy":"sms","token":"t","authUserId":"6f9619ff-8b86-4d11-b42d-00c04fc964ff","scopeNames":[]}})"));
-    EXPECT_TRUE(protocol::isValueOf(grant, WireType<protocol::auth_core::AuthGrant>::descriptor()));
+    EXPECT_TRUE(protocol::isValueOf(grant, WireType<protocol::models::AuthGrant>::descriptor()));
     // A known name whose data does not fit is the typed decoding's error.
     EXPECT_THROW((void)protocol.deserializeByClassName(parse(R"({"className":"FixtureNode","data":"t"})")),
                  protocol::TypeError);

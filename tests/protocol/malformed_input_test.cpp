@@ -1,7 +1,7 @@
 #include "fixture_records.h"
 #include "platform/core/failure.h"
 #include "platform/json/json.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/models/sms_core_module.h"
 #include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol.h"
@@ -47,7 +47,7 @@ std::vector<TypeDescriptor> expectedTypes() {
         WireType<protocol::models::SmsVerifyBindResultV2>::descriptor(),
         WireType<std::optional<protocol::models::SmsLoginException>>::descriptor(),
         WireType<protocol::models::WechatWebLoginSessionInit>::descriptor(),
-        WireType<protocol::auth_core::AuthGrant>::descriptor(),
+        WireType<protocol::models::AuthGrant>::descriptor(),
         WireType<std::vector<QString>>::descriptor(),
         WireType<protocol::TextMap<protocol::AnyValue>>::descriptor(),
         WireType<protocol::TextMap<bool>>::descriptor(),

@@ -1,6 +1,6 @@
 #include "platform/json/json.h"
 #include "protocol/modules/auth_core/auth_core_protocol.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/modules/auth_idp/auth_idp_protocol.h"
 #include "protocol/modules/module_names.h"
 #include "protocol/modules/sms/sms_core_protocol.h"
@@ -86,9 +86,7 @@ TEST(ProtocolModules, NamingJsonRemovesTheOwnPrefixWhereverItStands) {
 // Each module names values of its own types bare, and those of the modules it
 // asks behind their prefixes, in its own order.
 TEST(ProtocolModules, NamingOrders) {
-    const AnyValue grant = std::make_shared<const protocol::auth_core::AuthGrant>(
-        QStringLiteral("sms"), QStringLiteral("t"), std::nullopt, std::nullopt, protocol::Uuid(),
-        std::vector<QString>{});
+    const AnyValue grant = protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("sms"), .token = QStringLiteral("t"), .authUserId = protocol::Uuid(), .scopeNames = std::vector<QString>{}});
     const AnyValue login = SmsLoginException::create({.reason = SmsLoginExceptionReason::invalid});
     const AnyValue reason = AnyValue(SmsBindFinishDecision::bindAndLogin);
     struct Case {
@@ -145,7 +143,7 @@ TEST(ProtocolModules, TypeOrders) {
     EXPECT_THROW((void)wechatCore().deserialize<SmsLoginException>(login), protocol::TypeNotFoundError);
     EXPECT_THROW((void)authIdp().deserialize<SmsLoginException>(login), protocol::TypeNotFoundError);
     const Json grant = parse(R"({"authStrategy":"s","token":"t","authUserId":"6f9619ff-8b86-4d11-b42d-00c04fc964ff","scopeNames":[]})");
-    EXPECT_EQ(wechatCore().deserialize<protocol::auth_core::AuthGrant>(grant)->token, QStringLiteral("t"));
+    EXPECT_EQ(wechatCore().deserialize<protocol::models::AuthGrant>(grant)->token(), QStringLiteral("t"));
     EXPECT_EQ(smsCore().deserialize<QString>(Json("x")), QStringLiteral("x"));
     try {
         (void)smsCore().deserialize<protocol::models::WechatWebLoginEvent>(parse(R"({"status":"x"})"));

@@ -1,6 +1,6 @@
 #include "platform/json/json.h"
 #include "protocol/error_record_failure.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/models/sms_core_module.h"
 #include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol.h"
@@ -16,7 +16,6 @@ using platform::json::Json;
 using platform::json::parse;
 using protocol::Protocol;
 using namespace protocol::models;
-using namespace protocol::auth_core;
 
 // Each module record read from its full JSON and written back: the same
 // text, "__className__" first with the prefixed name, fields in the
@@ -150,8 +149,7 @@ TEST(ProtocolModuleRecords, LogFormsNeverShowSecrets) {
          {"secret-session"}},
         {WechatWebLoginEvent::create({.status = QStringLiteral("success"), .ticketId = QStringLiteral("secret-ticket")}),
          {"secret-ticket"}},
-        {std::make_shared<const AuthGrant>(QStringLiteral("sms"), QStringLiteral("secret-access"), std::nullopt,
-                                           QStringLiteral("secret-refresh"), uuid, std::vector<QString>{}),
+        {AuthGrant::create({.authStrategy = QStringLiteral("sms"), .token = QStringLiteral("secret-access"), .refreshToken = QStringLiteral("secret-refresh"), .authUserId = uuid, .scopeNames = std::vector<QString>{}}),
          {"secret-access", "secret-refresh"}},
     };
     for (const auto& [record, secrets] : cases) {
@@ -171,7 +169,7 @@ TEST(ProtocolModuleRecords, AccountAndProfileCopyDeeply) {
         parse(R"({"createdAt":0,"scopeNames":["a","b"],"blocked":1})"));
     const auto copy = account->deepCopy();
     EXPECT_NE(copy.get(), account.get());
-    EXPECT_NE(copy->scopeNames.data(), account->scopeNames.data());
+    EXPECT_NE(copy->scopeNames().data(), account->scopeNames().data());
     EXPECT_EQ(copy->toString(), account->toString());
     EXPECT_EQ(encode(copy->toJson()),
               R"({"__className__":"auth_core.AuthUserModel","createdAt":"1970-01-01T00:00:00.000Z","scopeNames":["a","b"],"blocked":true})");

@@ -5,7 +5,7 @@
 #include "app/state/client_provider.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "protocol/models/errors_invites.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 namespace account::pages {
 
@@ -26,7 +26,7 @@ QCoro::Task<SettingsAccountState> SettingsAccount::build() {
     const auto authUserId = session.authUserId();
     if (!session.isSignedIn() || !authUserId)
         throw platform::StateError(QStringLiteral("settingsAccountProvider: nobody is signed in"));
-    co_return SettingsAccountState{.username = profile->userName.value_or(QString()),
+    co_return SettingsAccountState{.username = profile->userName().value_or(QString()),
                                    .userIdentifier = authUserId->toString()};
 }
 

@@ -8,7 +8,7 @@
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"
 #include "platform/rpc/auth_session_manager.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/models/sms_core_module.h"
 
 namespace account::sign_in {

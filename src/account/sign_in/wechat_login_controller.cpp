@@ -14,7 +14,7 @@
 #include "platform/native/url_launcher.h"
 #include "platform/native/wechat_sdk.h"
 #include "platform/rpc/auth_session_manager.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/models/wechat_core_module.h"
 
 #include <QRandomGenerator>
@@ -262,7 +262,7 @@ QCoro::Task<> WechatLoginController::signInBySdk(std::shared_ptr<PageContext> pa
     if (auto* error = std::get_if<WechatSignInException>(&**outcome)) throw *error;
     const QString code = std::get<QString>(**outcome);
 
-    std::shared_ptr<const protocol::auth_core::AuthGrant> grant;
+    std::shared_ptr<const protocol::models::AuthGrant> grant;
     try {
         grant = co_await client->wechatIdp().loginByCode(code);
     } catch (const WechatSignInException&) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/rpc/endpoint_caller.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ class JwtRefreshEndpointKind : public EndpointCaller {
 public:
     using EndpointCaller::EndpointCaller;
 
-    [[nodiscard]] virtual QCoro::Task<std::shared_ptr<const protocol::auth_core::AuthGrant>> refreshAccessToken(
+    [[nodiscard]] virtual QCoro::Task<std::shared_ptr<const protocol::models::AuthGrant>> refreshAccessToken(
         const QString& refreshToken) const = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/rpc/auth_key_provider.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/uuid.h"
 
 #include <QString>
@@ -39,7 +39,7 @@ class RpcClient;
 // grant's `authStrategy`.
 class AuthSessionManager : public AuthKeyProvider {
 public:
-    using Grant = std::shared_ptr<const protocol::auth_core::AuthGrant>;
+    using Grant = std::shared_ptr<const protocol::models::AuthGrant>;
     using Listener = std::function<void()>;
 
     // The code of every secure-store failure, so that the error mapping

@@ -97,7 +97,7 @@ class SecureSession : public server_testing::ServerClientTest {};
 
 TEST_F(SecureSession, TakingAGrantStoresItMakesItCurrentThenTellsTheListenersInOrder) {
     QStringList heard;
-    const int first = session().addListener([&] { heard << "first:" + session().currentGrant()->token; });
+    const int first = session().addListener([&] { heard << "first:" + session().currentGrant()->token(); });
     const int second = session().addListener([&] { heard << "second:" + QString::number(store->values().size()); });
     const Grant grant = makeGrant("access-1", "refresh-1", 3600s);
     signIn(grant);

@@ -15,7 +15,7 @@
 using namespace std::chrono_literals;
 using platform::rpc::JwtKeyRefresher;
 using platform::rpc::KeyRefreshOutcome;
-using protocol::auth_core::AuthGrant;
+using protocol::models::AuthGrant;
 
 namespace {
 
@@ -27,8 +27,7 @@ Grant grantExpiringIn(std::optional<std::chrono::seconds> in, std::optional<QStr
                       QString token = QStringLiteral("a1")) {
     std::optional<protocol::Timestamp> expiresAt;
     if (in) expiresAt = protocol::Timestamp::fromDateTime(kNow.addSecs(in->count()));
-    return std::make_shared<const AuthGrant>(QStringLiteral("jwt"), std::move(token), expiresAt, std::move(refreshToken),
-                                             protocol::Uuid(), std::vector<QString>{});
+    return AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = std::move(token), .tokenExpiresAt = expiresAt, .refreshToken = std::move(refreshToken), .authUserId = protocol::Uuid(), .scopeNames = std::vector<QString>{}});
 }
 
 // The refresh endpoint as a test scripts it: each refresh waits until the
@@ -108,7 +107,7 @@ TEST_F(JwtRefresh, SuccessStoresTheNewGrantSentWithTheRefreshToken) {
     EXPECT_EQ(refresh(false), KeyRefreshOutcome::success);
     EXPECT_EQ(endpoint.tokensSent, std::vector<QString>{QStringLiteral("r1")});
     EXPECT_EQ(stored, 1);
-    EXPECT_EQ(current->token, QStringLiteral("a2"));
+    EXPECT_EQ(current->token(), QStringLiteral("a2"));
 }
 
 TEST_F(JwtRefresh, ConcurrentRequestsShareOneRefresh) {

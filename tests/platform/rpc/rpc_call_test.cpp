@@ -5,7 +5,7 @@
 #include "platform/rpc/rpc_exception.h"
 #include "platform/rpc/rpc_transport.h"
 #include "protocol/error_record_failure.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/models/sms_core_module.h"
 #include "protocol/protocol_errors.h"
 #include "support/server/await_task.h"
@@ -112,12 +112,10 @@ TEST_F(RpcCalls, CarriesTheAuthorizationOnlyWhereTheRegistrySaysSo) {
 }
 
 TEST_F(RpcCalls, DecodesTheResultByItsDeclaredTypeAndNothingForAVoidMethod) {
-    const auto grant = std::make_shared<const protocol::auth_core::AuthGrant>(
-        QStringLiteral("jwt"), QStringLiteral("t"), std::nullopt, std::nullopt,
-        protocol::Uuid::parse(QStringLiteral("5b0c3e6e-52a4-4a8b-9a7e-0c8a9f3b2d11")), std::vector<QString>{});
+    const auto grant = protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = QStringLiteral("t"), .authUserId = protocol::Uuid::parse(QStringLiteral("5b0c3e6e-52a4-4a8b-9a7e-0c8a9f3b2d11")), .scopeNames = std::vector<QString>{}});
     server.on("jwtRefresh", "refreshAccessToken", testing_support::recordReply(grant));
     server.on("spectrum", "deleteSpectrum", Response::raw("ignored"));
-    const auto decoded = call<protocol::auth_core::AuthGrant>("jwtRefresh", "refreshAccessToken");
+    const auto decoded = call<protocol::models::AuthGrant>("jwtRefresh", "refreshAccessToken");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->toString(), grant->toString());
     EXPECT_NO_THROW(call<void>("spectrum", "deleteSpectrum"));
@@ -145,8 +143,7 @@ TEST_F(RpcCalls, AnErrorRecordInTheBodyIsRaisedAsItIs) {
 }
 
 TEST_F(RpcCalls, AnyOtherFailedAnswerRaisesTheClientsOwnErrorForItsStatus) {
-    const auto grant = protocol::auth_core::AuthGrant(QStringLiteral("jwt"), QStringLiteral("t"), std::nullopt,
-                                                      std::nullopt, protocol::Uuid(), {});
+    const auto grant = *protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = QStringLiteral("t"), .authUserId = protocol::Uuid(), .scopeNames = std::vector<QString>{}});
     struct Case {
         const char* method;
         Response answer;

@@ -1,19 +1,10 @@
 #include "protocol/modules/auth_core/auth_core_protocol.h"
 
-#include "protocol/modules/auth_core/auth_records.h"
 #include "protocol/modules/module_names.h"
 
 namespace protocol::auth_core {
 
-void registerAuthCoreGroup(ClassRegistry& registry) {
-    registry.addRecord<AuthGrant>({.secretFields = {"token", "refreshToken"}});
-    registry.addRecord<AuthUserModel>();
-    registry.addRecord<UserProfileModel>();
-}
-
-AuthCoreProtocol::AuthCoreProtocol() : ModuleProtocol(modules::kAuthCorePrefix, {}) {
-    registry_.apply(&registerAuthCoreGroup);
-}
+AuthCoreProtocol::AuthCoreProtocol() : ModuleProtocol(modules::kAuthCorePrefix, {}) {}
 
 const AuthCoreProtocol& AuthCoreProtocol::instance() {
     static AuthCoreProtocol protocol;
