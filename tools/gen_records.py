@@ -63,7 +63,7 @@ UUID_TEXT = re.compile(r"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-
 
 RECORD_KEYS = {"name", "fields", "copy", "forms", "error", "own_text", "prefix"}
 FIELD_KEYS = {"key", "kind", "default", "secret", "length_only"}
-ENUM_KEYS = {"name", "members", "fallback", "labels", "forms"}
+ENUM_KEYS = {"name", "members", "fallback", "labels", "forms", "prefix"}
 EXTERNAL_KEYS = {"name", "cpp", "include", "copy"}
 FORMS = {"list", "optional_list"}
 
@@ -130,6 +130,7 @@ class Enum:
     fallback: str | None = None
     labels: list[str] | None = None
     forms: set[str] = field(default_factory=set)
+    prefix: str = ""
 
     def ident(self, member: str) -> str:
         return member + "_" if member in CPP_KEYWORDS else member
@@ -298,12 +299,18 @@ def read_record(schema: Schema, raw, problems: Problems) -> Record | None:
             problems.add(schema, entry, f"{flag} must be true or false")
         else:
             setattr(record, flag, value)
+    record.prefix = read_prefix(schema, entry, raw, problems)
+    return record
+
+
+def read_prefix(schema: Schema, entry: str, raw: dict, problems: Problems) -> str:
+    """A module's wire prefix: the record or enum belongs to that module's
+    class-name table, not to the app's."""
     prefix = raw.get("prefix", "")
     if not isinstance(prefix, str) or (prefix and not re.match(r"^[a-z0-9_]+\.$", prefix)):
         problems.add(schema, entry, "a prefix is lower-case words with underscores ending in a point")
-    else:
-        record.prefix = prefix
-    return record
+        return ""
+    return prefix
 
 
 def read_enum(schema: Schema, raw, problems: Problems) -> Enum | None:
@@ -343,6 +350,7 @@ def read_enum(schema: Schema, raw, problems: Problems) -> Enum | None:
         problems.add(schema, entry, 'forms must be a list of "list" and "optional_list"')
     else:
         result.forms = set(forms)
+    result.prefix = read_prefix(schema, entry, raw, problems)
     return result
 
 
@@ -397,8 +405,15 @@ def load(paths: list[Path], problems: Problems) -> list[Schema]:
         for raw in data.get("record", []):
             if (record := read_record(schema, raw, problems)):
                 schema.records.append(record)
+        if len({item.prefix for item in [*schema.enums, *schema.records]}) > 1:
+            problems.add(schema, "file", "the records and enums of a file share one module prefix, or none")
         schemas.append(schema)
     return schemas
+
+
+def module_prefix(schema: Schema) -> str:
+    """The module prefix of a file's records and enums; empty for the app's."""
+    return next((item.prefix for item in [*schema.enums, *schema.records]), "")
 
 
 def table_order(schemas: list[Schema]) -> list[object]:
@@ -408,7 +423,7 @@ def table_order(schemas: list[Schema]) -> list[object]:
     for schema in schemas:
         if schema.table is not None:
             return [types[name] for name in schema.table if name in types]
-    return [item for schema in schemas for item in [*schema.enums, *schema.records] if not getattr(item, "prefix", "")]
+    return [item for schema in schemas for item in [*schema.enums, *schema.records] if not item.prefix]
 
 
 def check_table(schemas: list[Schema], problems: Problems):
@@ -420,7 +435,7 @@ def check_table(schemas: list[Schema], problems: Problems):
     for extra in tables[1:]:
         problems.add(extra, "class_name_table", f"the order is given twice (also in {tables[0].shown})")
     schema = tables[0]
-    own = {item.name: item for s in schemas for item in [*s.enums, *s.records] if not getattr(item, "prefix", "")}
+    own = {item.name: item for s in schemas for item in [*s.enums, *s.records] if not item.prefix}
     seen = set()
     for name in schema.table:
         if name in seen:
@@ -677,6 +692,9 @@ def emit_record_declaration(record: Record) -> list[str]:
     else:
         lines.append("    // The text form: the JSON text.")
     lines.append("    [[nodiscard]] QString toString() const override;")
+    if record.own_text and not any(f.secret for f in record.fields):
+        lines.append("    // Nothing to hide: log lines print the text form too.")
+        lines.append("    [[nodiscard]] QString toLogString() const override { return toString(); }")
     if record.error:
         lines.append(f"    [[nodiscard]] QString kind() const override {{ return QStringLiteral({cpp_string(record.prefix + name)}); }}")
     if record.copy == "patch":
@@ -960,12 +978,17 @@ def emit_registration(schemas: list[Schema]) -> str:
         for item in order:
             lines += registration_lines(item, forms)
         lines += ["}", "", "}  // namespace", ""]
-        lines += ["void installRecords() {", "    ::protocol::Protocol::installGroup(&registerInTableOrder);", "}"]
+        lines += ["void installRecords() {", "    ::protocol::Protocol::installGroup(&registerInTableOrder);"]
     else:
         lines.append("void installRecords() {")
         for schema in schemas:
-            lines.append(f"    ::protocol::Protocol::installGroup(&{group_function(schema)});")
-        lines.append("}")
+            if not module_prefix(schema):
+                lines.append(f"    ::protocol::Protocol::installGroup(&{group_function(schema)});")
+    # A module's records go to that module's own table.
+    for schema in schemas:
+        if (prefix := module_prefix(schema)):
+            lines.append(f"    ::protocol::Protocol::installModuleGroup({cpp_string(prefix)}, &{group_function(schema)});")
+    lines.append("}")
     lines += ["", f"}}  // namespace {NAMESPACE}", ""]
     return "\n".join(lines)
 

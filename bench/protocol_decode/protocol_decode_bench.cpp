@@ -5,7 +5,7 @@
 // give both times and their ratio (decode ÷ parse), which should stay at or
 // below 1.
 #include "platform/json/json.h"
-#include "protocol/modules/sms/sms_results.h"
+#include "protocol/models/sms_core_module.h"
 #include "protocol/protocol.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@
 namespace {
 
 using platform::json::Json;
-using protocol::sms::SmsVerifyBindResultV2;
+using protocol::models::SmsVerifyBindResultV2;
 
 // The server's lists of module records are no registered form; this run
 // registers one the way a schema group would.
@@ -56,6 +56,7 @@ std::string mapText(int count) {
 
 template <class Decode>
 void parseThenDecode(benchmark::State& state, const std::string& text, const Decode& decode) {
+    protocol::models::installRecords();
     protocol::Protocol::installGroup(&registerBenchForms);
     using Clock = std::chrono::steady_clock;
     Clock::duration parsing{}, decoding{};

@@ -26,7 +26,7 @@ QCoro::Task<std::optional<bool>> answerOrNone(app::server::ServerClient& client,
 }  // namespace
 
 QCoro::Task<bool> isPhoneBound(app::server::ServerClient& client, platform::async::CancelToken cancel) {
-    return client.phoneBind().call<bool>(QStringLiteral("isPhoneBound"), {}, {}, std::move(cancel));
+    return client.phoneBind().isPhoneBound(std::move(cancel));
 }
 
 const platform::state::NotifierProvider<AuthGate> authGateProvider(QStringLiteral("authGateProvider"),

@@ -22,7 +22,7 @@ void tellChangedOrSignedOut() {
 }  // namespace
 
 QCoro::Task<UserValue> findSelf(app::server::ServerClient& client) {
-    return client.user().call<std::optional<protocol::models::User>>(QStringLiteral("findSelf"));
+    return client.user().findSelf();
 }
 
 const platform::state::AsyncNotifierProvider<UserState> userStateProvider(QStringLiteral("userStateProvider"),
@@ -154,19 +154,10 @@ QCoro::Task<> UserState::addUser(AddUserArguments arguments) {
         std::optional<protocol::Timestamp> birthDate;
         if (arguments.selfReportedBirthDate)
             birthDate = protocol::Timestamp::fromDateTime(*arguments.selfReportedBirthDate);
-        const UserValue user = co_await client_->user().call<std::optional<protocol::models::User>>(
-            QStringLiteral("addUser"), platform::rpc::CallArguments()
-                                           .add("isAuthor", arguments.isAuthor)
-                                           .add("initialAuthorId", std::optional<QString>())
-                                           .add("inviteCode", arguments.inviteCode)
-                                           .add("utmSource", std::optional<QString>())
-                                           .add("utmCampaign", std::optional<QString>())
-                                           .add("utmContent", std::optional<QString>())
-                                           .add("schoolTag", std::optional<QString>())
-                                           .add("teacherTag", std::optional<QString>())
-                                           .add("selfReportedBirthDate", birthDate)
-                                           .add("isGuardianConsented", arguments.isGuardianConsented)
-                                           .add("agreementVersion", arguments.agreementVersion));
+        // The attribution and the school and teacher tags go as nulls.
+        const UserValue user = co_await client_->user().addUser(
+            arguments.isAuthor, std::nullopt, arguments.inviteCode, std::nullopt, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, birthDate, arguments.isGuardianConsented, arguments.agreementVersion);
         // Published only while no newer change of session has spoken and
         // the user is still the one who registered.
         const bool current = number == requests_ && session.authUserId() == forUser;

@@ -1,5 +1,6 @@
 #include "protocol/protocol.h"
 
+#include "platform/core/failure.h"
 #include "platform/json/json_text.h"
 #include "protocol/decode_session.h"
 #include "protocol/modules/auth_core/auth_core_protocol.h"
@@ -50,6 +51,17 @@ const std::array<const modules::ModuleProtocol*, 6>& Protocol::modules() {
         &sms::SmsCryptoProtocol::instance(),      &wechat::WechatCoreProtocol::instance(),
     };
     return chain;
+}
+
+void Protocol::installModuleGroup(std::string_view prefix, ClassRegistry::Group group) {
+    for (const modules::ModuleProtocol* module : modules()) {
+        if (module->prefix() != prefix) continue;
+        // Every module instance is created non-const; only its registration
+        // changes it, before the first decode.
+        const_cast<modules::ModuleProtocol*>(module)->install(group);
+        return;
+    }
+    throw platform::StateError(QStringLiteral("No module has the prefix ") + toQString(prefix));
 }
 
 std::optional<QString> Protocol::getClassNameForObject(const AnyValue& value) const {

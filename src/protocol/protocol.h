@@ -32,6 +32,11 @@ public:
     // The six module protocols in the order in which Protocol asks them:
     // auth core, identity provider, SMS core, SMS hash, SMS crypto, WeChat core.
     [[nodiscard]] static const std::array<const modules::ModuleProtocol*, 6>& modules();
+    // Runs a registration function on the own table of the module whose
+    // wire prefix is `prefix` ("zoruviruv_oroz_adu_zuru."): the generated
+    // installRecords() puts each module's records there. A prefix no module
+    // has is a StateError.
+    static void installModuleGroup(std::string_view prefix, ClassRegistry::Group group);
 
     // "null"; a base kind's name; a JSON object's text "__className__" with
     // its first "gen." removed, wherever it stands; a registered record or

@@ -17,7 +17,7 @@ using Json = platform::json::Json;
 // the same object (a content comparison compares their JSON texts), and a
 // deep copy builds new objects.
 //
-// A record class in the regular shape (see the SMS and WeChat records):
+// A record class in the regular shape (every generated record has it):
 //   static constexpr std::string_view kTypeName;   its name inside its table
 //   static constexpr std::string_view kClassName;  "__className__" it writes
 //   static std::shared_ptr<const R> fromJson(const Json& json);

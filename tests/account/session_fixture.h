@@ -8,7 +8,7 @@
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/state/container.h"
 #include "platform/storage/memory_secure_store.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "support/server/account_model.h"
 #include "support/server/test_server.h"
 
@@ -20,15 +20,13 @@
 
 namespace account_testing {
 
-using Grant = std::shared_ptr<const protocol::auth_core::AuthGrant>;
+using Grant = std::shared_ptr<const protocol::models::AuthGrant>;
 
 inline const QString kUserA = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 inline const QString kUserB = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
 
 inline Grant grantFor(const QString& authUserId, const QString& token) {
-    return std::make_shared<const protocol::auth_core::AuthGrant>(
-        QStringLiteral("jwt"), token, std::nullopt, QStringLiteral("refresh-") + token,
-        protocol::Uuid::parse(authUserId), std::vector<QString>{QStringLiteral("user")});
+    return protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = token, .refreshToken = QStringLiteral("refresh-") + token, .authUserId = protocol::Uuid::parse(authUserId), .scopeNames = std::vector<QString>{QStringLiteral("user")}});
 }
 
 class QuietMonitor final : public platform::rpc::ConnectivityMonitor {};

@@ -1,8 +1,8 @@
 #include "fixture_records.h"
 #include "platform/json/json.h"
-#include "protocol/modules/auth_core/auth_records.h"
-#include "protocol/modules/sms/sms_exceptions.h"
-#include "protocol/modules/wechat/wechat_records.h"
+#include "protocol/models/auth_core_module.h"
+#include "protocol/models/sms_core_module.h"
+#include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol.h"
 
 #include <gtest/gtest.h>
@@ -46,14 +46,11 @@ TEST_F(ProtocolClassNames, NamesValuesInTheBaseKindsOrderFirst) {
         {AnyValue(protocol_fixtures::FixtureKind::section), "FixtureKind"},
         {AnyValue(std::make_shared<const FixtureNode>(QStringLiteral("t"), std::nullopt, std::nullopt, nullptr)),
          "FixtureNode"},
-        {AnyValue(std::make_shared<const protocol::sms::SmsLoginException>(
-             protocol::sms::SmsLoginExceptionReason::expired)),
+        {AnyValue(protocol::models::SmsLoginException::create({.reason = protocol::models::SmsLoginExceptionReason::expired})),
          "zoruviruv_oroz_adu_zuru.SmsLoginException"},
-        {AnyValue(std::make_shared<const protocol::wechat::WechatWebLoginEvent>(
-             QStringLiteral("success"), std::nullopt, std::nullopt, std::nullopt)),
+        {AnyValue(protocol::models::WechatWebLoginEvent::create({.status = QStringLiteral("success")})),
          "vazidozez_idud_adoroz_odoz.WechatWebLoginEvent"},
-        {AnyValue(std::make_shared<const protocol::auth_core::UserProfileModel>(std::nullopt, std::nullopt,
-                                                                                std::nullopt, std::nullopt)),
+        {AnyValue(protocol::models::UserProfileModel::create({})),
          "auth_core.UserProfileModel"},
         {AnyValue(protocol::AnyList{}), "<none>"},
         {AnyValue(protocol::AnyMap{}), "<none>"},
@@ -87,7 +84,7 @@ TEST_F(ProtocolClassNames, NamesOnlyThePlainFormOfAnExpectedType) {
               QStringLiteral("FixtureColor"));
     for (const TypeDescriptor type :
          {node.nullable(), node.list(), TypeDescriptor::base(protocol::BaseKind::String), TypeDescriptor::any(),
-          WireType<protocol::sms::SmsLoginException>::descriptor()})
+          WireType<protocol::models::SmsLoginException>::descriptor()})
         EXPECT_EQ(protocol.getClassNameForType(type), std::nullopt) << type.name();
 }
 
@@ -126,7 +123,7 @@ TEST_F(ProtocolClassNames, EnvelopesOfEveryKind) {
     EXPECT_TRUE(protocol::isValueOf(node, WireType<FixtureNode>::descriptor()));
     const AnyValue grant = protocol.deserializeByClassName(parse(R"({"className":"auth_core.AuthGrant","data":{
         "authStrategy":"sms","token":"t","authUserId":"6f9619ff-8b86-4d11-b42d-00c04fc964ff","scopeNames":[]}})"));
-    EXPECT_TRUE(protocol::isValueOf(grant, WireType<protocol::auth_core::AuthGrant>::descriptor()));
+    EXPECT_TRUE(protocol::isValueOf(grant, WireType<protocol::models::AuthGrant>::descriptor()));
     // A known name whose data does not fit is the typed decoding's error.
     EXPECT_THROW((void)protocol.deserializeByClassName(parse(R"({"className":"FixtureNode","data":"t"})")),
                  protocol::TypeError);
@@ -156,9 +153,9 @@ TEST_F(ProtocolClassNames, APrefixedEnvelopeIsRewrittenToTheBareName) {
     Json envelope = parse(R"({"className":"zoruviruv_oroz_adu_zuru.SmsLoginException",
         "data":{"__className__":"zoruviruv_oroz_adu_zuru.SmsLoginException","reason":"expired"}})");
     const AnyValue value = protocol.deserializeByClassName(envelope);
-    const auto exception = std::dynamic_pointer_cast<const protocol::sms::SmsLoginException>(*value.record());
+    const auto exception = std::dynamic_pointer_cast<const protocol::models::SmsLoginException>(*value.record());
     ASSERT_TRUE(exception);
-    EXPECT_EQ(exception->reason, protocol::sms::SmsLoginExceptionReason::expired);
+    EXPECT_EQ(exception->reason(), protocol::models::SmsLoginExceptionReason::expired);
     EXPECT_EQ(envelope["className"], "SmsLoginException");
     EXPECT_EQ(envelope["data"]["__className__"], "zoruviruv_oroz_adu_zuru.SmsLoginException");
     EXPECT_TRUE(protocol.isErrorRecord(value));

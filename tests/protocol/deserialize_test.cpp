@@ -2,7 +2,7 @@
 #include "platform/core/failure.h"
 #include "platform/json/json.h"
 #include "protocol/modules/sms/sms_hash_protocol.h"
-#include "protocol/modules/sms/sms_results.h"
+#include "protocol/models/sms_core_module.h"
 #include "protocol/protocol.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +149,7 @@ TEST_F(ProtocolDeserialize, AMapToAnyValueTakesOnlyClassNamedObjects) {
     ASSERT_EQ(values.size(), 2U);
     EXPECT_TRUE(protocol::isValueOf(values.entries[0].second, protocol::WireType<FixtureNode>::descriptor()));
     EXPECT_TRUE(protocol::isValueOf(values.entries[1].second,
-                                    protocol::WireType<protocol::sms::SmsVerifyLoginResult>::descriptor()));
+                                    protocol::WireType<protocol::models::SmsVerifyLoginResult>::descriptor()));
     EXPECT_EQ(messageOf<protocol::TypeNotFoundError>(
                   [&] { (void)protocol.deserialize<protocol::TextMap<AnyValue>>(parse(R"({"a":3})")); }),
               QStringLiteral("No deserialization found for type dynamic"));

@@ -2,7 +2,7 @@
 #include "platform/core/failure.h"
 #include "platform/json/json.h"
 #include "platform/state/key_text.h"
-#include "protocol/modules/sms/sms_enums.h"
+#include "protocol/models/sms_core_module.h"
 #include "protocol/protocol.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(ProtocolEnum, TextFormIsTypeDotValueAndWireFormIsTheName) {
     EXPECT_EQ(protocol::enumName(FixtureKind::section), QStringLiteral("section"));
     // The state container's keys print an enum through the same text form.
     EXPECT_EQ(platform::state::keyText(FixtureColor::green), QStringLiteral("FixtureColor.green"));
-    EXPECT_EQ(toString(protocol::sms::SmsLoginExceptionReason::invalid),
+    EXPECT_EQ(toString(protocol::models::SmsLoginExceptionReason::invalid),
               QStringLiteral("SmsLoginExceptionReason.invalid"));
 }
 
@@ -83,7 +83,7 @@ SmsDefault smsCase(const char* fallback) {
 }
 
 TEST(ProtocolEnum, SmsEnumsNeverFailOnANameTheyLack) {
-    using namespace protocol::sms;
+    using namespace protocol::models;
     const std::vector<SmsDefault> cases = {
         smsCase<SmsAccountRequestExceptionReason>("unknown"),
         smsCase<SmsLoginExceptionReason>("unknown"),

@@ -1,10 +1,9 @@
 #include "fixture_records.h"
 #include "platform/core/failure.h"
 #include "platform/json/json.h"
-#include "protocol/modules/auth_core/auth_records.h"
-#include "protocol/modules/sms/sms_exceptions.h"
-#include "protocol/modules/sms/sms_results.h"
-#include "protocol/modules/wechat/wechat_records.h"
+#include "protocol/models/auth_core_module.h"
+#include "protocol/models/sms_core_module.h"
+#include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +44,10 @@ std::vector<TypeDescriptor> expectedTypes() {
         WireType<std::optional<FixtureNode>>::descriptor(),
         WireType<std::vector<FixtureNode>>::descriptor(),
         WireType<FixtureBag>::descriptor(),
-        WireType<protocol::sms::SmsVerifyBindResultV2>::descriptor(),
-        WireType<std::optional<protocol::sms::SmsLoginException>>::descriptor(),
-        WireType<protocol::wechat::WechatWebLoginSessionInit>::descriptor(),
-        WireType<protocol::auth_core::AuthGrant>::descriptor(),
+        WireType<protocol::models::SmsVerifyBindResultV2>::descriptor(),
+        WireType<std::optional<protocol::models::SmsLoginException>>::descriptor(),
+        WireType<protocol::models::WechatWebLoginSessionInit>::descriptor(),
+        WireType<protocol::models::AuthGrant>::descriptor(),
         WireType<std::vector<QString>>::descriptor(),
         WireType<protocol::TextMap<protocol::AnyValue>>::descriptor(),
         WireType<protocol::TextMap<bool>>::descriptor(),

@@ -1,15 +1,14 @@
 #include "platform/json/json.h"
 #include "protocol/modules/auth_core/auth_core_protocol.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/modules/auth_idp/auth_idp_protocol.h"
 #include "protocol/modules/module_names.h"
 #include "protocol/modules/sms/sms_core_protocol.h"
 #include "protocol/modules/sms/sms_crypto_protocol.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/sms_core_module.h"
 #include "protocol/modules/sms/sms_hash_protocol.h"
-#include "protocol/modules/sms/sms_results.h"
 #include "protocol/modules/wechat/wechat_core_protocol.h"
-#include "protocol/modules/wechat/wechat_records.h"
+#include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +21,7 @@ using protocol::AnyValue;
 using protocol::WireType;
 using protocol::modules::ModuleProtocol;
 using namespace protocol::sms;
+using namespace protocol::models;
 
 const ModuleProtocol& authCore() { return protocol::auth_core::AuthCoreProtocol::instance(); }
 const ModuleProtocol& authIdp() { return protocol::auth_idp::AuthIdpProtocol::instance(); }
@@ -86,10 +86,8 @@ TEST(ProtocolModules, NamingJsonRemovesTheOwnPrefixWhereverItStands) {
 // Each module names values of its own types bare, and those of the modules it
 // asks behind their prefixes, in its own order.
 TEST(ProtocolModules, NamingOrders) {
-    const AnyValue grant = std::make_shared<const protocol::auth_core::AuthGrant>(
-        QStringLiteral("sms"), QStringLiteral("t"), std::nullopt, std::nullopt, protocol::Uuid(),
-        std::vector<QString>{});
-    const AnyValue login = std::make_shared<const SmsLoginException>(SmsLoginExceptionReason::invalid);
+    const AnyValue grant = protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("sms"), .token = QStringLiteral("t"), .authUserId = protocol::Uuid(), .scopeNames = std::vector<QString>{}});
+    const AnyValue login = SmsLoginException::create({.reason = SmsLoginExceptionReason::invalid});
     const AnyValue reason = AnyValue(SmsBindFinishDecision::bindAndLogin);
     struct Case {
         const ModuleProtocol& module;
@@ -141,14 +139,14 @@ TEST(ProtocolModules, EnvelopeOrders) {
 
 TEST(ProtocolModules, TypeOrders) {
     const Json login = parse(R"({"reason":"expired"})");
-    EXPECT_EQ(smsHash().deserialize<SmsLoginException>(login)->reason, SmsLoginExceptionReason::expired);
+    EXPECT_EQ(smsHash().deserialize<SmsLoginException>(login)->reason(), SmsLoginExceptionReason::expired);
     EXPECT_THROW((void)wechatCore().deserialize<SmsLoginException>(login), protocol::TypeNotFoundError);
     EXPECT_THROW((void)authIdp().deserialize<SmsLoginException>(login), protocol::TypeNotFoundError);
     const Json grant = parse(R"({"authStrategy":"s","token":"t","authUserId":"6f9619ff-8b86-4d11-b42d-00c04fc964ff","scopeNames":[]})");
-    EXPECT_EQ(wechatCore().deserialize<protocol::auth_core::AuthGrant>(grant)->token, QStringLiteral("t"));
+    EXPECT_EQ(wechatCore().deserialize<protocol::models::AuthGrant>(grant)->token(), QStringLiteral("t"));
     EXPECT_EQ(smsCore().deserialize<QString>(Json("x")), QStringLiteral("x"));
     try {
-        (void)smsCore().deserialize<protocol::wechat::WechatWebLoginEvent>(parse(R"({"status":"x"})"));
+        (void)smsCore().deserialize<protocol::models::WechatWebLoginEvent>(parse(R"({"status":"x"})"));
         FAIL();
     } catch (const protocol::TypeNotFoundError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("No deserialization found for type WechatWebLoginEvent"));
@@ -158,7 +156,7 @@ TEST(ProtocolModules, TypeOrders) {
 TEST(ProtocolModules, ARelayedObjectDecodesThroughItsModule) {
     const Json json = parse(R"({"__className__":"zoruviruv_oroz_adu_zuru.SmsVerifyLoginResult","token":"t","needsPassword":1})");
     const auto result = smsHash().deserialize<SmsVerifyLoginResult>(json);
-    EXPECT_TRUE(result->needsPassword);
+    EXPECT_TRUE(result->needsPassword());
 }
 
 TEST(ProtocolModules, AnOptionalExpectationHasNoNameAndIsDecodedByNameFirst) {
@@ -167,17 +165,17 @@ TEST(ProtocolModules, AnOptionalExpectationHasNoNameAndIsDecodedByNameFirst) {
     EXPECT_EQ(smsCore().getClassNameForType(type.nullable()), std::nullopt);
     EXPECT_EQ(smsHash().getClassNameForType(type), std::nullopt);
     const Json json = parse(R"({"__className__":"zoruviruv_oroz_adu_zuru.SmsVerifyLoginResult","token":"t","needsPassword":false})");
-    EXPECT_EQ(smsCore().deserialize<std::optional<SmsVerifyLoginResult>>(json)->token, QStringLiteral("t"));
+    EXPECT_EQ(smsCore().deserialize<std::optional<SmsVerifyLoginResult>>(json)->token(), QStringLiteral("t"));
     EXPECT_EQ(smsCore().deserialize<std::optional<SmsVerifyLoginResult>>(Json()), nullptr);
     // The app's Protocol reaches it the same way, through the class-name step.
-    EXPECT_EQ(protocol::Protocol::instance().deserialize<std::optional<SmsVerifyLoginResult>>(json)->token,
+    EXPECT_EQ(protocol::Protocol::instance().deserialize<std::optional<SmsVerifyLoginResult>>(json)->token(),
               QStringLiteral("t"));
 }
 
 TEST(ProtocolModules, OnlyTypeNotFoundMovesOnInTheAppsChain) {
     const auto& app = protocol::Protocol::instance();
     // Without a class name a module record is reached through the chain.
-    EXPECT_EQ(app.deserialize<SmsVerifyLoginResult>(parse(R"({"token":"t","needsPassword":true})"))->token,
+    EXPECT_EQ(app.deserialize<SmsVerifyLoginResult>(parse(R"({"token":"t","needsPassword":true})"))->token(),
               QStringLiteral("t"));
     // A type error in the SMS core module leaves at once, with its own message.
     try {
@@ -187,7 +185,7 @@ TEST(ProtocolModules, OnlyTypeNotFoundMovesOnInTheAppsChain) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("\"token\" of SmsVerifyLoginResult"))) << error.message().toStdString();
     }
     // An enum name the module reads as its default is no failure at all.
-    EXPECT_EQ(app.deserialize<SmsLoginException>(parse(R"({"reason":"brandNew"})"))->reason,
+    EXPECT_EQ(app.deserialize<SmsLoginException>(parse(R"({"reason":"brandNew"})"))->reason(),
               SmsLoginExceptionReason::unknown);
 }
 

@@ -1,9 +1,8 @@
 #include "platform/json/json.h"
 #include "protocol/error_record_failure.h"
-#include "protocol/modules/auth_core/auth_records.h"
-#include "protocol/modules/sms/sms_exceptions.h"
-#include "protocol/modules/sms/sms_results.h"
-#include "protocol/modules/wechat/wechat_records.h"
+#include "protocol/models/auth_core_module.h"
+#include "protocol/models/sms_core_module.h"
+#include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol.h"
 
 #include <QDebug>
@@ -16,9 +15,7 @@ using platform::json::encode;
 using platform::json::Json;
 using platform::json::parse;
 using protocol::Protocol;
-using namespace protocol::sms;
-using namespace protocol::wechat;
-using namespace protocol::auth_core;
+using namespace protocol::models;
 
 // Each module record read from its full JSON and written back: the same
 // text, "__className__" first with the prefixed name, fields in the
@@ -71,19 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProtocolModuleRecords, OptionalFieldsAreLeftOutAndReadAsEmpty) {
     const auto bind = SmsVerifyBindResultV2::fromJson(parse(R"({"bindToken":"b","hasConflict":1,"bindAndLoginEnabled":0})"));
-    EXPECT_TRUE(bind->hasConflict);
-    EXPECT_FALSE(bind->bindAndLoginEnabled);
-    EXPECT_EQ(bind->expectedConflictOwnerAuthUserId, std::nullopt);
-    EXPECT_EQ(bind->bindAndLoginDisabledReason, std::nullopt);
+    EXPECT_TRUE(bind->hasConflict());
+    EXPECT_FALSE(bind->bindAndLoginEnabled());
+    EXPECT_EQ(bind->expectedConflictOwnerAuthUserId(), std::nullopt);
+    EXPECT_EQ(bind->bindAndLoginDisabledReason(), std::nullopt);
     EXPECT_EQ(encode(bind->toJson()),
               R"({"__className__":"zoruviruv_oroz_adu_zuru.SmsVerifyBindResultV2","bindToken":"b","hasConflict":true,"bindAndLoginEnabled":false})");
 
     const auto reset = SmsVerifyPasswordResetResult::fromJson(parse(R"({"resetToken":null})"));
-    EXPECT_EQ(reset->resetToken, std::nullopt);
+    EXPECT_EQ(reset->resetToken(), std::nullopt);
     EXPECT_EQ(encode(reset->toJson()), R"({"__className__":"zoruviruv_oroz_adu_zuru.SmsVerifyPasswordResetResult"})");
 
     const auto event = WechatWebLoginEvent::fromJson(parse(R"({"status":"scanned"})"));
-    EXPECT_EQ(event->status, QStringLiteral("scanned"));
+    EXPECT_EQ(event->status(), QStringLiteral("scanned"));
     EXPECT_EQ(encode(event->toJson()), R"({"__className__":"vazidozez_idud_adoroz_odoz.WechatWebLoginEvent","status":"scanned"})");
 
     const auto profile = UserProfileModel::fromJson(parse("{}"));
@@ -119,42 +116,40 @@ TEST(ProtocolModuleRecords, RequiredFieldsMustBePresentAndOfTheirKind) {
 TEST(ProtocolModuleRecords, TimesReadFromEpochMillisecondsInUtc) {
     const auto init = WechatWebLoginSessionInit::fromJson(
         parse(R"({"state":"s","sessionSecret":"x","qrConnectUrl":"u","expiresAt":1777624200000})"));
-    EXPECT_EQ(init->expiresAt.toIsoUtf8(), "2026-05-01T08:30:00.000Z");
+    EXPECT_EQ(init->expiresAt().toIsoUtf8(), "2026-05-01T08:30:00.000Z");
 }
 
 TEST(ProtocolModuleRecords, ErrorTextFormsHaveNoBlanksAdded) {
-    EXPECT_EQ(SmsLoginException(SmsLoginExceptionReason::tooManyAttempts).toString(),
+    EXPECT_EQ(SmsLoginException::create({.reason = SmsLoginExceptionReason::tooManyAttempts})->toString(),
               QStringLiteral("SmsLoginException(reason: SmsLoginExceptionReason.tooManyAttempts)"));
-    EXPECT_EQ(SmsPasswordResetException(SmsPasswordResetExceptionReason::unknown).toString(),
+    EXPECT_EQ(SmsPasswordResetException::create({.reason = SmsPasswordResetExceptionReason::unknown})->toString(),
               QStringLiteral("SmsPasswordResetException(reason: SmsPasswordResetExceptionReason.unknown)"));
-    EXPECT_EQ(SmsPhoneBindException(SmsPhoneBindExceptionReason::phoneAlreadyBound).toString(),
+    EXPECT_EQ(SmsPhoneBindException::create({.reason = SmsPhoneBindExceptionReason::phoneAlreadyBound})->toString(),
               QStringLiteral("SmsPhoneBindException(reason: SmsPhoneBindExceptionReason.phoneAlreadyBound)"));
-    EXPECT_EQ(SmsAccountRequestException(SmsAccountRequestExceptionReason::expired).toString(),
+    EXPECT_EQ(SmsAccountRequestException::create({.reason = SmsAccountRequestExceptionReason::expired})->toString(),
               QStringLiteral("SmsAccountRequestException(reason: SmsAccountRequestExceptionReason.expired)"));
-    EXPECT_EQ(SmsVerifyLoginResult(QStringLiteral("t"), false).toString(),
+    EXPECT_EQ(SmsVerifyLoginResult::create({.token = QStringLiteral("t"), .needsPassword = false})->toString(),
               QStringLiteral(R"({"__className__":"zoruviruv_oroz_adu_zuru.SmsVerifyLoginResult","token":"t","needsPassword":false})"));
     // Raised as a failure, the record keeps its text form and its class name.
-    const protocol::ErrorRecordFailure failure(std::make_shared<const SmsLoginException>(SmsLoginExceptionReason::expired));
+    const protocol::ErrorRecordFailure failure(SmsLoginException::create({.reason = SmsLoginExceptionReason::expired}));
     EXPECT_EQ(failure.toString(), QStringLiteral("SmsLoginException(reason: SmsLoginExceptionReason.expired)"));
     EXPECT_EQ(failure.kind(), QStringLiteral("zoruviruv_oroz_adu_zuru.SmsLoginException"));
-    EXPECT_EQ(failure.recordAs<SmsLoginException>()->reason, SmsLoginExceptionReason::expired);
+    EXPECT_EQ(failure.recordAs<SmsLoginException>()->reason(), SmsLoginExceptionReason::expired);
 }
 
 TEST(ProtocolModuleRecords, LogFormsNeverShowSecrets) {
     const auto uuid = protocol::Uuid::parse(std::string_view("6f9619ff-8b86-4d11-b42d-00c04fc964ff"));
     const std::vector<std::pair<std::shared_ptr<const protocol::ProtocolModel>, QStringList>> cases = {
-        {std::make_shared<const SmsVerifyLoginResult>(QStringLiteral("secret-login"), true), {"secret-login"}},
-        {std::make_shared<const SmsVerifyBindResultV2>(QStringLiteral("secret-bind"), false, std::nullopt, true, std::nullopt),
+        {SmsVerifyLoginResult::create({.token = QStringLiteral("secret-login"), .needsPassword = true}), {"secret-login"}},
+        {SmsVerifyBindResultV2::create({.bindToken = QStringLiteral("secret-bind"), .hasConflict = false, .bindAndLoginEnabled = true}),
          {"secret-bind"}},
-        {std::make_shared<const SmsVerifyPasswordResetResult>(QStringLiteral("secret-reset"), std::nullopt), {"secret-reset"}},
-        {std::make_shared<const WechatWebLoginSessionInit>(QStringLiteral("s"), QStringLiteral("secret-session"),
-                                                           QStringLiteral("u"), protocol::Timestamp()),
+        {SmsVerifyPasswordResetResult::create({.resetToken = QStringLiteral("secret-reset")}), {"secret-reset"}},
+        {WechatWebLoginSessionInit::create({.state = QStringLiteral("s"), .sessionSecret = QStringLiteral("secret-session"),
+                                           .qrConnectUrl = QStringLiteral("u"), .expiresAt = protocol::Timestamp()}),
          {"secret-session"}},
-        {std::make_shared<const WechatWebLoginEvent>(QStringLiteral("success"), QStringLiteral("secret-ticket"),
-                                                     std::nullopt, std::nullopt),
+        {WechatWebLoginEvent::create({.status = QStringLiteral("success"), .ticketId = QStringLiteral("secret-ticket")}),
          {"secret-ticket"}},
-        {std::make_shared<const AuthGrant>(QStringLiteral("sms"), QStringLiteral("secret-access"), std::nullopt,
-                                           QStringLiteral("secret-refresh"), uuid, std::vector<QString>{}),
+        {AuthGrant::create({.authStrategy = QStringLiteral("sms"), .token = QStringLiteral("secret-access"), .refreshToken = QStringLiteral("secret-refresh"), .authUserId = uuid, .scopeNames = std::vector<QString>{}}),
          {"secret-access", "secret-refresh"}},
     };
     for (const auto& [record, secrets] : cases) {
@@ -174,7 +169,7 @@ TEST(ProtocolModuleRecords, AccountAndProfileCopyDeeply) {
         parse(R"({"createdAt":0,"scopeNames":["a","b"],"blocked":1})"));
     const auto copy = account->deepCopy();
     EXPECT_NE(copy.get(), account.get());
-    EXPECT_NE(copy->scopeNames.data(), account->scopeNames.data());
+    EXPECT_NE(copy->scopeNames().data(), account->scopeNames().data());
     EXPECT_EQ(copy->toString(), account->toString());
     EXPECT_EQ(encode(copy->toJson()),
               R"({"__className__":"auth_core.AuthUserModel","createdAt":"1970-01-01T00:00:00.000Z","scopeNames":["a","b"],"blocked":true})");

@@ -34,13 +34,6 @@ Json developmentConfig() {
     };
 }
 
-int crashLogCount(const RecordedRequest& request) {
-    const Json* logs = request.args.contains("logs")
-                           ? &request.args["logs"]
-                           : nullptr;
-    return logs != nullptr && logs->is_array() ? static_cast<int>(logs->size()) : 0;
-}
-
 struct Seed {
     const char* phone;
     const char* password;  // nullptr: an account that never set one
@@ -167,8 +160,9 @@ int main(int argc, char** argv) {
                             QByteArrayLiteral("application/json; charset=utf-8")));
     // Nobody is signed in on the stand-in, so a stored session is refused
     // and the client signs out cleanly.
-    server.on(QStringLiteral("jwtRefresh"), QStringLiteral("refreshAccessToken"),
-              Response::error(401, QStringLiteral("RefreshTokenInvalidException"), {{"message", "no session"}}));
+    server.endpoints().jwtRefresh.refreshAccessToken = [](const RecordedRequest&, const QString&) {
+        return Response::error(401, QStringLiteral("RefreshTokenInvalidException"), {{"message", "no session"}});
+    };
     // The sign-in side. Every SMS code is printed here, so a newcomer reads
     // it off this console.
     testing_support::AccountModel accounts;
@@ -187,11 +181,11 @@ int main(int argc, char** argv) {
     testing_support::HelpTopicModel helpTopics(accounts);
     seedHelpTopics(helpTopics, server);
     helpTopics.install(server);
-    server.on(QStringLiteral("telemetry"), QStringLiteral("reportCrashBatch"), [](const RecordedRequest& request) {
-        std::printf("telemetry.reportCrashBatch: %d crash log(s)\n", crashLogCount(request));
+    server.endpoints().telemetry.reportCrashBatch = [](const RecordedRequest&, const auto& logs) {
+        std::printf("telemetry.reportCrashBatch: %d crash log(s)\n", static_cast<int>(logs.size()));
         std::fflush(stdout);
         return Response::json(true);
-    });
+    };
     // For trying the client against a hostile server by hand:
     // --endless-body <endpoint>.<method> answers that call with a body that
     // never ends (the client must stop it at its cap).

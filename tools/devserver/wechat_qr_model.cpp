@@ -29,11 +29,6 @@ Response html(const QString& body) {
     return Response::raw(page.toUtf8(), 200, QByteArrayLiteral("text/html; charset=utf-8"));
 }
 
-QString text(const Json& args, const char* name) {
-    const auto found = args.find(name);
-    return found != args.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
-}
-
 }  // namespace
 
 void WechatQrModel::push(const Session& session, const char* status, std::optional<QString> ticket,
@@ -80,8 +75,8 @@ Response WechatQrModel::expire() {
 
 void WechatQrModel::install(testing_support::TestServer& server) {
     server_ = &server;
-    const QString wechat = QStringLiteral("wechatIdp");
-    server.on(wechat, QStringLiteral("createWechatWebLoginSession"), [this](const testing_support::RecordedRequest&) {
+    auto& endpoints = server.endpoints();
+    endpoints.wechatIdp.createWechatWebLoginSession = [this](const testing_support::RecordedRequest&) {
         const QString secret = randomHex();
         sessions_[secret] = {};
         newest_ = secret;
@@ -95,16 +90,17 @@ void WechatQrModel::install(testing_support::TestServer& server) {
         std::printf("WeChat QR page: %s\n", qUtf8Printable(url));
         std::fflush(stdout);
         return Response::json(init);
-    });
-    server.onStream(wechat, QStringLiteral("subscribeWechatWebLogin"), [this](const testing_support::StreamOpen& open) {
-        const auto found = sessions_.find(text(open.args, "sessionSecret"));
+    };
+    endpoints.wechatIdp.subscribeWechatWebLogin = [this](const testing_support::StreamOpen& open,
+                                                         const QString& sessionSecret) {
+        const auto found = sessions_.find(sessionSecret);
         if (found == sessions_.end()) return QStringLiteral("failed");
         found->second.connectionId = open.connectionId;
         return QStringLiteral("success");
-    });
-    server.on(wechat, QStringLiteral("consumeWechatWebLoginTicket"), [this](const testing_support::RecordedRequest& request) {
-        const auto found = sessions_.find(text(request.args, "sessionSecret"));
-        const QString ticket = text(request.args, "ticketId");
+    };
+    endpoints.wechatIdp.consumeWechatWebLoginTicket = [this](const testing_support::RecordedRequest&,
+                                                             const QString& sessionSecret, const QString& ticket) {
+        const auto found = sessions_.find(sessionSecret);
         // Good once, for its own session.
         if (found == sessions_.end() || !found->second.ticket || !ticket.endsWith(u':' + *found->second.ticket))
             return Response::error(400, QStringLiteral("ServerException"), {{"message", "无效的登录票据"}});
@@ -114,7 +110,7 @@ void WechatQrModel::install(testing_support::TestServer& server) {
         if (!sms_.recordOf(token))
             return Response::error(400, QStringLiteral("ServerException"), {{"message", "无效的登录票据"}});
         return Response::json(sms_.grantForToken(token));
-    });
+    };
     server.on(QStringLiteral("wechat/qr"), QString(), [](const testing_support::RecordedRequest&) {
         return html(QStringLiteral("<h2>微信扫码登录（开发版）</h2><p>在真实环境中这里是微信的二维码。</p>"
                                    "<p><a href=\"/wechat/confirm\">确认登录</a>　<a href=\"/wechat/expire\">让二维码过期</a></p>"));

@@ -18,7 +18,7 @@ QCoro::Task<> deleteAccountConfirmed(platform::state::Container& container, std:
     auto* client = container.read(app::state::clientProvider);
     const auto appKey = container.read(app::root::appKeyProvider.notifier());
     try {
-        (void)co_await client->user().call<bool>(QStringLiteral("deleteAccount"));
+        (void)co_await client->user().deleteAccount();
         if (!page->isShown()) co_return;
         co_await client->authSessionManager().updateSignedInUser(nullptr);
         if (!page->isShown()) co_return;

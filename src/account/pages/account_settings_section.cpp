@@ -13,7 +13,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/tile_group.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 #include <QVBoxLayout>
 
@@ -84,14 +84,14 @@ void AccountSettingsSection::refresh() {
     if (!user || !*user || !(*user)->userProfile()) return;
     const auto& profile = *(*user)->userProfile();
 
-    column->addWidget(new app::shared_views::UserAvatar(profile.imageUrl, 100), 0, Qt::AlignHCenter);
+    column->addWidget(new app::shared_views::UserAvatar(profile.imageUrl(), 100), 0, Qt::AlignHCenter);
     auto* soon = plain(QStringLiteral("头像更换功能即将上线"), TextRole::small, ColorRole::mutedForeground);
     soon->setPixelSize(11);
     column->addWidget(soon, 0, Qt::AlignHCenter);
 
     column->addWidget(plain(QStringLiteral("用户信息"), TextRole::label, ColorRole::mutedForeground));
     auto* group = new platform::ui::TileGroup;
-    const QString name = profile.userName.value_or(QString());
+    const QString name = profile.userName().value_or(QString());
     nameTile_ = new platform::ui::ListTile(QStringLiteral("用户名："));
     nameTile_->setSubtitleWidget(plain(name));
     auto* arrow = new platform::ui::IconView(platform::ui::icons::chevronRight);
@@ -102,7 +102,7 @@ void AccountSettingsSection::refresh() {
     });
     group->addCustomTile(nameTile_);
     emailTile_ = new platform::ui::ListTile(QStringLiteral("邮箱："));
-    emailTile_->setSubtitleWidget(plain(profile.email.value_or(QStringLiteral("未绑定邮箱"))));
+    emailTile_->setSubtitleWidget(plain(profile.email().value_or(QStringLiteral("未绑定邮箱"))));
     emailTile_->setTrailing(plain(QStringLiteral("暂不支持修改"), TextRole::small, ColorRole::mutedForeground));
     group->addCustomTile(emailTile_);
     column->addWidget(group);

@@ -12,10 +12,7 @@ const platform::state::Family<QString, platform::state::FutureProvider<HelpTopic
             auto* client = ref.watch(app::state::clientProvider);
             const QString key = topicKey.trimmed();
             if (key.isEmpty()) co_return std::nullopt;
-            const auto topic = co_await client->helpTopicVideo()
-                                   .call<std::optional<protocol::models::HelpTopicPublicConfig>>(
-                                       QStringLiteral("getEnabledHelpTopic"),
-                                       platform::rpc::CallArguments().add("topicKey", key));
+            const auto topic = co_await client->helpTopicVideo().getEnabledHelpTopic(key);
             if (!topic) co_return std::nullopt;
             co_return HelpTopic(topic);
         });

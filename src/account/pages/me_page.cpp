@@ -16,7 +16,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/tile_group.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 #include "platform/ui/scroll_area.h"
 #include <QVBoxLayout>
@@ -125,8 +125,8 @@ void MePage::rebuild() {
     std::optional<QString> image;
     QString name;
     if (user && user->userProfile()) {
-        image = user->userProfile()->imageUrl;
-        name = user->userProfile()->userName.value_or(QString()).trimmed();
+        image = user->userProfile()->imageUrl();
+        name = user->userProfile()->userName().value_or(QString()).trimmed();
     }
     if (name.isEmpty()) name = QStringLiteral("我的账户");
     auto* header = new platform::ui::ListTile(name, isAuthor_ ? QStringLiteral("作者") : QStringLiteral("读者"));

@@ -6,7 +6,7 @@
 #include "app/state/provider_catalogue.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "protocol/models/errors_invites.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 namespace account::pages {
 
@@ -27,7 +27,7 @@ QCoro::Task<SettingsAccountState> SettingsAccount::build() {
     const auto authUserId = session.authUserId();
     if (!session.isSignedIn() || !authUserId)
         throw platform::StateError(QStringLiteral("settingsAccountProvider: nobody is signed in"));
-    co_return SettingsAccountState{.username = profile->userName.value_or(QString()),
+    co_return SettingsAccountState{.username = profile->userName().value_or(QString()),
                                    .userIdentifier = authUserId->toString()};
 }
 
@@ -39,8 +39,7 @@ QCoro::Task<> SettingsAccount::changeName(QString name) {
                                                  .errorType = protocol::models::ErrorType::InvalidOperationError});
     }
     auto* client = client_;
-    (void)co_await client->profile().call<bool>(QStringLiteral("changeMyName"),
-                                                platform::rpc::CallArguments().add("newName", trimmed));
+    (void)co_await client->profile().changeMyName(trimmed);
     co_await client->authSessionManager().restore();
     if (!isMounted()) co_return;
     // The new name shows at once; the reload of the user state that follows

@@ -43,7 +43,7 @@ QCoro::Task<BindConflictPrompt::Answer> BindConflictDialog::ask(PageContext& pag
             dialog->addCloseAction(QStringLiteral("取消"), platform::ui::ButtonVariant::outline);
             auto* confirm = dialog->addCloseAction(QStringLiteral("绑定并登录"), platform::ui::ButtonVariant::primary,
                                                    kBindAndLogin);
-            confirm->setEnabled(result->bindAndLoginEnabled);
+            confirm->setEnabled(result->bindAndLoginEnabled());
             *built = dialog;
             return dialog;
         },

@@ -10,24 +10,23 @@
 #include "app/state/client_provider.h"
 #include "app/state/provider_catalogue.h"
 #include "platform/rpc/auth_session_manager.h"
-#include "protocol/modules/auth_core/auth_records.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/auth_core_module.h"
+#include "protocol/models/sms_core_module.h"
 
 namespace account::sign_in {
 
-using platform::rpc::CallArguments;
-using protocol::sms::SmsBindAndLoginDisabledReason;
-using protocol::sms::SmsPhoneBindException;
-using protocol::sms::SmsPhoneBindExceptionReason;
+using protocol::models::SmsBindAndLoginDisabledReason;
+using protocol::models::SmsPhoneBindException;
+using protocol::models::SmsPhoneBindExceptionReason;
 
 const platform::state::NotifierProvider<PhoneBindController> phoneBindControllerProvider(
     QStringLiteral("phoneBindControllerProvider"), app::state::catalogueOptions("phoneBindControllerProvider"));
 
-QString bindConflictBody(const protocol::sms::SmsVerifyBindResultV2& result) {
+QString bindConflictBody(const protocol::models::SmsVerifyBindResultV2& result) {
     QString body = QStringLiteral("该手机号已绑定到其他账号。\n若继续，将切换到该手机号对应的原账号，并保留手机号在原账号下。");
-    if (result.bindAndLoginEnabled || !result.bindAndLoginDisabledReason) return body;
+    if (result.bindAndLoginEnabled() || !result.bindAndLoginDisabledReason()) return body;
     QString reason;
-    switch (*result.bindAndLoginDisabledReason) {
+    switch (*result.bindAndLoginDisabledReason()) {
     case SmsBindAndLoginDisabledReason::oldAccountHasDifferentWechat: reason = QStringLiteral("旧账号已绑定其他微信"); break;
     case SmsBindAndLoginDisabledReason::policyRejected: reason = QStringLiteral("当前策略不允许执行此操作"); break;
     case SmsBindAndLoginDisabledReason::unknown: reason = QStringLiteral("状态暂不可用"); break;
@@ -60,8 +59,7 @@ QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, 
     const BusyGuard busy([this](bool value) { update([value](auto& s) { s.busy = value; }); });
     auto* client = ref().read(app::state::clientProvider);
     try {
-        const auto requestId = co_await client->phoneBind().call<protocol::Uuid>(
-            QStringLiteral("startBindPhone"), CallArguments().add("phone", phone));
+        const auto requestId = co_await client->phoneBind().startBindPhone(phone);
         update([&](auto& s) {
             s.bindRequestId = requestId;
             s.pendingConflict = nullptr;
@@ -97,16 +95,14 @@ QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page,
     auto* client = ref().read(app::state::clientProvider);
     BindResult result;
     try {
-        result = co_await client->phoneBind().call<protocol::sms::SmsVerifyBindResultV2>(
-            QStringLiteral("verifyBindCodeV2"),
-            CallArguments().add("bindRequestId", *now.bindRequestId).add("verificationCode", code));
+        result = co_await client->phoneBind().verifyBindCodeV2(*now.bindRequestId, code);
     } catch (...) {
         if (page->isShown())
             reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.verifyCode"));
     }
     busy.release();
     if (!result || !page->isShown()) co_return;
-    if (!result->hasConflict) {
+    if (!result->hasConflict()) {
         co_await finishBind(page, SmsBindFinishDecision::bindAndLogin, phone, result);
         co_return;
     }
@@ -151,13 +147,8 @@ QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page,
     const auto gate = ref().read(authGateProvider.notifier());
     std::exception_ptr failure;
     try {
-        const auto grant = co_await client->phoneBind().call<protocol::auth_core::AuthGrant>(
-            QStringLiteral("finishBindPhoneV2"), CallArguments()
-                                                     .add("bindToken", result->bindToken)
-                                                     .add("phone", phone)
-                                                     .add("decision", decision)
-                                                     .add("expectedConflictOwnerAuthUserId",
-                                                          result->expectedConflictOwnerAuthUserId));
+        const auto grant = co_await client->phoneBind().finishBindPhoneV2(result->bindToken(), phone, decision,
+                                                                       result->expectedConflictOwnerAuthUserId());
         co_await client->authSessionManager().updateSignedInUser(grant);
         update([](auto& s) {
             s.pendingConflict = nullptr;
@@ -170,8 +161,8 @@ QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page,
     }
     if (failure) {
         const auto record = errorRecordOf<SmsPhoneBindException>(failure);
-        const bool changed = record && record->reason == SmsPhoneBindExceptionReason::conflictStateChanged;
-        const bool disabled = record && record->reason == SmsPhoneBindExceptionReason::bindAndLoginDisabled;
+        const bool changed = record && record->reason() == SmsPhoneBindExceptionReason::conflictStateChanged;
+        const bool disabled = record && record->reason() == SmsPhoneBindExceptionReason::bindAndLoginDisabled;
         if (changed || disabled) {
             update([](auto& s) {
                 s.bindRequestId.reset();

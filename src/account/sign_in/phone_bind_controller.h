@@ -2,8 +2,7 @@
 
 #include "platform/state/notifier.h"
 #include "platform/state/provider.h"
-#include "protocol/modules/sms/sms_enums.h"
-#include "protocol/modules/sms/sms_results.h"
+#include "protocol/models/sms_core_module.h"
 #include "protocol/uuid.h"
 
 #include <QString>
@@ -20,8 +19,8 @@ class PageContext;
 
 namespace account::sign_in {
 
-using BindResult = std::shared_ptr<const protocol::sms::SmsVerifyBindResultV2>;
-using protocol::sms::SmsBindFinishDecision;
+using BindResult = std::shared_ptr<const protocol::models::SmsVerifyBindResultV2>;
+using protocol::models::SmsBindFinishDecision;
 
 struct PhoneBindState {
     bool busy = false;
@@ -51,7 +50,7 @@ extern const platform::state::Provider<std::shared_ptr<BindConflictPrompt>> bind
 
 // The dialog's text: the two fixed lines and, when "绑定并登录" is off with
 // a reason, the reason and the way out.
-[[nodiscard]] QString bindConflictBody(const protocol::sms::SmsVerifyBindResultV2& result);
+[[nodiscard]] QString bindConflictBody(const protocol::models::SmsVerifyBindResultV2& result);
 
 // Binds a phone to the signed-in account, or switches to the account the
 // number belongs to. Freed when its page goes.

@@ -7,10 +7,10 @@
 #include "account/sign_in/form_checks.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/sign_in_completion.h"
-#include "account/sign_in/sms_idp_calls.h"
 #include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
 #include "app/state/provider_catalogue.h"
+#include "protocol/models/sms_core_module.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
 
@@ -71,7 +71,7 @@ QCoro::Task<> PhoneLoginController::startLogin(std::shared_ptr<PageContext> page
     const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     try {
-        const auto requestId = co_await sign_in::startLogin(*client, phone);
+        const auto requestId = co_await client->smsIdp().startLogin(phone);
         if (isMounted()) {
             auto next = state();
             next.loginRequestId = requestId;
@@ -96,12 +96,12 @@ QCoro::Task<> PhoneLoginController::verifyCode(std::shared_ptr<PageContext> page
     auto* client = ref().read(app::state::clientProvider);
     const auto pending = ref().read(pendingPasswordSetupProvider.notifier());
     try {
-        const auto result = co_await verifyLoginCode(*client, *requestId, code);
+        const auto result = co_await client->smsIdp().verifyLoginCode(*requestId, code);
         if (page->isShown()) {
-            if (!result->needsPassword) {
-                co_await finishSmsLogin(*page, ref(), result->token, phone);
+            if (!result->needsPassword()) {
+                co_await finishSmsLogin(*page, ref(), result->token(), phone);
             } else {
-                pending->set(phone, code, result->token);
+                pending->set(phone, code, result->token());
                 page->go(phoneFlowLocationKeepingReturnTo(page->location(), app::router::PhoneFlowScreen::passwordSetup));
             }
         }

@@ -11,7 +11,6 @@
 #include "account/sign_in/password_validation.h"
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/sign_in_completion.h"
-#include "account/sign_in/sms_idp_calls.h"
 #include "app/errors/app_error.h"
 #include "app/server/server_client.h"
 #include "app/state/app_config_provider.h"
@@ -19,7 +18,7 @@
 #include "app/state/provider_catalogue.h"
 #include "platform/async/unawaited.h"
 #include "platform/rpc/auth_session_manager.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/sms_core_module.h"
 
 namespace account::sign_in {
 
@@ -151,7 +150,7 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
         // Saved before the call: a failed attempt still puts the account
         // first and, when asked, keeps the typed password.
         co_await accounts()->save(phone, passwordText, now->rememberPassword);
-        const auto grant = co_await loginWithPassword(*client, phone, passwordText);
+        const auto grant = co_await client->smsIdp().loginWithPassword(phone, passwordText);
         co_await client->authSessionManager().updateSignedInUser(grant);
         co_await saveLastLoginMethod(LastLoginMethod::password);
         if (isMounted()) ref().invalidate(lastLoginMethodProvider);
@@ -159,8 +158,8 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
     } catch (...) {
         const auto error = std::current_exception();
         if (page->isShown()) {
-            const auto login = errorRecordOf<protocol::sms::SmsLoginException>(error);
-            if (login && login->reason == protocol::sms::SmsLoginExceptionReason::invalid) {
+            const auto login = errorRecordOf<protocol::models::SmsLoginException>(error);
+            if (login && login->reason() == protocol::models::SmsLoginExceptionReason::invalid) {
                 presentPageError(*page,
                                  app::errors::CodedAppError(app::errors::AppErrorCode::invalidCredentials,
                                                             failureText(error),

@@ -7,11 +7,10 @@
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/form_checks.h"
-#include "account/sign_in/sms_idp_calls.h"
 #include "app/errors/app_error.h"
 #include "app/state/client_provider.h"
 #include "platform/async/unawaited.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/sms_core_module.h"
 
 namespace account::sign_in {
 
@@ -19,14 +18,14 @@ const platform::state::NotifierProvider<PhonePasswordResetController> phonePassw
     QStringLiteral("phonePasswordResetControllerProvider"));
 
 using app::router::PhoneFlowScreen;
-using protocol::sms::SmsPasswordResetException;
-using protocol::sms::SmsPasswordResetExceptionReason;
+using protocol::models::SmsPasswordResetException;
+using protocol::models::SmsPasswordResetExceptionReason;
 
 namespace {
 
 bool isResetFailure(const std::exception_ptr& error, SmsPasswordResetExceptionReason reason) {
     const auto record = errorRecordOf<SmsPasswordResetException>(error);
-    return record && record->reason == reason;
+    return record && record->reason() == reason;
 }
 
 }  // namespace
@@ -51,7 +50,7 @@ QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<P
     const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     try {
-        const auto requestId = co_await sign_in::startPasswordReset(*client, phone);
+        const auto requestId = co_await client->smsIdp().startPasswordReset(phone);
         if (isMounted()) setState({.busy = false, .phone = phone, .resetRequestId = requestId});
         // The same words whether or not the number has an account.
         if (page->isShown()) page->toast(QStringLiteral("如果该手机号支持重置，我们已发送验证码"));
@@ -74,25 +73,25 @@ QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageConte
     const BusyGuard busy([this](bool value) { setBusy(value); });
     auto* client = ref().read(app::state::clientProvider);
     try {
-        const auto result = co_await verifyPasswordResetCode(*client, *requestId, code);
+        const auto result = co_await client->smsIdp().verifyPasswordResetCode(*requestId, code);
         if (!page->isShown()) co_return;
-        if (result->blockedReason) {
+        if (result->blockedReason()) {
             reset();
-            page->toast(*result->blockedReason == protocol::sms::SmsPasswordResetBlockedReason::passwordNotSetYet
+            page->toast(*result->blockedReason() == protocol::models::SmsPasswordResetBlockedReason::passwordNotSetYet
                             ? QStringLiteral("该手机号尚未设置过短信密码，请先使用短信验证码登录完成首次设密")
                             : QStringLiteral("当前手机号暂不支持重置密码，请稍后重试"));
             page->go(phoneFlowLocationKeepingReturnTo(page->location(), PhoneFlowScreen::smsLogin));
             co_return;
         }
-        if (!result->resetToken || result->resetToken->isEmpty())
+        if (!result->resetToken() || result->resetToken()->isEmpty())
             throw protocol::ErrorRecordFailure(
-                std::make_shared<const SmsPasswordResetException>(SmsPasswordResetExceptionReason::unknown));
+                SmsPasswordResetException::create({.reason = SmsPasswordResetExceptionReason::unknown}));
         if (isMounted()) {
             auto next = state();
             next.busy = false;
             next.phone = phone;
             next.verificationCode = code;
-            next.resetToken = result->resetToken;
+            next.resetToken = result->resetToken();
             setState(next);
         }
     } catch (...) {
@@ -118,7 +117,7 @@ QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<
     const QString label = QStringLiteral("PhonePasswordResetController.finishPasswordReset");
     std::exception_ptr error;
     try {
-        co_await sign_in::finishPasswordReset(*client, *now.resetToken, *now.phone, newPassword);
+        co_await client->smsIdp().finishPasswordReset(*now.resetToken, *now.phone, newPassword);
         if (const auto saved = savedPhoneAccounts()) {
             co_await saved->touch(*now.phone);
             co_await saved->forgetPassword(*now.phone);
@@ -148,16 +147,16 @@ QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_p
     if (!isResetFailure(error, SmsPasswordResetExceptionReason::samePassword)) co_return false;
     auto self = selfGuard();
     auto* client = ref().read(app::state::clientProvider);
-    std::shared_ptr<const protocol::sms::SmsSamePasswordBanner> banner;
+    std::shared_ptr<const protocol::models::SmsSamePasswordBanner> banner;
     try {
-        banner = co_await getSamePasswordBanner(*client);
+        banner = co_await client->smsAuthUi().getSamePasswordBanner();
     } catch (...) {
         banner = nullptr;  // counts as no banner
     }
     if (!page->isShown()) co_return true;
-    const bool enabled = banner && banner->enabled;
-    const QString title = banner ? banner->title.value_or(QString()).trimmed() : QString();
-    const QString body = banner ? banner->body.value_or(QString()).trimmed() : QString();
+    const bool enabled = banner && banner->enabled();
+    const QString title = banner ? banner->title().value_or(QString()).trimmed() : QString();
+    const QString body = banner ? banner->body().value_or(QString()).trimmed() : QString();
     const QString fallback = QStringLiteral("新密码不能与旧密码相同");
     if (enabled && (!title.isEmpty() || !body.isEmpty())) {
         // Not waited for: the reset ends and its form is drawn again behind

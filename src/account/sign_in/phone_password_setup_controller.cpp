@@ -6,12 +6,11 @@
 #include "account/page_context.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/pending_password_setup.h"
-#include "account/sign_in/sms_idp_calls.h"
 #include "app/errors/app_error.h"
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"
 #include "platform/rpc/auth_session_manager.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/sms_core_module.h"
 
 #include <QDebug>
 
@@ -43,13 +42,13 @@ QCoro::Task<> PhonePasswordSetupController::finishPasswordSetup(std::shared_ptr<
     auto* client = ref().read(app::state::clientProvider);
     const QString label = QStringLiteral("PhonePasswordSetupController.finishPasswordSetup");
     try {
-        const auto grant = co_await finishLogin(*client, pending->loginToken, pending->phone, newPassword);
+        const auto grant = co_await client->smsIdp().finishLogin(pending->loginToken, pending->phone, newPassword);
         co_await client->authSessionManager().updateSignedInUser(grant);
     } catch (...) {
         const auto error = std::current_exception();
         if (page->isShown()) {
-            const auto login = errorRecordOf<protocol::sms::SmsLoginException>(error);
-            if (login && login->reason == protocol::sms::SmsLoginExceptionReason::invalid) {
+            const auto login = errorRecordOf<protocol::models::SmsLoginException>(error);
+            if (login && login->reason() == protocol::models::SmsLoginExceptionReason::invalid) {
                 presentPageError(*page,
                                  app::errors::CodedAppError(app::errors::AppErrorCode::validation, failureText(error),
                                                             QStringLiteral("短信验证已失效，请返回重新获取验证码"),

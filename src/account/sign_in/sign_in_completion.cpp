@@ -5,7 +5,6 @@
 #include "account/last_login_method_store.h"
 #include "account/page_context.h"
 #include "account/sign_in/pending_password_setup.h"
-#include "account/sign_in/sms_idp_calls.h"
 #include "account/user_state.h"
 #include "app/router/auth_locations.h"
 #include "app/server/server_client.h"
@@ -20,7 +19,7 @@ QCoro::Task<> finishSmsLogin(PageContext& page, const platform::state::Ref& ref,
     // session change below may dispose the caller's state.
     auto* client = ref.read(app::state::clientProvider);
     const auto pending = ref.read(pendingPasswordSetupProvider.notifier());
-    const auto grant = co_await finishLogin(*client, std::move(loginToken), std::move(phone), std::nullopt);
+    const auto grant = co_await client->smsIdp().finishLogin(loginToken, phone, std::nullopt);
     co_await client->authSessionManager().updateSignedInUser(grant);
     co_await saveLastLoginMethod(LastLoginMethod::sms);
     if (ref.isMounted()) ref.invalidate(lastLoginMethodProvider);

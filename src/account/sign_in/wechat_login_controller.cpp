@@ -14,8 +14,8 @@
 #include "platform/native/url_launcher.h"
 #include "platform/native/wechat_sdk.h"
 #include "platform/rpc/auth_session_manager.h"
-#include "protocol/modules/auth_core/auth_records.h"
-#include "protocol/modules/wechat/wechat_records.h"
+#include "protocol/models/auth_core_module.h"
+#include "protocol/models/wechat_core_module.h"
 
 #include <QRandomGenerator>
 #include <QUrl>
@@ -24,8 +24,7 @@
 
 namespace account::sign_in {
 
-using platform::rpc::CallArguments;
-using protocol::wechat::WechatWebLoginEvent;
+using protocol::models::WechatWebLoginEvent;
 
 const platform::state::NotifierProvider<WechatLoginController> wechatLoginControllerProvider(
     QStringLiteral("wechatLoginControllerProvider"));
@@ -44,7 +43,7 @@ bool isFinal(const QString& status) {
 QCoro::Task<std::shared_ptr<const WechatWebLoginEvent>> finalEvent(
     std::shared_ptr<platform::rpc::MethodStream<WechatWebLoginEvent>> events) {
     while (auto event = co_await events->next()) {
-        if (*event && isFinal((*event)->status)) co_return *event;
+        if (*event && isFinal((*event)->status())) co_return *event;
     }
     throw platform::StateError(QStringLiteral("The WeChat sign-in stream ended without an outcome."));
 }
@@ -150,12 +149,11 @@ QCoro::Task<> WechatLoginController::signIn(bool agreementAccepted, std::shared_
 
 QCoro::Task<> WechatLoginController::signInByQr(std::shared_ptr<PageContext> page) {
     auto* client = ref().read(app::state::clientProvider);
-    const auto session = co_await client->wechatIdp().call<protocol::wechat::WechatWebLoginSessionInit>(
-        QStringLiteral("createWechatWebLoginSession"));
+    const auto session = co_await client->wechatIdp().createWechatWebLoginSession();
     if (!page->isShown()) co_return;
     // The address comes from the server and is opened outside the program:
     // only a web page with a host.
-    const QUrl url(session->qrConnectUrl);
+    const QUrl url(session->qrConnectUrl());
     const bool opened = isOpenableLoginPage(url) && platform::native::launchUrl(url);
     if (!page->isShown()) co_return;
     if (!opened) {
@@ -169,15 +167,14 @@ QCoro::Task<> WechatLoginController::signInByQr(std::shared_ptr<PageContext> pag
     page->toast(QStringLiteral("已打开微信登录页面，请完成扫码确认"));
 
     auto events = std::make_shared<platform::rpc::MethodStream<WechatWebLoginEvent>>(
-        client->wechatIdp().stream<WechatWebLoginEvent>(QStringLiteral("subscribeWechatWebLogin"),
-                                                        CallArguments().add("sessionSecret", session->sessionSecret)));
+        client->wechatIdp().subscribeWechatWebLogin(session->sessionSecret()));
     // Closed on every way out: the outcome, the time limit, a failure, or
     // the page going away.
     page->whenGone([weak = std::weak_ptr(events)] {
         if (const auto alive = weak.lock()) alive->close();
     });
     const auto nowMs = platform::async::clock().currentDateTime().toMSecsSinceEpoch();
-    auto wait = std::chrono::milliseconds(session->expiresAt.millisecondsSinceEpoch() - nowMs);
+    auto wait = std::chrono::milliseconds(session->expiresAt().millisecondsSinceEpoch() - nowMs);
     if (wait <= std::chrono::milliseconds::zero()) wait = std::chrono::milliseconds(1000);
     std::shared_ptr<const WechatWebLoginEvent> event;
     std::exception_ptr failure;
@@ -190,24 +187,22 @@ QCoro::Task<> WechatLoginController::signInByQr(std::shared_ptr<PageContext> pag
     if (failure) std::rethrow_exception(failure);
     if (!page->isShown()) co_return;
 
-    if (event->status == QStringLiteral("success")) {
-        const QString ticket = event->ticketId.value_or(QString()).trimmed();
+    if (event->status() == QStringLiteral("success")) {
+        const QString ticket = event->ticketId().value_or(QString()).trimmed();
         if (ticket.isEmpty()) {
             page->toast(QStringLiteral("微信登录失败：缺少登录票据，请重试"));
             co_return;
         }
-        const auto grant = co_await client->wechatIdp().call<protocol::auth_core::AuthGrant>(
-            QStringLiteral("consumeWechatWebLoginTicket"),
-            CallArguments().add("sessionSecret", session->sessionSecret).add("ticketId", ticket));
+        const auto grant = co_await client->wechatIdp().consumeWechatWebLoginTicket(session->sessionSecret(), ticket);
         co_await client->authSessionManager().updateSignedInUser(grant);
         co_await saveLastLoginMethod(LastLoginMethod::wechat);
         if (isMounted()) ref().invalidate(lastLoginMethodProvider);
         if (page->isShown()) co_await continueAfterSignIn(page);
         co_return;
     }
-    const QString message = event->message.value_or(QString()).trimmed();
+    const QString message = event->message().value_or(QString()).trimmed();
     if (!message.isEmpty()) page->toast(message);
-    else if (event->status == QStringLiteral("expired")) page->toast(QStringLiteral("登录会话已过期，请重试"));
+    else if (event->status() == QStringLiteral("expired")) page->toast(QStringLiteral("登录会话已过期，请重试"));
     else page->toast(QStringLiteral("微信登录失败，请重试"));
 }
 
@@ -271,10 +266,9 @@ QCoro::Task<> WechatLoginController::signInBySdk(std::shared_ptr<PageContext> pa
     if (auto* error = std::get_if<WechatSignInException>(&**outcome)) throw *error;
     const QString code = std::get<QString>(**outcome);
 
-    std::shared_ptr<const protocol::auth_core::AuthGrant> grant;
+    std::shared_ptr<const protocol::models::AuthGrant> grant;
     try {
-        grant = co_await client->wechatIdp().call<protocol::auth_core::AuthGrant>(
-            QStringLiteral("loginByCode"), CallArguments().add("code", code));
+        grant = co_await client->wechatIdp().loginByCode(code);
     } catch (const WechatSignInException&) {
         throw;
     } catch (...) {

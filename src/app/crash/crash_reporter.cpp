@@ -8,7 +8,6 @@
 #include "platform/core/failure.h"
 #include "platform/json/json_access.h"
 #include "platform/json/json_text.h"
-#include "platform/rpc/call_arguments.h"
 #include "platform/storage/app_directories.h"
 #include "platform/storage/storage_error.h"
 #include "protocol/models/reports_crashes.h"
@@ -187,8 +186,7 @@ QCoro::Task<> CrashReporter::uploadPending(app::server::ServerClient& client, ap
     }
     if (logs.empty()) co_return;
     try {
-        co_await client.telemetry().call<bool>(QStringLiteral("reportCrashBatch"),
-                                               platform::rpc::CallArguments().add("logs", logs));
+        co_await client.telemetry().reportCrashBatch(logs);
     } catch (...) {
         qDebug().noquote() << "CrashReporter: upload failed, will retry next launch: " +
                                   platform::describeException(std::current_exception());

@@ -5,7 +5,7 @@
 #include "platform/rpc/rpc_exception.h"
 #include "protocol/error_record_failure.h"
 #include "protocol/models/errors_invites.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/sms_core_module.h"
 
 #include <string>
 
@@ -13,9 +13,9 @@ namespace app::errors {
 
 namespace {
 
-using protocol::sms::SmsLoginException;
-using protocol::sms::SmsPasswordResetException;
-using protocol::sms::SmsPhoneBindException;
+using protocol::models::SmsLoginException;
+using protocol::models::SmsPasswordResetException;
+using protocol::models::SmsPhoneBindException;
 
 const QString kGeneralMessage = QStringLiteral("发生错误，请稍后重试");
 const QString kNetworkMessage = QStringLiteral("网络连接出现问题，请检查网络后重试");
@@ -40,8 +40,8 @@ struct SmsOutcome {
     QString userMessage;
 };
 
-SmsOutcome loginOutcome(protocol::sms::SmsLoginExceptionReason reason) {
-    using enum protocol::sms::SmsLoginExceptionReason;
+SmsOutcome loginOutcome(protocol::models::SmsLoginExceptionReason reason) {
+    using enum protocol::models::SmsLoginExceptionReason;
     switch (reason) {
     case invalid: return {AppErrorCode::invalidVerificationCode, QStringLiteral("验证码或手机号无效")};
     case tooManyAttempts: return {AppErrorCode::tooManyAttempts, QStringLiteral("操作过于频繁，请稍后再试")};
@@ -53,8 +53,8 @@ SmsOutcome loginOutcome(protocol::sms::SmsLoginExceptionReason reason) {
     return {AppErrorCode::validation, QStringLiteral("登录失败，请稍后再试")};
 }
 
-SmsOutcome passwordResetOutcome(protocol::sms::SmsPasswordResetExceptionReason reason) {
-    using enum protocol::sms::SmsPasswordResetExceptionReason;
+SmsOutcome passwordResetOutcome(protocol::models::SmsPasswordResetExceptionReason reason) {
+    using enum protocol::models::SmsPasswordResetExceptionReason;
     switch (reason) {
     case invalid: return {AppErrorCode::invalidVerificationCode, QStringLiteral("验证码或手机号无效")};
     case tooManyAttempts: return {AppErrorCode::tooManyAttempts, QStringLiteral("操作过于频繁，请稍后再试")};
@@ -66,8 +66,8 @@ SmsOutcome passwordResetOutcome(protocol::sms::SmsPasswordResetExceptionReason r
     return {AppErrorCode::validation, QStringLiteral("重置密码失败，请稍后再试")};
 }
 
-SmsOutcome phoneBindOutcome(protocol::sms::SmsPhoneBindExceptionReason reason) {
-    using enum protocol::sms::SmsPhoneBindExceptionReason;
+SmsOutcome phoneBindOutcome(protocol::models::SmsPhoneBindExceptionReason reason) {
+    using enum protocol::models::SmsPhoneBindExceptionReason;
     switch (reason) {
     case invalid: return {AppErrorCode::invalidVerificationCode, QStringLiteral("验证码或手机号无效")};
     case tooManyAttempts: return {AppErrorCode::tooManyAttempts, QStringLiteral("操作过于频繁，请稍后再试")};
@@ -151,11 +151,11 @@ std::shared_ptr<const AppError> unknownError(const Origin& origin, QString detai
 
 std::shared_ptr<const AppError> fromRecord(const Origin& origin, const protocol::ErrorRecordFailure& error) {
     if (const auto login = error.recordAs<SmsLoginException>())
-        return fromSms(origin, *login, loginOutcome(login->reason));
+        return fromSms(origin, *login, loginOutcome(login->reason()));
     if (const auto reset = error.recordAs<SmsPasswordResetException>())
-        return fromSms(origin, *reset, passwordResetOutcome(reset->reason));
+        return fromSms(origin, *reset, passwordResetOutcome(reset->reason()));
     if (const auto bind = error.recordAs<SmsPhoneBindException>())
-        return fromSms(origin, *bind, phoneBindOutcome(bind->reason));
+        return fromSms(origin, *bind, phoneBindOutcome(bind->reason()));
     if (const auto server = error.recordAs<protocol::models::ServerException>())
         return fromServerException(origin, *server);
     // The log form: an error record of another kind is shown without its secrets.

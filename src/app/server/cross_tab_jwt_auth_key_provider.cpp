@@ -45,8 +45,8 @@ QCoro::Task<KeyRefreshOutcome> CrossTabJwtAuthKeyProvider::refreshKey(bool force
 
     // Another copy of the program rotated the tokens meanwhile: its session
     // is the one in place now.
-    if (after && (!before || after->token != before->token)) co_return KeyRefreshOutcome::success;
-    if (after && after->refreshToken && (!before || after->refreshToken != before->refreshToken))
+    if (after && (!before || after->token() != before->token())) co_return KeyRefreshOutcome::success;
+    if (after && after->refreshToken() && (!before || after->refreshToken() != before->refreshToken()))
         co_return KeyRefreshOutcome::success;
 
     std::exception_ptr exhaustedFailure;

@@ -13,16 +13,18 @@ QString ownModuleKey(std::string_view module) { return nameOf(module) + QStringL
 
 }  // namespace
 
-QCoro::Task<bool> StatusEndpoint::isSignedIn(platform::async::CancelToken cancel) const {
-    return call<bool>(QStringLiteral("isSignedIn"), {}, {}, std::move(cancel));
-}
-
-QCoro::Task<> StatusEndpoint::signOutDevice() const { return call<void>(QStringLiteral("signOutDevice")); }
-
 AuthCoreModuleCaller::AuthCoreModuleCaller(platform::rpc::RpcClient& client)
     : AuthModuleCaller(client, nameOf(protocol::modules::kAuthCoreModule)),
       status_(std::make_unique<StatusEndpoint>(*this)),
-      userProfileInfo_(std::make_unique<EndpointCaller>(*this, QStringLiteral("userProfileInfo"))) {}
+      userProfileInfo_(std::make_unique<UserProfileInfoEndpoint>(*this)) {}
+
+AuthCoreModuleCaller::~AuthCoreModuleCaller() = default;
+
+QCoro::Task<bool> AuthCoreModuleCaller::isSignedIn(platform::async::CancelToken cancel) {
+    return status_->isSignedIn(std::move(cancel));
+}
+
+QCoro::Task<> AuthCoreModuleCaller::signOutDevice() { return status_->signOutDevice(); }
 
 std::vector<EndpointCaller*> AuthCoreModuleCaller::endpointCallers() const {
     return {status_.get(), userProfileInfo_.get()};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/server/endpoints/sign_in.h"
 #include "platform/rpc/auth_endpoint_kinds.h"
 #include "platform/rpc/endpoint_caller.h"
 
@@ -15,35 +16,24 @@ namespace app::server {
 using platform::rpc::EndpointCaller;
 using platform::rpc::ModuleCaller;
 
-// The auth core module's `status` endpoint.
-class StatusEndpoint final : public EndpointCaller {
-public:
-    explicit StatusEndpoint(ModuleCaller& module) : EndpointCaller(module, QStringLiteral("status")) {}
-
-    // `isSignedIn`: no arguments, a truth value.
-    [[nodiscard]] QCoro::Task<bool> isSignedIn(platform::async::CancelToken cancel = {}) const;
-    // `signOutDevice`: no arguments, no result.
-    [[nodiscard]] QCoro::Task<> signOutDevice() const;
-};
-
 // The server framework's auth core module: `status`, then `userProfileInfo`
-// (whose methods the client does not call).
+// (whose methods the client does not call), both described in the endpoint
+// schemas.
 class AuthCoreModuleCaller final : public platform::rpc::AuthModuleCaller {
 public:
     explicit AuthCoreModuleCaller(platform::rpc::RpcClient& client);
+    ~AuthCoreModuleCaller() override;
 
     [[nodiscard]] StatusEndpoint& status() const { return *status_; }
-    [[nodiscard]] EndpointCaller& userProfileInfo() const { return *userProfileInfo_; }
+    [[nodiscard]] UserProfileInfoEndpoint& userProfileInfo() const { return *userProfileInfo_; }
     [[nodiscard]] std::vector<EndpointCaller*> endpointCallers() const override;
 
-    QCoro::Task<bool> isSignedIn(platform::async::CancelToken cancel) override {
-        return status_->isSignedIn(std::move(cancel));
-    }
-    QCoro::Task<> signOutDevice() override { return status_->signOutDevice(); }
+    QCoro::Task<bool> isSignedIn(platform::async::CancelToken cancel) override;
+    QCoro::Task<> signOutDevice() override;
 
 private:
     std::unique_ptr<StatusEndpoint> status_;
-    std::unique_ptr<EndpointCaller> userProfileInfo_;
+    std::unique_ptr<UserProfileInfoEndpoint> userProfileInfo_;
 };
 
 // The other five modules hold no endpoint callers; each has a type of its

@@ -8,28 +8,14 @@
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/storage/secure_store.h"
 
-#include <type_traits>
-
 namespace app::server {
-
-namespace {
-
-template <class Caller>
-std::unique_ptr<Caller> makeEndpoint(platform::rpc::RpcClient& client, const char* name) {
-    if constexpr (std::is_constructible_v<Caller, platform::rpc::RpcClient&, QString>)
-        return std::make_unique<Caller>(client, QString::fromLatin1(name));
-    else
-        return std::make_unique<Caller>(client);
-}
-
-}  // namespace
 
 ServerClientSession::ServerClientSession() = default;
 ServerClientSession::~ServerClientSession() = default;
 ServerClientSession::ServerClientSession(ServerClientSession&&) noexcept = default;
 ServerClientSession& ServerClientSession::operator=(ServerClientSession&&) noexcept = default;
 
-#define LORVAN_ENDPOINT_INIT(name, Type) name##_(makeEndpoint<Type>(*this, #name)),
+#define LORVAN_ENDPOINT_INIT(name, Type) name##_(std::make_unique<Type>(*this)),
 ServerClient::ServerClient(const QString& serverAddress)
     : RpcClient(serverAddress),
       LORVAN_APP_ENDPOINTS(LORVAN_ENDPOINT_INIT) modules_(std::make_unique<ModuleHolder>(*this)) {}

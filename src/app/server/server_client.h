@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/server/app_endpoints.h"
-#include "app/server/endpoint_kinds.h"
+#include "app/server/endpoints.h"
 #include "app/server/module_callers.h"
 #include "platform/rpc/rpc_client.h"
 
@@ -39,10 +39,13 @@ struct ServerClientSession {
     std::unique_ptr<platform::rpc::ConnectivityMonitor> connectivityMonitor;
 };
 
-// The one RPC client of the program: the 47 endpoint callers of the app's
-// server (created in the registry's order, each reached by its accessor),
-// the six module callers, the lookups, and which calls go without
-// authorization. Made by createServerClient, which adds the auth session.
+// The one RPC client of the program: the endpoint callers of the app's
+// server (created in the registry's order, each reached by its accessor,
+// each with the typed methods its schema describes), the six module callers,
+// the lookups, and which calls go without authorization. Made by
+// createServerClient, which adds the auth session.
+//
+//     const auto user = co_await client.user().findSelf();
 class ServerClient final : public platform::rpc::RpcClient {
 public:
     explicit ServerClient(const QString& serverAddress);
@@ -56,7 +59,7 @@ public:
     [[nodiscard]] const ModuleHolder& modules() const { return *modules_; }
 
     [[nodiscard]] bool requiresAuthorization(const QString& endpoint, const QString& method) const override;
-    // The 47 app endpoints in registry order; module endpoints are not in it.
+    // The app endpoints in registry order; module endpoints are not in it.
     [[nodiscard]] std::vector<std::pair<QString, EndpointCaller*>> endpointLookup() const override;
     [[nodiscard]] std::vector<std::pair<QString, ModuleCaller*>> moduleLookup() const override;
 

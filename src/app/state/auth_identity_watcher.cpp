@@ -1,7 +1,7 @@
 #include "app/state/auth_identity_watcher.h"
 
 #include "platform/rpc/auth_session_manager.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 namespace app::state {
 
@@ -16,7 +16,7 @@ AuthIdentityWatcher::~AuthIdentityWatcher() = default;
 std::optional<QString> AuthIdentityWatcher::identityKey(const platform::rpc::AuthSessionManager& sessionManager) {
     const auto& grant = sessionManager.currentGrant();
     if (!grant) return std::nullopt;
-    return grant->authStrategy + u'|' + grant->authUserId.toString();
+    return grant->authStrategy() + u'|' + grant->authUserId().toString();
 }
 
 void AuthIdentityWatcher::sessionChanged() {

@@ -2,7 +2,7 @@
 
 #include "platform/async/cancellation.h"
 #include "platform/rpc/endpoint_caller.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 #include <QString>
 
@@ -21,8 +21,8 @@ class JwtRefreshEndpointKind : public EndpointCaller {
 public:
     using EndpointCaller::EndpointCaller;
 
-    [[nodiscard]] virtual QCoro::Task<std::shared_ptr<const protocol::auth_core::AuthGrant>> refreshAccessToken(
-        QString refreshToken) = 0;
+    [[nodiscard]] virtual QCoro::Task<std::shared_ptr<const protocol::models::AuthGrant>> refreshAccessToken(
+        const QString& refreshToken) const = 0;
 };
 
 // The auth core module's caller, through which the session manager makes its

@@ -16,7 +16,7 @@
 
 namespace platform::rpc {
 
-using protocol::auth_core::AuthGrant;
+using protocol::models::AuthGrant;
 
 namespace {
 
@@ -38,7 +38,7 @@ AuthSessionManager::~AuthSessionManager() = default;
 
 std::optional<protocol::Uuid> AuthSessionManager::authUserId() const {
     if (!grant_) return std::nullopt;
-    return grant_->authUserId;
+    return grant_->authUserId();
 }
 
 void AuthSessionManager::setCurrent(Grant grant) { grant_ = std::move(grant); }
@@ -175,7 +175,7 @@ AuthModuleCaller& AuthSessionManager::caller() const {
 
 AuthKeyProvider* AuthSessionManager::strategyOf(const Grant& grant) const {
     if (!grant) return nullptr;
-    const auto found = strategies_.find(grant->authStrategy);
+    const auto found = strategies_.find(grant->authStrategy());
     return found == strategies_.end() ? nullptr : found->second;
 }
 

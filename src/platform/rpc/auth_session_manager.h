@@ -3,7 +3,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/rpc/auth_key_provider.h"
 #include "platform/state/observer_list.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "protocol/uuid.h"
 
 #include <QString>
@@ -41,7 +41,7 @@ class RpcClient;
 // grant's `authStrategy`.
 class AuthSessionManager : public AuthKeyProvider {
 public:
-    using Grant = std::shared_ptr<const protocol::auth_core::AuthGrant>;
+    using Grant = std::shared_ptr<const protocol::models::AuthGrant>;
     using Listener = std::function<void()>;
 
     // The code of every secure-store failure, so that the error mapping

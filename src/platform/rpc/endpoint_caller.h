@@ -15,12 +15,11 @@ class ModuleCaller;
 // call with the endpoint's wire name; whether a call carries the
 // authorization is the client's business, never the caller's.
 //
-// Subsystems add the methods they call as free functions beside their own
-// code, over call() and stream():
-//
-//     QCoro::Task<> deleteSpectrum(app::server::EndpointCaller& spectrum, std::int64_t id) {
-//         return spectrum.call<void>("deleteSpectrum", CallArguments().add("spectrumId", id));
-//     }
+// The app's endpoints derive from it in generated code, one class per
+// endpoint with one method per call, written from the endpoint schemas
+// (src/protocol/models/endpoints/, see the README beside them) over call()
+// and stream(); code elsewhere calls those and never names a method or an
+// argument itself.
 class EndpointCaller {
 public:
     // An app endpoint, called through the client itself.

@@ -16,23 +16,23 @@ struct JwtKeyRefresher::Running {
     KeyRefreshOutcome outcome = KeyRefreshOutcome::failedOther;
 };
 
-QString bearerHeader(const protocol::auth_core::AuthGrant& grant) { return QStringLiteral("Bearer ") + grant.token; }
+QString bearerHeader(const protocol::models::AuthGrant& grant) { return QStringLiteral("Bearer ") + grant.token(); }
 
 JwtKeyRefresher::JwtKeyRefresher(CurrentGrant current, StoreGrant store, RefreshEndpoint endpoint)
     : current_(std::move(current)), store_(std::move(store)), endpoint_(std::move(endpoint)) {}
 
 JwtKeyRefresher::~JwtKeyRefresher() = default;
 
-bool JwtKeyRefresher::expiresSoon(const protocol::auth_core::AuthGrant& grant) const {
-    if (!grant.tokenExpiresAt) return false;
+bool JwtKeyRefresher::expiresSoon(const protocol::models::AuthGrant& grant) const {
+    if (!grant.tokenExpiresAt()) return false;
     const qint64 now = platform::async::clock().currentDateTime().toMSecsSinceEpoch();
-    return grant.tokenExpiresAt->millisecondsSinceEpoch() - now < kEarlyRefreshMargin.count();
+    return grant.tokenExpiresAt()->millisecondsSinceEpoch() - now < kEarlyRefreshMargin.count();
 }
 
 QCoro::Task<std::optional<QString>> JwtKeyRefresher::authorizationHeader() {
     Grant grant = current_();
     if (!grant) co_return std::nullopt;
-    if (grant->refreshToken && expiresSoon(*grant)) {
+    if (grant->refreshToken() && expiresSoon(*grant)) {
         // Whatever the refresh came to, the call goes out with the key in place.
         co_await refresh(false);
         grant = current_();
@@ -48,9 +48,9 @@ QCoro::Task<KeyRefreshOutcome> JwtKeyRefresher::refresh(bool force) {
         co_return running->outcome;
     }
     const Grant grant = current_();
-    if (!grant || !grant->refreshToken || grant->refreshToken->isEmpty()) co_return KeyRefreshOutcome::skipped;
+    if (!grant || !grant->refreshToken() || grant->refreshToken()->isEmpty()) co_return KeyRefreshOutcome::skipped;
     if (!force) {
-        if (refusedToken_ == grant->token) co_return KeyRefreshOutcome::failedUnauthorized;
+        if (refusedToken_ == grant->token()) co_return KeyRefreshOutcome::failedUnauthorized;
         if (!expiresSoon(*grant)) co_return KeyRefreshOutcome::skipped;
     }
     auto running = std::make_shared<Running>();
@@ -61,13 +61,13 @@ QCoro::Task<KeyRefreshOutcome> JwtKeyRefresher::refresh(bool force) {
 QCoro::Task<KeyRefreshOutcome> JwtKeyRefresher::runRefresh(Grant grant, std::shared_ptr<Running> running) {
     KeyRefreshOutcome outcome = KeyRefreshOutcome::failedOther;
     try {
-        auto fresh = co_await endpoint_().refreshAccessToken(*grant->refreshToken);
+        auto fresh = co_await endpoint_().refreshAccessToken(*grant->refreshToken());
         co_await store_(std::move(fresh));
         refusedToken_.reset();
         outcome = KeyRefreshOutcome::success;
     } catch (const RpcException& error) {
         if (error.statusCode() == kRefused) {
-            refusedToken_ = grant->token;
+            refusedToken_ = grant->token();
             outcome = KeyRefreshOutcome::failedUnauthorized;
         }
     } catch (...) {

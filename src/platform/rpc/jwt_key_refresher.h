@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/rpc/auth_key_provider.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ class JwtRefreshEndpointKind;
 // failedUnauthorized for it without asking the server again.
 class JwtKeyRefresher {
 public:
-    using Grant = std::shared_ptr<const protocol::auth_core::AuthGrant>;
+    using Grant = std::shared_ptr<const protocol::models::AuthGrant>;
     using CurrentGrant = std::function<Grant()>;
     // Stores the refreshed grant, makes it current and tells the listeners.
     using StoreGrant = std::function<QCoro::Task<>(Grant)>;
@@ -48,7 +48,7 @@ public:
 private:
     struct Running;
 
-    [[nodiscard]] bool expiresSoon(const protocol::auth_core::AuthGrant& grant) const;
+    [[nodiscard]] bool expiresSoon(const protocol::models::AuthGrant& grant) const;
     QCoro::Task<KeyRefreshOutcome> runRefresh(Grant grant, std::shared_ptr<Running> running);
 
     CurrentGrant current_;
@@ -59,6 +59,6 @@ private:
 };
 
 // The bearer header of a grant: "Bearer ", then the access token.
-[[nodiscard]] QString bearerHeader(const protocol::auth_core::AuthGrant& grant);
+[[nodiscard]] QString bearerHeader(const protocol::models::AuthGrant& grant);
 
 }  // namespace platform::rpc

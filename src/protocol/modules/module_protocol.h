@@ -12,12 +12,18 @@ namespace protocol::modules {
 // The protocol of one sign-in module: its own class-name table under its
 // wire prefix, and the other modules it asks, in its own order, for names,
 // envelopes and types it does not know. Each concrete module is one instance,
-// created on first use and kept for the run.
+// created on first use and kept for the run. The records and enums are
+// generated from their schemas (src/protocol/models/schema/*_module.toml)
+// and enter the table through protocol::models::installRecords().
 class ModuleProtocol : public SerializationManager {
 public:
     [[nodiscard]] const std::string& prefix() const { return registry_.prefix(); }
     [[nodiscard]] const ClassRegistry& registry() const { return registry_; }
     [[nodiscard]] const std::vector<const ModuleProtocol*>& otherModules() const { return others_; }
+
+    // Adds a group of the module's records and enums to its table; see
+    // Protocol::installModuleGroup.
+    void install(ClassRegistry::Group group) { registry_.apply(group); }
 
     // Base names; then a JSON object's text class name with the first
     // occurrence of this module's own prefix removed, wherever it stands;

@@ -16,7 +16,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/theme_presets.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 
 #include "fake_page_context.h"
 #include "../allowing_version_gate.h"
@@ -132,7 +132,7 @@ TEST_F(SettingsTest, TheAccountStateLivesWhileThePageShowsAndARenameOutlivesTheP
         const auto user = container->read(userStateProvider);
         const auto* record = user.valueOrNull();
         return !user.isLoading() && record && *record && (*record)->userProfile() &&
-               (*record)->userProfile()->userName == QStringLiteral("小红");
+               (*record)->userProfile()->userName() == QStringLiteral("小红");
     }));
     EXPECT_TRUE(waitUntil([&] { return !container->exists(settingsAccountProvider); }));
     settleUserState();

@@ -5,7 +5,7 @@
 #include "platform/rpc/rpc_exception.h"
 #include "protocol/error_record_failure.h"
 #include "protocol/models/errors_invites.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/sms_core_module.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ using platform::native::PlatformException;
 using platform::rpc::HttpTransferErrorKind;
 using platform::rpc::HttpTransferException;
 using platform::rpc::RpcException;
-namespace sms = protocol::sms;
+namespace sms = protocol::models;
 
 template <class E>
 std::exception_ptr thrown(E error) {
@@ -29,8 +29,8 @@ std::exception_ptr thrown(E error) {
 }
 
 template <class R>
-std::exception_ptr recordError(R record) {
-    return thrown(protocol::ErrorRecordFailure(std::make_shared<const R>(std::move(record))));
+std::exception_ptr recordError(std::shared_ptr<const R> record) {
+    return thrown(protocol::ErrorRecordFailure(std::move(record)));
 }
 
 // What a result must be, as one row of a table.
@@ -84,57 +84,57 @@ TEST(ToAppError, TheSmsTablesMapEveryReason) {
     using R = sms::SmsPasswordResetExceptionReason;
     using B = sms::SmsPhoneBindExceptionReason;
     const std::vector<Row> rows = {
-        {recordError(sms::SmsLoginException(L::invalid)), "SmsLoginException(reason: SmsLoginExceptionReason.invalid)",
+        {recordError(sms::SmsLoginException::create({.reason = L::invalid})), "SmsLoginException(reason: SmsLoginExceptionReason.invalid)",
          AppErrorCode::invalidVerificationCode, invalid},
-        {recordError(sms::SmsLoginException(L::tooManyAttempts)),
+        {recordError(sms::SmsLoginException::create({.reason = L::tooManyAttempts})),
          "SmsLoginException(reason: SmsLoginExceptionReason.tooManyAttempts)", AppErrorCode::tooManyAttempts, tooMany},
-        {recordError(sms::SmsLoginException(L::expired)), "SmsLoginException(reason: SmsLoginExceptionReason.expired)",
+        {recordError(sms::SmsLoginException::create({.reason = L::expired})), "SmsLoginException(reason: SmsLoginExceptionReason.expired)",
          AppErrorCode::validation, expired},
-        {recordError(sms::SmsLoginException(L::passwordRequired)),
+        {recordError(sms::SmsLoginException::create({.reason = L::passwordRequired})),
          "SmsLoginException(reason: SmsLoginExceptionReason.passwordRequired)", AppErrorCode::passwordRequired,
          QStringLiteral("请设置短信密码后继续")},
-        {recordError(sms::SmsLoginException(L::policyViolation)),
+        {recordError(sms::SmsLoginException::create({.reason = L::policyViolation})),
          "SmsLoginException(reason: SmsLoginExceptionReason.policyViolation)", AppErrorCode::validation,
          QStringLiteral("密码不符合要求")},
-        {recordError(sms::SmsLoginException(L::unknown)), "SmsLoginException(reason: SmsLoginExceptionReason.unknown)",
+        {recordError(sms::SmsLoginException::create({.reason = L::unknown})), "SmsLoginException(reason: SmsLoginExceptionReason.unknown)",
          AppErrorCode::validation, QStringLiteral("登录失败，请稍后再试")},
 
-        {recordError(sms::SmsPasswordResetException(R::invalid)),
+        {recordError(sms::SmsPasswordResetException::create({.reason = R::invalid})),
          "SmsPasswordResetException(reason: SmsPasswordResetExceptionReason.invalid)",
          AppErrorCode::invalidVerificationCode, invalid},
-        {recordError(sms::SmsPasswordResetException(R::tooManyAttempts)),
+        {recordError(sms::SmsPasswordResetException::create({.reason = R::tooManyAttempts})),
          "SmsPasswordResetException(reason: SmsPasswordResetExceptionReason.tooManyAttempts)",
          AppErrorCode::tooManyAttempts, tooMany},
-        {recordError(sms::SmsPasswordResetException(R::expired)),
+        {recordError(sms::SmsPasswordResetException::create({.reason = R::expired})),
          "SmsPasswordResetException(reason: SmsPasswordResetExceptionReason.expired)", AppErrorCode::validation, expired},
-        {recordError(sms::SmsPasswordResetException(R::policyViolation)),
+        {recordError(sms::SmsPasswordResetException::create({.reason = R::policyViolation})),
          "SmsPasswordResetException(reason: SmsPasswordResetExceptionReason.policyViolation)",
          AppErrorCode::validation, QStringLiteral("密码不符合要求")},
-        {recordError(sms::SmsPasswordResetException(R::samePassword)),
+        {recordError(sms::SmsPasswordResetException::create({.reason = R::samePassword})),
          "SmsPasswordResetException(reason: SmsPasswordResetExceptionReason.samePassword)", AppErrorCode::validation,
          QStringLiteral("新密码不能与旧密码相同")},
-        {recordError(sms::SmsPasswordResetException(R::unknown)),
+        {recordError(sms::SmsPasswordResetException::create({.reason = R::unknown})),
          "SmsPasswordResetException(reason: SmsPasswordResetExceptionReason.unknown)", AppErrorCode::validation,
          QStringLiteral("重置密码失败，请稍后再试")},
 
-        {recordError(sms::SmsPhoneBindException(B::invalid)),
+        {recordError(sms::SmsPhoneBindException::create({.reason = B::invalid})),
          "SmsPhoneBindException(reason: SmsPhoneBindExceptionReason.invalid)", AppErrorCode::invalidVerificationCode,
          invalid},
-        {recordError(sms::SmsPhoneBindException(B::tooManyAttempts)),
+        {recordError(sms::SmsPhoneBindException::create({.reason = B::tooManyAttempts})),
          "SmsPhoneBindException(reason: SmsPhoneBindExceptionReason.tooManyAttempts)", AppErrorCode::tooManyAttempts,
          tooMany},
-        {recordError(sms::SmsPhoneBindException(B::expired)),
+        {recordError(sms::SmsPhoneBindException::create({.reason = B::expired})),
          "SmsPhoneBindException(reason: SmsPhoneBindExceptionReason.expired)", AppErrorCode::validation, expired},
-        {recordError(sms::SmsPhoneBindException(B::phoneAlreadyBound)),
+        {recordError(sms::SmsPhoneBindException::create({.reason = B::phoneAlreadyBound})),
          "SmsPhoneBindException(reason: SmsPhoneBindExceptionReason.phoneAlreadyBound)",
          AppErrorCode::phoneAlreadyBound, QStringLiteral("手机号已被绑定")},
-        {recordError(sms::SmsPhoneBindException(B::conflictStateChanged)),
+        {recordError(sms::SmsPhoneBindException::create({.reason = B::conflictStateChanged})),
          "SmsPhoneBindException(reason: SmsPhoneBindExceptionReason.conflictStateChanged)", AppErrorCode::validation,
          QStringLiteral("账号状态已变化，请重新发送验证码")},
-        {recordError(sms::SmsPhoneBindException(B::bindAndLoginDisabled)),
+        {recordError(sms::SmsPhoneBindException::create({.reason = B::bindAndLoginDisabled})),
          "SmsPhoneBindException(reason: SmsPhoneBindExceptionReason.bindAndLoginDisabled)", AppErrorCode::validation,
          QStringLiteral("当前账号关系不支持\u201c绑定并登录\u201d")},
-        {recordError(sms::SmsPhoneBindException(B::unknown)),
+        {recordError(sms::SmsPhoneBindException::create({.reason = B::unknown})),
          "SmsPhoneBindException(reason: SmsPhoneBindExceptionReason.unknown)", AppErrorCode::validation,
          QStringLiteral("绑定失败，请稍后再试")},
     };
@@ -251,7 +251,7 @@ TEST(ToAppError, AnythingElseIsUnknownWithItsTextForm) {
         {"a failure", thrown(platform::StateError(QStringLiteral("not ready"))), QStringLiteral("Bad state: not ready")},
         // Not in the SMS tables.
         {"the account request exception",
-         recordError(sms::SmsAccountRequestException(sms::SmsAccountRequestExceptionReason::expired)),
+         recordError(sms::SmsAccountRequestException::create({.reason = sms::SmsAccountRequestExceptionReason::expired})),
          QStringLiteral("SmsAccountRequestException(reason: SmsAccountRequestExceptionReason.expired)")},
         {"an integer", thrown(42), QStringLiteral("unknown error")},
     };

@@ -14,7 +14,7 @@
 #include "platform/state/container.h"
 #include "platform/state/ref.h"
 #include "platform/storage/memory_secure_store.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "support/server/await_task.h"
 
 #include "support/qt_printers.h"
@@ -137,9 +137,7 @@ protected:
     platform::router::Router& router() { return appRouter()->router(); }
 
     void signIn() {
-        auto grant = std::make_shared<const protocol::auth_core::AuthGrant>(
-            QStringLiteral("jwt"), QStringLiteral("token"), std::nullopt, QStringLiteral("refresh"),
-            protocol::Uuid::parse(QStringLiteral("11111111-1111-4111-8111-111111111111")), std::vector<QString>{});
+        auto grant = protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = QStringLiteral("token"), .refreshToken = QStringLiteral("refresh"), .authUserId = protocol::Uuid::parse(QStringLiteral("11111111-1111-4111-8111-111111111111")), .scopeNames = std::vector<QString>{}});
         testing_support::awaitTask(client->authSessionManager().updateSignedInUser(std::move(grant)));
     }
     void setGate(app::version::VersionGateResult result) {

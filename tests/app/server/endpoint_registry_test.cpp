@@ -1,13 +1,12 @@
 #include "server_fixture.h"
 
 #include "app/errors/to_app_error.h"
-#include "app/server/endpoint_kinds.h"
 #include "app/server/module_callers.h"
 #include "platform/rpc/rpc_transport.h"
 #include "protocol/error_record_failure.h"
 #include "protocol/models/errors_invites.h"
 #include "protocol/modules/module_names.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/sms_core_module.h"
 
 #include <QTest>
 
@@ -153,7 +152,8 @@ TEST_F(Registry, ErrorBodiesDecodeToTheServersExceptionAndTheSmsExceptions) {
         {.message = QStringLiteral("题谱不存在"), .errorType = protocol::models::ErrorType::NotFoundError});
     server.on("spectrum", "info", testing_support::errorReply(404, refused));
     server.on("smsIdp", "verifyLoginCode",
-              testing_support::errorReply(400, protocol::sms::SmsLoginException(protocol::sms::SmsLoginExceptionReason::invalid)));
+              testing_support::errorReply(400, protocol::models::SmsLoginException::create(
+                                                  {.reason = protocol::models::SmsLoginExceptionReason::invalid})));
 
     try {
         testing_support::awaitTask(client->spectrum().call<void>(QStringLiteral("info")));
@@ -168,7 +168,7 @@ TEST_F(Registry, ErrorBodiesDecodeToTheServersExceptionAndTheSmsExceptions) {
         testing_support::awaitTask(client->smsIdp().call<void>(QStringLiteral("verifyLoginCode")));
         FAIL() << "no error";
     } catch (const protocol::ErrorRecordFailure& error) {
-        EXPECT_TRUE(error.recordAs<protocol::sms::SmsLoginException>());
+        EXPECT_TRUE(error.recordAs<protocol::models::SmsLoginException>());
         EXPECT_EQ(app::errors::toAppError(std::current_exception())->code(), app::errors::AppErrorCode::invalidVerificationCode);
     }
 }

@@ -158,7 +158,7 @@ TEST_F(Secrets, TheSystemKeyringNeverLeavesTheGrantInAPlainFile) {
     testing_support::awaitTask(session.updateSignedInUser(makeGrant(access, refresh, 3600s)));
     testing_support::awaitTask(session.restore());
     ASSERT_TRUE(session.isSignedIn());
-    EXPECT_EQ(session.currentGrant()->token, access);
+    EXPECT_EQ(session.currentGrant()->token(), access);
 
     // Under scripts/with-keyring HOME is a throwaway directory, keyring included.
     if (!qEnvironmentVariableIsEmpty("LORVAN_KEYRING_HOME"))

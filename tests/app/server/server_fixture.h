@@ -4,7 +4,7 @@
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/storage/memory_secure_store.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "support/server/await_task.h"
 #include "support/server/record_responses.h"
 #include "support/server/test_server.h"
@@ -19,7 +19,7 @@
 
 namespace server_testing {
 
-using Grant = std::shared_ptr<const protocol::auth_core::AuthGrant>;
+using Grant = std::shared_ptr<const protocol::models::AuthGrant>;
 
 inline const protocol::Uuid kUserA = protocol::Uuid::parse(QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e"));
 inline const protocol::Uuid kUserB = protocol::Uuid::parse(QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7"));
@@ -30,9 +30,7 @@ inline Grant makeGrant(QString token, std::optional<QString> refreshToken,
     std::optional<protocol::Timestamp> expiresAt;
     if (expiresIn)
         expiresAt = protocol::Timestamp::fromDateTime(QDateTime::currentDateTimeUtc().addSecs(expiresIn->count()));
-    return std::make_shared<const protocol::auth_core::AuthGrant>(QStringLiteral("jwt"), std::move(token), expiresAt,
-                                                                  std::move(refreshToken), user,
-                                                                  std::vector<QString>{QStringLiteral("user")});
+    return protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = std::move(token), .tokenExpiresAt = expiresAt, .refreshToken = std::move(refreshToken), .authUserId = user, .scopeNames = std::vector<QString>{QStringLiteral("user")}});
 }
 
 class ScriptedMonitor final : public platform::rpc::ConnectivityMonitor {

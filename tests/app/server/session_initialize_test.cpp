@@ -124,7 +124,7 @@ class SecureSession : public server_testing::ServerClientTest {};
 
 TEST_F(SecureSession, TakingAGrantStoresItMakesItCurrentThenTellsTheListenersInOrder) {
     QStringList heard;
-    auto first = session().addListener([&] { heard << "first:" + session().currentGrant()->token; });
+    auto first = session().addListener([&] { heard << "first:" + session().currentGrant()->token(); });
     auto second = session().addListener([&] { heard << "second:" + QString::number(store->values().size()); });
     const Grant grant = makeGrant("access-1", "refresh-1", 3600s);
     signIn(grant);

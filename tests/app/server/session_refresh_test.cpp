@@ -62,7 +62,7 @@ TEST_F(SessionRefresh, ATokenCloseToExpiryIsRenewedBeforeTheCall) {
     EXPECT_EQ(sent[0].body, QByteArray(R"({"refreshToken":"refresh-1","method":"refreshAccessToken"})"));
     EXPECT_EQ(sent[1].authorization(), QByteArray("Bearer access-2"));
     // The renewed grant is the session now, in memory and in the store.
-    EXPECT_EQ(session().currentGrant()->token, QStringLiteral("access-2"));
+    EXPECT_EQ(session().currentGrant()->token(), QStringLiteral("access-2"));
     EXPECT_TRUE(store->values().begin().value().contains(QStringLiteral("access-2")));
 }
 
@@ -116,7 +116,7 @@ TEST_F(SessionRefresh, ATokenRotatedByAnotherCopyIsTakenInsteadOfSigningOut) {
     serve("access-9", "refresh-9", makeGrant("never", "never", 3600s));
 
     EXPECT_EQ(testing_support::awaitTask(findSelf()), 1);
-    EXPECT_EQ(session().currentGrant()->token, QStringLiteral("access-9"));
+    EXPECT_EQ(session().currentGrant()->token(), QStringLiteral("access-9"));
     EXPECT_EQ(signOuts, 0);
     EXPECT_EQ(server.requestsTo("jwtRefresh", "refreshAccessToken").size(), 1u);
     const auto calls = server.requestsTo("user", "findSelf");

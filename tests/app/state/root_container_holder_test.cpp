@@ -9,7 +9,7 @@
 #include "platform/state/provider.h"
 #include "platform/state/ref.h"
 #include "platform/storage/memory_secure_store.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "support/server/await_task.h"
 #include "support/server/captured_log.h"
 
@@ -19,11 +19,9 @@ namespace {
 
 using platform::state::Container;
 
-std::shared_ptr<const protocol::auth_core::AuthGrant> grantFor(const char* strategy, const char* user,
+std::shared_ptr<const protocol::models::AuthGrant> grantFor(const char* strategy, const char* user,
                                                                const char* token) {
-    return std::make_shared<const protocol::auth_core::AuthGrant>(
-        QString::fromLatin1(strategy), QString::fromLatin1(token), std::nullopt, QStringLiteral("refresh"),
-        protocol::Uuid::parse(QString::fromLatin1(user)), std::vector<QString>{});
+    return protocol::models::AuthGrant::create({.authStrategy = QString::fromLatin1(strategy), .token = QString::fromLatin1(token), .refreshToken = QStringLiteral("refresh"), .authUserId = protocol::Uuid::parse(QString::fromLatin1(user)), .scopeNames = std::vector<QString>{}});
 }
 
 int& disposals() {

@@ -15,7 +15,7 @@
 using namespace std::chrono_literals;
 using platform::rpc::JwtKeyRefresher;
 using platform::rpc::KeyRefreshOutcome;
-using protocol::auth_core::AuthGrant;
+using protocol::models::AuthGrant;
 
 namespace {
 
@@ -27,8 +27,7 @@ Grant grantExpiringIn(std::optional<std::chrono::seconds> in, std::optional<QStr
                       QString token = QStringLiteral("a1")) {
     std::optional<protocol::Timestamp> expiresAt;
     if (in) expiresAt = protocol::Timestamp::fromDateTime(kNow.addSecs(in->count()));
-    return std::make_shared<const AuthGrant>(QStringLiteral("jwt"), std::move(token), expiresAt, std::move(refreshToken),
-                                             protocol::Uuid(), std::vector<QString>{});
+    return AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = std::move(token), .tokenExpiresAt = expiresAt, .refreshToken = std::move(refreshToken), .authUserId = protocol::Uuid(), .scopeNames = std::vector<QString>{}});
 }
 
 // The refresh endpoint as a test scripts it: each refresh waits until the
@@ -38,18 +37,20 @@ public:
     explicit ScriptedRefreshEndpoint(platform::rpc::RpcClient& client)
         : JwtRefreshEndpointKind(client, QStringLiteral("jwtRefresh")) {}
 
-    QCoro::Task<Grant> refreshAccessToken(QString refreshToken) override {
+    // Read before the first suspension, while the caller's text is alive.
+    QCoro::Task<Grant> refreshAccessToken(const QString& refreshToken) const override {
         tokensSent.push_back(refreshToken);
         if (holdAnswers) co_await release.wait();
         if (failureStatus) throw platform::rpc::RpcException(*failureStatus, QStringLiteral("refused"));
         co_return Grant(answer);  // a copy: clang 14 moves a member named in co_return
     }
 
-    std::vector<QString> tokensSent;
+    // Callers are const, as the generated ones are; the script is the test's.
+    mutable std::vector<QString> tokensSent;
     Grant answer = grantExpiringIn(3600s, QStringLiteral("r2"), QStringLiteral("a2"));
     std::optional<int> failureStatus;
     bool holdAnswers = false;
-    platform::async::Completion release;
+    mutable platform::async::Completion release;
 };
 
 class JwtRefresh : public ::testing::Test {
@@ -106,7 +107,7 @@ TEST_F(JwtRefresh, SuccessStoresTheNewGrantSentWithTheRefreshToken) {
     EXPECT_EQ(refresh(false), KeyRefreshOutcome::success);
     EXPECT_EQ(endpoint.tokensSent, std::vector<QString>{QStringLiteral("r1")});
     EXPECT_EQ(stored, 1);
-    EXPECT_EQ(current->token, QStringLiteral("a2"));
+    EXPECT_EQ(current->token(), QStringLiteral("a2"));
 }
 
 TEST_F(JwtRefresh, ConcurrentRequestsShareOneRefresh) {

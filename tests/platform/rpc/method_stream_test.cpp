@@ -5,8 +5,8 @@
 #include "platform/rpc/rpc_exception.h"
 #include "platform/rpc/rpc_transport.h"
 #include "protocol/error_record_failure.h"
-#include "protocol/modules/sms/sms_exceptions.h"
-#include "protocol/modules/wechat/wechat_records.h"
+#include "protocol/models/sms_core_module.h"
+#include "protocol/models/wechat_core_module.h"
 #include "protocol/protocol_errors.h"
 #include "support/server/await_task.h"
 #include "support/server/record_responses.h"
@@ -105,8 +105,7 @@ TEST_F(MethodStreams, OpenCarriesTheArgumentsAndTheAuthorizationWhereDue) {
 TEST_F(MethodStreams, DeliversDecodedObjectsInOrderThenEndsOnTheServersClose) {
     auto stream = client->methodStream<AnyValue>("payment", "subscribe");
     const auto open = openAccepted(stream);
-    const protocol::wechat::WechatWebLoginEvent event(QStringLiteral("scanned"), std::nullopt, std::nullopt,
-                                                      std::nullopt);
+    const auto event = protocol::models::WechatWebLoginEvent::create({.status = QStringLiteral("scanned")});
     ASSERT_TRUE(server.pushStreamMessage(open.connectionId, intEnvelope(1)));
     ASSERT_TRUE(server.pushStreamMessage(open.connectionId, testing_support::recordEnvelope(event)));
     ASSERT_TRUE(server.closeStream(open.connectionId, QStringLiteral("done")));
@@ -116,7 +115,7 @@ TEST_F(MethodStreams, DeliversDecodedObjectsInOrderThenEndsOnTheServersClose) {
     EXPECT_EQ(*first->get<std::int64_t>(), 1);
     const auto second = next(stream);
     ASSERT_TRUE(second && second->record());
-    EXPECT_EQ((*second->record())->toString(), event.toString());
+    EXPECT_EQ((*second->record())->toString(), event->toString());
     EXPECT_FALSE(next(stream));
     EXPECT_FALSE(next(stream));
 }
@@ -124,13 +123,13 @@ TEST_F(MethodStreams, DeliversDecodedObjectsInOrderThenEndsOnTheServersClose) {
 TEST_F(MethodStreams, AnExceptionMessageEndsTheStreamWithItsErrorRecord) {
     auto stream = client->methodStream<AnyValue>("payment", "subscribe");
     const auto open = openAccepted(stream);
-    server.pushStreamException(open.connectionId, testing_support::recordEnvelope(protocol::sms::SmsPhoneBindException(
-                                                      protocol::sms::SmsPhoneBindExceptionReason::expired)));
+    server.pushStreamException(open.connectionId, testing_support::recordEnvelope(protocol::models::SmsPhoneBindException::create(
+                                                      {.reason = protocol::models::SmsPhoneBindExceptionReason::expired})));
     try {
         next(stream);
         FAIL() << "no error";
     } catch (const protocol::ErrorRecordFailure& error) {
-        EXPECT_TRUE(error.recordAs<protocol::sms::SmsPhoneBindException>());
+        EXPECT_TRUE(error.recordAs<protocol::models::SmsPhoneBindException>());
     }
     EXPECT_FALSE(next(stream));
 }
@@ -160,7 +159,7 @@ TEST_F(MethodStreams, MessagesThatCannotBeReadEndTheStreamWithAClearError) {
 }
 
 TEST_F(MethodStreams, AnObjectOfAnotherTypeIsATypeError) {
-    auto stream = client->methodStream<protocol::wechat::WechatWebLoginEvent>("payment", "subscribe");
+    auto stream = client->methodStream<protocol::models::WechatWebLoginEvent>("payment", "subscribe");
     testing_support::awaitTask(stream.opened());
     server.pushStreamMessage(server.streamOpens().back().connectionId, intEnvelope(1));
     EXPECT_THROW(testing_support::awaitTask(stream.next()), protocol::TypeError);

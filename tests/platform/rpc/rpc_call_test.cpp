@@ -5,8 +5,8 @@
 #include "platform/rpc/rpc_exception.h"
 #include "platform/rpc/rpc_transport.h"
 #include "protocol/error_record_failure.h"
-#include "protocol/modules/auth_core/auth_records.h"
-#include "protocol/modules/sms/sms_exceptions.h"
+#include "protocol/models/auth_core_module.h"
+#include "protocol/models/sms_core_module.h"
 #include "protocol/protocol_errors.h"
 #include "support/server/await_task.h"
 #include "support/server/captured_log.h"
@@ -67,7 +67,7 @@ TEST_F(RpcCalls, PostsTheNamedArgumentsInOrderWithNullsInPlaceAndTheMethodLast) 
                                                .add("inviteCode", std::optional<QString>())
                                                .add("ownerId", id)
                                                .add("at", at)
-                                               .add("reason", protocol::sms::SmsLoginExceptionReason::expired)
+                                               .add("reason", protocol::models::SmsLoginExceptionReason::expired)
                                                .add("alpha", std::int64_t{1}));
     EXPECT_EQ(answer, 7);
     ASSERT_EQ(server.requests().size(), 1u);
@@ -112,12 +112,10 @@ TEST_F(RpcCalls, CarriesTheAuthorizationOnlyWhereTheRegistrySaysSo) {
 }
 
 TEST_F(RpcCalls, DecodesTheResultByItsDeclaredTypeAndNothingForAVoidMethod) {
-    const auto grant = std::make_shared<const protocol::auth_core::AuthGrant>(
-        QStringLiteral("jwt"), QStringLiteral("t"), std::nullopt, std::nullopt,
-        protocol::Uuid::parse(QStringLiteral("5b0c3e6e-52a4-4a8b-9a7e-0c8a9f3b2d11")), std::vector<QString>{});
+    const auto grant = protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = QStringLiteral("t"), .authUserId = protocol::Uuid::parse(QStringLiteral("5b0c3e6e-52a4-4a8b-9a7e-0c8a9f3b2d11")), .scopeNames = std::vector<QString>{}});
     server.on("jwtRefresh", "refreshAccessToken", testing_support::recordReply(grant));
     server.on("spectrum", "deleteSpectrum", Response::raw("ignored"));
-    const auto decoded = call<protocol::auth_core::AuthGrant>("jwtRefresh", "refreshAccessToken");
+    const auto decoded = call<protocol::models::AuthGrant>("jwtRefresh", "refreshAccessToken");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->toString(), grant->toString());
     EXPECT_NO_THROW(call<void>("spectrum", "deleteSpectrum"));
@@ -131,21 +129,21 @@ TEST_F(RpcCalls, ASuccessfulBodyThatDoesNotFitFailsWithTheDecodingError) {
 }
 
 TEST_F(RpcCalls, AnErrorRecordInTheBodyIsRaisedAsItIs) {
-    const protocol::sms::SmsLoginException refused(protocol::sms::SmsLoginExceptionReason::expired);
+    const auto refused =
+        protocol::models::SmsLoginException::create({.reason = protocol::models::SmsLoginExceptionReason::expired});
     server.on("smsIdp", "verifyLoginCode", testing_support::errorReply(400, refused));
     try {
         call<void>("smsIdp", "verifyLoginCode");
         FAIL() << "no error";
     } catch (const protocol::ErrorRecordFailure& error) {
-        const auto record = error.recordAs<protocol::sms::SmsLoginException>();
+        const auto record = error.recordAs<protocol::models::SmsLoginException>();
         ASSERT_TRUE(record);
-        EXPECT_EQ(record->reason, protocol::sms::SmsLoginExceptionReason::expired);
+        EXPECT_EQ(record->reason(), protocol::models::SmsLoginExceptionReason::expired);
     }
 }
 
 TEST_F(RpcCalls, AnyOtherFailedAnswerRaisesTheClientsOwnErrorForItsStatus) {
-    const auto grant = protocol::auth_core::AuthGrant(QStringLiteral("jwt"), QStringLiteral("t"), std::nullopt,
-                                                      std::nullopt, protocol::Uuid(), {});
+    const auto grant = *protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"), .token = QStringLiteral("t"), .authUserId = protocol::Uuid(), .scopeNames = std::vector<QString>{}});
     struct Case {
         const char* method;
         Response answer;
@@ -285,7 +283,7 @@ TEST_F(RpcCalls, LogLinesNameTheCallAndTheStatusOnly) {
                  platform::Failure);
     EXPECT_TRUE(log.contains(QStringLiteral("[rpc] user.save failed: status 500")));
     server.on("smsIdp", "verifyLoginCode",
-              testing_support::errorReply(400, protocol::sms::SmsLoginException(protocol::sms::SmsLoginExceptionReason::invalid)));
+              testing_support::errorReply(400, *protocol::models::SmsLoginException::create({.reason = protocol::models::SmsLoginExceptionReason::invalid})));
     EXPECT_THROW(call<void>("smsIdp", "verifyLoginCode"), protocol::ErrorRecordFailure);
     EXPECT_EQ(log.lines().size(), 1);
     for (const char* secret : {"token-1", "arg-secret", "body-secret"}) EXPECT_FALSE(log.contains(QLatin1String(secret)));

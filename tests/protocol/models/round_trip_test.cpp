@@ -34,7 +34,7 @@ TEST_F(RecordsRoundTrip, ARealisticSpectrumInEditReadsAndWritesBackByteForByte) 
     EXPECT_EQ(nodes[1]->kind(), ServerNodeKind::section);
     EXPECT_EQ(nodes[2]->kind(), ServerNodeKind::problem);
     EXPECT_EQ(nodes[1]->introBodyCosIndexes()->front()->localCosIndex()->deltaType(), DeltaType::introBody);
-    EXPECT_EQ(edit->owner()->scopeNames.size(), 2u);
+    EXPECT_EQ(edit->owner()->scopeNames().size(), 2u);
     EXPECT_EQ(edit->spectrum()->product()->author()->authorBalance()->balance(), 1200);
 }
 
@@ -42,7 +42,7 @@ TEST_F(RecordsRoundTrip, AUserReadsAndWritesBackByteForByte) {
     const std::string text = canonicalFixture("user.json");
     const auto user = protocol::Protocol::instance().deserialize<User>(json(text));
     EXPECT_EQ(textOf(user), text);
-    EXPECT_EQ(user->userProfile()->fullName, QStringLiteral("李雷"));
+    EXPECT_EQ(user->userProfile()->fullName(), QStringLiteral("李雷"));
 }
 
 struct Variant {

@@ -48,13 +48,10 @@ Json AccountModel::userRecordJson(const AuthUser& user) {
     return record;
 }
 
-Response AccountModel::changeMyName(const RecordedRequest& request) {
+Response AccountModel::changeMyName(const RecordedRequest& request, const std::optional<QString>& newName) {
     const AuthUser* user = callerOf(request.authorization());
     if (!user) return notSignedIn();
-    const auto given = request.args.find("newName");
-    const QString name = given != request.args.end() && given->is_string()
-                             ? QString::fromStdString(given->get<std::string>()).trimmed()
-                             : QString();
+    const QString name = newName.value_or(QString()).trimmed();
     if (name.isEmpty()) {
         return Response::error(400, QStringLiteral("ServerException"),
                                {{"__className__", "ServerException"},
@@ -81,18 +78,18 @@ Response AccountModel::deleteAccount(const RecordedRequest& request) {
 }
 
 void AccountModel::install(TestServer& server) {
-    server.on(QStringLiteral("user"), QStringLiteral("findSelf"), [this](const RecordedRequest& request) {
+    auto& endpoints = server.endpoints();
+    endpoints.user.findSelf = [this](const RecordedRequest& request) {
         const AuthUser* user = callerOf(request.authorization());
         if (!user) return notSignedIn();
         return Response::json(userRecordJson(*user)).after(user->findSelfDelay);
-    });
-    server.on(QStringLiteral("user"), QStringLiteral("addUser"), [this](const RecordedRequest& request) {
+    };
+    endpoints.user.addUser = [this](const RecordedRequest& request, bool isAuthor, auto&&...) {
         AuthUser* user = callerOf(request.authorization());
         if (!user) return notSignedIn();
         addUserCalls_.push_back(request.args);
         // Every token of the auth user sees the same record.
         const auto id = [this] { return QStringLiteral("00000000-0000-4000-8000-%1").arg(nextRecord_++, 12, 10, QChar(u'0')); };
-        const bool isAuthor = request.args.value("isAuthor", false);
         for (auto& [token, other] : users_) {
             if (other.authUserId != user->authUserId) continue;
             if (!other.userId) other.userId = user->userId.value_or(id());
@@ -103,29 +100,28 @@ void AccountModel::install(TestServer& server) {
             user->viewerId = other.viewerId;
         }
         return Response::json(userRecordJson(*user));
-    });
-    server.on(QStringLiteral("user"), QStringLiteral("deleteAccount"),
-              [this](const RecordedRequest& request) { return deleteAccount(request); });
-    server.on(QStringLiteral("profile"), QStringLiteral("changeMyName"),
-              [this](const RecordedRequest& request) { return changeMyName(request); });
-    server.on(QStringLiteral("phoneBind"), QStringLiteral("isPhoneBound"), [this](const RecordedRequest& request) {
+    };
+    endpoints.user.deleteAccount = [this](const RecordedRequest& request) { return deleteAccount(request); };
+    endpoints.profile.changeMyName = [this](const RecordedRequest& request, const std::optional<QString>& newName) {
+        return changeMyName(request, newName);
+    };
+    endpoints.phoneBind.isPhoneBound = [this](const RecordedRequest& request) {
         const AuthUser* user = callerOf(request.authorization());
         if (!user) return notSignedIn();
         if (user->phoneCheckFails)
             return Response::error(500, QStringLiteral("ServerException"), {{"message", "phone check failed"}});
         return Response::json(user->phone.has_value()).after(user->phoneCheckDelay);
-    });
-    server.on(QStringLiteral("auth_core.status"), QStringLiteral("isSignedIn"), [this](const RecordedRequest& request) {
+    };
+    endpoints.authCoreStatus.isSignedIn = [this](const RecordedRequest& request) {
         return Response::json(callerOf(request.authorization()) != nullptr);
-    });
-    server.on(QStringLiteral("auth_core.status"), QStringLiteral("signOutDevice"),
-              [this](const RecordedRequest& request) {
-                  static const QByteArray prefix("Bearer ");
-                  const QByteArray authorization = request.authorization();
-                  if (!callerOf(authorization)) return notSignedIn();
-                  signedOut_.insert(QString::fromUtf8(authorization.mid(prefix.size())));
-                  return Response::empty();
-              });
+    };
+    endpoints.authCoreStatus.signOutDevice = [this](const RecordedRequest& request) {
+        static const QByteArray prefix("Bearer ");
+        const QByteArray authorization = request.authorization();
+        if (!callerOf(authorization)) return notSignedIn();
+        signedOut_.insert(QString::fromUtf8(authorization.mid(prefix.size())));
+        return Response::empty();
+    };
 }
 
 }  // namespace testing_support

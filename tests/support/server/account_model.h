@@ -76,7 +76,7 @@ public:
     [[nodiscard]] static Json userRecordJson(const AuthUser& user);
 
 private:
-    Response changeMyName(const RecordedRequest& request);
+    Response changeMyName(const RecordedRequest& request, const std::optional<QString>& newName);
     Response deleteAccount(const RecordedRequest& request);
 
     std::map<QString, AuthUser> users_;

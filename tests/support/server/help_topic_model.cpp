@@ -34,17 +34,13 @@ Json HelpTopicModel::publicConfigJson(const QString& topicKey, const Topic& topi
 }
 
 void HelpTopicModel::install(TestServer& server) {
-    server.on(QStringLiteral("helpTopicVideo"), QStringLiteral("getEnabledHelpTopic"),
-              [this](const RecordedRequest& request) {
-                  if (!accounts_.callerOf(request.authorization())) return AccountModel::notSignedIn();
-                  const auto given = request.args.find("topicKey");
-                  const QString key = given != request.args.end() && given->is_string()
-                                          ? QString::fromStdString(given->get<std::string>()).trimmed()
-                                          : QString();
-                  const auto found = topics_.find(key);
-                  if (found == topics_.end() || !found->second.enabled) return Response::json(nullptr);
-                  return Response::json(publicConfigJson(found->first, found->second));
-              });
+    server.endpoints().helpTopicVideo.getEnabledHelpTopic = [this](const RecordedRequest& request,
+                                                                   const QString& topicKey) {
+        if (!accounts_.callerOf(request.authorization())) return AccountModel::notSignedIn();
+        const auto found = topics_.find(topicKey.trimmed());
+        if (found == topics_.end() || !found->second.enabled) return Response::json(nullptr);
+        return Response::json(publicConfigJson(found->first, found->second));
+    };
 }
 
 }  // namespace testing_support

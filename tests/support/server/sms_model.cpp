@@ -314,33 +314,44 @@ Response SmsModel::finishBind(const RecordedRequest& request) {
     return Response::json(grantOf(account));
 }
 
+// The arguments arrive decoded, so a call the schemas do not describe never
+// reaches the model; the steps below read them from the request's own
+// arguments, as the rules compare the texts the client sent.
 void SmsModel::install(TestServer& server) {
-    const QString bind = QStringLiteral("phoneBind");
-    server.on(bind, QStringLiteral("startBindPhone"),
-              [this](const RecordedRequest& request) { return startBind(request); });
-    server.on(bind, QStringLiteral("verifyBindCodeV2"),
-              [this](const RecordedRequest& request) { return verifyBind(request); });
-    server.on(bind, QStringLiteral("finishBindPhoneV2"),
-              [this](const RecordedRequest& request) { return finishBind(request); });
-    const QString sms = QStringLiteral("smsIdp");
-    server.on(sms, QStringLiteral("startLogin"),
-              [this](const RecordedRequest& request) { return startCode(request.args, Purpose::login); });
-    server.on(sms, QStringLiteral("verifyLoginCode"),
-              [this](const RecordedRequest& request) { return verifyLogin(request.args); });
-    server.on(sms, QStringLiteral("finishLogin"),
-              [this](const RecordedRequest& request) { return finishLogin(request.args); });
-    server.on(sms, QStringLiteral("loginWithPassword"),
-              [this](const RecordedRequest& request) { return loginWithPassword(request.args); });
-    server.on(sms, QStringLiteral("startPasswordReset"),
-              [this](const RecordedRequest& request) { return startCode(request.args, Purpose::reset); });
-    server.on(sms, QStringLiteral("verifyPasswordResetCode"),
-              [this](const RecordedRequest& request) { return verifyReset(request.args); });
-    server.on(sms, QStringLiteral("finishPasswordReset"),
-              [this](const RecordedRequest& request) { return finishReset(request.args); });
-    server.on(QStringLiteral("smsAuthUi"), QStringLiteral("getSamePasswordBanner"), [this](const RecordedRequest&) {
+    auto& endpoints = server.endpoints();
+    endpoints.phoneBind.startBindPhone = [this](const RecordedRequest& request, const QString&) {
+        return startBind(request);
+    };
+    endpoints.phoneBind.verifyBindCodeV2 = [this](const RecordedRequest& request, protocol::Uuid, const QString&) {
+        return verifyBind(request);
+    };
+    endpoints.phoneBind.finishBindPhoneV2 = [this](const RecordedRequest& request, auto&&...) {
+        return finishBind(request);
+    };
+    endpoints.smsIdp.startLogin = [this](const RecordedRequest& request, const QString&) {
+        return startCode(request.args, Purpose::login);
+    };
+    endpoints.smsIdp.verifyLoginCode = [this](const RecordedRequest& request, protocol::Uuid, const QString&) {
+        return verifyLogin(request.args);
+    };
+    endpoints.smsIdp.finishLogin = [this](const RecordedRequest& request, auto&&...) {
+        return finishLogin(request.args);
+    };
+    endpoints.smsIdp.loginWithPassword = [this](const RecordedRequest& request, const QString&, const QString&) {
+        return loginWithPassword(request.args);
+    };
+    endpoints.smsIdp.startPasswordReset = [this](const RecordedRequest& request, const QString&) {
+        return startCode(request.args, Purpose::reset);
+    };
+    endpoints.smsIdp.verifyPasswordResetCode = [this](const RecordedRequest& request, protocol::Uuid,
+                                                      const QString&) { return verifyReset(request.args); };
+    endpoints.smsIdp.finishPasswordReset = [this](const RecordedRequest& request, auto&&...) {
+        return finishReset(request.args);
+    };
+    endpoints.smsAuthUi.getSamePasswordBanner = [this](const RecordedRequest&) {
         if (!banner_) return Response::error(500, QStringLiteral("ServerException"), {{"message", "no banner"}});
         return Response::json(*banner_);
-    });
+    };
 }
 
 }  // namespace testing_support

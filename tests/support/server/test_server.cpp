@@ -1,5 +1,6 @@
 #include "support/server/test_server.h"
 
+#include "protocol/models/records_fwd.h"
 #include "support/server/loopback_http_server.h"
 #include "support/server/wire_json.h"
 
@@ -136,6 +137,8 @@ TestServer::TestServer(QObject* parent)
     : QObject(parent),
       http_(std::make_unique<LoopbackHttpServer>(
           [this](const QHttpServerRequest& request, QTcpSocket* socket) { return handleHttp(request, socket); })) {
+    // The endpoint table decodes arguments through the records' tables.
+    protocol::models::installRecords();
     // Qt upgrades a websocket request only while this signal has a receiver.
     connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, &TestServer::acceptWebSockets);
 }
@@ -202,9 +205,9 @@ bool TestServer::handleHttp(const QHttpServerRequest& request, QTcpSocket* socke
 
 Response TestServer::answer(const RecordedRequest& request) const {
     const auto script = calls_.find({request.endpoint, request.method});
-    if (script == calls_.end()) return Response::empty(404);
     try {
-        return script->second(request);
+        if (script != calls_.end()) return script->second(request);
+        return endpoints_.answer(request).value_or(Response::empty(404));
     } catch (...) {
         qWarning().noquote() << "TestServer: the handler of" << request.endpoint + u'.' + request.method
                              << "threw:" << describeCurrentException();
@@ -340,16 +343,15 @@ void TestServer::handleStreamOpen(int client, const Json& data) {
         open.authorization = QString::fromStdString(auth->get<std::string>());
     }
     const auto script = streams_.find({open.endpoint, open.method});
-    if (script == streams_.end()) {
-        open.status = QString::fromLatin1(kUnscriptedStreamStatus);
-    } else {
-        try {
+    try {
+        if (script != streams_.end())
             open.status = script->second(open);
-        } catch (...) {
-            qWarning().noquote() << "TestServer: the stream handler of" << open.endpoint + u'.' + open.method
-                                 << "threw:" << describeCurrentException();
-            open.status = QString::fromLatin1(platform::rpc::kStreamOpenFailed);
-        }
+        else
+            open.status = endpoints_.openStream(open).value_or(QString::fromLatin1(kUnscriptedStreamStatus));
+    } catch (...) {
+        qWarning().noquote() << "TestServer: the stream handler of" << open.endpoint + u'.' + open.method
+                             << "threw:" << describeCurrentException();
+        open.status = QString::fromLatin1(platform::rpc::kStreamOpenFailed);
     }
     opens_.push_back(open);
     if (open.status == QLatin1String(kNoOpenAnswer)) {

@@ -2,6 +2,7 @@
 
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
+#include "support/server/stand_in_endpoints.h"
 #include "support/server/stream_records.h"
 #include "platform/rpc/stream_open_status.h"
 
@@ -67,7 +68,8 @@ public:
 
     // --- Endpoint calls ---
     // Answers every later call of `endpoint`.`method` this way, replacing an
-    // earlier script of the same call. Unscripted calls get 404 with no body.
+    // earlier script of the same call; a script comes before the endpoint
+    // table below.
     void on(const QString& endpoint, const QString& method, Response response);
     void on(const QString& endpoint, const QString& method, Handler handler);
 
@@ -75,6 +77,16 @@ public:
     [[nodiscard]] std::vector<RecordedRequest> requestsTo(const QString& endpoint, const QString& method) const;
     // Runs the event loop until `count` requests have arrived, at most `timeout`.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = kDefaultWait);
+
+    // --- The endpoint table ---
+    // The typed handlers of every endpoint the schemas describe, generated
+    // from them (support/server/stand_in_endpoints.h). A call that no script
+    // of on() answers goes to the table: a described endpoint's call reaches
+    // its handler with the arguments decoded, or fails with the framework's
+    // "method not found" error when no model answers it; any other address
+    // gets 404 with no body. Models fill it in their install():
+    //     server.endpoints().user.findSelf = [](const RecordedRequest&) { ... };
+    [[nodiscard]] StandInEndpoints& endpoints() { return endpoints_; }
 
     // --- Method streams ---
     // Answers opens of `endpoint`.`method` with `status` ("success" or an error name).
@@ -136,6 +148,7 @@ private:
     quint16 port_ = 0;
     std::map<CallKey, Handler> calls_;
     std::map<CallKey, StreamHandler> streams_;
+    StandInEndpoints endpoints_;
     std::vector<RecordedRequest> requests_;
     std::vector<StreamOpen> opens_;
     std::vector<WebSocketMessage> messages_;

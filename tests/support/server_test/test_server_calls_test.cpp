@@ -1,4 +1,5 @@
 #include "support/server/test_server.h"
+#include "support/server/wire_json.h"
 #include "support/server_test/http_call.h"
 
 #include <QElapsedTimer>
@@ -112,21 +113,77 @@ TEST_F(TestServerCalls, ALaterScriptReplacesTheEarlierOne) {
     EXPECT_EQ(call("user", R"({"method":"get"})").body, QByteArray("2"));
 }
 
-TEST_F(TestServerCalls, UnscriptedCallsGet404WithNoBodyAndAreRecorded) {
+TEST_F(TestServerCalls, TheEndpointTableHandsOverTheArgumentsDecodedAndRefusesWhatDoesNotDecode) {
+    std::vector<std::pair<QString, std::optional<QString>>> seen;
+    server.endpoints().smsIdp.finishLogin = [&](const RecordedRequest&, const QString& loginToken, const QString&,
+                                                const std::optional<QString>& password) {
+        seen.emplace_back(loginToken, password);
+        return Response::json(true);
+    };
+    server.endpoints().smsIdp.verifyLoginCode = [&](const RecordedRequest&, protocol::Uuid id, const QString&) {
+        return Response::json(id.toString().toStdString());
+    };
+    const struct {
+        const char* body;
+        int status;
+    } cases[] = {
+        {R"({"method":"finishLogin","loginToken":"t","phone":"p","password":null})", 200},
+        // A nullable argument the client left out reads as null.
+        {R"({"method":"finishLogin","loginToken":"u","phone":"p"})", 200},
+        {R"({"method":"finishLogin","loginToken":"v","phone":"p","password":"pw"})", 200},
+        {R"({"method":"finishLogin","phone":"p","password":null})", 400},
+        {R"({"method":"finishLogin","loginToken":7,"phone":"p","password":null})", 400},
+        {R"({"method":"verifyLoginCode","loginRequestId":"6f9619ff-8b86-4d11-b42d-00c04fc964ff","verificationCode":"1"})", 200},
+        {R"({"method":"verifyLoginCode","loginRequestId":"not a uuid","verificationCode":"1"})", 400},
+    };
+    for (const auto& c : cases) {
+        const auto answer = call("smsIdp", c.body);
+        EXPECT_EQ(answer.status, c.status) << c.body;
+        if (c.status == 400) {
+            const auto error = testing_support::parseWireJson(answer.body);
+            ASSERT_TRUE(error) << c.body;
+            EXPECT_EQ((*error)["data"]["errorType"], "InvalidOperationError") << c.body;
+        }
+    }
+    // Records and lists of them decode through the records' own tables.
+    server.endpoints().telemetry.reportCrashBatch = [](const RecordedRequest&, const auto& logs) {
+        return Response::json(static_cast<int>(logs.size()));
+    };
+    const auto batch = call("telemetry", R"({"method":"reportCrashBatch","logs":[]})");
+    EXPECT_EQ(batch.status, 200);
+    EXPECT_EQ(batch.body, QByteArray("0"));
+    const decltype(seen) expected = {{QStringLiteral("t"), std::nullopt},
+                                     {QStringLiteral("u"), std::nullopt},
+                                     {QStringLiteral("v"), QStringLiteral("pw")}};
+    EXPECT_EQ(seen, expected);
+    // A script comes before the table.
+    server.on("smsIdp", "finishLogin", Response::json(false));
+    EXPECT_EQ(call("smsIdp", R"({"method":"finishLogin","loginToken":"w","phone":"p"})").body, QByteArray("false"));
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(TestServerCalls, UnansweredCallsFailAsTheFrameworkFailsThemAndAreRecorded) {
     server.on("user", "get", Response::json(1));
 
+    // A described endpoint that no script or model answers.
     const auto otherMethod = call("user", R"({"method":"delete"})");
-    const auto notJson = call("cos", "not json at all");
+    // An address the endpoint schemas do not describe.
+    const auto notJson = call("nowhere", "not json at all");
 
     EXPECT_EQ(otherMethod.status, 404);
-    EXPECT_TRUE(otherMethod.body.isEmpty());
+    const auto error = testing_support::parseWireJson(otherMethod.body);
+    ASSERT_TRUE(error);
+    EXPECT_EQ((*error)["className"], "ServerException");
+    EXPECT_EQ((*error)["data"]["message"], "Method not found: user.delete");
+    EXPECT_EQ((*error)["data"]["errorType"], "NotFoundError");
     EXPECT_EQ(notJson.status, 404);
+    EXPECT_TRUE(notJson.body.isEmpty());
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].method, QStringLiteral("delete"));
     EXPECT_TRUE(requests[0].bodyIsJsonObject);
-    EXPECT_EQ(requests[1].endpoint, QStringLiteral("cos"));
+    EXPECT_EQ(requests[1].endpoint, QStringLiteral("nowhere"));
     EXPECT_FALSE(requests[1].bodyIsJsonObject);
     EXPECT_TRUE(requests[1].method.isEmpty());
     EXPECT_EQ(requests[1].body, QByteArray("not json at all"));

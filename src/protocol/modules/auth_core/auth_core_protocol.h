@@ -5,9 +5,9 @@
 namespace protocol::auth_core {
 
 // The protocol of the server framework's auth core module: its three
-// records, nobody else to ask, then the built-in value rules. It stands
-// first in every fallback chain, so the base kinds of typed decoding are
-// decoded here.
+// records (protocol/models/auth_core_module.h), nobody else to ask, then the
+// built-in value rules. It stands first in every fallback chain, so the base
+// kinds of typed decoding are decoded here.
 class AuthCoreProtocol final : public modules::ModuleProtocol {
 public:
     [[nodiscard]] static const AuthCoreProtocol& instance();
@@ -15,8 +15,5 @@ public:
 private:
     AuthCoreProtocol();
 };
-
-// The module's records, in the regular registration shape.
-void registerAuthCoreGroup(ClassRegistry& registry);
 
 }  // namespace protocol::auth_core

@@ -9,7 +9,7 @@ AuthIdpProtocol::AuthIdpProtocol()
     : ModuleProtocol(modules::kAuthIdpPrefix, {&auth_core::AuthCoreProtocol::instance()}) {}
 
 const AuthIdpProtocol& AuthIdpProtocol::instance() {
-    static const AuthIdpProtocol protocol;
+    static AuthIdpProtocol protocol;
     return protocol;
 }
 

@@ -5,8 +5,8 @@
 namespace protocol::sms {
 
 // The SMS core module: eight records and seven enums under
-// "zoruviruv_oroz_adu_zuru."; it asks the auth core module, then the
-// identity-provider module.
+// "zoruviruv_oroz_adu_zuru." (protocol/models/sms_core_module.h); it asks
+// the auth core module, then the identity-provider module.
 class SmsCoreProtocol final : public modules::ModuleProtocol {
 public:
     [[nodiscard]] static const SmsCoreProtocol& instance();
@@ -14,8 +14,5 @@ public:
 private:
     SmsCoreProtocol();
 };
-
-// The module's fifteen types, in the module's own table order.
-void registerSmsCoreGroup(ClassRegistry& registry);
 
 }  // namespace protocol::sms

@@ -7,7 +7,7 @@ namespace protocol::sms {
 SmsCryptoProtocol::SmsCryptoProtocol() : SmsPassOnProtocol(modules::kSmsCryptoPrefix) {}
 
 const SmsCryptoProtocol& SmsCryptoProtocol::instance() {
-    static const SmsCryptoProtocol protocol;
+    static SmsCryptoProtocol protocol;
     return protocol;
 }
 

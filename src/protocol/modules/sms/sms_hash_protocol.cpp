@@ -7,7 +7,7 @@ namespace protocol::sms {
 SmsHashProtocol::SmsHashProtocol() : SmsPassOnProtocol(modules::kSmsHashPrefix) {}
 
 const SmsHashProtocol& SmsHashProtocol::instance() {
-    static const SmsHashProtocol protocol;
+    static SmsHashProtocol protocol;
     return protocol;
 }
 

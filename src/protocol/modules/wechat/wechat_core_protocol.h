@@ -4,8 +4,9 @@
 
 namespace protocol::wechat {
 
-// The WeChat core module: two records under "vazidozez_idud_adoroz_odoz.";
-// it asks the auth core module, then the identity-provider module.
+// The WeChat core module: two records under "vazidozez_idud_adoroz_odoz."
+// (protocol/models/wechat_core_module.h); it asks the auth core module, then
+// the identity-provider module.
 class WechatCoreProtocol final : public modules::ModuleProtocol {
 public:
     [[nodiscard]] static const WechatCoreProtocol& instance();
@@ -13,7 +14,5 @@ public:
 private:
     WechatCoreProtocol();
 };
-
-void registerWechatCoreGroup(ClassRegistry& registry);
 
 }  // namespace protocol::wechat
