@@ -1,6 +1,6 @@
 #include "account/sign_in/bind_conflict_dialog.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
@@ -18,7 +18,7 @@ const platform::state::Provider<std::shared_ptr<BindConflictPrompt>> bindConflic
     QStringLiteral("bindConflictPromptProvider"),
     [](platform::state::Ref&) -> std::shared_ptr<BindConflictPrompt> { return std::make_shared<BindConflictDialog>(); });
 
-QCoro::Task<std::optional<SmsBindFinishDecision>> BindConflictDialog::ask(PageContext& page, BindResult result) {
+QCoro::Task<std::optional<SmsBindFinishDecision>> BindConflictDialog::ask(app::dialogs::PageContext& page, BindResult result) {
     QWidget* view = page.view();
     if (!view) co_return std::nullopt;
     const auto answer = co_await app::dialogs::showAppDialog(

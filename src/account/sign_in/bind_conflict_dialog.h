@@ -8,7 +8,7 @@ namespace account::sign_in {
 // "绑定并登录" (off when the server does not allow it) answers bindAndLogin.
 class BindConflictDialog final : public BindConflictPrompt {
 public:
-    [[nodiscard]] QCoro::Task<std::optional<SmsBindFinishDecision>> ask(PageContext& page, BindResult result) override;
+    [[nodiscard]] QCoro::Task<std::optional<SmsBindFinishDecision>> ask(app::dialogs::PageContext& page, BindResult result) override;
 };
 
 }  // namespace account::sign_in

@@ -1,7 +1,7 @@
 #include "account/sign_in/password_reset_screen.h"
 
 #include "account/auth_navigation.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/password_setup_form.h"
@@ -42,7 +42,7 @@ platform::ui::Button* backButton() { return platform::ui::Button::iconButton(pla
 }  // namespace
 
 PasswordResetScreen::PasswordResetScreen(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     using platform::ui::Button;
     auto controller = [this] { return container_.read(phonePasswordResetControllerProvider.notifier()); };
     auto* outer = new QVBoxLayout(this);
@@ -89,7 +89,7 @@ PasswordResetScreen::PasswordResetScreen(platform::state::Container& container, 
         const QPointer<PasswordResetScreen> guard(this);
         platform::async::startDetached(
             [](QPointer<PasswordResetScreen> guard, std::shared_ptr<PhonePasswordResetController> controller,
-               std::shared_ptr<PageContext> page, QString phone) -> QCoro::Task<> {
+               std::shared_ptr<app::dialogs::PageContext> page, QString phone) -> QCoro::Task<> {
                 co_await controller->startPasswordReset(page, phone);
                 if (guard) guard->code_->setText(QString());
             }(guard, controller(), page_, phone_->text()),
@@ -145,7 +145,7 @@ void PasswordResetScreen::updateFromState() {
 }
 
 PasswordSetupScreen::PasswordSetupScreen(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     auto* formPage = new QWidget;
     auto* outer = new QVBoxLayout(formPage);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -37,7 +37,7 @@ struct PhoneBindState {
 class BindConflictPrompt {
 public:
     virtual ~BindConflictPrompt() = default;
-    [[nodiscard]] virtual QCoro::Task<std::optional<SmsBindFinishDecision>> ask(PageContext& page,
+    [[nodiscard]] virtual QCoro::Task<std::optional<SmsBindFinishDecision>> ask(app::dialogs::PageContext& page,
                                                                                 BindResult result) = 0;
 };
 
@@ -54,11 +54,11 @@ class PhoneBindController final : public platform::state::Notifier<PhoneBindStat
 public:
     PhoneBindState build() override { return {}; }
 
-    QCoro::Task<> startBind(std::shared_ptr<PageContext> page, QString phoneText);
-    QCoro::Task<> verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText);
-    QCoro::Task<> finishBind(std::shared_ptr<PageContext> page, SmsBindFinishDecision decision, QString phoneText,
+    QCoro::Task<> startBind(std::shared_ptr<app::dialogs::PageContext> page, QString phoneText);
+    QCoro::Task<> verifyCode(std::shared_ptr<app::dialogs::PageContext> page, QString codeText, QString phoneText);
+    QCoro::Task<> finishBind(std::shared_ptr<app::dialogs::PageContext> page, SmsBindFinishDecision decision, QString phoneText,
                              BindResult result);
-    QCoro::Task<> resolveConflict(std::shared_ptr<PageContext> page, QString phone, BindResult result);
+    QCoro::Task<> resolveConflict(std::shared_ptr<app::dialogs::PageContext> page, QString phone, BindResult result);
 
     [[nodiscard]] PhoneBindState current() const { return state(); }
 

@@ -1,6 +1,6 @@
 #include "account/sign_in/phone_bind_page.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/phone_bind_controller.h"
@@ -17,7 +17,7 @@
 namespace account::sign_in {
 
 PhoneBindPage::PhoneBindPage(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     using platform::ui::Button;
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -57,7 +57,7 @@ void PhoneBindPage::sendCode() {
     // Every send empties the code field, whatever its outcome.
     platform::async::startDetached(
         [](QPointer<PhoneBindPage> guard, std::shared_ptr<PhoneBindController> controller,
-           std::shared_ptr<PageContext> page, QString phone) -> QCoro::Task<> {
+           std::shared_ptr<app::dialogs::PageContext> page, QString phone) -> QCoro::Task<> {
             co_await controller->startBind(page, phone);
             if (guard) guard->code_->setText(QString());
         }(this, container_.read(phoneBindControllerProvider.notifier()), page_, phone_->text()),

@@ -4,7 +4,7 @@
 #include "account/auth_navigation.h"
 #include "account/last_login_badge.h"
 #include "account/last_login_method_store.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/phone_login_controller.h"
@@ -34,7 +34,7 @@ SmsLoginScreen::WechatStart& wechatStart() {
 void SmsLoginScreen::setWechatStart(WechatStart start) { wechatStart() = std::move(start); }
 
 SmsLoginScreen::SmsLoginScreen(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     using platform::ui::Button;
     using platform::ui::ButtonVariant;
     const auto config = container.read(app::config::appConfigProvider);
@@ -124,7 +124,7 @@ void SmsLoginScreen::sendCode() {
     auto controller = container_.read(phoneLoginControllerProvider.notifier());
     platform::async::startDetached(
         [](QPointer<SmsLoginScreen> guard, std::shared_ptr<PhoneLoginController> controller,
-           std::shared_ptr<PageContext> page, QString phone) -> QCoro::Task<> {
+           std::shared_ptr<app::dialogs::PageContext> page, QString phone) -> QCoro::Task<> {
             co_await controller->startLogin(page, phone);
             if (guard) guard->code_->setText(QString());
         }(guard, controller, page_, phone_->text()),

@@ -25,7 +25,7 @@ const QString kTakenLocked = QStringLiteral("13800000004");
 struct ScriptedPrompt final : BindConflictPrompt {
     std::optional<SmsBindFinishDecision> answer;
     std::vector<QString> bodies;
-    QCoro::Task<std::optional<SmsBindFinishDecision>> ask(PageContext&, BindResult result) override {
+    QCoro::Task<std::optional<SmsBindFinishDecision>> ask(app::dialogs::PageContext&, BindResult result) override {
         bodies.push_back(bindConflictBody(*result));
         co_return answer;
     }

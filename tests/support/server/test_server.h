@@ -45,6 +45,11 @@ class TestServer : public QObject {
 public:
     using Handler = std::function<Response(const RecordedRequest&)>;
     using StreamHandler = std::function<QString(const StreamOpen&)>;
+    // Answers once, whenever the handler decides (a server that waits for
+    // something else before it answers); an answer after the client went is
+    // dropped.
+    using Reply = std::function<void(Response)>;
+    using DeferredHandler = std::function<void(const RecordedRequest&, Reply)>;
 
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
     // The open status of a stream nobody scripted, as a call gets 404; a
@@ -70,6 +75,7 @@ public:
     // earlier script of the same call. Unscripted calls get 404 with no body.
     void on(const QString& endpoint, const QString& method, Response response);
     void on(const QString& endpoint, const QString& method, Handler handler);
+    void onDeferred(const QString& endpoint, const QString& method, DeferredHandler handler);
 
     [[nodiscard]] std::vector<RecordedRequest> requests() const { return requests_; }
     [[nodiscard]] std::vector<RecordedRequest> requestsTo(const QString& endpoint, const QString& method) const;
@@ -135,6 +141,7 @@ private:
     std::unique_ptr<LoopbackHttpServer> http_;
     quint16 port_ = 0;
     std::map<CallKey, Handler> calls_;
+    std::map<CallKey, DeferredHandler> deferredCalls_;
     std::map<CallKey, StreamHandler> streams_;
     std::vector<RecordedRequest> requests_;
     std::vector<StreamOpen> opens_;

@@ -1,0 +1,36 @@
+#include "spectrum_editor/session/route/editor_session_scope.h"
+
+#include "platform/state/container.h"
+#include "spectrum_editor/session/conflict/mindmap_version_conflict.h"
+#include "spectrum_editor/session/lock/mindmap_lock_heartbeat.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/route/route_inputs.h"
+
+namespace editor {
+
+EditorSessionScope::EditorSessionScope(platform::state::Container& container,
+                                       const app::router::MindmapEditArguments& arguments) {
+    const auto keep = [&](const auto& provider) { kept_.push_back(container.listen(provider, [](const auto&) {})); };
+    // Held before they are set, so that no input goes at the end of the event.
+    keep(routeMindmapEditorModeProvider);
+    keep(routeSpectrumIdProvider);
+    keep(routeSpectrumProductIdProvider);
+    keep(routePublishedSpectrumVersionProvider);
+    keep(routeEditorSessionIdProvider);
+    container.read(routeMindmapEditorModeProvider.notifier())->set(arguments.mode);
+    container.read(routeSpectrumIdProvider.notifier())->set(arguments.spectrumId);
+    container.read(routeSpectrumProductIdProvider.notifier())->set(arguments.spectrumProductId);
+    container.read(routePublishedSpectrumVersionProvider.notifier())->set(arguments.spectrumVersion);
+    container.read(routeEditorSessionIdProvider.notifier())->set(arguments.editorSessionId);
+    keep(mindmapVersionConflictProvider);
+    keep(mindmapLockHeartbeatProvider);
+    kept_.push_back(container.listen(
+        editMindmapSessionScopeProvider, [](bool) {}, platform::state::ErrorCallback([](std::exception_ptr) {})));
+}
+
+// The scope last: it holds the load, which the inputs feed.
+EditorSessionScope::~EditorSessionScope() {
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) it->close();
+}
+
+}  // namespace editor
