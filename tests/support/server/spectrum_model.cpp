@@ -6,6 +6,7 @@
 #include "protocol/models/solution_flow.h"
 #include "protocol/models/errors_invites.h"
 #include "protocol/models/people.h"
+#include "protocol/models/records_fwd.h"
 #include "protocol/models/spectrum.h"
 #include "protocol/timestamp.h"
 #include "support/server/account_model.h"
@@ -196,7 +197,10 @@ struct SpectrumModel::PendingProbe {
 };
 
 SpectrumModel::SpectrumModel(AccountModel& accounts, Options options)
-    : accounts_(accounts), options_(std::move(options)), store_(options_.databasePath) {}
+    : accounts_(accounts), options_(std::move(options)), store_(options_.databasePath) {
+    // The records decode through the registry; installing twice changes nothing.
+    installRecords();
+}
 
 SpectrumModel::~SpectrumModel() = default;
 
