@@ -57,7 +57,13 @@ protected:
     }
 
     void TearDown() override {
+        // The release of an open route goes out on its own; it is let
+        // finish before the client goes.
+        const bool wasOpen = scope != nullptr;
+        const auto released = callsTo("spectrum", "releaseEditSpectrumLock");
         scope.reset();
+        if (wasOpen) QTest::qWaitFor([&] { return callsTo("spectrum", "releaseEditSpectrumLock") > released; }, 3000);
+        QTest::qWait(30);
         if (container) container->dispose();
         container.reset();
         QTest::qWait(20);
