@@ -22,6 +22,6 @@ public:
 };
 
 inline const platform::state::NotifierProvider<ProblemIdMappingNotifier> problemIdMappingProvider{
-    QStringLiteral("problemIdMappingProvider")};
+    QStringLiteral("problemIdMappingProvider"), platform::state::kAutoDispose};
 
 }  // namespace app::state

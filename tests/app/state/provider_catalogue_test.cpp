@@ -179,6 +179,11 @@ const std::set<QString> kKnownDepartures = {
     // The binding conflict's dialog, a seam that tests replace.
     QStringLiteral("unlisted name: account/sign_in/bind_conflict_dialog.cpp: bindConflictPromptProvider"),
     QStringLiteral("lifetime: app/router/route_learning_access_id_provider.h: routeLearningAccessIdProvider"),
+    // Listed under the workspace views (workspace_views), but specified with
+    // the editing session's types and declared by it (editor_session).
+    QStringLiteral("outside its owner 6: spectrum_editor/session/route/route_inputs.h: routePublishedSpectrumVersionProvider"),
+    QStringLiteral(
+        "outside its owner 6: spectrum_editor/session/route/editor_session_providers.cpp: editMindmapSessionScopeProvider"),
 };
 
 TEST(ProviderCatalogueCheckTest, EveryNamedProviderDeclaredSoFarIsListedUnderItsOwner) {

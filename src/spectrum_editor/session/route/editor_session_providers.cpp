@@ -49,8 +49,9 @@ private:
 
 const platform::state::NotifierProvider<PasteBoardNotifier> pasteBoardProvider{QStringLiteral("pasteBoardProvider"),
                                                                                kAutoDispose};
+// Unnamed in the catalogue: a display name only.
 const platform::state::NotifierProvider<WorkspaceRightPaneNotifier> workspaceRightPaneProvider{
-    QStringLiteral("workspaceRightPaneProvider")};
+    QStringLiteral("(workspace right pane)")};
 const platform::state::NotifierProvider<WorkspaceSelectedNodeNotifier> workspaceSelectedNodeProvider{
     QStringLiteral("workspaceSelectedNodeProvider")};
 const platform::state::AsyncNotifierProvider<SessionEditMindmapNotifier> editMindmapProvider{

@@ -1,5 +1,6 @@
 #include "spectrum_editor/session/route/editor_session_scope.h"
 
+#include "app/state/problem_id_mapping.h"
 #include "platform/state/container.h"
 #include "spectrum_editor/session/conflict/mindmap_version_conflict.h"
 #include "spectrum_editor/session/lock/mindmap_lock_heartbeat.h"
@@ -24,6 +25,7 @@ EditorSessionScope::EditorSessionScope(platform::state::Container& container,
     container.read(routeEditorSessionIdProvider.notifier())->set(arguments.editorSessionId);
     keep(mindmapVersionConflictProvider);
     keep(mindmapLockHeartbeatProvider);
+    keep(app::state::problemIdMappingProvider);
     kept_.push_back(container.listen(
         editMindmapSessionScopeProvider, [](bool) {}, platform::state::ErrorCallback([](std::exception_ptr) {})));
 }

@@ -10,7 +10,8 @@ const platform::state::Provider<MindmapEditorCapabilities> editorCapabilitiesPro
     }};
 
 const platform::state::Provider<QString> editorSessionIdProvider{
-    QStringLiteral("editorSessionIdProvider"),
+    // Unnamed in the catalogue: a display name only.
+    QStringLiteral("(editor session id)"),
     [](platform::state::Ref& ref) { return resolveEditorSessionId(ref.watch(routeEditorSessionIdProvider)); },
     platform::state::kAutoDispose};
 
