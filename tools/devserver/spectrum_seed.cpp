@@ -83,9 +83,8 @@ void seed(testing_support::SpectrumModel& model, const QString& mediaBase) {
 
 QByteArray controlPage(testing_support::SpectrumModel& model) {
     QString rows;
-    for (const auto& row : model.store().spectra()) {
-        const auto& spectrum = row.doc["spectrum"];
-        const QString name = QString::fromStdString(spectrum["spectrumName"].get<std::string>()).toHtmlEscaped();
+    for (const auto& row : model.store().headers()) {
+        const QString name = row.name.toHtmlEscaped();
         const auto holder = model.lockHolder(row.id);
         const QString base = QStringLiteral("/dev/spectra/%1/").arg(row.id);
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>"
@@ -132,7 +131,7 @@ void seedSpectra(testing_support::SpectrumModel& model, testing_support::TestSer
         std::fflush(stdout);
         return page(model);
     });
-    for (const auto& row : model.store().spectra()) {
+    for (const auto& row : model.store().headers()) {
         const auto id = row.id;
         const QString base = QStringLiteral("dev/spectra/%1/").arg(id);
         server.on(base + QStringLiteral("hold-ack"), QString(), [&model, id](const testing_support::RecordedRequest&) {
@@ -150,10 +149,10 @@ void seedSpectra(testing_support::SpectrumModel& model, testing_support::TestSer
     }
 
     std::printf("seeded authors: 13800000000 (balance 500), 13800000005 (balance 0, monthly free use spent)\n");
-    for (const auto& row : model.store().spectra())
-        std::printf("  spectrum %lld \"%s\" v%lld, %zu nodes, owner %s\n", static_cast<long long>(row.id),
-                    row.doc["spectrum"]["spectrumName"].get<std::string>().c_str(), static_cast<long long>(row.version),
-                    row.doc["spectrum"]["nodes"].size(),
+    for (const auto& row : model.store().headers())
+        std::printf("  spectrum %lld \"%s\" v%lld, %lld nodes, owner %s\n", static_cast<long long>(row.id),
+                    qUtf8Printable(row.name), static_cast<long long>(row.version),
+                    static_cast<long long>(row.nodeCount),
                     row.owner == QString::fromLatin1(kAuthorAuthUserId) ? "13800000000" : "13800000005");
     std::printf("  product %lld (errata: /errata/%lld)\n", static_cast<long long>(kProductId),
                 static_cast<long long>(kProductId));

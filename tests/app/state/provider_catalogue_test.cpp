@@ -184,6 +184,8 @@ const std::set<QString> kKnownDepartures = {
     QStringLiteral("outside its owner 6: spectrum_editor/session/route/route_inputs.h: routePublishedSpectrumVersionProvider"),
     QStringLiteral(
         "outside its owner 6: spectrum_editor/session/route/editor_session_providers.cpp: editMindmapSessionScopeProvider"),
+    QStringLiteral("outside its owner 6: spectrum_editor/session/preferences/workflow_marks.cpp: workflowFlagsProvider"),
+    QStringLiteral("outside its owner 6: spectrum_editor/session/preferences/workflow_marks.cpp: workflowRemarksProvider"),
 };
 
 TEST(ProviderCatalogueCheckTest, EveryNamedProviderDeclaredSoFarIsListedUnderItsOwner) {

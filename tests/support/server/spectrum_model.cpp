@@ -322,7 +322,7 @@ void SpectrumModel::touch(const RecordedRequest& request, TestServer::Reply repl
     if (caller.isEmpty()) return reply(AccountModel::notSignedIn());
     const auto spectrumId = intArg(request, "spectrumId");
     const QString session = textArg(request, "editorSessionId");
-    const auto row = store_.spectrum(spectrumId);
+    const auto row = store_.header(spectrumId);
     if (!row || row->owner != caller) return reply(notFound());
     const auto lock = store_.lock(spectrumId);
     const bool held = lock && lockIsLive(*lock) && lock->session != session;
@@ -375,7 +375,7 @@ Response SpectrumModel::ack(const RecordedRequest& request) {
 
 Response SpectrumModel::release(const RecordedRequest& request) {
     const auto spectrumId = intArg(request, "spectrumId");
-    const auto row = store_.spectrum(spectrumId);
+    const auto row = store_.header(spectrumId);
     if (!row || row->owner != callerId(request)) return notFound();
     const auto lock = store_.lock(spectrumId);
     if (!lock || lock->session != textArg(request, "editorSessionId")) return Response::json(false);
@@ -386,7 +386,7 @@ Response SpectrumModel::release(const RecordedRequest& request) {
 // --- Reading ---
 
 Response SpectrumModel::version(const RecordedRequest& request) {
-    const auto row = store_.spectrum(intArg(request, "spectrumId"));
+    const auto row = store_.header(intArg(request, "spectrumId"));
     if (!row || row->owner != callerId(request)) return notFound();
     return Response::json(row->version);
 }
@@ -405,7 +405,7 @@ Response SpectrumModel::findProduct(const RecordedRequest& request) {
 
 Response SpectrumModel::ownedContents(const RecordedRequest& request) {
     const auto spectrumId = intArg(request, "spectrumId");
-    const auto row = store_.spectrum(spectrumId);
+    const auto row = store_.header(spectrumId);
     if (!row || row->owner != callerId(request)) return notFound();
     Json answer = Json::array();
     const auto problems = request.args.find("problems");

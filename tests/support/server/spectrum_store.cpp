@@ -137,6 +137,33 @@ std::optional<SpectrumStore::SpectrumRow> SpectrumStore::spectrumByEditId(std::i
     return spectrumRow(row);
 }
 
+namespace {
+
+constexpr char kHeaderColumns[] =
+    "SELECT id, edit_id, owner, version, json_extract(doc, '$.spectrum.spectrumName'),"
+    " json_array_length(doc, '$.spectrum.nodes') FROM spectra";
+
+SpectrumStore::Header headerRow(const Statement& row) {
+    return {.id = row.integer(0), .editId = row.integer(1), .owner = row.text(2), .version = row.integer(3),
+            .name = row.text(4), .nodeCount = row.integer(5)};
+}
+
+}  // namespace
+
+std::optional<SpectrumStore::Header> SpectrumStore::header(std::int64_t id) const {
+    Statement row(db_, (std::string(kHeaderColumns) + " WHERE id = ?").c_str());
+    row.bind(1, id);
+    if (!row.step()) return std::nullopt;
+    return headerRow(row);
+}
+
+std::vector<SpectrumStore::Header> SpectrumStore::headers() const {
+    Statement rows(db_, (std::string(kHeaderColumns) + " ORDER BY id").c_str());
+    std::vector<Header> all;
+    while (rows.step()) all.push_back(headerRow(rows));
+    return all;
+}
+
 std::vector<SpectrumStore::SpectrumRow> SpectrumStore::spectra() const {
     Statement rows(db_, "SELECT id, edit_id, owner, version, doc FROM spectra ORDER BY id");
     std::vector<SpectrumRow> all;

@@ -47,6 +47,18 @@ public:
     [[nodiscard]] bool isEmpty() const;
 
     [[nodiscard]] std::optional<SpectrumRow> spectrum(std::int64_t id) const;
+    // The row without its document (which can be tens of megabytes): for
+    // the calls that need only the owner and the version.
+    struct Header {
+        std::int64_t id = 0;
+        std::int64_t editId = 0;
+        QString owner;
+        std::int64_t version = 0;
+        QString name;
+        std::int64_t nodeCount = 0;
+    };
+    [[nodiscard]] std::optional<Header> header(std::int64_t id) const;
+    [[nodiscard]] std::vector<Header> headers() const;
     [[nodiscard]] std::optional<SpectrumRow> spectrumByEditId(std::int64_t editId) const;
     [[nodiscard]] std::vector<SpectrumRow> spectra() const;
     void putSpectrum(const SpectrumRow& row);
