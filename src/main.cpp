@@ -7,6 +7,7 @@
 #include "app/media/media_base_url.h"
 #include "app/root/root_scope.h"
 #include "app/startup/lorvan_application.h"
+#include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
 #include "community/install_community.h"
 #include "content/format/media_references.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
     account::sign_in::installSignInScreens();
     account::pages::installAccountPages();
     community::installCommunityViews();
+    // An open editor saves its unsaved edits and releases its lock before the window closes.
+    app::startup::installQuitGuards();
     // The editing session's save check validates flows through this model.
     solution_flow::model::registerSolutionFlowModel();
     // What the stored-format readers swallow on purpose still reaches the log.

@@ -62,7 +62,7 @@ protected:
         const bool wasOpen = scope != nullptr;
         const auto released = callsTo("spectrum", "releaseEditSpectrumLock");
         scope.reset();
-        if (wasOpen) QTest::qWaitFor([&] { return callsTo("spectrum", "releaseEditSpectrumLock") > released; }, 3000);
+        if (wasOpen) (void)QTest::qWaitFor([&] { return callsTo("spectrum", "releaseEditSpectrumLock") > released; }, 3000);
         QTest::qWait(30);
         if (container) container->dispose();
         container.reset();

@@ -1,6 +1,9 @@
 #include "session_io_fixture.h"
 
 #include "account/pages/fake_page_context.h"
+#include "app/startup/quit_guards.h"
+#include "platform/async/clock.h"
+#include "platform/async/completion.h"
 #include "app/state/problem_id_mapping.h"
 #include "spectrum_editor/session/conflict/version_conflict_resolver.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
@@ -253,6 +256,51 @@ TEST_F(SessionSaveSyncTest, TheThreeConflictChoicesLeaveTheirCacheFiles) {
         scope.reset();
         QTest::qWait(50);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionSaveSyncTest, QuittingSavesTheUnsavedEditsAndReleasesTheLock) {
+    open();
+    (void)editThroughTheNotifier();
+    testing_support::awaitTask(app::startup::runQuitGuards());
+    const auto cached = platform::json::parse(cacheBytes());
+    EXPECT_EQ(cached["editSpectrum"]["spectrum"]["nodes"].size(), 148u);
+    EXPECT_FALSE(notifier()->currentState()->hasUnsavedChanges());
+    EXPECT_EQ(callsTo("spectrum", "releaseEditSpectrumLock"), 1u);
+    EXPECT_FALSE(model->lockHolder(kSpectrumId));
+}
+
+TEST(QuitGuardsTest, AGuardThatNeverEndsIsLeftBehindAfterFiveSecondsOnTheClock) {
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride useClock(clock);
+    platform::async::Completion never;
+    int finished = 0;
+    const int hanging = app::startup::addQuitGuard([&]() -> QCoro::Task<> { co_await never.wait(); });
+    const int quick = app::startup::addQuitGuard([&]() -> QCoro::Task<> {
+        ++finished;
+        co_return;
+    });
+    auto run = app::startup::runQuitGuards();
+    bool done = false;
+    // Kept as an object: the coroutine reads its captures through it.
+    const auto watcher = [&]() -> QCoro::Task<> {
+        co_await std::move(run);
+        done = true;
+    };
+    auto watch = watcher();
+    clock.advance(std::chrono::milliseconds(4999));
+    EXPECT_FALSE(done);
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 1000));
+    EXPECT_EQ(finished, 1);
+    app::startup::removeQuitGuard(hanging);
+    app::startup::removeQuitGuard(quick);
+    // The guard left behind ends on its own.
+    never.complete();
+    QTest::qWait(20);
 }
 
 }  // namespace

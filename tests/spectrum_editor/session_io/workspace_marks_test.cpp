@@ -69,6 +69,7 @@ TEST_F(WorkspaceMarksTest, AStoredLayoutWinsOverOneSetBeforeTheReadEnded) {
                                                                         QStringLiteral("single")));
     awaitTask(awaitTask(app::preferences::appPreferences())->setString(QStringLiteral("workspace_split_ratios_v1"),
                                                                         QStringLiteral("[1,2]")));
+    ASSERT_EQ(stored(QStringLiteral("workspace_split_ratios_v1")), QStringLiteral("[1,2]"));
     auto keep = container.listen(editor::workspaceLayoutProvider, [](const auto&) {});
     EXPECT_EQ(container.read(editor::workspaceLayoutProvider).layout, editor::WorkspaceLayout::dual);
     QTest::qWait(20);

@@ -1,6 +1,7 @@
 #include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
 
 #include "app/preferences/app_preferences.h"
+#include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
 
 namespace editor {
@@ -9,7 +10,12 @@ const platform::state::NotifierProvider<WorkspaceLayoutNotifier> workspaceLayout
     QStringLiteral("workspaceLayoutProvider")};
 
 WorkspaceLayoutState WorkspaceLayoutNotifier::build() {
-    platform::async::startDetached(readPrefs(), QStringLiteral("WorkspaceLayoutNotifier.readPrefs"));
+    // After the build: the read may end at once, and a build cannot be set.
+    platform::async::scheduleMicrotask([weak = weak_from_this()] {
+        if (const auto self = weak.lock())
+            platform::async::startDetached(static_cast<WorkspaceLayoutNotifier&>(*self).readPrefs(),
+                                           QStringLiteral("WorkspaceLayoutNotifier.readPrefs"));
+    });
     return {};
 }
 

@@ -14,7 +14,8 @@ namespace editor {
 // The editing session of one open editor route. The workspace page makes
 // it from the route's arguments: it sets the route inputs and keeps the
 // session's providers alive; destroying it closes the route, which disposes
-// the load and so releases the edit lock.
+// the load and so releases the edit lock. While it lives, quitting the
+// program first saves what is unsaved and releases the lock.
 class EditorSessionScope {
 public:
     EditorSessionScope(platform::state::Container& container, const app::router::MindmapEditArguments& arguments);
@@ -24,6 +25,7 @@ public:
 
 private:
     std::vector<platform::state::Subscription> kept_;
+    int quitGuard_ = 0;
 };
 
 }  // namespace editor
