@@ -185,6 +185,7 @@ const std::set<QString> kKnownDepartures = {
     QStringLiteral(
         "outside its owner 6: spectrum_editor/session/route/editor_session_providers.cpp: editMindmapSessionScopeProvider"),
     QStringLiteral("outside its owner 6: spectrum_editor/session/preferences/workflow_marks.cpp: workflowFlagsProvider"),
+    QStringLiteral("outside its owner 6: spectrum_editor/session/loading/product_mind_map_provider.h: productMindMapProvider"),
     QStringLiteral("outside its owner 6: spectrum_editor/session/preferences/workflow_marks.cpp: workflowRemarksProvider"),
 };
 

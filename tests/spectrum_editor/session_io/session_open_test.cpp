@@ -1,6 +1,8 @@
 #include "session_io_fixture.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/completion.h"
+#include "spectrum_editor/session/services/session_interfaces.h"
 #include "spectrum_editor/session/conflict/mindmap_version_conflict.h"
 #include "spectrum_editor/session/lock/mindmap_lock_heartbeat.h"
 #include "spectrum_editor/session/server/session_calls.h"
@@ -221,6 +223,61 @@ TEST_F(SessionLockTest, AReleaseAnsweredFalseIsLoggedWithTheShortenedSessionId) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("[mindmap-lock] release")); }));
     EXPECT_EQ(log.linesStartingWith(QStringLiteral("[mindmap-lock] ")),
               QStringList{QStringLiteral("[mindmap-lock] release returned false spectrumId=1001 sessionId=5b1c7a0e-2f0d-4c...")});
+}
+
+}  // namespace
+
+namespace {
+
+// A pending-media service whose upload run is held open or fails for balance.
+class ScriptedPendingMedia final : public editor::PendingMediaService {
+public:
+    QCoro::Task<> restore(std::int64_t spectrumId) override {
+        restored.push_back(spectrumId);
+        co_return;
+    }
+    QCoro::Task<> uploadReady() override {
+        ++uploads;
+        if (failsForBalance)
+            throw std::runtime_error("媒体上传余额不足（需 3 积分）");
+        co_await held.wait();
+    }
+    void setProblemIdMapping(const app::state::ProblemIdMapping&) override {}
+    int markReadyAfterSync(const std::vector<std::pair<QString, QString>>&, const std::vector<QString>&) override {
+        return 0;
+    }
+
+    std::vector<std::int64_t> restored;
+    int uploads = 0;
+    bool failsForBalance = false;
+    platform::async::Completion held;
+};
+
+class SessionPendingMediaTest : public SessionIoTest {
+protected:
+    void TearDown() override {
+        media->held.complete();
+        editor::registerPendingMediaService(nullptr);
+        SessionIoTest::TearDown();
+    }
+    std::shared_ptr<ScriptedPendingMedia> media = std::make_shared<ScriptedPendingMedia>();
+};
+
+TEST_F(SessionPendingMediaTest, AnUploadRunHeldOpenOrFailingForBalanceLeavesTheSpectrumOpen) {
+    editor::registerPendingMediaService(media);
+    open();
+    const auto state = awaitState();
+    EXPECT_EQ(state.snapshot().nodes().size(), 147u);
+    EXPECT_EQ(media->restored, std::vector<std::int64_t>{kSpectrumId});
+    EXPECT_EQ(media->uploads, 1);
+
+    scope.reset();
+    QTest::qWait(50);
+    media->failsForBalance = true;
+    testing_support::CapturedLog log;
+    open();
+    EXPECT_NO_THROW((void)awaitState());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(QStringLiteral("EditMindmapNotifier.uploadReadyPendingMedia")); }));
 }
 
 }  // namespace

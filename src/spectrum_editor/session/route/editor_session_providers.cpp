@@ -1,6 +1,9 @@
 #include "spectrum_editor/session/route/editor_session_providers.h"
 
+#include "app/dialogs/report_error.h"
+#include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
+#include "spectrum_editor/session/services/session_interfaces.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/state/initial_state.h"
 #include "spectrum_editor/session/state/visible_nodes.h"
@@ -96,12 +99,31 @@ QCoro::Task<EditMindmapState> SessionEditMindmapNotifier::startFromLoad(IdMap pr
     const LoadedEditSpectrum loaded = co_await ref().watch(editMindmapInitProvider.future());
     if (!loaded.record || !loaded.record->spectrum())
         throw platform::StateError(QStringLiteral("The loaded EditSpectrum has no spectrum."));
-    // The pending-media restore comes with the pending media; without it
-    // the spectrum has none.
-    co_return buildInitialEditMindmapState({.loaded = loaded.record,
-                                            .remoteBaseline = loaded.remoteBaseline,
-                                            .pendingNodeIds = IdSet::of(loaded.pendingNodeIds),
-                                            .previousDetachedParentIds = std::move(previousDetachedParentIds)});
+    auto first = buildInitialEditMindmapState({.loaded = loaded.record,
+                                               .remoteBaseline = loaded.remoteBaseline,
+                                               .pendingNodeIds = IdSet::of(loaded.pendingNodeIds),
+                                               .previousDetachedParentIds = std::move(previousDetachedParentIds)});
+    // The load waits for the pending media's restore only: the uploads that
+    // follow may wait for a balance or a large video, and the spectrum opens
+    // meanwhile. Without a pending-media service there is none.
+    auto* media = pendingMediaService();
+    const auto spectrumId = loaded.record->spectrum()->id();
+    if (media && spectrumId && isMounted()) {
+        co_await media->restore(*spectrumId);
+        if (isMounted()) platform::async::startDetached(uploadPendingMedia(), QStringLiteral("uploadReadyPendingMedia"));
+    }
+    co_return first;
+}
+
+QCoro::Task<> SessionEditMindmapNotifier::uploadPendingMedia() {
+    auto* media = pendingMediaService();
+    if (!media) co_return;
+    try {
+        co_await media->uploadReady();
+    } catch (...) {
+        // A balance error shows its message; the records stay ready.
+        app::dialogs::reportError(std::current_exception(), QStringLiteral("EditMindmapNotifier.uploadReadyPendingMedia"));
+    }
 }
 
 bool EditMindmapSessionScopeNotifier::build() {

@@ -63,6 +63,7 @@ public:
 
 private:
     QCoro::Task<EditMindmapState> startFromLoad(IdMap previousDetachedParentIds);
+    static QCoro::Task<> uploadPendingMedia();
 };
 
 extern const platform::state::AsyncNotifierProvider<SessionEditMindmapNotifier> editMindmapProvider;
