@@ -56,7 +56,11 @@ public:
         clock_.start();
         timer_.start();
     }
-    [[nodiscard]] qint64 longestMs() const { return longest_; }
+    // The gap a blocking step left is seen at the next tick.
+    [[nodiscard]] qint64 longestMs() {
+        QCoreApplication::processEvents();
+        return std::max(longest_, clock_.elapsed());
+    }
 
 private:
     QTimer timer_;
