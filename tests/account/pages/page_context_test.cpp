@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         for (auto* route : host->modalRoutes()) route->close();
-        QTest::qWaitFor([&] { return host->modalCount() == 0; });
+        (void)QTest::qWaitFor([&] { return host->modalCount() == 0; });
         // The openers finish after their routes have gone.
         QTest::qWait(50);
     }

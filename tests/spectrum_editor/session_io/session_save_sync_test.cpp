@@ -117,6 +117,26 @@ TEST_F(SessionSaveSyncTest, EditSaveSyncCloseAndReopen) {
     EXPECT_TRUE(awaitState().isSynced());
 }
 
+TEST_F(SessionSaveSyncTest, TwoSavesAndALifecycleSaveStartedTogetherLeaveOneWholeFileOfTheLastDraft) {
+    open();
+    (void)editThroughTheNotifier();
+    // A second press is refused while the first waits (the busy flag); one
+    // that comes after it ended saves again. Either way the writes queue.
+    auto first = service()->runSaveCommand(page);
+    auto second = service()->runSaveCommand(page);
+    auto lifecycle = service()->silentSaveLocalIfDirty();
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    awaitTask(std::move(lifecycle));
+    EXPECT_GE(page->toasts.count(QStringLiteral("已保存到本地")), 1);
+    EXPECT_EQ(QDir(editor::MindmapLocalCacheStore::directory()).entryList(QDir::Files),
+              QStringList{QStringLiteral("spectrum_1001.json")});
+    const auto entry = awaitTask(editor::MindmapLocalCacheStore().read(kSpectrumId));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->editSpectrum->spectrum()->nodes().size(), 148u);
+    EXPECT_FALSE(notifier()->currentState()->hasUnsavedChanges());
+}
+
 TEST_F(SessionSaveSyncTest, NothingToSyncAndAStaleVersionAreRefusedWithTheirTexts) {
     open();
     (void)awaitState();
