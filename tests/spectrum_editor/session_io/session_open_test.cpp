@@ -7,7 +7,9 @@
 #include "spectrum_editor/session/lock/mindmap_lock_heartbeat.h"
 #include "spectrum_editor/session/server/session_calls.h"
 #include "support/server/captured_log.h"
+#include "support/records/server_exception_response.h"
 #include "support/server/record_responses.h"
+#include "spectrum_editor/session/lock/edit_lock_session.h"
 
 #include <QDir>
 
@@ -193,6 +195,38 @@ TEST_F(SessionLockTest, AnsweredProbesKeepTheLockAndAnUnansweredOneTakesItAway) 
     // A conflict does not stop the heartbeat.
     advance(std::chrono::seconds(60));
     ASSERT_TRUE(QTest::qWaitFor([&] { return callsTo("spectrum", "touchEditSpectrumLock") == 5; }));
+}
+
+TEST_F(SessionLockTest, AnAnswerOlderThanTheNewestTickIsDropped) {
+    // The client ends any call after 20 s, so a touch can outlast the next
+    // tick only with a shorter interval: ticks every 10 s here.
+    std::vector<MindmapLockHeartbeatState> states;
+    editor::EditLockSession lock(*client, kSpectrumId, kSessionId, [&](MindmapLockHeartbeatState s) { states.push_back(s); },
+                                 [] { return true; }, std::chrono::seconds(10));
+    testing_support::TestServer::Reply slow;
+    int touches = 0;
+    server.onDeferred(QStringLiteral("spectrum"), QStringLiteral("touchEditSpectrumLock"),
+                      [&](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          if (++touches == 1) {
+                              slow = std::move(reply);
+                              return;
+                          }
+                          reply(testing_support::Response::json(true));
+                      });
+    lock.start();
+    advance(std::chrono::seconds(10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return touches == 1; }));
+    advance(std::chrono::seconds(10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !states.empty() && states.back() == MindmapLockHeartbeatState::healthy; }));
+    // The first touch answers last, with a conflict: it decides nothing.
+    slow(testing_support::serverExceptionResponse(400, QStringLiteral("编辑锁不匹配"),
+                                                  protocol::models::ErrorType::InvalidOperationError));
+    QTest::qWait(100);
+    EXPECT_EQ(states, (std::vector<MindmapLockHeartbeatState>{MindmapLockHeartbeatState::checking,
+                                                               MindmapLockHeartbeatState::checking,
+                                                               MindmapLockHeartbeatState::healthy}));
+    lock.dispose();
+    (void)QTest::qWaitFor([&] { return callsTo("spectrum", "releaseEditSpectrumLock") == 1; });
 }
 
 TEST_F(SessionLockTest, ProbesAreAnsweredWithTheTrimmedIdAndOthersAreIgnored) {

@@ -52,8 +52,8 @@ QCoro::Task<> ackLockProbe(app::server::ServerClient& client, std::int64_t spect
 }  // namespace
 
 EditLockSession::EditLockSession(app::server::ServerClient& client, std::int64_t spectrumId, QString editorSessionId,
-                                 Publish publish, IsMounted isMounted)
-    : shared_(std::make_shared<Shared>()), spectrumId_(spectrumId), editorSessionId_(editorSessionId) {
+                                 Publish publish, IsMounted isMounted, std::chrono::milliseconds interval)
+    : shared_(std::make_shared<Shared>()), spectrumId_(spectrumId), editorSessionId_(editorSessionId), interval_(interval) {
     shared_->client = &client;
     shared_->spectrumId = spectrumId;
     shared_->editorSessionId = std::move(editorSessionId);
@@ -65,7 +65,7 @@ EditLockSession::~EditLockSession() { dispose(); }
 
 void EditLockSession::start() {
     timer_ = std::make_unique<platform::async::PeriodicTimer>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(kHeartbeatInterval),
+        interval_,
         [this] { platform::async::startDetached(tick(shared_), QStringLiteral("EditLockSession.tick")); });
     timer_->start();
     shared_->probes.emplace(calls::subscribeEditLockProbe(*shared_->client, shared_->editorSessionId));

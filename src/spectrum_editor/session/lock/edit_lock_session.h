@@ -35,7 +35,8 @@ public:
     using IsMounted = std::function<bool()>;
 
     EditLockSession(app::server::ServerClient& client, std::int64_t spectrumId, QString editorSessionId,
-                    Publish publish, IsMounted isMounted);
+                    Publish publish, IsMounted isMounted,
+                    std::chrono::milliseconds interval = kHeartbeatInterval);
     ~EditLockSession();
     EditLockSession(const EditLockSession&) = delete;
     EditLockSession& operator=(const EditLockSession&) = delete;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<platform::async::PeriodicTimer> timer_;
     std::int64_t spectrumId_;
     QString editorSessionId_;
+    std::chrono::milliseconds interval_;
 };
 
 // spectrum.releaseEditSpectrumLock; a false answer and a failure are only
