@@ -6,6 +6,7 @@
 #include "platform/async/completion.h"
 #include "app/state/problem_id_mapping.h"
 #include "spectrum_editor/session/conflict/version_conflict_resolver.h"
+#include "spectrum_editor/session/route/rollback_provider.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
 #include "spectrum_editor/session/services/session_interfaces.h"
 
@@ -135,6 +136,22 @@ TEST_F(SessionSaveSyncTest, TwoSavesAndALifecycleSaveStartedTogetherLeaveOneWhol
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->editSpectrum->spectrum()->nodes().size(), 148u);
     EXPECT_FALSE(notifier()->currentState()->hasUnsavedChanges());
+}
+
+TEST_F(SessionSaveSyncTest, TheRollbackViewKeepsItsSwitchesAcrossEdits) {
+    open();
+    auto keep = container->listen(editor::rollbackProvider, [](const auto&) {});
+    (void)awaitState();
+    auto rollback = container->read(editor::rollbackProvider);
+    EXPECT_TRUE(rollback.offersRollbackButton());
+    EXPECT_FALSE(rollback.isRollbackMode);
+    (void)editThroughTheNotifier();
+    container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+    // An edit rebuilds the view; the switch stays.
+    notifier()->upsertNode(awaitState().snapshot().nodes()[1]->copyWith({.title = QStringLiteral("再改")}), std::nullopt);
+    rollback = container->read(editor::rollbackProvider);
+    EXPECT_TRUE(rollback.isRollbackMode);
+    EXPECT_FALSE(rollback.highlights.empty());
 }
 
 TEST_F(SessionSaveSyncTest, NothingToSyncAndAStaleVersionAreRefusedWithTheirTexts) {
