@@ -29,10 +29,7 @@ protected:
         seed.setBalance(kAuthor, 500, 0);
     }
     void TearDown() override {
-        scope.reset();
-        if (container) container->dispose();
-        container.reset();
-        QTest::qWait(100);
+        closeRoute();
         client.reset();
         stopServer();
         platform::storage::AppDirectories::setRootForTesting({});
@@ -69,6 +66,14 @@ protected:
         if (!server->waitForFinished(10000)) server->kill();
         server.reset();
     }
+    // The release goes out on its own when the route closes; it is given
+    // time to end before the client goes (the child records no calls to wait for).
+    void closeRoute() {
+        scope.reset();
+        QTest::qWait(1500);
+        if (container) container->dispose();
+        container.reset();
+    }
     void open() {
         scope = std::make_unique<editor::EditorSessionScope>(
             *container, app::router::MindmapEditArguments{.spectrumId = kSpectrumId, .editorSessionId = kSessionId});
@@ -94,10 +99,7 @@ TEST_F(DevserverRoundTripTest, EditSaveSyncCloseRestartTheServerAndReopen) {
     awaitTask(service->sync(false, page));
     EXPECT_EQ(page->toasts.last(), QStringLiteral("同步成功"));
     EXPECT_EQ(notifier->currentState()->spectrum()->spectrumVersion(), 4);
-    scope.reset();
-    QTest::qWait(300);
-    container->dispose();
-    container.reset();
+    closeRoute();
     client.reset();
 
     stopServer();
