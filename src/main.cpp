@@ -1,4 +1,5 @@
 #include "app/startup/lorvan_application.h"
+#include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"

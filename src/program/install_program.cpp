@@ -8,6 +8,7 @@
 #include "app/media/media_base_url.h"
 #include "app/root/root_scope.h"
 #include "app/startup/lorvan_application.h"
+#include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
 #include "community/install_community.h"
 #include "content/format/media_references.h"
@@ -60,6 +61,8 @@ void installProgram() {
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
     community::installCommunityViews();
+    // An open editor saves its unsaved edits and releases its lock before the window closes.
+    app::startup::installQuitGuards();
     installCrossLibraryHandlers();
 }
 

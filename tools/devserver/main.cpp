@@ -6,11 +6,15 @@
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
+#include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 #include "help_video_clip.h"
+#include "spectrum_seed.h"
 #include "wechat_qr_model.h"
 
-#include <QCoreApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <vector>
@@ -66,6 +70,9 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
         {"13800000004", "Locked-2026!", "dev-locked-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3305",
          "6ba7b818-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b819-9dad-41d1-80b4-00c04fd430c8",
          "旧账号乙", nullptr, "bound to another account, 绑定并登录 disabled (policyRejected)"},
+        {"13800000005", "Zhou-2026!", "dev-author2-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3306",
+         "6ba7b81a-9dad-41d1-80b4-00c04fd430c8", "6ba7b81b-9dad-41d1-80b4-00c04fd430c8", nullptr,
+         "周老师", nullptr, "second author (balance 0, monthly free use spent)"},
     };
     std::printf("seeded accounts (sign in by SMS; the code is printed below when asked for):\n");
     for (const auto& seed : seeds) {
@@ -149,7 +156,18 @@ void seedHelpTopics(testing_support::HelpTopicModel& topics, testing_support::Te
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // A GUI application without a window: the images it serves are painted.
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication application(argc, argv);
+    QCommandLineParser options;
+    options.addHelpOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Keeps the spectra in <folder>/spectra.sqlite (in memory without it)."),
+                                     QStringLiteral("folder"));
+    const QCommandLineOption reset(QStringLiteral("reset"), QStringLiteral("Starts the data folder over from the seed."));
+    options.addOption(dataDir);
+    options.addOption(reset);
+    options.process(application);
     testing_support::TestServer server;
     if (!server.listen()) {
         std::fprintf(stderr, "devserver: cannot bind a loopback port\n");
@@ -197,7 +215,20 @@ int main(int argc, char** argv) {
         server.on(call.left(split), call.mid(split + 1), Response::endless(QByteArray(256 * 1024, ' ')));
         std::printf("%s answers with an endless body\n", qUtf8Printable(call));
     }
+    testing_support::SpectrumModel::Options spectrumOptions;
+    if (options.isSet(dataDir)) {
+        const QString folder = options.value(dataDir);
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "devserver: cannot create the data folder %s\n", qUtf8Printable(folder));
+            return 1;
+        }
+        spectrumOptions.databasePath = QDir(folder).filePath(QStringLiteral("spectra.sqlite"));
+        std::printf("spectra kept in %s\n", qUtf8Printable(spectrumOptions.databasePath));
+    }
+    testing_support::SpectrumModel spectra(accounts, spectrumOptions);
+    spectra.install(server);
+    seedSpectra(spectra, server, options.isSet(reset));
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
-    return QCoreApplication::exec();
+    return QGuiApplication::exec();
 }

@@ -1,6 +1,6 @@
 #include "account/pages/account_deletion.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/caller_message.h"
 #include "account/pages/renew_app_session.h"
 #include "app/root/app_key_provider.h"
@@ -12,8 +12,8 @@
 
 namespace account::pages {
 
-QCoro::Task<> deleteAccountConfirmed(platform::state::Container& container, std::shared_ptr<PageContext> page,
-                                     std::shared_ptr<PageContext> dialog) {
+QCoro::Task<> deleteAccountConfirmed(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> page,
+                                     std::shared_ptr<app::dialogs::PageContext> dialog) {
     // Read before anything is awaited: the container is replaced at the end.
     auto* client = container.read(app::state::clientProvider);
     const auto appKey = container.read(app::root::appKeyProvider.notifier());

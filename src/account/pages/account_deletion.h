@@ -8,7 +8,7 @@ namespace platform::state {
 class Container;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -20,7 +20,7 @@ namespace account::pages {
 // application's state. A refusal shows the server's message, any other
 // failure "操作失败，请稍后重试"; the account and the session stay as they
 // were when the failure happened.
-QCoro::Task<> deleteAccountConfirmed(platform::state::Container& container, std::shared_ptr<PageContext> page,
-                                     std::shared_ptr<PageContext> dialog);
+QCoro::Task<> deleteAccountConfirmed(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> page,
+                                     std::shared_ptr<app::dialogs::PageContext> dialog);
 
 }  // namespace account::pages

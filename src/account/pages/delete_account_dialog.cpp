@@ -1,6 +1,6 @@
 #include "account/pages/delete_account_dialog.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/account_deletion.h"
 #include "account/pages/long_press_button.h"
 #include "app/dialogs/show_app_dialog.h"
@@ -12,7 +12,7 @@
 namespace account::pages {
 
 QCoro::Task<> showDeleteAccountDialog(QWidget* context, platform::state::Container& container) {
-    auto page = std::make_shared<WidgetPageContext>(context);
+    auto page = std::make_shared<app::dialogs::WidgetPageContext>(context);
     co_await app::dialogs::showAppDialog(
         [&container, page] {
             auto* dialog = new platform::ui::Dialog(
@@ -32,7 +32,7 @@ QCoro::Task<> showDeleteAccountDialog(QWidget* context, platform::state::Contain
             });
             QObject::connect(confirm, &LongPressButton::longPressed, dialog, [&container, page, dialog] {
                 platform::async::startDetached(
-                    deleteAccountConfirmed(container, page, std::make_shared<WidgetPageContext>(dialog)),
+                    deleteAccountConfirmed(container, page, std::make_shared<app::dialogs::WidgetPageContext>(dialog)),
                     QStringLiteral("deleteAccountConfirmed"));
             });
             dialog->addAction(confirm);

@@ -1,6 +1,6 @@
 #include "account/pages/me_page.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/me_page_dialogs.h"
 #include "account/pages/open_teacher_identity.h"
 #include "account/user_state.h"
@@ -39,7 +39,7 @@ void detach(QCoro::Task<> task, const char* label) {
 
 }  // namespace
 
-MePage::MePage(platform::state::Container& container, std::shared_ptr<PageContext> toastContext, QWidget* parent)
+MePage::MePage(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> toastContext, QWidget* parent)
     : Themed<QWidget>(parent), container_(container), toastContext_(std::move(toastContext)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +87,7 @@ QCoro::Task<> MePage::loadInviteStatus() {
 }
 
 void MePage::closeSheetAndPush(const QString& path) {
-    WidgetPageContext sheet(this);
+    app::dialogs::WidgetPageContext sheet(this);
     sheet.pop();
     toastContext_->push(path);
 }
@@ -214,7 +214,7 @@ void MePage::rebuild() {
              [this] { detach(showLegalStatementDialog(this), "showLegalStatementDialog"); });
     addEntry(legal, QStringLiteral("description"), QStringLiteral("用户协议与隐私政策"), QStringLiteral("服务条款与隐私说明"),
              [this, config] {
-                 detach(showMeAgreementDialog(this, config, std::make_shared<WidgetPageContext>(this)),
+                 detach(showMeAgreementDialog(this, config, std::make_shared<app::dialogs::WidgetPageContext>(this)),
                         "showAgreementDialog");
              });
     addEntry(legal, QStringLiteral("child_care"), QStringLiteral("儿童个人信息保护专章"),
@@ -253,7 +253,7 @@ void MePage::rebuild() {
 }
 
 QCoro::Task<> showMePage(QWidget* caller, platform::state::Container& container) {
-    auto toastContext = std::make_shared<WidgetPageContext>(caller);
+    auto toastContext = std::make_shared<app::dialogs::WidgetPageContext>(caller);
     co_await platform::ui::showSheet(
         caller, platform::ui::SheetSide::left,
         [&container, toastContext] { return new MePage(container, toastContext); }, 360);

@@ -19,7 +19,7 @@ namespace platform::ui {
 class ListTile;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -31,7 +31,7 @@ class MePage : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
 public:
-    MePage(platform::state::Container& container, std::shared_ptr<PageContext> toastContext, QWidget* parent = nullptr);
+    MePage(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> toastContext, QWidget* parent = nullptr);
 
     // The entry titled `title`, or null when the page does not show it.
     [[nodiscard]] platform::ui::ListTile* entry(const QString& title) const;
@@ -45,7 +45,7 @@ private:
     void closeSheetAndPush(const QString& path);
 
     platform::state::Container& container_;
-    std::shared_ptr<PageContext> toastContext_;
+    std::shared_ptr<app::dialogs::PageContext> toastContext_;
     platform::state::ProviderWatcher* watcher_ = nullptr;
     QWidget* content_ = nullptr;
     bool isAuthor_ = false;

@@ -1,7 +1,7 @@
 #include "account/pages/me_page_dialogs.h"
 
 #include "account/agreement_text.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/legal_statement.h"
 #include "account/pages/privacy_policy_browser.h"
 #include "account/pages/sign_out_from_me_page.h"
@@ -86,7 +86,7 @@ QCoro::Task<> showChildrenPrivacySectionDialog(QWidget* context, app::config::Ap
                                    loadChildrenPrivacySectionText(config), {});
 }
 
-QCoro::Task<> showMeAgreementDialog(QWidget* context, app::config::AppConfig config, std::shared_ptr<PageContext> page) {
+QCoro::Task<> showMeAgreementDialog(QWidget* context, app::config::AppConfig config, std::shared_ptr<app::dialogs::PageContext> page) {
     // Whether to offer the browser is decided as the dialog opens.
     const bool offerBrowser = resolvePrivacyPolicyUrl(config).has_value();
     co_await showLoadingTextDialog(
@@ -132,7 +132,7 @@ QCoro::Task<> showSignOutDialog(QWidget* context, platform::state::Container& co
             confirm->setLeadingIcon(QStringLiteral("logout"));
             QObject::connect(confirm, &QAbstractButton::clicked, dialog, [&container, dialog] {
                 platform::async::startDetached(
-                    signOutFromMePage(container, std::make_shared<WidgetPageContext>(dialog)),
+                    signOutFromMePage(container, std::make_shared<app::dialogs::WidgetPageContext>(dialog)),
                     QStringLiteral("signOutFromMePage"));
             });
             dialog->addAction(confirm);

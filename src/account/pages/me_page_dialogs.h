@@ -12,7 +12,7 @@ namespace platform::state {
 class Container;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -23,7 +23,7 @@ QCoro::Task<> showAboutUsDialog(QWidget* context);
 QCoro::Task<> showChildrenPrivacySectionDialog(QWidget* context, app::config::AppConfig config);
 // With a privacy policy address, "在浏览器打开隐私政策独立页" first: opened,
 // the dialog closes; not opened, the page says "无法打开链接".
-QCoro::Task<> showMeAgreementDialog(QWidget* context, app::config::AppConfig config, std::shared_ptr<PageContext> page);
+QCoro::Task<> showMeAgreementDialog(QWidget* context, app::config::AppConfig config, std::shared_ptr<app::dialogs::PageContext> page);
 QCoro::Task<> showLegalStatementDialog(QWidget* context);
 QCoro::Task<> showSignOutDialog(QWidget* context, platform::state::Container& container);
 

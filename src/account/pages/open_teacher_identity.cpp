@@ -1,6 +1,6 @@
 #include "account/pages/open_teacher_identity.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/caller_message.h"
 #include "account/pages/first_use_manifesto_schedule.h"
 #include "account/pages/user_type_providers.h"
@@ -15,8 +15,8 @@
 
 namespace account::pages {
 
-QCoro::Task<> addTeacherIdentity(std::shared_ptr<PageContext> sheet, platform::state::Container& container,
-                                 std::shared_ptr<PageContext> toastContext, int popCount) {
+QCoro::Task<> addTeacherIdentity(std::shared_ptr<app::dialogs::PageContext> sheet, platform::state::Container& container,
+                                 std::shared_ptr<app::dialogs::PageContext> toastContext, int popCount) {
     if (!sheet->isShown()) co_return;
     for (int i = 0; i < popCount; ++i) {
         if (!sheet->pop()) break;
@@ -42,7 +42,7 @@ QCoro::Task<> addTeacherIdentity(std::shared_ptr<PageContext> sheet, platform::s
 }
 
 QCoro::Task<> openTeacherIdentity(QWidget* context, platform::state::Container& container,
-                                  std::shared_ptr<PageContext> toastContext, int popCount) {
+                                  std::shared_ptr<app::dialogs::PageContext> toastContext, int popCount) {
     const QPointer<QWidget> guarded(context);
     const QVariant answer = co_await app::dialogs::showAppDialog(
         [] {
@@ -57,7 +57,7 @@ QCoro::Task<> openTeacherIdentity(QWidget* context, platform::state::Container& 
         context);
     if (!answer.toBool()) co_return;
     platform::async::startDetached(
-        addTeacherIdentity(std::make_shared<WidgetPageContext>(guarded.data()), container, std::move(toastContext), popCount),
+        addTeacherIdentity(std::make_shared<app::dialogs::WidgetPageContext>(guarded.data()), container, std::move(toastContext), popCount),
         QStringLiteral("openTeacherIdentity"));
 }
 

@@ -10,7 +10,7 @@ namespace platform::state {
 class Container;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -23,10 +23,10 @@ namespace account::pages {
 // question has closed; the addition goes on by itself. The role can never
 // be taken back.
 QCoro::Task<> openTeacherIdentity(QWidget* context, platform::state::Container& container,
-                                  std::shared_ptr<PageContext> toastContext, int popCount = 1);
+                                  std::shared_ptr<app::dialogs::PageContext> toastContext, int popCount = 1);
 
 // The addition after the confirmation (steps after the question).
-QCoro::Task<> addTeacherIdentity(std::shared_ptr<PageContext> sheet, platform::state::Container& container,
-                                 std::shared_ptr<PageContext> toastContext, int popCount);
+QCoro::Task<> addTeacherIdentity(std::shared_ptr<app::dialogs::PageContext> sheet, platform::state::Container& container,
+                                 std::shared_ptr<app::dialogs::PageContext> toastContext, int popCount);
 
 }  // namespace account::pages

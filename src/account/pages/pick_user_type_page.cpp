@@ -1,6 +1,6 @@
 #include "account/pages/pick_user_type_page.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/birth_date_field.h"
 #include "account/pages/user_type_card.h"
 #include "account/pages/user_type_providers.h"
@@ -168,7 +168,7 @@ void PickUserTypePage::refresh() {
 
 void PickUserTypePage::confirm() {
     if (!choice_ || submission_->busy()) return;
-    platform::async::startDetached(submission_->submit(container_, std::make_shared<WidgetPageContext>(this), *choice_,
+    platform::async::startDetached(submission_->submit(container_, std::make_shared<app::dialogs::WidgetPageContext>(this), *choice_,
                                                        form_, now_()),
                                    QStringLiteral("submitUserType"));
 }

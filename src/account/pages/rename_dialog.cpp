@@ -1,6 +1,6 @@
 #include "account/pages/rename_dialog.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/caller_message.h"
 #include "account/pages/settings_account.h"
 #include "app/dialogs/show_app_dialog.h"
@@ -17,8 +17,8 @@
 
 namespace account::pages {
 
-QCoro::Task<> submitRename(platform::state::Container& container, std::shared_ptr<PageContext> page,
-                           std::shared_ptr<PageContext> dialog, QString text) {
+QCoro::Task<> submitRename(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> page,
+                           std::shared_ptr<app::dialogs::PageContext> dialog, QString text) {
     const QString name = text.trimmed();
     if (name.isEmpty()) {
         dialog->toast(QStringLiteral("用户名不能为空"));
@@ -42,7 +42,7 @@ QCoro::Task<> submitRename(platform::state::Container& container, std::shared_pt
 }
 
 QCoro::Task<> showRenameDialog(QWidget* context, platform::state::Container& container, QString currentName) {
-    auto page = std::make_shared<WidgetPageContext>(context);
+    auto page = std::make_shared<app::dialogs::WidgetPageContext>(context);
     co_await app::dialogs::showAppDialog(
         [&container, page, currentName] {
             auto* dialog = new platform::ui::Dialog(QStringLiteral("修改用户名"));
@@ -66,7 +66,7 @@ QCoro::Task<> showRenameDialog(QWidget* context, platform::state::Container& con
             confirm->setObjectName(QStringLiteral("rename-confirm"));
             QObject::connect(confirm, &QAbstractButton::clicked, dialog, [&container, page, dialog, field] {
                 platform::async::startDetached(
-                    submitRename(container, page, std::make_shared<WidgetPageContext>(dialog), field->text()),
+                    submitRename(container, page, std::make_shared<app::dialogs::WidgetPageContext>(dialog), field->text()),
                     QStringLiteral("submitRename"));
             });
             dialog->addAction(confirm);

@@ -11,7 +11,7 @@ namespace platform::state {
 class Container;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -22,8 +22,8 @@ namespace account::pages {
 // "用户名修改成功". A refusal shows the server's message, any other failure
 // "修改失败，请检查网络后重试" — also a failed re-read of the session after
 // the server renamed, since the page cannot show the new name then.
-QCoro::Task<> submitRename(platform::state::Container& container, std::shared_ptr<PageContext> page,
-                           std::shared_ptr<PageContext> dialog, QString text);
+QCoro::Task<> submitRename(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> page,
+                           std::shared_ptr<app::dialogs::PageContext> dialog, QString text);
 
 // Opens "修改用户名" over `context` with the current name; ends when it closes.
 QCoro::Task<> showRenameDialog(QWidget* context, platform::state::Container& container, QString currentName);

@@ -1,6 +1,6 @@
 #include "account/pages/sign_out_from_me_page.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/renew_app_session.h"
 #include "account/sign_out_this_device.h"
 #include "app/root/app_key_provider.h"
@@ -11,7 +11,7 @@
 
 namespace account::pages {
 
-QCoro::Task<> signOutFromMePage(platform::state::Container& container, std::shared_ptr<PageContext> dialog) {
+QCoro::Task<> signOutFromMePage(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> dialog) {
     // Read before the wait: the container is replaced at the end.
     auto* client = container.read(app::state::clientProvider);
     const auto appKey = container.read(app::root::appKeyProvider.notifier());

@@ -8,7 +8,7 @@ namespace platform::state {
 class Container;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -17,6 +17,6 @@ namespace account::pages {
 // "退出登录" of the sign-out dialog: ends this device's session (the local
 // one in every case), opens the SMS sign-in step, closes the dialog and the
 // sheet, and renews the application's state.
-QCoro::Task<> signOutFromMePage(platform::state::Container& container, std::shared_ptr<PageContext> dialog);
+QCoro::Task<> signOutFromMePage(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> dialog);
 
 }  // namespace account::pages

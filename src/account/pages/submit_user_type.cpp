@@ -2,7 +2,7 @@
 
 #include "account/busy_guard.h"
 #include "account/minor_declaration.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/caller_message.h"
 #include "account/user_state.h"
 #include "app/state/app_config_provider.h"
@@ -16,7 +16,7 @@ void UserTypeSubmission::setBusy(bool busy) {
     if (onBusyChanged) onBusyChanged();
 }
 
-QCoro::Task<> UserTypeSubmission::submit(platform::state::Container& container, std::shared_ptr<PageContext> page,
+QCoro::Task<> UserTypeSubmission::submit(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> page,
                                          bool isAuthor, UserTypeForm form, QDateTime now) {
     if (busy_ || !form.birthDate) co_return;
     const auto self = shared_from_this();

@@ -13,7 +13,7 @@ namespace platform::state {
 class Container;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -43,7 +43,7 @@ public:
     // failed call shows "注册失败" with its message while the page is shown
     // and stores nothing; any other error reaches the caller. `now` dates
     // the age test and the declaration.
-    QCoro::Task<> submit(platform::state::Container& container, std::shared_ptr<PageContext> page, bool isAuthor,
+    QCoro::Task<> submit(platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> page, bool isAuthor,
                          UserTypeForm form, QDateTime now);
 
 private:

@@ -1,7 +1,7 @@
 #include "account/sign_in/account_status_screens.h"
 
 #include "account/auth_gate.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_out_this_device.h"
 #include "account/user_state.h"
 #include "app/dialogs/pop_captured_route.h"
@@ -103,7 +103,7 @@ QCoro::Task<> signOutAndGoToLogin(QPointer<QWidget> dialog, QPointer<QWidget> pa
     co_await signOutThisDevice(client->authSessionManager());
     if (!dialog) co_return;
     app::dialogs::popCapturedRoute(dialog)();
-    WidgetPageContext(page).go(app::router::smsSignInLocation());
+    app::dialogs::WidgetPageContext(page).go(app::router::smsSignInLocation());
 }
 
 }  // namespace account::sign_in

@@ -1,6 +1,6 @@
 #include "account/sign_in/bind_conflict_dialog.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
@@ -30,7 +30,7 @@ BindConflictPrompt::Answer answerOf(const QVariant& value) {
 
 }  // namespace
 
-QCoro::Task<BindConflictPrompt::Answer> BindConflictDialog::ask(PageContext& page, BindResult result,
+QCoro::Task<BindConflictPrompt::Answer> BindConflictDialog::ask(app::dialogs::PageContext& page, BindResult result,
                                                                 std::function<void(Answer)> answered) {
     QWidget* view = page.view();
     if (!view) co_return std::nullopt;

@@ -8,7 +8,7 @@ namespace account::sign_in {
 // "绑定并登录" (off when the server does not allow it) answers bindAndLogin.
 class BindConflictDialog final : public BindConflictPrompt {
 public:
-    [[nodiscard]] QCoro::Task<Answer> ask(PageContext& page, BindResult result,
+    [[nodiscard]] QCoro::Task<Answer> ask(app::dialogs::PageContext& page, BindResult result,
                                           std::function<void(Answer)> answered) override;
 };
 

@@ -1,24 +1,24 @@
 #include "account/sign_in/form_checks.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 
 namespace account::sign_in {
 
-std::optional<QString> requirePhone(PageContext& page, const QString& phoneText) {
+std::optional<QString> requirePhone(app::dialogs::PageContext& page, const QString& phoneText) {
     const QString phone = phoneText.trimmed();
     if (!phone.isEmpty()) return phone;
     page.toast(QStringLiteral("请输入手机号"));
     return std::nullopt;
 }
 
-std::optional<QString> requireCode(PageContext& page, const QString& codeText) {
+std::optional<QString> requireCode(app::dialogs::PageContext& page, const QString& codeText) {
     const QString code = codeText.trimmed();
     if (!code.isEmpty()) return code;
     page.toast(QStringLiteral("请输入验证码"));
     return std::nullopt;
 }
 
-std::optional<CodeForm> requireCodeForm(PageContext& page, bool codeRequested, const QString& phoneText,
+std::optional<CodeForm> requireCodeForm(app::dialogs::PageContext& page, bool codeRequested, const QString& phoneText,
                                         const QString& codeText) {
     if (!codeRequested) {
         page.toast(QStringLiteral("请先发送验证码"));

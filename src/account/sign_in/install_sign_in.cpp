@@ -12,7 +12,7 @@
 namespace account::sign_in {
 
 void installSignInScreens() {
-    SmsLoginScreen::setWechatStart([](platform::state::Container& container, std::shared_ptr<PageContext> page,
+    SmsLoginScreen::setWechatStart([](platform::state::Container& container, std::shared_ptr<app::dialogs::PageContext> page,
                                       bool agreementAccepted) {
         platform::async::startDetached(
             container.read(wechatLoginControllerProvider.notifier())->signIn(agreementAccepted, std::move(page)),

@@ -3,7 +3,7 @@
 #include "account/agreement_consent_row.h"
 #include "account/auth_navigation.h"
 #include "account/last_login_badge.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/password_input_field.h"
@@ -65,7 +65,7 @@ protected:
 }  // namespace
 
 PasswordLoginScreen::PasswordLoginScreen(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     using platform::ui::Button;
     using platform::ui::ButtonVariant;
     const auto config = container.read(app::config::appConfigProvider);

@@ -16,6 +16,8 @@ class Button;
 namespace account {
 class AgreementConsentRow;
 class LastLoginBadge;
+}
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -56,7 +58,7 @@ private:
     void prefillOnce();
 
     platform::state::Container& container_;
-    std::shared_ptr<PageContext> page_;
+    std::shared_ptr<app::dialogs::PageContext> page_;
     platform::state::ProviderWatcher* watcher_;
     QStackedLayout* stack_;
     QWidget* errorView_;

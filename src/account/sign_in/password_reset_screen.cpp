@@ -1,7 +1,7 @@
 #include "account/sign_in/password_reset_screen.h"
 
 #include "account/auth_navigation.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/password_setup_form.h"
@@ -43,7 +43,7 @@ platform::ui::Button* backButton() { return platform::ui::Button::iconButton(pla
 }  // namespace
 
 PasswordResetScreen::PasswordResetScreen(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     using platform::ui::Button;
     auto controller = [this] { return container_.read(phonePasswordResetControllerProvider.notifier()); };
     auto* outer = new QVBoxLayout(this);
@@ -130,7 +130,7 @@ void PasswordResetScreen::updateFromState() {
 }
 
 PasswordSetupScreen::PasswordSetupScreen(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     auto* formPage = new QWidget;
     auto* outer = new QVBoxLayout(formPage);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -18,7 +18,7 @@ class Label;
 class PageHeader;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -51,7 +51,7 @@ private:
     void back();
 
     platform::state::Container& container_;
-    std::shared_ptr<PageContext> page_;
+    std::shared_ptr<app::dialogs::PageContext> page_;
     platform::state::ProviderWatcher* watcher_;
     platform::ui::PageHeader* header_;
     QStackedLayout* body_;
@@ -85,7 +85,7 @@ private:
     void updateFromState();
 
     platform::state::Container& container_;
-    std::shared_ptr<PageContext> page_;
+    std::shared_ptr<app::dialogs::PageContext> page_;
     platform::state::ProviderWatcher* watcher_;
     QStackedLayout* stack_;
     QStackedLayout* body_;

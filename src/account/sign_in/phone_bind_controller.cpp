@@ -2,7 +2,7 @@
 
 #include "account/auth_gate.h"
 #include "account/busy_guard.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/form_checks.h"
 #include "account/sign_in/sign_in_completion.h"
@@ -50,7 +50,7 @@ void PhoneBindController::update(const std::function<void(PhoneBindState&)>& cha
     setState(std::move(next));
 }
 
-QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, QString phoneText) {
+QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<app::dialogs::PageContext> page, QString phoneText) {
     if (state().busy) co_return;
     const auto typed = requirePhone(*page, phoneText);
     if (!typed) co_return;
@@ -67,11 +67,11 @@ QCoro::Task<> PhoneBindController::startBind(std::shared_ptr<PageContext> page, 
         });
         if (page->isShown()) page->toast(QStringLiteral("验证码已发送"));
     } catch (...) {
-        if (page->isShown()) reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.startBind"));
+        if (page->isShown()) app::dialogs::reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.startBind"));
     }
 }
 
-QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText) {
+QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<app::dialogs::PageContext> page, QString codeText, QString phoneText) {
     if (state().busy) co_return;
     const auto typed = requirePhone(*page, phoneText);
     if (!typed) co_return;
@@ -98,7 +98,7 @@ QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page,
         result = co_await client->phoneBind().verifyBindCodeV2(*now.bindRequestId, code);
     } catch (...) {
         if (page->isShown())
-            reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.verifyCode"));
+            app::dialogs::reportPageError(*page, std::current_exception(), QStringLiteral("PhoneBindController.verifyCode"));
     }
     busy.release();
     if (!result || !page->isShown()) co_return;
@@ -113,7 +113,7 @@ QCoro::Task<> PhoneBindController::verifyCode(std::shared_ptr<PageContext> page,
     co_await resolveConflict(page, phone, result);
 }
 
-QCoro::Task<> PhoneBindController::resolveConflict(std::shared_ptr<PageContext> page, QString phone,
+QCoro::Task<> PhoneBindController::resolveConflict(std::shared_ptr<app::dialogs::PageContext> page, QString phone,
                                                    BindResult result) {
     auto self = selfGuard();
     const auto prompt = ref().read(bindConflictPromptProvider);
@@ -134,7 +134,7 @@ QCoro::Task<> PhoneBindController::resolveConflict(std::shared_ptr<PageContext> 
     if (page->isShown()) co_await finishBind(page, *answer, phone, result);
 }
 
-QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page, SmsBindFinishDecision decision,
+QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<app::dialogs::PageContext> page, SmsBindFinishDecision decision,
                                               QString phoneText, BindResult result) {
     if (state().busy) co_return;
     const auto typed = requirePhone(*page, phoneText);
@@ -173,7 +173,7 @@ QCoro::Task<> PhoneBindController::finishBind(std::shared_ptr<PageContext> page,
                 page->toast(changed ? QStringLiteral("账号状态已变化，请重新发送验证码")
                                     : QStringLiteral("当前无法直接切到旧账号，请改用旧账号登录或先找回旧账号"));
         } else if (page->isShown()) {
-            reportPageError(*page, failure, QStringLiteral("PhoneBindController.finishBind"));
+            app::dialogs::reportPageError(*page, failure, QStringLiteral("PhoneBindController.finishBind"));
         }
     }
 }

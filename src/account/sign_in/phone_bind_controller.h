@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -41,7 +41,7 @@ class BindConflictPrompt {
 public:
     using Answer = std::optional<SmsBindFinishDecision>;
     virtual ~BindConflictPrompt() = default;
-    [[nodiscard]] virtual QCoro::Task<Answer> ask(PageContext& page, BindResult result,
+    [[nodiscard]] virtual QCoro::Task<Answer> ask(app::dialogs::PageContext& page, BindResult result,
                                                   std::function<void(Answer)> answered) = 0;
 };
 
@@ -58,11 +58,11 @@ class PhoneBindController final : public platform::state::Notifier<PhoneBindStat
 public:
     PhoneBindState build() override { return {}; }
 
-    QCoro::Task<> startBind(std::shared_ptr<PageContext> page, QString phoneText);
-    QCoro::Task<> verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText);
-    QCoro::Task<> finishBind(std::shared_ptr<PageContext> page, SmsBindFinishDecision decision, QString phoneText,
+    QCoro::Task<> startBind(std::shared_ptr<app::dialogs::PageContext> page, QString phoneText);
+    QCoro::Task<> verifyCode(std::shared_ptr<app::dialogs::PageContext> page, QString codeText, QString phoneText);
+    QCoro::Task<> finishBind(std::shared_ptr<app::dialogs::PageContext> page, SmsBindFinishDecision decision, QString phoneText,
                              BindResult result);
-    QCoro::Task<> resolveConflict(std::shared_ptr<PageContext> page, QString phone, BindResult result);
+    QCoro::Task<> resolveConflict(std::shared_ptr<app::dialogs::PageContext> page, QString phone, BindResult result);
 
     [[nodiscard]] PhoneBindState current() const { return state(); }
 

@@ -1,6 +1,6 @@
 #include "account/sign_in/phone_bind_page.h"
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/phone_code_form.h"
@@ -16,7 +16,7 @@
 namespace account::sign_in {
 
 PhoneBindPage::PhoneBindPage(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -14,7 +14,7 @@ namespace platform::ui {
 class Button;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -41,7 +41,7 @@ private:
     void updateFromState();
 
     platform::state::Container& container_;
-    std::shared_ptr<PageContext> page_;
+    std::shared_ptr<app::dialogs::PageContext> page_;
     platform::state::ProviderWatcher* watcher_;
     QStackedLayout* stack_;
     LabeledTextField* phone_;

@@ -3,7 +3,7 @@
 #include "account/agreement_consent_store.h"
 #include "account/auth_navigation.h"
 #include "account/busy_guard.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/form_checks.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/sign_in/sign_in_completion.h"
@@ -57,7 +57,7 @@ void PhoneLoginController::setBusy(bool busy) {
     setState(next);
 }
 
-QCoro::Task<> PhoneLoginController::startLogin(std::shared_ptr<PageContext> page, QString phoneText) {
+QCoro::Task<> PhoneLoginController::startLogin(std::shared_ptr<app::dialogs::PageContext> page, QString phoneText) {
     if (state().busy) co_return;
     if (!state().agreementAccepted) {
         page->toast(QString::fromUtf8(kConsentRequiredTitle), QString::fromUtf8(kConsentRequiredDescription));
@@ -79,11 +79,11 @@ QCoro::Task<> PhoneLoginController::startLogin(std::shared_ptr<PageContext> page
         }
         if (page->isShown()) page->toast(QStringLiteral("验证码已发送"));
     } catch (...) {
-        if (page->isShown()) reportPageError(*page, std::current_exception(), QStringLiteral("PhoneLoginController.startLogin"));
+        if (page->isShown()) app::dialogs::reportPageError(*page, std::current_exception(), QStringLiteral("PhoneLoginController.startLogin"));
     }
 }
 
-QCoro::Task<> PhoneLoginController::verifyCode(std::shared_ptr<PageContext> page, QString codeText,
+QCoro::Task<> PhoneLoginController::verifyCode(std::shared_ptr<app::dialogs::PageContext> page, QString codeText,
                                                QString phoneText) {
     if (state().busy) co_return;
     const auto requestId = state().loginRequestId;
@@ -106,7 +106,7 @@ QCoro::Task<> PhoneLoginController::verifyCode(std::shared_ptr<PageContext> page
             }
         }
     } catch (...) {
-        if (page->isShown()) reportPageError(*page, std::current_exception(), QStringLiteral("PhoneLoginController.verifyCode"));
+        if (page->isShown()) app::dialogs::reportPageError(*page, std::current_exception(), QStringLiteral("PhoneLoginController.verifyCode"));
     }
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -33,8 +33,8 @@ public:
     PhoneLoginState build() override;
 
     void setAgreementAccepted(bool accepted);
-    QCoro::Task<> startLogin(std::shared_ptr<PageContext> page, QString phoneText);
-    QCoro::Task<> verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText);
+    QCoro::Task<> startLogin(std::shared_ptr<app::dialogs::PageContext> page, QString phoneText);
+    QCoro::Task<> verifyCode(std::shared_ptr<app::dialogs::PageContext> page, QString codeText, QString phoneText);
 
     [[nodiscard]] PhoneLoginState current() const { return state(); }
 

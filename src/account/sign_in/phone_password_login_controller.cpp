@@ -4,7 +4,7 @@
 #include "account/busy_guard.h"
 #include "account/install_account_core.h"
 #include "account/last_login_method_store.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/form_checks.h"
@@ -127,7 +127,7 @@ QCoro::Task<> PhonePasswordLoginController::selectSavedAccount(QString account, 
     checkRules(passwordField.text());
 }
 
-QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> page, QString passwordText,
+QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<app::dialogs::PageContext> page, QString passwordText,
                                                    QString phoneText) {
     const auto now = current();
     if (!now || now->busy) co_return;
@@ -160,13 +160,13 @@ QCoro::Task<> PhonePasswordLoginController::submit(std::shared_ptr<PageContext> 
         if (page->isShown()) {
             const auto login = errorRecordOf<protocol::models::SmsLoginException>(error);
             if (login && login->reason() == protocol::models::SmsLoginExceptionReason::invalid) {
-                presentPageError(*page,
+                app::dialogs::presentPageError(*page,
                                  app::errors::CodedAppError(app::errors::AppErrorCode::invalidCredentials,
                                                             failureText(error),
                                                             QStringLiteral("账号或密码错误，请检查后重试"), error),
                                  label);
             } else {
-                reportPageError(*page, error, label);
+                app::dialogs::reportPageError(*page, error, label);
             }
         }
     }

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -42,7 +42,7 @@ public:
     QCoro::Task<> onPhoneChanged(QString phoneText, EditableText passwordField);
     QCoro::Task<> selectSavedAccount(QString account, EditableText passwordField, EditableText phoneField);
     void clearSavedPassword();
-    QCoro::Task<> submit(std::shared_ptr<PageContext> page, QString passwordText, QString phoneText);
+    QCoro::Task<> submit(std::shared_ptr<app::dialogs::PageContext> page, QString passwordText, QString phoneText);
 
     [[nodiscard]] std::optional<PhonePasswordLoginState> current() const;
 

@@ -3,7 +3,7 @@
 #include "account/auth_navigation.h"
 #include "account/busy_guard.h"
 #include "account/install_account_core.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/saved_phone_accounts.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/form_checks.h"
@@ -41,7 +41,7 @@ void PhonePasswordResetController::setBusy(bool busy) {
     setState(next);
 }
 
-QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<PageContext> page, QString phoneText) {
+QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<app::dialogs::PageContext> page, QString phoneText) {
     if (state().busy) co_return;
     const auto typed = requirePhone(*page, phoneText);
     if (!typed) co_return;
@@ -56,12 +56,12 @@ QCoro::Task<> PhonePasswordResetController::startPasswordReset(std::shared_ptr<P
         if (page->isShown()) page->toast(QStringLiteral("如果该手机号支持重置，我们已发送验证码"));
     } catch (...) {
         if (page->isShown())
-            reportPageError(*page, std::current_exception(),
+            app::dialogs::reportPageError(*page, std::current_exception(),
                             QStringLiteral("PhonePasswordResetController.startPasswordReset"));
     }
 }
 
-QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageContext> page, QString codeText,
+QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<app::dialogs::PageContext> page, QString codeText,
                                                        QString phoneText) {
     if (state().busy) co_return;
     const auto requestId = state().resetRequestId;
@@ -96,11 +96,11 @@ QCoro::Task<> PhonePasswordResetController::verifyCode(std::shared_ptr<PageConte
         }
     } catch (...) {
         if (page->isShown())
-            reportPageError(*page, std::current_exception(), QStringLiteral("PhonePasswordResetController.verifyCode"));
+            app::dialogs::reportPageError(*page, std::current_exception(), QStringLiteral("PhonePasswordResetController.verifyCode"));
     }
 }
 
-QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<PageContext> page,
+QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<app::dialogs::PageContext> page,
                                                                 QString newPassword) {
     if (state().busy) co_return;
     const auto now = state();
@@ -131,18 +131,18 @@ QCoro::Task<> PhonePasswordResetController::finishPasswordReset(std::shared_ptr<
     }
     if (error && page->isShown() && !co_await handleSamePassword(page, error) && page->isShown()) {
         if (isResetFailure(error, SmsPasswordResetExceptionReason::invalid)) {
-            presentPageError(*page,
+            app::dialogs::presentPageError(*page,
                              app::errors::CodedAppError(app::errors::AppErrorCode::validation, failureText(error),
                                                         QStringLiteral("重置信息已失效，请返回重新开始"), error),
                              label);
         } else {
-            reportPageError(*page, error, label);
+            app::dialogs::reportPageError(*page, error, label);
         }
     }
     // The token stays, so another password can be tried; busy ends here.
 }
 
-QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_ptr<PageContext> page,
+QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_ptr<app::dialogs::PageContext> page,
                                                                    std::exception_ptr error) {
     if (!isResetFailure(error, SmsPasswordResetExceptionReason::samePassword)) co_return false;
     auto self = selfGuard();
@@ -163,7 +163,7 @@ QCoro::Task<bool> PhonePasswordResetController::handleSamePassword(std::shared_p
         // the dialog, rather than the progress view. The page is held until
         // the dialog closes.
         platform::async::startDetached(
-            [](std::shared_ptr<PageContext> page, QString title, QString text) -> QCoro::Task<> {
+            [](std::shared_ptr<app::dialogs::PageContext> page, QString title, QString text) -> QCoro::Task<> {
                 co_await page->showNotice(std::move(title), std::move(text));
             }(page, title.isEmpty() ? QStringLiteral("提示") : title, body.isEmpty() ? fallback : body),
             QStringLiteral("PhonePasswordResetController.handleSamePassword"));

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -36,12 +36,12 @@ public:
     PhonePasswordResetState build() override { return {}; }
 
     void reset();
-    QCoro::Task<> startPasswordReset(std::shared_ptr<PageContext> page, QString phoneText);
-    QCoro::Task<> verifyCode(std::shared_ptr<PageContext> page, QString codeText, QString phoneText);
-    QCoro::Task<> finishPasswordReset(std::shared_ptr<PageContext> page, QString newPassword);
+    QCoro::Task<> startPasswordReset(std::shared_ptr<app::dialogs::PageContext> page, QString phoneText);
+    QCoro::Task<> verifyCode(std::shared_ptr<app::dialogs::PageContext> page, QString codeText, QString phoneText);
+    QCoro::Task<> finishPasswordReset(std::shared_ptr<app::dialogs::PageContext> page, QString newPassword);
     // Shows the same-password notice (the server's banner when it has one
     // with something to say, else a toast); true when `error` was that case.
-    QCoro::Task<bool> handleSamePassword(std::shared_ptr<PageContext> page, std::exception_ptr error);
+    QCoro::Task<bool> handleSamePassword(std::shared_ptr<app::dialogs::PageContext> page, std::exception_ptr error);
 
     [[nodiscard]] PhonePasswordResetState current() const { return state(); }
 

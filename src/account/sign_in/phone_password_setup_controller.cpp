@@ -3,7 +3,7 @@
 #include "account/auth_navigation.h"
 #include "account/busy_guard.h"
 #include "account/last_login_method_store.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/error_record.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "app/errors/app_error.h"
@@ -25,7 +25,7 @@ void PhonePasswordSetupController::setBusy(bool busy) {
     if (isMounted()) setState({.busy = busy});
 }
 
-QCoro::Task<> PhonePasswordSetupController::finishPasswordSetup(std::shared_ptr<PageContext> page,
+QCoro::Task<> PhonePasswordSetupController::finishPasswordSetup(std::shared_ptr<app::dialogs::PageContext> page,
                                                                 QString newPassword) {
     if (state().busy) co_return;
     const auto pendingNotifier = ref().read(pendingPasswordSetupProvider.notifier());
@@ -49,13 +49,13 @@ QCoro::Task<> PhonePasswordSetupController::finishPasswordSetup(std::shared_ptr<
         if (page->isShown()) {
             const auto login = errorRecordOf<protocol::models::SmsLoginException>(error);
             if (login && login->reason() == protocol::models::SmsLoginExceptionReason::invalid) {
-                presentPageError(*page,
+                app::dialogs::presentPageError(*page,
                                  app::errors::CodedAppError(app::errors::AppErrorCode::validation, failureText(error),
                                                             QStringLiteral("短信验证已失效，请返回重新获取验证码"),
                                                             error),
                                  label);
             } else {
-                reportPageError(*page, error, label);
+                app::dialogs::reportPageError(*page, error, label);
             }
         }
         // The pending record stays, so another password can be tried.

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -26,7 +26,7 @@ class PhonePasswordSetupController final : public platform::state::Notifier<Phon
 public:
     PhonePasswordSetupState build() override { return {}; }
 
-    QCoro::Task<> finishPasswordSetup(std::shared_ptr<PageContext> page, QString newPassword);
+    QCoro::Task<> finishPasswordSetup(std::shared_ptr<app::dialogs::PageContext> page, QString newPassword);
 
     [[nodiscard]] PhonePasswordSetupState current() const { return state(); }
 

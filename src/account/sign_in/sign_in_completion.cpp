@@ -3,7 +3,7 @@
 #include "account/auth_gate.h"
 #include "account/auth_navigation.h"
 #include "account/last_login_method_store.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/pending_password_setup.h"
 #include "account/user_state.h"
 #include "app/router/auth_locations.h"
@@ -14,7 +14,7 @@
 
 namespace account::sign_in {
 
-QCoro::Task<> finishSmsLogin(PageContext& page, const platform::state::Ref& ref, QString loginToken, QString phone) {
+QCoro::Task<> finishSmsLogin(app::dialogs::PageContext& page, const platform::state::Ref& ref, QString loginToken, QString phone) {
     // Everything the later steps need is taken before the first wait: the
     // session change below may dispose the caller's state.
     auto* client = ref.read(app::state::clientProvider);
@@ -27,13 +27,13 @@ QCoro::Task<> finishSmsLogin(PageContext& page, const platform::state::Ref& ref,
     if (page.isShown()) co_await navigateAfterSignIn(page, ref);
 }
 
-QCoro::Task<> navigateAfterSignIn(PageContext& page, const platform::state::Ref& ref) {
+QCoro::Task<> navigateAfterSignIn(app::dialogs::PageContext& page, const platform::state::Ref& ref) {
     const auto gate = ref.read(authGateProvider.notifier());
     co_await gate->forceRefresh();
     goToNextLocation(page, ref);
 }
 
-void goToNextLocation(PageContext& page, const platform::state::Ref& ref) {
+void goToNextLocation(app::dialogs::PageContext& page, const platform::state::Ref& ref) {
     if (!page.isShown() || !ref.isMounted()) return;
     const auto user = ref.read(userStateProvider);
     const auto gateState = ref.read(authGateProvider);

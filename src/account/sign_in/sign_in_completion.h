@@ -8,7 +8,7 @@ namespace platform::state {
 class Ref;
 }
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -18,15 +18,15 @@ namespace account::sign_in {
 // session manager, the method is remembered, the pending setup is dropped,
 // and a page still shown moves on. A failure of the call or of storing the
 // session reaches the caller.
-QCoro::Task<> finishSmsLogin(PageContext& page, const platform::state::Ref& ref, QString loginToken, QString phone);
+QCoro::Task<> finishSmsLogin(app::dialogs::PageContext& page, const platform::state::Ref& ref, QString loginToken, QString phone);
 
 // Asks the gate again for the new user, then, while the page is shown, goes
 // where nextLocationAfterAuth leads; stays while an answer is still missing
 // (the page then shows the status screens and the redirect moves on).
-QCoro::Task<> navigateAfterSignIn(PageContext& page, const platform::state::Ref& ref);
+QCoro::Task<> navigateAfterSignIn(app::dialogs::PageContext& page, const platform::state::Ref& ref);
 
 // The second half of the above, once the gate has answered: goes where
 // nextLocationAfterAuth leads while the page and the caller's state live.
-void goToNextLocation(PageContext& page, const platform::state::Ref& ref);
+void goToNextLocation(app::dialogs::PageContext& page, const platform::state::Ref& ref);
 
 }  // namespace account::sign_in

@@ -4,7 +4,7 @@
 #include "account/auth_navigation.h"
 #include "account/last_login_badge.h"
 #include "account/last_login_method_store.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/auth_form_layout.h"
 #include "account/sign_in/labeled_text_field.h"
 #include "account/sign_in/phone_code_form.h"
@@ -36,7 +36,7 @@ void SmsLoginScreen::setWechatStart(WechatStart start) { wechatStart() = std::mo
 bool SmsLoginScreen::hasWechatStart() { return static_cast<bool>(wechatStart()); }
 
 SmsLoginScreen::SmsLoginScreen(platform::state::Container& container, QWidget* parent)
-    : QWidget(parent), container_(container), page_(std::make_shared<WidgetPageContext>(this)) {
+    : QWidget(parent), container_(container), page_(std::make_shared<app::dialogs::WidgetPageContext>(this)) {
     using platform::ui::Button;
     using platform::ui::ButtonVariant;
     const auto config = container.read(app::config::appConfigProvider);

@@ -18,6 +18,8 @@ class Button;
 namespace account {
 class AgreementConsentRow;
 class LastLoginBadge;
+}
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -48,7 +50,7 @@ public:
 
     // What "微信一键登录" runs with the consent value and the page; set by
     // the WeChat sign-in when it is installed, hidden without it.
-    using WechatStart = std::function<void(platform::state::Container&, std::shared_ptr<PageContext>, bool)>;
+    using WechatStart = std::function<void(platform::state::Container&, std::shared_ptr<app::dialogs::PageContext>, bool)>;
     static void setWechatStart(WechatStart start);
     [[nodiscard]] static bool hasWechatStart();
 
@@ -56,7 +58,7 @@ private:
     void updateFromState();
 
     platform::state::Container& container_;
-    std::shared_ptr<PageContext> page_;
+    std::shared_ptr<app::dialogs::PageContext> page_;
     platform::state::ProviderWatcher* watcher_;
     QStackedLayout* stack_;
     PhoneCodeForm* codeForm_;

@@ -2,7 +2,7 @@
 
 #include "account/auth_gate.h"
 #include "account/last_login_method_store.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/sign_in/phone_login_controller.h"
 #include "account/sign_in/sign_in_completion.h"
 #include "app/server/server_client.h"
@@ -106,7 +106,7 @@ void WechatLoginController::setSigningIn(bool signingIn) {
     if (isMounted()) setState({.signingIn = signingIn});
 }
 
-QCoro::Task<> WechatLoginController::signIn(bool agreementAccepted, std::shared_ptr<PageContext> page) {
+QCoro::Task<> WechatLoginController::signIn(bool agreementAccepted, std::shared_ptr<app::dialogs::PageContext> page) {
     if (state().signingIn) co_return;
     if (!agreementAccepted) {
         page->toast(QString::fromUtf8(kConsentRequiredTitle), QString::fromUtf8(kConsentRequiredDescription));
@@ -135,19 +135,19 @@ QCoro::Task<> WechatLoginController::signIn(bool agreementAccepted, std::shared_
             case WechatSignInErrorCode::authTimeout: page->toast(QStringLiteral("微信授权超时，请重试")); break;
             case WechatSignInErrorCode::backendFailed:
             case WechatSignInErrorCode::sessionUpdateFailed:
-                if (error.cause()) reportPageError(*page, error.cause(), kLabel);
+                if (error.cause()) app::dialogs::reportPageError(*page, error.cause(), kLabel);
                 else page->toast(error.message());
                 break;
             case WechatSignInErrorCode::unknown: page->toast(error.message()); break;
             }
         } catch (...) {
-            reportPageError(*page, failure, kLabel);
+            app::dialogs::reportPageError(*page, failure, kLabel);
         }
     }
     setSigningIn(false);
 }
 
-QCoro::Task<> WechatLoginController::signInByQr(std::shared_ptr<PageContext> page) {
+QCoro::Task<> WechatLoginController::signInByQr(std::shared_ptr<app::dialogs::PageContext> page) {
     auto* client = ref().read(app::state::clientProvider);
     const auto session = co_await client->wechatIdp().createWechatWebLoginSession();
     if (!page->isShown()) co_return;
@@ -206,11 +206,11 @@ QCoro::Task<> WechatLoginController::signInByQr(std::shared_ptr<PageContext> pag
     else page->toast(QStringLiteral("微信登录失败，请重试"));
 }
 
-QCoro::Task<> WechatLoginController::continueAfterSignIn(std::shared_ptr<PageContext> page) {
+QCoro::Task<> WechatLoginController::continueAfterSignIn(std::shared_ptr<app::dialogs::PageContext> page) {
     if (isMounted()) co_await navigateAfterSignIn(*page, ref());
 }
 
-QCoro::Task<> WechatLoginController::signInBySdk(std::shared_ptr<PageContext> page) {
+QCoro::Task<> WechatLoginController::signInBySdk(std::shared_ptr<app::dialogs::PageContext> page) {
     const auto config = ref().read(app::config::appConfigProvider);
     auto* client = ref().read(app::state::clientProvider);
     auto& sdk = platform::native::wechatSdk();

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace account {
+namespace app::dialogs {
 class PageContext;
 }
 
@@ -60,12 +60,12 @@ public:
 
     WechatLoginState build() override { return {}; }
 
-    QCoro::Task<> signIn(bool agreementAccepted, std::shared_ptr<PageContext> page);
+    QCoro::Task<> signIn(bool agreementAccepted, std::shared_ptr<app::dialogs::PageContext> page);
 
 private:
-    QCoro::Task<> signInByQr(std::shared_ptr<PageContext> page);
-    QCoro::Task<> signInBySdk(std::shared_ptr<PageContext> page);
-    QCoro::Task<> continueAfterSignIn(std::shared_ptr<PageContext> page);
+    QCoro::Task<> signInByQr(std::shared_ptr<app::dialogs::PageContext> page);
+    QCoro::Task<> signInBySdk(std::shared_ptr<app::dialogs::PageContext> page);
+    QCoro::Task<> continueAfterSignIn(std::shared_ptr<app::dialogs::PageContext> page);
     void setSigningIn(bool signingIn);
 
     bool sdkRegistered_ = false;

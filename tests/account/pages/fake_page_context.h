@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 
 #include <QStringList>
 
@@ -10,7 +10,7 @@
 namespace account_pages_testing {
 
 // A page without widgets: records what the actions show and where they go.
-class FakePageContext final : public account::PageContext {
+class FakePageContext final : public app::dialogs::PageContext {
 public:
     [[nodiscard]] bool isShown() const override { return shown; }
     [[nodiscard]] platform::router::Location location() const override { return {}; }

@@ -1,4 +1,4 @@
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/pages/open_report_submit.h"
 #include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
@@ -62,7 +62,7 @@ TEST_F(PageContextTest, ADialogFindsTheRouterBelowItsHostAndClosesRoutesTopFirst
         return dialogContent.data();
     }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host->modalCount() == 2; }));
-    WidgetPageContext dialog(dialogContent);
+    app::dialogs::WidgetPageContext dialog(dialogContent);
     dialog.go(QStringLiteral("/phone-auth?step=sms"));
     EXPECT_EQ(router->currentLocation(), QStringLiteral("/phone-auth?step=sms"));
     EXPECT_TRUE(dialog.pop());

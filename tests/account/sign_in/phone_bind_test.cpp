@@ -32,7 +32,7 @@ struct ScriptedPrompt final : BindConflictPrompt {
     std::optional<SmsBindFinishDecision> answer;
     std::vector<QString> bodies;
     std::function<void()> whileFading;
-    QCoro::Task<Answer> ask(PageContext&, BindResult result, std::function<void(Answer)> answered) override {
+    QCoro::Task<Answer> ask(app::dialogs::PageContext&, BindResult result, std::function<void(Answer)> answered) override {
         bodies.push_back(bindConflictBody(*result));
         answered(answer);
         if (auto press = std::exchange(whileFading, {})) press();

@@ -189,7 +189,7 @@ QString describeStop(const QWidget* widget) {
 // From the phone field, Tab visits exactly the SMS page's controls, in the
 // order they are shown, and comes back: no container or decoration is a stop.
 TEST_F(SignInRouterTest, TabWalksExactlyTheSmsPagesControlsInVisualOrder) {
-    SmsLoginScreen::setWechatStart([](platform::state::Container&, std::shared_ptr<PageContext>, bool) {});
+    SmsLoginScreen::setWechatStart([](platform::state::Container&, std::shared_ptr<app::dialogs::PageContext>, bool) {});
     router().go(QStringLiteral("/phone-auth?step=sms"));
     auto* sms = shown<SmsLoginScreen>();
     ASSERT_TRUE(sms);

@@ -2,7 +2,7 @@
 
 #include "account/auth_gate.h"
 #include "account/install_account_core.h"
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 #include "account/user_state.h"
 #include "app/state/root_container_holder.h"
 #include "platform/state/subscription.h"
@@ -17,7 +17,7 @@ namespace sign_in_testing {
 
 // A page without widgets: records what the controllers show and where they
 // go, and can be closed in the middle of a call.
-class FakePage final : public account::PageContext {
+class FakePage final : public app::dialogs::PageContext {
 public:
     explicit FakePage(QString location = QStringLiteral("/phone-auth?step=sms"))
         : location_(platform::router::Location::parse(location)) {}

@@ -169,7 +169,13 @@ void TestServer::on(const QString& endpoint, const QString& method, Response res
 }
 
 void TestServer::on(const QString& endpoint, const QString& method, Handler handler) {
+    deferredCalls_.erase({endpoint, method});
     calls_[{endpoint, method}] = std::move(handler);
+}
+
+void TestServer::onDeferred(const QString& endpoint, const QString& method, DeferredHandler handler) {
+    calls_.erase({endpoint, method});
+    deferredCalls_[{endpoint, method}] = std::move(handler);
 }
 
 std::vector<RecordedRequest> TestServer::requestsTo(const QString& endpoint, const QString& method) const {
@@ -190,6 +196,23 @@ bool TestServer::handleHttp(const QHttpServerRequest& request, QTcpSocket* socke
     }
     const int index = static_cast<int>(requests_.size());
     requests_.push_back(recordRequest(request, index));
+    if (const auto deferred = deferredCalls_.find({requests_.back().endpoint, requests_.back().method});
+        deferred != deferredCalls_.end()) {
+        auto reply = [socket = QPointer<QTcpSocket>(socket), answered = std::make_shared<bool>(false)](Response r) {
+            if (*answered) return;
+            *answered = true;
+            if (socket && socket->state() == QAbstractSocket::ConnectedState) deliver(*socket, r);
+        };
+        try {
+            deferred->second(requests_.back(), reply);
+        } catch (...) {
+            qWarning().noquote() << "TestServer: the handler of" << requests_.back().endpoint + u'.' + requests_.back().method
+                                 << "threw:" << describeCurrentException();
+            reply(Response::empty(500));
+        }
+        emit requestRecorded(index);
+        return true;
+    }
     const auto response = answer(requests_.back());
     if (response.delay > std::chrono::milliseconds::zero()) {
         QTimer::singleShot(response.delay, this, [response, socket = QPointer<QTcpSocket>(socket)] {

@@ -46,6 +46,11 @@ class TestServer : public QObject {
 public:
     using Handler = std::function<Response(const RecordedRequest&)>;
     using StreamHandler = std::function<QString(const StreamOpen&)>;
+    // Answers once, whenever the handler decides (a server that waits for
+    // something else before it answers); an answer after the client went is
+    // dropped.
+    using Reply = std::function<void(Response)>;
+    using DeferredHandler = std::function<void(const RecordedRequest&, Reply)>;
 
     static constexpr std::chrono::milliseconds kDefaultWait{5000};
     // The open status of a stream nobody scripted, as a call gets 404; a
@@ -72,6 +77,7 @@ public:
     // table below.
     void on(const QString& endpoint, const QString& method, Response response);
     void on(const QString& endpoint, const QString& method, Handler handler);
+    void onDeferred(const QString& endpoint, const QString& method, DeferredHandler handler);
 
     [[nodiscard]] std::vector<RecordedRequest> requests() const { return requests_; }
     [[nodiscard]] std::vector<RecordedRequest> requestsTo(const QString& endpoint, const QString& method) const;
@@ -147,6 +153,7 @@ private:
     std::unique_ptr<LoopbackHttpServer> http_;
     quint16 port_ = 0;
     std::map<CallKey, Handler> calls_;
+    std::map<CallKey, DeferredHandler> deferredCalls_;
     std::map<CallKey, StreamHandler> streams_;
     StandInEndpoints endpoints_;
     std::vector<RecordedRequest> requests_;

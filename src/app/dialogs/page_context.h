@@ -15,9 +15,9 @@ namespace app::errors {
 class AppError;
 }
 
-namespace account {
+namespace app::dialogs {
 
-// What a sign-in controller or an account page's action may do to the view
+// What a controller or a page's action may do to the view
 // that started it: show a toast, move on, and ask whether the view is still
 // there. Callers test isShown() after every wait and do nothing visible once
 // it is false, so a page closed during a call shows nothing and navigates
@@ -82,4 +82,4 @@ private:
     QPointer<QWidget> widget_;
 };
 
-}  // namespace account
+}  // namespace app::dialogs

@@ -1,4 +1,4 @@
-#include "account/page_context.h"
+#include "app/dialogs/page_context.h"
 
 #include "app/dialogs/report_error.h"
 #include "app/dialogs/show_app_dialog.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/toaster.h"
 
-namespace account {
+namespace app::dialogs {
 
 namespace {
 
@@ -112,4 +112,4 @@ QCoro::Task<> WidgetPageContext::showNotice(QString title, QString text) {
         widget_);
 }
 
-}  // namespace account
+}  // namespace app::dialogs

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/state/notifier.h"
+#include "spectrum_editor/session/helpers/workspace_layout.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+namespace editor {
+
+// One pane or two, and the split, kept in the preference store.
+class WorkspaceLayoutNotifier : public platform::state::Notifier<WorkspaceLayoutState> {
+public:
+    // The default at once; the stored values follow (readPrefs).
+    WorkspaceLayoutState build() override;
+    // A stored value wins over one set before the read ended.
+    QCoro::Task<> readPrefs();
+    QCoro::Task<> setDual();
+    QCoro::Task<> setSplitRatios(std::vector<double> ratios);
+};
+
+extern const platform::state::NotifierProvider<WorkspaceLayoutNotifier> workspaceLayoutProvider;
+
+}  // namespace editor

@@ -1,0 +1,76 @@
+#include "spectrum_editor/session/route/rollback_provider.h"
+
+#include "platform/core/failure.h"
+#include "platform/state/ref.h"
+#include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/route/route_inputs.h"
+
+namespace editor {
+
+namespace {
+
+const EditMindmapState* stateOf(const platform::state::AsyncValue<EditMindmapState>& value) {
+    return value.valueOrNull();
+}
+
+}  // namespace
+
+const platform::state::NotifierProvider<RollbackNotifier> rollbackProvider{QStringLiteral("rollbackProvider"),
+                                                                           platform::state::kAutoDispose};
+
+RollbackState RollbackNotifier::build() {
+    const auto loaded = ref().watch(editMindmapInitProvider);
+    const auto state = ref().watch(editMindmapProvider);
+    const auto* record = loaded.valueOrNull() ? loaded.valueOrNull()->record.get() : nullptr;
+    // Each build has a new notifier: the switches come from the state of
+    // the build before, when there was one.
+    RollbackSwitches switches;
+    try {
+        switches = this->state().switches();
+    } catch (const platform::StateError&) {
+    }
+    return computeRollbackState(record, stateOf(state), switches);
+}
+
+void RollbackNotifier::toggleRollbackMode() {
+    setState(state().withRollbackModeToggled());
+}
+
+void RollbackNotifier::toggleSyncDiff() {
+    setState(state().withSyncDiffToggled());
+}
+
+void RollbackNotifier::toggleLocalChanges() {
+    setState(state().withLocalChangesToggled());
+}
+
+bool stagingLibraryChangedNow(const platform::state::Ref& ref) {
+    const auto value = ref.read(editMindmapProvider);
+    const auto* state = stateOf(value);
+    if (!state) return false;
+    return stagingLibraryChanged(state, ref.read(pasteBoardProvider).nodeIds);
+}
+
+NodeSyncSummary workspaceSyncSummaryNow(const platform::state::Ref& ref) {
+    const auto value = ref.read(editMindmapProvider);
+    const auto* state = stateOf(value);
+    if (!state) return {};
+    return workspaceSyncSummary(*state, false, stagingLibraryChangedNow(ref));
+}
+
+bool saveCommandEnabledNow(const platform::state::Ref& ref) {
+    const auto value = ref.read(editMindmapProvider);
+    const auto* state = stateOf(value);
+    const std::vector<Uuid> staging = state ? ref.read(pasteBoardProvider).nodeIds : std::vector<Uuid>{};
+    return saveCommandEnabled(ref.read(editorCapabilitiesProvider), state, ref.read(rollbackProvider).isRollbackMode,
+                              false, staging);
+}
+
+bool addRootCommandEnabledNow(const platform::state::Ref& ref) {
+    const auto value = ref.read(editMindmapProvider);
+    return addRootCommandEnabled(ref.read(editorCapabilitiesProvider), stateOf(value),
+                                 ref.read(rollbackProvider).isRollbackMode);
+}
+
+}  // namespace editor

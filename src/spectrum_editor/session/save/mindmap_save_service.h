@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/state/notifier.h"
+#include "spectrum_editor/session/common/records.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::async {
+class Completion;
+}
+namespace app::dialogs {
+class PageContext;
+}
+
+namespace editor {
+
+class EditMindmapState;
+class SessionEditMindmapNotifier;
+
+struct PendingDraftsResult {
+    std::vector<Uuid> committedNodeIds;
+    std::vector<Uuid> blockedNodeIds;
+    std::optional<QString> firstBlockingMessage;
+};
+
+// The service behind the editor's "保存" and "同步": the local save into the
+// cache, the solidification of the undo history, and the synchronisation
+// with the server. One per container; it keeps nothing between calls but
+// the busy flags that keep a command from running twice at once.
+class MindmapSaveService : public platform::state::Notifier<int> {
+public:
+    using Page = std::shared_ptr<app::dialogs::PageContext>;
+
+    int build() override { return 0; }
+
+    // --- Save ---
+    QCoro::Task<> runSaveCommand(Page page);
+    [[nodiscard]] bool isSaving() const { return saving_; }
+    QCoro::Task<bool> solidifyHistory(Page page);
+    bool ensureNoUnsolidifiedNodes(const QString& actionWord, const Page& page);
+    // The open node editors' drafts committed into the mind map. Without
+    // open node edit sessions nothing is to commit.
+    QCoro::Task<PendingDraftsResult> collectPendingDrafts(Page page);
+    QCoro::Task<> saveLocal(bool silent, Page page = {});
+    // Never fails; a failure is logged.
+    QCoro::Task<> saveLocalSilently();
+    // The page lifecycle's save (inactive, hidden, paused: detached false;
+    // detached: true): nothing while a version conflict waits or nothing is
+    // unsaved; one in flight at a time, whose failure is swallowed when
+    // detached.
+    QCoro::Task<> silentSaveLocalIfDirty(bool detached = false);
+
+    // --- Synchronisation ---
+    QCoro::Task<> sync(bool force = false, Page page = {});
+    [[nodiscard]] static bool syncCommandEnabled(const platform::state::Ref& ref);
+
+private:
+    [[nodiscard]] std::optional<EditMindmapState> currentState() const;
+    [[nodiscard]] std::shared_ptr<SessionEditMindmapNotifier> editNotifier() const;
+    void setSyncing(bool syncing) const;
+    QCoro::Task<std::optional<std::int64_t>> loadAuthorBalance() const;
+    QCoro::Task<> handleSyncBalance(int requiredPoints, Page page);
+    QCoro::Task<> handleMediaBalance(int requiredPoints, Page page);
+    QCoro::Task<> writeAfterAcceptedSync(Page page);
+
+    bool saving_ = false;
+    std::shared_ptr<platform::async::Completion> silentInFlight_;
+};
+
+extern const platform::state::NotifierProvider<MindmapSaveService> mindmapSaveServiceProvider;
+
+}  // namespace editor

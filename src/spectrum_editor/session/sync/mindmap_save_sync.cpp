@@ -1,0 +1,267 @@
+// The synchronisation side of MindmapSaveService.
+#include "app/dialogs/page_context.h"
+#include "app/dialogs/report_error.h"
+#include "app/errors/to_app_error.h"
+#include "app/state/client_provider.h"
+#include "spectrum_editor/session/highlights/node_sync_summary.h"
+#include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/route/route_inputs.h"
+#include "spectrum_editor/session/save/mindmap_save_service.h"
+#include "spectrum_editor/session/save/session_toast.h"
+#include "spectrum_editor/session/server/session_calls.h"
+#include "spectrum_editor/session/services/session_interfaces.h"
+#include "spectrum_editor/session/sync/mindmap_sync_coordinator.h"
+#include "spectrum_editor/session/sync/sync_failures.h"
+
+namespace editor {
+
+namespace {
+
+const QString kSyncReason = QStringLiteral(
+    "同步需要消耗制作费。每月免费用量 100，可用于同步制作费与媒体上传费；AI 建谱费不占用该用量。超出部分按定价从余额扣除（额度或积分）。");
+
+// The media upload's balance error, told apart by its kind: the pending
+// media code defines it below the session.
+const app::errors::InsufficientBalanceAppError* mediaBalanceError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const app::errors::InsufficientBalanceAppError& balance) {
+        if (balance.kind() == QStringLiteral("MediaUploadInsufficientBalanceError")) return &balance;
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+bool shown(const MindmapSaveService::Page& page) { return page && page->isShown(); }
+
+// A failure after the server accepted the snapshot: logged under its own
+// label and shown as its message, never as a failed synchronisation.
+void reportAfterSync(std::exception_ptr error, const QString& label, const MindmapSaveService::Page& page) {
+    if (page) {
+        app::dialogs::reportPageError(*page, std::move(error), label);
+        return;
+    }
+    app::dialogs::reportError(std::move(error), label, app::dialogs::ErrorDisplayMode::silent);
+}
+
+}  // namespace
+
+bool MindmapSaveService::syncCommandEnabled(const platform::state::Ref& ref) {
+    if (!ref.read(editorCapabilitiesProvider).canSaveAndSync) return false;
+    const auto value = ref.read(editMindmapProvider);
+    const auto* state = value.valueOrNull();
+    if (!state || state->isSyncing()) return false;
+    const bool staging = stagingLibraryChanged(state, ref.read(pasteBoardProvider).nodeIds);
+    return workspaceSyncSummary(*state, false, staging).needsSync;
+}
+
+void MindmapSaveService::setSyncing(bool syncing) const {
+    if (const auto state = currentState(); state && state->isSyncing() != syncing)
+        editNotifier()->applyHistoryPosition(editNotifier()->history()->position(), {.isSyncing = syncing});
+}
+
+QCoro::Task<std::optional<std::int64_t>> MindmapSaveService::loadAuthorBalance() const {
+    try {
+        const auto balance = co_await calls::getAuthorBalance(*ref().read(app::state::clientProvider));
+        co_return balance ? std::optional(balance->balance()) : std::nullopt;
+    } catch (...) {
+        app::dialogs::reportError(std::current_exception(), QStringLiteral("MindmapSaveService._loadAuthorBalance"),
+                                  app::dialogs::ErrorDisplayMode::silent);
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> MindmapSaveService::sync(bool force, Page page) {
+    auto self = selfGuard();
+    // 1 to 4: refusals that change nothing.
+    if (!ref().read(editorCapabilitiesProvider).canSaveAndSync) {
+        toastOn(page, QStringLiteral("勘误模式不支持同步，请直接发布勘误"));
+        co_return;
+    }
+    const auto state = currentState();
+    if (!state) {
+        toastOn(page, QStringLiteral("题谱尚未加载完成，请稍后再试"));
+        co_return;
+    }
+    if (state->isSyncing()) {
+        toastOn(page, QStringLiteral("同步进行中，请稍候"));
+        co_return;
+    }
+    const auto stagingChanged = [&](const EditMindmapState& of) {
+        return stagingLibraryChanged(&of, ref().read(pasteBoardProvider).nodeIds);
+    };
+    const auto summary = workspaceSyncSummary(*state, false, stagingChanged(*state));
+    if (!force && !summary.needsSync) {
+        toastOn(page, QStringLiteral("暂无需要同步的内容"));
+        co_return;
+    }
+    // 6: set before the first wait, so that a second run is refused.
+    setSyncing(true);
+    MindmapSyncOutcome outcome;
+    std::optional<int> balancePoints;
+    try {
+        if (!co_await solidifyHistory(page)) {
+            setSyncing(false);
+            co_return;
+        }
+        setSyncing(true);
+        if (!ensureNoUnsolidifiedNodes(QStringLiteral("同步"), page)) {
+            setSyncing(false);
+            co_return;
+        }
+        if (summary.needsSave) {
+            editNotifier()->markPersistPending();
+            co_await saveLocal(true);
+        }
+        const auto now = currentState();
+        if (!force && !workspaceSyncSummary(*now, false, stagingChanged(*now)).needsSync) {
+            setSyncing(false);
+            toastOn(page, QStringLiteral("暂无需要同步的内容"));
+            co_return;
+        }
+        outcome = co_await MindmapSyncCoordinator(ref()).syncWithUploads(*now);
+    } catch (const SpectrumIntegrityException& error) {
+        setSyncing(false);
+        toastOn(page, error.issues().empty() ? QStringLiteral("题谱存在结构或引用异常，请修复后重试同步")
+                                             : error.issues().front()->message());
+        co_return;
+    } catch (const SpectrumDataValidationException&) {
+        setSyncing(false);
+        toastOn(page, QStringLiteral("同步失败，题谱数据校验未通过，请刷新后重试"));
+        co_return;
+    } catch (const StaleEditSnapshotException& error) {
+        setSyncing(false);
+        toastOn(page, QStringLiteral("检测到快照已过期、编辑会话失效，或存在不合法子节点引用（服务端版本 %1），请刷新并修复后重试同步")
+                          .arg(error.serverVersion()));
+        co_return;
+    } catch (const SyncInsufficientBalanceError& error) {
+        setSyncing(false);
+        balancePoints = error.requiredPoints();
+    } catch (...) {
+        const auto error = std::current_exception();
+        toastOn(page, QStringLiteral("同步失败: ") + platform::describeException(error));
+        setSyncing(false);
+        std::rethrow_exception(error);
+    }
+    if (balancePoints) {
+        co_await handleSyncBalance(*balancePoints, page);
+        co_return;
+    }
+
+    // The server holds the snapshot from here on: failures below are
+    // reported on their own and never undo or hide the synchronisation.
+    const auto current = currentState();
+    auto notifier = editNotifier();
+    const auto& previous = current->snapshot();
+    auto snapshot = MindmapSnapshot::create({.nodes = NodeList(outcome.nodes),
+                                             .removedNodes = SharedList<Uuid>(outcome.removedNodes),
+                                             .rootNodeOrder = SharedList<Uuid>(outcome.rootNodeOrder),
+                                             .hasRootOrder = outcome.hasRootOrder,
+                                             .changedNodeIds = IdSet(),
+                                             .pendingNodeIds = IdSet(),
+                                             .problemContentNodeRefs = SharedList<ContentRefPtr>(outcome.problemContentNodeRefs),
+                                             .removedProblemContentIds = previous.removedProblemContentIds(),
+                                             .detachedParentIds = previous.detachedParentIds(),
+                                             .solutionFlows = FlowList(outcome.solutionFlows)});
+    const auto spectrum = current->spectrum()->copyWith({.nodes = outcome.nodes,
+                                                         .rootNodeOrder = outcome.rootNodeOrder,
+                                                         .spectrumVersion = outcome.spectrumVersion,
+                                                         .solutionFlows = outcome.solutionFlows});
+    notifier->resetHistory({std::move(snapshot)}, true,
+                           {.spectrum = spectrum,
+                            .isSyncing = false,
+                            .violationMarkers = SharedList<MarkerPtr>(outcome.violationMarkers)});
+    co_await writeAfterAcceptedSync(page);
+    if (!isMounted()) co_return;
+    editNotifier()->nodesEditedSinceSave.clear();
+    try {
+        (void)co_await ref().read(editMindmapInitProvider.notifier())->load(false);
+    } catch (...) {
+        reportAfterSync(std::current_exception(), QStringLiteral("MindmapSaveService.sync.reload"), page);
+    }
+    toastOn(page, QStringLiteral("同步成功"));
+    auto* media = pendingMediaService();
+    if (!media) co_return;
+    std::exception_ptr uploadError;
+    try {
+        co_await media->uploadReady();
+    } catch (...) {
+        uploadError = std::current_exception();
+    }
+    if (uploadError) {
+        if (const auto* balance = mediaBalanceError(uploadError)) {
+            const int points = balance->requiredPoints();
+            co_await handleMediaBalance(points, page);
+            co_return;
+        }
+        const auto error = uploadError;
+        reportAfterSync(error, QStringLiteral("MindmapSaveService.sync.uploadReadyPendingMedia"), page);
+    }
+}
+
+QCoro::Task<> MindmapSaveService::writeAfterAcceptedSync(Page page) {
+    // Tried twice: a cache left at the old version would raise a false
+    // conflict at the next load and send the temporary contents again.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            co_await saveLocal(true);
+            co_return;
+        } catch (...) {
+            if (attempt < 2) continue;
+            reportAfterSync(std::current_exception(), QStringLiteral("MindmapSaveService.sync.saveLocal"), page);
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> MindmapSaveService::handleSyncBalance(int requiredPoints, Page page) {
+    auto self = selfGuard();
+    if (!shown(page)) {
+        toastOn(page, QStringLiteral("余额不足，请充值后重试同步"));
+        co_return;
+    }
+    const auto balance = co_await loadAuthorBalance();
+    if (!shown(page)) {
+        toastOn(page, QStringLiteral("余额不足，请充值后重试同步"));
+        co_return;
+    }
+    std::optional<bool> answer;
+    if (auto* offer = rechargeOffer()) answer = co_await offer->showRechargeDialogIfAuthor(page, balance, kSyncReason, requiredPoints);
+    if (answer && *answer) {
+        if (!shown(page)) {
+            toastOn(page, QStringLiteral("余额不足，请充值后重试同步"));
+            co_return;
+        }
+        co_await sync(true, page);
+    } else if (answer) {
+        toastOn(page, QStringLiteral("支付确认中，到账后请重新同步"));
+    } else {
+        toastOn(page, syncBalanceExhaustedText(requiredPoints));
+    }
+}
+
+QCoro::Task<> MindmapSaveService::handleMediaBalance(int requiredPoints, Page page) {
+    auto self = selfGuard();
+    const QString retryLater = QStringLiteral("媒体上传余额不足，请充值后重试");
+    if (!shown(page)) co_return;
+    const auto balance = co_await loadAuthorBalance();
+    if (!shown(page)) {
+        toastOn(page, retryLater);
+        co_return;
+    }
+    std::optional<bool> answer;
+    if (auto* offer = rechargeOffer())
+        answer = co_await offer->showRechargeDialogIfAuthor(page, balance, QStringLiteral("媒体上传需要消耗积分"),
+                                                             requiredPoints);
+    if (answer && *answer) {
+        if (auto* media = pendingMediaService()) co_await media->uploadReady();
+    } else if (answer) {
+        toastOn(page, QStringLiteral("支付确认中，到账后请重试媒体上传"));
+    } else {
+        toastOn(page, requiredPoints < 1 ? QStringLiteral("媒体上传余额不足")
+                                         : QStringLiteral("媒体上传余额不足（需 %1 积分）").arg(requiredPoints));
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,290 @@
+#include "physics_spectrum_builder.h"
+
+#include "content/format/math_embed_data.h"
+#include "content/format/table_embed_data.h"
+#include "platform/json/json.h"
+#include "protocol/models/object_storage.h"
+#include "protocol/models/solution_flow.h"
+
+#include <array>
+#include <random>
+
+namespace testing_support {
+
+namespace {
+
+using namespace protocol::models;
+using platform::json::Json;
+using protocol::Uuid;
+using ContentPtr = Ptr<ProblemContent>;
+using FlowPtr = Ptr<SolutionFlow>;
+using NodePtr = Ptr<ServerNode>;
+using ProblemPtr = Ptr<Problem>;
+using CosIndexPtr = Ptr<CosIndex>;
+
+struct Topic {
+    const char* section;
+    std::array<const char*, 3> formulas;
+};
+
+struct Branch {
+    const char* directory;
+    std::array<Topic, 4> topics;
+};
+
+// Four sections per branch and eleven problems per section: 3 + 12 + 132 nodes.
+constexpr std::array<Branch, 3> kBranches = {{
+    {"力学",
+     {{{"牛顿运动定律", {"F=ma", "f=\\mu N", "a=\\frac{F-f}{m}"}},
+       {"圆周运动", {"a=\\frac{v^2}{r}", "F=m\\omega^2 r", "T=\\frac{2\\pi r}{v}"}},
+       {"机械能守恒", {"E_k=\\frac{1}{2}mv^2", "E_p=mgh", "\\frac{1}{2}mv_0^2=mgh"}},
+       {"动量守恒", {"p=mv", "m_1v_1+m_2v_2=m_1v_1'+m_2v_2'", "I=F\\Delta t"}}}}},
+    {"电磁学",
+     {{{"电场", {"E=\\frac{F}{q}", "E=k\\frac{Q}{r^2}", "U=Ed"}},
+       {"恒定电流", {"I=\\frac{U}{R}", "P=UI", "E=I(R+r)"}},
+       {"磁场", {"F=BIL", "F=qvB", "r=\\frac{mv}{qB}"}},
+       {"电磁感应", {"E=BLv", "E=n\\frac{\\Delta\\Phi}{\\Delta t}", "Q=I^2Rt"}}}}},
+    {"热学",
+     {{{"分子动理论", {"N=nN_A", "\\bar{E}_k\\propto T", "pV=nRT"}},
+       {"气体实验定律", {"p_1V_1=p_2V_2", "\\frac{V_1}{T_1}=\\frac{V_2}{T_2}", "\\frac{p_1}{T_1}=\\frac{p_2}{T_2}"}},
+       {"热力学第一定律", {"\\Delta U=W+Q", "W=p\\Delta V", "\\eta=\\frac{W}{Q_1}"}},
+       {"物态变化", {"Q=cm\\Delta t", "Q=\\lambda m", "Q=Lm"}}}}},
+}};
+
+constexpr int kProblemsPerSection = 11;
+
+class Builder {
+public:
+    explicit Builder(const PhysicsSpectrumInputs& inputs) : inputs_(inputs), random_(inputs.spectrumId * 7919 + 17) {}
+
+    Uuid uuid() {
+        Uuid::Bytes bytes;
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random_());
+        bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+        bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+        return Uuid(bytes);
+    }
+
+    static Json text(const QString& run, bool bold = false) {
+        Json op = Json::object({{"insert", run.toStdString()}});
+        if (bold) op["attributes"] = Json::object({{"bold", true}});
+        return op;
+    }
+
+    Json formula(const QString& latex) {
+        return Json::object({{"insert", content::format::buildMathCustomEmbedValue(latex, std::nullopt, std::nullopt,
+                                                                                   uuid().toString())}});
+    }
+
+    static Json table(const Uuid& id, const std::vector<std::vector<QString>>& cells, const QString& caption) {
+        content::format::TableEmbedData data;
+        data.id = id.toString();
+        data.caption = caption;
+        for (const auto& row : cells) {
+            content::format::TableRow tableRow;
+            for (const auto& cell : row)
+                tableRow.cells.push_back({.runs = {content::format::TableTextRun{.text = cell, .attributes = {}}}});
+            data.rows.push_back(std::move(tableRow));
+        }
+        const std::string payload =
+            platform::json::encode(Json::object({{"table", data.encode().toStdString()}}));
+        return Json::object({{"insert", Json::object({{"custom", payload}})}});
+    }
+
+    static QString deltaText(Json ops) {
+        return QString::fromStdString(platform::json::encode(Json::object({{"ops", std::move(ops)}})));
+    }
+
+    // A problem's stem: text with its formulas, every third problem a data
+    // table, every fourth an image.
+    ContentPtr problemContent(const Topic& topic, int number, std::vector<QString>& mediaNames) {
+        const Uuid contentId = uuid();
+        const QString section = QString::fromUtf8(topic.section);
+        Json ops = Json::array();
+        ops.push_back(text(QStringLiteral("【%1·第%2题】").arg(section).arg(number), true));
+        ops.push_back(text(QStringLiteral("一质量为 %1 kg 的物体，在题设条件下运动。已知：").arg(1 + number % 5)));
+        ops.push_back(formula(QString::fromUtf8(topic.formulas[static_cast<std::size_t>(number % 3)])));
+        ops.push_back(text(QStringLiteral("，求物体在第 %1 s 末的状态，并说明理由。\n").arg(2 + number % 4)));
+        std::vector<CosIndexPtr> indexes;
+        if (number % 3 == 0)
+            ops.push_back(table(uuid(),
+                                {{QStringLiteral("时刻 t/s"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
+                                 {QStringLiteral("测量值"), QString::number(1.5 * number), QString::number(2.5 * number),
+                                  QString::number(3.5 * number)}},
+                                QStringLiteral("实验数据")));
+        if (number % 4 == 1) {
+            const Uuid media = uuid();
+            const QString name = QStringLiteral("%1.png").arg(media.toString());
+            const QString key = contentId.toString() + u'/' + media.toString();
+            mediaNames.push_back(name);
+            ops.push_back(Json::object({{"insert", Json::object({{"image", ("cos://" + key).toStdString()}})}}));
+            ops.push_back(text(QStringLiteral("\n")));
+            indexes.push_back(CosIndex::create({.stringUuidKey = key,
+                                                .stringUrl = inputs_.mediaBaseUrl + name,
+                                                .contentType = QStringLiteral("image/png"),
+                                                .fileSize = 2048,
+                                                .uploadFee = 0}));
+        }
+        Json answer = Json::array();
+        answer.push_back(text(QStringLiteral("由")));
+        answer.push_back(formula(QString::fromUtf8(topic.formulas[0])));
+        answer.push_back(text(QStringLiteral("可得结果，注意单位换算。\n")));
+        return ProblemContent::create({.id = contentId,
+                                       .content = deltaText(std::move(ops)),
+                                       .answer = deltaText(std::move(answer)),
+                                       .cosIndexes = std::move(indexes),
+                                       .authUserId = inputs_.ownerId});
+    }
+
+    // A flow whose head is the logical stem analysis, then one or two
+    // derivation steps, a clue ledger and a reference to a sibling problem.
+    FlowPtr flow(const Uuid& ownerNode, const Uuid& contentId, const std::optional<Uuid>& referenced,
+                 const QString& formulaLatex) {
+        const Uuid flowId = uuid();
+        const auto stepDelta = [&](const QString& words) {
+            return deltaText(Json::array({text(words), formula(formulaLatex), text(QStringLiteral("\n"))}));
+        };
+        std::vector<Ptr<SolutionProposition>> ledger{
+            SolutionProposition::create({.id = uuid(),
+                                         .text = QStringLiteral("已知量与所求量"),
+                                         .linkedSegmentIds = std::vector<Uuid>{},
+                                         .contentDelta = stepDelta(QStringLiteral("题设给出："))}),
+            SolutionProposition::create({.id = uuid(),
+                                         .text = QStringLiteral("适用的物理规律"),
+                                         .linkedSegmentIds = std::vector<Uuid>{},
+                                         .contentDelta = stepDelta(QStringLiteral("规律："))})};
+        std::vector<Ptr<SolutionSegment>> segments;
+        std::vector<Ptr<SolutionSegmentEdge>> edges;
+        std::vector<Ptr<SolutionFlowNodeRef>> refs;
+        const std::array<const char*, 3> steps = {"审题：分析已知条件", "选规律：列出方程", "求解并检验"};
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const Uuid segmentId = uuid();
+            segments.push_back(SolutionSegment::create(
+                {.id = segmentId,
+                 .role = i == 0 ? SolutionSegmentRole::main : SolutionSegmentRole::branch,
+                 .type = SolutionSegmentType::logical,
+                 .currentConditionsDelta = stepDelta(QString::fromUtf8(steps[i])),
+                 .matchClaims = std::vector<Ptr<SolutionMatchClaim>>{},
+                 .derivationDelta = stepDelta(QStringLiteral("推导：")),
+                 .outputDelta = stepDelta(QStringLiteral("结论：")),
+                 .todoCount = 0,
+                 .propositionIds = std::vector{ledger[i % ledger.size()]->id()},
+                 .stepKey = i == 0 ? std::optional(QStringLiteral("stem-analysis:") + contentId.toString())
+                                   : std::optional(QStringLiteral("step:%1").arg(i))}));
+            if (i > 0)
+                edges.push_back(SolutionSegmentEdge::create({.fromSegmentId = segments[i - 1]->id(),
+                                                             .toSegmentId = segmentId,
+                                                             .edgeType = SolutionSegmentEdgeType::next}));
+        }
+        if (referenced)
+            refs.push_back(SolutionFlowNodeRef::create({.id = uuid(),
+                                                        .flowId = flowId,
+                                                        .ownerNodeId = ownerNode,
+                                                        .refParentSegmentId = segments[1]->id(),
+                                                        .refedNodeId = *referenced}));
+        return SolutionFlow::create({.id = flowId,
+                                     .scopeKind = SolutionFlowScopeKind::problem,
+                                     .scopeRefId = contentId.toString(),
+                                     .segments = std::move(segments),
+                                     .edges = std::move(edges),
+                                     .refs = std::move(refs),
+                                     .propositionLedger = std::move(ledger)});
+    }
+
+    NodePtr node(const Uuid& id, ServerNodeKind kind, const QString& title, std::vector<Uuid> children,
+                 std::vector<ProblemPtr> problems, std::optional<QString> intro = std::nullopt) {
+        return ServerNode::create({.id = id,
+                                   .childrenIds = std::move(children),
+                                   .title = title,
+                                   .kind = kind,
+                                   .introBody = std::move(intro),
+                                   .tags = std::vector<QString>{QStringLiteral("物理")},
+                                   .problems = std::move(problems)});
+    }
+
+private:
+    const PhysicsSpectrumInputs& inputs_;
+    std::mt19937 random_;
+};
+
+}  // namespace
+
+PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
+    Builder build(inputs);
+    PhysicsSpectrum result;
+    std::vector<NodePtr> nodes;
+    std::vector<FlowPtr> flows;
+    std::vector<Uuid> roots;
+    for (const auto& branch : kBranches) {
+        const Uuid directoryId = build.uuid();
+        roots.push_back(directoryId);
+        std::vector<Uuid> sectionIds;
+        for (const auto& topic : branch.topics) {
+            const Uuid sectionId = build.uuid();
+            sectionIds.push_back(sectionId);
+            std::vector<Uuid> problemIds;
+            for (int n = 1; n <= kProblemsPerSection; ++n) problemIds.push_back(build.uuid());
+            for (int n = 1; n <= kProblemsPerSection; ++n) {
+                const auto content = build.problemContent(topic, n, result.mediaNames);
+                const auto nodeId = problemIds[static_cast<std::size_t>(n - 1)];
+                const std::optional<Uuid> sibling =
+                    n > 1 ? std::optional(problemIds[static_cast<std::size_t>(n - 2)]) : std::nullopt;
+                flows.push_back(
+                    build.flow(nodeId, *content->id(), sibling, QString::fromUtf8(topic.formulas[0])));
+                nodes.push_back(build.node(
+                    nodeId, ServerNodeKind::problem,
+                    QStringLiteral("%1 例%2").arg(QString::fromUtf8(topic.section)).arg(n), {},
+                    {Problem::create({.name = QStringLiteral("第%1题").arg(n),
+                                      .content = content,
+                                      .contentId = content->id(),
+                                      .needUpdate = false})}));
+            }
+            nodes.push_back(build.node(sectionId, ServerNodeKind::section, QString::fromUtf8(topic.section),
+                                       problemIds, {},
+                                       Builder::deltaText(Json::array({Builder::text(
+                                           QStringLiteral("本节梳理%1的核心规律与典型题。\n")
+                                               .arg(QString::fromUtf8(topic.section)))}))));
+        }
+        nodes.push_back(build.node(directoryId, ServerNodeKind::directory, QString::fromUtf8(branch.directory),
+                                   sectionIds, {}));
+    }
+    // The version before: the same structure without the last problem of the
+    // last section, which the third version added.
+    std::vector<NodePtr> previousNodes;
+    const Uuid lastProblem = nodes[nodes.size() - 3]->id();
+    for (const auto& node : nodes) {
+        if (node->id() == lastProblem) continue;
+        std::vector<Uuid> children;
+        for (const auto& child : node->childrenIds())
+            if (child != lastProblem) children.push_back(child);
+        previousNodes.push_back(node->copyWith({.childrenIds = std::move(children)}));
+    }
+    std::vector<FlowPtr> previousFlows(flows.begin(), flows.end());
+    const auto spectrum = Spectrum::create({.id = inputs.spectrumId,
+                                            .spectrumName = QStringLiteral("高中物理·力电热综合"),
+                                            .description = QStringLiteral("覆盖力学、电磁学与热学的典型题与解题思路"),
+                                            .nodes = nodes,
+                                            .rootNodeOrder = roots,
+                                            .spectrumVersion = inputs.spectrumVersion,
+                                            .solutionFlows = flows});
+    result.editSpectrum = EditSpectrum::create(
+        {.id = inputs.editSpectrumId,
+         .spectrumId = inputs.spectrumId,
+         .spectrum = spectrum,
+         .displayOrder = 0,
+         .pastedNodes = std::vector<Uuid>{},
+         .removedNodes = std::vector<Uuid>{},
+         .problemContentNodeRef = std::vector<Ptr<ProblemContentNodeRef>>{},
+         .removedProblemContentIds = std::vector<Uuid>{},
+         .violationMarkers = std::vector<Ptr<ViolationMarker>>{},
+         .previousNodes = std::move(previousNodes),
+         .previousRootOrder = roots,
+         .previousSolutionFlows = std::move(previousFlows),
+         .syncDiff = SyncDiffSummary::create({.addedNodeIds = std::vector{lastProblem},
+                                              .removedNodeIds = std::vector<Uuid>{},
+                                              .editedNodeIds = std::vector<Uuid>{}}),
+         .ownerId = inputs.ownerId});
+    return result;
+}
+
+}  // namespace testing_support

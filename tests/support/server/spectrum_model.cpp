@@ -1,0 +1,644 @@
+#include "support/server/spectrum_model.h"
+
+#include "protocol/models/editing_sync.h"
+#include "protocol/models/moderation.h"
+#include "protocol/models/object_storage.h"
+#include "protocol/models/solution_flow.h"
+#include "protocol/models/errors_invites.h"
+#include "protocol/models/people.h"
+#include "protocol/models/records_fwd.h"
+#include "protocol/models/spectrum.h"
+#include "protocol/timestamp.h"
+#include "support/server/account_model.h"
+#include "support/server/recorded_request.h"
+#include "support/server/record_responses.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace testing_support {
+
+namespace {
+
+using namespace protocol::models;
+using platform::json::Json;
+using protocol::Uuid;
+using ContentPtr = Ptr<ProblemContent>;
+using FlowPtr = Ptr<SolutionFlow>;
+using NodePtr = Ptr<ServerNode>;
+using ProblemPtr = Ptr<Problem>;
+using CosIndexPtr = Ptr<CosIndex>;
+
+Response serverError(const QString& message, ErrorType type) {
+    return errorReply(400, *ServerException::create({.message = message, .errorType = type}));
+}
+
+Response notFound() { return serverError(SpectrumModel::notFoundMessage(), ErrorType::NotFoundError); }
+
+std::int64_t intArg(const RecordedRequest& request, const char* key) {
+    const auto found = request.args.find(key);
+    if (found == request.args.end() || !found->is_number_integer()) return 0;
+    return found->get<std::int64_t>();
+}
+
+QString textArg(const RecordedRequest& request, const char* key) {
+    const auto found = request.args.find(key);
+    if (found == request.args.end() || !found->is_string()) return {};
+    return QString::fromStdString(found->get<std::string>());
+}
+
+Json uuidList(const std::vector<Uuid>& ids) {
+    Json list = Json::array();
+    for (const auto& id : ids) list.push_back(id.toUtf8());
+    return list;
+}
+
+template <class R>
+Json recordList(const std::vector<Ptr<R>>& records) {
+    Json list = Json::array();
+    for (const auto& record : records) list.push_back(record->toJson());
+    return list;
+}
+
+// The embed ids of pending-media placeholders in a stored Delta text:
+// {"custom": JSON text of {upload id: JSON text of {"type": "image"|"video"}}}.
+std::vector<QString> pendingPlaceholders(const QString& deltaText) {
+    std::vector<QString> ids;
+    Json document;
+    try {
+        document = platform::json::parse(deltaText.toUtf8());
+    } catch (...) {
+        return ids;
+    }
+    const Json* ops = document.is_object() && document.contains("ops") ? &document["ops"] : &document;
+    if (!ops->is_array()) return ids;
+    for (const auto& op : *ops) {
+        if (!op.is_object() || !op.contains("insert") || !op["insert"].is_object()) continue;
+        const auto custom = op["insert"].find("custom");
+        if (custom == op["insert"].end() || !custom->is_string()) continue;
+        Json payload;
+        try {
+            payload = platform::json::parse(custom->get<std::string>());
+        } catch (...) {
+            continue;
+        }
+        if (!payload.is_object()) continue;
+        for (const auto& [key, value] : payload.items()) {
+            if (!value.is_string()) continue;
+            try {
+                const Json kind = platform::json::parse(value.get<std::string>());
+                const auto type = kind.is_object() ? kind.find("type") : kind.end();
+                if (type != kind.end() && type->is_string() &&
+                    (type->get<std::string>() == "image" || type->get<std::string>() == "video"))
+                    ids.push_back(QString::fromStdString(key));
+            } catch (...) {
+            }
+        }
+    }
+    return ids;
+}
+
+// Dangling ids and cycles of a node list, as the server refuses them.
+std::vector<Ptr<SpectrumDirtyDataIssue>> structureIssues(const EditSpectrumSnapshot& snapshot) {
+    std::vector<Ptr<SpectrumDirtyDataIssue>> issues;
+    std::unordered_map<Uuid, const ServerNode*> byId;
+    for (const auto& node : snapshot.nodes()) byId.emplace(node->id(), node.get());
+    const auto issue = [&](const char* code, const QString& message, std::optional<Uuid> nodeId) {
+        issues.push_back(SpectrumDirtyDataIssue::create(
+            {.code = QString::fromLatin1(code), .message = message, .severity = QStringLiteral("error"),
+             .source = QStringLiteral("server"), .nodeId = nodeId}));
+    };
+    for (const auto& node : snapshot.nodes())
+        for (const auto& child : node->childrenIds())
+            if (!byId.contains(child))
+                issue("danglingChild",
+                      QStringLiteral("节点「%1」引用了不存在的子节点 %2").arg(node->title(), child.toString()),
+                      node->id());
+    const auto checkList = [&](const std::vector<Uuid>& ids, const char* what) {
+        for (const auto& id : ids)
+            if (!byId.contains(id))
+                issue("danglingReference", QStringLiteral("%1引用了不存在的节点 %2").arg(QString::fromUtf8(what), id.toString()),
+                      id);
+    };
+    checkList(snapshot.rootNodeOrder(), "根节点顺序");
+    checkList(snapshot.pastedNodes(), "暂存库");
+    checkList(snapshot.removedNodes(), "垃圾箱");
+    // Iterative depth-first walk: 0 unseen, 1 on the path, 2 done.
+    std::unordered_map<Uuid, int> color;
+    for (const auto& start : snapshot.nodes()) {
+        if (color[start->id()] != 0) continue;
+        std::vector<std::pair<const ServerNode*, std::size_t>> path{{start.get(), 0}};
+        color[start->id()] = 1;
+        while (!path.empty()) {
+            auto& [node, next] = path.back();
+            if (next >= node->childrenIds().size()) {
+                color[node->id()] = 2;
+                path.pop_back();
+                continue;
+            }
+            const Uuid child = node->childrenIds()[next++];
+            const auto found = byId.find(child);
+            if (found == byId.end()) continue;
+            int& mark = color[child];
+            if (mark == 1) {
+                issue("cycle", QStringLiteral("节点「%1」的子节点形成循环").arg(node->title()), node->id());
+            } else if (mark == 0) {
+                mark = 1;
+                path.emplace_back(found->second, 0);
+            }
+        }
+    }
+    return issues;
+}
+
+bool hasBadTag(const EditSpectrumSnapshot& snapshot) {
+    for (const auto& node : snapshot.nodes()) {
+        if (!node->tags()) continue;
+        for (const auto& tag : *node->tags())
+            if (tag.trimmed().isEmpty() || tag.size() > 20) return true;
+    }
+    return false;
+}
+
+Ptr<SyncResult> failedSync(SyncErrorCode code, std::int64_t version,
+                           std::optional<std::vector<Ptr<SpectrumDirtyDataIssue>>> issues = std::nullopt,
+                           std::optional<std::int64_t> requiredPoints = std::nullopt) {
+    return SyncResult::create({.serverTime = protocol::Timestamp::now(),
+                               .problemMappings = std::vector<Ptr<ProblemIdLink>>{},
+                               .versionMappings = std::vector<Ptr<ProblemIdLink>>{},
+                               .pendingUploads = std::vector<Ptr<PendingCosUpload>>{},
+                               .spectrumVersion = version,
+                               .errorCode = code,
+                               .dirtyDataIssues = std::move(issues),
+                               .requiredPoints = requiredPoints});
+}
+
+// Every UUID text in `text` that `renamed` maps, replaced.
+std::string renameIds(std::string text, const std::unordered_map<std::string, std::string>& renamed) {
+    for (const auto& [from, to] : renamed) {
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+}  // namespace
+
+struct SpectrumModel::PendingProbe {
+    std::int64_t spectrumId = 0;
+    QString holder;
+    QString newcomer;
+    TestServer::Reply reply;
+};
+
+SpectrumModel::SpectrumModel(AccountModel& accounts, Options options)
+    : accounts_(accounts), options_(std::move(options)), store_(options_.databasePath) {
+    // The records decode through the registry; installing twice changes nothing.
+    installRecords();
+}
+
+SpectrumModel::~SpectrumModel() = default;
+
+std::int64_t SpectrumModel::nowMs() const {
+    return options_.now ? options_.now() : QDateTime::currentMSecsSinceEpoch();
+}
+
+bool SpectrumModel::lockIsLive(const SpectrumStore::LockRow& lock) const {
+    return nowMs() - lock.touchedMs < std::chrono::duration_cast<std::chrono::milliseconds>(options_.lockLifetime).count();
+}
+
+QString SpectrumModel::callerId(const RecordedRequest& request) const {
+    const auto* user = accounts_.callerOf(request.authorization());
+    return user ? user->authUserId : QString();
+}
+
+void SpectrumModel::install(TestServer& server) {
+    server_ = &server;
+    const QString spectrum = QStringLiteral("spectrum");
+    server.onDeferred(spectrum, QStringLiteral("touchEditSpectrumLock"),
+                      [this](const RecordedRequest& request, TestServer::Reply reply) { touch(request, std::move(reply)); });
+    server.onStream(spectrum, QStringLiteral("subscribeEditLockProbe"),
+                    [this](const StreamOpen& open) { return openProbeStream(open); });
+    const auto bind = [&](const QString& endpoint, const char* method, Response (SpectrumModel::*handler)(const RecordedRequest&)) {
+        server.on(endpoint, QString::fromLatin1(method), [this, handler](const RecordedRequest& request) {
+            if (callerId(request).isEmpty()) return AccountModel::notSignedIn();
+            return (this->*handler)(request);
+        });
+    };
+    bind(spectrum, "ackEditSpectrumLockProbe", &SpectrumModel::ack);
+    bind(spectrum, "releaseEditSpectrumLock", &SpectrumModel::release);
+    bind(spectrum, "getEditSpectrumVersion", &SpectrumModel::version);
+    bind(spectrum, "findEditSpectrumNodes", &SpectrumModel::findNodes);
+    bind(spectrum, "copySpectrum", &SpectrumModel::copy);
+    bind(QStringLiteral("spectrumProduct"), "findProductSpectrumNodes", &SpectrumModel::findProduct);
+    bind(QStringLiteral("node"), "sync", &SpectrumModel::sync);
+    bind(QStringLiteral("node"), "deleteNodeForever", &SpectrumModel::deleteForever);
+    bind(QStringLiteral("problem"), "getOwnedProblemContents", &SpectrumModel::ownedContents);
+    bind(QStringLiteral("user"), "getAuthorBalance", &SpectrumModel::authorBalance);
+}
+
+// --- Seeding ---
+
+void SpectrumModel::addSpectrum(const QString& ownerAuthUserId, const Json& editSpectrum) {
+    const auto record = EditSpectrum::fromJson(editSpectrum);
+    if (!record->spectrum() || !record->spectrum()->id() || !record->id())
+        throw std::invalid_argument("SpectrumModel::addSpectrum: the record needs its ids");
+    store_.transaction([&] {
+        store_.putSpectrum({.id = *record->spectrum()->id(),
+                            .editId = *record->id(),
+                            .owner = ownerAuthUserId,
+                            .version = record->spectrum()->spectrumVersion().value_or(1),
+                            .doc = editSpectrum});
+        for (const auto& node : record->spectrum()->nodes())
+            for (const auto& problem : node->problems())
+                if (problem->content() && problem->content()->id())
+                    store_.putContent(problem->content()->id()->toString(), *record->spectrum()->id(),
+                                      problem->content()->toJson());
+    });
+}
+
+void SpectrumModel::addProduct(std::int64_t productId, const QString& ownerAuthUserId, const Json& product) {
+    store_.transaction([&] { store_.putProduct(productId, ownerAuthUserId, product); });
+}
+
+void SpectrumModel::setBalance(const QString& ownerAuthUserId, std::int64_t balance, std::int64_t freeUsed) {
+    store_.transaction([&] { store_.putBalance(ownerAuthUserId, {.balance = balance, .freeUsed = freeUsed}); });
+}
+
+void SpectrumModel::holdLockElsewhere(std::int64_t spectrumId, bool answersProbes) {
+    const QString session = QStringLiteral("dev-other-session-%1").arg(nextSimulated_++);
+    simulatedHolders_[session] = answersProbes;
+    store_.transaction([&] { store_.putLock(spectrumId, {.session = session, .touchedMs = nowMs(), .displaced = {}}); });
+}
+
+void SpectrumModel::bumpCloudVersion(std::int64_t spectrumId) {
+    store_.transaction([&] {
+        auto row = store_.spectrum(spectrumId);
+        if (!row) return;
+        row->version += 1;
+        row->doc["spectrum"]["spectrumVersion"] = row->version;
+        store_.putSpectrum(*row);
+    });
+}
+
+std::optional<QString> SpectrumModel::lockHolder(std::int64_t spectrumId) const {
+    const auto lock = store_.lock(spectrumId);
+    if (!lock || !lockIsLive(*lock)) return std::nullopt;
+    return lock->session;
+}
+
+// --- The lock ---
+
+QString SpectrumModel::openProbeStream(const StreamOpen& open) {
+    const auto session = open.args.find("editorSessionId");
+    if (session == open.args.end() || !session->is_string()) return QStringLiteral("failed");
+    streams_.push_back({open.connectionId, QString::fromStdString(session->get<std::string>())});
+    return QStringLiteral("success");
+}
+
+const SpectrumModel::ProbeStream* SpectrumModel::liveStreamOf(const QString& editorSessionId) const {
+    for (auto it = streams_.rbegin(); it != streams_.rend(); ++it)
+        if (it->editorSessionId == editorSessionId && server_ && server_->isStreamOpen(it->connectionId)) return &*it;
+    return nullptr;
+}
+
+void SpectrumModel::grantLock(std::int64_t spectrumId, const QString& session, std::optional<QString> displaced) {
+    store_.transaction([&] {
+        auto lock = store_.lock(spectrumId).value_or(SpectrumStore::LockRow{});
+        auto kept = lock.displaced;
+        kept.erase(std::remove(kept.begin(), kept.end(), session), kept.end());
+        if (displaced) kept.push_back(*displaced);
+        store_.putLock(spectrumId, {.session = session, .touchedMs = nowMs(), .displaced = kept});
+    });
+}
+
+void SpectrumModel::touch(const RecordedRequest& request, TestServer::Reply reply) {
+    const QString caller = callerId(request);
+    if (caller.isEmpty()) return reply(AccountModel::notSignedIn());
+    const auto spectrumId = intArg(request, "spectrumId");
+    const QString session = textArg(request, "editorSessionId");
+    const auto row = store_.header(spectrumId);
+    if (!row || row->owner != caller) return reply(notFound());
+    const auto lock = store_.lock(spectrumId);
+    const bool held = lock && lockIsLive(*lock) && lock->session != session;
+    if (!held) {
+        grantLock(spectrumId, session, std::nullopt);
+        return reply(Response::json(true));
+    }
+    if (std::find(lock->displaced.begin(), lock->displaced.end(), session) != lock->displaced.end())
+        return reply(serverError(QStringLiteral("编辑锁不匹配"), ErrorType::InvalidOperationError));
+    const QString holder = lock->session;
+    const auto refuse = [] {
+        return serverError(QStringLiteral("题谱正在另一个编辑会话中编辑"), ErrorType::InvalidOperationError);
+    };
+    const auto passOn = [this, spectrumId, session, holder] {
+        simulatedHolders_.erase(holder);
+        grantLock(spectrumId, session, holder);
+        return Response::json(true);
+    };
+    if (const auto simulated = simulatedHolders_.find(holder); simulated != simulatedHolders_.end()) {
+        if (simulated->second) return reply(refuse());
+        QTimer::singleShot(options_.probeWait, server_, [reply, passOn] { reply(passOn()); });
+        return;
+    }
+    const auto* stream = liveStreamOf(holder);
+    if (!stream) return reply(passOn());
+    const QString probeId = QStringLiteral("probe-%1").arg(nextProbe_++);
+    auto pending = std::make_shared<PendingProbe>(
+        PendingProbe{.spectrumId = spectrumId, .holder = holder, .newcomer = session, .reply = reply});
+    probes_[probeId] = pending;
+    server_->pushStreamMessage(stream->connectionId,
+                               recordEnvelope(*EditLockProbeEvent::create({.spectrumId = spectrumId, .probeId = probeId})));
+    QTimer::singleShot(options_.probeWait, server_, [this, probeId, pending, passOn] {
+        if (!probes_.erase(probeId)) return;
+        pending->reply(passOn());
+    });
+}
+
+Response SpectrumModel::ack(const RecordedRequest& request) {
+    const auto found = probes_.find(textArg(request, "probeId"));
+    if (found == probes_.end() || found->second->holder != textArg(request, "editorSessionId") ||
+        found->second->spectrumId != intArg(request, "spectrumId"))
+        return Response::json(false);
+    const auto probe = found->second;
+    probes_.erase(found);
+    // The holder is alive: its lock is renewed and the newcomer refused.
+    grantLock(probe->spectrumId, probe->holder, std::nullopt);
+    probe->reply(serverError(QStringLiteral("题谱正在另一个编辑会话中编辑"), ErrorType::InvalidOperationError));
+    return Response::json(true);
+}
+
+Response SpectrumModel::release(const RecordedRequest& request) {
+    const auto spectrumId = intArg(request, "spectrumId");
+    const auto row = store_.header(spectrumId);
+    if (!row || row->owner != callerId(request)) return notFound();
+    const auto lock = store_.lock(spectrumId);
+    if (!lock || lock->session != textArg(request, "editorSessionId")) return Response::json(false);
+    store_.transaction([&] { store_.clearLock(spectrumId); });
+    return Response::json(true);
+}
+
+// --- Reading ---
+
+Response SpectrumModel::version(const RecordedRequest& request) {
+    const auto row = store_.header(intArg(request, "spectrumId"));
+    if (!row || row->owner != callerId(request)) return notFound();
+    return Response::json(row->version);
+}
+
+Response SpectrumModel::findNodes(const RecordedRequest& request) {
+    const auto row = store_.spectrum(intArg(request, "spectrumId"));
+    if (!row || row->owner != callerId(request)) return notFound();
+    return recordReply(*EditSpectrum::fromJson(row->doc));
+}
+
+Response SpectrumModel::findProduct(const RecordedRequest& request) {
+    const auto product = store_.product(intArg(request, "spectrumProductId"));
+    if (!product) return Response::json(Json());
+    return recordReply(*SpectrumProduct::fromJson(*product));
+}
+
+Response SpectrumModel::ownedContents(const RecordedRequest& request) {
+    const auto spectrumId = intArg(request, "spectrumId");
+    const auto row = store_.header(spectrumId);
+    if (!row || row->owner != callerId(request)) return notFound();
+    Json answer = Json::array();
+    const auto problems = request.args.find("problems");
+    if (problems != request.args.end() && problems->is_array()) {
+        for (const auto& problem : *problems) {
+            if (!problem.is_object() || !problem.contains("contentId") || !problem["contentId"].is_string()) continue;
+            if (auto content = store_.content(QString::fromStdString(problem["contentId"].get<std::string>())))
+                answer.push_back(ProblemContent::fromJson(*content)->toJson());
+        }
+    }
+    return Response::json(answer);
+}
+
+Response SpectrumModel::authorBalance(const RecordedRequest& request) {
+    const QString caller = callerId(request);
+    const auto* user = accounts_.callerOf(request.authorization());
+    if (!user || !user->authorId) return Response::json(Json());
+    const auto balance = store_.balance(caller);
+    return recordReply(*AuthorBalance::create({.authorId = Uuid::parse(*user->authorId),
+                                               .balance = balance.balance,
+                                               .frozenBalance = 0,
+                                               .totalRecharge = 0,
+                                               .totalConsume = 0,
+                                               .monthlyFreePoolUsed = balance.freeUsed,
+                                               .lastUpdated = protocol::Timestamp::now()}));
+}
+
+// --- Changing ---
+
+Response SpectrumModel::copy(const RecordedRequest& request) {
+    const auto row = store_.spectrum(intArg(request, "spectrumId"));
+    if (!row || row->owner != callerId(request)) return notFound();
+    const auto source = EditSpectrum::fromJson(row->doc);
+    std::unordered_map<std::string, std::string> renamed;
+    for (const auto& node : source->spectrum()->nodes()) {
+        renamed.emplace(node->id().toUtf8(), Uuid::v4().toUtf8());
+        for (const auto& problem : node->problems())
+            if (problem->contentId()) renamed.emplace(problem->contentId()->toUtf8(), Uuid::v4().toUtf8());
+    }
+    Json doc = platform::json::parse(renameIds(platform::json::encode(row->doc), renamed));
+    const std::int64_t id = store_.nextSpectrumId();
+    const std::int64_t editId = id + 4000;
+    doc["id"] = editId;
+    doc["spectrumId"] = id;
+    doc["spectrum"]["id"] = id;
+    doc["spectrum"]["spectrumName"] = textArg(request, "newName").toStdString();
+    doc["spectrum"]["description"] = textArg(request, "newDescription").toStdString();
+    doc["spectrum"]["spectrumVersion"] = 1;
+    addSpectrum(row->owner, doc);
+    return recordReply(*EditSpectrum::fromJson(doc));
+}
+
+Response SpectrumModel::sync(const RecordedRequest& request) {
+    const QString caller = callerId(request);
+    Ptr<EditSpectrumSnapshot> snapshot;
+    try {
+        snapshot = EditSpectrumSnapshot::fromJson(request.args.at("snapshot"));
+    } catch (const std::exception& error) {
+        return serverError(QStringLiteral("快照格式错误：") + QString::fromUtf8(error.what()), ErrorType::InvalidOperationError);
+    }
+    auto row = store_.spectrumByEditId(snapshot->editSpectrumId());
+    if (!row || row->owner != caller) return notFound();
+    const auto lock = store_.lock(row->id);
+    const bool holdsLock = lock && lockIsLive(*lock) && snapshot->editorSessionId() &&
+                           lock->session == *snapshot->editorSessionId();
+    if (snapshot->clientSpectrumVersion() != row->version || !holdsLock)
+        return recordReply(*failedSync(SyncErrorCode::staleSnapshot, row->version));
+    if (hasBadTag(*snapshot)) return recordReply(*failedSync(SyncErrorCode::invalidTagFormat, row->version));
+    if (auto issues = structureIssues(*snapshot); !issues.empty())
+        return recordReply(*failedSync(SyncErrorCode::invalidSpectrumData, row->version, std::move(issues)));
+
+    const auto stored = EditSpectrum::fromJson(row->doc);
+    std::unordered_map<Uuid, std::string> storedText;
+    for (const auto& node : stored->spectrum()->nodes()) storedText.emplace(node->id(), node->toJsonText());
+    std::vector<Uuid> added;
+    std::vector<Uuid> edited;
+    for (const auto& node : snapshot->nodes()) {
+        const auto found = storedText.find(node->id());
+        if (found == storedText.end())
+            added.push_back(node->id());
+        else if (found->second != node->toJsonText())
+            edited.push_back(node->id());
+    }
+    std::vector<Uuid> removed;
+    std::unordered_set<Uuid> sentIds;
+    for (const auto& node : snapshot->nodes()) sentIds.insert(node->id());
+    for (const auto& node : stored->spectrum()->nodes())
+        if (!sentIds.contains(node->id())) removed.push_back(node->id());
+
+    // One point per new or changed node beyond the month's free use.
+    auto balance = store_.balance(caller);
+    const std::int64_t changed = static_cast<std::int64_t>(added.size() + edited.size());
+    const std::int64_t free = std::max<std::int64_t>(0, options_.monthlyFreeUse - balance.freeUsed);
+    const std::int64_t charged = std::max<std::int64_t>(0, changed - free);
+    if (charged > balance.balance)
+        return recordReply(*failedSync(SyncErrorCode::insufficientBalance, row->version, std::nullopt, charged));
+    balance.freeUsed += std::min(changed, free);
+    balance.balance -= charged;
+
+    std::unordered_map<QString, ContentPtr> sentContents;
+    for (const auto& content : snapshot->newProblemContents()) {
+        if (content->tempId()) sentContents.emplace(content->tempId()->trimmed(), content);
+        if (content->id()) sentContents.emplace(content->id()->toString(), content);
+    }
+    std::vector<Ptr<ProblemIdLink>> problemMappings;
+    std::vector<Ptr<ProblemIdLink>> versionMappings;
+    std::vector<Ptr<PendingCosUpload>> pendingUploads;
+    std::vector<ContentPtr> newContents;
+    std::vector<NodePtr> nodes;
+    for (const auto& node : snapshot->nodes()) {
+        std::vector<ProblemPtr> problems;
+        for (const auto& problem : node->problems()) {
+            ContentPtr content = problem->content();
+            if (!problem->contentId() || problem->needUpdate()) {
+                if (!content) {
+                    const auto key = problem->contentId() ? problem->contentId()->toString() : QString();
+                    if (const auto sent = sentContents.find(key); sent != sentContents.end()) content = sent->second;
+                }
+                if (!content) {
+                    problems.push_back(problem);
+                    continue;
+                }
+                const Uuid savedId = Uuid::v4();
+                if (!problem->contentId()) {
+                    problemMappings.push_back(ProblemIdLink::create(
+                        {.tempId = content->tempId().value_or(content->id() ? content->id()->toString() : QString()),
+                         .problemId = savedId}));
+                } else {
+                    versionMappings.push_back(
+                        ProblemIdLink::create({.tempId = problem->contentId()->toString(), .problemId = savedId}));
+                }
+                const auto saved = content->copyWith({.id = savedId, .tempId = std::nullopt});
+                newContents.push_back(saved);
+                problems.push_back(problem->copyWith({.content = saved,
+                                                      .contentId = savedId,
+                                                      .previousContentId = problem->contentId()
+                                                                               ? Replace<Uuid>(*problem->contentId())
+                                                                               : Replace<Uuid>(std::nullopt),
+                                                      .needUpdate = false}));
+                content = saved;
+            } else {
+                problems.push_back(problem);
+            }
+            if (!content || !content->id()) continue;
+            const auto upload = [&](const QString& embed, DeltaType type) {
+                pendingUploads.push_back(PendingCosUpload::create(
+                    {.problemId = *content->id(), .nodeId = node->id(), .embedUuid = embed, .deltaType = type}));
+            };
+            for (const auto& embed : pendingPlaceholders(content->content())) upload(embed, DeltaType::problemContent);
+            for (const auto& embed : pendingPlaceholders(content->answer())) upload(embed, DeltaType::problemAnswer);
+        }
+        if (node->introBody())
+            for (const auto& embed : pendingPlaceholders(*node->introBody()))
+                pendingUploads.push_back(PendingCosUpload::create(
+                    {.problemId = node->id(), .nodeId = node->id(), .embedUuid = embed, .deltaType = DeltaType::introBody}));
+        nodes.push_back(node->copyWith({.problems = std::move(problems)}));
+    }
+
+    const std::int64_t nextVersion = row->version + 1;
+    const std::vector<Ptr<SolutionFlow>> flows = snapshot->solutionFlows().value_or(std::vector<Ptr<SolutionFlow>>{});
+    Json doc = row->doc;
+    Json& spectrum = doc["spectrum"];
+    doc["previousNodes"] = spectrum["nodes"];
+    doc["previousRootOrder"] = spectrum["rootNodeOrder"];
+    doc["previousSolutionFlows"] = spectrum.contains("solutionFlows") ? spectrum["solutionFlows"] : Json::array();
+    doc["syncDiff"] = SyncDiffSummary::create({.addedNodeIds = added, .removedNodeIds = removed, .editedNodeIds = edited})
+                          ->toJson();
+    spectrum["nodes"] = recordList(nodes);
+    spectrum["rootNodeOrder"] = uuidList(snapshot->rootNodeOrder());
+    spectrum["solutionFlows"] = recordList(flows);
+    spectrum["spectrumVersion"] = nextVersion;
+    doc["pastedNodes"] = uuidList(snapshot->pastedNodes());
+    doc["removedNodes"] = uuidList(snapshot->removedNodes());
+    doc["problemContentNodeRef"] = recordList(snapshot->problemContentNodeRef());
+    doc["removedProblemContentIds"] = Json::array();
+    doc["violationMarkers"] = Json::array();
+    row->doc = std::move(doc);
+    row->version = nextVersion;
+    store_.transaction([&] {
+        for (const auto& content : newContents) store_.putContent(content->id()->toString(), row->id, content->toJson());
+        for (const auto& id : snapshot->removedProblemContentIds()) store_.deleteContent(id.toString());
+        store_.putBalance(caller, balance);
+        store_.putSpectrum(*row);
+    });
+    return recordReply(*SyncResult::create({.serverTime = protocol::Timestamp::now(),
+                                            .problemMappings = std::move(problemMappings),
+                                            .versionMappings = std::move(versionMappings),
+                                            .pendingUploads = std::move(pendingUploads),
+                                            .spectrumVersion = nextVersion,
+                                            .solutionFlows = flows,
+                                            .violationMarkers = std::vector<Ptr<ViolationMarker>>{}}));
+}
+
+Response SpectrumModel::deleteForever(const RecordedRequest& request) {
+    auto row = store_.spectrumByEditId(intArg(request, "editSpectrumId"));
+    if (!row || row->owner != callerId(request)) return notFound();
+    const auto lock = store_.lock(row->id);
+    if (!lock || !lockIsLive(*lock) || lock->session != textArg(request, "editorSessionId"))
+        return serverError(QStringLiteral("编辑锁不匹配"), ErrorType::InvalidOperationError);
+    std::set<std::string> doomed;
+    if (const auto ids = request.args.find("nodeIds"); ids != request.args.end() && ids->is_array())
+        for (const auto& id : *ids)
+            if (id.is_string()) doomed.insert(id.get<std::string>());
+    const auto keep = [&](const Json& list) {
+        Json kept = Json::array();
+        for (const auto& id : list)
+            if (!id.is_string() || !doomed.contains(id.get<std::string>())) kept.push_back(id);
+        return kept;
+    };
+    Json& spectrum = row->doc["spectrum"];
+    Json nodes = Json::array();
+    std::vector<QString> contents;
+    for (auto node : spectrum["nodes"]) {
+        if (doomed.contains(node["id"].get<std::string>())) {
+            for (const auto& problem : node["problems"])
+                if (problem.contains("contentId") && problem["contentId"].is_string())
+                    contents.push_back(QString::fromStdString(problem["contentId"].get<std::string>()));
+            continue;
+        }
+        node["childrenIds"] = keep(node["childrenIds"]);
+        nodes.push_back(std::move(node));
+    }
+    spectrum["nodes"] = std::move(nodes);
+    spectrum["rootNodeOrder"] = keep(spectrum["rootNodeOrder"]);
+    row->doc["pastedNodes"] = keep(row->doc["pastedNodes"]);
+    row->doc["removedNodes"] = keep(row->doc["removedNodes"]);
+    row->version += 1;
+    spectrum["spectrumVersion"] = row->version;
+    store_.transaction([&] {
+        for (const auto& id : contents) store_.deleteContent(id);
+        store_.putSpectrum(*row);
+    });
+    return recordReply(*EditSpectrum::fromJson(row->doc));
+}
+
+}  // namespace testing_support

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "support/server/scripted_response.h"
+#include "support/server/spectrum_store.h"
+#include "support/server/test_server.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+class AccountModel;
+struct RecordedRequest;
+
+// The stand-in server's spectra in edit, kept in a SpectrumStore: the edit
+// lock with its probes, the spectrum's version and nodes, synchronisation
+// with id and version mapping, permanent deletion, copies, the published
+// products and each author's balance. Every call answers for the caller the
+// authorization names; another author's spectrum is "题谱不存在或无权访问".
+//
+// The lock: a touch renews; a lock untouched for 3 minutes is free. A touch
+// by another session while it is held sends a probe on the holder's probe
+// stream and waits (5 s unless set): an answer keeps the lock with the
+// holder ("题谱正在另一个编辑会话中编辑" for the newcomer); no answer, or no
+// stream, passes it on, and the old holder's next touch gets "编辑锁不匹配".
+class SpectrumModel {
+public:
+    struct Options {
+        // The SQLite file; empty: in memory.
+        QString databasePath;
+        std::chrono::milliseconds probeWait{5000};
+        std::chrono::minutes lockLifetime{3};
+        // Milliseconds since the epoch; the wall clock unless set.
+        std::function<std::int64_t()> now;
+        // The monthly free use of synchronisation, in changed nodes.
+        int monthlyFreeUse = 100;
+    };
+
+    SpectrumModel(AccountModel& accounts, Options options);
+    ~SpectrumModel();
+
+    void install(TestServer& server);
+
+    [[nodiscard]] SpectrumStore& store() { return store_; }
+
+    // --- Seeding and the control page's actions ---
+    void addSpectrum(const QString& ownerAuthUserId, const platform::json::Json& editSpectrum);
+    void addProduct(std::int64_t productId, const QString& ownerAuthUserId, const platform::json::Json& product);
+    void setBalance(const QString& ownerAuthUserId, std::int64_t balance, std::int64_t freeUsed);
+    // Another editor session holds the lock now, and answers probes or not.
+    void holdLockElsewhere(std::int64_t spectrumId, bool answersProbes);
+    // The server's copy moves on by one version (as another device's sync).
+    void bumpCloudVersion(std::int64_t spectrumId);
+    // The holder of the lock, or none when it is free.
+    [[nodiscard]] std::optional<QString> lockHolder(std::int64_t spectrumId) const;
+
+    [[nodiscard]] static QString notFoundMessage() { return QStringLiteral("题谱不存在或无权访问"); }
+
+private:
+    struct PendingProbe;
+    struct ProbeStream {
+        QString connectionId;
+        QString editorSessionId;
+    };
+
+    QString callerId(const RecordedRequest& request) const;
+    [[nodiscard]] std::int64_t nowMs() const;
+    [[nodiscard]] bool lockIsLive(const SpectrumStore::LockRow& lock) const;
+
+    void touch(const RecordedRequest& request, TestServer::Reply reply);
+    Response ack(const RecordedRequest& request);
+    Response release(const RecordedRequest& request);
+    Response version(const RecordedRequest& request);
+    Response findNodes(const RecordedRequest& request);
+    Response copy(const RecordedRequest& request);
+    Response findProduct(const RecordedRequest& request);
+    Response sync(const RecordedRequest& request);
+    Response deleteForever(const RecordedRequest& request);
+    Response ownedContents(const RecordedRequest& request);
+    Response authorBalance(const RecordedRequest& request);
+    QString openProbeStream(const StreamOpen& open);
+    [[nodiscard]] const ProbeStream* liveStreamOf(const QString& editorSessionId) const;
+    void grantLock(std::int64_t spectrumId, const QString& session, std::optional<QString> displaced);
+
+    AccountModel& accounts_;
+    Options options_;
+    SpectrumStore store_;
+    TestServer* server_ = nullptr;
+    std::vector<ProbeStream> streams_;
+    std::map<QString, std::shared_ptr<PendingProbe>> probes_;
+    // Simulated holders that answer their probes.
+    std::map<QString, bool> simulatedHolders_;
+    int nextProbe_ = 1;
+    int nextSimulated_ = 1;
+};
+
+}  // namespace testing_support

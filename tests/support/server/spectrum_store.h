@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/json/json.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace testing_support {
+
+// The stand-in server's durable store of spectra in edit: one SQLite file
+// (in memory without a path). Every call of the model runs inside one
+// transaction (`transaction`), so a kill leaves each call whole or absent.
+class SpectrumStore {
+public:
+    struct SpectrumRow {
+        std::int64_t id = 0;
+        std::int64_t editId = 0;
+        QString owner;
+        std::int64_t version = 0;
+        // The EditSpectrum's wire JSON, its spectrum at `version`.
+        platform::json::Json doc;
+    };
+    struct LockRow {
+        QString session;
+        std::int64_t touchedMs = 0;
+        // Sessions the lock was taken from without their answer.
+        std::vector<QString> displaced;
+    };
+
+    // Empty path: in memory. Throws std::runtime_error when it cannot open.
+    explicit SpectrumStore(const QString& path = {});
+    ~SpectrumStore();
+    SpectrumStore(const SpectrumStore&) = delete;
+    SpectrumStore& operator=(const SpectrumStore&) = delete;
+
+    // Runs `work` in one transaction; a throw rolls it back and rethrows.
+    void transaction(const std::function<void()>& work);
+    // Drops every row.
+    void clear();
+    [[nodiscard]] bool isEmpty() const;
+
+    [[nodiscard]] std::optional<SpectrumRow> spectrum(std::int64_t id) const;
+    // The row without its document (which can be tens of megabytes): for
+    // the calls that need only the owner and the version.
+    struct Header {
+        std::int64_t id = 0;
+        std::int64_t editId = 0;
+        QString owner;
+        std::int64_t version = 0;
+        QString name;
+        std::int64_t nodeCount = 0;
+    };
+    [[nodiscard]] std::optional<Header> header(std::int64_t id) const;
+    [[nodiscard]] std::vector<Header> headers() const;
+    [[nodiscard]] std::optional<SpectrumRow> spectrumByEditId(std::int64_t editId) const;
+    [[nodiscard]] std::vector<SpectrumRow> spectra() const;
+    void putSpectrum(const SpectrumRow& row);
+    void deleteSpectrum(std::int64_t id);
+    [[nodiscard]] std::int64_t nextSpectrumId() const;
+
+    [[nodiscard]] std::optional<LockRow> lock(std::int64_t spectrumId) const;
+    void putLock(std::int64_t spectrumId, const LockRow& row);
+    void clearLock(std::int64_t spectrumId);
+
+    // Problem contents by id; replaced versions stay readable.
+    [[nodiscard]] std::optional<platform::json::Json> content(const QString& id) const;
+    void putContent(const QString& id, std::int64_t spectrumId, const platform::json::Json& json);
+    void deleteContent(const QString& id);
+
+    [[nodiscard]] std::optional<platform::json::Json> product(std::int64_t id) const;
+    void putProduct(std::int64_t id, const QString& owner, const platform::json::Json& json);
+
+    struct Balance {
+        std::int64_t balance = 0;
+        std::int64_t freeUsed = 0;
+    };
+    [[nodiscard]] Balance balance(const QString& owner) const;
+    void putBalance(const QString& owner, Balance balance);
+
+private:
+    void execute(const char* sql) const;
+    sqlite3* db_ = nullptr;
+    int depth_ = 0;
+};
+
+}  // namespace testing_support
