@@ -679,6 +679,9 @@ def emit_record_declaration(record: Record) -> list[str]:
         f"    explicit {name}(Fields fields);",
         f"    [[nodiscard]] static Ptr<{name}> create(Fields fields);",
         f"    [[nodiscard]] static Ptr<{name}> fromJson(const ::protocol::Json& json);",
+        "    // Straight from JSON text in the regular shape (see record_text_reader.h);",
+        "    // throws for anything else, which decodeRecordText then reads the general way.",
+        f"    [[nodiscard]] static Ptr<{name}> readText(TextRecordReader& in);",
         "    [[nodiscard]] ::protocol::Json toJson() const override;",
     ]
     lines += [
@@ -838,6 +841,8 @@ def emit_record_definition(record: Record) -> list[str]:
         lines.append(f"        .{f.ident} = {read_expr(f)},")
     lines += ["    });", "}", ""]
 
+    lines += emit_read_text(record)
+
     lines += [f"::protocol::Json {name}::toJson() const {{", "    ::protocol::RecordWriter out(kClassName);"]
     for f in record.fields:
         lines.append(f"    out.put({cpp_string(f.key)}, data_.{f.ident});")
@@ -869,6 +874,46 @@ def emit_record_definition(record: Record) -> list[str]:
     return lines
 
 
+def emit_read_text(record: Record) -> list[str]:
+    """R::readText: the members in any order, each read by the type the record
+    holds; a missing required field leaves the direct road."""
+    name = record.name
+    if record.prefix:
+        # Another layer routes a prefixed class name: read it its way.
+        return [f"Ptr<{name}> {name}::readText(TextRecordReader& in) {{",
+                f"    return in.throughTypedDecoding<{name}>();", "}", ""]
+    lines = [f"Ptr<{name}> {name}::readText(TextRecordReader& in) {{", "    in.openRecord(kClassName);",
+             "    Data data{};"]
+    tracked = [f for f in record.fields if not f.optional or f.has_default]
+    for f in tracked:
+        lines.append(f"    bool seen_{f.ident} = false;")
+    lines.append("    while (const auto key = in.nextField()) {")
+    for index, f in enumerate(record.fields):
+        branch = "if" if index == 0 else "} else if"
+        lines.append(f"        {branch} (*key == {cpp_string(f.key)}) {{")
+        if f.has_default:
+            lines.append(f"            if (in.takeNull()) data.{f.ident} = {default_expr(f)};")
+            lines.append(f"            else in.read(data.{f.ident});")
+        elif f.optional and is_pointer(f.kind):
+            lines.append(f"            in.readNullable(data.{f.ident});")
+        else:
+            lines.append(f"            in.read(data.{f.ident});")
+        if f in tracked:
+            lines.append(f"            seen_{f.ident} = true;")
+    if record.fields:
+        lines += ["        } else {", "            in.skip();", "        }"]
+    else:
+        lines.append("        in.skip();")
+    lines.append("    }")
+    for f in tracked:
+        if f.has_default:
+            lines.append(f"    if (!seen_{f.ident}) data.{f.ident} = {default_expr(f)};")
+        else:
+            lines.append(f"    if (!seen_{f.ident}) throw TextRecordReader::OffRoad{{}};")
+    lines += [f"    return std::make_shared<const {name}>(Tag{{}}, std::move(data));", "}", ""]
+    return lines
+
+
 def emit_source(schema: Schema) -> str:
     stems, includes = referenced(schema)
     own = [f'#include "protocol/models/{schema.stem}.h"', ""]
@@ -877,6 +922,7 @@ def emit_source(schema: Schema) -> str:
                     {'#include "protocol/models/runtime/deep_copy.h"',
                      '#include "protocol/models/runtime/json_text_writer.h"',
                      '#include "protocol/models/runtime/record_checks.h"',
+                     '#include "protocol/models/runtime/record_text_reader.h"',
                      '#include "protocol/record_io.h"'})
     lines = [HEADER_NOTE.format(source=schema.shown), *own, *others, "", "#include <memory>", "#include <utility>", "",
              f"namespace {NAMESPACE} {{", ""]
@@ -926,7 +972,7 @@ def emit_forward(schemas: list[Schema]) -> str:
             externals.setdefault(space, []).append(cls)
     for space in sorted(externals):
         lines += [f"namespace {space} {{", *[f"class {cls};" for cls in sorted(externals[space])], "}", ""]
-    lines += [f"namespace {NAMESPACE} {{", "", "class JsonTextWriter;", ""]
+    lines += [f"namespace {NAMESPACE} {{", "", "class JsonTextWriter;", "class TextRecordReader;", ""]
     for schema in schemas:
         lines.append(f"// {schema.shown}")
         lines += [f"enum class {enum.name} : int;" for enum in schema.enums]

@@ -3,11 +3,13 @@
 // set against the raw JSON work it rests on; the closing lines print the
 // ratios that the records must keep:
 //   decoding (parse included) <= 2 x the raw parse
+//   reading the text straight into records < nlohmann's own parse alone
 //   encoding to text          <= 2 x the raw dump
 //   deep copy                 <  decoding
 #include "platform/json/json.h"
 #include "protocol/models/records.h"
 #include "protocol/models/runtime/json_text_writer.h"
+#include "protocol/models/runtime/record_text_reader.h"
 #include "protocol/protocol.h"
 #include "support/records/edit_spectrum_builder.h"
 
@@ -55,6 +57,18 @@ void decode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture().text.size()));
 }
 
+// The stored text straight into records, as a cached spectrum is read.
+void decodeText(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(decodeRecordText<EditSpectrum>(fixture().text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture().text.size()));
+}
+
+// nlohmann's own reader into its own (unordered) value, for reference.
+void plainNlohmannParse(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(fixture().text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture().text.size()));
+}
+
 void rawDump(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(fixture().json.dump());
 }
@@ -74,6 +88,8 @@ void deepCopy(benchmark::State& state) {
 
 BENCHMARK(rawParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeText)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainNlohmannParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(encodeThroughJson)->Unit(benchmark::kMillisecond);
@@ -94,8 +110,10 @@ double median(const std::function<void()>& run) {
 void printRatios() {
     const Fixture& f = fixture();
     const double parse = median([&] { benchmark::DoNotOptimize(platform::json::parse(f.text)); });
-    // nlohmann's own reader, without the program's depth cap, for reference.
+    // nlohmann's own readers, without the program's depth cap, for reference.
     const double plainParse = median([&] { benchmark::DoNotOptimize(Json::parse(f.text)); });
+    const double plainUnordered = median([&] { benchmark::DoNotOptimize(nlohmann::json::parse(f.text)); });
+    const double direct = median([&] { benchmark::DoNotOptimize(decodeRecordText<EditSpectrum>(f.text)); });
     const double decoding = median([&] {
         benchmark::DoNotOptimize(protocol::Protocol::instance().deserialize<EditSpectrum>(platform::json::parse(f.text)));
     });
@@ -108,8 +126,17 @@ void printRatios() {
                 decoding / parse);
     std::printf("  (nlohmann's reader without the cap: %.1f ms, decode / that = %.2f)\n", plainParse,
                 decoding / plainParse);
+    std::printf("text straight into records %.1f ms; plain nlohmann::json parse alone %.1f ms: "
+                "records / plain parse = %.2f (below 1)\n",
+                direct, plainUnordered, direct / plainUnordered);
     std::printf("raw dump %.1f ms, encode %.1f ms: encode / dump = %.2f (at most 2)\n", dump, encoding,
                 encoding / dump);
+    // A smaller spectrum, of the size of a typical stored one.
+    const std::string small = testing_support::buildEditSpectrum({.nodes = 500})->toJsonText();
+    const double smallPlain = median([&] { benchmark::DoNotOptimize(nlohmann::json::parse(small)); });
+    const double smallDirect = median([&] { benchmark::DoNotOptimize(decodeRecordText<EditSpectrum>(small)); });
+    std::printf("  at 500 nodes (%.1f MB): records %.1f ms, plain parse %.1f ms: records / plain parse = %.2f\n",
+                static_cast<double>(small.size()) / 1e6, smallDirect, smallPlain, smallDirect / smallPlain);
     std::printf("deep copy %.1f ms: deep copy / decode = %.2f (below 1)\n", copying, copying / decoding);
 }
 

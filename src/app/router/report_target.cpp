@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace app::router {
 
 using protocol::models::UgcReportTargetType;
@@ -15,6 +17,17 @@ bool isUuidText(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(
         "^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
     return pattern.match(text).hasMatch();
+}
+
+// The id as written, lower-cased. The wire reader's version and variant
+// rules are not asked: a report names a node by whatever id it carries, and
+// refusing one would file the report against the general target, title lost.
+protocol::Uuid uuidOfText(const QString& text) {
+    const QByteArray hex = text.toLatin1().replace('-', QByteArray());
+    const QByteArray raw = QByteArray::fromHex(hex);
+    protocol::Uuid::Bytes bytes{};
+    std::copy(raw.cbegin(), raw.cend(), bytes.begin());
+    return protocol::Uuid(bytes);
 }
 
 std::optional<QString> trimmedValue(const platform::router::QueryValues& query, QStringView name) {
@@ -39,7 +52,7 @@ std::optional<UgcReportTarget> parse(const platform::router::QueryValues& query)
     std::optional<protocol::Uuid> nodeId;
     if (const auto raw = trimmedValue(query, u"nodeId")) {
         if (raw->isEmpty() || !isUuidText(*raw)) return std::nullopt;
-        nodeId = protocol::Uuid::parse(raw->toLower());
+        nodeId = uuidOfText(*raw);
     }
 
     switch (type) {

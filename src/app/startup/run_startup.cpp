@@ -69,7 +69,21 @@ void initializeMediaEngine() {
 AppRuntime::AppRuntime() = default;
 AppRuntime::~AppRuntime() = default;
 AppRuntime::AppRuntime(AppRuntime&&) noexcept = default;
-AppRuntime& AppRuntime::operator=(AppRuntime&&) noexcept = default;
+// The views use the holder's state and the client until they are gone, so
+// the old ones go first, then the holder, then the client: the destructor's
+// order, not the members' order of declaration that a defaulted assignment
+// would follow.
+AppRuntime& AppRuntime::operator=(AppRuntime&& other) noexcept {
+    if (this == &other) return *this;
+    rootView.reset();
+    holder.reset();
+    client.reset();
+    config = std::move(other.config);
+    client = std::move(other.client);
+    holder = std::move(other.holder);
+    rootView = std::move(other.rootView);
+    return *this;
+}
 
 void setMediaEngineInitializer(std::function<void()> initialize) { mediaInitializer() = std::move(initialize); }
 void setMediaBaseUrlHandler(std::function<void(const QString&)> handler) { mediaBaseUrlHandler() = std::move(handler); }

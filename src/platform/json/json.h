@@ -22,7 +22,9 @@ using Json = nlohmann::ordered_json;
 inline constexpr int kMaxDepth = 512;
 
 // Text that is not JSON. `offset()` is the 0-based byte index at which the
-// reader gave up; the message says it together with the reason.
+// reader gave up; the message says it together with the reason and the line
+// and column, and never quotes the text: it may hold a token or a password,
+// and failures end up in logs.
 class ParseError : public platform::Failure {
 public:
     ParseError(std::size_t offset, const QString& reason);
@@ -35,11 +37,16 @@ private:
     std::size_t offset_;
 };
 
-// Reads one JSON text (surrounding blanks allowed, nothing else after it).
-// Throws ParseError, or platform::DepthLimitError once nesting goes past
-// kMaxDepth; the cap is checked while reading, so no input can exhaust the
-// stack. A key given twice in one object keeps the place of its first
-// occurrence and the value of its last.
+// Reads one JSON text (surrounding blanks and a leading UTF-8 byte order
+// mark allowed, nothing else after it). Throws ParseError, or
+// platform::DepthLimitError once nesting goes past kMaxDepth; the cap is
+// checked while reading, so no input can exhaust the stack. A key given twice
+// in one object keeps the place of its first occurrence and the value of its
+// last. A `\uD800`-style escape without its other half reads as U+FFFD (one
+// warning per text says how many were lost); raw bytes that are not UTF-8
+// fail. Non-negative integers read as unsigned, negative ones as signed,
+// anything with a fraction or an exponent (or past 64 bits) as a real.
+// json_scanner.h walks a text without building the value.
 [[nodiscard]] Json parse(std::string_view text);
 [[nodiscard]] Json parse(const QByteArray& bytes);
 [[nodiscard]] inline Json parse(const char* text) { return parse(std::string_view(text)); }

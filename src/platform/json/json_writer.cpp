@@ -1,4 +1,5 @@
 #include "platform/json/json.h"
+#include "platform/json/json_utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,34 +11,6 @@ namespace platform::json {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-// Length of the UTF-8 sequence starting at `at`, or 0 when it is not a
-// well-formed one (overlong forms, surrogates and values past U+10FFFF are
-// not).
-std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-    return length;
-}
 
 bool isPlainAscii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
@@ -52,7 +25,7 @@ void writeString(std::string& out, std::string_view text) {
             if (isPlainAscii(c)) {
                 ++run;
             } else if (c >= 0x80) {
-                const std::size_t length = utf8SequenceAt(text, run);
+                const std::size_t length = detail::utf8SequenceAt(text, run);
                 if (length == 0)
                     throw ArgumentError(
                         QStringLiteral("JSON text is not valid UTF-8 at byte %1").arg(run));

@@ -60,8 +60,11 @@ Json invert(const Json& attributesValue, const Json& baseValue) {
     Json result = Json::object();
     for (const auto& [key, value] : attributes.items()) {
         const Json* before = lookup(base, key);
+        // An attribute the base lacks is removed by the inverse, even when the
+        // change itself only removed it: the Delta format keeps that null, so
+        // our inverses compare equal with other clients'.
         if (!before) {
-            if (!value.is_null()) result[key] = nullptr;
+            result[key] = nullptr;
         } else if (!jsonEquivalent(value, *before)) {
             result[key] = *before;
         }

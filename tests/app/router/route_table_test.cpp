@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace router_test {
 namespace {
 
@@ -287,6 +289,17 @@ TEST(ReportTargetTest, QueryValuesBecomeATargetOrTheGeneralOne) {
     EXPECT_EQ(product.intId, 42);
     EXPECT_TRUE(product.nodeId.has_value());  // kept whatever the type
     EXPECT_EQ(product.path, QString());       // an empty text stays empty
+
+    // Version and variant digits outside the RFC's ranges: the id is still
+    // the node's, and the title stays with it.
+    for (const char* id : {"AABBCCDD-1122-f334-0556-778899AABBCC", "00000000-0000-9000-c000-000000000001",
+                           "ffffffff-ffff-0fff-7fff-fffffffffffe"}) {
+        const auto odd = target((std::string("type=node&title=T&nodeId=") + id).c_str());
+        EXPECT_EQ(odd.type, UgcReportTargetType::node) << id;
+        ASSERT_TRUE(odd.nodeId.has_value()) << id;
+        EXPECT_EQ(odd.nodeId->toString(), QString::fromLatin1(id).toLower());
+        EXPECT_EQ(odd.title, QStringLiteral("T"));
+    }
 
     const auto general = target("type=general&path=/x");
     EXPECT_EQ(general.type, UgcReportTargetType::general);

@@ -54,6 +54,52 @@ protected:
     testing_support::TestServer server;
 };
 
+// A view that still reads the client as it goes, as the root view's screens
+// do, and notes whether the client was already gone by then.
+class ClientReadingView : public QWidget {
+public:
+    ClientReadingView(const app::server::ServerClient& client, const bool& clientGone, bool& clientGoneFirst)
+        : client_(client), clientGone_(clientGone), clientGoneFirst_(clientGoneFirst) {}
+    ~ClientReadingView() override {
+        clientGoneFirst_ = clientGone_;
+        if (!clientGone_) (void)client_.serverAddress();
+    }
+
+private:
+    const app::server::ServerClient& client_;
+    const bool& clientGone_;
+    bool& clientGoneFirst_;
+};
+
+// Part of what the client owns; says when the client goes.
+class GoneFlaggingStore : public platform::storage::MemorySecureStore {
+public:
+    explicit GoneFlaggingStore(bool& gone) : gone_(gone) {}
+    ~GoneFlaggingStore() override { gone_ = true; }
+
+private:
+    bool& gone_;
+};
+
+TEST(AppRuntimeTest, MoveAssignmentLetsTheOldViewsGoBeforeTheirClient) {
+    bool oldClientGone = false;
+    bool clientGoneBeforeView = true;
+    app::startup::AppRuntime runtime;
+    runtime.client = std::make_unique<app::server::ServerClient>(QStringLiteral("http://127.0.0.1:9/old/"));
+    runtime.client->session().store = std::make_unique<GoneFlaggingStore>(oldClientGone);
+    runtime.rootView = std::make_unique<ClientReadingView>(*runtime.client, oldClientGone, clientGoneBeforeView);
+
+    app::startup::AppRuntime next;
+    next.client = std::make_unique<app::server::ServerClient>(QStringLiteral("http://127.0.0.1:9/new/"));
+    runtime = std::move(next);
+
+    EXPECT_TRUE(oldClientGone);
+    EXPECT_FALSE(clientGoneBeforeView);
+    ASSERT_TRUE(runtime.client);
+    EXPECT_EQ(runtime.client->serverAddress(), QStringLiteral("http://127.0.0.1:9/new/"));
+    EXPECT_FALSE(runtime.rootView);
+}
+
 // The OpenHarmony steps are skipped without a line: the local configuration
 // is the first step.
 TEST_F(RunStartupTest, RunsTheStepsInOrderAndAttachesTheRootViewForTheServersAddress) {

@@ -73,20 +73,27 @@ TEST(DeltaReaders, CustomPayloadsComeFromTextOrObject) {
 }
 
 TEST(StoredJson, RefusesHostileShapesWithoutThrowing) {
-    // Deeper than the program's cap, an object with more keys than any stored
-    // one, and an unpaired surrogate escape.
+    // Deeper than the program's cap, and an object with more keys than any
+    // stored one.
     QString deep = QString(600, QLatin1Char('[')) + QString(600, QLatin1Char(']'));
     QString wide = QStringLiteral("{");
     for (int i = 0; i < 1001; ++i) wide += QStringLiteral("%1\"k%2\":%2").arg(i ? "," : "").arg(i);
     wide += QLatin1Char('}');
-    const QString lone = QStringLiteral(R"([{"insert":"\ud800"}])");
-    for (const QString& text : {deep, wide, lone}) {
+    for (const QString& text : {deep, wide}) {
         EXPECT_FALSE(tryDecodeStoredJson(text)) << text.left(40).toStdString();
         EXPECT_FALSE(isDeltaJsonText(text));
         EXPECT_FALSE(parseDeltaOpList(text));
     }
     EXPECT_THROW((void)decodeStoredJson(deep), platform::DepthLimitError);
     EXPECT_THROW((void)decodeStoredJson(wide), StoredJsonLimitError);
+
+    // Half of an emoji, as a JavaScript client that cut one leaves it: the
+    // document opens, that one character lost.
+    const QString lone = QStringLiteral(R"([{"insert":"a\ud800b"}])");
+    const auto ops = parseDeltaOpList(lone);
+    ASSERT_TRUE(ops);
+    EXPECT_EQ((*ops)[0]["insert"], "a\uFFFDb");
+    EXPECT_TRUE(isDeltaJsonText(lone));
 }
 
 TEST(StoredJson, NumbersMustBeFiniteAndIntegersFit64Bits) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <QtGlobal>
+
 #include <chrono>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -86,18 +90,92 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, JsonParseErrorTest,
     ::testing::Values(BadText{"empty", "", 0, "unexpected end of input"},
                       BadText{"blank", "   ", 3, "unexpected end of input"},
-                      BadText{"trailing comma", R"({"a":1,})", 7, "unexpected '}'"},
+                      BadText{"trailing comma", R"({"a":1,})", 7, "expected a key"},
                       BadText{"unclosed", "[1,2", 4, "unexpected end of input"},
                       BadText{"cut literal", "tru", 3, "invalid literal"},
-                      BadText{"single quotes", "{'a':1}", 1, "invalid literal"},
+                      BadText{"single quotes", "{'a':1}", 1, "expected a key in double quotes"},
                       BadText{"two values", "[1] [2]", 4, "expected end of input"},
-                      BadText{"leading zero", "[01]", 2, "unexpected number literal"},
+                      BadText{"leading zero", "[01]", 2, "leading zero"},
                       BadText{"NaN", "[NaN]", 1, "invalid literal"},
                       BadText{"raw control", "\"a\x01\"", 2, "control character"},
                       BadText{"bad UTF-8", "\"\xff\"", 1, "ill-formed UTF-8"},
+                      BadText{"raw surrogate bytes", "\"\xed\xa0\x80\"", 1, "ill-formed UTF-8"},
                       BadText{"plain text", "plain title", 0, "invalid literal"},
-                      BadText{"number overflow", "[1e400]", 5, "number overflow"},
-                      BadText{"second line", "[1,\n2,]", 6, "literal (line 2, column 3)"}));
+                      BadText{"number overflow", "[1e400]", 1, "number overflow"},
+                      BadText{"bad escape", R"(["a\q"])", 3, "invalid escape"},
+                      BadText{"short unicode escape", R"(["\u12x4"])", 6, "four hexadecimal digits"},
+                      BadText{"missing colon", R"({"a" 1})", 5, "expected ':'"},
+                      BadText{"second line", "[1,\n2,]", 6, "expected a value (line 2, column 3)"}));
+
+// A text cut off or broken inside a secret: the failure says where and why,
+// and never repeats what it read, since it ends up in logs.
+TEST(JsonParseTest, FailuresNeverQuoteTheText) {
+    const std::string secret = "eyJhbGciOiJIUzI1NiJ9.c2VjcmV0";
+    const std::string texts[] = {
+        R"({"accessToken":")" + secret,
+        R"({"accessToken":)" + secret + "}",
+        R"({"accessToken":")" + secret + R"(\x)",
+        R"({"accessToken":")" + secret + R"(\u12)",
+        "[" + secret.substr(0, 5) + "]",
+        R"({")" + secret + R"(" 1})",
+        "[1," + secret + "]",
+    };
+    for (const std::string& text : texts) {
+        try {
+            (void)parse(text);
+            ADD_FAILURE() << "parsed: " << text;
+        } catch (const ParseError& error) {
+            for (const char* piece : {"eyJ", "hbGc", "c2Vj", "IUzI", "accessToken"})
+                EXPECT_FALSE(error.message().contains(QString::fromLatin1(piece)))
+                    << error.message().toStdString();
+        }
+    }
+}
+
+// Text that a JavaScript client cut in the middle of an emoji: each half left
+// alone reads as U+FFFD, the pairs around it are kept, and one warning says
+// how many were lost.
+TEST(JsonParseTest, LoneSurrogatesReadAsReplacementCharacters) {
+    static QStringList warnings;
+    warnings.clear();
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings << text;
+    });
+    const Json doc = parse(
+        R"([{"insert":"a\uD83D\uDE00b\uD800c\uDC00d\uD800\uD800\uDE00e\uDBFF"},{"insert":"\uDFFF\n\ud83d\ude00"}])");
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(doc[0]["insert"], "a\U0001F600b\uFFFDc\uFFFDd\uFFFD\U00010200e\uFFFD");
+    EXPECT_EQ(doc[1]["insert"], "\uFFFD\n\U0001F600");
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(u'|').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("5 lone surrogate"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("at byte 26"))) << warnings[0].toStdString();
+
+    // The canonical writer writes the replacement, never a surrogate.
+    const std::string text = encode(doc);
+    EXPECT_EQ(text.find("\\ud8"), std::string::npos);
+    EXPECT_EQ(text.find("\xed\xa0"), std::string::npos);
+    EXPECT_EQ(parse(text), doc);
+    EXPECT_THROW((void)encode(Json("\xed\xa0\x80")), ArgumentError);
+}
+
+TEST(JsonParseTest, NumbersAndEscapesReadAsWritten) {
+    const Json value = parse(R"([0,-0,9223372036854775807,-9223372036854775808,18446744073709551616,-9223372036854775809,)"
+                             R"(1.5,-2.5e-3,1E+2,4.9e-324,1e-400,"\"\\\/\b\f\n\r\t\u00e9\u0000"])");
+    EXPECT_TRUE(value[0].is_number_unsigned());
+    EXPECT_TRUE(value[1].is_number_integer());
+    EXPECT_EQ(value[2].get<std::int64_t>(), 9223372036854775807LL);
+    EXPECT_EQ(value[3].get<std::int64_t>(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_TRUE(value[4].is_number_float());  // past 64 bits: a real
+    EXPECT_TRUE(value[5].is_number_float());
+    EXPECT_EQ(value[6].get<double>(), 1.5);
+    EXPECT_EQ(value[7].get<double>(), -2.5e-3);
+    EXPECT_EQ(value[8].get<double>(), 100.0);
+    EXPECT_EQ(value[9].get<double>(), 4.9e-324);
+    EXPECT_EQ(value[10].get<double>(), 0.0);
+    EXPECT_EQ(value[11].get<std::string>(), std::string("\"\\/\b\f\n\r\t\xc3\xa9\0", 11));
+    EXPECT_EQ(parse("\xEF\xBB\xBF [1]"), Json::array({1}));  // a byte order mark is skipped
+}
 
 TEST(JsonParseTest, DepthCapAppliesWhileReading) {
     EXPECT_NO_THROW((void)parse(nestedArrays(kMaxDepth)));

@@ -94,6 +94,14 @@ TEST(DeltaInvert, RestoresDeletedContentAndAttributes) {
     EXPECT_EQ(base.compose(change).compose(inverted), base);
 }
 
+TEST(DeltaInvert, KeepsTheNullOfAnAttributeRemovedFromPlainText) {
+    const Delta base = delta(R"([{"insert":"ab\n"}])");
+    const Delta change = delta(R"([{"retain":2,"attributes":{"bold":null,"italic":true}}])");
+    const Delta inverted = change.invert(base);
+    EXPECT_EQ(inverted.toJson(), R"([{"retain":2,"attributes":{"bold":null,"italic":null}}])"_oj);
+    EXPECT_EQ(base.compose(change).compose(inverted), base);
+}
+
 TEST(DeltaDiff, FindsTextEmbedAndAttributeChanges) {
     const std::vector<PairCase> cases = {
         {"insert", R"([{"insert":"A"}])", R"([{"insert":"AB"}])", R"([{"retain":1},{"insert":"B"}])"},

@@ -18,11 +18,6 @@ void PrintTo(const BadText& row, std::ostream* out) { *out << row.name; }
 
 const std::string kGood = R"({"id":"11111111-1111-4111-8111-111111111111","childrenIds":[],"title":"题","problems":[]})";
 
-std::string replaced(std::string from, const std::string& what, const std::string& with) {
-    from.replace(from.find(what), what.size(), with);
-    return from;
-}
-
 class RecordsBadInput : public RecordsTest, public ::testing::WithParamInterface<BadText> {};
 
 TEST_P(RecordsBadInput, RaisesItsErrorAndBuildsNothing) {
@@ -38,7 +33,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadText{"malformed", replaced(kGood, R"("title":"题")", R"("title":)"), "FormatException"},
                       BadText{"wrongKind", replaced(kGood, R"("childrenIds":[])", R"("childrenIds":{})"), "TypeError"},
                       BadText{"invalidUtf8", replaced(kGood, "题", "\xe9\xa2"), "FormatException"},
-                      BadText{"loneSurrogate", replaced(kGood, "题", "\\ud800"), "FormatException"},
                       BadText{"integerBeyond64Bits",
                               replaced(kGood, R"("problems")", R"("todoCount":18446744073709551616,"problems")"),
                               "TypeError"},
@@ -51,6 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
                               replaced(kGood, R"("problems":[])", R"("problems":[{"contentId":"1234"}])"),
                               "FormatException"}),
     RowName());
+
+// Half of an emoji, as a JavaScript client that cut one leaves it, loses that
+// one character and not the record.
+TEST_F(RecordsTest, ALoneSurrogateInATextReadsAsTheReplacementCharacter) {
+    const auto node = ServerNode::fromJson(platform::json::parse(replaced(kGood, "题", "\\ud83d题\\ud83d\\ude00")));
+    EXPECT_EQ(node->title(), QString::fromUtf8("\xef\xbf\xbd题\xf0\x9f\x98\x80"));
+}
 
 TEST_F(RecordsTest, DecodingLeavesItsInputUnchanged) {
     const Json input = json(q("{'__className__':'Legacy','nodes':[{'title':'t','childrenIds':['$1'],'kind':'odd',"

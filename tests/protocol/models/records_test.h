@@ -44,6 +44,12 @@ inline std::string q(std::string_view text) {
     return out;
 }
 
+// `from` with the first `what` in it replaced by `with`.
+inline std::string replaced(std::string from, const std::string& what, const std::string& with) {
+    from.replace(from.find(what), what.size(), with);
+    return from;
+}
+
 inline Json json(std::string_view text) { return platform::json::parse(text); }
 
 // `text` read as the record named `className`, by the class-name table.

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "platform/json/json_scanner.h"
+#include "platform/json/json_text.h"
+#include "protocol/protocol.h"
+#include "protocol/text_map.h"
+#include "protocol/wire_type.h"
+#include "protocol/models/runtime/record_ptr.h"
+
+#include <QString>
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Reads records straight from JSON text, the way the generated
+// `R::readText` walks it, without building a Json first: for large stored
+// spectra and sync answers, where the Json in between costs as much as the
+// records themselves.
+//
+// It follows only the regular shape that the program itself writes: every
+// record an object whose first key is its own "__className__", every value of
+// its field's kind. Anything else (a failure included) throws, and
+// `decodeRecordText` then reads the text the general way (parse, then typed
+// decoding), which gives the same record or the exact failure. So the direct
+// road never decides what a text means; it only makes the common case fast.
+namespace protocol::models {
+
+class TextRecordReader;
+
+template <class R>
+concept ReadsText = requires(TextRecordReader& in) {
+    { R::readText(in) } -> std::same_as<Ptr<R>>;
+};
+
+class TextRecordReader {
+public:
+    // Left the direct road: the caller reads the text the general way.
+    struct OffRoad {};
+
+    explicit TextRecordReader(platform::json::JsonScanner& in) : in_(in) {}
+
+    // '{' and the record's own "__className__" as its first member.
+    void openRecord(std::string_view className) {
+        if (!in_.beginObject() || in_.key() != "__className__" || in_.peek() != Kind::String ||
+            in_.stringView() != className)
+            throw OffRoad{};
+    }
+
+    // The next member's key, or none once the record is closed. A second
+    // "__className__" leaves the road.
+    [[nodiscard]] std::optional<std::string_view> nextField() {
+        if (!in_.nextMember()) return std::nullopt;
+        const std::string_view key = in_.key();
+        if (key == "__className__") throw OffRoad{};
+        return key;
+    }
+
+    void skip() { in_.skipValue(); }
+    [[nodiscard]] bool takeNull() { return in_.takeNull(); }
+
+    // A field's value, by the type the record holds.
+    void read(std::int64_t& out) {
+        const auto n = number();
+        if (n.form == Number::Form::Unsigned &&
+            n.unsignedValue <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            out = static_cast<std::int64_t>(n.unsignedValue);
+        else if (n.form == Number::Form::Negative)
+            out = n.negativeValue;
+        else
+            throw OffRoad{};
+    }
+    void read(double& out) {
+        const auto n = number();
+        switch (n.form) {
+        case Number::Form::Unsigned: out = static_cast<double>(n.unsignedValue); break;
+        case Number::Form::Negative: out = static_cast<double>(n.negativeValue); break;
+        case Number::Form::Real: out = n.realValue; break;
+        }
+    }
+    void read(bool& out) {
+        if (in_.peek() != Kind::Boolean) throw OffRoad{};
+        out = in_.boolean();
+    }
+    void read(QString& out) { out = platform::json::toQString(string()); }
+    void read(Uuid& out) { out = Uuid::parse(string()); }
+    template <DeclaredEnum E>
+    void read(E& out) {
+        out = enumFromName<E>(string());
+    }
+    // The other base kinds (times, byte data, ...) through their one reader.
+    template <class T>
+        requires(!::protocol::detail::IsVector<T>::value && !::protocol::detail::IsOptional<T>::value && !::protocol::detail::IsTextMap<T>::value &&
+                 !::protocol::detail::IsRecordPointer<T>::value && !DeclaredEnum<T> && WireTyped<T> && WireType<T>::kReadsInPlace)
+    void read(T& out) {
+        out = WireType<T>::read(in_.value());
+    }
+    template <class V>
+    void read(std::optional<V>& out) {
+        if (in_.takeNull()) {
+            out.reset();
+            return;
+        }
+        read(out.emplace());
+    }
+    template <class V>
+    void read(std::vector<V>& out) {
+        out.clear();
+        if (in_.peek() != Kind::Array) throw OffRoad{};
+        if (!in_.beginArray()) return;
+        do {
+            read(out.emplace_back());
+        } while (in_.nextElement());
+    }
+    template <class V>
+    void read(TextMap<V>& out) {
+        out.entries.clear();
+        if (in_.peek() != Kind::Object) throw OffRoad{};
+        if (!in_.beginObject()) return;
+        do {
+            QString key = platform::json::toQString(in_.key());
+            // A key given twice, and maps too large to search by hand, take
+            // the general road.
+            if (out.entries.size() >= kLargestMapSearched || out.find(key)) throw OffRoad{};
+            auto& entry = out.entries.emplace_back(std::move(key), V{});
+            read(entry.second);
+        } while (in_.nextMember());
+    }
+    // A record of this table straight; a record of another layer's (the
+    // modules') through its own typed decoding. Null leaves the road: a
+    // field that may be absent is read with readNullable.
+    template <class R>
+    void read(Ptr<R>& out) {
+        if constexpr (ReadsText<R>)
+            out = R::readText(*this);
+        else
+            out = throughTypedDecoding<R>();
+    }
+    template <class R>
+    void readNullable(Ptr<R>& out) {
+        if (in_.takeNull())
+            out.reset();
+        else
+            read(out);
+    }
+
+    // The next value as a Json, decoded as R the general way: for records
+    // whose class name another layer routes (a module's prefix).
+    template <class R>
+    [[nodiscard]] Ptr<R> throughTypedDecoding() {
+        if (in_.peek() != Kind::Object) throw OffRoad{};
+        return Protocol::instance().deserialize<R>(in_.value());
+    }
+
+private:
+    using Kind = platform::json::JsonScanner::Kind;
+    using Number = platform::json::JsonScanner::Number;
+    static constexpr std::size_t kLargestMapSearched = 64;
+
+    Number number() {
+        if (in_.peek() != Kind::Number) throw OffRoad{};
+        return in_.number();
+    }
+    std::string_view string() {
+        if (in_.peek() != Kind::String) throw OffRoad{};
+        return in_.stringView();
+    }
+
+    platform::json::JsonScanner& in_;
+};
+
+// A record of type R from JSON text: the direct road when the text keeps to
+// the regular shape, else parse and typed decoding (with their failures).
+template <ReadsText R>
+[[nodiscard]] Ptr<R> decodeRecordText(std::string_view text) {
+    try {
+        platform::json::JsonScanner scanner(text);
+        TextRecordReader in(scanner);
+        Ptr<R> record = R::readText(in);
+        scanner.finish();
+        scanner.logLostCharacters();
+        return record;
+    } catch (...) {
+        // The general road below decides, and throws what it finds.
+    }
+    return Protocol::instance().deserialize<R>(platform::json::parse(text));
+}
+
+}  // namespace protocol::models
