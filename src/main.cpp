@@ -13,6 +13,7 @@
 #include "content/format/silent_report.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
+#include "platform/log/safe_log_handler.h"
 #include "platform/media/media_engine.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 
@@ -57,6 +58,8 @@ QCoro::Task<> start() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything can log: every line is redacted and cut.
+    platform::log::installSafeLogHandler();
     app::startup::LorvanApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lorvan"));
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));

@@ -3,6 +3,7 @@
 #include "platform/async/with_timeout.h"
 #include "platform/json/json_text.h"
 #include "platform/native/platform_exception.h"
+#include "platform/storage/app_directories.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -87,7 +88,8 @@ QCoro::Task<Download> fetch(const QUrl& url) {
 // so that nobody can swap or link the package between the check and the
 // install. It is kept: the installer reads the file after we return.
 QString writePackage(const QString& temporaryRoot, const QByteArray& bytes) {
-    QTemporaryDir directory(temporaryRoot + QStringLiteral("/lorvan-update-XXXXXX"));
+    const QString root = temporaryRoot.isEmpty() ? platform::storage::AppDirectories::temporary() : temporaryRoot;
+    QTemporaryDir directory(root + QStringLiteral("/lorvan-update-XXXXXX"));
     if (!directory.isValid()) throw PackageFileError(QStringLiteral("cannot create a download directory: ") +
                                                      directory.errorString());
     directory.setAutoRemove(false);
