@@ -46,12 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::check(merged.is_object(), "the merge is an object");
     for (const auto& [key, value] : local.items()) fuzzing::check(merged.contains(key), "every bundled key survives");
     for (const auto& [key, value] : copy.items()) {
+        const platform::json::Json kept = merged.contains(key) ? merged.at(key) : platform::json::Json();
         if (key == "apiUrl") {
-            fuzzing::check(merged[key] == value || merged[key] == local.value(key, platform::json::Json()),
+            fuzzing::check(kept == value || kept == local.value(key, platform::json::Json()),
                            "apiUrl is the copy's or the bundled one");
             continue;
         }
-        fuzzing::check(merged[key] == value, "the copy's value wins");
+        fuzzing::check(kept == value, "the copy's value wins");
     }
     try {
         const auto config = app::config::AppConfig::fromMap(merged);

@@ -27,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzzing::check(log != nullptr, "a read report is a record");
     const qsizetype marker = QStringLiteral("... [truncated]").size();
-    fuzzing::check(log->errorMessage().value_or(QString()).size() <= app::crash::kMaxErrorMessageLength + marker,
+    fuzzing::check(log->errorMessage().size() <= app::crash::kMaxErrorMessageLength + marker,
                    "the error text is capped");
-    fuzzing::check(log->stackTrace().value_or(QString()).size() <= app::crash::kMaxStackTraceLength + marker,
+    fuzzing::check(log->stackTrace().size() <= app::crash::kMaxStackTraceLength + marker,
                    "the stack trace is capped");
     (void)log->toLogString();
     return 0;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,8 +93,14 @@ bool writeNewFileAtomically(const QString& path, const QByteArray& bytes, FileAc
     if (QFileInfo::exists(path) || !writeSyncedNewFile(temporary, bytes, access)) return false;
     // A link never replaces a file that appeared meanwhile, unlike a rename.
     const QByteArray from = QFile::encodeName(temporary);
-    const int linked = ::link(from.constData(), QFile::encodeName(path).constData());
-    const int error = errno;
+    const QByteArray to = QFile::encodeName(path);
+    int linked = ::link(from.constData(), to.constData());
+    int error = errno;
+    if (linked != 0 && error != EEXIST && !QFileInfo::exists(path)) {
+        // A file system without hard links: a rename after the check above.
+        linked = ::rename(from.constData(), to.constData());
+        error = errno;
+    }
     ::unlink(from.constData());
     if (linked != 0) {
         if (error == EEXIST) return false;
@@ -122,12 +129,19 @@ std::optional<QByteArray> readFileBytes(const QString& path, qint64 maxBytes) {
         throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     }
     // The size a file claims is not trusted (a pipe, a file still growing):
-    // what is read is bounded instead.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    if (bytes.size() > maxBytes)
-        throw FileTooLargeError(QStringLiteral("%1 holds more than %2 bytes").arg(path).arg(maxBytes));
+    // what is read is bounded instead, in pieces, so a small file never
+    // costs a buffer of the cap's size.
+    QByteArray bytes;
+    bytes.reserve(std::min(file.size(), maxBytes) + 1);
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 read = file.read(piece, std::min<qint64>(sizeof piece, maxBytes + 1 - bytes.size()));
+        if (read < 0) throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        if (read == 0) break;
+        bytes.append(piece, read);
+        if (bytes.size() > maxBytes)
+            throw FileTooLargeError(QStringLiteral("%1 holds more than %2 bytes").arg(path).arg(maxBytes));
+    }
     return bytes;
 }
 
