@@ -130,6 +130,10 @@ function(lorvan_test target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS "${ARG_LABELS}"
+      # Every test's log lines are kept and checked for secrets after the
+      # run (tests/platform/log).
+      FIXTURES_REQUIRED lorvan_test_logs
+      ENVIRONMENT_MODIFICATION "LORVAN_TEST_LOG_DIR=set:${PROJECT_BINARY_DIR}/test-logs"
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${LORVAN_TEST_ROOT}/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TZ=UTC")
 endfunction()
 

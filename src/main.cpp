@@ -3,6 +3,7 @@
 #include "app/startup/run_startup.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
+#include "platform/log/safe_log_handler.h"
 #include "platform/media/media_engine.h"
 #include "platform/ui/kit_texts.h"
 #include "program/install_program.h"
@@ -48,6 +49,8 @@ QCoro::Task<> start() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything can log: every line is redacted and cut.
+    platform::log::installSafeLogHandler();
     app::startup::LorvanApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lorvan"));
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));

@@ -5,6 +5,8 @@
 // editor's document of the root gives back its structured elements, in
 // order and under their ids (its texts may merge); the LaTeX lays out or
 // fails with an error inside it.
+#include "fuzz/quiet_fuzzing.h"
+
 #include "content/formulas/math_element_ids.h"
 #include "content/formulas/math_formula_json.h"
 #include "content/formulas/math_formula_latex.h"
@@ -39,6 +41,7 @@ QStringList structuredIds(const std::vector<MathFormulaElement>& elements) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzing::silenceLog();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     new QGuiApplication(*argc, *argv);
     renderer = new platform::math::LatexMathRenderer();

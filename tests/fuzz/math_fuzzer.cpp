@@ -6,6 +6,8 @@
 // (so that lone surrogates reach the renderer). With MATH_FUZZ_WRITE_SEEDS
 // set to a directory, the templates, the author corpus and the malformed
 // cases are written there first as seeds.
+#include "fuzz/quiet_fuzzing.h"
+
 #include "../platform/math/formula_corpus.h"
 
 #include "platform/math/latex_math_renderer.h"
@@ -57,6 +59,7 @@ void checkSame(const MathLayoutResult& a, const MathLayoutResult& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzing::silenceLog();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Lives for the whole run, as the application would.
     new QGuiApplication(*argc, *argv);

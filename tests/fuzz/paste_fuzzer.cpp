@@ -4,6 +4,8 @@
 //
 // Input: four flag bytes, then HTML, plain text and image bytes separated by
 // the two bytes 0xFF 0xFE (missing parts are absent from the clipboard).
+#include "fuzz/quiet_fuzzing.h"
+
 #include "content/clipboard/clipboard_config_builder.h"
 #include "content/clipboard/paste_activity.h"
 #include "content/clipboard/paste_embed_policy.h"
@@ -120,6 +122,7 @@ void checkDocument(const RichTextController& controller, const Delta& before,
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzing::silenceLog();
     static int appArgc = 1;
     static char name[] = "paste_fuzzer";
     static char* appArgv[] = {name, nullptr};
@@ -161,7 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (failures & 0x02) bridge.failingReads.insert(platform::richtext::MemoryClipboardBridge::Kind::html);
     if (failures & 0x04) bridge.failingReads.insert(platform::richtext::MemoryClipboardBridge::Kind::image);
 
-    const Delta document = fixtureDocument(formulasOnly);
+    // Built once: the documents are values, and building them parses JSON.
+    static const Delta documents[2] = {fixtureDocument(false), fixtureDocument(true)};
+    const Delta& document = documents[formulasOnly ? 1 : 0];
     const content::clipboard::PasteEmbedPolicy policy =
         formulasOnly ? content::clipboard::PasteEmbedPolicy{QSet<QString>{QStringLiteral("math")}}
                      : content::clipboard::PasteEmbedPolicy{};

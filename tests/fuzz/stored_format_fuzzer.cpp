@@ -1,6 +1,8 @@
 // Feeds one input to every reader of stored rich text and checks what must
 // hold whatever the input: JSON written is read back, documents and tables
 // survive their writers, and the canonical form is its own fixed point.
+#include "fuzz/quiet_fuzzing.h"
+
 #include "content/embeds/author_todo.h"
 #include "content/embeds/todo_type_option.h"
 #include "content/format/canonical_delta.h"
@@ -87,6 +89,7 @@ void checkDelta(const Json& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzing::silenceLog();
     setSilentReportHandler([](const QString&, std::exception_ptr) {});
     setMediaBaseUrl(QStringLiteral("https://server.example/app"));
     return 0;

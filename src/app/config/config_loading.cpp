@@ -119,7 +119,7 @@ Json mergeConfigMaps(const Json& local, const std::optional<Json>& copy) {
             const QUrl next(platform::json::toQString(value.get<std::string>()));
             const bool downgrade = current.scheme() == u"https" && next.scheme() != u"https";
             if (!isWebAddress(next) || downgrade) {
-                qDebug().noquote() << "⚠️ Config: ignored the server copy's apiUrl" << next.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+                qDebug().noquote() << "⚠️ Config: ignored the server copy's apiUrl" << next.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
                 continue;
             }
             if (next != current) {

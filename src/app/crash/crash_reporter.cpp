@@ -1,14 +1,18 @@
 #include "app/crash/crash_reporter.h"
 
 #include "app/crash/agreement_consent.h"
-#include "app/crash/redact_secrets.h"
+#include "app/crash/crash_file_reader.h"
+#include "app/crash/crash_files.h"
 #include "app/version/app_version.h"
 #include "app/server/server_client.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
 #include "platform/json/json_access.h"
 #include "platform/json/json_text.h"
+#include "platform/log/redact_secrets.h"
+#include "platform/rpc/call_arguments.h"
 #include "platform/storage/app_directories.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/storage_error.h"
 #include "protocol/models/reports_crashes.h"
 
@@ -60,31 +64,36 @@ QCoro::Task<> drainLoop() {
     state.running = false;
 }
 
-QString textField(const Json& object, std::string_view key, const QString& absent) {
-    const Json* value = platform::json::find(object, key);
-    if (value == nullptr || value->is_null()) return absent;
-    return platform::json::as<QString>(*value);
+// A crash file read back: its record, or none when it was unreadable or
+// refused and is no longer there.
+protocol::models::Ptr<protocol::models::CrashLog> readCrashFile(const QFileInfo& entry) {
+    const QString path = entry.filePath();
+    // A link could point anywhere (a device, another user's file); a file
+    // past the cap is not ours. Both stay for a person, out of the way.
+    if (entry.isSymLink()) {
+        qDebug().noquote() << "CrashReporter: " + entry.fileName() + " is a symbolic link; set aside";
+        setCrashFileAside(path, QStringLiteral("symlink"));
+        return nullptr;
+    }
+    try {
+        const auto bytes = platform::storage::readFileBytes(path, kMaxCrashFileBytes);
+        if (!bytes) return nullptr;
+        return crashLogOfBytes(*bytes);
+    } catch (const platform::storage::FileTooLargeError&) {
+        qDebug().noquote() << QStringLiteral("CrashReporter: %1 is larger than %2 bytes; set aside")
+                                  .arg(entry.fileName())
+                                  .arg(kMaxCrashFileBytes);
+        setCrashFileAside(path, QStringLiteral("too-large"));
+    } catch (...) {
+        qDebug().noquote() << "CrashReporter: failed to parse " + path + ": " +
+                                  platform::describeException(std::current_exception());
+        QFile::remove(path);
+    }
+    return nullptr;
 }
 
-protocol::models::Ptr<protocol::models::CrashLog> crashLogOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw platform::StateError(file.errorString());
-    const Json object = platform::json::parse(file.readAll());
-    if (!object.is_object()) throw platform::json::JsonTypeError(QStringLiteral("not a JSON object"));
-    const Json* occurred = platform::json::find(object, "occurredAt");
-    const auto occurredAt = occurred == nullptr || occurred->is_null()
-                                ? protocol::Timestamp::now()
-                                : protocol::Timestamp::parse(platform::json::as<QString>(*occurred));
-    const QString unknown = QStringLiteral("unknown");
-    return protocol::models::CrashLog::create({
-        .appVersion = textField(object, "appVersion", unknown),
-        .osVersion = textField(object, "osVersion", unknown),
-        .deviceModel = textField(object, "deviceModel", unknown),
-        .errorMessage = textField(object, "errorMessage", {}),
-        .stackTrace = textField(object, "stackTrace", {}),
-        .occurredAt = occurredAt,
-        .createdAt = protocol::Timestamp::now(),
-    });
+QString crashDirectoryPath() {
+    return platform::storage::AppDirectories::applicationSupport() + QStringLiteral("/crash_reports");
 }
 
 }  // namespace
@@ -111,8 +120,10 @@ void CrashReporter::recordError(std::exception_ptr error) {
 }
 
 QString CrashReporter::crashDirectory() {
-    const QString path = platform::storage::AppDirectories::applicationSupport() + QStringLiteral("/crash_reports");
-    if (!QDir().mkpath(path)) {
+    const QString path = crashDirectoryPath();
+    try {
+        platform::storage::ensureUserOnlyDirectory(path);
+    } catch (const platform::storage::StorageError&) {
         throw platform::StateError(QStringLiteral("Cannot create the crash directory %1").arg(path));
     }
     return path;
@@ -121,8 +132,8 @@ QString CrashReporter::crashDirectory() {
 QCoro::Task<QString> CrashReporter::writeCrashFile(QString error, std::optional<QString> stackTrace) {
     const QString directory = crashDirectory();
     Json object = Json::object();
-    object["errorMessage"] = toStdString(truncateText(redactSecrets(error), kMaxErrorMessageLength));
-    object["stackTrace"] = toStdString(truncateText(redactSecrets(stackTrace.value_or(QString())), kMaxStackTraceLength));
+    object["errorMessage"] = toStdString(truncateText(platform::log::redactSecrets(error), kMaxErrorMessageLength));
+    object["stackTrace"] = toStdString(truncateText(platform::log::redactSecrets(stackTrace.value_or(QString())), kMaxStackTraceLength));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     object["occurredAt"] = toStdString(now.toString(Qt::ISODateWithMs));
     object["osVersion"] = toStdString(QSysInfo::prettyProductName());
@@ -130,26 +141,20 @@ QCoro::Task<QString> CrashReporter::writeCrashFile(QString error, std::optional<
     object["appVersion"] = toStdString(app::version::currentAppVersion());
     const QByteArray bytes = platform::json::encodeBytes(object);
 
-    // The record goes to a private name first and is renamed into place:
-    // rename never replaces an existing file, so two errors of the same
-    // millisecond and number both survive, and nobody reads a torn file.
+    // The record goes to "<name>.partial" first, synced, and is then linked
+    // into place: that never replaces an existing file, so two errors of the
+    // same millisecond and number both survive, and nobody reads a torn file.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = QStringLiteral("crash_%1_%2.json")
                                  .arg(now.toMSecsSinceEpoch())
                                  .arg(QRandomGenerator::global()->bounded(9999), 4, 10, QLatin1Char('0'));
         const QString path = directory + u'/' + name;
-        if (QFileInfo::exists(path)) continue;
-        const QString partial = path + QStringLiteral(".partial");
-        QFile file(partial);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
-        const bool written = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        if (!written) {
-            QFile::remove(partial);
-            throw platform::StateError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        try {
+            if (platform::storage::writeNewFileAtomically(path, bytes, platform::storage::FileAccess::userOnly))
+                co_return path;
+        } catch (const platform::storage::StorageError& error) {
+            throw platform::StateError(error.message());
         }
-        if (QFile::rename(partial, path)) co_return path;
-        QFile::remove(partial);
     }
     throw platform::StateError(QStringLiteral("No free crash file name in %1").arg(directory));
 }
@@ -162,26 +167,19 @@ QCoro::Task<> CrashReporter::uploadPending(app::server::ServerClient& client, ap
     }
     auto* store = consentStore();
     if (store == nullptr || !(co_await store->isAccepted(version))) co_return;
-    const QString path = platform::storage::AppDirectories::applicationSupport() + QStringLiteral("/crash_reports");
-    QDir directory(path);
+    QDir directory(crashDirectoryPath());
     if (!directory.exists()) co_return;
+    // Every entry is read before the window is taken, so files that turn
+    // out unreadable never hold back the valid ones behind them.
     const auto entries = directory.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::vector<QString> taken;
-    for (const auto& entry : entries) {
-        if (!entry.filePath().endsWith(QStringLiteral(".json"))) continue;
-        taken.push_back(entry.filePath());
-        if (int(taken.size()) == kMaxFilesPerUpload) break;
-    }
     std::vector<protocol::models::Ptr<protocol::models::CrashLog>> logs;
     std::vector<QString> sent;
-    for (const auto& file : taken) {
-        try {
-            logs.push_back(crashLogOf(file));
-            sent.push_back(file);
-        } catch (...) {
-            qDebug().noquote() << "CrashReporter: failed to parse " + file + ": " +
-                                      platform::describeException(std::current_exception());
-            QFile::remove(file);
+    for (const auto& entry : entries) {
+        if (int(logs.size()) == kMaxFilesPerUpload) break;
+        if (!entry.filePath().endsWith(QStringLiteral(".json"))) continue;
+        if (auto log = readCrashFile(entry)) {
+            logs.push_back(std::move(log));
+            sent.push_back(entry.filePath());
         }
     }
     if (logs.empty()) co_return;
@@ -190,6 +188,7 @@ QCoro::Task<> CrashReporter::uploadPending(app::server::ServerClient& client, ap
     } catch (...) {
         qDebug().noquote() << "CrashReporter: upload failed, will retry next launch: " +
                                   platform::describeException(std::current_exception());
+        for (const auto& file : sent) countFailedUpload(file);
         co_return;
     }
     for (const auto& file : sent) QFile::remove(file);
@@ -198,6 +197,8 @@ QCoro::Task<> CrashReporter::uploadPending(app::server::ServerClient& client, ap
 
 QCoro::Task<> uploadPendingCrashReports(app::server::ServerClient& client, app::config::AppConfig config) {
     try {
+        // Writes killed long ago, whatever the consent.
+        if (QDir(crashDirectoryPath()).exists()) removeStalePartials(crashDirectoryPath());
         co_await CrashReporter::uploadPending(client, std::move(config));
     } catch (...) {
         qDebug().noquote() << "CrashReporter: upload attempt failed: " +

@@ -8,6 +8,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/rpc/connectivity_monitor.h"
+#include "platform/rpc/redacted_url.h"
 #include "platform/storage/secure_store.h"
 
 #include <QDebug>
@@ -134,7 +135,8 @@ QCoro::Task<AppRuntime> runStartup(app::server::ServerClientServices services) {
     if (mediaBaseUrlHandler()) mediaBaseUrlHandler()(address);
     runtime.holder = app::state::createRootContainerHolder(runtime.config, *runtime.client);
 
-    qDebug().noquote() << "🌐 RPC client initialized with URL: " + address;
+    // Scheme, host and path: user info or a query in the setting is no business of the log.
+    qDebug().noquote() << "🌐 RPC client initialized with URL: " + platform::rpc::redactedUrl(QUrl(address));
     qDebug().noquote() << "🧭 Platform: " + platformDisplayName();
     qDebug().noquote() << "🔐 Auth session manager: AuthSessionManager";
 

@@ -5,6 +5,7 @@
 #include "platform/json/json_text.h"
 #include "platform/native/platform_exception.h"
 #include "platform/rpc/bounded_reply_body.h"
+#include "platform/storage/app_directories.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -73,7 +74,8 @@ struct PackageFile {
 };
 
 PackageFile createPackageFile(const QString& temporaryRoot) {
-    QTemporaryDir directory(temporaryRoot + QStringLiteral("/lorvan-update-XXXXXX"));
+    const QString root = temporaryRoot.isEmpty() ? platform::storage::AppDirectories::temporary() : temporaryRoot;
+    QTemporaryDir directory(root + QStringLiteral("/lorvan-update-XXXXXX"));
     if (!directory.isValid()) throw PackageFileError(QStringLiteral("cannot create a download directory: ") +
                                                      directory.errorString());
     directory.setAutoRemove(false);

@@ -3,7 +3,6 @@
 #include "app/updater/update_launch_result.h"
 #include "platform/native/method_channels.h"
 
-#include <QDir>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -20,11 +19,13 @@ inline constexpr qint64 kPackageCap = 1024LL * 1024 * 1024;
 
 // Downloads a package, checks it against the policy's SHA-256 and hands it
 // to the native installer. Nothing is downloaded without an expected digest,
-// and nothing that fails the check reaches the installer.
+// and nothing that fails the check reaches the installer. The package is
+// written under `temporaryRoot`, by default the program's own temporary
+// folder (AppDirectories::temporary(), never the shared /tmp).
 class ApkInstaller {
 public:
     explicit ApkInstaller(const platform::native::MethodChannels& channels = platform::native::methodChannels(),
-                          QString temporaryRoot = QDir::tempPath())
+                          QString temporaryRoot = {})
         : channels_(&channels), temporaryRoot_(std::move(temporaryRoot)) {}
 
     [[nodiscard]] QCoro::Task<UpdateLaunchResult> downloadAndInstall(std::optional<QString> downloadUrl,

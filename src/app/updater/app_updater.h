@@ -4,7 +4,6 @@
 #include "app/version/version_policy.h"
 #include "platform/native/method_channels.h"
 
-#include <QDir>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -19,7 +18,7 @@ namespace app::updater {
 class AppUpdater {
 public:
     explicit AppUpdater(const platform::native::MethodChannels& channels = platform::native::methodChannels(),
-                        QString temporaryRoot = QDir::tempPath())
+                        QString temporaryRoot = {})
         : channels_(&channels), temporaryRoot_(std::move(temporaryRoot)) {}
 
     [[nodiscard]] QCoro::Task<UpdateLaunchResult> startUpdate(app::version::ResolvedVersionPolicy policy,

@@ -54,7 +54,10 @@ bool isWebImageSource(const QString& source) {
 
 QStringList collectPastableImageSources(const QStringList& sources) {
     QStringList usable;
-    for (const QString& source : sources) {
+    for (const QString& raw : sources) {
+        // Stored as it was judged: a source is validated trimmed, so it is
+        // kept trimmed too.
+        const QString source = raw.trimmed();
         if (source.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
             if (const auto payload = decodeDataUri(source))
                 if (auto uri = pasteImageBytesAsDataUri(payload->bytes, payload->mimeType)) usable << *uri;

@@ -69,7 +69,9 @@ bool isAllowedLinkUrl(const QString& text) {
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid()) return false;
     const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+    if (scheme == QLatin1String("mailto")) return true;
+    // A web address without a host ("http:/nohost") opens nothing sensible.
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().trimmed().isEmpty();
 }
 
 std::optional<Json> sanitizeRunAttributeValue(const std::string& key, const Json& value) {

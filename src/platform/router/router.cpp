@@ -82,7 +82,8 @@ Resolution Router::resolve(const QString& requested, std::any extra) const {
             next = redirect(state);
         } catch (...) {
             const QString reason = describeException(std::current_exception());
-            qDebug().noquote() << "Router: the redirect for" << location << "failed:" << reason;
+            // The path only: a query may carry a code or a token.
+            qDebug().noquote() << "Router: the redirect for" << location.section(u'?', 0, 0) << "failed:" << reason;
             resolution.location = location;
             resolution.pages = {errorPage(location, extra, {RoutingError::Kind::redirectFailed, reason})};
             return false;

@@ -1,5 +1,6 @@
 #include "platform/storage/app_directories.h"
 
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/storage_error.h"
 
 #include <QDir>
@@ -21,23 +22,32 @@ QString& testRoot() {
     return root;
 }
 
-QString ensureDirectory(const QString& path) {
+// The program's own folders hold tokens' neighbours (preferences, caches,
+// crash reports): only their user may enter them. The user's documents
+// folder is not ours to narrow.
+enum class Privacy { userOnly, shared };
+
+QString ensureDirectory(const QString& path, Privacy privacy) {
     if (path.isEmpty())
         throw StorageError(QStringLiteral("No location is known for the program's directories"));
     const QString absolute = QDir(path).absolutePath();
-    if (!QDir().mkpath(absolute))
+    if (privacy == Privacy::userOnly) {
+        ensureUserOnlyDirectory(absolute);
+    } else if (!QDir().mkpath(absolute)) {
         throw StorageError(QStringLiteral("Cannot create the directory %1").arg(absolute));
+    }
     return absolute;
 }
 
-QString directory(QStandardPaths::StandardLocation location, const QString& testName) {
+QString directory(QStandardPaths::StandardLocation location, const QString& testName,
+                  Privacy privacy = Privacy::userOnly) {
     QString root;
     {
         const QMutexLocker lock(&rootMutex());
         root = testRoot();
     }
-    if (!root.isEmpty()) return ensureDirectory(QDir(root).filePath(testName));
-    return ensureDirectory(QStandardPaths::writableLocation(location));
+    if (!root.isEmpty()) return ensureDirectory(QDir(root).filePath(testName), privacy);
+    return ensureDirectory(QStandardPaths::writableLocation(location), privacy);
 }
 
 }  // namespace
@@ -57,7 +67,7 @@ QString AppDirectories::temporary() {
 }
 
 QString AppDirectories::documents() {
-    return directory(QStandardPaths::DocumentsLocation, QStringLiteral("documents"));
+    return directory(QStandardPaths::DocumentsLocation, QStringLiteral("documents"), Privacy::shared);
 }
 
 void AppDirectories::setRootForTesting(const QString& root) {

@@ -6,7 +6,8 @@ namespace platform::storage {
 
 // The program's directories. Each getter creates its directory when missing
 // and gives its absolute path; it throws StorageError when the directory
-// cannot be made. Safe to call from any thread.
+// cannot be made. The program's own folders (all but the documents) are
+// open to their user only (0700). Safe to call from any thread.
 class AppDirectories {
 public:
     AppDirectories() = delete;

@@ -25,7 +25,17 @@ void KeyValueFile::ensureLoaded() const {
     if (loaded_) return;
     // An unreadable file throws here and stays unloaded: starting empty would
     // overwrite it on the next change.
-    const std::optional<QByteArray> bytes = readFileBytes(path_);
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = readFileBytes(path_, kMaxKeyValueFileBytes);
+    } catch (const FileTooLargeError&) {
+        // Far beyond what this store ever writes: torn or foreign, and not
+        // worth the memory of reading.
+        setAside(QStringLiteral("larger than %1 bytes").arg(kMaxKeyValueFileBytes));
+        entries_ = Json::object();
+        loaded_ = true;
+        return;
+    }
     if (!bytes || bytes->trimmed().isEmpty()) {
         entries_ = Json::object();
         loaded_ = true;
@@ -58,7 +68,7 @@ void KeyValueFile::setAside(const QString& reason) const {
     if (!QFile::rename(path_, aside))
         throw StorageError(QStringLiteral("Cannot set aside the unreadable file %1 as %2")
                                .arg(path_, aside));
-    qDebug().noquote() << QStringLiteral("[KeyValueFile] %1 is not a JSON object (%2); set aside as %3, starting empty")
+    qDebug().noquote() << QStringLiteral("[KeyValueFile] %1 is not a readable JSON object (%2); set aside as %3, starting empty")
                               .arg(path_, reason, aside);
 }
 
@@ -67,10 +77,12 @@ void KeyValueFile::store(Json next) {
     // on the next start, taking every other entry with it.
     platform::json::checkDepth(next);
     const QByteArray bytes = platform::json::encodeBytes(next);
+    if (bytes.size() > kMaxKeyValueFileBytes)
+        throw FileTooLargeError(QStringLiteral("%1 would hold %2 bytes, more than its reader accepts").arg(path_).arg(bytes.size()));
     const QString folder = QFileInfo(path_).absolutePath();
     if (!QDir().mkpath(folder))
         throw StorageError(QStringLiteral("Cannot create the directory %1").arg(folder));
-    writeFileAtomically(path_, bytes);
+    writeFileAtomically(path_, bytes, FileAccess::userOnly);
     entries_ = std::move(next);
 }
 

@@ -11,15 +11,18 @@ namespace platform::storage {
 
 // A file holding one JSON object of key → value, kept in memory and written
 // whole, atomically, on every change, so a crash never costs more than the
-// change being made. Loaded on first use. A file that is not a JSON object
-// is renamed aside ("<name>.corrupt-<time>", never deleted), logged once,
-// and the store starts empty.
+// change being made. Loaded on first use. A file that is not a JSON object,
+// or is larger than kMaxKeyValueFileBytes, is renamed aside
+// ("<name>.corrupt-<time>", never deleted), logged once, and the store
+// starts empty. The file is its user's alone (0600).
 //
 // Typed reads give none for an absent key and for a value of another kind
 // than asked, so a stale or foreign value never breaks its reader.
 //
 // Use from one thread. Load and write failures throw StorageError; a
 // failed change leaves both the file and the memory copy as they were.
+inline constexpr qint64 kMaxKeyValueFileBytes = 16 * 1024 * 1024;
+
 class KeyValueFile {
 public:
     using Json = platform::json::Json;
@@ -45,8 +48,9 @@ public:
     [[nodiscard]] std::optional<QStringList> getStringList(const QString& key) const;
 
     // Throws platform::DepthLimitError for a value nested deeper than the
-    // reader accepts and platform::ArgumentError for one the encoder refuses
-    // (NaN, infinities), before anything changes.
+    // reader accepts, platform::ArgumentError for one the encoder refuses
+    // (NaN, infinities) and FileTooLargeError for a store that would grow
+    // past what its reader accepts, before anything changes.
     void setJson(const QString& key, Json value);
     void setString(const QString& key, const QString& value);
     void setInt(const QString& key, qint64 value);

@@ -1,11 +1,11 @@
 #include "app/crash/agreement_consent.h"
 #include "app/crash/crash_reporter.h"
-#include "app/crash/redact_secrets.h"
 #include "app/version/app_version.h"
 
 #include "app/server/create_server_client.h"
 #include "platform/async/microtask.h"
 #include "platform/json/json.h"
+#include "platform/log/redact_secrets.h"
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/storage/app_directories.h"
 #include "platform/storage/memory_secure_store.h"
@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 #include <csignal>
@@ -82,10 +84,10 @@ TEST(CrashTextTest, CutsAtTheLimitAndRedactsSecrets) {
         {"password=hunter2", "hunter2"},
     };
     for (const auto& c : cases) {
-        const QString out = app::crash::redactSecrets(c.input);
+        const QString out = platform::log::redactSecrets(c.input);
         EXPECT_FALSE(out.contains(c.secret)) << out.toStdString();
     }
-    EXPECT_TRUE(app::crash::redactSecrets("https://cdn.example.com/a.png?sig=1").startsWith("https://cdn.example.com/a.png?"));
+    EXPECT_TRUE(platform::log::redactSecrets("https://cdn.example.com/a.png?sig=1").startsWith("https://cdn.example.com/a.png?"));
 }
 
 TEST_F(CrashReporterTest, WritesTheRecordInItsKeyOrderRedacted) {
@@ -200,10 +202,10 @@ TEST_F(CrashUploadTest, UploadsFiftyAtATimeAndDeletesOnlyWhatWasSent) {
     testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
     ASSERT_EQ(server.requestsTo("telemetry", "reportCrashBatch").size(), 1u);
     const Json sent = server.requestsTo("telemetry", "reportCrashBatch")[0].args["logs"];
-    const int sentCount = int(sent.size());
-    EXPECT_LE(sentCount, 50);
-    EXPECT_GE(sentCount, 48);
-    EXPECT_EQ(crashFiles().size(), 62 - 50);
+    // Files are read before the window is taken: always a full window.
+    EXPECT_EQ(sent.size(), 50u);
+    const bool badWasRead = !QFile::exists(CrashReporter::crashDirectory() + "/bad.json");
+    EXPECT_EQ(crashFiles().size(), 62 - 50 - (badWasRead ? 1 : 0));
     EXPECT_TRUE(QFile::exists(CrashReporter::crashDirectory() + "/notes.txt"));
 
     server.on("telemetry", "reportCrashBatch", Response::error(500, "ServerException", {{"message", "down"}}));
@@ -211,6 +213,101 @@ TEST_F(CrashUploadTest, UploadsFiftyAtATimeAndDeletesOnlyWhatWasSent) {
     testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
     EXPECT_TRUE(log.contains("CrashReporter: upload failed, will retry next launch: "));
     EXPECT_GE(int(crashFiles().size()), before - 2);  // only unreadable files went
+}
+
+TEST_F(CrashUploadTest, JunkAheadOfTheWindowDoesNotHoldBackValidReports) {
+    for (int i = 0; i < 60; ++i) writeRaw(QStringLiteral("junk_%1.json").arg(i, 2, 10, QLatin1Char('0')), "not json");
+    (void)testing_support::awaitTask(CrashReporter::writeCrashFile("the real one", std::nullopt));
+    ConsentGiven consent("v1");
+    app::crash::setAgreementConsentStore(&consent);
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
+    ASSERT_EQ(server.requestsTo("telemetry", "reportCrashBatch").size(), 1u);
+    const Json sent = server.requestsTo("telemetry", "reportCrashBatch")[0].args["logs"];
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["errorMessage"], "the real one");
+    EXPECT_TRUE(crashFiles().isEmpty());
+}
+
+// A huge file or a link in the crash folder is neither read whole nor
+// followed; both are kept aside under names the upload never reads again.
+TEST_F(CrashUploadTest, AHugeOrLinkedReportIsSetAsideUnread) {
+    const QString directory = CrashReporter::crashDirectory();
+    {
+        QFile huge(directory + QStringLiteral("/crash_1_0001.json"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.write("{\"errorMessage\":\""));
+        ASSERT_TRUE(huge.resize(200LL * 1024 * 1024));  // sparse: no 200 MB of disk
+    }
+    const QString outside = filePath(QStringLiteral("elsewhere.json"));
+    {
+        QFile target(outside);
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write(R"({"errorMessage":"not ours to send"})");
+    }
+    ASSERT_TRUE(QFile::link(outside, directory + QStringLiteral("/crash_2_0002.json")));
+    (void)testing_support::awaitTask(CrashReporter::writeCrashFile("valid", std::nullopt));
+    ConsentGiven consent("v1");
+    app::crash::setAgreementConsentStore(&consent);
+
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024);  // kilobytes
+
+    ASSERT_EQ(server.requestsTo("telemetry", "reportCrashBatch").size(), 1u);
+    const Json sent = server.requestsTo("telemetry", "reportCrashBatch")[0].args["logs"];
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["errorMessage"], "valid");
+    EXPECT_TRUE(crashFiles().isEmpty());
+    const QStringList aside = QDir(directory).entryList(QDir::Files | QDir::System, QDir::Name);
+    EXPECT_EQ(aside, (QStringList{"crash_1_0001.json.too-large", "crash_2_0002.json.symlink"}));
+    EXPECT_TRUE(QFileInfo(directory + QStringLiteral("/crash_2_0002.json.symlink")).isSymLink());
+    EXPECT_TRUE(QFile::exists(outside));
+}
+
+TEST_F(CrashUploadTest, AReportRefusedThreeTimesIsSetAside) {
+    (void)testing_support::awaitTask(CrashReporter::writeCrashFile("refused", std::nullopt));
+    ConsentGiven consent("v1");
+    app::crash::setAgreementConsentStore(&consent);
+    server.on("telemetry", "reportCrashBatch", Response::error(500, "ServerException", {{"message", "down"}}));
+    for (int start = 0; start < 4; ++start)
+        testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
+    EXPECT_EQ(server.requestsTo("telemetry", "reportCrashBatch").size(), 3u);
+    EXPECT_TRUE(crashFiles().isEmpty());
+    const QStringList aside = QDir(CrashReporter::crashDirectory()).entryList({"*.unsent"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+
+    // A report that went through on its second try is gone as usual.
+    (void)testing_support::awaitTask(CrashReporter::writeCrashFile("second try", std::nullopt));
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
+    EXPECT_EQ(crashFiles().size(), 1);
+    server.on("telemetry", "reportCrashBatch", Response::json(true));
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, configWithAgreement("v1")));
+    EXPECT_EQ(server.requestsTo("telemetry", "reportCrashBatch").back().args["logs"][0]["errorMessage"], "second try");
+    EXPECT_TRUE(crashFiles().isEmpty());
+}
+
+TEST_F(CrashUploadTest, StartUpRemovesOnlyStalePartialWrites) {
+    const QString directory = CrashReporter::crashDirectory();
+    for (const char* name : {"crash_1_0001.json.partial", "crash_2_0002.json.partial"}) writeRaw(name, "{");
+    QFile stale(directory + QStringLiteral("/crash_1_0001.json.partial"));
+    ASSERT_TRUE(stale.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stale.setFileTime(QDateTime::currentDateTimeUtc().addDays(-2), QFileDevice::FileModificationTime));
+    stale.close();
+    // Without consent too: the clean-up is not an upload.
+    testing_support::awaitTask(app::crash::uploadPendingCrashReports(*client, {}));
+    EXPECT_EQ(QDir(directory).entryList(QDir::Files), QStringList{"crash_2_0002.json.partial"});
+}
+
+TEST_F(CrashReporterTest, CrashFilesAndTheirFolderAreTheUsersOnly) {
+    const QString path = testing_support::awaitTask(CrashReporter::writeCrashFile("boom", std::nullopt));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(CrashReporter::crashDirectory()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/json/json_text.h"
 #include "platform/native/platform_exception.h"
 #include "platform/native/url_launcher.h"
+#include "platform/storage/app_directories.h"
 #include "package_server.h"
 #include "support/server/await_task.h"
 #include "support/temp_dir.h"
@@ -210,6 +211,14 @@ TEST_F(ApkInstallerTest, InstallsAVerifiedPackageFromAPrivateDirectory) {
     const QString first = installedPath;
     EXPECT_TRUE(install(server.url("/pkg.apk").toString(), digest).launched);
     EXPECT_NE(installedPath, first);
+}
+
+TEST_F(ApkInstallerTest, WritesUnderTheProgramsTemporaryFolderByDefault) {
+    platform::storage::AppDirectories::setRootForTesting(filePath(QStringLiteral("app")));
+    const auto outcome = awaitTask(ApkInstaller(channels).downloadAndInstall(server.url("/pkg.apk").toString(), digest));
+    platform::storage::AppDirectories::setRootForTesting({});
+    EXPECT_EQ(outcome, UpdateLaunchResult::started());
+    EXPECT_TRUE(installedPath.startsWith(filePath(QStringLiteral("app/temporary/lorvan-update-")))) << installedPath.toStdString();
 }
 
 TEST_F(ApkInstallerTest, RefusesWhatCannotBeVerified) {

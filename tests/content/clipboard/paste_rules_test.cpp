@@ -137,6 +137,9 @@ TEST(PasteRules, KeepsOnlyImageSourcesThatMayBePasted) {
     const std::vector<Case> cases = {
         {"https://cdn.example.com/a.png", {"https://cdn.example.com/a.png"}},
         {"HTTP://cdn.example.com/a.png", {"HTTP://cdn.example.com/a.png"}},
+        // Judged trimmed, so kept trimmed (<img src=" https://…">).
+        {" https://cdn.example.com/a.png\n", {"https://cdn.example.com/a.png"}},
+        {" " + pixel, {pixel}},
         {"httpfoo://cdn.example.com/a.png", {}},
         {"http:x", {}},
         {"http:///no-host", {}},
@@ -252,6 +255,8 @@ TEST(PasteRules, DeltasFromOutsideKeepOnlySafeLinksAndPastableImages) {
                                .insert("j", Json{{"link", "javascript:alert(1)"}})
                                .insert("f", Json{{"link", "file:///etc/passwd"}, {"italic", true}})
                                .insert("d", Json{{"link", "data:text/html,<script>"}})
+                               .insert("h", Json{{"link", "http:/nohost"}})
+                               .insert("s", Json{{"link", "https://"}})
                                .insertEmbed(Json{{"image", "file:///C:/a.png"}})
                                .insertEmbed(Json{{"image", "https://x.example/a.png"}})
                                .insertEmbed(Json{{"image", "httpfoo:x"}})
@@ -262,7 +267,7 @@ TEST(PasteRules, DeltasFromOutsideKeepOnlySafeLinksAndPastableImages) {
     EXPECT_EQ(pasted->toJson(), Json::parse(R"j([
         {"insert":"w","attributes":{"link":"https://a.example","bold":true}},
         {"insert":"m","attributes":{"link":"mailto:a@b.example"}},
-        {"insert":"j"},{"insert":"f","attributes":{"italic":true}},{"insert":"d"},
+        {"insert":"j"},{"insert":"f","attributes":{"italic":true}},{"insert":"dhs"},
         {"insert":{"image":"https://x.example/a.png"}},
         {"insert":{"custom":"{\"math\":\"{\\\"latex\\\":\\\"y\\\",\\\"fontSize\\\":null,\\\"visual\\\":null,\\\"templateId\\\":\\\"1000_0\\\"}\"}"}}])j"));
     EXPECT_EQ(handleDeltaPaste(PasteEmbedPolicy{}, fromHtml, false), std::nullopt);

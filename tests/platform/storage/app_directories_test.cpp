@@ -38,6 +38,17 @@ TEST_F(StorageDirectories, TestRootHoldsEveryDirectoryCreatedOnDemand) {
     EXPECT_TRUE(QFileInfo(AppDirectories::data()).isDir());
 }
 
+TEST_F(StorageDirectories, TheProgramsOwnFoldersAreOpenToTheirUserOnly) {
+    const QString root = filePath(QStringLiteral("root"));
+    AppDirectories::setRootForTesting(root);
+    // One left by an earlier version with the default mode is narrowed too.
+    ASSERT_TRUE(QDir().mkpath(QDir(root).filePath(QStringLiteral("data"))));
+    for (const QString& directory : {AppDirectories::applicationSupport(), AppDirectories::data(), AppDirectories::temporary()}) {
+        EXPECT_EQ(QFileInfo(directory).permissions() & 0x0077, 0) << directory.toStdString();
+        EXPECT_TRUE(QFileInfo(directory).permissions() & QFileDevice::ExeOwner) << directory.toStdString();
+    }
+}
+
 TEST_F(StorageDirectories, DirectoryThatCannotBeMadeThrows) {
     const QString blocker = filePath(QStringLiteral("plain-file"));
     QFile file(blocker);

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -31,6 +32,37 @@ TEST_F(StorageAtomicFile, ReadTellsAMissingFileFromAnUnreadableOne) {
     EXPECT_EQ(readFileBytes(filePath(QStringLiteral("missing"))), std::nullopt);
     ASSERT_TRUE(QDir(path()).mkdir(QStringLiteral("folder")));
     EXPECT_THROW((void)readFileBytes(filePath(QStringLiteral("folder"))), StorageError);
+}
+
+TEST_F(StorageAtomicFile, UserOnlyFilesAreCreatedWithoutGroupOrOtherBits) {
+    const QString shared = filePath(QStringLiteral("export.json"));
+    const QString own = filePath(QStringLiteral("state.json"));
+    writeFileAtomically(shared, "a");
+    writeFileAtomically(own, "a", FileAccess::userOnly);
+    writeFileAtomically(own, "b", FileAccess::userOnly);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(shared).constData(), &status), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(status.st_mode & 0777, 0666u & ~mask);
+}
+
+TEST_F(StorageAtomicFile, ANewFileNeverReplacesOneAlreadyThere) {
+    const QString target = filePath(QStringLiteral("crash_1.json"));
+    EXPECT_TRUE(writeNewFileAtomically(target, "first"));
+    EXPECT_FALSE(writeNewFileAtomically(target, "second"));
+    EXPECT_EQ(readFileBytes(target), QByteArray("first"));
+    EXPECT_EQ(QDir(path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("crash_1.json")});
+}
+
+TEST_F(StorageAtomicFile, BoundedReadRefusesALongerFile) {
+    const QString target = filePath(QStringLiteral("big"));
+    writeFileAtomically(target, QByteArray(1001, 'x'));
+    EXPECT_EQ(readFileBytes(target, 1001), QByteArray(1001, 'x'));
+    EXPECT_THROW((void)readFileBytes(target, 1000), FileTooLargeError);
+    EXPECT_EQ(readFileBytes(filePath(QStringLiteral("missing")), 10), std::nullopt);
 }
 
 TEST_F(StorageAtomicFile, WritesThatCannotHappenThrow) {

@@ -137,6 +137,29 @@ TEST_F(StorageKeyValueFile, FileThatIsNotAJsonObjectIsSetAsideAndTheStoreStartsE
     }
 }
 
+// A file past the cap is not read into memory, however well formed.
+TEST_F(StorageKeyValueFile, FileLargerThanTheCapIsSetAsideUnread) {
+    writeRaw("{\"k\":\"" + QByteArray(kMaxKeyValueFileBytes, 'x') + "\"}");
+    const LogCapture log;
+    KeyValueFile store(prefsPath());
+    EXPECT_TRUE(store.keys().isEmpty());
+    ASSERT_EQ(setAside().size(), 1);
+    ASSERT_EQ(LogCapture::lines().size(), 1);
+    EXPECT_LT(LogCapture::lines().front().size(), 400);
+
+    // Nor does the store ever write a file it would refuse to read.
+    store.setString(QStringLiteral("kept"), QStringLiteral("yes"));
+    EXPECT_THROW(store.setString(QStringLiteral("big"), QString(kMaxKeyValueFileBytes, u'y')), FileTooLargeError);
+    EXPECT_EQ(KeyValueFile(prefsPath()).keys(), QStringList{QStringLiteral("kept")});
+}
+
+TEST_F(StorageKeyValueFile, TheFileIsReadableByItsUserOnly) {
+    KeyValueFile store(prefsPath());
+    store.setString(QStringLiteral("k"), QStringLiteral("v"));
+    EXPECT_EQ(QFile::permissions(prefsPath()), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                   QFileDevice::WriteUser);
+}
+
 TEST_F(StorageKeyValueFile, EveryCorruptFileKeepsItsOwnCopy) {
     writeRaw("first broken");
     (void)KeyValueFile(prefsPath()).keys();

@@ -30,6 +30,11 @@ TEST_P(RecordsExportFileName, StaysInsideTheChosenFolder) {
 const QString k500 = QString(500, QLatin1Char('a'));
 const QString k500Json = QString(496, QLatin1Char('b')) + QStringLiteral(".json");
 const QString kWide = QString(60, QChar(0x9898)) + QString::fromUtf8("😀") + QString(60, QChar(0x8C31));
+QString repeated(const char* utf8, int times) {
+    QString text;
+    for (int i = 0; i < times; ++i) text += QString::fromUtf8(utf8);
+    return text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RecordsExportFileName,
@@ -51,10 +56,16 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("abcd.json")},
         Proposal{"chinese", QStringLiteral("初中物理 · 力学_题谱备份.json"), QStringLiteral("初中物理 · 力学_题谱备份.json")},
         Proposal{"fullWidthBlanks", QStringLiteral("\u3000题谱\u3000"), QStringLiteral("题谱.json")},
-        Proposal{"fiveHundredCharacters", k500, QString(100, QLatin1Char('a')) + QStringLiteral(".json")},
-        Proposal{"fiveHundredWithExtension", k500Json, QString(100, QLatin1Char('b')) + QStringLiteral(".json")},
-        // Cut by characters, never inside a surrogate pair.
-        Proposal{"cutAfterAnEmoji", kWide, kWide.left(62) + QString(39, QChar(0x8C31)) + QStringLiteral(".json")}),
+        // Cut to 255 bytes of UTF-8 with the extension, at a character boundary.
+        Proposal{"fiveHundredCharacters", k500, QString(250, QLatin1Char('a')) + QStringLiteral(".json")},
+        Proposal{"fiveHundredWithExtension", k500Json, QString(250, QLatin1Char('b')) + QStringLiteral(".json")},
+        Proposal{"cutAfterAnEmoji", kWide, kWide.left(62) + QString(22, QChar(0x8C31)) + QStringLiteral(".json")},
+        Proposal{"hundredEmoji", repeated("😀", 100), repeated("😀", 62) + QStringLiteral(".json")},
+        // A flag is two code points; half of one is not kept.
+        Proposal{"flagsNotSplit", QString(3, QLatin1Char('x')) + repeated("🇨🇳", 40), QString(3, QLatin1Char('x')) + repeated("🇨🇳", 30) + QStringLiteral(".json")},
+        Proposal{"rightToLeftOverride", QStringLiteral("invoice\u202Enosj.exe"), QStringLiteral("invoicenosj.exe.json")},
+        Proposal{"bidiControls", QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069.json"),
+                 QStringLiteral("abcdefg.json")}),
     RowName());
 
 TEST_F(RecordsExportFileName, TheRecordKeepsTheProposalExactly) {
