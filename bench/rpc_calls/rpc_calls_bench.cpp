@@ -6,9 +6,17 @@
 // same for both. BareOneShot is the bare POST with the client's one-shot
 // body, which keeps Qt from sending a POST twice; EncodeCall and
 // DecodeAnswer are the client's own steps without the network.
+//
+// DecodeLargeOnUiThread and DecodeLargeOnWorker decode the same 10 MB answer
+// (a list of records) where it is decoded today, on a worker through the
+// off-thread helper, against doing it in place on the calling thread. The
+// target: worker ≤ 1.2 × in place.
 #include "platform/rpc/one_shot_body.h"
 #include "platform/rpc/rpc_client.h"
 #include "platform/rpc/rpc_transport.h"
+#include "protocol/models/help_guides.h"
+#include "protocol/models/records_fwd.h"
+#include "support/server/large_answer.h"
 #include "support/server/test_server.h"
 
 #include <QCoreApplication>
@@ -124,6 +132,30 @@ void BM_DecodeAnswer(benchmark::State& state) {
     const QByteArray answer = platform::json::encodeBytes(Json(setup().payload.toStdString()));
     for (auto _ : state) benchmark::DoNotOptimize(platform::rpc::RpcClient::decodeResult<QString>(answer));
 }
+using LargeList = std::vector<protocol::models::HelpTopicAdminDetail>;
+
+const QByteArray& largeAnswer() {
+    static const QByteArray body = [] {
+        protocol::models::installRecords();
+        return testing_support::LargeAnswer(10 * 1024 * 1024).whole();
+    }();
+    return body;
+}
+
+void BM_DecodeLargeOnUiThread(benchmark::State& state) {
+    const QByteArray& body = largeAnswer();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::rpc::RpcClient::decodeResult<LargeList>(body).size());
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+void BM_DecodeLargeOnWorker(benchmark::State& state) {
+    const QByteArray& body = largeAnswer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(platform::rpc::RpcClient::decodeAnswer<LargeList>(body)).size());
+    state.SetBytesProcessed(state.iterations() * body.size());
+}
+BENCHMARK(BM_DecodeLargeOnUiThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_DecodeLargeOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
 BENCHMARK(BM_EncodeCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeAnswer)->Unit(benchmark::kMicrosecond);
 

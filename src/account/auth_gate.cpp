@@ -14,9 +14,9 @@ namespace {
 
 // The answer, or none for any failure: a check that outlives its time limit
 // must not report its late failure anywhere.
-QCoro::Task<std::optional<bool>> answerOrNone(app::server::ServerClient& client) {
+QCoro::Task<std::optional<bool>> answerOrNone(app::server::ServerClient& client, platform::async::CancelToken cancel) {
     try {
-        co_return co_await isPhoneBound(client);
+        co_return co_await isPhoneBound(client, std::move(cancel));
     } catch (...) {
         co_return std::nullopt;
     }
@@ -24,8 +24,8 @@ QCoro::Task<std::optional<bool>> answerOrNone(app::server::ServerClient& client)
 
 }  // namespace
 
-QCoro::Task<bool> isPhoneBound(app::server::ServerClient& client) {
-    return client.phoneBind().call<bool>(QStringLiteral("isPhoneBound"));
+QCoro::Task<bool> isPhoneBound(app::server::ServerClient& client, platform::async::CancelToken cancel) {
+    return client.phoneBind().call<bool>(QStringLiteral("isPhoneBound"), {}, {}, std::move(cancel));
 }
 
 const platform::state::NotifierProvider<AuthGate> authGateProvider(QStringLiteral("authGateProvider"));
@@ -91,8 +91,10 @@ QCoro::Task<> AuthGate::refresh(bool force) {
         const auto check = std::make_shared<platform::async::Completion>();
         inFlight_ = check;
         inFlightKey_ = key;
-        const auto answer = co_await platform::async::withTimeout(answerOrNone(*client_), kPhoneBindCheckLimit,
-                                                                  std::optional<bool>());
+        // Past the limit the check's call is aborted, not left to run on.
+        const auto answer = co_await platform::async::withTimeout(
+            [client = client_](platform::async::CancelToken cancel) { return answerOrNone(*client, std::move(cancel)); },
+            kPhoneBindCheckLimit, std::optional<bool>());
         if (isMounted() && sessionUserKey() == key) publish(false, answer ? answer : state().phoneBound);
         check->complete();
         if (inFlight_ == check) {

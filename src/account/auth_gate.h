@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/cancellation.h"
 #include "platform/state/notifier.h"
 
 #include <QString>
@@ -62,6 +63,6 @@ private:
 extern const platform::state::NotifierProvider<AuthGate> authGateProvider;
 
 // `phoneBind.isPhoneBound`: whether the signed-in auth user has a bound phone.
-[[nodiscard]] QCoro::Task<bool> isPhoneBound(app::server::ServerClient& client);
+[[nodiscard]] QCoro::Task<bool> isPhoneBound(app::server::ServerClient& client, platform::async::CancelToken cancel = {});
 
 }  // namespace account

@@ -223,6 +223,17 @@ int main(int argc, char** argv) {
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));
+    // For trying the client against a hostile server by hand:
+    // --endless-body <endpoint>.<method> answers that call with a body that
+    // never ends (the client must stop it at its cap).
+    const QStringList arguments = QCoreApplication::arguments();
+    const auto endless = arguments.indexOf(QStringLiteral("--endless-body"));
+    if (endless >= 0 && endless + 1 < arguments.size()) {
+        const QString call = arguments.at(endless + 1);
+        const auto split = call.lastIndexOf(u'.');
+        server.on(call.left(split), call.mid(split + 1), Response::endless(QByteArray(256 * 1024, ' ')));
+        std::printf("%s answers with an endless body\n", qUtf8Printable(call));
+    }
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
     return QGuiApplication::exec();

@@ -4,6 +4,7 @@
 #include "platform/core/failure.h"
 #include "platform/json/json_access.h"
 #include "platform/json/json_text.h"
+#include "platform/rpc/bounded_reply_body.h"
 
 #include <QDebug>
 #include <QFile>
@@ -38,16 +39,22 @@ bool isWebAddress(const QUrl& url) {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
-QCoro::Task<std::optional<Json>> fetchCopy(QUrl url) {
+// Stops when `cancel` is cancelled (the time limit passed) or the body
+// passes kServerConfigCap: the reply is aborted, not left to stream on.
+QCoro::Task<std::optional<Json>> fetchCopy(QUrl url, platform::async::CancelToken cancel) {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setTransferTimeout(int(kServerConfigLimit.count()));
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    platform::rpc::BoundedReplyBody body(*reply, kServerConfigCap);
+    const auto stop = cancel.onCancel([&reply] { reply->abort(); });
     co_await qCoro(reply.get()).waitForFinished();
+    body.finish();
+    if (cancel.isCancelled() || body.passedCap()) co_return std::nullopt;
     if (reply->error() != QNetworkReply::NoError) co_return std::nullopt;
     if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) co_return std::nullopt;
     const QString text =
-        decodeConfigBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+        decodeConfigBody(body.takeBody(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
     Json value = platform::json::parse(platform::json::toStdString(text));
     if (!value.is_object()) co_return std::nullopt;
     co_return value;
@@ -95,8 +102,9 @@ QCoro::Task<std::optional<Json>> fetchServerConfigCopy(std::optional<QString> ad
     if (!isWebAddress(base)) co_return std::nullopt;
     const QUrl url = base.resolved(QUrl(QString::fromLatin1(kServerConfigPath)));
     try {
-        co_return co_await platform::async::withTimeout(fetchCopy(url), kServerConfigLimit,
-                                                        std::optional<Json>());
+        co_return co_await platform::async::withTimeout(
+            [url](platform::async::CancelToken cancel) { return fetchCopy(url, std::move(cancel)); },
+            kServerConfigLimit, std::optional<Json>());
     } catch (...) {
         co_return std::nullopt;
     }

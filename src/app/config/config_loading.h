@@ -14,6 +14,8 @@ namespace app::config {
 // Where the server publishes its copy of the configuration, at its root.
 inline constexpr char kServerConfigPath[] = "/app/assets/assets/config.json";
 inline constexpr std::chrono::milliseconds kServerConfigLimit{2000};
+// The configuration is a few kilobytes; a larger copy is not one.
+inline constexpr qint64 kServerConfigCap = 1024 * 1024;
 
 // The bundled "assets/config.json" comes from the resources (":/assets/");
 // tests point the loader at a folder of their own, or back with {}.

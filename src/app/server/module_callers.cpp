@@ -13,7 +13,9 @@ QString ownModuleKey(std::string_view module) { return nameOf(module) + QStringL
 
 }  // namespace
 
-QCoro::Task<bool> StatusEndpoint::isSignedIn() const { return call<bool>(QStringLiteral("isSignedIn")); }
+QCoro::Task<bool> StatusEndpoint::isSignedIn(platform::async::CancelToken cancel) const {
+    return call<bool>(QStringLiteral("isSignedIn"), {}, {}, std::move(cancel));
+}
 
 QCoro::Task<> StatusEndpoint::signOutDevice() const { return call<void>(QStringLiteral("signOutDevice")); }
 

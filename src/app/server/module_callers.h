@@ -21,7 +21,7 @@ public:
     explicit StatusEndpoint(ModuleCaller& module) : EndpointCaller(module, QStringLiteral("status")) {}
 
     // `isSignedIn`: no arguments, a truth value.
-    [[nodiscard]] QCoro::Task<bool> isSignedIn() const;
+    [[nodiscard]] QCoro::Task<bool> isSignedIn(platform::async::CancelToken cancel = {}) const;
     // `signOutDevice`: no arguments, no result.
     [[nodiscard]] QCoro::Task<> signOutDevice() const;
 };
@@ -36,7 +36,9 @@ public:
     [[nodiscard]] EndpointCaller& userProfileInfo() const { return *userProfileInfo_; }
     [[nodiscard]] std::vector<EndpointCaller*> endpointCallers() const override;
 
-    QCoro::Task<bool> isSignedIn() override { return status_->isSignedIn(); }
+    QCoro::Task<bool> isSignedIn(platform::async::CancelToken cancel) override {
+        return status_->isSignedIn(std::move(cancel));
+    }
     QCoro::Task<> signOutDevice() override { return status_->signOutDevice(); }
 
 private:

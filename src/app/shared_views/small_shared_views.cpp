@@ -3,6 +3,7 @@
 #include "app/router/pop_route.h"
 #include "app/shared_views/bare_column.h"
 #include "platform/async/unawaited.h"
+#include "platform/rpc/bounded_reply_body.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/avatar.h"
 #include "platform/ui/button.h"
@@ -238,8 +239,12 @@ QCoro::Task<> UserAvatar::load(QUrl url) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = network->get(request);
+    // An avatar is a small picture; an answer past this is not one.
+    constexpr qint64 kAvatarCap = 8 * 1024 * 1024;
+    platform::rpc::BoundedReplyBody answer(*reply, kAvatarCap);
     co_await qCoro(reply).waitForFinished();
-    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    answer.finish();
+    const QByteArray body = reply->error() == QNetworkReply::NoError ? answer.takeBody() : QByteArray();
     reply->deleteLater();
     network->deleteLater();
     if (!guard) {

@@ -15,6 +15,8 @@ namespace app::updater {
 
 inline constexpr char kPackageFileName[] = "lorvan-update.apk";
 inline constexpr std::chrono::milliseconds kPackageDownloadLimit{600'000};
+// An update package is some hundred megabytes; past this a download is not one.
+inline constexpr qint64 kPackageCap = 1024LL * 1024 * 1024;
 
 // Downloads a package, checks it against the policy's SHA-256 and hands it
 // to the native installer. Nothing is downloaded without an expected digest,

@@ -1,5 +1,6 @@
 #include "platform/richtext/paste_session.h"
 
+#include "platform/async/off_thread.h"
 #include "platform/core/failure.h"
 
 namespace platform::richtext {
@@ -8,6 +9,13 @@ namespace {
 
 QString failureText(const char* what, std::exception_ptr error) {
     return QString::fromLatin1(what) + QStringLiteral(": ") + describeException(error);
+}
+
+// The check runs over every unit; for a large paste that is worker work too.
+QCoro::Task<QString> withSurrogatesReplacedOffTheUiThreadWhenLarge(QString text) {
+    if (text.size() < kOffThreadParseChars) co_return withUnpairedSurrogatesReplaced(std::move(text));
+    co_return co_await platform::async::runOffThread(
+        [text = std::move(text)]() mutable { return withUnpairedSurrogatesReplaced(std::move(text)); });
 }
 
 }  // namespace
@@ -36,7 +44,7 @@ QCoro::Task<std::optional<QString>> PasteSession::text() {
         } catch (...) {
             readFailures_ << failureText("text", std::current_exception());
         }
-        if (value) value = withUnpairedSurrogatesReplaced(std::move(*value));
+        if (value) value = co_await withSurrogatesReplacedOffTheUiThreadWhenLarge(std::move(*value));
         text_ = std::move(value);
     }
     // A copy: QCoro moves from an lvalue given to co_return.
@@ -53,7 +61,7 @@ QCoro::Task<std::optional<QString>> PasteSession::html() {
                 readFailures_ << failureText("HTML", std::current_exception());
             }
         }
-        if (value) value = withUnpairedSurrogatesReplaced(std::move(*value));
+        if (value) value = co_await withSurrogatesReplacedOffTheUiThreadWhenLarge(std::move(*value));
         html_ = std::move(value);
     }
     co_return std::optional<QString>(*html_);
@@ -63,7 +71,13 @@ QCoro::Task<const HtmlDocument*> PasteSession::htmlDocument() {
     const std::optional<QString> source = co_await html();
     if (!documentParsed_) {
         documentParsed_ = true;
-        if (source) document_ = HtmlDocument::parse(*source);
+        // A large paste is parsed on a worker: under its limits the parse of
+        // a few megabytes still takes seconds the window must not freeze for.
+        if (source && source->size() >= kOffThreadParseChars) {
+            document_ = co_await platform::async::runOffThread([html = *source] { return HtmlDocument::parse(html); });
+        } else if (source) {
+            document_ = HtmlDocument::parse(*source);
+        }
     }
     co_return document_ ? &*document_ : nullptr;
 }

@@ -12,6 +12,9 @@ namespace platform::richtext {
 
 // Image bytes above the program's upload limit count as no image.
 inline constexpr qsizetype kMaxPastedImageBytes = 838860800;
+// From this length on (in UTF-16 units, about 256 kB) pasted HTML is parsed
+// off the UI thread.
+inline constexpr qsizetype kOffThreadParseChars = 128 * 1024;
 
 // The clipboard as one paste sees it: each kind is read at most once, the
 // HTML is parsed once, and every hook of the paste shares the results. A read

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/cancellation.h"
 #include "platform/rpc/endpoint_caller.h"
 #include "protocol/modules/auth_core/auth_records.h"
 
@@ -30,8 +31,9 @@ class AuthModuleCaller : public ModuleCaller {
 public:
     using ModuleCaller::ModuleCaller;
 
-    // Whether the server still counts this session as signed in.
-    [[nodiscard]] virtual QCoro::Task<bool> isSignedIn() = 0;
+    // Whether the server still counts this session as signed in; `cancel`
+    // aborts the call.
+    [[nodiscard]] virtual QCoro::Task<bool> isSignedIn(platform::async::CancelToken cancel) = 0;
     // Ends the session on the server for this device.
     [[nodiscard]] virtual QCoro::Task<> signOutDevice() = 0;
 };

@@ -135,16 +135,22 @@ QCoro::Task<> AuthSessionManager::signOutDevice() {
 }
 
 QCoro::Task<bool> AuthSessionManager::initialize() {
-    co_return co_await platform::async::withTimeout(check(), kInitializeTimeout);
+    co_return co_await platform::async::withTimeout(
+        [this](platform::async::CancelToken cancel) { return check(std::move(cancel)); }, kInitializeTimeout);
 }
 
-QCoro::Task<bool> AuthSessionManager::check() {
+QCoro::Task<bool> AuthSessionManager::check(platform::async::CancelToken cancel) {
+    const QString what = QStringLiteral("the start-up session check");
     co_await restore();
     if (!grant_) co_return true;
+    cancel.throwIfCancelled(what);
     try {
+        // The refresh is let run past the limit: its answer is the session's
+        // new grant, and the server may already have retired the old one.
         const KeyRefreshOutcome outcome = co_await refreshKey(true);
+        cancel.throwIfCancelled(what);
         bool signedIn = false;
-        if (outcome != KeyRefreshOutcome::failedUnauthorized) signedIn = co_await caller().isSignedIn();
+        if (outcome != KeyRefreshOutcome::failedUnauthorized) signedIn = co_await caller().isSignedIn(cancel);
         if (signedIn) co_return true;
     } catch (const RpcException&) {
         co_return false;

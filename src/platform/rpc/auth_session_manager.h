@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/cancellation.h"
 #include "platform/rpc/auth_key_provider.h"
 #include "protocol/modules/auth_core/auth_records.h"
 #include "protocol/uuid.h"
@@ -74,7 +75,9 @@ public:
     // without a grant it passes (true); otherwise a forced refresh and,
     // unless the refresh was refused, `isSignedIn`; a refusal or a "no"
     // signs this device out and gives false; an RPC error on the way gives
-    // false and keeps the session.
+    // false and keeps the session. When the 2 s pass, the check stops where
+    // it is: its status call is aborted, nothing more is asked or changed,
+    // and how it ends is dropped without a report.
     [[nodiscard]] QCoro::Task<bool> initialize();
 
     // Takes the first auth core module caller of the client's module lookup
@@ -96,7 +99,7 @@ private:
     void setCurrent(Grant grant);
     void notifyListeners();
     [[nodiscard]] AuthKeyProvider* strategyOf(const Grant& grant) const;
-    QCoro::Task<bool> check();
+    QCoro::Task<bool> check(platform::async::CancelToken cancel);
 
     std::map<QString, AuthKeyProvider*> strategies_;
     platform::storage::SecureStore& store_;

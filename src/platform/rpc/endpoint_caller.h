@@ -41,9 +41,13 @@ public:
     [[nodiscard]] ModuleCaller* module() const { return module_; }
 
     // One call of `method`; T is the declared result type (void for none).
+    // `options` carry the endpoint's own answer cap and time limit, where its
+    // schema entry names them; `cancel` stops the call.
     template <class T>
-    [[nodiscard]] QCoro::Task<CallResult<T>> call(QString method, CallArguments arguments = {}) const {
-        return client_.call<T>(wireName(), std::move(method), std::move(arguments));
+    [[nodiscard]] QCoro::Task<CallResult<T>> call(QString method, CallArguments arguments = {},
+                                                  CallOptions options = {},
+                                                  platform::async::CancelToken cancel = {}) const {
+        return client_.call<T>(wireName(), std::move(method), std::move(arguments), options, std::move(cancel));
     }
     // One method stream of `method`, whose objects are of type T.
     template <class T>

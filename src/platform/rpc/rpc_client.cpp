@@ -108,21 +108,26 @@ QCoro::Task<bool> RpcClient::renewKeyAfterRefusal(AuthKeyProvider* provider, std
     co_return outcome == KeyRefreshOutcome::success;
 }
 
-QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method, Json args) {
+QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method, Json args, CallOptions options,
+                                               platform::async::CancelToken cancel) {
     AuthKeyProvider* const provider = requiresAuthorization(endpoint, method) ? keyProvider_ : nullptr;
     std::optional<QString> header;
     if (provider) header = co_await provider->authorizationHeader();
-    auto reply = co_await transport_->post(endpoint, method, args, header);
+    auto reply = co_await transport_->post(endpoint, method, args, header, options, cancel);
 
     // (No co_await inside a condition: clang 14 miscompiles some of them.)
     bool renewed = false;
-    if (reply.status == kUnauthorized && provider) renewed = co_await renewKeyAfterRefusal(provider, header);
+    if (reply.status == kUnauthorized && provider && !cancel.isCancelled())
+        renewed = co_await renewKeyAfterRefusal(provider, header);
     if (renewed) {
         qDebug().noquote() << QStringLiteral("[rpc] %1.%2: status 401, sent again with the renewed key").arg(endpoint, method);
         header = co_await provider->authorizationHeader();
-        reply = co_await transport_->post(endpoint, method, std::move(args), header);
+        reply = co_await transport_->post(endpoint, method, std::move(args), header, options, cancel);
     }
-    if (reply.status == 200) co_return reply.body;
+    // Whoever cancelled has moved on: no line, no error of the call's own.
+    if (reply.cancelled || cancel.isCancelled())
+        throw platform::async::CancelledError(QStringLiteral("%1.%2 was cancelled").arg(endpoint, method));
+    if (reply.status == 200) co_return std::move(reply.body);
     qDebug().noquote() << QStringLiteral("[rpc] %1.%2 failed: status %3").arg(endpoint, method).arg(reply.status);
     std::rethrow_exception(failureOf(endpoint, method, reply));
 }

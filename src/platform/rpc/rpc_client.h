@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/async/cancellation.h"
+#include "platform/async/off_thread.h"
 #include "platform/core/failure.h"
 #include "platform/json/json.h"
 #include "platform/rpc/call_arguments.h"
+#include "platform/rpc/call_options.h"
 #include "platform/rpc/method_stream.h"
 #include "protocol/protocol.h"
 
@@ -38,6 +41,11 @@ struct CallResultOf<void> {
 template <class T>
 using CallResult = typename CallResultOf<T>::type;
 
+// Answers from this size on are decoded (UTF-8, JSON, records) on a worker
+// thread, so that a large answer never stalls the window; below it the hand
+// over would cost more than the decode.
+inline constexpr qsizetype kOffThreadDecodeThreshold = 256 * 1024;
+
 // The RPC client of the server framework: endpoint calls and method streams
 // through the transport, with the authorization of the auth key provider,
 // replies and errors decoded through the app's Protocol.
@@ -49,6 +57,10 @@ using CallResult = typename CallResultOf<T>::type;
 // authenticated call answered 401 asks the provider for a refresh (not
 // forced) and, when a new key is in place, is sent once more; nothing else
 // is ever repeated.
+//
+// Each call takes the endpoint's options (its answer cap and time limit)
+// and a token that cancels it: a cancelled call aborts its reply and fails
+// with platform::async::CancelledError.
 class RpcClient {
 public:
     // A "/" is appended to an address that does not end in one.
@@ -76,9 +88,12 @@ public:
     [[nodiscard]] virtual bool requiresAuthorization(const QString& endpoint, const QString& method) const;
 
     template <class T>
-    [[nodiscard]] QCoro::Task<CallResult<T>> call(QString endpoint, QString method, CallArguments arguments = {}) {
-        const QByteArray body = co_await callForBody(std::move(endpoint), std::move(method), std::move(arguments).take());
-        if constexpr (!std::is_void_v<T>) co_return decodeResult<T>(body);
+    [[nodiscard]] QCoro::Task<CallResult<T>> call(QString endpoint, QString method, CallArguments arguments = {},
+                                                  CallOptions options = {},
+                                                  platform::async::CancelToken cancel = {}) {
+        QByteArray body = co_await callForBody(std::move(endpoint), std::move(method), std::move(arguments).take(),
+                                               options, cancel);
+        if constexpr (!std::is_void_v<T>) co_return co_await decodeAnswer<T>(std::move(body), cancel);
     }
 
     template <class T>
@@ -87,7 +102,9 @@ public:
     }
 
     // The untyped call: the body of a 200 answer, or the call's failure.
-    [[nodiscard]] QCoro::Task<QByteArray> callForBody(QString endpoint, QString method, platform::json::Json args);
+    [[nodiscard]] QCoro::Task<QByteArray> callForBody(QString endpoint, QString method, platform::json::Json args,
+                                                      CallOptions options = {},
+                                                      platform::async::CancelToken cancel = {});
     // The untyped stream, opening in the background.
     [[nodiscard]] std::shared_ptr<StreamSession> openStream(QString endpoint, QString method, platform::json::Json args);
 
@@ -122,8 +139,26 @@ public:
         return protocol::Protocol::instance().deserialize<T>(parseBody(body));
     }
 
+    // decodeResult, on a worker for a large body. The decode reads only the
+    // protocol's class table, which is complete before the first call, and
+    // makes immutable values, so its result can cross to the UI thread.
+    template <class T>
+    [[nodiscard]] static QCoro::Task<typename protocol::WireType<T>::Value> decodeAnswer(
+        QByteArray body, platform::async::CancelToken cancel = {}) {
+        if (body.size() < kOffThreadDecodeThreshold) co_return decodeResult<T>(body);
+        co_return co_await platform::async::runOffThread(
+            [body = std::move(body)]() mutable { return decodeReleasing<T>(std::move(body)); }, cancel);
+    }
+
 private:
     [[nodiscard]] static platform::json::Json parseBody(const QByteArray& body);
+    // Lets the body go once it is parsed, so that the text and the records
+    // are never held at once beside the parsed tree.
+    template <class T>
+    [[nodiscard]] static typename protocol::WireType<T>::Value decodeReleasing(QByteArray body) {
+        const platform::json::Json parsed = parseBody(std::exchange(body, QByteArray()));
+        return protocol::Protocol::instance().deserialize<T>(parsed);
+    }
     QCoro::Task<> runStreamOpen(std::shared_ptr<StreamSession> session, platform::json::Json args);
     // After an unauthorised answer: whether to send once more, with a key
     // that is new since `sentHeader`.

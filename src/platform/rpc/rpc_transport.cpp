@@ -3,6 +3,7 @@
 #include "platform/async/completion.h"
 #include "platform/json/json_access.h"
 #include "platform/json/json_text.h"
+#include "platform/rpc/bounded_reply_body.h"
 #include "platform/rpc/network_error_text.h"
 #include "platform/rpc/one_shot_body.h"
 #include "platform/rpc/rpc_exception.h"
@@ -66,7 +67,14 @@ QByteArray RpcTransport::encodeCallBody(Json args, const QString& method) {
 }
 
 QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString method, Json args,
-                                                     std::optional<QString> authorization) {
+                                                     std::optional<QString> authorization, CallOptions options,
+                                                     platform::async::CancelToken cancel) {
+    Reply result;
+    if (cancel.isCancelled()) {
+        result.cancelled = true;
+        result.failure = QStringLiteral("cancelled before it was sent");
+        co_return result;
+    }
     QNetworkRequest request(QUrl(address_.toString(QUrl::FullyEncoded) + endpoint));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(kContentType));
     if (authorization) request.setRawHeader("authorization", authorization->toUtf8());
@@ -80,50 +88,69 @@ QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString me
     QNetworkReply* reply = network_.post(request, upload);
     upload->setParent(reply);
     const QPointer<QNetworkReply> alive(reply);
+    BoundedReplyBody answer(*reply, options.maxReplyBytes.value_or(kDefaultCallReplyCap));
 
-    const auto deadline = std::make_shared<CallDeadline>(CallDeadline{clock().now() + kCallTimeout, alive});
+    const auto limit = options.timeLimit.value_or(kCallTimeout);
+    const auto deadline = std::make_shared<CallDeadline>(CallDeadline{clock().now() + limit, alive});
     watchDeadline(deadline);
+    bool cancelled = false;
+    const auto onCancel = cancel.onCancel([&cancelled, alive] {
+        cancelled = true;
+        if (alive) alive->abort();
+    });
     co_await qCoro(reply).waitForFinished();
     deadline->finished = true;
 
-    Reply result;
     if (!alive) {
         result.failure = QStringLiteral("the request was dropped");
         co_return result;
     }
+    answer.finish();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (deadline->timedOut) {
-        result.failure = QStringLiteral("no answer within %1 s").arg(kCallTimeout.count() / 1000);
+    if (cancelled) {
+        result.cancelled = true;
+        result.failure = QStringLiteral("cancelled");
+    } else if (deadline->timedOut) {
+        result.failure = limit.count() % 1000 == 0 ? QStringLiteral("no answer within %1 s").arg(limit.count() / 1000)
+                                                    : QStringLiteral("no answer within %1 ms").arg(limit.count());
+    } else if (answer.passedCap()) {
+        qDebug().noquote() << QStringLiteral("[rpc] %1: answer stopped at %2 bytes, over its cap of %3")
+                                  .arg(endpoint)
+                                  .arg(answer.received())
+                                  .arg(byteSizeText(answer.cap()));
+        result.failure = QStringLiteral("the answer passed its cap of %1").arg(byteSizeText(answer.cap()));
     } else if (!status.isValid()) {
         result.failure = networkErrorText(reply->error());
     } else {
         result.status = status.toInt();
-        result.body = reply->readAll();
+        result.body = answer.takeBody();
     }
     reply->deleteLater();
     co_return result;
 }
 
 void RpcTransport::watchDeadline(std::shared_ptr<CallDeadline> deadline) {
-    deadlines_.push_back(std::move(deadline));
-    if (!deadlineCall_.isPending()) armDeadline();
+    const bool earliest = deadlines_.empty() || deadline->due < deadlines_.begin()->first;
+    const auto due = deadline->due;
+    deadlines_.emplace(due, std::move(deadline));
+    if (earliest || !deadlineCall_.isPending()) armDeadline();
 }
 
 void RpcTransport::armDeadline() {
-    while (!deadlines_.empty() && deadlines_.front()->finished) deadlines_.pop_front();
+    while (!deadlines_.empty() && deadlines_.begin()->second->finished) deadlines_.erase(deadlines_.begin());
     if (deadlines_.empty()) {
         deadlineCall_.cancel();
         return;
     }
-    deadlineCall_ = clock().callAt(deadlines_.front()->due, [this] { expireCalls(); });
+    deadlineCall_ = clock().callAt(deadlines_.begin()->first, [this] { expireCalls(); });
 }
 
 void RpcTransport::expireCalls() {
     const auto now = clock().now();
     std::vector<std::shared_ptr<CallDeadline>> expired;
-    while (!deadlines_.empty() && (deadlines_.front()->finished || deadlines_.front()->due <= now)) {
-        if (!deadlines_.front()->finished) expired.push_back(deadlines_.front());
-        deadlines_.pop_front();
+    while (!deadlines_.empty() && (deadlines_.begin()->second->finished || deadlines_.begin()->first <= now)) {
+        if (!deadlines_.begin()->second->finished) expired.push_back(deadlines_.begin()->second);
+        deadlines_.erase(deadlines_.begin());
     }
     armDeadline();
     // Aborting finishes the reply at once and resumes its call, which may

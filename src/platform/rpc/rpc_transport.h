@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/async/cancellation.h"
 #include "platform/async/timer.h"
 #include "platform/json/json.h"
+#include "platform/rpc/call_options.h"
 #include "platform/rpc/stream_channel.h"
 
 #include <QByteArray>
@@ -13,7 +15,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,7 +30,9 @@ namespace platform::rpc {
 // charset=utf-8" and, when authenticated, "authorization". The body is a JSON
 // object of the named arguments in the caller's order, then "method". Any
 // status comes back with its body; no connection, a connection lost before
-// the answer, or no answer within 20 s is status -1.
+// the answer, no answer within the call's limit (20 s unless its options say
+// otherwise), an answer longer than the call's cap (64 MB unless its options
+// say otherwise) or a cancelled call is status -1.
 //
 // Method streams: one websocket at the address followed by "v1/websocket"
 // (ws or wss after the address's scheme), opened by the first stream and
@@ -60,12 +63,14 @@ public:
         int status = -1;   // the HTTP status, or -1 when no answer came
         QByteArray body;
         QString failure;   // why no answer came; our own words, no address
+        bool cancelled = false;
     };
 
     // One endpoint call. Never throws for a failed exchange: that is a Reply
-    // with its status.
+    // with its status. Cancelling `cancel` aborts the call's reply.
     [[nodiscard]] QCoro::Task<Reply> post(QString endpoint, QString method, platform::json::Json args,
-                                          std::optional<QString> authorization);
+                                          std::optional<QString> authorization, CallOptions options = {},
+                                          platform::async::CancelToken cancel = {});
     [[nodiscard]] static QByteArray encodeCallBody(platform::json::Json args, const QString& method);
 
     struct StreamOpening {
@@ -96,9 +101,8 @@ private:
     struct SocketAttempt;
     struct CallDeadline;
 
-    // Every call has the same limit, so their deadlines come in the order
-    // the calls went out: one timer for the earliest serves them all, where
-    // a timer per call would cost the event loop dearly with many calls out.
+    // One timer for the earliest deadline serves every call out, where a
+    // timer per call would cost the event loop dearly with many calls out.
     void watchDeadline(std::shared_ptr<CallDeadline> deadline);
     void armDeadline();
     void expireCalls();
@@ -113,7 +117,9 @@ private:
 
     QUrl address_;
     QNetworkAccessManager network_;
-    std::deque<std::shared_ptr<CallDeadline>> deadlines_;
+    // By due time; a call with a limit of its own may fall due before the
+    // calls sent ahead of it.
+    std::multimap<std::chrono::milliseconds, std::shared_ptr<CallDeadline>> deadlines_;
     platform::async::ScheduledCall deadlineCall_;
     QWebSocket* socket_ = nullptr;
     SocketState socketState_ = SocketState::closed;

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/json/json_text.h"
 
 #include <QElapsedTimer>
+#include <QTest>
 #include <QFile>
 
 using namespace std::chrono_literals;
@@ -132,6 +135,41 @@ TEST_F(ConfigLoadingTest, SlowServerIsGivenUpAfterTwoSeconds) {
     const auto config = testing_support::awaitTask(app::config::loadMergedAppConfig());
     EXPECT_EQ(config.agreementText, QStringLiteral("local"));
     EXPECT_LT(timer.elapsed(), 3500);
+}
+
+// A copy that keeps trickling in never trips the transfer time-out; before
+// the limit stopped it, the download went on streaming after the load had
+// given up on it.
+TEST_F(ConfigLoadingTest, ACopyStillArrivingAtTheLimitIsAborted) {
+    writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString())}, {"agreementText", "local"}});
+    auto written = std::make_shared<int>(0);
+    server.on(kCopyPath, QString(), Response::trickling(100ms, [written] {
+                  return [written] {
+                      ++*written;
+                      return QByteArray(" ");
+                  };
+              }));
+    const auto config = testing_support::awaitTask(app::config::loadMergedAppConfig());
+    EXPECT_EQ(config.agreementText, QStringLiteral("local"));
+    const int atTheLimit = *written;
+    EXPECT_GE(atTheLimit, 10);
+    QTest::qWait(600);
+    EXPECT_LE(*written, atTheLimit + 1) << "the download kept streaming";
+}
+
+TEST_F(ConfigLoadingTest, ACopyPastItsCapIsNotTaken) {
+    writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString())}, {"agreementText", "local"}});
+    const QByteArray padding(app::config::kServerConfigCap, ' ');
+    const Response answers[] = {Response::raw(R"({"agreementText":"served"})" + padding),
+                                Response::endless(QByteArray(64 * 1024, ' '))};
+    for (const auto& answer : answers) {
+        server.on(kCopyPath, QString(), answer);
+        QElapsedTimer timer;
+        timer.start();
+        const auto config = testing_support::awaitTask(app::config::loadMergedAppConfig());
+        EXPECT_EQ(config.agreementText, QStringLiteral("local"));
+        EXPECT_LT(timer.elapsed(), 1500);
+    }
 }
 
 TEST_F(ConfigLoadingTest, MissingOrNonObjectLocalFileFailsTheLoad) {

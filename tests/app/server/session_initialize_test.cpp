@@ -2,6 +2,7 @@
 
 #include "app/errors/to_app_error.h"
 #include "platform/async/clock.h"
+#include "platform/async/unawaited.h"
 #include "platform/native/platform_exception.h"
 #include "support/server/captured_log.h"
 
@@ -90,6 +91,32 @@ TEST_F(SessionStart, OverTwoSecondsIsATimeOut) {
     // The late call runs out on its own.
     clock.advance(20s);
     QTest::qWait(20);
+}
+
+// Before the limit stopped it, the check ran on: a late answer that did not
+// decode failed it after nobody waited, and that failure reached the
+// unhandled-error sink, which writes a crash file.
+TEST_F(SessionStart, ATimedOutCheckIsStoppedAndItsLateEndDroppedQuietly) {
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride useClock(clock);
+    std::vector<QString> unhandled;
+    platform::async::setUnhandledErrorSink(
+        [&](std::exception_ptr error, const QString&) { unhandled.push_back(platform::describeException(error)); });
+    storeFromAnotherCopy(stored);
+    server.on("jwtRefresh", "refreshAccessToken", testing_support::recordReply(renewed));
+    server.on("auth_core.status", "isSignedIn", Response::raw(R"("not a truth value")").after(300ms));
+    server.on("auth_core.status", "signOutDevice", Response::empty());
+    auto starting = session().initialize();
+    ASSERT_TRUE(server.waitForRequests(2));
+    clock.advance(2s);
+    EXPECT_THROW(testing_support::awaitTask(std::move(starting)), platform::TimeoutError);
+
+    QTest::qWait(600);  // past the late answer
+    platform::async::setUnhandledErrorSink({});
+    EXPECT_TRUE(unhandled.empty()) << unhandled.front().toStdString();
+    // Stopped where it was: the session stays, nothing more was asked.
+    EXPECT_TRUE(session().isSignedIn());
+    EXPECT_EQ(callsTo("signOutDevice"), 0u);
 }
 
 // The grant lives only in the secure store and in memory.

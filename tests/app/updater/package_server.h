@@ -23,6 +23,10 @@ public:
     }
 
     void serve(const QByteArray& path, int status, QByteArray body) { answers_[path] = {status, std::move(body)}; }
+    // An answer whose header declares `declaredLength` bytes, whatever follows.
+    void serveDeclaring(const QByteArray& path, qint64 declaredLength, QByteArray body) {
+        answers_[path] = {200, std::move(body), declaredLength};
+    }
     [[nodiscard]] QUrl url(const char* path) const {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(QString::fromLatin1(path)));
     }
@@ -32,6 +36,7 @@ private:
     struct Answer {
         int status;
         QByteArray body;
+        qint64 declaredLength = -1;
     };
 
     void answer(QTcpSocket* socket) {
@@ -42,9 +47,10 @@ private:
         const QByteArray path = request.split(' ').value(1);
         const auto found = answers_.find(path);
         if (found == answers_.end()) return;
+        const qint64 length =
+            found->second.declaredLength >= 0 ? found->second.declaredLength : found->second.body.size();
         socket->write("HTTP/1.1 " + QByteArray::number(found->second.status) + " X\r\nContent-Length: " +
-                      QByteArray::number(found->second.body.size()) + "\r\nConnection: close\r\n\r\n" +
-                      found->second.body);
+                      QByteArray::number(length) + "\r\nConnection: close\r\n\r\n" + found->second.body);
         socket->disconnectFromHost();
     }
 

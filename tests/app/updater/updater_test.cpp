@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,18 @@ TEST_F(ApkInstallerTest, InstallerAndTransferErrorsBecomeMessages) {
     EXPECT_FALSE(refused.launched);
     EXPECT_TRUE(refused.message->startsWith(QStringLiteral("ClientException: "))) << refused.message->toStdString();
     EXPECT_FALSE(refused.message->contains(QStringLiteral("secret")));
+}
+
+// The package goes to the file as it arrives; one that says it is larger
+// than any package is stopped on its header, and its directory removed.
+TEST_F(ApkInstallerTest, APackagePastItsCapIsStoppedAndLeavesNothingBehind) {
+    server.serveDeclaring("/huge.apk", 4 * kPackageCap, QByteArray(64 * 1024, 'x'));
+    const auto outcome = install(server.url("/huge.apk").toString(), digest);
+    EXPECT_FALSE(outcome.launched);
+    EXPECT_TRUE(outcome.message->contains(QStringLiteral("the package passed its cap of 1 GB")))
+        << outcome.message->toStdString();
+    EXPECT_TRUE(installedPath.isEmpty());
+    EXPECT_TRUE(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(ApkInstallerTest, AStalledDownloadEndsAtTheLimit) {

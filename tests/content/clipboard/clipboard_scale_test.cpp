@@ -13,6 +13,7 @@
 namespace {
 
 using async_testing::observe;
+using async_testing::pumpEventsUntil;
 using namespace std::chrono_literals;
 
 constexpr qint64 kMiB = 1024 * 1024;
@@ -45,6 +46,8 @@ TEST_F(ClipboardScale, PastesAMegabytePageIntoAMegabyteDocumentInTime) {
     const auto started = std::chrono::steady_clock::now();
     auto pasted = observe(platform::richtext::paste(controller));
     platform::async::drainMicrotasks();
+    // The page is parsed on a worker and comes back through the event loop.
+    pumpEventsUntil([&] { return pasted->done; }, std::chrono::seconds(30));
     const auto elapsed = std::chrono::steady_clock::now() - started;
     EXPECT_LT(elapsed, kLimit);
     RecordProperty("milliseconds", int(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));

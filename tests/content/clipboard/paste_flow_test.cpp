@@ -26,6 +26,7 @@ namespace {
 
 using namespace content::clipboard;
 using async_testing::observe;
+using async_testing::pumpEventsUntil;
 using platform::json::Json;
 using platform::richtext::Delta;
 using platform::richtext::MemoryClipboardBridge;
@@ -111,6 +112,9 @@ protected:
     bool paste(const std::shared_ptr<RichTextController>& controller) {
         auto outcome = observe(platform::richtext::paste(controller));
         platform::async::drainMicrotasks();
+        // A large paste is parsed on a worker and comes back through the
+        // event loop.
+        if (!outcome->done) pumpEventsUntil([&] { return outcome->done; }, std::chrono::seconds(30));
         EXPECT_TRUE(outcome->done);
         return outcome->value.value_or(false);
     }

@@ -115,3 +115,73 @@ TEST_F(AsyncWithTimeout, CompletesWithinTellsWhetherAStepFinishedInTime) {
 
 }  // namespace
 }  // namespace async_testing
+
+namespace async_testing {
+namespace {
+
+using platform::async::CancelToken;
+
+struct StopRecord {
+    std::optional<milliseconds> stoppedAt;
+    bool ranToTheEnd = false;
+};
+
+// Work that takes `takes` unless told to stop; stopping is seen at once
+// through the token, and the work then ends with a cancellation failure.
+QCoro::Task<QString> stoppableWork(CancelToken cancel, milliseconds takes, std::shared_ptr<StopRecord> record) {
+    const auto onStop = cancel.onCancel([record] { record->stoppedAt = platform::async::clock().now(); });
+    co_await platform::async::sleepFor(takes);
+    cancel.throwIfCancelled(QStringLiteral("the work"));
+    record->ranToTheEnd = true;
+    co_return QStringLiteral("answer");
+}
+
+TEST_F(AsyncWithTimeout, ACancellableOperationIsStoppedWhenTheLimitPassesAndEndsQuietly) {
+    auto slow = std::make_shared<StopRecord>();
+    auto quick = std::make_shared<StopRecord>();
+    auto late = observe(withTimeout([slow](CancelToken cancel) { return stoppableWork(cancel, 5s, slow); }, 2s,
+                                    QStringLiteral("fallback")));
+    auto inTime = observe(withTimeout([quick](CancelToken cancel) { return stoppableWork(cancel, 1s, quick); }, 2s));
+    clock.advance(2s);
+
+    EXPECT_EQ(late->value.value_or("<none>"), "fallback");
+    EXPECT_EQ(slow->stoppedAt, std::optional<milliseconds>(2s));
+    EXPECT_EQ(inTime->value.value_or("<none>"), "answer");
+    EXPECT_FALSE(quick->stoppedAt);
+
+    // The stopped work fails on its way out; nobody hears of it.
+    clock.advance(3s);
+    EXPECT_FALSE(slow->ranToTheEnd);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(AsyncWithTimeout, ThrowingCancellableFormRaisesTimeoutAndPassesFailuresInTime) {
+    auto late = observe(withTimeout(
+        [](CancelToken cancel) { return stoppableWork(cancel, 10s, std::make_shared<StopRecord>()); }, 8s));
+    auto failing = observe(withTimeout([](CancelToken) { return failAfter(1s); }, 8s));
+    clock.advance(8s);
+    EXPECT_EQ(late->errorText(), "TimeoutException: Timed out after 8000 ms");
+    EXPECT_EQ(failing->errorText(), "Bad state: server gone");
+    clock.advance(2s);
+    EXPECT_TRUE(reports.empty());
+}
+
+// The operation may be a lambda coroutine: its captures live in the lambda,
+// which must last as long as the work it started, past the time-out.
+TEST_F(AsyncWithTimeout, ALambdaCoroutinesCapturesOutliveTheTimeOut) {
+    auto seen = std::make_shared<QString>();
+    auto outcome = observe(withTimeout(
+        [text = QStringLiteral("kept"), seen](CancelToken) -> QCoro::Task<int> {
+            co_await platform::async::sleepFor(3s);
+            *seen = text;
+            co_return 1;
+        },
+        1s, 0));
+    clock.advance(1s);
+    EXPECT_EQ(outcome->value, std::optional<int>(0));
+    clock.advance(2s);
+    EXPECT_EQ(*seen, "kept");
+}
+
+}  // namespace
+}  // namespace async_testing

@@ -1,5 +1,6 @@
 #include "support/server/scripted_response.h"
 
+#include <memory>
 #include <utility>
 
 namespace testing_support {
@@ -26,6 +27,34 @@ Response Response::error(int status, const QString& className, Json data) {
 }
 
 Response Response::drop() { return Response{.dropConnection = true}; }
+
+Response Response::endless(QByteArray piece, int status) {
+    Response response{.status = status};
+    response.pieces = [piece = std::move(piece)]() -> BodyPieces {
+        constexpr qint64 kStopAfter = 16LL * 1024 * 1024 * 1024;
+        auto sent = std::make_shared<qint64>(0);
+        return [piece, sent]() {
+            if (*sent >= kStopAfter) return QByteArray();
+            *sent += piece.size();
+            return piece;
+        };
+    };
+    return response;
+}
+
+Response Response::trickling(std::chrono::milliseconds interval, std::function<BodyPieces()> pieces) {
+    Response response;
+    response.pieces = std::move(pieces);
+    response.pieceInterval = interval;
+    return response;
+}
+
+Response Response::streamed(qint64 length, std::function<BodyPieces()> pieces, int status) {
+    Response response{.status = status};
+    response.pieces = std::move(pieces);
+    response.declaredLength = length;
+    return response;
+}
 
 Response Response::after(std::chrono::milliseconds wait) const {
     auto delayed = *this;

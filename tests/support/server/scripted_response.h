@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 
 namespace testing_support {
 
@@ -18,6 +20,9 @@ inline constexpr char kJsonContentType[] = "application/json; charset=utf-8";
 // Failed calls, stream objects and stream exceptions all use it.
 [[nodiscard]] Json classNameEnvelope(const QString& className, Json data);
 
+// Gives a body piece by piece; an empty piece ends the body.
+using BodyPieces = std::function<QByteArray()>;
+
 // What the server does with one call: answer with a status and body bytes
 // (possibly after a delay), or drop the connection without answering.
 struct Response {
@@ -26,6 +31,15 @@ struct Response {
     QByteArray contentType = kJsonContentType;
     std::chrono::milliseconds delay{0};
     bool dropConnection = false;
+    // Set for a body written as the client reads it, rather than at once:
+    // made fresh for each request, so that each gets the whole body.
+    std::function<BodyPieces()> pieces;
+    // The Content-Length sent with streamed pieces; none sends the body
+    // until the connection closes.
+    std::optional<qint64> declaredLength;
+    // Above zero, one piece is written per interval instead of as fast as
+    // the client reads: a body that keeps trickling in.
+    std::chrono::milliseconds pieceInterval{0};
 
     [[nodiscard]] static Response json(const Json& body, int status = 200);
     // Bytes sent as they are, so a test can hand the client a malformed body.
@@ -36,6 +50,15 @@ struct Response {
     [[nodiscard]] static Response error(int status, const QString& className, Json data = Json::object());
     // Closes the connection without a byte of answer.
     [[nodiscard]] static Response drop();
+    // A body without a length that never ends (it stops after 16 GiB, or
+    // when the client goes): `piece` repeated.
+    [[nodiscard]] static Response endless(QByteArray piece, int status = 200);
+    // A body of `length` bytes made by the pieces as the client reads them,
+    // so that a large answer costs the test server no more than a piece.
+    [[nodiscard]] static Response streamed(qint64 length, std::function<BodyPieces()> pieces, int status = 200);
+    // A body without a length, one piece every `interval` while the client
+    // stays connected, until the pieces end.
+    [[nodiscard]] static Response trickling(std::chrono::milliseconds interval, std::function<BodyPieces()> pieces);
 
     // The same answer (or drop), `delay` after the request arrived.
     [[nodiscard]] Response after(std::chrono::milliseconds wait) const;

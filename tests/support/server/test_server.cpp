@@ -34,12 +34,73 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
+// Writes streamed pieces while the client keeps up: at most a few pieces
+// wait in the socket at once, whatever the body's size.
+class BodyPump final : public QObject {
+public:
+    BodyPump(QTcpSocket& socket, BodyPieces pieces, bool closeAtEnd, std::chrono::milliseconds interval)
+        : QObject(&socket), socket_(socket), pieces_(std::move(pieces)), closeAtEnd_(closeAtEnd) {
+        if (interval > std::chrono::milliseconds::zero()) {
+            auto* timer = new QTimer(this);
+            connect(timer, &QTimer::timeout, this, [this, timer] {
+                writeOne();
+                if (done_ || socket_.state() != QAbstractSocket::ConnectedState) timer->stop();
+            });
+            timer->start(interval);
+            return;
+        }
+        connect(&socket, &QTcpSocket::bytesWritten, this, &BodyPump::refill);
+        refill();
+    }
+
+private:
+    void writeOne() {
+        if (done_ || socket_.state() != QAbstractSocket::ConnectedState) return;
+        const QByteArray piece = pieces_();
+        if (!piece.isEmpty()) {
+            socket_.write(piece);
+            return;
+        }
+        done_ = true;
+        if (closeAtEnd_) socket_.disconnectFromHost();
+    }
+
+    void refill() {
+        constexpr qint64 kLowWater = 1024 * 1024;
+        while (!done_ && socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesToWrite() < kLowWater) {
+            const QByteArray piece = pieces_();
+            if (piece.isEmpty()) {
+                done_ = true;
+                if (closeAtEnd_) socket_.disconnectFromHost();
+                return;
+            }
+            socket_.write(piece);
+        }
+    }
+
+    QTcpSocket& socket_;
+    BodyPieces pieces_;
+    bool closeAtEnd_;
+    bool done_ = false;
+};
+
 // Written by hand rather than through QHttpServerResponder: a responder lives
 // only as long as the request it was made for, and a delayed answer or a
 // malformed one must not depend on that.
 void deliver(QTcpSocket& socket, const Response& response) {
     if (response.dropConnection) {
         socket.abort();
+        return;
+    }
+    if (response.pieces) {
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+        head += "Content-Type: " + response.contentType + "\r\n";
+        if (response.declaredLength)
+            head += "Content-Length: " + QByteArray::number(*response.declaredLength) + "\r\n";
+        else
+            head += "Connection: close\r\n";
+        socket.write(head + "\r\n");
+        new BodyPump(socket, response.pieces(), !response.declaredLength, response.pieceInterval);
         return;
     }
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
