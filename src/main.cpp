@@ -9,6 +9,7 @@
 #include "app/startup/lorvan_application.h"
 #include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
+#include "community/home/install_signed_home.h"
 #include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     account::sign_in::installSignInScreens();
     account::pages::installAccountPages();
     community::installCommunityViews();
+    community::home::installSignedHome();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
     // The editing session's save check validates flows through this model.
