@@ -1,6 +1,7 @@
 #include "library/pages/author_home_tabs.h"
 
 #include "app/shared_views/shared_view_factories.h"
+#include "library/pages/spectrum_library_page.h"
 #include "platform/router/location.h"
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
@@ -50,7 +51,7 @@ AuthorHomeTabs::AuthorHomeTabs(platform::state::Container& container, int initia
     column->addWidget(tabs_);
     pages_ = new QStackedLayout;
     column->addLayout(pages_, 1);
-    pages_->addWidget(app::shared_views::pageOrComingSoon({}, container, QStringLiteral("未发布"), "draftsLibrary"));
+    pages_->addWidget(new SpectrumLibraryPage(container));
     pages_->addWidget(app::shared_views::pageOrComingSoon(publishedTabBody(), container, QStringLiteral("已发布"),
                                                           "publishedTabBody"));
     connect(tabs_, &platform::ui::TabBar::tabActivated, this, [this](int tab) { select(tab, true); });

@@ -1,0 +1,105 @@
+#include "support/server/spectrum_library_calls.h"
+
+#include "protocol/models/editing_sync.h"
+#include "protocol/models/errors_invites.h"
+#include "support/server/account_model.h"
+#include "support/server/record_responses.h"
+#include "support/server/recorded_request.h"
+#include "support/server/spectrum_model.h"
+
+#include <algorithm>
+#include <set>
+
+namespace testing_support {
+
+namespace {
+
+using namespace protocol::models;
+using platform::json::Json;
+
+Response invalidOperation(const QString& message) {
+    return errorReply(400, *ServerException::create({.message = message, .errorType = ErrorType::InvalidOperationError}));
+}
+
+Json stringOrNull(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? *found : Json();
+}
+
+}  // namespace
+
+void SpectrumLibraryCalls::install(TestServer& server) {
+    const QString spectrum = QStringLiteral("spectrum");
+    SpectrumModel& model = model_;
+    const auto signedIn = [&model](auto handler) {
+        return [&model, handler](const RecordedRequest& request) {
+            const QString caller = model.callerId(request);
+            if (caller.isEmpty()) return AccountModel::notSignedIn();
+            return handler(caller, request);
+        };
+    };
+
+    // Every draft of the caller, as the library lists it.
+    server.on(spectrum, QStringLiteral("findAuthorSpectrumIndex"), signedIn([&model](const QString& caller, const RecordedRequest&) {
+        Json items = Json::array();
+        for (const auto& row : model.store_.spectra()) {
+            if (row.owner != caller) continue;
+            const Json& doc = row.doc;
+            const Json body = doc.contains("spectrum") && doc["spectrum"].is_object() ? doc["spectrum"] : Json::object();
+            Json item = Json::object();
+            item["__className__"] = "AuthorSpectrumIndexItem";
+            item["spectrumId"] = row.id;
+            item["editSpectrumId"] = row.editId;
+            item["spectrumName"] = stringOrNull(body, "spectrumName");
+            item["description"] = stringOrNull(body, "description");
+            item["themeImage"] = stringOrNull(body, "themeImage");
+            item["displayOrder"] = doc.contains("displayOrder") ? doc["displayOrder"] : Json();
+            item["spectrumVersion"] = row.version;
+            item["isPublished"] = false;
+            item["demoSeedFixtureKey"] = stringOrNull(doc, "demoSeedFixtureKey");
+            items.push_back(std::move(item));
+        }
+        return recordReply(*AuthorSpectrumIndex::fromJson(Json{{"__className__", "AuthorSpectrumIndex"}, {"items", items}}));
+    }));
+
+    // A new order of exactly the caller's drafts; anything else means the
+    // client's list is stale.
+    server.on(spectrum, QStringLiteral("reorderMySpectrums"), signedIn([&model](const QString& caller, const RecordedRequest& request) {
+        std::vector<std::int64_t> ordered;
+        if (const auto ids = request.args.find("orderedSpectrumIds"); ids != request.args.end() && ids->is_array()) {
+            for (const auto& id : *ids) {
+                if (!id.is_number_integer()) return invalidOperation(QString::fromUtf8(draftOrderConflictMessage()));
+                ordered.push_back(id.get<std::int64_t>());
+            }
+        }
+        std::set<std::int64_t> drafts;
+        for (const auto& row : model.store_.spectra())
+            if (row.owner == caller) drafts.insert(row.id);
+        const std::set<std::int64_t> asked(ordered.begin(), ordered.end());
+        if (asked.size() != ordered.size() || asked != drafts)
+            return invalidOperation(QString::fromUtf8(draftOrderConflictMessage()));
+        model.store_.transaction([&] {
+            for (std::size_t position = 0; position < ordered.size(); ++position) {
+                auto row = *model.store_.spectrum(ordered[position]);
+                row.doc["displayOrder"] = static_cast<std::int64_t>(position);
+                model.store_.putSpectrum(row);
+            }
+        });
+        Json answer = Json::array();
+        for (const auto id : ordered) answer.push_back(id);
+        return Response::json(answer);
+    }));
+
+    server.on(spectrum, QStringLiteral("deleteSpectrum"), signedIn([&model](const QString& caller, const RecordedRequest& request) {
+        const auto id = request.args.find("spectrumId");
+        const auto row = id != request.args.end() && id->is_number_integer() ? model.store_.spectrum(id->get<std::int64_t>())
+                                                                              : std::nullopt;
+        if (!row || row->owner != caller)
+            return errorReply(400, *ServerException::create({.message = SpectrumModel::notFoundMessage(),
+                                                             .errorType = ErrorType::NotFoundError}));
+        model.store_.transaction([&] { model.store_.deleteSpectrum(row->id); });
+        return Response::json(Json(true));
+    }));
+}
+
+}  // namespace testing_support
