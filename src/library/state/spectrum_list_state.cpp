@@ -32,12 +32,13 @@ const QString kReorderFailed = QStringLiteral("顺序保存失败，请稍后重
 }  // namespace
 
 const platform::state::AsyncNotifierProvider<AuthorSpectrumIndexNotifier> authorSpectrumIndexProvider{
-    QStringLiteral("authorSpectrumIndexProvider"), app::state::catalogueOptions("authorSpectrumIndexProvider")};
+    QStringLiteral("authorSpectrumIndexProvider")};
 const platform::state::AsyncNotifierProvider<SpectrumListNotifier> spectrumListProvider{
-    QStringLiteral("spectrumListProvider"), app::state::catalogueOptions("spectrumListProvider")};
+    QStringLiteral("spectrumListProvider")};
 const platform::state::NotifierProvider<SpectrumSelectionNotifier> spectrumSelectionProvider{
     QStringLiteral("spectrumSelectionProvider"), app::state::catalogueOptions("spectrumSelectionProvider")};
 const platform::state::Provider<int> spectrumListPageIndexProvider =
+    // The shared maker declares it with kAutoDispose.
     app::state::makeSpectrumListPageIndexProvider<SpectrumListAccess>(QStringLiteral("spectrumListPageIndexProvider"),
                                                                       spectrumListProvider, spectrumSelectionProvider);
 
