@@ -21,11 +21,6 @@ Response invalidOperation(const QString& message) {
     return errorReply(400, *ServerException::create({.message = message, .errorType = ErrorType::InvalidOperationError}));
 }
 
-Json stringOrNull(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? *found : Json();
-}
-
 }  // namespace
 
 void SpectrumLibraryCalls::install(TestServer& server) {
@@ -42,21 +37,19 @@ void SpectrumLibraryCalls::install(TestServer& server) {
     // Every draft of the caller, as the library lists it.
     server.on(spectrum, QStringLiteral("findAuthorSpectrumIndex"), signedIn([&model](const QString& caller, const RecordedRequest&) {
         Json items = Json::array();
-        for (const auto& row : model.store_.spectra()) {
-            if (row.owner != caller) continue;
-            const Json& doc = row.doc;
-            const Json body = doc.contains("spectrum") && doc["spectrum"].is_object() ? doc["spectrum"] : Json::object();
+        const auto textOrNull = [](const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(); };
+        for (const auto& fields : model.store_.indexFields(caller)) {
             Json item = Json::object();
             item["__className__"] = "AuthorSpectrumIndexItem";
-            item["spectrumId"] = row.id;
-            item["editSpectrumId"] = row.editId;
-            item["spectrumName"] = stringOrNull(body, "spectrumName");
-            item["description"] = stringOrNull(body, "description");
-            item["themeImage"] = stringOrNull(body, "themeImage");
-            item["displayOrder"] = doc.contains("displayOrder") ? doc["displayOrder"] : Json();
-            item["spectrumVersion"] = row.version;
+            item["spectrumId"] = fields.header.id;
+            item["editSpectrumId"] = fields.header.editId;
+            item["spectrumName"] = fields.header.name.toStdString();
+            item["description"] = textOrNull(fields.description);
+            item["themeImage"] = textOrNull(fields.themeImage);
+            item["displayOrder"] = fields.displayOrder ? Json(*fields.displayOrder) : Json();
+            item["spectrumVersion"] = fields.header.version;
             item["isPublished"] = false;
-            item["demoSeedFixtureKey"] = stringOrNull(doc, "demoSeedFixtureKey");
+            item["demoSeedFixtureKey"] = textOrNull(fields.demoSeedFixtureKey);
             items.push_back(std::move(item));
         }
         return recordReply(*AuthorSpectrumIndex::fromJson(Json{{"__className__", "AuthorSpectrumIndex"}, {"items", items}}));
@@ -73,8 +66,8 @@ void SpectrumLibraryCalls::install(TestServer& server) {
             }
         }
         std::set<std::int64_t> drafts;
-        for (const auto& row : model.store_.spectra())
-            if (row.owner == caller) drafts.insert(row.id);
+        for (const auto& header : model.store_.headers())
+            if (header.owner == caller) drafts.insert(header.id);
         const std::set<std::int64_t> asked(ordered.begin(), ordered.end());
         if (asked.size() != ordered.size() || asked != drafts)
             return invalidOperation(QString::fromUtf8(draftOrderConflictMessage()));
