@@ -10,6 +10,7 @@
 #include "app/startup/lorvan_application.h"
 #include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
+#include "community/home/install_signed_home.h"
 #include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
@@ -61,6 +62,7 @@ void installProgram() {
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
     community::installCommunityViews();
+    community::home::installSignedHome();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
     installCrossLibraryHandlers();

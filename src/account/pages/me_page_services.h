@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shared_views/small_shared_views.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +40,6 @@ struct MePageServices {
 void registerMePageServices(MePageServices services);
 [[nodiscard]] const MePageServices& mePageServices();
 
-inline constexpr char kComesLaterText[] = "该功能即将上线";
+using app::shared_views::kComesLaterText;
 
 }  // namespace account::pages

@@ -1,8 +1,10 @@
 #include "app/shared_views/shared_view_factories.h"
 
+#include "app/shared_views/small_shared_views.h"
 #include "platform/json/json.h"
 
 #include <QDebug>
+#include <QVBoxLayout>
 
 namespace app::shared_views {
 
@@ -19,6 +21,19 @@ QWidget* orEmptySlot(QWidget* view, const char* slotName) {
     auto* empty = new QWidget();
     empty->setObjectName(QStringLiteral("empty-slot-") + QString::fromLatin1(slotName));
     return empty;
+}
+
+QWidget* pageOrComingSoon(const PageSlot& slot, platform::state::Container& container, const QString& title,
+                          const char* slotName) {
+    if (slot) return slot(container);
+    auto* page = new QWidget();
+    page->setObjectName(QStringLiteral("coming-soon-") + QString::fromLatin1(slotName));
+    auto* column = new QVBoxLayout(page);
+    column->addStretch();
+    column->addWidget(new EmptyStateView({.title = title, .description = QString::fromUtf8(kComesLaterText)}), 0,
+                      Qt::AlignHCenter);
+    column->addStretch();
+    return page;
 }
 
 bool hasRenderableDeltaContent(const QString& deltaJson) {

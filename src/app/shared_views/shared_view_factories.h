@@ -19,6 +19,9 @@ class Container;
 
 namespace app::shared_views {
 
+// A page that a later subsystem builds in the state container it is shown in.
+using PageSlot = std::function<QWidget*(platform::state::Container& container)>;
+
 using HelpTopicResult = platform::state::AsyncValue<std::optional<protocol::models::Ptr<protocol::models::HelpTopicPublicConfig>>>;
 
 // Views and operations of later subsystems that the shared views show. Each
@@ -40,6 +43,11 @@ struct SharedViewFactories {
     std::function<QCoro::Task<>(QWidget* context, QString title, QString body, QString topicKey)>
         showHelpTextWithVideoDialog;
     std::function<bool(const QString& deltaJson)> hasRenderableDeltaContent;
+    // The signed-in home's data and social tabs, and the reader's view of its
+    // spectra tab.
+    PageSlot homeDataTab;
+    PageSlot homeSocialTab;
+    PageSlot readerSpectraView;
 };
 
 [[nodiscard]] SharedViewFactories& sharedViewFactories();
@@ -47,6 +55,11 @@ struct SharedViewFactories {
 // A view of a slot, or an empty box where the slot's owner has not
 // registered yet.
 [[nodiscard]] QWidget* orEmptySlot(QWidget* view, const char* slotName);
+
+// The page of a slot, or, while its owner has not registered, a centred
+// empty state with the page's title that says the function comes later.
+[[nodiscard]] QWidget* pageOrComingSoon(const PageSlot& slot, platform::state::Container& container,
+                                        const QString& title, const char* slotName);
 
 // The content test of a registered owner, else a plain one: a JSON array of
 // operations holding an embed or text other than white space.

@@ -28,6 +28,9 @@ class Tooltip;
 
 namespace app::shared_views {
 
+// What an entry or a page says whose function a later version brings.
+inline constexpr char kComesLaterText[] = "该功能即将上线";
+
 // The notice of an empty list or page. Compact: muted texts in a column,
 // never an icon. Full: the kit's alert panel, a default icon when none is
 // given, and the action centred 12 below it.

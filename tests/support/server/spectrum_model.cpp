@@ -12,6 +12,7 @@
 #include "support/server/account_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/record_responses.h"
+#include "support/server/spectrum_library_calls.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -240,6 +241,7 @@ void SpectrumModel::install(TestServer& server) {
     bind(QStringLiteral("node"), "deleteNodeForever", &SpectrumModel::deleteForever);
     bind(QStringLiteral("problem"), "getOwnedProblemContents", &SpectrumModel::ownedContents);
     bind(QStringLiteral("user"), "getAuthorBalance", &SpectrumModel::authorBalance);
+    SpectrumLibraryCalls(*this).install(server);
 }
 
 // --- Seeding ---

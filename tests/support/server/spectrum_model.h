@@ -64,6 +64,9 @@ public:
     [[nodiscard]] static QString notFoundMessage() { return QStringLiteral("题谱不存在或无权访问"); }
 
 private:
+    // The library's calls share the store and the caller lookup.
+    friend class SpectrumLibraryCalls;
+
     struct PendingProbe;
     struct ProbeStream {
         QString connectionId;

@@ -41,6 +41,7 @@ public:
         throw std::runtime_error(std::string("SpectrumStore: ") + sqlite3_errmsg(db_));
     }
     [[nodiscard]] std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    [[nodiscard]] bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
     [[nodiscard]] QString text(int column) const {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, column)) : QString();
@@ -161,6 +162,27 @@ std::vector<SpectrumStore::Header> SpectrumStore::headers() const {
     Statement rows(db_, (std::string(kHeaderColumns) + " ORDER BY id").c_str());
     std::vector<Header> all;
     while (rows.step()) all.push_back(headerRow(rows));
+    return all;
+}
+
+std::vector<SpectrumStore::IndexFields> SpectrumStore::indexFields(const QString& owner) const {
+    Statement rows(db_,
+                   "SELECT id, edit_id, owner, version, json_extract(doc, '$.spectrum.spectrumName'), 0,"
+                   " json_extract(doc, '$.spectrum.description'), json_extract(doc, '$.spectrum.themeImage'),"
+                   " json_extract(doc, '$.displayOrder'), json_extract(doc, '$.demoSeedFixtureKey')"
+                   " FROM spectra WHERE owner = ? ORDER BY id");
+    rows.bind(1, owner);
+    const auto optionalText = [&](int column) {
+        return rows.isNull(column) ? std::nullopt : std::optional<QString>(rows.text(column));
+    };
+    std::vector<IndexFields> all;
+    while (rows.step()) {
+        all.push_back({.header = headerRow(rows),
+                       .description = optionalText(6),
+                       .themeImage = optionalText(7),
+                       .displayOrder = rows.isNull(8) ? std::nullopt : std::optional<std::int64_t>(rows.integer(8)),
+                       .demoSeedFixtureKey = optionalText(9)});
+    }
     return all;
 }
 

@@ -60,6 +60,16 @@ public:
     [[nodiscard]] std::optional<Header> header(std::int64_t id) const;
     [[nodiscard]] std::vector<Header> headers() const;
     [[nodiscard]] std::optional<SpectrumRow> spectrumByEditId(std::int64_t editId) const;
+    // What the author's library index shows of a spectrum, read inside
+    // SQLite so that no whole document is decoded.
+    struct IndexFields {
+        Header header;
+        std::optional<QString> description;
+        std::optional<QString> themeImage;
+        std::optional<std::int64_t> displayOrder;
+        std::optional<QString> demoSeedFixtureKey;
+    };
+    [[nodiscard]] std::vector<IndexFields> indexFields(const QString& owner) const;
     [[nodiscard]] std::vector<SpectrumRow> spectra() const;
     void putSpectrum(const SpectrumRow& row);
     void deleteSpectrum(std::int64_t id);

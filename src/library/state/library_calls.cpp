@@ -1,0 +1,37 @@
+#include "library/state/library_calls.h"
+
+#include "app/server/server_client.h"
+
+#include <optional>
+
+namespace library::calls {
+
+using platform::rpc::CallArguments;
+
+QCoro::Task<models::Ptr<models::AuthorSpectrumIndex>> findAuthorSpectrumIndex(ServerClient& client) {
+    return client.spectrum().call<std::optional<models::AuthorSpectrumIndex>>(QStringLiteral("findAuthorSpectrumIndex"),
+                                                                             CallArguments());
+}
+
+QCoro::Task<models::Ptr<models::EditSpectrum>> findEditSpectrumForList(ServerClient& client, std::int64_t spectrumId) {
+    return client.spectrum().call<std::optional<models::EditSpectrum>>(
+        QStringLiteral("findEditSpectrumNodes"),
+        CallArguments().add("spectrumId", spectrumId).add("editorSessionId", std::optional<QString>()));
+}
+
+QCoro::Task<std::vector<std::int64_t>> reorderMySpectrums(ServerClient& client,
+                                                         std::vector<std::int64_t> orderedSpectrumIds) {
+    return client.spectrum().call<std::vector<std::int64_t>>(
+        QStringLiteral("reorderMySpectrums"), CallArguments().add("orderedSpectrumIds", orderedSpectrumIds));
+}
+
+QCoro::Task<bool> deleteSpectrum(ServerClient& client, std::int64_t spectrumId) {
+    return client.spectrum().call<bool>(QStringLiteral("deleteSpectrum"), CallArguments().add("spectrumId", spectrumId));
+}
+
+QCoro::Task<models::Ptr<models::SpectrumProducts>> getOnesProducts(ServerClient& client) {
+    return client.spectrumProduct().call<std::optional<models::SpectrumProducts>>(
+        QStringLiteral("getOnesProducts"), CallArguments().add("userId", std::optional<QString>()));
+}
+
+}  // namespace library::calls

@@ -1,0 +1,213 @@
+#include "library/pages/spectrum_library_page.h"
+#include "library/publish/open_spectrum_for_edit.h"
+#include "library/state/spectrum_list_state.h"
+#include "learning/views/spectrum_card.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/ui/label.h"
+#include "platform/ui/paged_view.h"
+#include "spectrum_editor/views/library/spectrum_library_bottom_bar.h"
+#include "support/records/physics_spectrum_builder.h"
+#include "support/server/spectrum_model.h"
+
+#include "../account/pages/pages_fixture.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace library {
+namespace {
+
+using account_pages_testing::render;
+using platform::json::Json;
+using state::SpectrumListReorderStatus;
+
+class LibraryTest : public account_pages_testing::PagesTest {
+protected:
+    void SetUp() override {
+        PagesTest::SetUp();
+        spectra = std::make_unique<testing_support::SpectrumModel>(model, testing_support::SpectrumModel::Options{});
+        spectra->install(server);
+        physics = testing_support::buildPhysicsSpectrum({.ownerId = protocol::Uuid::parse(account_testing::kUserA)});
+        signInUser(QStringLiteral("tok-lib"), account_testing::kUserA);
+    }
+    void TearDown() override {
+        waitUntil([] { return publish::opensInFlight() == 0; });
+        settleUserState();
+        PagesTest::TearDown();
+    }
+    // A draft of the builder under its own id, name and display order.
+    void addDraft(std::int64_t id, const char* name, std::optional<std::int64_t> displayOrder,
+                  const QString& owner = account_testing::kUserA) {
+        Json doc = physics.editSpectrum->toJson();
+        doc["id"] = id + 4000;
+        doc["spectrumId"] = id;
+        doc["spectrum"]["id"] = id;
+        doc["spectrum"]["spectrumName"] = name;
+        if (displayOrder) {
+            doc["displayOrder"] = *displayOrder;
+        } else {
+            doc.erase("displayOrder");
+        }
+        spectra->addSpectrum(owner, doc);
+    }
+    std::vector<std::int64_t> listedIds() {
+        std::vector<std::int64_t> ids;
+        const auto list = container->read(state::spectrumListProvider);
+        if (list.hasValue())
+            for (const auto& entry : list.value().spectra) ids.push_back(*state::entryIdOf(entry));
+        return ids;
+    }
+    bool waitForList() {
+        keepList = container->listen(state::spectrumListProvider, [](const auto&) {});
+        const bool loaded = waitUntil([&] { return container->read(state::spectrumListProvider).hasValue(); }, 20000);
+        if (const auto list = container->read(state::spectrumListProvider); list.hasError()) {
+            try {
+                std::rethrow_exception(list.error());
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+            }
+        }
+        return loaded;
+    }
+    template <class T>
+    T awaitValue(QCoro::Task<T> task) {
+        std::optional<T> result;
+        auto wrapper = [](QCoro::Task<T> inner, std::optional<T>& out) -> QCoro::Task<> { out = co_await std::move(inner); };
+        platform::async::startDetached(wrapper(std::move(task), result));
+        if (!waitUntil([&] { return result.has_value(); }, 20000)) throw std::runtime_error("the call did not end");
+        return *result;
+    }
+
+    std::unique_ptr<testing_support::SpectrumModel> spectra;
+    testing_support::PhysicsSpectrum physics;
+    std::optional<platform::state::Subscription> keepList;
+};
+
+TEST_F(LibraryTest, TheListLoadsTheCallersDraftsInDisplayOrder) {
+    addDraft(11, "第三", 5);
+    addDraft(12, "第一", 0);
+    addDraft(13, "第二", 2);
+    addDraft(14, "别人的", 1, QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c9"));
+    ASSERT_TRUE(waitForList());
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{12, 13, 11}));
+    // Every draft's load carries a null editor session.
+    int loads = 0;
+    for (const auto& request : server.requests()) {
+        if (request.method != QStringLiteral("findEditSpectrumNodes")) continue;
+        ++loads;
+        EXPECT_TRUE(request.args["editorSessionId"].is_null());
+    }
+    EXPECT_EQ(loads, 3);
+}
+
+TEST_F(LibraryTest, AReorderSavesTheServersOrderAndAConflictShowsTheRefreshedList) {
+    addDraft(11, "甲", 0);
+    addDraft(12, "乙", 1);
+    ASSERT_TRUE(waitForList());
+    auto notifier = container->read(state::spectrumListProvider.notifier());
+    auto done = awaitValue(notifier->reorderSpectra({12, 11}));
+    EXPECT_EQ(done.status, SpectrumListReorderStatus::success);
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{12, 11}));
+    EXPECT_EQ(container->read(state::spectrumListProvider).value().spectra[1]->displayOrder(), 1);
+
+    // A draft made elsewhere: the server refuses the stale order, the list refreshes.
+    addDraft(15, "丙", 9);
+    auto conflict = awaitValue(notifier->reorderSpectra({11, 12}));
+    EXPECT_EQ(conflict.status, SpectrumListReorderStatus::conflict);
+    EXPECT_EQ(conflict.message, QStringLiteral("草稿列表已更新，请重新调整顺序"));
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{12, 11, 15}));
+}
+
+TEST_F(LibraryTest, DeletingADraftRemovesItAndAnotherAuthorsIsRefused) {
+    addDraft(11, "甲", 0);
+    addDraft(14, "别人的", 1, QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c9"));
+    ASSERT_TRUE(waitForList());
+    auto notifier = container->read(state::spectrumListProvider.notifier());
+    EXPECT_TRUE(awaitValue(notifier->deleteSpectrum(11)));
+    EXPECT_TRUE(listedIds().empty());
+    std::optional<bool> refused;
+    auto attempt = [](auto n, std::optional<bool>& out) -> QCoro::Task<> {
+        try {
+            co_await n->deleteSpectrum(14);
+            out = false;
+        } catch (...) {
+            out = true;
+        }
+    };
+    platform::async::startDetached(attempt(notifier, refused));
+    ASSERT_TRUE(waitUntil([&] { return refused.has_value(); }, 20000));
+    EXPECT_TRUE(*refused);
+}
+
+TEST_F(LibraryTest, ThePageShowsOneCardPerDraftAndPagingBuildsNoCardAgain) {
+    for (int i = 0; i < 3; ++i) addDraft(20 + i, i == 1 ? "力学综合" : "草稿", i);
+    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
+    EXPECT_EQ(page->pager()->count(), 3);
+    EXPECT_EQ(page->findChildren<learning::views::SpectrumCard*>().size(), 3u);
+    const int builds = page->cardBuilds();
+    const auto indicatorText = [&] {
+        auto* indicator = page->findChild<platform::ui::Label*>(QStringLiteral("bottom_toolbar_indicator_text"));
+        return indicator ? indicator->text() : QString();
+    };
+    EXPECT_EQ(indicatorText(), QStringLiteral("1/3"));
+    QTest::qWait(50);
+    render(*scope, QStringLiteral("library_three_drafts"));
+
+    page->pager()->jumpTo(1);
+    ASSERT_TRUE(waitUntil([&] {
+        platform::async::runPostFrameCallbacks();
+        return indicatorText() == QStringLiteral("2/3");
+    }));
+    EXPECT_EQ(page->cardBuilds(), builds);
+    QTest::qWait(50);
+    render(*scope, QStringLiteral("library_page_two"));
+}
+
+TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {
+    using spectrum_editor::views::library::SpectrumLibraryBottomBar;
+    struct Case {
+        int current, count;
+        bool indicator, left, right;
+    };
+    for (const auto& c : {Case{0, 0, false, false, false}, Case{0, 1, true, false, false}, Case{0, 5, true, false, false},
+                          Case{10, 20, true, true, true}}) {
+        auto* bar = show(new SpectrumLibraryBottomBar(c.current, c.count, {.jump = [](int) {}}));
+        EXPECT_EQ(bar->findChild<QWidget*>(QStringLiteral("bottom_toolbar_indicator_text")) != nullptr, c.indicator);
+        EXPECT_EQ(bar->findChild<QWidget*>(QStringLiteral("bottom_toolbar_overflow_dot_left")) != nullptr, c.left);
+        EXPECT_EQ(bar->findChild<QWidget*>(QStringLiteral("bottom_toolbar_overflow_dot_right")) != nullptr, c.right);
+        EXPECT_EQ(bar->findChild<QWidget*>(QStringLiteral("bottom_toolbar_prev_button")) != nullptr, c.count > 1);
+        QTest::qWait(20);
+        render(*bar, QStringLiteral("library_bar_%1").arg(c.count));
+    }
+}
+
+TEST_F(LibraryTest, OpeningACardTouchesTheLockOnceUnderANewSession) {
+    addDraft(11, "甲", 0);
+    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
+    auto* card = page->findChild<learning::views::SpectrumCard*>();
+    ASSERT_TRUE(card);
+    QTest::mouseClick(card, Qt::LeftButton);
+    QTest::mouseClick(card, Qt::LeftButton);  // the double click shares the attempt
+    ASSERT_TRUE(waitUntil([] { return publish::opensInFlight() == 0; }, 20000));
+    int touches = 0;
+    for (const auto& request : server.requests())
+        if (request.method == QStringLiteral("touchEditSpectrumLock")) ++touches;
+    EXPECT_EQ(touches, 1);
+    ASSERT_TRUE(spectra->lockHolder(11).has_value());
+    EXPECT_EQ(spectra->lockHolder(11)->size(), 36);
+}
+
+TEST(PageDotWindow, StartsThreeBeforeTheCurrentPageWithinTheList) {
+    using spectrum_editor::views::library::pageDotWindowStart;
+    struct Case {
+        int current, count, start;
+    };
+    for (const auto& c : {Case{0, 20, 0}, Case{10, 20, 7}, Case{19, 20, 13}, Case{2, 5, 0}, Case{8, 9, 2}})
+        EXPECT_EQ(pageDotWindowStart(c.current, c.count), c.start) << c.current << "/" << c.count;
+}
+
+}  // namespace
+}  // namespace library

@@ -1,0 +1,98 @@
+#include "support/server/spectrum_library_calls.h"
+
+#include "protocol/models/editing_sync.h"
+#include "protocol/models/errors_invites.h"
+#include "support/server/account_model.h"
+#include "support/server/record_responses.h"
+#include "support/server/recorded_request.h"
+#include "support/server/spectrum_model.h"
+
+#include <algorithm>
+#include <set>
+
+namespace testing_support {
+
+namespace {
+
+using namespace protocol::models;
+using platform::json::Json;
+
+Response invalidOperation(const QString& message) {
+    return errorReply(400, *ServerException::create({.message = message, .errorType = ErrorType::InvalidOperationError}));
+}
+
+}  // namespace
+
+void SpectrumLibraryCalls::install(TestServer& server) {
+    const QString spectrum = QStringLiteral("spectrum");
+    SpectrumModel& model = model_;
+    const auto signedIn = [&model](auto handler) {
+        return [&model, handler](const RecordedRequest& request) {
+            const QString caller = model.callerId(request);
+            if (caller.isEmpty()) return AccountModel::notSignedIn();
+            return handler(caller, request);
+        };
+    };
+
+    // Every draft of the caller, as the library lists it.
+    server.on(spectrum, QStringLiteral("findAuthorSpectrumIndex"), signedIn([&model](const QString& caller, const RecordedRequest&) {
+        Json items = Json::array();
+        const auto textOrNull = [](const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(); };
+        for (const auto& fields : model.store_.indexFields(caller)) {
+            Json item = Json::object();
+            item["__className__"] = "AuthorSpectrumIndexItem";
+            item["spectrumId"] = fields.header.id;
+            item["editSpectrumId"] = fields.header.editId;
+            item["spectrumName"] = fields.header.name.toStdString();
+            item["description"] = textOrNull(fields.description);
+            item["themeImage"] = textOrNull(fields.themeImage);
+            item["displayOrder"] = fields.displayOrder ? Json(*fields.displayOrder) : Json();
+            item["spectrumVersion"] = fields.header.version;
+            item["isPublished"] = false;
+            item["demoSeedFixtureKey"] = textOrNull(fields.demoSeedFixtureKey);
+            items.push_back(std::move(item));
+        }
+        return recordReply(*AuthorSpectrumIndex::fromJson(Json{{"__className__", "AuthorSpectrumIndex"}, {"items", items}}));
+    }));
+
+    // A new order of exactly the caller's drafts; anything else means the
+    // client's list is stale.
+    server.on(spectrum, QStringLiteral("reorderMySpectrums"), signedIn([&model](const QString& caller, const RecordedRequest& request) {
+        std::vector<std::int64_t> ordered;
+        if (const auto ids = request.args.find("orderedSpectrumIds"); ids != request.args.end() && ids->is_array()) {
+            for (const auto& id : *ids) {
+                if (!id.is_number_integer()) return invalidOperation(QString::fromUtf8(draftOrderConflictMessage()));
+                ordered.push_back(id.get<std::int64_t>());
+            }
+        }
+        std::set<std::int64_t> drafts;
+        for (const auto& header : model.store_.headers())
+            if (header.owner == caller) drafts.insert(header.id);
+        const std::set<std::int64_t> asked(ordered.begin(), ordered.end());
+        if (asked.size() != ordered.size() || asked != drafts)
+            return invalidOperation(QString::fromUtf8(draftOrderConflictMessage()));
+        model.store_.transaction([&] {
+            for (std::size_t position = 0; position < ordered.size(); ++position) {
+                auto row = *model.store_.spectrum(ordered[position]);
+                row.doc["displayOrder"] = static_cast<std::int64_t>(position);
+                model.store_.putSpectrum(row);
+            }
+        });
+        Json answer = Json::array();
+        for (const auto id : ordered) answer.push_back(id);
+        return Response::json(answer);
+    }));
+
+    server.on(spectrum, QStringLiteral("deleteSpectrum"), signedIn([&model](const QString& caller, const RecordedRequest& request) {
+        const auto id = request.args.find("spectrumId");
+        const auto row = id != request.args.end() && id->is_number_integer() ? model.store_.spectrum(id->get<std::int64_t>())
+                                                                              : std::nullopt;
+        if (!row || row->owner != caller)
+            return errorReply(400, *ServerException::create({.message = SpectrumModel::notFoundMessage(),
+                                                             .errorType = ErrorType::NotFoundError}));
+        model.store_.transaction([&] { model.store_.deleteSpectrum(row->id); });
+        return Response::json(Json(true));
+    }));
+}
+
+}  // namespace testing_support
