@@ -3,6 +3,7 @@
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/views/workspace/logic/structure_draft_view.h"
 
 #include <QStringList>
 
@@ -35,11 +36,6 @@ Json contentJson(const editor::ContentPtr& content) {
 }
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-
-bool anyProblemWithoutContentId(const editor::models::ServerNode& node) {
-    return std::any_of(node.problems().begin(), node.problems().end(),
-                       [](const editor::ProblemPtr& problem) { return !problem->contentId(); });
-}
 
 }  // namespace
 
@@ -74,7 +70,7 @@ bool nodeDiffersFromBaseline(const EditMindmapState& state, const NodePtr& given
     if (snapshot.pendingNodeIds().contains(node->id())) return true;
     const NodePtr baseline = baselineNodeOf(state, node->id());
     if (!baseline) return true;
-    if (anyProblemWithoutContentId(*node)) return true;
+    if (nodeHasProblemWithoutContent(*node)) return true;
     if (!snapshot.changedNodeIds().contains(node->id())) return false;
     return nodeContentFingerprint(*node) != nodeContentFingerprint(*baseline);
 }
