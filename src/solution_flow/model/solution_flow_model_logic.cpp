@@ -1,6 +1,7 @@
 #include "solution_flow/model/solution_flow_model_logic.h"
 
 #include "solution_flow/model/flow_checks.h"
+#include "solution_flow/model/flow_ledger_view.h"
 #include "solution_flow/model/flow_sources.h"
 #include "solution_flow/model/proposition_embed_normalization.h"
 #include "solution_flow/model/proposition_ledger.h"
@@ -29,6 +30,10 @@ editor::FlowPtr SolutionFlowModelLogic::normalizePropositionLedger(const editor:
 
 editor::FlowPtr SolutionFlowModelLogic::normalizeFlowPropositionEmbeds(const editor::FlowPtr& flow) const {
     return model::normalizeFlowPropositionEmbeds(flow);
+}
+
+editor::FlowLedgerView SolutionFlowModelLogic::normalizeFlowPropositionLedger(const editor::FlowPtr& flow) const {
+    return model::normalizeFlowPropositionLedger(flow);
 }
 
 std::unordered_map<editor::Uuid, QString> SolutionFlowModelLogic::solutionStepLabels(const editor::FlowPtr& flow) const {

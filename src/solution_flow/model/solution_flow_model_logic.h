@@ -17,6 +17,7 @@ public:
     [[nodiscard]] editor::FlowPtr pruneUnreferencedPropositions(const editor::FlowPtr& flow) const override;
     [[nodiscard]] editor::FlowPtr normalizePropositionLedger(const editor::FlowPtr& flow) const override;
     [[nodiscard]] editor::FlowPtr normalizeFlowPropositionEmbeds(const editor::FlowPtr& flow) const override;
+    [[nodiscard]] editor::FlowLedgerView normalizeFlowPropositionLedger(const editor::FlowPtr& flow) const override;
     [[nodiscard]] std::unordered_map<editor::Uuid, QString> solutionStepLabels(
         const editor::FlowPtr& flow) const override;
     [[nodiscard]] editor::SolutionFlowChoice resolveSolutionFlowSource(

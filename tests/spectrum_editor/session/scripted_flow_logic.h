@@ -38,6 +38,9 @@ public:
         ++embedPasses;
         return flow;
     }
+    [[nodiscard]] FlowLedgerView normalizeFlowPropositionLedger(const FlowPtr& flow) const override {
+        return {flow, flow->propositionLedger().value_or(std::vector<models::Ptr<models::SolutionProposition>>{})};
+    }
     [[nodiscard]] std::unordered_map<Uuid, QString> solutionStepLabels(const FlowPtr& flow) const override;
     [[nodiscard]] SolutionFlowChoice resolveSolutionFlowSource(const SolutionFlowSources& sources) const override;
 };

@@ -38,6 +38,13 @@ struct SolutionFlowSources {
     std::optional<std::vector<FlowPtr>> sessionFlows;
 };
 
+// A flow as a read-only view shows it: the clues no longer placed in it
+// dropped from the ledger and from the segments, with the clues that remain.
+struct FlowLedgerView {
+    FlowPtr flow;
+    std::vector<models::Ptr<models::SolutionProposition>> clues;
+};
+
 class SolutionFlowLogic {
 public:
     virtual ~SolutionFlowLogic();
@@ -55,6 +62,9 @@ public:
     // Every rich text through the clue-embed normaliser; only changed parts
     // are copied.
     [[nodiscard]] virtual FlowPtr normalizeFlowPropositionEmbeds(const FlowPtr& flow) const = 0;
+    // The very flow when every clue is placed and the segments list only
+    // ledger clues.
+    [[nodiscard]] virtual FlowLedgerView normalizeFlowPropositionLedger(const FlowPtr& flow) const = 0;
     // Segment id to step label.
     [[nodiscard]] virtual std::unordered_map<Uuid, QString> solutionStepLabels(const FlowPtr& flow) const = 0;
     [[nodiscard]] virtual SolutionFlowChoice resolveSolutionFlowSource(const SolutionFlowSources& sources) const = 0;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "spectrum_editor/session/common/records.h"
+
+#include <vector>
+
+namespace editor {
+class MindMapIndex;
+}
+
+namespace workspace {
+
+// What of a branch only the branch reaches: the staging-library and
+// branch-deletion sheets warn about those nodes.
+struct BranchUsage {
+    bool hasExclusiveNodes = false;
+    // None when the node is not in the index.
+    editor::NodePtr root;
+    // The branch's descendants none of whose parents lie outside the branch,
+    // in breadth-first order.
+    std::vector<editor::NodePtr> exclusiveNodes;
+};
+
+// Breadth-first over the index's children, each node once, so cycles and
+// deep chains end.
+[[nodiscard]] BranchUsage branchUsageOf(const editor::MindMapIndex& index, const editor::Uuid& nodeId);
+
+}  // namespace workspace

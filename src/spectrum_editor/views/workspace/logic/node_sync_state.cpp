@@ -1,0 +1,120 @@
+#include "spectrum_editor/views/workspace/logic/node_sync_state.h"
+
+#include "platform/json/json.h"
+#include "platform/json/json_text.h"
+#include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/views/workspace/logic/structure_draft_view.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace workspace {
+
+using editor::EditMindmapState;
+using editor::NodePtr;
+using editor::Uuid;
+using platform::json::Json;
+
+namespace {
+
+Json optionalText(const std::optional<QString>& text) { return text ? Json(*text) : Json(nullptr); }
+
+Json optionalId(const std::optional<Uuid>& id) { return id ? Json(id->toString()) : Json(nullptr); }
+
+Json contentJson(const editor::ContentPtr& content) {
+    if (!content) return nullptr;
+    Json cosIndexes = Json::array();
+    for (const auto& cos : content->cosIndexes()) cosIndexes.push_back(cos->stringUuidKey());
+    Json json = Json::object();
+    json["id"] = optionalId(content->id());
+    json["tempId"] = optionalText(content->tempId());
+    json["content"] = content->content();
+    json["answer"] = content->answer();
+    json["cosIndexes"] = std::move(cosIndexes);
+    return json;
+}
+
+QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+}  // namespace
+
+QString nodeContentFingerprint(const editor::models::ServerNode& node) {
+    Json problems = Json::array();
+    for (const auto& problem : node.problems()) {
+        Json json = Json::object();
+        json["name"] = optionalText(problem->name());
+        json["contentId"] = optionalId(problem->contentId());
+        json["needUpdate"] = problem->needUpdate();
+        json["content"] = contentJson(problem->content());
+        problems.push_back(std::move(json));
+    }
+    Json json = Json::object();
+    json["kind"] = protocol::enumWireName(node.kind());
+    json["title"] = node.title();
+    json["introBody"] = optionalText(node.introBody());
+    json["problems"] = std::move(problems);
+    return platform::json::toQString(platform::json::encode(json));
+}
+
+NodePtr baselineNodeOf(const EditMindmapState& state, const Uuid& id) {
+    if (!state.spectrum()) return nullptr;
+    const auto& nodes = state.spectrum()->nodes();
+    const auto at = std::find_if(nodes.begin(), nodes.end(), [&](const NodePtr& node) { return node->id() == id; });
+    return at == nodes.end() ? nullptr : *at;
+}
+
+bool nodeDiffersFromBaseline(const EditMindmapState& state, const NodePtr& given) {
+    const NodePtr node = state.findNodeOr(given->id(), given);
+    const auto& snapshot = state.snapshot();
+    if (snapshot.pendingNodeIds().contains(node->id())) return true;
+    const NodePtr baseline = baselineNodeOf(state, node->id());
+    if (!baseline) return true;
+    if (nodeHasProblemWithoutContent(*node)) return true;
+    if (!snapshot.changedNodeIds().contains(node->id())) return false;
+    return nodeContentFingerprint(*node) != nodeContentFingerprint(*baseline);
+}
+
+std::optional<QString> nodeSyncSignature(const EditMindmapState* state, const Uuid& id) {
+    if (!state) return std::nullopt;
+    const auto& snapshot = state->snapshot();
+    const bool changed = snapshot.changedNodeIds().contains(id);
+    const bool pending = snapshot.pendingNodeIds().contains(id);
+    const NodePtr node = state->findNode(id);
+    if (!node) {
+        const auto baselineCount = state->spectrum() ? state->spectrum()->nodes().size() : 0;
+        return QStringLiteral("missing:%1:%2:%3").arg(boolText(changed), boolText(pending)).arg(baselineCount);
+    }
+    const NodePtr baseline = baselineNodeOf(*state, id);
+    QStringList problems;
+    for (const auto& problem : node->problems())
+        problems << (problem->contentId() ? problem->contentId()->toString() : QString()) + QLatin1Char(':') +
+                        boolText(problem->needUpdate());
+    return QStringList{boolText(changed),
+                       boolText(pending),
+                       boolText(static_cast<bool>(baseline)),
+                       problems.join(QLatin1Char(',')),
+                       nodeContentFingerprint(*node),
+                       baseline ? nodeContentFingerprint(*baseline) : QStringLiteral("missing")}
+        .join(QLatin1Char('|'));
+}
+
+bool nodeSyncReady(app::MindmapEditorMode mode, std::optional<std::int64_t> routeSpectrumId,
+                   const EditMindmapState* state) {
+    if (!state || !state->spectrum() || !state->spectrum()->id()) return false;
+    if (routeSpectrumId) return *state->spectrum()->id() == *routeSpectrumId;
+    return mode == app::MindmapEditorMode::errata;
+}
+
+std::optional<editor::NodeSyncVisualState> authorNodeSyncVisualState(const AuthorNodeSyncInputs& in) {
+    if (!in.ready) return std::nullopt;
+    if (in.rollback) return editor::NodeSyncVisualState::synced;
+    if (!in.state || !in.node) return std::nullopt;
+    const NodePtr node = in.state->findNodeOr(in.node->id(), in.node);
+    const bool pending = in.state->snapshot().pendingNodeIds().contains(node->id());
+    return editor::nodeSyncSummaryForNode(node, in.hasPendingDraft, pending, in.state->isSavedLocally(),
+                                          !nodeDiffersFromBaseline(*in.state, node))
+        .visualState;
+}
+
+}  // namespace workspace

@@ -1,0 +1,83 @@
+#include "spectrum_editor/views/workspace/logic/workspace_mindmap_display.h"
+
+#include "spectrum_editor/session/highlights/rollback_state.h"
+#include "spectrum_editor/session/state/edit_mindmap_state.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace workspace {
+
+using editor::IdSet;
+using editor::Uuid;
+
+namespace {
+
+IdSet detachedIdsOf(const editor::MindmapSnapshot& snapshot) {
+    const IdSet removed = IdSet::of(snapshot.removedNodes().vector());
+    const IdSet roots = IdSet::of(snapshot.rootNodeOrder().vector());
+    std::vector<Uuid> children;
+    for (const auto& node : snapshot.nodes())
+        children.insert(children.end(), node->childrenIds().begin(), node->childrenIds().end());
+    const IdSet listed = IdSet::of(children);
+    std::vector<Uuid> orphans;
+    for (const auto& node : snapshot.nodes()) {
+        const auto& id = node->id();
+        if (!removed.contains(id) && !roots.contains(id) && !listed.contains(id)) orphans.push_back(id);
+    }
+    return removed.withAll(orphans);
+}
+
+std::vector<Uuid> lostIdsOf(const IdSet& detached, const editor::EditMindmapState& state) {
+    std::vector<Uuid> lost = detached.ids();
+    const auto& snapshot = state.snapshot();
+    if (state.spectrum()) {
+        for (const auto& node : state.spectrum()->nodes())
+            if (!snapshot.nodes().indexOf(node->id()) && !detached.contains(node->id())) lost.push_back(node->id());
+    }
+    return lost;
+}
+
+}  // namespace
+
+bool WorkspaceMindmapDisplay::hasShownNodes(const editor::EditMindmapState& state) const {
+    const auto& nodes = state.snapshot().nodes();
+    return std::any_of(nodes.begin(), nodes.end(), [&](const auto& node) { return !detachedIds.contains(node->id()); });
+}
+
+WorkspaceMindmapDisplay buildWorkspaceMindmapDisplay(const editor::RollbackState& rollback,
+                                                     const editor::EditMindmapState& state) {
+    const auto& snapshot = state.snapshot();
+    WorkspaceMindmapDisplay display;
+    display.rollback = rollback.isRollbackMode;
+    display.detachedIds = detachedIdsOf(snapshot);
+    if (!display.rollback) {
+        display.index = state.mindMapIndexPtr();
+        display.draftIdSets = StructureDraftIdSets::of(snapshot);
+        return display;
+    }
+    RollbackStructureOverlay::Inputs inputs{
+        .currentNodes = snapshot.nodes().vector(),
+        .currentRootOrder = snapshot.rootNodeOrder().vector(),
+        .formerParents = snapshot.detachedParentIds(),
+        .previousNodes = rollback.previousNodes.value_or(std::vector<editor::NodePtr>{}),
+        .previousRootOrder = rollback.previousRootOrder,
+        .detachedIds = display.detachedIds,
+        .syncRemovedIds = rollback.syncDiff ? rollback.syncDiff->removedNodeIds() : std::vector<Uuid>{},
+        .lostIds = lostIdsOf(display.detachedIds, state),
+        .syncedNodes = state.spectrum() ? state.spectrum()->nodes() : std::vector<editor::NodePtr>{},
+        .syncedRootOrder = state.spectrum() ? state.spectrum()->rootNodeOrder() : std::vector<Uuid>{},
+    };
+    display.overlay = std::make_shared<const RollbackStructureOverlay>(RollbackStructureOverlay::build(inputs));
+    display.index = std::shared_ptr<const editor::MindMapIndex>(display.overlay, &display.overlay->index);
+    return display;
+}
+
+QString nodeEditSessionsSelectorText(bool rollback, const std::vector<QString>& signatures) {
+    if (rollback) return QStringLiteral("rollback");
+    if (signatures.empty()) return QStringLiteral("empty");
+    return QString::number(qHashRange(signatures.begin(), signatures.end()));
+}
+
+}  // namespace workspace
