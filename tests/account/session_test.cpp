@@ -119,6 +119,7 @@ TEST_F(AccountSessionTest, UserStateFollowsSignInRefreshSwitchAndSignOut) {
 // After a switch, the previous user's slow answer must not replace the new
 // user's record, however late it comes.
 TEST_F(AccountSessionTest, ASlowAnswerForThePreviousUserIsDropped) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 600ms;
     auto subscription = container->listen(userStateProvider, [](const State&) {});
     ASSERT_TRUE(settledOn(std::nullopt));
@@ -126,7 +127,7 @@ TEST_F(AccountSessionTest, ASlowAnswerForThePreviousUserIsDropped) {
     ASSERT_TRUE(server.waitForRequests(1));
     signIn(kUserB, QStringLiteral("tok-b"));
     ASSERT_TRUE(settledOn(kUserB));
-    QTest::qWait(800);  // A's answer arrives now
+    answerCallsDueWithin(600ms);  // A's answer arrives now
     EXPECT_EQ(userAuthId(), kUserB);
     EXPECT_FALSE(userState().isLoading());
     EXPECT_EQ(listener->usersChanged, 1);
@@ -134,25 +135,27 @@ TEST_F(AccountSessionTest, ASlowAnswerForThePreviousUserIsDropped) {
 
 // The same when the overtaken request is the build's own.
 TEST_F(AccountSessionTest, ASlowFirstLoadIsOvertakenBySwitchingUsers) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 600ms;
     signIn(kUserA, QStringLiteral("tok-a"));
     auto subscription = container->listen(userStateProvider, [](const State&) {});
     ASSERT_TRUE(server.waitForRequests(1));
     signIn(kUserB, QStringLiteral("tok-b"));
     ASSERT_TRUE(settledOn(kUserB));
-    QTest::qWait(800);
+    answerCallsDueWithin(600ms);
     EXPECT_EQ(userAuthId(), kUserB);
     EXPECT_FALSE(userState().hasError());
 }
 
 TEST_F(AccountSessionTest, SigningOutWhileTheRecordLoadsEndsWithNoneNotAnError) {
+    useVirtualClock();
     auto subscription = container->listen(userStateProvider, [](const State&) {});
     ASSERT_TRUE(settledOn(std::nullopt));
     model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 400ms;
     signIn(kUserA, QStringLiteral("tok-a"));
     ASSERT_TRUE(server.waitForRequests(1));
     signOut();
-    QTest::qWait(600);
+    answerCallsDueWithin(400ms);
     EXPECT_FALSE(userState().isLoading());
     EXPECT_FALSE(userState().hasError());
     EXPECT_EQ(userAuthId(), std::nullopt);
@@ -249,9 +252,8 @@ TEST_F(AccountAuthGateTest, ATokenRefreshWithTheSameAnswerPublishesNothing) {
 }
 
 TEST_F(AccountAuthGateTest, StopsAtTheTimeLimitOnTheInjectedClock) {
-    platform::async::VirtualClock clock;
-    const platform::async::ClockOverride useClock(clock);
-    model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 800ms;  // answers long after the limit
+    useVirtualClock();
+    model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 20s;  // answers long after the limit
     auto subscription = container->listen(authGateProvider, [](const AuthGateState&) {});
     signIn(kUserA, QStringLiteral("tok-a"));
     ASSERT_TRUE(server.waitForRequests(1));
@@ -260,7 +262,7 @@ TEST_F(AccountAuthGateTest, StopsAtTheTimeLimitOnTheInjectedClock) {
     clock.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return !gate().checking; }));
     EXPECT_EQ(gate(), (AuthGateState{std::nullopt, false, 2}));
-    QTest::qWait(1000);  // the late answer is dropped
+    answerCallsDueWithin(10s);  // the late answer is dropped
     EXPECT_EQ(gate(), (AuthGateState{std::nullopt, false, 2}));
 }
 
