@@ -72,6 +72,18 @@ protected:
         QTest::qWait(kClientReadsAnswer);
     }
     static constexpr int kClientReadsAnswer = 20;
+    // Runs the event loop until `done` holds, moving the virtual clock on by
+    // `step` whenever a call waits for its delayed answer: for checks that
+    // each wait for the one before.
+    template <class Predicate>
+    bool waitAnsweringDelayedCalls(Predicate done, std::chrono::milliseconds step) {
+        return QTest::qWaitFor(
+            [&] {
+                if (server.answersSent() < server.requests().size()) clock.advance(step);
+                return done();
+            },
+            5000);
+    }
 
     platform::rpc::AuthSessionManager& session() { return client->authSessionManager(); }
     void signIn(const QString& authUserId, const QString& token) {

@@ -267,6 +267,7 @@ TEST_F(AccountAuthGateTest, StopsAtTheTimeLimitOnTheInjectedClock) {
 }
 
 TEST_F(AccountAuthGateTest, ASwitchDuringACheckPublishesOnlyTheNewUsersAnswer) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 500ms;
     std::vector<AuthGateState> seen;
     auto subscription = container->listen(authGateProvider, [&](const AuthGateState& next) { seen.push_back(next); });
@@ -275,15 +276,18 @@ TEST_F(AccountAuthGateTest, ASwitchDuringACheckPublishesOnlyTheNewUsersAnswer) {
     signIn(kUserB, QStringLiteral("tok-b"));
     EXPECT_EQ(gate().phoneBound, std::nullopt);
     EXPECT_TRUE(gate().checking);
+    // The new user's check waits for the running one: A's late answer comes
+    // first and changes nothing.
+    answerCallsDueWithin(500ms);
+    EXPECT_TRUE(gate().checking);
     ASSERT_TRUE(waitUntil([&] { return callsOf("phoneBind", "isPhoneBound") == 2u && !gate().checking; }));
     EXPECT_EQ(gate().phoneBound, false);
     for (const auto& state : seen) EXPECT_NE(state.phoneBound, std::optional<bool>(true));
     EXPECT_EQ(server.requestsTo("phoneBind", "isPhoneBound")[1].authorization(), "Bearer tok-b");
-    QTest::qWait(600);  // A's late answer changes nothing
-    EXPECT_EQ(gate().phoneBound, false);
 }
 
 TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 300ms;
     auto subscription = container->listen(authGateProvider, [](const AuthGateState&) {});
     signIn(kUserA, QStringLiteral("tok-a"));
@@ -292,6 +296,7 @@ TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged)
     auto unforced = gateNotifier()->refresh();
     auto forced = gateNotifier()->forceRefresh();
     EXPECT_EQ(gate().revision, revision);  // (none, checking) already
+    clock.advance(300ms);
     awaitTask(std::move(unforced));
     awaitTask(std::move(forced));
     EXPECT_EQ(gate(), (AuthGateState{true, false, revision + 1}));
@@ -301,7 +306,10 @@ TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged)
     // (known, checking).
     std::vector<AuthGateState> seen;
     auto more = container->listen(authGateProvider, [&](const AuthGateState& next) { seen.push_back(next); });
-    awaitTask(gateNotifier()->forceRefresh());
+    auto again = gateNotifier()->forceRefresh();
+    ASSERT_TRUE(server.waitForRequests(2));
+    clock.advance(300ms);
+    awaitTask(std::move(again));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (AuthGateState{true, true, revision + 2}));
     EXPECT_EQ(seen[1], (AuthGateState{true, false, revision + 3}));
@@ -311,6 +319,7 @@ TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged)
 // Session changes in quick succession, each overtaking the one before: both
 // states end on the last user's answers, and nothing fails on the way.
 TEST_F(AccountAuthGateTest, QuickSessionChangesEndOnTheLastUsersAnswers) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 200ms;
     model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 200ms;
     std::vector<State> users;
@@ -321,9 +330,10 @@ TEST_F(AccountAuthGateTest, QuickSessionChangesEndOnTheLastUsersAnswers) {
     signIn(kUserA, QStringLiteral("tok-a"));
     signOut();
     signIn(kUserB, QStringLiteral("tok-b"));
-    ASSERT_TRUE(waitUntil([&] { return !gate().checking && gate().phoneBound.has_value(); }));
+    ASSERT_TRUE(
+        waitAnsweringDelayedCalls([&] { return !gate().checking && gate().phoneBound.has_value(); }, 200ms));
     ASSERT_TRUE(settledOn(kUserB));
-    QTest::qWait(400);  // every slower answer for A has come and gone
+    answerCallsDueWithin(200ms);  // every slower answer for A has come and gone
     EXPECT_EQ(gate().phoneBound, false);
     EXPECT_FALSE(gate().checking);
     EXPECT_EQ(userAuthId(), kUserB);
