@@ -2,9 +2,9 @@
 
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
+#include "support/render_output.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QWidget>
 
 // The theme the account views under test are shown in: the blue preset,
@@ -18,13 +18,11 @@ namespace account_testing {
                                      dark ? platform::ui::Brightness::dark : platform::ui::Brightness::light);
 }
 
-// Writes the widget as drawn to LORVAN_RENDER_DIR (the temporary folder
-// without it), after the layouts that its last change asked for have run.
+// Writes the widget as drawn to LORVAN_RENDER_DIR, when set, after the
+// layouts that its last change asked for have run.
 inline void renderToPng(QWidget& widget, const QString& name) {
     QCoreApplication::processEvents();
-    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
-                                                                        : QDir::tempPath();
-    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    testing_support::saveRender(widget, name);
 }
 
 }  // namespace account_testing

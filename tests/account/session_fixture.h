@@ -4,6 +4,7 @@
 #include "app/server/create_server_client.h"
 #include "app/state/app_config_provider.h"
 #include "app/state/client_provider.h"
+#include "platform/async/clock.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/state/container.h"
@@ -16,7 +17,9 @@
 
 #include <QTest>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace account_testing {
 
@@ -51,7 +54,33 @@ protected:
     void TearDown() override {
         container.reset();
         client.reset();
+        useClock.reset();
         PreferencesTest::TearDown();
+    }
+
+    // Puts the run on `clock`, so that the account model's delayed answers
+    // come only when a test moves it on.
+    void useVirtualClock() { useClock.emplace(clock); }
+    // Moves the virtual clock on by `by` and waits until every call made so
+    // far has its answer sent. No event tells when the client has taken in an
+    // answer it drops, so the loop then runs a moment for it to arrive.
+    void answerCallsDueWithin(std::chrono::milliseconds by) {
+        clock.advance(by);
+        ASSERT_TRUE(server.waitForAnswers(server.requests().size()));
+        QTest::qWait(kClientReadsAnswer);
+    }
+    static constexpr int kClientReadsAnswer = 20;
+    // Runs the event loop until `done` holds, moving the virtual clock on by
+    // `step` whenever a call waits for its delayed answer: for checks that
+    // each wait for the one before.
+    template <class Predicate>
+    bool waitAnsweringDelayedCalls(Predicate done, std::chrono::milliseconds step) {
+        return QTest::qWaitFor(
+            [&] {
+                if (server.answersSent() < server.requests().size()) clock.advance(step);
+                return done();
+            },
+            5000);
     }
 
     platform::rpc::AuthSessionManager& session() { return client->authSessionManager(); }
@@ -70,6 +99,8 @@ protected:
         return server.requestsTo(QString::fromLatin1(endpoint), QString::fromLatin1(method)).size();
     }
 
+    platform::async::VirtualClock clock;
+    std::optional<platform::async::ClockOverride> useClock;
     testing_support::TestServer server;
     testing_support::AccountModel model;
     platform::storage::MemorySecureStore* secure = nullptr;

@@ -119,6 +119,7 @@ TEST_F(AccountSessionTest, UserStateFollowsSignInRefreshSwitchAndSignOut) {
 // After a switch, the previous user's slow answer must not replace the new
 // user's record, however late it comes.
 TEST_F(AccountSessionTest, ASlowAnswerForThePreviousUserIsDropped) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 600ms;
     auto subscription = container->listen(userStateProvider, [](const State&) {});
     ASSERT_TRUE(settledOn(std::nullopt));
@@ -126,7 +127,7 @@ TEST_F(AccountSessionTest, ASlowAnswerForThePreviousUserIsDropped) {
     ASSERT_TRUE(server.waitForRequests(1));
     signIn(kUserB, QStringLiteral("tok-b"));
     ASSERT_TRUE(settledOn(kUserB));
-    QTest::qWait(800);  // A's answer arrives now
+    answerCallsDueWithin(600ms);  // A's answer arrives now
     EXPECT_EQ(userAuthId(), kUserB);
     EXPECT_FALSE(userState().isLoading());
     EXPECT_EQ(listener->usersChanged, 1);
@@ -134,25 +135,27 @@ TEST_F(AccountSessionTest, ASlowAnswerForThePreviousUserIsDropped) {
 
 // The same when the overtaken request is the build's own.
 TEST_F(AccountSessionTest, ASlowFirstLoadIsOvertakenBySwitchingUsers) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 600ms;
     signIn(kUserA, QStringLiteral("tok-a"));
     auto subscription = container->listen(userStateProvider, [](const State&) {});
     ASSERT_TRUE(server.waitForRequests(1));
     signIn(kUserB, QStringLiteral("tok-b"));
     ASSERT_TRUE(settledOn(kUserB));
-    QTest::qWait(800);
+    answerCallsDueWithin(600ms);
     EXPECT_EQ(userAuthId(), kUserB);
     EXPECT_FALSE(userState().hasError());
 }
 
 TEST_F(AccountSessionTest, SigningOutWhileTheRecordLoadsEndsWithNoneNotAnError) {
+    useVirtualClock();
     auto subscription = container->listen(userStateProvider, [](const State&) {});
     ASSERT_TRUE(settledOn(std::nullopt));
     model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 400ms;
     signIn(kUserA, QStringLiteral("tok-a"));
     ASSERT_TRUE(server.waitForRequests(1));
     signOut();
-    QTest::qWait(600);
+    answerCallsDueWithin(400ms);
     EXPECT_FALSE(userState().isLoading());
     EXPECT_FALSE(userState().hasError());
     EXPECT_EQ(userAuthId(), std::nullopt);
@@ -249,9 +252,8 @@ TEST_F(AccountAuthGateTest, ATokenRefreshWithTheSameAnswerPublishesNothing) {
 }
 
 TEST_F(AccountAuthGateTest, StopsAtTheTimeLimitOnTheInjectedClock) {
-    platform::async::VirtualClock clock;
-    const platform::async::ClockOverride useClock(clock);
-    model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 800ms;  // answers long after the limit
+    useVirtualClock();
+    model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 20s;  // answers long after the limit
     auto subscription = container->listen(authGateProvider, [](const AuthGateState&) {});
     signIn(kUserA, QStringLiteral("tok-a"));
     ASSERT_TRUE(server.waitForRequests(1));
@@ -260,11 +262,12 @@ TEST_F(AccountAuthGateTest, StopsAtTheTimeLimitOnTheInjectedClock) {
     clock.advance(1ms);
     ASSERT_TRUE(waitUntil([&] { return !gate().checking; }));
     EXPECT_EQ(gate(), (AuthGateState{std::nullopt, false, 2}));
-    QTest::qWait(1000);  // the late answer is dropped
+    answerCallsDueWithin(10s);  // the late answer is dropped
     EXPECT_EQ(gate(), (AuthGateState{std::nullopt, false, 2}));
 }
 
 TEST_F(AccountAuthGateTest, ASwitchDuringACheckPublishesOnlyTheNewUsersAnswer) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 500ms;
     std::vector<AuthGateState> seen;
     auto subscription = container->listen(authGateProvider, [&](const AuthGateState& next) { seen.push_back(next); });
@@ -273,15 +276,18 @@ TEST_F(AccountAuthGateTest, ASwitchDuringACheckPublishesOnlyTheNewUsersAnswer) {
     signIn(kUserB, QStringLiteral("tok-b"));
     EXPECT_EQ(gate().phoneBound, std::nullopt);
     EXPECT_TRUE(gate().checking);
+    // The new user's check waits for the running one: A's late answer comes
+    // first and changes nothing.
+    answerCallsDueWithin(500ms);
+    EXPECT_TRUE(gate().checking);
     ASSERT_TRUE(waitUntil([&] { return callsOf("phoneBind", "isPhoneBound") == 2u && !gate().checking; }));
     EXPECT_EQ(gate().phoneBound, false);
     for (const auto& state : seen) EXPECT_NE(state.phoneBound, std::optional<bool>(true));
     EXPECT_EQ(server.requestsTo("phoneBind", "isPhoneBound")[1].authorization(), "Bearer tok-b");
-    QTest::qWait(600);  // A's late answer changes nothing
-    EXPECT_EQ(gate().phoneBound, false);
 }
 
 TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 300ms;
     auto subscription = container->listen(authGateProvider, [](const AuthGateState&) {});
     signIn(kUserA, QStringLiteral("tok-a"));
@@ -290,6 +296,7 @@ TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged)
     auto unforced = gateNotifier()->refresh();
     auto forced = gateNotifier()->forceRefresh();
     EXPECT_EQ(gate().revision, revision);  // (none, checking) already
+    clock.advance(300ms);
     awaitTask(std::move(unforced));
     awaitTask(std::move(forced));
     EXPECT_EQ(gate(), (AuthGateState{true, false, revision + 1}));
@@ -299,7 +306,10 @@ TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged)
     // (known, checking).
     std::vector<AuthGateState> seen;
     auto more = container->listen(authGateProvider, [&](const AuthGateState& next) { seen.push_back(next); });
-    awaitTask(gateNotifier()->forceRefresh());
+    auto again = gateNotifier()->forceRefresh();
+    ASSERT_TRUE(server.waitForRequests(2));
+    clock.advance(300ms);
+    awaitTask(std::move(again));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (AuthGateState{true, true, revision + 2}));
     EXPECT_EQ(seen[1], (AuthGateState{true, false, revision + 3}));
@@ -309,6 +319,7 @@ TEST_F(AccountAuthGateTest, RequestsDuringACheckAreAbsorbedUnlessTheUserChanged)
 // Session changes in quick succession, each overtaking the one before: both
 // states end on the last user's answers, and nothing fails on the way.
 TEST_F(AccountAuthGateTest, QuickSessionChangesEndOnTheLastUsersAnswers) {
+    useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->findSelfDelay = 200ms;
     model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 200ms;
     std::vector<State> users;
@@ -319,9 +330,10 @@ TEST_F(AccountAuthGateTest, QuickSessionChangesEndOnTheLastUsersAnswers) {
     signIn(kUserA, QStringLiteral("tok-a"));
     signOut();
     signIn(kUserB, QStringLiteral("tok-b"));
-    ASSERT_TRUE(waitUntil([&] { return !gate().checking && gate().phoneBound.has_value(); }));
+    ASSERT_TRUE(
+        waitAnsweringDelayedCalls([&] { return !gate().checking && gate().phoneBound.has_value(); }, 200ms));
     ASSERT_TRUE(settledOn(kUserB));
-    QTest::qWait(400);  // every slower answer for A has come and gone
+    answerCallsDueWithin(200ms);  // every slower answer for A has come and gone
     EXPECT_EQ(gate().phoneBound, false);
     EXPECT_FALSE(gate().checking);
     EXPECT_EQ(userAuthId(), kUserB);

@@ -3,6 +3,7 @@
 #include "account/agreement_text.h"
 #include "account/last_login_badge.h"
 #include "app/dialogs/provider_scope.h"
+#include "support/render_output.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
 #include "platform/ui/checkbox.h"
@@ -22,13 +23,8 @@ namespace {
 
 using account_testing::awaitTask;
 
-// Where the renders go, to be looked at: LORVAN_RENDER_DIR, else the
-// system's temporary directory.
-void render(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
-                                                                        : QDir::tempPath();
-    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
+// Where the renders go, to be looked at: LORVAN_RENDER_DIR, when set.
+void render(QWidget& widget, const QString& name) { testing_support::saveRender(widget, name); }
 
 class AccountViewsTest : public account_testing::PreferencesTest {
 protected:

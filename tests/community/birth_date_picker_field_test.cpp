@@ -8,6 +8,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
+#include "support/render_output.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -26,9 +27,7 @@ QDateTime yearsBefore(int years) {
 }
 
 void render(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
-                                                                        : QDir::tempPath();
-    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
+    EXPECT_TRUE(testing_support::saveRender(widget, name));
 }
 
 class BirthDatePickerFieldTest : public ::testing::Test {

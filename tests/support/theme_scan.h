@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/render_output.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -46,14 +48,6 @@ struct ForeignPatch {
         }
     }
     return patch;
-}
-
-// Where renders go to be looked at: $LORVAN_RENDER_DIR, else nowhere.
-inline void saveRender(const QImage& image, const QString& name) {
-    const QString dir = qEnvironmentVariable("LORVAN_RENDER_DIR");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    image.save(dir + u'/' + name + QStringLiteral(".png"));
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include "account/user_state.h"
 #include "app/dialogs/provider_scope.h"
+#include "support/render_output.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/toaster.h"
 
@@ -15,13 +16,8 @@
 
 namespace account_pages_testing {
 
-// Where the renders go, to be looked at: LORVAN_RENDER_DIR, else the
-// system's temporary directory.
-inline void render(QWidget& widget, const QString& name) {
-    const QString dir = qEnvironmentVariableIsSet("LORVAN_RENDER_DIR") ? qEnvironmentVariable("LORVAN_RENDER_DIR")
-                                                                        : QDir::tempPath();
-    widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
+// Where the renders go, to be looked at: LORVAN_RENDER_DIR, when set.
+inline void render(QWidget& widget, const QString& name) { testing_support::saveRender(widget, name); }
 
 // The session of the account core against the in-process server, with a
 // window like the run's around the page under test: the container's scope,

@@ -1,4 +1,5 @@
 #include "app/config/config_loading.h"
+#include "platform/async/clock.h"
 
 #include "support/server/await_task.h"
 #include "support/server/scripted_response.h"
@@ -127,14 +128,27 @@ TEST_F(ConfigLoadingTest, ServerCopyThatIsNotAnOkObjectLeavesTheLocalValues) {
     }
 }
 
+static QCoro::Task<AppConfig> loadNoting(bool& done) {
+    auto config = co_await app::config::loadMergedAppConfig();
+    done = true;
+    co_return config;
+}
+
 TEST_F(ConfigLoadingTest, SlowServerIsGivenUpAfterTwoSeconds) {
+    platform::async::VirtualClock clock;
+    const platform::async::ClockOverride useClock(clock);
     writeLocal(Json{{"apiUrl", platform::json::toStdString(server.url().toString())}, {"agreementText", "local"}});
     server.on(kCopyPath, QString(), Response::json(Json{{"agreementText", "late"}}).after(4000ms));
-    QElapsedTimer timer;
-    timer.start();
-    const auto config = testing_support::awaitTask(app::config::loadMergedAppConfig());
+    bool done = false;
+    auto loading = loadNoting(done);
+    ASSERT_TRUE(server.waitForRequests(1));
+    clock.advance(1999ms);
+    QTest::qWait(20);
+    EXPECT_FALSE(done);
+    clock.advance(1ms);
+    const auto config = testing_support::awaitTask(std::move(loading));
     EXPECT_EQ(config.agreementText, QStringLiteral("local"));
-    EXPECT_LT(timer.elapsed(), 3500);
+    clock.advance(2s);  // the late answer finds no one waiting
 }
 
 // A copy that keeps trickling in never trips the transfer time-out; before

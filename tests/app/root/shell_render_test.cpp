@@ -1,8 +1,8 @@
 // Renders the shell's screens in light and dark and in two palettes, four to
-// a sheet, into a temporary directory (and into $LORVAN_RENDER_DIR when set,
-// for a person to look at). Checks that each picture holds the theme's
+// a sheet, into $LORVAN_RENDER_DIR when set, for a person to look at. Checks that each picture holds the theme's
 // background and more than it.
 #include "app/dialogs/provider_scope.h"
+#include "support/render_output.h"
 #include "app/dialogs/report_error.h"
 #include "app/dialogs/ui_pump.h"
 #include "app/errors/app_error.h"
@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -181,8 +180,6 @@ TEST(ShellRenders, EachScreenInLightAndDarkAndTwoPalettes) {
          },
          {}},
     };
-    QTemporaryDir dir;
-    const auto outside = qEnvironmentVariable("LORVAN_RENDER_DIR");
     for (const auto& scene : scenes) {
         std::vector<QImage> tiles;
         for (const auto palette : {AppThemePalette::blue, AppThemePalette::rose}) {
@@ -197,12 +194,7 @@ TEST(ShellRenders, EachScreenInLightAndDarkAndTwoPalettes) {
                 tiles.push_back(std::move(image));
             }
         }
-        const auto picture = sheet(tiles);
-        EXPECT_TRUE(picture.save(dir.filePath(scene.name + ".png")));
-        if (!outside.isEmpty()) {
-            QDir().mkpath(outside);
-            picture.save(QDir(outside).filePath(scene.name + ".png"));
-        }
+        EXPECT_TRUE(testing_support::saveRender(sheet(tiles), scene.name));
     }
     app::palette::registerCommandScope(app::palette::CommandScope::global, {});
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
 #include "support/qt_printers.h"
+#include "support/render_output.h"
 #include "support/temp_dir.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,14 @@ using platform::ui::Brightness;
 class RouteErrorPageTest : public testing_support::TempDirTest {
 protected:
     // Renders the page in a theme scope; the picture goes to
-    // LORVAN_RENDER_DIR when it is set (to look at), else to the test's
-    // temporary directory.
+    // LORVAN_RENDER_DIR when it is set (to look at).
     QImage render(platform::ui::ThemeScope& scope, const QString& name) {
         scope.resize(640, 420);
         scope.show();
         QCoreApplication::processEvents();
         QImage image(scope.size(), QImage::Format_ARGB32);
         scope.render(&image);
-        const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("LORVAN_RENDER_DIR"), path());
-        image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+        EXPECT_TRUE(testing_support::saveRender(image, name));
         return image;
     }
 };

@@ -104,14 +104,16 @@ TEST_F(SessionStart, ATimedOutCheckIsStoppedAndItsLateEndDroppedQuietly) {
         [&](std::exception_ptr error, const QString&) { unhandled.push_back(platform::describeException(error)); });
     storeFromAnotherCopy(stored);
     server.on("jwtRefresh", "refreshAccessToken", testing_support::recordReply(renewed));
-    server.on("auth_core.status", "isSignedIn", Response::raw(R"("not a truth value")").after(300ms));
+    server.on("auth_core.status", "isSignedIn", Response::raw(R"("not a truth value")").after(3s));
     server.on("auth_core.status", "signOutDevice", Response::empty());
     auto starting = session().initialize();
     ASSERT_TRUE(server.waitForRequests(2));
     clock.advance(2s);
     EXPECT_THROW(testing_support::awaitTask(std::move(starting)), platform::TimeoutError);
 
-    QTest::qWait(600);  // past the late answer
+    clock.advance(1s);  // past the late answer
+    ASSERT_TRUE(server.waitForAnswers(2));
+    QTest::qWait(20);  // for the client to take in what it then drops
     platform::async::setUnhandledErrorSink({});
     EXPECT_TRUE(unhandled.empty()) << unhandled.front().toStdString();
     // Stopped where it was: the session stays, nothing more was asked.

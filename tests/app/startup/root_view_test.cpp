@@ -5,6 +5,7 @@
 #include "platform/async/frame_scheduler.h"
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/storage/memory_secure_store.h"
+#include "support/render_output.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(BareRootWindowTest, RebuildsOnANewContainerAndRunsPostFrameCallbacksAfterPa
 
     const QImage frame = view->grab().toImage();
     EXPECT_FALSE(frame.isNull());
-    if (const QString out = qEnvironmentVariable("LORVAN_SCREENSHOT"); !out.isEmpty()) frame.save(out);
+    EXPECT_TRUE(testing_support::saveRender(frame, QStringLiteral("startup-root-view")));
 }
 
 }  // namespace

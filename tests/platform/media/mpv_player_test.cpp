@@ -99,14 +99,23 @@ TEST_F(MpvPlayerTest, FailuresToOpenEndTheWait) {
 }
 
 TEST_F(MpvPlayerTest, VideoViewsComeOneAtATimeAndGoBeforeThePlayer) {
-    auto player = std::make_unique<MpvPlayer>(kHeadless);
+    // Not shown: the offscreen platform has no OpenGL, and Qt 6.4 crashes
+    // flushing a shown OpenGL widget there. The views draw in software.
+    ASSERT_FALSE(openGlAvailable());
+    auto player = std::make_unique<MpvPlayer>(MpvSettings{QStringLiteral("libmpv"), QStringLiteral("null")});
     auto controller = std::make_unique<MpvVideoController>(*player);
     std::unique_ptr<MpvVideoView> first(controller->createView());
+    ASSERT_TRUE(first->drawsInSoftware());
+    // The engine allows one render context per player: the second view gets
+    // it because the first gave its own up.
     std::unique_ptr<MpvVideoView> second(controller->createView());
-    // Not shown: the offscreen platform has no OpenGL, and Qt 6.4 crashes
-    // flushing a shown OpenGL widget there. The controller goes first (as the player's owner disposes it), the
-    // views may outlive both.
+    EXPECT_FALSE(first->drawsInSoftware());
+    EXPECT_TRUE(second->drawsInSoftware());
+    // The controller goes first (as the player's owner disposes it) and frees
+    // the live view's context, so the player may go; the views may outlive
+    // both.
     controller.reset();
+    EXPECT_FALSE(second->drawsInSoftware());
     player.reset();
     second.reset();
     first.reset();

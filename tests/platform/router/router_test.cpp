@@ -196,10 +196,17 @@ TEST_F(RouterTest, ARefreshRunsTheRedirectAgainForTheCurrentLocationOnce) {
 
 TEST_F(RouterTest, ARefreshScheduledBeforeTheRouterIsDestroyedDoesNothing) {
     auto router = std::make_unique<Router>(config());
+    const auto redirects = seen.size();
     refreshListenable.notifyListeners();
     router.reset();
     platform::async::drainMicrotasks();
-    SUCCEED();
+    // The refresh found the router gone and ran no redirect (the sanitizer
+    // reports any touch of the freed router), nor does a later notification
+    // reach it.
+    EXPECT_EQ(seen.size(), redirects);
+    refreshListenable.notifyListeners();
+    platform::async::drainMicrotasks();
+    EXPECT_EQ(seen.size(), redirects);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Renders the kit's widgets in light and dark for two accents into
-// ui-gallery.png beside the test program, for a person to look at.
+// ui-gallery.png in $LORVAN_RENDER_DIR, when set, for a person to look at.
 #include "platform/ui/alert.h"
 #include "platform/ui/avatar.h"
 #include "platform/ui/badge.h"
@@ -19,9 +19,9 @@
 #include "platform/ui/toaster.h"
 #include "platform/ui/tooltip.h"
 
+#include "support/render_output.h"
 #include "ui_test.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -170,8 +170,7 @@ TEST_F(UiGallery, RendersEveryControlInLightAndDarkForTwoAccents) {
     advance(500ms);
 
     const QImage image = window->grab().toImage();
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath("ui-gallery.png");
-    ASSERT_TRUE(image.save(path)) << path.toStdString();
+    ASSERT_TRUE(testing_support::saveRender(image, "ui-gallery"));
     EXPECT_EQ(image.width(), 2 * 560 * image.devicePixelRatio());
     // The controls of one light and one dark panel, twice as large.
     QImage detail(1120, 1200, QImage::Format_ARGB32);
@@ -179,7 +178,7 @@ TEST_F(UiGallery, RendersEveryControlInLightAndDarkForTwoAccents) {
     painter.drawImage(QRect(0, 0, 1120, 600), image.copy(0, 40, 560, 300));
     painter.drawImage(QRect(0, 600, 1120, 600), image.copy(560, 940, 560, 300));
     painter.end();
-    ASSERT_TRUE(detail.save(QDir(QCoreApplication::applicationDirPath()).filePath("ui-gallery-detail.png")));
+    ASSERT_TRUE(testing_support::saveRender(detail, "ui-gallery-detail"));
     tips.clear();
 }
 

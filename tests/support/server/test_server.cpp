@@ -189,6 +189,10 @@ bool TestServer::waitForRequests(std::size_t count, std::chrono::milliseconds ti
     return waitUntil([&] { return requests_.size() >= count; }, timeout);
 }
 
+bool TestServer::waitForAnswers(std::size_t count, std::chrono::milliseconds timeout) {
+    return waitUntil([&] { return answersSent_ >= count; }, timeout);
+}
+
 bool TestServer::handleHttp(const QHttpServerRequest& request, QTcpSocket* socket) {
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
         // Handled and left unanswered: Qt then completes the handshake.
@@ -215,12 +219,19 @@ bool TestServer::handleHttp(const QHttpServerRequest& request, QTcpSocket* socke
     }
     const auto response = answer(requests_.back());
     if (response.delay > std::chrono::milliseconds::zero()) {
-        QTimer::singleShot(response.delay, this, [response, socket = QPointer<QTcpSocket>(socket)] {
-            // Gone when the client gave up waiting.
-            if (socket && socket->state() == QAbstractSocket::ConnectedState) deliver(*socket, response);
-        });
+        std::erase_if(delayed_, [](const platform::async::ScheduledCall& call) { return !call.isPending(); });
+        delayed_.push_back(platform::async::clock().callAfter(
+            response.delay, [this, response, socket = QPointer<QTcpSocket>(socket)] {
+                // Gone when the client gave up waiting.
+                if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+                    deliver(*socket, response);
+                    socket->flush();
+                }
+                ++answersSent_;
+            }));
     } else {
         deliver(*socket, response);
+        ++answersSent_;
     }
     emit requestRecorded(index);
     return true;

@@ -4,6 +4,7 @@
 #include "support/server/scripted_response.h"
 #include "support/server/stand_in_endpoints.h"
 #include "support/server/stream_records.h"
+#include "platform/async/clock.h"
 #include "platform/rpc/stream_open_status.h"
 
 #include <QObject>
@@ -83,6 +84,11 @@ public:
     [[nodiscard]] std::vector<RecordedRequest> requestsTo(const QString& endpoint, const QString& method) const;
     // Runs the event loop until `count` requests have arrived, at most `timeout`.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout = kDefaultWait);
+    // Calls whose answer went out (or whose client had gone by then). A
+    // scripted delay runs on the process-wide clock, so a test on a
+    // VirtualClock advances it and then waits for the answers here.
+    [[nodiscard]] std::size_t answersSent() const { return answersSent_; }
+    bool waitForAnswers(std::size_t count, std::chrono::milliseconds timeout = kDefaultWait);
 
     // --- The endpoint table ---
     // The typed handlers of every endpoint the schemas describe, generated
@@ -162,6 +168,9 @@ private:
     std::vector<std::unique_ptr<QWebSocket>> sockets_;
     std::map<QString, LiveStream> live_;
     bool answersPings_ = true;
+    std::size_t answersSent_ = 0;
+    // Delayed answers still to go; destroying the server cancels them.
+    std::vector<platform::async::ScheduledCall> delayed_;
 };
 
 }  // namespace testing_support

@@ -1,3 +1,4 @@
+#include "platform/async/clock.h"
 #include "support/server/test_server.h"
 #include "support/server/wire_json.h"
 #include "support/server_test/http_call.h"
@@ -211,22 +212,31 @@ TEST_F(TestServerCalls, WaitsForTheNthRequestInArrivalOrder) {
     QCoro::waitFor(second);
 }
 
-TEST_F(TestServerCalls, DelaysTheAnswer) {
+// A delay runs on the process-wide clock, so a test on a virtual clock gets
+// the answer exactly when it moves the clock past the delay.
+TEST_F(TestServerCalls, DelaysTheAnswerOnTheInjectedClock) {
+    platform::async::VirtualClock clock;
+    const platform::async::ClockOverride useClock(clock);
     server.on("payment", "query", Response::json(Json{{"paid", true}}).after(150ms));
 
-    QElapsedTimer clock;
-    clock.start();
-    const auto patient = call("payment", R"({"method":"query"})");
-    EXPECT_GE(clock.elapsed(), 150);
-    EXPECT_EQ(patient.status, 200);
-    EXPECT_EQ(patient.body, QByteArray(R"({"paid":true})"));
+    auto patient = testing_support::client::post(&network, endpointUrl("payment"), R"({"method":"query"})");
+    ASSERT_TRUE(server.waitForRequests(1));
+    clock.advance(149ms);
+    EXPECT_EQ(server.answersSent(), 0u);
+    clock.advance(1ms);
+    EXPECT_EQ(server.answersSent(), 1u);
+    const auto answer = QCoro::waitFor(std::move(patient));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, QByteArray(R"({"paid":true})"));
 
-    // A client that gives up first sees no status; the late answer finds no socket.
+    // A client that gives up first (on Qt's own transfer time-out) sees no
+    // status; the late answer finds no socket.
     server.on("payment", "query", Response::json(Json{{"paid", true}}).after(300ms));
     const auto impatient = call("payment", R"({"method":"query"})", {}, 50ms);
     EXPECT_NE(impatient.error, QNetworkReply::NoError);
     EXPECT_EQ(impatient.status, -1);
-    QTest::qWait(350);
+    clock.advance(300ms);
+    EXPECT_TRUE(server.waitForAnswers(2));
     EXPECT_EQ(server.requests().size(), 2u);
 }
 

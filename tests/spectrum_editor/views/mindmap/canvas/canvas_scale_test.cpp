@@ -4,6 +4,7 @@
 #include "spectrum_editor/views/mindmap/canvas/map_painter.h"
 #include "spectrum_editor/views/mindmap/canvas/view_test_support.h"
 #include "support/random_tree.h"
+#include "support/render_output.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,7 +80,7 @@ TEST(MindmapCanvasScale, AViewportOverFiftyThousandNodesPaintsOnlyTheCardsThatMe
         for (int x = 0; x < 8; ++x) drawn += whole.pixel(x, y) != background ? 1 : 0;
     }
     EXPECT_GT(drawn, whole.height() / 8);
-    ASSERT_TRUE(whole.save(QDir(QCoreApplication::applicationDirPath()).filePath("mindmap-50000-nodes-fit.png")));
+    ASSERT_TRUE(testing_support::saveRender(whole, "mindmap-50000-nodes-fit"));
 }
 
 TEST(MindmapCanvasScale, AHundredThousandDeepChainLaysOutPaintsAndHitTests) {

@@ -1,5 +1,6 @@
-// Renders the fixture spectrum to PNG files beside the test program, in light
-// and dark, at scale 1 and zoomed out, so that the map can be looked at.
+// Renders the fixture spectrum in light and dark, at scale 1 and zoomed out,
+// into PNG files in $LORVAN_RENDER_DIR when set, so that the map can be
+// looked at.
 
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
@@ -7,6 +8,7 @@
 #include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
 #include "spectrum_editor/views/mindmap/fixtures/fixture_spectrum.h"
+#include "support/render_output.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,8 +28,6 @@ protected:
     void TearDown() override { cards::registerRichTitleRenderer(nullptr); }
 };
 
-QString outputPath(const QString& name) { return QDir(QCoreApplication::applicationDirPath()).filePath(name); }
-
 TEST_P(MindmapFixtureRender, WritesTheMapAtScaleOneAndZoomedOut) {
     const auto fixture = testing::loadFixtureSpectrum();
     const auto brightness = GetParam();
@@ -46,8 +46,7 @@ TEST_P(MindmapFixtureRender, WritesTheMapAtScaleOneAndZoomedOut) {
     view->canvas()->setTransform({1, QPointF(0, 0)});
     const QImage full = scope.grab().toImage();
     EXPECT_EQ(full.size(), map.toSize());
-    const QString fullPath = outputPath(QStringLiteral("mindmap-fixture-%1.png").arg(suffix));
-    ASSERT_TRUE(full.save(fullPath)) << fullPath.toStdString();
+    ASSERT_TRUE(testing_support::saveRender(full, QStringLiteral("mindmap-fixture-%1").arg(suffix)));
 
     // Details at twice the pixels: around the first root's nested
     // directories and around the third root's formulas.
@@ -67,7 +66,8 @@ TEST_P(MindmapFixtureRender, WritesTheMapAtScaleOneAndZoomedOut) {
         QPainter painter(&detail);
         scope.render(&painter, QPoint(), QRegion(area));
         painter.end();
-        ASSERT_TRUE(detail.save(outputPath(QStringLiteral("mindmap-fixture-%1-detail-%2.png").arg(suffix).arg(++detailNumber))));
+        ASSERT_TRUE(testing_support::saveRender(
+            detail, QStringLiteral("mindmap-fixture-%1-detail-%2").arg(suffix).arg(++detailNumber)));
     }
 
     // Zoomed out: the floor lies a quarter below the scale at which the
@@ -78,13 +78,12 @@ TEST_P(MindmapFixtureRender, WritesTheMapAtScaleOneAndZoomedOut) {
     view->canvas()->setTransform({4 * view->canvas()->minimumScale(), QPointF(0, 0)});
     EXPECT_LT(view->canvas()->transform().scale, 1.0);
     const QImage small = scope.grab().toImage();
-    const QString smallPath = outputPath(QStringLiteral("mindmap-fixture-%1-zoomed-out.png").arg(suffix));
-    ASSERT_TRUE(small.save(smallPath)) << smallPath.toStdString();
+    ASSERT_TRUE(testing_support::saveRender(small, QStringLiteral("mindmap-fixture-%1-zoomed-out").arg(suffix)));
 
     // Halfway: readable, with the map panned into its middle.
     view->canvas()->setTransform({0.6, QPointF(-100, -120)});
     const QImage half = scope.grab().toImage();
-    ASSERT_TRUE(half.save(outputPath(QStringLiteral("mindmap-fixture-%1-scale-0.6.png").arg(suffix))));
+    ASSERT_TRUE(testing_support::saveRender(half, QStringLiteral("mindmap-fixture-%1-scale-0.6").arg(suffix)));
 }
 
 INSTANTIATE_TEST_SUITE_P(MindmapThemes, MindmapFixtureRender, ::testing::Values(Brightness::light, Brightness::dark),
