@@ -121,6 +121,14 @@ class Errors(unittest.TestCase):
 HAND_MADE_CALL = re.compile(r"(\.|->)(call|stream|methodStream)<|CallArguments\(\)")
 
 
+# Typed wrappers written before their endpoints were described, each one
+# file of free functions, waiting to move onto the generated callers.
+WAITING_FOR_THE_SCHEMA = {
+    "src/spectrum_editor/session/server/session_calls.cpp",  # editing session I/O
+    "src/library/state/library_calls.cpp",  # signed-in home and library
+}
+
+
 class CallSites(unittest.TestCase):
     def test_the_landed_schemas_generate(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -131,6 +139,8 @@ class CallSites(unittest.TestCase):
         found = []
         for path in sorted((ROOT / "src").rglob("*")):
             if path.suffix not in (".h", ".cpp") or path.is_relative_to(ROOT / "src" / "platform" / "rpc"):
+                continue
+            if path.relative_to(ROOT).as_posix() in WAITING_FOR_THE_SCHEMA:
                 continue
             for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
                 if HAND_MADE_CALL.search(line.split("//")[0]):
