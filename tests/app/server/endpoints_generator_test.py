@@ -62,9 +62,13 @@ class Generation(unittest.TestCase):
         self.assertIn('call<std::optional<::protocol::models::User>>(QStringLiteral("previewImport"), '
                       '::platform::rpc::CallArguments().add("fileName", fileName).add("note", note), '
                       '::platform::rpc::CallOptions{.maxReplyBytes = qint64{16777216}, '
-                      '.timeLimit = std::chrono::milliseconds{120000}})', source)
+                      '.timeLimit = std::chrono::milliseconds{120000}}, std::move(cancel))', source)
         self.assertIn('call<void>(QStringLiteral("cancelImport"), {}, '
-                      '::platform::rpc::CallOptions{.timeLimit = std::chrono::milliseconds{1500}})', source)
+                      '::platform::rpc::CallOptions{.timeLimit = std::chrono::milliseconds{1500}}, std::move(cancel))', source)
+        # Every plain call can be stopped; without options of its own it passes the defaults.
+        self.assertIn('call<void>(QStringLiteral("cancelImport"), {}, ', source)
+        self.assertIn('listImports(::platform::async::CancelToken cancel) const', source)
+        self.assertIn('QStringLiteral("listImports"), {}, {}, std::move(cancel))', source)
         listing = next(line for line in source.splitlines() if '"listImports"' in line)
         self.assertNotIn("CallOptions", listing)
 
