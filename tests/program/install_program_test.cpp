@@ -96,6 +96,9 @@ std::vector<Slot> declaredSlots() {
         {"shared view selfEvaluationBar", [&views] { return bool(views.selfEvaluationBar); }},
         {"shared view readonlySolutionFlowView", [&views] { return bool(views.readonlySolutionFlowView); }},
         {"shared view hasRenderableDeltaContent", [&views] { return bool(views.hasRenderableDeltaContent); }},
+        {"shared view homeDataTab", [&views] { return bool(views.homeDataTab); }},
+        {"shared view homeSocialTab", [&views] { return bool(views.homeSocialTab); }},
+        {"shared view readerSpectraView", [&views] { return bool(views.readerSpectraView); }},
         {"me page authorBalance", [&me] { return bool(me.authorBalance); }},
         {"me page showRechargeDialog", [&me] { return bool(me.showRechargeDialog); }},
         {"me page canBindInvite", [&me] { return bool(me.canBindInvite); }},
@@ -146,7 +149,9 @@ std::vector<Slot> declaredSlots() {
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
     {"first-use manifesto dialog", "Signed-in home and library"},
-    {"screen home", "Signed-in home and library"},
+    {"shared view homeDataTab", "Reader access, seats, invites and analytics"},
+    {"shared view homeSocialTab", "Community: social state, contact event stream, notifications, friends and invites"},
+    {"shared view readerSpectraView", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"user state listener", "Community: social state, contact event stream, notifications, friends and invites"},
     {"screen friendRequests", "Community: social state, contact event stream, notifications, friends and invites"},
     {"formula dialog", "Node rich toolbar, editor chrome, formula dialog and small embed views"},
