@@ -180,6 +180,10 @@ QCoro::Task<std::optional<QDate>> BirthDatePickerField::chooseInDialog(QDate fir
                 platform::ui::closeModalOf(dialog, calendar->selectedDate());
             });
             dialog->addAction(confirm);
+            // Enter (or a double click) on a day takes it, as "确定" does;
+            // Esc reaches the dialog, which closes.
+            QObject::connect(calendar, &QCalendarWidget::activated, dialog,
+                             [dialog](QDate day) { platform::ui::closeModalOf(dialog, day); });
             return dialog;
         },
         this);

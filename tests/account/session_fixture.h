@@ -11,9 +11,8 @@
 #include "platform/storage/memory_secure_store.h"
 #include "protocol/models/auth_core_module.h"
 #include "support/server/account_model.h"
+#include "support/preferences_test.h"
 #include "support/server/test_server.h"
-
-#include "preferences_fixture.h"
 
 #include <QTest>
 
@@ -22,6 +21,9 @@
 #include <optional>
 
 namespace account_testing {
+
+using testing_support::awaitTask;
+using testing_support::PreferencesTest;
 
 using Grant = std::shared_ptr<const protocol::models::AuthGrant>;
 

@@ -8,7 +8,7 @@
 #include "platform/storage/storage_error.h"
 #include "support/server/captured_log.h"
 
-#include "preferences_fixture.h"
+#include "support/preferences_test.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,7 @@
 namespace account {
 namespace {
 
-using account_testing::awaitTask;
+using testing_support::awaitTask;
 using platform::json::Json;
 using platform::storage::MemorySecureStore;
 
@@ -31,7 +31,7 @@ const QStringList kConsentAndDeclarationKeys{
 
 // --- Consent ---
 
-class AccountConsentTest : public account_testing::PreferencesTest {
+class AccountConsentTest : public testing_support::PreferencesTest {
 protected:
     AgreementConsentStore& store() { return AgreementConsentStore::instance(); }
 };
@@ -123,7 +123,7 @@ TEST_F(AccountConsentTest, TheBuiltInChildrensSectionCarriesItsHeadingAndSixPoin
 
 // --- Last sign-in method ---
 
-class AccountLastLoginMethodTest : public account_testing::PreferencesTest {};
+class AccountLastLoginMethodTest : public testing_support::PreferencesTest {};
 
 TEST_F(AccountLastLoginMethodTest, StoredByNameAndReadBackExactly) {
     EXPECT_EQ(awaitTask(readLastLoginMethod()), std::nullopt);
@@ -155,7 +155,7 @@ TEST_F(AccountLastLoginMethodTest, TheProviderIsReadAgainAfterASignInInvalidates
 
 // --- Saved phone accounts ---
 
-class AccountSavedPhoneAccountsTest : public account_testing::PreferencesTest {
+class AccountSavedPhoneAccountsTest : public testing_support::PreferencesTest {
 protected:
     MemorySecureStore secure;
     SavedPhoneAccounts accounts{secure};
@@ -281,7 +281,7 @@ TEST_F(AccountSavedPhoneAccountsTest, ACorruptPreferenceFileStartsEmptyAndTakesN
 
 // --- Minors' declaration ---
 
-class AccountMinorDeclarationTest : public account_testing::PreferencesTest {};
+class AccountMinorDeclarationTest : public testing_support::PreferencesTest {};
 
 TEST_F(AccountMinorDeclarationTest, FiveKeysWithTheBirthDateAsPickedAndTheTimeInUtc) {
     const QDateTime birth(QDate(2013, 2, 28), QTime(0, 0), Qt::LocalTime);

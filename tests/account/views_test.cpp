@@ -10,7 +10,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 
-#include "preferences_fixture.h"
+#include "support/preferences_test.h"
+#include "transitions.h"
 
 #include <QDir>
 #include <QTest>
@@ -21,12 +22,12 @@
 namespace account {
 namespace {
 
-using account_testing::awaitTask;
+using testing_support::awaitTask;
 
 // Where the renders go, to be looked at: LORVAN_RENDER_DIR, when set.
 void render(QWidget& widget, const QString& name) { testing_support::saveRender(widget, name); }
 
-class AccountViewsTest : public account_testing::PreferencesTest {
+class AccountViewsTest : public testing_support::PreferencesTest {
 protected:
     // A window like the run's: a state container scope around an overlay
     // host, so that dialogs open over the page.
@@ -98,12 +99,12 @@ TEST_F(AccountViewsTest, TheConsentRowAsksItsOwnerAndTheDialogConsents) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = findInDialog<AgreementDialog>()) != nullptr; }));
     EXPECT_EQ(dialog->titleLabel()->text(), "用户协议与隐私政策");
     EXPECT_EQ(dialog->agreementText(), "配置的协议正文");
-    QTest::qWait(300);
+    ASSERT_TRUE(account_testing::waitForTransitions(*scope));
     render(*scope, QStringLiteral("account_agreement_dialog"));
     QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
     EXPECT_EQ(asked, (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return findInDialog<AgreementDialog>() == nullptr; }));
-    QTest::qWait(300);  // the closing transition ends the dialog's task
+    account_testing::finishTurns();  // the closing transition ends the dialog's task
 }
 
 TEST_F(AccountViewsTest, TheDialogShowsTheBuiltInTextWithoutAConfiguredOneAndScrollsPastItsHeight) {

@@ -3,6 +3,7 @@
 #include "app/dialogs/provider_scope.h"
 #include "community/birth_date_picker_field.h"
 #include "community/install_community.h"
+#include "platform/async/microtask.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
 #include "platform/ui/checkbox.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/overlay_host.h"
 #include "support/render_output.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,6 +135,64 @@ TEST(BirthDateFieldOnTheUserTypePage, TheInstalledFieldDrivesConfirm) {
     QCoreApplication::processEvents();
     render(scope, QStringLiteral("community_pick_user_type_with_field"));
     account::pages::registerBirthDateField(nullptr);
+}
+
+// The picker as on any desktop: the day under the keyboard at once, arrows
+// move it, Enter takes it, Esc closes without a change.
+TEST(BirthDatePickerByKeyboard, ArrowsMoveTheDayEnterPicksEscCloses) {
+    platform::state::Container container;
+    app::dialogs::ProviderScope scope(container);
+    auto* host = new platform::ui::OverlayHost;
+    scope.setChild(host);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* field = new BirthDatePickerField;
+    field->setNow([] { return kNow; });
+    column->addWidget(field);
+    column->addStretch();
+    host->setChild(page);
+    scope.resize(480, 720);
+    scope.show();
+    scope.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scope));
+    QSignalSpy picked(field, &account::pages::BirthDateField::birthDateChanged);
+
+    const auto openedCalendar = [&]() -> QCalendarWidget* {
+        field->dateBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field->dateBox(), Qt::Key_Return);
+        QCalendarWidget* calendar = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            calendar = host->findChild<QCalendarWidget*>();
+            return calendar && calendar->isVisible() && QApplication::focusWidget() &&
+                   (QApplication::focusWidget() == calendar || calendar->isAncestorOf(QApplication::focusWidget()));
+        });
+        EXPECT_TRUE(shown) << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        return shown ? calendar : nullptr;
+    };
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    auto* calendar = openedCalendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2008, 6, 1));
+    press(Qt::Key_Left);
+    press(Qt::Key_Up);
+    EXPECT_EQ(calendar->selectedDate(), QDate(2008, 5, 24));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.size() == 1; }));
+    EXPECT_EQ(picked.at(0).at(0).toDateTime(), QDateTime(QDate(2008, 5, 24), QTime(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChild<QCalendarWidget*>() == nullptr; }));
+
+    calendar = openedCalendar();
+    ASSERT_TRUE(calendar);
+    press(Qt::Key_Right);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChild<QCalendarWidget*>() == nullptr; }));
+    // The dialog's task ends in the turns after its view went.
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+        platform::async::drainMicrotasks();
+    }
+    EXPECT_EQ(picked.size(), 1);
 }
 
 }  // namespace

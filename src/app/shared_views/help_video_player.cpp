@@ -3,6 +3,7 @@
 #include "app/shared_views/media_preview_playback.h"
 #include "app/shared_views/screen_awake.h"
 #include "app/shared_views/status_banner.h"
+#include "app/shared_views/video_layer_fill.h"
 #include "app/shared_views/video_playback_controls.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
@@ -76,10 +77,8 @@ void HelpVideoPlayer::showHandle(const app::media::MediaPlayerHandle& handle) {
     auto* layers = new QWidget();
     auto* stack = new QStackedLayout(layers);
     stack->setStackingMode(QStackedLayout::StackAll);
-    auto* surface = new QWidget();
+    auto* surface = new VideoLayerFill(Qt::black);
     surface->setObjectName(QStringLiteral("help-video-surface"));
-    surface->setAttribute(Qt::WA_StyledBackground);
-    surface->setStyleSheet(QStringLiteral("background: black;"));
     auto* surfaceColumn = new QVBoxLayout(surface);
     surfaceColumn->setContentsMargins(0, 0, 0, 0);
     if (view != nullptr) {

@@ -2,6 +2,8 @@
 
 #include "app/router/pop_route.h"
 #include "app/shared_views/bare_column.h"
+#include "app/errors/log_app_error.h"
+#include "app/errors/to_app_error.h"
 #include "platform/async/unawaited.h"
 #include "platform/rpc/bounded_reply_body.h"
 #include "platform/ui/alert.h"
@@ -133,15 +135,14 @@ void AsyncErrorView::setError(std::exception_ptr error, std::optional<platform::
     build();
 }
 
-QString AsyncErrorView::errorText() const { return platform::describeException(error_); }
+QString AsyncErrorView::errorText() const { return message_; }
 
 void AsyncErrorView::build() {
-    const QString text = errorText();
-    qDebug().noquote() << QStringLiteral("error:") + text;
-    const auto trace = stack_ ? *stack_ : platform::StackTrace::capture(1);
-    qDebug().noquote() << trace.toString();
+    const auto mapped = app::errors::toAppError(error_, stack_ ? *stack_ : platform::StackTrace::capture(1));
+    message_ = mapped->userMessage();
+    app::errors::logAppError(*mapped, QStringLiteral("AsyncErrorView"));
     delete box_;
-    auto* box = new ui::Alert(text, QString(), ui::AlertVariant::destructive);
+    auto* box = new ui::Alert(message_, QString(), ui::AlertVariant::destructive);
     box->setIcon(ui::icons::errorOutline);
     box->setObjectName(QStringLiteral("async-error-box"));
     box_ = box;

@@ -84,8 +84,11 @@ public:
     explicit CenteredMessageFrame(QWidget* child, QWidget* parent = nullptr);
 };
 
-// A failed asynchronous value: writes "error:" with its text and a stack
-// dump every time it is built or given a new error, and shows the text.
+// A failed asynchronous value: every time it is built or given a new error it
+// logs the mapped error's line under "[AsyncErrorView]" (its stack
+// only for an unexpected failure, see logAppError) and shows the user's
+// message of the mapped error ("网络连接出现问题，请检查网络后重试" for a call
+// that got no answer), never the exception's own English text.
 class AsyncErrorView : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
@@ -93,12 +96,14 @@ public:
     AsyncErrorView(std::exception_ptr error, std::optional<platform::StackTrace> stack = std::nullopt,
                    QWidget* parent = nullptr);
     void setError(std::exception_ptr error, std::optional<platform::StackTrace> stack = std::nullopt);
+    // The message shown to the user.
     [[nodiscard]] QString errorText() const;
 
 private:
     void build();
     std::exception_ptr error_;
     std::optional<platform::StackTrace> stack_;
+    QString message_;
     QWidget* box_ = nullptr;
 };
 

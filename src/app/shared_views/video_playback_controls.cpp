@@ -1,5 +1,7 @@
 #include "app/shared_views/video_playback_controls.h"
 
+#include "app/shared_views/video_layer_fill.h"
+
 #include "platform/ui/animation.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/slider.h"
@@ -71,7 +73,7 @@ VideoPlaybackControls::VideoPlaybackControls(platform::media::MediaPlayer* playe
       showStartButton_(showStartButton),
       onPlay_(std::move(onPlay)),
       startButton_(new OverlayIconButton(QStringLiteral("play_circle"), 56, true, this)),
-      strip_(new QWidget(this)),
+      strip_(new VideoLayerFill(QColor(0, 0, 0, 138), this)),
       playPause_(new OverlayIconButton(ui::icons::playArrow, 24, false)),
       seekBar_(new ui::Slider()) {
     setObjectName(QStringLiteral("video-playback-controls"));
@@ -83,8 +85,6 @@ VideoPlaybackControls::VideoPlaybackControls(platform::media::MediaPlayer* playe
     row->setSpacing(8);
     row->addWidget(playPause_);
     row->addWidget(seekBar_, 1);
-    strip_->setAttribute(Qt::WA_StyledBackground);
-    strip_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 138);"));
     seekBar_->setRange(0, 1);
     connect(startButton_, &QAbstractButton::clicked, this, [this]() {
         if (onPlay_) onPlay_();

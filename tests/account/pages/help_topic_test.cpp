@@ -7,6 +7,7 @@
 #include "platform/ui/label.h"
 
 #include "pages_fixture.h"
+#include "../transitions.h"
 
 #include <QTest>
 
@@ -45,7 +46,7 @@ protected:
         for (auto* route : host->modalRoutes()) route->close();
         waitUntil([&] { return host->modalCount() == 0; });
         // The openers finish after their routes have gone.
-        QTest::qWait(50);
+        account_testing::finishTurns();
         PagesTest::TearDown();
     }
     HelpTopicDialog* open(const QString& key) {
@@ -78,7 +79,7 @@ TEST_F(HelpTopicTest, APlayableTopicOffersItsVideoFromTheFirstPlayableBrowserLin
     }));
     ASSERT_EQ(callsOf("helpTopicVideo", "getEnabledHelpTopic"), 1u);
     EXPECT_EQ(server.requestsTo("helpTopicVideo", "getEnabledHelpTopic").at(0).args["topicKey"], "home.user_type");
-    QTest::qWait(200);
+    ASSERT_TRUE(account_testing::waitForTransitions(*host));
     render(*scope, QStringLiteral("account_help_topic_dialog"));
 }
 
@@ -113,7 +114,7 @@ TEST_F(HelpTopicTest, TheBodyShowsTheDialogsSurfaceInTheDarkTheme) {
     auto* dialog = open(QStringLiteral("home.invite_code"));
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<app::shared_views::HelpVideoChannelSheet*>() != nullptr; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(account_testing::waitForTransitions(*host));
     auto* body = dialog->findChild<QWidget*>(QStringLiteral("help-topic-dialog-body"));
     ASSERT_TRUE(body);
     const QImage window = scope->grab().toImage();

@@ -13,6 +13,7 @@
 
 #include "fake_page_context.h"
 #include "pages_fixture.h"
+#include "../transitions.h"
 
 #include <QTest>
 
@@ -83,7 +84,7 @@ protected:
     MePage* openSheet() {
         platform::async::startDetached(showMePage(caller, *container), QStringLiteral("showMePage"));
         waitUntil([&] { return host->findChild<MePage*>() != nullptr; });
-        QTest::qWait(250);
+        EXPECT_TRUE(account_testing::waitForTransitions(*host));
         return host->findChild<MePage*>();
     }
     // Signs in a user whose record has the reader's or the author's role.
@@ -121,7 +122,7 @@ TEST_F(MePageTest, AReaderAddsTheTeacherIdentityAfterTheSheetCloses) {
     auto* question = qobject_cast<platform::ui::Dialog*>(host->topModal()->content());
     ASSERT_TRUE(question);
     EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("开通教师身份"));
-    QTest::qWait(200);
+    ASSERT_TRUE(account_testing::waitForTransitions(*host));
     render(*scope, QStringLiteral("account_teacher_identity_question"));
     platform::ui::Button* confirm = nullptr;
     for (auto* button : question->findChildren<platform::ui::Button*>())
@@ -188,7 +189,7 @@ TEST_F(MePageTest, SignOutFromTheSheetClosesDialogAndSheetAndOpensTheSmsStep) {
     ASSERT_TRUE(page);
     QTest::mouseClick(page->entry(QStringLiteral("退出登录")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return host->modalCount() == 2; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(account_testing::waitForTransitions(*host));
     render(*scope, QStringLiteral("account_me_sign_out_dialog"));
     const auto keyBefore = container->read(app::root::appKeyProvider);
     auto* confirm = host->topModal()->content()->findChild<QWidget*>(QStringLiteral("sign-out-confirm"));

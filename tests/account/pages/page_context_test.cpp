@@ -5,6 +5,7 @@
 #include "platform/router/router.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/overlay_host.h"
+#include "../transitions.h"
 
 #include <QTest>
 
@@ -41,7 +42,7 @@ protected:
         for (auto* route : host->modalRoutes()) route->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return host->modalCount() == 0; }));
         // The openers finish after their routes have gone.
-        QTest::qWait(50);
+        account_testing::finishTurns();
     }
     QWidget* page() const { return host->findChild<platform::router::PageHost*>()->currentPage(); }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/text_field.h"
 
 #include "pages_fixture.h"
+#include "../transitions.h"
 
 #include <QTest>
 
@@ -116,7 +117,7 @@ TEST_F(RegistrationTest, ConfirmFollowsTheChoiceTheDateAndTheConsent) {
     choose(*page, false);
     EXPECT_TRUE(page->readerCard()->isChosen());
     EXPECT_FALSE(page->authorCard()->isChosen());
-    QTest::qWait(260);
+    EXPECT_TRUE(waitUntil([&] { return page->readerCard()->scale() == 1.2 && page->authorCard()->scale() == 1.0; }));
     EXPECT_DOUBLE_EQ(page->readerCard()->scale(), 1.2);
     EXPECT_DOUBLE_EQ(page->authorCard()->scale(), 1.0);
     render(*scope, QStringLiteral("account_pick_user_type"));

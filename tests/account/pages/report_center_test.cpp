@@ -8,6 +8,7 @@
 #include "platform/ui/list_tile.h"
 
 #include "pages_fixture.h"
+#include "../transitions.h"
 
 #include <QTest>
 
@@ -38,7 +39,7 @@ protected:
     void TearDown() override {
         for (auto* route : host->modalRoutes()) route->close();
         waitUntil([&] { return host->modalCount() == 0; });
-        QTest::qWait(50);
+        account_testing::finishTurns();
         registerReportCenterServices({});
         PagesTest::TearDown();
     }

@@ -21,6 +21,7 @@
 #include "fake_page_context.h"
 #include "../allowing_version_gate.h"
 #include "pages_fixture.h"
+#include "../transitions.h"
 
 #include <QPointer>
 #include <QTest>
@@ -197,7 +198,7 @@ TEST_F(SettingsTest, ThePageShowsTheAccountAndOnlyALongPressDeletes) {
 
     QTest::mouseClick(page->accountSection()->deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return host->findChild<LongPressButton*>() != nullptr; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(account_testing::waitForTransitions(*host));
     render(*scope, QStringLiteral("account_delete_dialog"));
     auto* confirm = host->findChild<LongPressButton*>();
     QTest::mouseClick(confirm, Qt::LeftButton);

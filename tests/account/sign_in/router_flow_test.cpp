@@ -32,6 +32,7 @@
 #include "../allowing_version_gate.h"
 #include "../render_theme.h"
 #include "sign_in_fixture.h"
+#include "screen_transitions.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -151,7 +152,7 @@ TEST_F(SignInRouterTest, TheSetupStepAfterTheSmsStepIsDrawnInTheDarkTheme) {
     ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=setup&returnTo=%2Flibrary")));
     auto* setup = shown<PasswordSetupScreen>();
     ASSERT_TRUE(setup);
-    QTest::qWait(CrossFade::kDuration.count() + 50);
+    ASSERT_TRUE(account_testing::waitForScreens(*scope));
     render(*scope, QStringLiteral("sign_in_setup_step_dark"));
 
     QStringList texts;
@@ -220,10 +221,18 @@ TEST_F(SignInRouterTest, EveryStepsTabStopsAreShownControls) {
     for (const char* step : {"password", "reset"}) {
         router().go(QStringLiteral("/phone-auth?step=") + QString::fromLatin1(step));
         ASSERT_TRUE(landsOn(QStringLiteral("/phone-auth?step=") + QString::fromLatin1(step)));
-        QTest::qWait(CrossFade::kDuration.count() + 50);
+        // The step's own screen, faded in.
+        const bool reset = QLatin1String(step) == QLatin1String("reset");
+        QWidget* screen = reset ? static_cast<QWidget*>(shown<PasswordResetScreen>()) : shown<PasswordLoginScreen>();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(account_testing::waitForScreens(*scope));
         scope->activateWindow();
+        // The step puts the keyboard in its first field once it is shown.
         QWidget* start = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (start = scope->focusWidget()) != nullptr; })) << step;
+        ASSERT_TRUE(waitUntil([&] {
+            start = scope->focusWidget();
+            return start && start->isVisible() && screen->isAncestorOf(start);
+        })) << step;
         QStringList stops;
         QWidget* at = start;
         do {
@@ -310,7 +319,7 @@ TEST_F(SignInRouterTest, AWechatPageThatCannotBeOpenedIsOfferedToCopy) {
     auto* address = dialog->findChild<platform::ui::Label*>(QStringLiteral("unopened-link-address"));
     ASSERT_TRUE(address);
     EXPECT_EQ(address->text(), QStringLiteral("https://open.example.com/qr?state=s"));
-    QTest::qWait(250);
+    ASSERT_TRUE(account_testing::waitForScreens(*scope));
     render(*scope, QStringLiteral("sign_in_wechat_unopened_link"));
     platform::ui::Button* copy = nullptr;
     for (auto* button : dialog->findChildren<platform::ui::Button*>())
@@ -321,7 +330,7 @@ TEST_F(SignInRouterTest, AWechatPageThatCannotBeOpenedIsOfferedToCopy) {
     EXPECT_TRUE(server.streamOpens().empty());
     // Copying closed it; its opener finishes once it has faded out.
     EXPECT_TRUE(waitUntil([&] { return !scope->findChild<platform::ui::Dialog*>(QStringLiteral("unopened-link-dialog")); }));
-    QTest::qWait(50);
+    account_testing::finishTurns();
     platform::native::setUrlOpener({});
 }
 
@@ -399,7 +408,7 @@ TEST_F(SignInRouterTest, AWechatAccountWithoutPhoneBindsThroughTheConflictDialog
             if (button->text() == QStringLiteral("绑定并登录") && button->isVisible()) confirm = button;
         return confirm != nullptr;
     }));
-    QTest::qWait(250);
+    ASSERT_TRUE(account_testing::waitForScreens(*scope));
     render(*scope, QStringLiteral("sign_in_bind_conflict_dialog"));
     QTest::mouseClick(confirm, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return session().authUserId() == protocol::Uuid::parse(account_testing::kUserA); }));

@@ -192,11 +192,10 @@ TEST_F(SmsLoginTest, RequestingACodeDropsAPendingSetupAndSetupWithoutOneGoesBack
 }
 
 TEST_F(SmsLoginTest, AnExpiredCodeIsRefusedAsExpired) {
-    sms.setCodeLifetime(1ms);
+    sms.setCodeLifetime(0ms);  // expired as soon as sent
     auto page = this->page();
     accept();
     sendCode(page, kAuthor);
-    QTest::qWait(5);
     awaitTask(controller()->verifyCode(page, kCode, kAuthor));
     EXPECT_EQ(page->toasts.back(), QStringLiteral("验证码已过期，请重新发送"));
 }

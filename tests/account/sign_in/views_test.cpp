@@ -29,6 +29,7 @@
 
 #include "../render_theme.h"
 #include "sign_in_fixture.h"
+#include "screen_transitions.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -138,7 +139,7 @@ TEST_F(SignInViewsTest, TheRuleListAndTheButtonFollowTheTypedPassword) {
     QTest::keyClicks(edit, QStringLiteral("Ab 1cdef!"));
     EXPECT_EQ(met(), std::vector<bool>(6, true));
     ASSERT_TRUE(form->button()->isEnabled());
-    QTest::qWait(CrossFade::kDuration.count() + 50);
+    ASSERT_TRUE(account_testing::waitForScreens(*scope));
     render(*form, QStringLiteral("sign_in_setup_form_met"));
     QTest::mouseClick(form->button(), Qt::LeftButton);
     EXPECT_EQ(submitted, 1);
@@ -302,7 +303,7 @@ TEST_F(SignInViewsTest, ThePageShowsTheStepOfItsLocationAndTheCheckingScreenForA
         auto* checking = qobject_cast<AccountStatusCheckingScreen*>(pageWidget->content()->current());
         return checking && checking->retryButton();
     }));
-    QTest::qWait(CrossFade::kDuration.count() + 50);
+    ASSERT_TRUE(account_testing::waitForScreens(*scope));
     render(*scope, QStringLiteral("sign_in_checking_failed"));
     // "重试" asks the gate again: the progress form returns at once.
     const auto checks = callsOf("phoneBind", "isPhoneBound");
@@ -333,7 +334,7 @@ TEST_F(SignInViewsTest, AnEmptyUserRecordIsAskedForOnceThenThePendingScreenOffer
     EXPECT_TRUE(switcher->retriedAfterEmpty());
     EXPECT_FALSE(switcher->retriedAfterError());
     EXPECT_EQ(callsOf("user", "findSelf"), 2u);
-    QTest::qWait(CrossFade::kDuration.count() + 50);
+    ASSERT_TRUE(account_testing::waitForScreens(*scope));
     render(*scope, QStringLiteral("sign_in_pending_failed"));
 
     QTest::mouseClick(pending->retryButton(), Qt::LeftButton);
@@ -351,12 +352,12 @@ TEST_F(SignInViewsTest, AnEmptyUserRecordIsAskedForOnceThenThePendingScreenOffer
                 confirm = button;
         return confirm != nullptr;
     }));
-    QTest::qWait(250);
+    ASSERT_TRUE(account_testing::waitForScreens(*scope));
     render(*scope, QStringLiteral("sign_in_sign_out_dialog"));
     QTest::mouseClick(confirm, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !session().isSignedIn(); }));
     EXPECT_EQ(model.signedOutTokens().size(), 1u);
-    QTest::qWait(300);  // the dialog's closing transition
+    EXPECT_TRUE(account_testing::waitForScreens(*scope));  // the dialog's closing transition
 }
 
 TEST_F(SignInViewsTest, TheBindPageSendsACodeThenOffersVerification) {
@@ -394,14 +395,13 @@ TEST_F(SignInViewsTest, TheRulesHintOpensAndClosesItsList) {
     EXPECT_FALSE(hint->isExpanded());
     EXPECT_FALSE(hint->list()->isVisibleTo(hint));
     hint->toggle();
-    QTest::qWait(kRuleAnimation.count() + 60);
+    ASSERT_TRUE(waitUntil([&] { return hint->list()->parentWidget()->height() == hint->list()->sizeHint().height(); }));
     EXPECT_TRUE(hint->isExpanded());
     EXPECT_TRUE(hint->list()->isVisibleTo(hint));
     EXPECT_EQ(hint->list()->parentWidget()->height(), hint->list()->sizeHint().height());
     render(*hint, QStringLiteral("sign_in_rules_hint_open"));
     hint->toggle();
-    QTest::qWait(kRuleAnimation.count() + 60);
-    EXPECT_FALSE(hint->list()->parentWidget()->isVisibleTo(hint));
+    EXPECT_TRUE(waitUntil([&] { return !hint->list()->parentWidget()->isVisibleTo(hint); }));
 }
 
 TEST_F(SignInViewsTest, APasswordStepThatCannotLoadShowsTheErrorView) {

@@ -2,7 +2,7 @@
 
 #include "platform/storage/app_directories.h"
 #include "support/server/await_task.h"
-#include "support/temp_dir.h"
+#include "support/preferences_test.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,7 @@ using testing_support::awaitTask;
 
 namespace {
 
-class AppPreferencesTest : public testing_support::TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        platform::storage::AppDirectories::setRootForTesting(path());
-        app::preferences::resetAppPreferencesForTesting();
-    }
-    void TearDown() override {
-        app::preferences::resetAppPreferencesForTesting();
-        platform::storage::AppDirectories::setRootForTesting({});
-    }
-};
+using AppPreferencesTest = testing_support::PreferencesTest;
 
 TEST_F(AppPreferencesTest, TypedReadsAndWritesSurviveARestart) {
     auto* prefs = awaitTask(appPreferences());

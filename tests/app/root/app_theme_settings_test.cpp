@@ -7,7 +7,7 @@
 #include "platform/storage/app_directories.h"
 #include "platform/ui/theme_presets.h"
 #include "support/server/await_task.h"
-#include "support/temp_dir.h"
+#include "support/preferences_test.h"
 
 #include <QFile>
 
@@ -22,25 +22,10 @@ using app::root::appThemeSettingsProvider;
 using platform::ui::Brightness;
 using testing_support::awaitTask;
 
-class AppThemeSettingsTest : public testing_support::TempDirTest {
+class AppThemeSettingsTest : public testing_support::PreferencesTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        platform::storage::AppDirectories::setRootForTesting(path());
-        app::preferences::resetAppPreferencesForTesting();
-    }
-    void TearDown() override {
-        app::preferences::resetAppPreferencesForTesting();
-        platform::storage::AppDirectories::setRootForTesting({});
-    }
-
-    void store(const QString& key, const QString& value) {
-        awaitTask(awaitTask(app::preferences::appPreferences())->setString(key, value));
-    }
-    std::optional<QString> stored(const QString& key) {
-        app::preferences::resetAppPreferencesForTesting();  // read the file again
-        return awaitTask(app::preferences::appPreferences())->getString(key);
-    }
+    void store(const QString& key, const QString& value) { awaitTask(preferences().setString(key, value)); }
+    std::optional<QString> stored(const QString& key) { return storedString(key); }
 
     // The setting a fresh container ends with once its load has run.
     AppThemeSettings loadedSettings(platform::state::Container& container) {

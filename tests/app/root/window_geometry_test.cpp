@@ -2,7 +2,7 @@
 #include "app/root/window_geometry.h"
 #include "platform/storage/app_directories.h"
 #include "support/server/await_task.h"
-#include "support/temp_dir.h"
+#include "support/preferences_test.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -62,22 +62,9 @@ TEST(WindowGeometry, TheSavedTextReadsBackAndOtherTextReadsAsNone) {
         EXPECT_FALSE(SavedWindowGeometry::fromText(QString::fromUtf8(text))) << text;
 }
 
-class KeptWindowTest : public testing_support::TempDirTest {
+class KeptWindowTest : public testing_support::PreferencesTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        platform::storage::AppDirectories::setRootForTesting(path());
-        app::preferences::resetAppPreferencesForTesting();
-    }
-    void TearDown() override {
-        app::preferences::resetAppPreferencesForTesting();
-        platform::storage::AppDirectories::setRootForTesting({});
-    }
-    static std::optional<QString> stored() {
-        app::preferences::resetAppPreferencesForTesting();  // read the file again
-        return testing_support::awaitTask(app::preferences::appPreferences())
-            ->getString(QString::fromLatin1(kWindowGeometryKey));
-    }
+    static std::optional<QString> stored() { return storedString(QString::fromLatin1(kWindowGeometryKey)); }
 };
 
 // A window closed in one place opens there next time; a place on a screen

@@ -6,9 +6,12 @@
 #include "app/shared_views/video_playback_controls.h"
 #include "app/updater/package_server.h"
 #include "fake_media_player.h"
+#include "platform/media/mpv_player.h"
+#include "platform/media/mpv_video_controller.h"
 #include "platform/media/wav_file.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/label.h"
 #include "shared_views_test.h"
 
@@ -167,6 +170,19 @@ TEST_F(HelpVideoTest, RefusedStartOffersTheButtonWhichStartsAndGoes) {
     settle();
 }
 
+// The video's layers paint their own black and veil without a style sheet,
+// which would cut the controls on them off the theme's palette and style.
+TEST_F(HelpVideoTest, TheVideoLayersPaintWithoutAStyleSheet) {
+    auto* player = show(new HelpVideoPlayer(server.url("/help.wav").toString(), container), {480, 300});
+    ASSERT_TRUE(realWait([&] { return player->controls() != nullptr; }));
+    for (const QWidget* widget : player->findChildren<QWidget*>())
+        EXPECT_TRUE(widget->styleSheet().isEmpty()) << widget->metaObject()->className();
+    const QImage picture = player->grab().toImage();
+    EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 3)), QColor(Qt::black));
+    window.reset();
+    settle();
+}
+
 TEST_F(HelpVideoTest, ClosingWhilePendingTouchesNothing) {
     auto* player = show(new HelpVideoPlayer(server.url("/help.wav").toString(), container), {480, 300});
     ASSERT_TRUE(realWait([&] { return player->controls() != nullptr; }));
@@ -175,6 +191,33 @@ TEST_F(HelpVideoTest, ClosingWhilePendingTouchesNothing) {
     settle();
     advance(250ms);
     EXPECT_TRUE(reports.empty());
+}
+
+// Where neither OpenGL nor libmpv's software renderer can draw (here the
+// player's one render context is already taken), the player shows its
+// failure instead of a black box.
+TEST_F(HelpVideoTest, WithNoWayToDrawThePictureTheFailureShows) {
+    const QString url = server.url("/help.wav").toString();
+    auto keep = container.listen(app::media::playerProvider(url), [](const auto&) {});
+    ASSERT_TRUE(realWait([&] { return container.read(app::media::playerProvider(url)).hasValue(); }));
+    auto* engine = dynamic_cast<platform::media::MpvPlayer*>(container.read(app::media::playerProvider(url)).value().player);
+    ASSERT_NE(engine, nullptr);
+    auto taken = std::make_unique<platform::media::MpvVideoView>(*engine, nullptr);
+    ASSERT_TRUE(taken->canShowPicture());
+
+    auto* player = show(new HelpVideoPlayer(url, container), {480, 300});
+    ASSERT_TRUE(realWait([&] {
+        const auto* banner = player->findChild<StatusBanner*>();
+        return banner && banner->mode() == AppVideoPlaceholderMode::error;
+    }));
+    EXPECT_EQ(player->findChild<StatusBanner*>()->findChild<platform::ui::Label*>()->text(),
+              QStringLiteral("视频加载失败"));
+    EXPECT_EQ(player->controls(), nullptr);
+    EXPECT_EQ(player->findChild<platform::media::MpvVideoView*>(), nullptr);
+    taken.reset();
+    keep.close();
+    window.reset();
+    settle();
 }
 
 }  // namespace

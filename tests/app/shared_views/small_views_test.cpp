@@ -1,4 +1,8 @@
 #include "app/shared_views/small_shared_views.h"
+#include "platform/rpc/rpc_exception.h"
+#include "protocol/error_record_failure.h"
+#include "protocol/models/errors_invites.h"
+#include "support/server/captured_log.h"
 #include "app/updater/package_server.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/avatar.h"
@@ -148,32 +152,45 @@ TEST_F(SmallViewsTest, AvatarClosedWhileLoadingIsNotTouched) {
     SUCCEED();
 }
 
-namespace {
-QStringList* capturedLines = nullptr;
-void captureDebug(QtMsgType, const QMessageLogContext&, const QString& message) {
-    if (capturedLines != nullptr) capturedLines->push_back(message);
-}
-}  // namespace
-
-TEST_F(SmallViewsTest, AsyncErrorViewLogsOnEveryBuild) {
-    QStringList lines;
-    capturedLines = &lines;
-    const auto previous = qInstallMessageHandler(captureDebug);
-    const auto error = std::make_exception_ptr(platform::StateError(QStringLiteral("加载失败")));
-    auto* view = show(new AsyncErrorView(error));
-    view->setError(error);
-    view->setError(error, platform::StackTrace::capture());
-    qInstallMessageHandler(previous);
-    capturedLines = nullptr;
-    const auto errorLines = lines.filter(QStringLiteral("error:"));
-    EXPECT_EQ(errorLines.size(), 3);
-    EXPECT_TRUE(errorLines.front().startsWith(QStringLiteral("error:")));
-    EXPECT_TRUE(errorLines.front().contains(QStringLiteral("加载失败")));
-    EXPECT_EQ(lines.size(), 6);
-    auto* box = find<ui::Alert>(QStringLiteral("async-error-box"));
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->titleLabel()->text().contains(QStringLiteral("加载失败")));
-    EXPECT_EQ(window->findChildren<ui::Alert*>().size(), 1);
+// The error view shows the mapped error's Chinese message, never the
+// exception's English text, and logs one line per build: the stack follows
+// only for a failure the program does not expect.
+TEST_F(SmallViewsTest, AsyncErrorViewShowsTheUsersMessageAndLogsOneLinePerBuild) {
+    using platform::rpc::RpcException;
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        QString shown;
+        bool traced;
+    };
+    const Case cases[] = {
+        {"no answer", std::make_exception_ptr(RpcException::forCall(platform::rpc::kNoAnswerStatus, "library", "index", "timed out")),
+         QStringLiteral("网络连接出现问题，请检查网络后重试"), false},
+        {"server refusal",
+         std::make_exception_ptr(protocol::ErrorRecordFailure(protocol::models::ServerException::create(
+             {.message = QStringLiteral("题谱不存在"), .errorType = protocol::models::ErrorType::NotFoundError}))),
+         QStringLiteral("题谱不存在"), false},
+        {"status 500", std::make_exception_ptr(RpcException::forCall(500, "library", "index")),
+         QStringLiteral("请求失败，请稍后重试"), false},
+        {"program fault", std::make_exception_ptr(platform::StateError(QStringLiteral("The value is not there yet"))),
+         QStringLiteral("发生错误，请稍后重试"), true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        testing_support::CapturedLog log;
+        auto* view = show(new AsyncErrorView(row.error));
+        view->setError(row.error, platform::StackTrace::capture());
+        const auto lines = log.linesStartingWith(QStringLiteral("[AsyncErrorView] [AppError]"));
+        EXPECT_EQ(lines.size(), 2);
+        EXPECT_EQ(log.lines().size() > lines.size(), row.traced) << log.text().toStdString();
+        auto* box = find<ui::Alert>(QStringLiteral("async-error-box"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->titleLabel()->text(), row.shown);
+        EXPECT_EQ(view->errorText(), row.shown);
+        EXPECT_FALSE(box->titleLabel()->text().contains(QStringLiteral("Exception")));
+        EXPECT_EQ(window->findChildren<ui::Alert*>().size(), 1);
+        delete view;
+    }
 }
 
 TEST_F(SmallViewsTest, BackButtonRunsItsCallbackOnlyWhileShown) {

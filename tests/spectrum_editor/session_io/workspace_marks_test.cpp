@@ -4,7 +4,7 @@
 #include "spectrum_editor/session/preferences/workflow_marks.h"
 #include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
 #include "support/server/await_task.h"
-#include "support/temp_dir.h"
+#include "support/preferences_test.h"
 
 #include <QTest>
 
@@ -14,21 +14,13 @@ namespace {
 
 using testing_support::awaitTask;
 
-class WorkspaceMarksTest : public testing_support::TempDirTest {
+class WorkspaceMarksTest : public testing_support::PreferencesTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        platform::storage::AppDirectories::setRootForTesting(path());
-        app::preferences::resetAppPreferencesForTesting();
-    }
     void TearDown() override {
         container.dispose();
-        app::preferences::resetAppPreferencesForTesting();
-        platform::storage::AppDirectories::setRootForTesting({});
+        PreferencesTest::TearDown();
     }
-    static std::optional<QString> stored(const QString& key) {
-        return awaitTask(app::preferences::appPreferences())->getString(key);
-    }
+    static std::optional<QString> stored(const QString& key) { return preferences().getString(key); }
 
     platform::state::Container container;
 };

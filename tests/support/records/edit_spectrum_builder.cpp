@@ -1,4 +1,5 @@
 #include "edit_spectrum_builder.h"
+#include "record_shapes.h"
 
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
@@ -27,13 +28,7 @@ class Builder {
 public:
     explicit Builder(std::uint32_t seed) : random_(seed) {}
 
-    Uuid uuid() {
-        Uuid::Bytes bytes;
-        for (auto& b : bytes) b = static_cast<std::uint8_t>(random_());
-        bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-        bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-        return Uuid(bytes);
-    }
+    Uuid uuid() { return records::seededUuid(random_); }
 
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
@@ -125,7 +120,6 @@ public:
             ledger.push_back(SolutionProposition::create(
                 {.id = uuid(), .text = words(5), .linkedSegmentIds = std::vector<Uuid>{}, .contentDelta = delta(120, {})}));
         std::vector<Ptr<SolutionSegment>> segments;
-        std::vector<Ptr<SolutionSegmentEdge>> edges;
         std::vector<Ptr<SolutionFlowNodeRef>> refs;
         for (int i = between(3, 5); i > 0; --i) {
             const Uuid segmentId = uuid();
@@ -144,10 +138,6 @@ public:
                  .todoCount = between(0, 2),
                  .propositionIds = std::vector{clue},
                  .stepKey = QStringLiteral("stem-analysis:") + uuid().toString()}));
-            if (segments.size() > 1)
-                edges.push_back(SolutionSegmentEdge::create({.fromSegmentId = segments[segments.size() - 2]->id(),
-                                                             .toSegmentId = segmentId,
-                                                             .edgeType = SolutionSegmentEdgeType::next}));
             if (!children.empty())
                 refs.push_back(SolutionFlowNodeRef::create({.id = uuid(),
                                                             .flowId = flowId,
@@ -155,13 +145,7 @@ public:
                                                             .refParentSegmentId = segmentId,
                                                             .refedNodeId = target}));
         }
-        return SolutionFlow::create({.id = flowId,
-                                     .scopeKind = SolutionFlowScopeKind::problem,
-                                     .scopeRefId = contentId.toString(),
-                                     .segments = std::move(segments),
-                                     .edges = std::move(edges),
-                                     .refs = std::move(refs),
-                                     .propositionLedger = std::move(ledger)});
+        return records::problemFlow(flowId, contentId, std::move(segments), std::move(refs), std::move(ledger));
     }
 
 private:
@@ -230,16 +214,9 @@ Ptr<EditSpectrum> buildEditSpectrum(const EditSpectrumFixture& fixture) {
                                             .rootNodeOrder = {ids[0]},
                                             .spectrumVersion = 17,
                                             .solutionFlows = std::move(flows)});
-    return EditSpectrum::create({.id = 140,
-                                 .spectrumId = 40,
-                                 .spectrum = spectrum,
-                                 .displayOrder = 0,
-                                 .pastedNodes = std::vector<Uuid>{},
-                                 .removedNodes = std::vector<Uuid>{},
-                                 .problemContentNodeRef = std::vector<Ptr<ProblemContentNodeRef>>{},
-                                 .removedProblemContentIds = std::vector<Uuid>{},
-                                 .violationMarkers = std::move(markers),
-                                 .ownerId = owner});
+    auto draft = records::freshDraft(140, 40, spectrum, owner);
+    draft.violationMarkers = std::move(markers);
+    return EditSpectrum::create(std::move(draft));
 }
 
 }  // namespace testing_support

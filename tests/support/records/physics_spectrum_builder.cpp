@@ -1,4 +1,5 @@
 #include "physics_spectrum_builder.h"
+#include "record_shapes.h"
 
 #include "content/format/math_embed_data.h"
 #include "content/format/table_embed_data.h"
@@ -14,13 +15,9 @@ namespace testing_support {
 namespace {
 
 using namespace protocol::models;
+using namespace records;
 using platform::json::Json;
 using protocol::Uuid;
-using ContentPtr = Ptr<ProblemContent>;
-using FlowPtr = Ptr<SolutionFlow>;
-using NodePtr = Ptr<ServerNode>;
-using ProblemPtr = Ptr<Problem>;
-using CosIndexPtr = Ptr<CosIndex>;
 
 struct Topic {
     const char* section;
@@ -57,13 +54,7 @@ class Builder {
 public:
     explicit Builder(const PhysicsSpectrumInputs& inputs) : inputs_(inputs), random_(inputs.spectrumId * 7919 + 17) {}
 
-    Uuid uuid() {
-        Uuid::Bytes bytes;
-        for (auto& b : bytes) b = static_cast<std::uint8_t>(random_());
-        bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-        bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-        return Uuid(bytes);
-    }
+    Uuid uuid() { return records::seededUuid(random_); }
 
     static Json text(const QString& run, bool bold = false) {
         Json op = Json::object({{"insert", run.toStdString()}});
@@ -154,7 +145,6 @@ public:
                                          .linkedSegmentIds = std::vector<Uuid>{},
                                          .contentDelta = stepDelta(QStringLiteral("规律："))})};
         std::vector<Ptr<SolutionSegment>> segments;
-        std::vector<Ptr<SolutionSegmentEdge>> edges;
         std::vector<Ptr<SolutionFlowNodeRef>> refs;
         const std::array<const char*, 3> steps = {"审题：分析已知条件", "选规律：列出方程", "求解并检验"};
         for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -171,10 +161,6 @@ public:
                  .propositionIds = std::vector{ledger[i % ledger.size()]->id()},
                  .stepKey = i == 0 ? std::optional(QStringLiteral("stem-analysis:") + contentId.toString())
                                    : std::optional(QStringLiteral("step:%1").arg(i))}));
-            if (i > 0)
-                edges.push_back(SolutionSegmentEdge::create({.fromSegmentId = segments[i - 1]->id(),
-                                                             .toSegmentId = segmentId,
-                                                             .edgeType = SolutionSegmentEdgeType::next}));
         }
         if (referenced)
             refs.push_back(SolutionFlowNodeRef::create({.id = uuid(),
@@ -182,13 +168,7 @@ public:
                                                         .ownerNodeId = ownerNode,
                                                         .refParentSegmentId = segments[1]->id(),
                                                         .refedNodeId = *referenced}));
-        return SolutionFlow::create({.id = flowId,
-                                     .scopeKind = SolutionFlowScopeKind::problem,
-                                     .scopeRefId = contentId.toString(),
-                                     .segments = std::move(segments),
-                                     .edges = std::move(edges),
-                                     .refs = std::move(refs),
-                                     .propositionLedger = std::move(ledger)});
+        return records::problemFlow(flowId, contentId, std::move(segments), std::move(refs), std::move(ledger));
     }
 
     NodePtr node(const Uuid& id, ServerNodeKind kind, const QString& title, std::vector<Uuid> children,
@@ -267,23 +247,14 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
                                             .rootNodeOrder = roots,
                                             .spectrumVersion = inputs.spectrumVersion,
                                             .solutionFlows = flows});
-    result.editSpectrum = EditSpectrum::create(
-        {.id = inputs.editSpectrumId,
-         .spectrumId = inputs.spectrumId,
-         .spectrum = spectrum,
-         .displayOrder = 0,
-         .pastedNodes = std::vector<Uuid>{},
-         .removedNodes = std::vector<Uuid>{},
-         .problemContentNodeRef = std::vector<Ptr<ProblemContentNodeRef>>{},
-         .removedProblemContentIds = std::vector<Uuid>{},
-         .violationMarkers = std::vector<Ptr<ViolationMarker>>{},
-         .previousNodes = std::move(previousNodes),
-         .previousRootOrder = roots,
-         .previousSolutionFlows = std::move(previousFlows),
-         .syncDiff = SyncDiffSummary::create({.addedNodeIds = std::vector{lastProblem},
+    auto draft = records::freshDraft(inputs.editSpectrumId, inputs.spectrumId, spectrum, inputs.ownerId);
+    draft.previousNodes = std::move(previousNodes);
+    draft.previousRootOrder = roots;
+    draft.previousSolutionFlows = std::move(previousFlows);
+    draft.syncDiff = SyncDiffSummary::create({.addedNodeIds = std::vector{lastProblem},
                                               .removedNodeIds = std::vector<Uuid>{},
-                                              .editedNodeIds = std::vector<Uuid>{}}),
-         .ownerId = inputs.ownerId});
+                                              .editedNodeIds = std::vector<Uuid>{}});
+    result.editSpectrum = EditSpectrum::create(std::move(draft));
     return result;
 }
 

@@ -14,12 +14,6 @@ namespace {
 constexpr char kModule[] = "zoruviruv_oroz_adu_zuru.";
 constexpr int kMaxWrongGuesses = 5;
 
-QString text(const Json& args, const char* name) {
-    const auto found = args.find(name);
-    if (found == args.end() || !found->is_string()) return {};
-    return QString::fromStdString(found->get<std::string>());
-}
-
 Response smsError(const QString& exception, const char* reason) {
     const QString className = QString::fromLatin1(kModule) + exception;
     Json data = Json::object();
@@ -118,8 +112,8 @@ QString SmsModel::newToken(const QString& phone, Purpose purpose) {
     return token;
 }
 
-Response SmsModel::startCode(const Json& args, Purpose purpose) {
-    const QString phone = text(args, "phone").trimmed();
+Response SmsModel::startCode(const QString& sentPhone, Purpose purpose) {
+    const QString phone = sentPhone.trimmed();
     if (phone.isEmpty()) return purpose == Purpose::login ? loginError("invalid") : resetError("invalid");
     const QString code = codeSource_ ? codeSource_()
                                      : QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10,
@@ -131,12 +125,14 @@ Response SmsModel::startCode(const Json& args, Purpose purpose) {
     return Response::json(requestId.toStdString());
 }
 
-std::optional<Response> SmsModel::refuseCode(const QString& requestId, const QString& code, Purpose purpose,
-                                             const QString& exceptionName) {
-    const auto found = codes_.find(requestId);
+std::optional<Response> SmsModel::refuseCode(const protocol::Uuid& requestId, const QString& sentCode,
+                                             Purpose purpose, const QString& exceptionName, QString& phone) {
+    const QString code = sentCode.trimmed();
+    const auto found = codes_.find(requestId.toString());
     if (found == codes_.end() || found->second.used || found->second.purpose != purpose)
         return smsError(exceptionName, "invalid");
     auto& entry = found->second;
+    phone = entry.phone;
     if (std::chrono::steady_clock::now() >= entry.expiresAt) {
         entry.used = true;
         return smsError(exceptionName, "expired");
@@ -152,12 +148,9 @@ std::optional<Response> SmsModel::refuseCode(const QString& requestId, const QSt
     return std::nullopt;
 }
 
-Response SmsModel::verifyLogin(const Json& args) {
-    const QString requestId = text(args, "loginRequestId");
-    const auto found = codes_.find(requestId);
-    const QString phone = found == codes_.end() ? QString() : found->second.phone;
-    if (auto refusal = refuseCode(requestId, text(args, "verificationCode").trimmed(), Purpose::login,
-                                  QStringLiteral("SmsLoginException")))
+Response SmsModel::verifyLogin(const protocol::Uuid& requestId, const QString& code) {
+    QString phone;
+    if (auto refusal = refuseCode(requestId, code, Purpose::login, QStringLiteral("SmsLoginException"), phone))
         return *refusal;
     const Account* account = accountOf(phone);
     Json result = Json::object();
@@ -167,22 +160,21 @@ Response SmsModel::verifyLogin(const Json& args) {
     return Response::json(result);
 }
 
-Response SmsModel::finishLogin(const Json& args) {
-    const QString phone = text(args, "phone").trimmed();
-    const auto found = tokens_.find(text(args, "loginToken"));
+Response SmsModel::finishLogin(const QString& loginToken, const QString& sentPhone,
+                               const std::optional<QString>& password) {
+    const QString phone = sentPhone.trimmed();
+    const auto found = tokens_.find(loginToken);
     // Good once, and only for the phone the code was verified for.
     if (found == tokens_.end() || found->second.used || found->second.purpose != Purpose::login ||
         found->second.phone != phone)
         return loginError("invalid");
-    const auto password = args.find("password");
-    const bool hasPassword = password != args.end() && password->is_string();
     Account* account = byPhone_.contains(phone) ? &byPhone_[phone] : nullptr;
-    if (!hasPassword) {
+    if (!password) {
         if (!account || !account->password) return loginError("passwordRequired");
         found->second.used = true;
         return Response::json(grantOf(*account));
     }
-    const QString chosen = QString::fromStdString(password->get<std::string>());
+    const QString& chosen = *password;
     if (!meetsPasswordRules(chosen)) return loginError("policyViolation");
     found->second.used = true;
     if (!account) {
@@ -202,18 +194,16 @@ Response SmsModel::finishLogin(const Json& args) {
     return Response::json(grantOf(*account));
 }
 
-Response SmsModel::loginWithPassword(const Json& args) {
-    const Account* account = accountOf(text(args, "phone").trimmed());
-    if (!account || !account->password || *account->password != text(args, "password")) return loginError("invalid");
+Response SmsModel::loginWithPassword(const QString& phone, const QString& password) {
+    const Account* account = accountOf(phone.trimmed());
+    if (!account || !account->password || *account->password != password) return loginError("invalid");
     return Response::json(grantOf(*account));
 }
 
-Response SmsModel::verifyReset(const Json& args) {
-    const QString requestId = text(args, "resetRequestId");
-    const auto found = codes_.find(requestId);
-    const QString phone = found == codes_.end() ? QString() : found->second.phone;
-    if (auto refusal = refuseCode(requestId, text(args, "verificationCode").trimmed(), Purpose::reset,
-                                  QStringLiteral("SmsPasswordResetException")))
+Response SmsModel::verifyReset(const protocol::Uuid& requestId, const QString& code) {
+    QString phone;
+    if (auto refusal =
+            refuseCode(requestId, code, Purpose::reset, QStringLiteral("SmsPasswordResetException"), phone))
         return *refusal;
     const Account* account = accountOf(phone);
     Json result = Json::object();
@@ -231,13 +221,12 @@ Response SmsModel::verifyReset(const Json& args) {
     return Response::json(result);
 }
 
-Response SmsModel::finishReset(const Json& args) {
-    const QString phone = text(args, "phone").trimmed();
-    const auto found = tokens_.find(text(args, "resetToken"));
+Response SmsModel::finishReset(const QString& resetToken, const QString& sentPhone, const QString& chosen) {
+    const QString phone = sentPhone.trimmed();
+    const auto found = tokens_.find(resetToken);
     if (found == tokens_.end() || found->second.used || found->second.purpose != Purpose::reset ||
         found->second.phone != phone || !byPhone_.contains(phone))
         return resetError("invalid");
-    const QString chosen = text(args, "password");
     if (!meetsPasswordRules(chosen)) return resetError("policyViolation");
     auto& account = byPhone_[phone];
     // The token stays good, so another password can be tried.
@@ -251,21 +240,18 @@ const AccountModel::AuthUser* SmsModel::callerOf(const RecordedRequest& request)
     return accounts_.callerOf(request.authorization());
 }
 
-Response SmsModel::startBind(const RecordedRequest& request) {
+Response SmsModel::startBind(const RecordedRequest& request, const QString& phone) {
     if (!callerOf(request)) return AccountModel::notSignedIn();
-    const QString phone = text(request.args, "phone").trimmed();
-    if (phone.isEmpty()) return bindError("invalid");
-    return startCode(request.args, Purpose::bind);
+    if (phone.trimmed().isEmpty()) return bindError("invalid");
+    return startCode(phone, Purpose::bind);
 }
 
-Response SmsModel::verifyBind(const RecordedRequest& request) {
+Response SmsModel::verifyBind(const RecordedRequest& request, const protocol::Uuid& requestId,
+                             const QString& code) {
     const auto* caller = callerOf(request);
     if (!caller) return AccountModel::notSignedIn();
-    const QString requestId = text(request.args, "bindRequestId");
-    const auto found = codes_.find(requestId);
-    const QString phone = found == codes_.end() ? QString() : found->second.phone;
-    if (auto refusal = refuseCode(requestId, text(request.args, "verificationCode").trimmed(), Purpose::bind,
-                                  QStringLiteral("SmsPhoneBindException")))
+    QString phone;
+    if (auto refusal = refuseCode(requestId, code, Purpose::bind, QStringLiteral("SmsPhoneBindException"), phone))
         return *refusal;
     const Account* owner = accountOf(phone);
     if (owner && owner->authUserId == caller->authUserId) return bindError("phoneAlreadyBound");
@@ -282,25 +268,26 @@ Response SmsModel::verifyBind(const RecordedRequest& request) {
     return Response::json(result);
 }
 
-Response SmsModel::finishBind(const RecordedRequest& request) {
+Response SmsModel::finishBind(const RecordedRequest& request, const QString& bindToken, const QString& sentPhone,
+                             protocol::models::SmsBindFinishDecision decision,
+                             const std::optional<protocol::Uuid>& expectedOwner) {
     const auto* caller = callerOf(request);
     if (!caller) return AccountModel::notSignedIn();
-    const auto& args = request.args;
-    const QString phone = text(args, "phone").trimmed();
-    const auto found = tokens_.find(text(args, "bindToken"));
+    const QString phone = sentPhone.trimmed();
+    const auto found = tokens_.find(bindToken);
     if (found == tokens_.end() || found->second.used || found->second.purpose != Purpose::bind ||
         found->second.phone != phone)
         return bindError("invalid");
     const Account* owner = accountOf(phone);
-    const QString expected = text(args, "expectedConflictOwnerAuthUserId");
     if (owner) {
-        if (text(args, "decision") != QStringLiteral("bindAndLogin")) return bindError("unknown");
+        if (decision != protocol::models::SmsBindFinishDecision::bindAndLogin) return bindError("unknown");
         if (!owner->bindAndLoginEnabled) return bindError("bindAndLoginDisabled");
-        if (expected != owner->authUserId) return bindError("conflictStateChanged");
+        if (!expectedOwner || expectedOwner->toString().compare(owner->authUserId, Qt::CaseInsensitive) != 0)
+            return bindError("conflictStateChanged");
         found->second.used = true;
         return Response::json(grantOf(*owner));
     }
-    if (!expected.isEmpty()) return bindError("conflictStateChanged");
+    if (expectedOwner) return bindError("conflictStateChanged");
     found->second.used = true;
     // The number joins the caller's account: every token of it sees it.
     const QString authUserId = caller->authUserId;
@@ -314,39 +301,45 @@ Response SmsModel::finishBind(const RecordedRequest& request) {
     return Response::json(grantOf(account));
 }
 
-// The arguments arrive decoded, so a call the schemas do not describe never
-// reaches the model; the steps below read them from the request's own
-// arguments, as the rules compare the texts the client sent.
+// The dispatch table hands each step the call's arguments decoded and
+// checked against the endpoint schema; a call it cannot decode never
+// reaches the model.
 void SmsModel::install(TestServer& server) {
+    using protocol::Uuid;
     auto& endpoints = server.endpoints();
-    endpoints.phoneBind.startBindPhone = [this](const RecordedRequest& request, const QString&) {
-        return startBind(request);
+    endpoints.phoneBind.startBindPhone = [this](const RecordedRequest& request, const QString& phone) {
+        return startBind(request, phone);
     };
-    endpoints.phoneBind.verifyBindCodeV2 = [this](const RecordedRequest& request, protocol::Uuid, const QString&) {
-        return verifyBind(request);
+    endpoints.phoneBind.verifyBindCodeV2 = [this](const RecordedRequest& request, Uuid requestId, const QString& code) {
+        return verifyBind(request, requestId, code);
     };
-    endpoints.phoneBind.finishBindPhoneV2 = [this](const RecordedRequest& request, auto&&...) {
-        return finishBind(request);
+    endpoints.phoneBind.finishBindPhoneV2 = [this](const RecordedRequest& request, const QString& token,
+                                                   const QString& phone,
+                                                   protocol::models::SmsBindFinishDecision decision,
+                                                   std::optional<Uuid> expectedOwner) {
+        return finishBind(request, token, phone, decision, expectedOwner);
     };
-    endpoints.smsIdp.startLogin = [this](const RecordedRequest& request, const QString&) {
-        return startCode(request.args, Purpose::login);
+    endpoints.smsIdp.startLogin = [this](const RecordedRequest&, const QString& phone) {
+        return startCode(phone, Purpose::login);
     };
-    endpoints.smsIdp.verifyLoginCode = [this](const RecordedRequest& request, protocol::Uuid, const QString&) {
-        return verifyLogin(request.args);
+    endpoints.smsIdp.verifyLoginCode = [this](const RecordedRequest&, Uuid requestId, const QString& code) {
+        return verifyLogin(requestId, code);
     };
-    endpoints.smsIdp.finishLogin = [this](const RecordedRequest& request, auto&&...) {
-        return finishLogin(request.args);
+    endpoints.smsIdp.finishLogin = [this](const RecordedRequest&, const QString& token, const QString& phone,
+                                          const std::optional<QString>& password) {
+        return finishLogin(token, phone, password);
     };
-    endpoints.smsIdp.loginWithPassword = [this](const RecordedRequest& request, const QString&, const QString&) {
-        return loginWithPassword(request.args);
+    endpoints.smsIdp.loginWithPassword = [this](const RecordedRequest&, const QString& phone,
+                                                const QString& password) { return loginWithPassword(phone, password); };
+    endpoints.smsIdp.startPasswordReset = [this](const RecordedRequest&, const QString& phone) {
+        return startCode(phone, Purpose::reset);
     };
-    endpoints.smsIdp.startPasswordReset = [this](const RecordedRequest& request, const QString&) {
-        return startCode(request.args, Purpose::reset);
+    endpoints.smsIdp.verifyPasswordResetCode = [this](const RecordedRequest&, Uuid requestId, const QString& code) {
+        return verifyReset(requestId, code);
     };
-    endpoints.smsIdp.verifyPasswordResetCode = [this](const RecordedRequest& request, protocol::Uuid,
-                                                      const QString&) { return verifyReset(request.args); };
-    endpoints.smsIdp.finishPasswordReset = [this](const RecordedRequest& request, auto&&...) {
-        return finishReset(request.args);
+    endpoints.smsIdp.finishPasswordReset = [this](const RecordedRequest&, const QString& token, const QString& phone,
+                                                  const QString& password) {
+        return finishReset(token, phone, password);
     };
     endpoints.smsAuthUi.getSamePasswordBanner = [this](const RecordedRequest&) {
         if (!banner_) return Response::error(500, QStringLiteral("ServerException"), {{"message", "no banner"}});

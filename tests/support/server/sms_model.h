@@ -1,6 +1,8 @@
 #pragma once
 
 #include "support/server/account_model.h"
+#include "protocol/models/sms_core_module.h"
+#include "protocol/uuid.h"
 #include "support/server/scripted_response.h"
 
 #include <QString>
@@ -90,22 +92,24 @@ private:
         bool used = false;
     };
 
-    Response startCode(const Json& args, Purpose purpose);
-    Response verifyLogin(const Json& args);
-    Response finishLogin(const Json& args);
-    Response loginWithPassword(const Json& args);
-    Response verifyReset(const Json& args);
-    Response finishReset(const Json& args);
-    Response startBind(const RecordedRequest& request);
-    Response verifyBind(const RecordedRequest& request);
-    Response finishBind(const RecordedRequest& request);
+    Response startCode(const QString& phone, Purpose purpose);
+    Response verifyLogin(const protocol::Uuid& requestId, const QString& code);
+    Response finishLogin(const QString& loginToken, const QString& phone, const std::optional<QString>& password);
+    Response loginWithPassword(const QString& phone, const QString& password);
+    Response verifyReset(const protocol::Uuid& requestId, const QString& code);
+    Response finishReset(const QString& resetToken, const QString& phone, const QString& password);
+    Response startBind(const RecordedRequest& request, const QString& phone);
+    Response verifyBind(const RecordedRequest& request, const protocol::Uuid& requestId, const QString& code);
+    Response finishBind(const RecordedRequest& request, const QString& bindToken, const QString& phone,
+                        protocol::models::SmsBindFinishDecision decision,
+                        const std::optional<protocol::Uuid>& expectedOwner);
     [[nodiscard]] const AccountModel::AuthUser* callerOf(const RecordedRequest& request) const;
     [[nodiscard]] Json grantOf(const Account& account);
     // None when the request is known, unused, unexpired and its code is
     // `code` (which uses it up); else the refusal. Five wrong guesses end the
-    // request.
-    std::optional<Response> refuseCode(const QString& requestId, const QString& code, Purpose purpose,
-                                       const QString& exceptionName);
+    // request. `phone` becomes the number the request was sent to.
+    std::optional<Response> refuseCode(const protocol::Uuid& requestId, const QString& code, Purpose purpose,
+                                       const QString& exceptionName, QString& phone);
     QString newToken(const QString& phone, Purpose purpose);
 
     AccountModel& accounts_;

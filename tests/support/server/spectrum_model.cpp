@@ -13,6 +13,7 @@
 #include "support/server/recorded_request.h"
 #include "support/server/record_responses.h"
 #include "support/server/spectrum_library_calls.h"
+#include "support/records/record_shapes.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -27,13 +28,9 @@ namespace testing_support {
 namespace {
 
 using namespace protocol::models;
+using namespace records;
 using platform::json::Json;
 using protocol::Uuid;
-using ContentPtr = Ptr<ProblemContent>;
-using FlowPtr = Ptr<SolutionFlow>;
-using NodePtr = Ptr<ServerNode>;
-using ProblemPtr = Ptr<Problem>;
-using CosIndexPtr = Ptr<CosIndex>;
 
 Response serverError(const QString& message, ErrorType type) {
     return errorReply(400, *ServerException::create({.message = message, .errorType = type}));

@@ -22,38 +22,38 @@ MindMapIndexSource::MindMapIndexSource(std::shared_ptr<const editor::MindMapInde
     std::vector<layout::TreeGraph::Node> numbered;
     numbered.reserve(nodes.size());
     records_.reserve(nodes.size());
-    // Children are numbered by their record: a pointer's hash costs far less
-    // than an id text's.
-    numberOfRecord_.reserve(qsizetype(nodes.size()));
-    const auto idTextOf = [previous](const editor::NodePtr& record) {
+    // Numbered by id in one flat table: one probe per node and per edge,
+    // where a hash map of records cost several.
+    numberOfId_ = editor::IdSlotTable(nodes.size());
+    const auto idTextOf = [previous](const editor::NodePtr& record, std::size_t position) {
         if (previous) {
-            // The earlier source holds its records, so an equal address is
-            // the same record.
-            const auto it = previous->numberOfRecord_.constFind(record.get());
-            if (it != previous->numberOfRecord_.cend()) return previous->graph_->node(*it).id;
+            // After an edit most records keep their place; any node of the
+            // same id has the same text.
+            if (position < previous->records_.size() && previous->records_[position] == record)
+                return previous->graph_->node(int(position)).id;
+            if (const auto number = previous->numberOfId_.find(record->id()))
+                return previous->graph_->node(int(*number)).id;
         }
         return record->id().toString();
     };
+    for (const auto& record : nodes) {
+        if (!record) continue;
+        const auto next = std::uint32_t(numbered.size());
+        const auto number = numberOfId_.insert(record->id(), next);
+        if (number == next) {
+            numbered.push_back({idTextOf(record, next), layoutKindOf(record->kind()), 0, 0});
+            records_.push_back(record);
+        } else {
+            // With duplicate ids the index keeps the last node; so does this.
+            numbered[number].kind = layoutKindOf(record->kind());
+            records_[number] = record;
+        }
+    }
     const auto numberOf = [&](const editor::NodePtr& record) {
         if (!record) return -1;
-        const auto it = numberOfRecord_.constFind(record.get());
-        if (it != numberOfRecord_.cend()) return *it;
-        // With duplicate ids the index keeps the last node; so does this.
-        // The index answers one record per id, so numbering by the kept
-        // record numbers each id once.
-        const auto& kept = index_->node(record->id());
-        if (!kept) return -1;
-        if (kept != record) {
-            const auto known = numberOfRecord_.constFind(kept.get());
-            if (known != numberOfRecord_.cend()) return *known;
-        }
-        const int number = int(numbered.size());
-        numbered.push_back({idTextOf(kept), layoutKindOf(kept->kind()), 0, 0});
-        records_.push_back(kept);
-        numberOfRecord_.insert(kept.get(), number);
-        return number;
+        const auto number = numberOfId_.find(record->id());
+        return number ? int(*number) : -1;
     };
-    for (const auto& record : nodes) (void)numberOf(record);
 
     std::vector<int> children;
     children.reserve(nodes.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spectrum_editor/session/index/id_slot_table.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/views/mindmap/layout/tree_graph.h"
 
@@ -46,7 +47,7 @@ private:
     // Every node of the index, numbered in the index's order.
     std::shared_ptr<const layout::TreeGraph> graph_;
     std::vector<editor::NodePtr> records_;  // by number
-    QHash<const protocol::models::ServerNode*, int> numberOfRecord_;
+    editor::IdSlotTable numberOfId_;
     // Numbers by id text, built on the first look-up by text: a rebuild
     // walks numbers and rarely asks.
     const QHash<QString, int>& numbers() const;

@@ -8,13 +8,13 @@
 
 #include <QFile>
 
-namespace account_testing {
+#include <optional>
 
-using testing_support::awaitTask;
+namespace testing_support {
 
 // Every test gets the shared preference store over a file of its own, in a
 // temporary directory, and can look at the file's bytes.
-class PreferencesTest : public testing_support::TempDirTest {
+class PreferencesTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
@@ -26,8 +26,13 @@ protected:
         platform::storage::AppDirectories::setRootForTesting({});
     }
 
-    [[nodiscard]] app::preferences::AppPreferences& preferences() {
+    [[nodiscard]] static app::preferences::AppPreferences& preferences() {
         return *awaitTask(app::preferences::appPreferences());
+    }
+    // The text stored under `key` as a new run reads it from the file.
+    [[nodiscard]] static std::optional<QString> storedString(const QString& key) {
+        app::preferences::resetAppPreferencesForTesting();
+        return preferences().getString(key);
     }
     [[nodiscard]] static QString preferenceFilePath() {
         return platform::storage::AppDirectories::applicationSupport() + u'/' +
@@ -51,4 +56,4 @@ protected:
     }
 };
 
-}  // namespace account_testing
+}  // namespace testing_support
