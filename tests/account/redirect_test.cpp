@@ -79,7 +79,7 @@ TEST_F(AccountRedirectTest, TheReturnPathTravelsThroughBindingAndUserType) {
     ASSERT_TRUE(waitUntil([&] {
         return !container->read(authGateProvider).checking && !container->read(userStateProvider).isLoading();
     }));
-    QTest::qWait(50);
+    answerCallsDueWithin(std::chrono::milliseconds(0));
 
     // Signed out: back to sign-in, carrying the location again.
     signOut();

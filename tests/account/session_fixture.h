@@ -15,6 +15,7 @@
 #include "support/server/test_server.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -56,6 +57,7 @@ protected:
     void TearDown() override {
         container.reset();
         client.reset();
+        delayedAnswers.reset();
         useClock.reset();
         PreferencesTest::TearDown();
     }
@@ -72,6 +74,17 @@ protected:
         QTest::qWait(kClientReadsAnswer);
     }
     static constexpr int kClientReadsAnswer = 20;
+    // Puts the run on the virtual clock and moves it on by `step` whenever
+    // the event loop turns while a call waits for its delayed answer: the
+    // answers keep the order of their delays, without the wall-clock wait.
+    void answerDelayedCallsAsTheLoopTurns(std::chrono::milliseconds step) {
+        useVirtualClock();
+        delayedAnswers = std::make_unique<QTimer>();
+        QObject::connect(delayedAnswers.get(), &QTimer::timeout, [this, step] {
+            if (server.answersSent() < server.requests().size()) clock.advance(step);
+        });
+        delayedAnswers->start(0);
+    }
     // Runs the event loop until `done` holds, moving the virtual clock on by
     // `step` whenever a call waits for its delayed answer: for checks that
     // each wait for the one before.
@@ -103,6 +116,7 @@ protected:
 
     platform::async::VirtualClock clock;
     std::optional<platform::async::ClockOverride> useClock;
+    std::unique_ptr<QTimer> delayedAnswers;
     testing_support::TestServer server;
     testing_support::AccountModel model;
     platform::storage::MemorySecureStore* secure = nullptr;

@@ -113,7 +113,7 @@ TEST_F(AccountSessionTest, UserStateFollowsSignInRefreshSwitchAndSignOut) {
     EXPECT_EQ(listener->sessionsBegun, 2);
     // Let the dropped request's answer come in before the client goes.
     ASSERT_TRUE(waitUntil([&] { return callsOf("user", "findSelf") == 4u; }));
-    QTest::qWait(100);
+    answerCallsDueWithin(0ms);
 }
 
 // After a switch, the previous user's slow answer must not replace the new
@@ -246,7 +246,7 @@ TEST_F(AccountAuthGateTest, ATokenRefreshWithTheSameAnswerPublishesNothing) {
     const int revision = gate().revision;
     signIn(kUserA, QStringLiteral("tok-a2"));
     ASSERT_TRUE(waitUntil([&] { return callsOf("phoneBind", "isPhoneBound") == 2u; }));
-    QTest::qWait(100);
+    answerCallsDueWithin(0ms);  // the second answer is in and taken
     EXPECT_EQ(gate().revision, revision);
     EXPECT_EQ(gate().phoneBound, true);
 }
@@ -269,6 +269,9 @@ TEST_F(AccountAuthGateTest, StopsAtTheTimeLimitOnTheInjectedClock) {
 TEST_F(AccountAuthGateTest, ASwitchDuringACheckPublishesOnlyTheNewUsersAnswer) {
     useVirtualClock();
     model.userOfToken(QStringLiteral("tok-a"))->phoneCheckDelay = 500ms;
+    // B's answer waits on the clock too, so that nothing but A's comes in
+    // while the clock is moved on for A.
+    model.userOfToken(QStringLiteral("tok-b"))->phoneCheckDelay = 500ms;
     std::vector<AuthGateState> seen;
     auto subscription = container->listen(authGateProvider, [&](const AuthGateState& next) { seen.push_back(next); });
     signIn(kUserA, QStringLiteral("tok-a"));
@@ -280,7 +283,8 @@ TEST_F(AccountAuthGateTest, ASwitchDuringACheckPublishesOnlyTheNewUsersAnswer) {
     // first and changes nothing.
     answerCallsDueWithin(500ms);
     EXPECT_TRUE(gate().checking);
-    ASSERT_TRUE(waitUntil([&] { return callsOf("phoneBind", "isPhoneBound") == 2u && !gate().checking; }));
+    ASSERT_TRUE(waitAnsweringDelayedCalls(
+        [&] { return callsOf("phoneBind", "isPhoneBound") == 2u && !gate().checking; }, 500ms));
     EXPECT_EQ(gate().phoneBound, false);
     for (const auto& state : seen) EXPECT_NE(state.phoneBound, std::optional<bool>(true));
     EXPECT_EQ(server.requestsTo("phoneBind", "isPhoneBound")[1].authorization(), "Bearer tok-b");

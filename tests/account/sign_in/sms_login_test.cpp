@@ -30,8 +30,9 @@ protected:
         user->userId = QStringLiteral("11111111-1111-4111-8111-111111111111");
         user->authorId = QStringLiteral("22222222-2222-4222-8222-222222222222");
         // The record arrives before the binding answer, so the step after
-        // sign-in knows both.
+        // sign-in knows both; the delay runs on the virtual clock.
         user->phoneCheckDelay = 150ms;
+        answerDelayedCallsAsTheLoopTurns(10ms);
         watch(phoneLoginControllerProvider);
         watch(userStateProvider);
         watch(authGateProvider);
