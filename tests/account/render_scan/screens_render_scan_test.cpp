@@ -34,6 +34,7 @@
 #include "support/theme_scan.h"
 
 #include "../sign_in/sign_in_fixture.h"
+#include "../sign_in/screen_transitions.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -80,7 +81,7 @@ protected:
     void TearDown() override {
         for (auto* route : host->modalRoutes()) route->close();
         waitUntil([&] { return host->modalCount() == 0; });
-        QTest::qWait(50);
+        account_testing::finishTurns();  // the openers end after their routes
         keepUserState.reset();
         scope.reset();
         app::router::clearScreenRegistry();
@@ -124,7 +125,7 @@ protected:
         if (screen.open) {
             screen.open(page, *container);
             ASSERT_TRUE(waitUntil([&] { return host->modalCount() > 0; })) << screen.name;
-            QTest::qWait(400);  // the opening transition
+            ASSERT_TRUE(account_testing::waitForScreens(*scope)) << screen.name;  // the opening transition
         }
         settle();
         const QImage drawn = scope->grab().toImage();
@@ -217,7 +218,7 @@ TEST_P(ScreensRenderScan, NoScreenShowsTheOtherThemesBackground) {
         for (auto* route : host->modalRoutes()) route->close();
         waitUntil([&] { return host->modalCount() == 0; });
         host->setChild(nullptr);
-        QTest::qWait(30);
+        account_testing::finishTurns();
     }
 }
 

@@ -126,10 +126,13 @@ TEST_F(CrashReporterTest, AWriterKilledMidwayLeavesOnlyWholeFiles) {
     const QString trace(7000, u'x');
     EXPECT_EXIT(
         {
+            // The clock starts after the first record, so that even a loaded
+            // machine leaves one whole file before the stop.
+            (void)testing_support::awaitTask(CrashReporter::writeCrashFile(QStringLiteral("error 0"), trace));
             itimerval timer{};
             timer.it_value.tv_usec = 40000;
             setitimer(ITIMER_REAL, &timer, nullptr);
-            for (int i = 0;; ++i)
+            for (int i = 1;; ++i)
                 (void)testing_support::awaitTask(CrashReporter::writeCrashFile(QStringLiteral("error %1").arg(i), trace));
         },
         testing::KilledBySignal(SIGALRM), "");
