@@ -31,10 +31,11 @@ QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat&
     const double width = lineWidth();
     const QSizeF size = view.size(width);
     if (view.takesWholeLine()) return {width, size.height()};
-    // Inline views sit on the text's baseline: the document puts the
-    // object's bottom the format font's descent below it, so the height
-    // asked for is the view's ascent plus that descent.
-    return {size.width(), view.baseline(width) + metrics.descent()};
+    // Inline views sit on the text's baseline. The document puts an
+    // object's bottom on the baseline (it gives objects no descent), so the
+    // object is as tall as the view's ascent and the view is painted
+    // reaching below it by its depth, into the line's own descent.
+    return {size.width(), view.baseline(width)};
 }
 
 void EmbedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,

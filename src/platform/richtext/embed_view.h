@@ -49,10 +49,11 @@ public:
     virtual void setHovered(bool) {}
     virtual void setPressed(bool) {}
     // A view with a tap action takes the tap; the caret stays where it was.
+    // `offset` is where the embed is in the document now.
     [[nodiscard]] virtual bool hasTap() const { return false; }
-    virtual void tap() {}
+    virtual void tap(qint64 /*offset*/) {}
     [[nodiscard]] virtual bool hasSecondaryTap() const { return false; }
-    virtual void secondaryTap(QPoint /*globalPosition*/) {}
+    virtual void secondaryTap(qint64 /*offset*/, QPoint /*globalPosition*/) {}
     [[nodiscard]] virtual QString tooltip() const { return {}; }
 
     // A widget shown in place of painting; the editor parents, sizes and

@@ -475,7 +475,7 @@ void RichTextEditor::mouseReleaseEvent(QMouseEvent* event) {
             it->second->view->setPressed(false);
             viewport()->update();
             const auto offset = embedOffsetAt(event->position().toPoint());
-            if (offset && entryAt(*offset) == it->second.get()) it->second->view->tap();
+            if (offset && entryAt(*offset) == it->second.get()) it->second->view->tap(*offset);
         }
         event->accept();
         return;
@@ -487,7 +487,7 @@ void RichTextEditor::contextMenuEvent(QContextMenuEvent* event) {
     if (const auto offset = embedOffsetAt(viewport()->mapFromGlobal(event->globalPos()))) {
         EmbedEntry* entry = entryAt(*offset);
         if (entry && entry->view->hasSecondaryTap()) {
-            entry->view->secondaryTap(event->globalPos());
+            entry->view->secondaryTap(*offset, event->globalPos());
             return;
         }
     }

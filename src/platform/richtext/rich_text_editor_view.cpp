@@ -213,19 +213,6 @@ QTextCharFormat RichTextEditor::embedFormat(const Op& op) {
     format.setProperty(text_format::kEmbedId, id);
     if (op.hasAttributes()) format.setProperty(text_format::kAttributes, text_format::attributesText(op.attributes()));
     if (!entry->view->takesWholeLine()) {
-        format.setVerticalAlignment(QTextCharFormat::AlignBaseline);
-        // The object reaches the format font's descent below the baseline:
-        // pick a size whose descent holds the view's depth.
-        const double width = objects_->lineWidth();
-        const double depth = entry->view->size(width).height() - entry->view->baseline(width);
-        QFont objectFont = font();
-        int pixels = std::max(1, objectFont.pixelSize() > 0 ? objectFont.pixelSize() : 12);
-        objectFont.setPixelSize(pixels);
-        while (QFontMetricsF(objectFont).descent() < depth && pixels < 512) {
-            pixels += std::max(1, pixels / 4);
-            objectFont.setPixelSize(pixels);
-        }
-        format.setFont(objectFont, QTextCharFormat::FontPropertiesSpecifiedOnly);
         if (const QString tip = entry->view->tooltip(); !tip.isEmpty()) format.setToolTip(tip);
     }
     embeds_[id] = std::move(entry);

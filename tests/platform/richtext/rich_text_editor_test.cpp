@@ -47,7 +47,7 @@ public:
         painter.drawText(rect, Qt::AlignCenter, label_);
     }
     [[nodiscard]] bool hasTap() const override { return taps_ != nullptr; }
-    void tap() override { ++*taps_; }
+    void tap(qint64) override { ++*taps_; }
 
 private:
     QString label_;
@@ -315,6 +315,7 @@ TEST_F(RichTextEditorTest, ATapOnAViewCallsItAndLeavesTheCaret) {
     editor->show();
     const QRectF rect = editor->embedRect(2);
     ASSERT_FALSE(rect.isEmpty());
+
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, rect.center().toPoint());
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(editor->controller()->selection(), Selection::collapsed(0));
