@@ -1,0 +1,194 @@
+#include "content/embeds/author_todo.h"
+#include "content/embeds/author_todo_embed_builder.h"
+#include "content/embeds/nodes_embed_builder.h"
+#include "content/embeds/todo_edit_dialog.h"
+#include "content/embeds/todo_type_calls.h"
+#include "content/embeds/todo_type_options_provider.h"
+#include "content/format/node_reference_embed.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/ui/select.h"
+#include "platform/ui/switch.h"
+#include "platform/ui/text_field.h"
+#include "support/render_output.h"
+#include "support/server/todo_type_model.h"
+
+#include "account/pages/pages_fixture.h"
+
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using account_testing::awaitTask;
+using content::embeds::TodoEditDialog;
+using content::embeds::TodoTypeOption;
+using platform::json::Json;
+using platform::richtext::Delta;
+using platform::richtext::RichTextController;
+using platform::richtext::Selection;
+
+const QString kAuthor = QStringLiteral("aaaaaaaa-0000-4000-8000-000000000001");
+const QString kOtherAuthor = QStringLiteral("bbbbbbbb-0000-4000-8000-000000000002");
+
+class TodoDialogsTest : public account_pages_testing::PagesTest {
+protected:
+    void SetUp() override {
+        PagesTest::SetUp();
+        todoTypes.install(server);
+        todoTypes.add(kAuthor, QStringLiteral("排版优化"), QStringLiteral("note"), QStringLiteral("#F59E0B"));
+        todoTypes.add(kOtherAuthor, QStringLiteral("别人的"), QStringLiteral("bug"), QStringLiteral("#000000"));
+        auto& user = signInUser(QStringLiteral("tok-a"), account_testing::kUserA);
+        user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
+        user.authorId = kAuthor;
+        container->invalidate(account::userStateProvider);
+        waitUntil([&] { return content::embeds::signedInAuthorIdIn(*container).has_value(); });
+        keepOptions = container->listen(content::embeds::todoTypeOptionsProvider, [](const auto&) {});
+    }
+    void TearDown() override {
+        keepOptions = {};
+        settleUserState();
+        PagesTest::TearDown();
+    }
+
+    std::vector<TodoTypeOption> loadedOptions() {
+        waitUntil([&] { return container->read(content::embeds::todoTypeOptionsProvider).hasValue(); });
+        return container->read(content::embeds::todoTypeOptionsProvider).value();
+    }
+
+    testing_support::TodoTypeModel todoTypes{model};
+    platform::state::Subscription keepOptions;
+};
+
+TEST_F(TodoDialogsTest, TheTypesOfTheAuthorFollowTheDefaultAndCreateAndDeleteReachTheServer) {
+    auto options = loadedOptions();
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0], content::embeds::defaultTodoType());
+    EXPECT_EQ(options[1].name, QStringLiteral("排版优化"));
+    const auto created = awaitTask(content::embeds::createTodoType(*client, "  核对图片 ", "warning", "#F43F5E"));
+    EXPECT_EQ(created.name, QStringLiteral("核对图片"));
+    EXPECT_THROW(awaitTask(content::embeds::createTodoType(*client, "   ", "note", "#4F46E5")), std::exception);
+    EXPECT_FALSE(awaitTask(content::embeds::deleteTodoType(*client, 2)));  // another author's
+    EXPECT_TRUE(awaitTask(content::embeds::deleteTodoType(*client, options[1].id)));
+    container->invalidate(content::embeds::todoTypeOptionsProvider);
+    waitUntil([&] { return !container->read(content::embeds::todoTypeOptionsProvider).isLoading(); });
+    options = loadedOptions();
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[1].name, QStringLiteral("核对图片"));
+    // A failed listing leaves the default type alone.
+    todoTypes.failListing = true;
+    EXPECT_EQ(awaitTask(content::embeds::loadTodoTypeOptions(*client)),
+              std::vector<TodoTypeOption>{content::embeds::defaultTodoType()});
+}
+
+TEST_F(TodoDialogsTest, TheDialogInsertsAToDoOfTheChosenTypeSignedByTheAuthor) {
+    const auto options = loadedOptions();
+    auto controller = RichTextController::create(Delta().insert("ab\n"), Selection::collapsed(1));
+    auto* dialog = show(new TodoEditDialog(*container, controller, std::nullopt));
+    EXPECT_EQ(dialog->typeSelect()->options().size(), 2u);
+    EXPECT_EQ(dialog->resolvedSwitch(), nullptr);  // only when editing
+    EXPECT_FALSE(dialog->save());  // empty content
+    EXPECT_TRUE(toastTitles().contains(QStringLiteral("请输入待办内容")));
+    dialog->chooseType(99);  // not among the loaded options
+    EXPECT_EQ(dialog->chosenTypeId(), 0);
+    dialog->chooseType(options[1].id);
+    dialog->contentField()->setText(QStringLiteral("  配图  "));
+    EXPECT_TRUE(dialog->save());
+    const auto& ops = controller->document().ops();
+    ASSERT_EQ(ops.size(), 3u);
+    const auto payload = content::embeds::authorTodoPayloadOfEmbed(ops[1].embed());
+    ASSERT_TRUE(payload);
+    EXPECT_EQ((*payload)["type_id"], options[1].id);
+    EXPECT_EQ((*payload)["content"], "配图");
+    EXPECT_EQ((*payload)["author_id"], content::embeds::authorNumberOf(kAuthor));
+    EXPECT_EQ(controller->selection(), Selection::collapsed(2));
+}
+
+TEST_F(TodoDialogsTest, EditingAToDoWhoseIdsAreTextsReplacesItAndResolves) {
+    loadedOptions();
+    const Json stored = {{"id", "t-1"}, {"type_id", "1"}, {"content", "旧"}, {"is_resolved", false},
+                         {"author_id", std::to_string(content::embeds::authorNumberOf(kAuthor))},
+                         {"created_at", "2026-01-02T03:04:05.000"}};
+    auto controller = RichTextController::create(
+        Delta().insert("x").insertEmbed(content::embeds::authorTodoEmbedValue(stored)).insert("\n"));
+    const qint64 offset = 1;
+    auto* dialog = show(new TodoEditDialog(*container, controller, stored, [&](const Json& saved) {
+        const auto edit = content::embeds::replaceAuthorTodoEmbed(controller->document(), offset, saved);
+        ASSERT_TRUE(edit);
+        controller->compose(edit->change, Selection::collapsed(edit->caret));
+    }));
+    EXPECT_EQ(dialog->chosenTypeId(), 1);
+    ASSERT_NE(dialog->resolvedSwitch(), nullptr);
+    dialog->resolvedSwitch()->setChecked(true);
+    dialog->contentField()->setText(QStringLiteral("新"));
+    EXPECT_TRUE(dialog->save());
+    const auto payload = content::embeds::authorTodoPayloadOfEmbed(controller->document().ops()[1].embed());
+    ASSERT_TRUE(payload);
+    EXPECT_EQ((*payload)["id"], "t-1");
+    EXPECT_EQ((*payload)["type_id"], 1);
+    EXPECT_EQ((*payload)["is_resolved"], true);
+    EXPECT_EQ((*payload)["content"], "新");
+    EXPECT_EQ((*payload)["author_id"], stored["author_id"]);
+    EXPECT_EQ((*payload)["created_at"], stored["created_at"]);
+}
+
+TEST_F(TodoDialogsTest, ADisposedControllerTakesNothingFromAnOpenDialog) {
+    loadedOptions();
+    auto controller = RichTextController::create(Delta().insert("ab\n"));
+    auto* dialog = show(new TodoEditDialog(*container, controller, std::nullopt));
+    dialog->contentField()->setText(QStringLiteral("内容"));
+    controller->dispose();
+    EXPECT_TRUE(dialog->save());
+    EXPECT_EQ(controller->document(), Delta().insert("ab\n"));
+}
+
+// The chip's source, fixed.
+class FixedTodoSource : public content::embeds::AuthorTodoSource {
+public:
+    [[nodiscard]] std::optional<QString> signedInAuthorId() const override { return kAuthor; }
+    [[nodiscard]] std::vector<TodoTypeOption> typeOptions() const override {
+        return {content::embeds::defaultTodoType(), {7, "排版优化", "note", "#F59E0B", false}};
+    }
+};
+
+Json todo(const char* id, qint64 type, bool resolved, std::optional<QString> author) {
+    Json payload = {{"id", id}, {"type_id", type}, {"content", "检查"}, {"is_resolved", resolved}};
+    if (author) payload["author_id"] = content::embeds::authorNumberOf(*author);
+    payload["created_at"] = "2026-01-02T03:04:05";
+    return content::embeds::authorTodoEmbedValue(payload);
+}
+
+TEST_F(TodoDialogsTest, ChipsShowTheAuthorsToDosAndRenderInLightAndDark) {
+    const auto source = std::make_shared<FixedTodoSource>();
+    Delta document;
+    document.insert("未解决 ").insertEmbed(todo("a", 7, false, kAuthor)).insert(" 已解决 ");
+    document.insertEmbed(todo("b", 0, true, kAuthor)).insert("\n别人的 ").insertEmbed(todo("c", 7, false, kOtherAuthor));
+    document.insert(" 无作者 ").insertEmbed(todo("d", 7, false, std::nullopt)).insert(" 已删类型 ");
+    document.insertEmbed(todo("e", 42, false, kAuthor)).insert("\n节点 ");
+    document.insertEmbed(content::format::NodeReferenceEmbed{"ABC", QStringLiteral("牛顿第二定律")}.toEmbedValue());
+    document.insert(" ").insertEmbed(Json{{"table", "x"}}).insert("\n");
+    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+        platform::ui::ThemeScope scope(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+        auto* editor = new platform::richtext::RichTextEditor(RichTextController::create(document));
+        editor->setEmbedBuilders({std::make_shared<content::embeds::AuthorTodoEmbedBuilder>(source),
+                                  std::make_shared<content::embeds::NodesEmbedBuilder>()});
+        scope.setChild(editor);
+        scope.resize(560, 160);
+        scope.show();
+        QCoreApplication::processEvents();
+        for (const qint64 shown : {4, 10, 22, 29, 34, 36}) {
+            ASSERT_NE(editor->embedViewAt(shown), nullptr) << shown;
+            EXPECT_GT(editor->embedViewAt(shown)->size(500).width(), 0) << shown;
+        }
+        ASSERT_NE(editor->embedViewAt(16), nullptr);
+        EXPECT_EQ(editor->embedViewAt(16)->size(500).width(), 0);  // another author's to-do
+        EXPECT_TRUE(testing_support::saveRender(
+            scope, brightness == platform::ui::Brightness::dark ? "todo_chips_dark" : "todo_chips_light"));
+    }
+}
+
+}  // namespace
