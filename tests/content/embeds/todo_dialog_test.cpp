@@ -1,5 +1,9 @@
 #include "content/embeds/author_todo.h"
 #include "content/embeds/author_todo_embed_builder.h"
+#include "content/embeds/content_focus_target_provider.h"
+#include "content/embeds/focus_author_todo.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/state/container.h"
 #include "content/embeds/nodes_embed_builder.h"
 #include "content/embeds/todo_edit_dialog.h"
 #include "content/embeds/todo_type_calls.h"
@@ -189,6 +193,32 @@ TEST_F(TodoDialogsTest, ChipsShowTheAuthorsToDosAndRenderInLightAndDark) {
         EXPECT_TRUE(testing_support::saveRender(
             scope, brightness == platform::ui::Brightness::dark ? "todo_chips_dark" : "todo_chips_light"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+using platform::json::Json;
+using platform::richtext::Delta;
+using platform::richtext::RichTextController;
+using platform::richtext::RichTextEditor;
+using platform::richtext::Selection;
+
+TEST(FocusAuthorTodo, PutsTheCaretOnTheToDoAfterTheFrameAndClearsTheTarget) {
+    platform::state::Container container;
+    auto keep = container.listen(content::embeds::contentFocusTargetProvider, [](const auto&) {});
+    const Json payload = {{"id", "todo-9"}, {"type_id", 0}, {"content", "x"}, {"is_resolved", false}};
+    RichTextEditor editor(RichTextController::create(
+        Delta().insert("abc").insertEmbed(content::embeds::authorTodoEmbedValue(payload)).insert("\n")));
+    container.read(content::embeds::contentFocusTargetProvider.notifier())->set({"node-1", "todo-9", std::nullopt});
+    EXPECT_FALSE(content::embeds::focusAuthorTodo(container, editor, "node-2", std::nullopt));
+    EXPECT_FALSE(content::embeds::focusAuthorTodo(container, editor, "node-1", QStringLiteral("problem")));
+    EXPECT_TRUE(content::embeds::focusAuthorTodo(container, editor, "node-1", std::nullopt));
+    EXPECT_EQ(editor.controller()->selection(), Selection::collapsed(0));
+    platform::async::runPostFrameCallbacks();
+    EXPECT_EQ(editor.controller()->selection(), Selection::collapsed(3));
+    EXPECT_FALSE(container.read(content::embeds::contentFocusTargetProvider).has_value());
 }
 
 }  // namespace
