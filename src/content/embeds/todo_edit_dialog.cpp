@@ -5,7 +5,12 @@
 #include "app/dialogs/show_app_dialog.h"
 #include "content/embeds/author_todo.h"
 #include "content/embeds/author_todo_embed_builder.h"
+#include "content/embeds/todo_type_dialogs.h"
 #include "content/embeds/todo_type_options_provider.h"
+#include "platform/async/unawaited.h"
+#include "platform/ui/tooltip.h"
+
+#include <QPointer>
 #include "platform/core/failure.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/state/container.h"
@@ -95,7 +100,17 @@ TodoEditDialog::TodoEditDialog(platform::state::Container& container,
     column->addWidget(new platform::ui::Label(QStringLiteral("待办类型"), platform::ui::TextRole::label));
     select_ = new platform::ui::Select;
     select_->setHint(QStringLiteral("选择待办类型"));
-    column->addWidget(select_);
+    auto* typeRow = new QWidget;
+    auto* typeLayout = new QHBoxLayout(typeRow);
+    typeLayout->setContentsMargins(0, 0, 0, 0);
+    typeLayout->setSpacing(8);
+    typeLayout->addWidget(select_, 1);
+    auto* manage = platform::ui::Button::iconButton(QStringLiteral("tune"));
+    new platform::ui::Tooltip(manage, QStringLiteral("管理类型"));
+    connect(manage, &QAbstractButton::clicked, this,
+            [this] { platform::async::startDetached(manageTypes(), QStringLiteral("the to-do type manager")); });
+    typeLayout->addWidget(manage);
+    column->addWidget(typeRow);
     connect(select_, &platform::ui::Select::chosen, this, [this](const QVariant& value) { chooseType(value.toLongLong()); });
     typeId_ = existing_ ? integerOf(*existing_, "type_id").value_or(0) : 0;
     if (existing_) {
@@ -133,6 +148,12 @@ TodoEditDialog::TodoEditDialog(platform::state::Container& container,
 }
 
 TodoEditDialog::~TodoEditDialog() = default;
+
+QCoro::Task<> TodoEditDialog::manageTypes() {
+    QPointer<TodoEditDialog> guard(this);
+    const auto picked = co_await showTodoTypeManagerDialog(this, typeId_);
+    if (picked && guard) guard->chooseType(*picked);
+}
 
 void TodoEditDialog::showOptions() {
     std::vector<platform::ui::Select::Option> entries;

@@ -56,6 +56,7 @@ public:
 
 private:
     void showOptions();
+    QCoro::Task<> manageTypes();
 
     platform::state::Container& container_;
     std::weak_ptr<platform::richtext::RichTextController> controller_;

@@ -7,6 +7,7 @@
 #include "content/embeds/nodes_embed_builder.h"
 #include "content/embeds/todo_edit_dialog.h"
 #include "content/embeds/todo_type_calls.h"
+#include "content/embeds/todo_type_dialogs.h"
 #include "content/embeds/todo_type_options_provider.h"
 #include "content/format/node_reference_embed.h"
 #include "platform/richtext/rich_text_controller.h"
@@ -18,6 +19,8 @@
 #include "support/server/todo_type_model.h"
 
 #include "account/pages/pages_fixture.h"
+#include "app/dialogs/show_app_dialog.h"
+#include "platform/async/virtual_time_test.h"
 
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
@@ -62,6 +65,18 @@ protected:
     std::vector<TodoTypeOption> loadedOptions() {
         waitUntil([&] { return container->read(content::embeds::todoTypeOptionsProvider).hasValue(); });
         return container->read(content::embeds::todoTypeOptionsProvider).value();
+    }
+
+    // Opens the dialog as the program does, over the host, renders the
+    // window and closes it again.
+    void renderModal(std::function<QWidget*()> builder, const char* name) {
+        auto outcome = async_testing::observe(app::dialogs::showAppDialog(std::move(builder), host));
+        QTest::qWait(400);
+        auto* dialog = host->findChild<platform::ui::Dialog*>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(testing_support::saveRender(*scope, name));
+        platform::ui::closeModalOf(dialog);
+        waitUntil([&] { return outcome->done; });
     }
 
     testing_support::TodoTypeModel todoTypes{model};
@@ -148,6 +163,56 @@ TEST_F(TodoDialogsTest, ADisposedControllerTakesNothingFromAnOpenDialog) {
     controller->dispose();
     EXPECT_TRUE(dialog->save());
     EXPECT_EQ(controller->document(), Delta().insert("ab\n"));
+}
+
+TEST_F(TodoDialogsTest, TheCreateDialogSavesATrimmedTypeAndStaysOpenWhenTheServerFails) {
+    loadedOptions();
+    auto* dialog = show(new content::embeds::TodoTypeCreateDialog(*container));
+    EXPECT_EQ(dialog->preview()->name(), QStringLiteral("预览效果"));
+    dialog->nameField()->setText(QStringLiteral("   "));
+    EXPECT_EQ(dialog->preview()->name(), QStringLiteral("   "));  // previewed as typed
+    awaitTask(dialog->save());
+    EXPECT_EQ(callsOf("todoType", "createTodoType"), 0u);
+    EXPECT_TRUE(toastTitles().contains(QStringLiteral("请输入类型名称")));
+    dialog->nameField()->setText(QStringLiteral(" 核对图片 "));
+    QTest::mouseClick(dialog->swatches()[7], Qt::LeftButton);  // 玫瑰
+    dialog->setIcon(QStringLiteral("warning"));
+    todoTypes.failCreating = true;
+    EXPECT_THROW(awaitTask(dialog->save()), std::exception);
+    EXPECT_FALSE(dialog->isSaving());
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    todoTypes.failCreating = false;
+    auto saving = dialog->save();
+    EXPECT_TRUE(dialog->isSaving());
+    EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("保存中..."));
+    awaitTask(std::move(saving));
+    const auto types = todoTypes.typesOf(kAuthor);
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[1].name, QStringLiteral("核对图片"));
+    EXPECT_EQ(types[1].color, QStringLiteral("#F43F5E"));
+    EXPECT_EQ(types[1].icon, QStringLiteral("warning"));
+}
+
+TEST_F(TodoDialogsTest, TheManagerListsPicksAndDeletesTypes) {
+    const auto options = loadedOptions();
+    auto* dialog = show(new content::embeds::TodoTypeManagerDialog(*container, options[1].id));
+    ASSERT_EQ(dialog->rows().size(), 2);
+    EXPECT_NE(dialog->rows()[1]->findChild<QWidget*>(QStringLiteral("selectedMark")), nullptr);
+    awaitTask(dialog->deleteType(options[1].id));
+    waitUntil([&] { return dialog->rows().size() == 1; });
+    EXPECT_EQ(dialog->rows().size(), 1);
+    EXPECT_TRUE(todoTypes.typesOf(kAuthor).empty());
+}
+
+TEST_F(TodoDialogsTest, TheDialogsRenderAsModals) {
+    loadedOptions();
+    auto controller = RichTextController::create(Delta().insert("ab\n"));
+    renderModal([&]() -> QWidget* { return new TodoEditDialog(*container, controller, std::nullopt); }, "todo_dialog_insert");
+    const Json stored = {{"id", "t-1"}, {"type_id", 1}, {"content", "核对配图"}, {"is_resolved", true}};
+    renderModal([&]() -> QWidget* { return new TodoEditDialog(*container, controller, stored); }, "todo_dialog_edit");
+    renderModal([&]() -> QWidget* { return new content::embeds::TodoTypeCreateDialog(*container); }, "todo_type_create");
+    renderModal([&]() -> QWidget* { return new content::embeds::TodoTypeManagerDialog(*container, 1); },
+                "todo_type_manager");
 }
 
 // The chip's source, fixed.
