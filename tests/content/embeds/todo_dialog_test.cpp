@@ -6,12 +6,14 @@
 #include "platform/state/container.h"
 #include "content/embeds/nodes_embed_builder.h"
 #include "content/embeds/todo_edit_dialog.h"
+#include "content/embeds/table_embed_routing.h"
 #include "content/embeds/todo_type_calls.h"
 #include "content/embeds/todo_type_dialogs.h"
 #include "content/embeds/todo_type_options_provider.h"
 #include "content/format/node_reference_embed.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "platform/ui/label.h"
 #include "platform/ui/select.h"
 #include "platform/ui/switch.h"
 #include "platform/ui/text_field.h"
@@ -213,6 +215,66 @@ TEST_F(TodoDialogsTest, TheDialogsRenderAsModals) {
     renderModal([&]() -> QWidget* { return new content::embeds::TodoTypeCreateDialog(*container); }, "todo_type_create");
     renderModal([&]() -> QWidget* { return new content::embeds::TodoTypeManagerDialog(*container, 1); },
                 "todo_type_manager");
+}
+
+// A table embed whose rows have the given cell counts (a cell of colspan 2
+// where `merged`).
+Json tableEmbed(std::vector<int> cells, bool merged = false) {
+    Json rows = Json::array();
+    for (const int count : cells) {
+        Json row = {{"cells", Json::array()}};
+        for (int i = 0; i < count; ++i) {
+            Json cell = {{"runs", Json::array({Json{{"type", "text"}, {"text", "格"}}})}};
+            if (merged && i == 0) cell["colspan"] = 2;
+            row["cells"].push_back(cell);
+        }
+        rows.push_back(row);
+    }
+    const Json table = {{"id", "t"}, {"version", 1}, {"rows", rows}};
+    return Json{{"table", table.dump()}};
+}
+
+TEST_F(TodoDialogsTest, TableTapsRouteByTheTablesShapeAsItIsNow) {
+    std::vector<QString> opened;
+    content::embeds::TableEditDialogs dialogs;
+    dialogs.caption = [&](QWidget*, const auto&, const auto&, const auto&, const auto&)
+        -> QCoro::Task<std::optional<content::embeds::TableEditDialogResult>> {
+        opened.push_back("caption");
+        co_return content::embeds::TableEditDialogResult::saved;
+    };
+    dialogs.full = [&](QWidget*, const content::embeds::TableEmbedPlace& place, const auto&, const auto&,
+                       const auto&) -> QCoro::Task<std::optional<content::embeds::TableEditDialogResult>> {
+        opened.push_back("full");
+        // The table changes while the dialog is open.
+        place.controller->replace(place.offset, 1, Delta().insertEmbed(tableEmbed({2, 2}, true)));
+        co_return std::nullopt;
+    };
+    content::embeds::registerTableEditDialogs(dialogs);
+    auto controller = RichTextController::create(Delta().insertEmbed(tableEmbed({2, 2})).insert("x\n"));
+    const content::embeds::TableEmbedPlace place{controller, 0};
+    using Result = content::embeds::TableEditDialogResult;
+    EXPECT_EQ(awaitTask(content::embeds::openTableEmbedEditor(host, place)), Result::dismissed);
+    EXPECT_EQ(awaitTask(content::embeds::openTableEmbedEditor(host, place)), Result::saved);  // now merged
+    EXPECT_EQ(opened, (std::vector<QString>{"full", "caption"}));
+    EXPECT_EQ(awaitTask(content::embeds::openTableEmbedEditor(host, {controller, 1})), Result::dismissed);
+    content::embeds::registerTableEditDialogs({});
+    controller->replace(0, 1, Delta().insertEmbed(tableEmbed({2, 2})));
+    EXPECT_EQ(awaitTask(content::embeds::openTableEmbedEditor(host, place)), Result::dismissed);  // nothing registered
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(TodoDialogsTest, AnIrregularTableGetsTheNoticeAndNoDialog) {
+    auto controller = RichTextController::create(Delta().insertEmbed(tableEmbed({3, 3, 2})).insert("\n"));
+    auto outcome = async_testing::observe(content::embeds::openTableEmbedEditor(host, {controller, 0}));
+    QTest::qWait(400);
+    auto* notice = host->findChild<platform::ui::Dialog*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->titleLabel()->text(), QStringLiteral("无法编辑表格"));
+    EXPECT_EQ(notice->descriptionLabel()->text(), QStringLiteral("该表格行列结构不规则，暂不支持整表编辑。"));
+    EXPECT_TRUE(testing_support::saveRender(*scope, "irregular_table_notice"));
+    platform::ui::closeModalOf(notice);
+    waitUntil([&] { return outcome->done; });
+    EXPECT_EQ(outcome->value, content::embeds::TableEditDialogResult::dismissed);
 }
 
 // The chip's source, fixed.
