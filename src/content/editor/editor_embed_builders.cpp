@@ -92,3 +92,17 @@ void configureRichTextEditor(platform::richtext::RichTextEditor& editor, EmbedBu
 }
 
 }  // namespace content::editor
+
+namespace content::editor {
+
+void installEditorActions(platform::richtext::RichTextEditor& editor, const std::optional<EditorActionMap>& actions) {
+    if (!actions) return;
+    for (const auto& entry : *actions) {
+        // The widget's intents carry the collapse flag alone; a cut is a copy that collapses.
+        editor.setIntentAction(entry.first, [action = entry.second, type = entry.first](bool collapse) {
+            action(EditorIntent{type, collapse});
+        });
+    }
+}
+
+}  // namespace content::editor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/editor/editor_actions.h"
 #include "platform/richtext/delta_text_format.h"
 #include "platform/richtext/embed_view.h"
 
@@ -56,5 +57,9 @@ struct FontStyle {
 // Sets the program's pieces on an editor widget: the builders, the
 // fallback chip and the "font" style hook.
 void configureRichTextEditor(platform::richtext::RichTextEditor& editor, EmbedBuilderList builders);
+
+// Hands the actions of buildEditorActions to the widget's key map (the
+// copy of a read-only view, for one).
+void installEditorActions(platform::richtext::RichTextEditor& editor, const std::optional<EditorActionMap>& actions);
 
 }  // namespace content::editor

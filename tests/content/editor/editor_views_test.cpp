@@ -1,5 +1,7 @@
 #include "app/dialogs/active_scope.h"
 #include "app/dialogs/provider_scope.h"
+#include "content/editor/app_quill_controller.h"
+#include "content/editor/editor_actions.h"
 #include "content/editor/editor_embed_builders.h"
 #include "content/editor/node_editor_registry.h"
 #include "content/editor/node_title_rich_field.h"
@@ -12,6 +14,9 @@
 #include "fixture_files.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/virtual_time_test.h"
+#include "platform/richtext/clipboard_bridge.h"
+#include "platform/richtext/copy_buffer.h"
+#include "platform/richtext/memory_clipboard_bridge.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/richtext/rich_text_history.h"
@@ -65,6 +70,35 @@ TEST(EditorOnStoredFields, EveryFixtureLoadsAndSavesUnchangedAndAnEditKeepsTheOt
         for (std::size_t i = 1; i < before.size() && i < after.size(); ++i)
             if (before.size() == after.size()) EXPECT_EQ(after[i].dump(), before[i].dump()) << name.toStdString();
     }
+}
+
+TEST(EditorOnStoredFields, AReadOnlyCopyWritesHtmlWithItsProofAndAnEditableOneNone) {
+    platform::richtext::MemoryClipboardBridge bridge;
+    platform::richtext::ClipboardBridgeOverride useBridge(bridge);
+    auto controller = content::editor::createAppQuillController(
+        Delta().insert("甲").insertEmbed(formula("x^2")).insert("乙\n"), Selection{0, 3});
+    RichTextEditor editor(controller);
+    editor.setEditorReadOnly(true);
+    content::editor::installEditorActions(editor, content::editor::buildEditorActions(controller, {}, {}, {}, false, true));
+    QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);
+    for (int i = 0; i < 20 && !bridge.contents.html; ++i) QTest::qWait(5);
+    ASSERT_TRUE(bridge.contents.html.has_value());
+    EXPECT_TRUE(bridge.contents.html->contains(QStringLiteral("<!--")));
+    bridge.contents = {};
+    editor.setEditorReadOnly(false);
+    QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);
+    for (int i = 0; i < 20 && !bridge.contents.text; ++i) QTest::qWait(5);
+    EXPECT_TRUE(bridge.contents.text.has_value());
+    EXPECT_FALSE(bridge.contents.html.has_value());
+    platform::richtext::resetCopyBuffer();
+}
+
+TEST(EditorOnStoredFields, AFormulaTheRendererRefusesShowsTheErrorText) {
+    RichTextEditor editor(RichTextController::create(Delta().insertEmbed(formula("\\frac{")).insert("\n")));
+    content::editor::configureRichTextEditor(editor, {std::make_shared<content::formulas::MathEmbedBuilder>()});
+    ASSERT_NE(editor.embedViewAt(0), nullptr);
+    EXPECT_TRUE(editor.embedViewAt(0)->tooltip().startsWith(QStringLiteral("公式渲染错误")))
+        << editor.embedViewAt(0)->tooltip().toStdString();
 }
 
 // ---- font style ------------------------------------------------------------
@@ -221,6 +255,13 @@ TEST_F(TitleFieldTest, TheTodoTriggerRunsOnTypingOnlySoUndoGetsPastIt) {
     EXPECT_EQ(todoDialogs, 1);
     QTest::keyClick(field->editor(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(todoDialogs, 2);
+}
+
+TEST_F(TitleFieldTest, AMegabyteTitleLoadsAndTypes) {
+    std::unique_ptr<NodeTitleRichField> field(makeField(Delta().insert(QString(512 * 1024, QChar(0x9898)) + "\n")));
+    QTest::keyClicks(field->editor(), "x");
+    EXPECT_EQ(controller->length(), 512 * 1024 + 2);
+    EXPECT_EQ(field->editor()->document()->characterCount(), 512 * 1024 + 2);
 }
 
 TEST_F(TitleFieldTest, EnterIsSwallowedAndTheFormulaButtonEditsTheFormulaBeforeTheCaret) {

@@ -211,6 +211,18 @@ TEST_F(RichTextEditorTest, InputMethodPreeditStaysOutOfTheDeltaAndTheCommitIsOne
     EXPECT_EQ(editor->controller()->document(), Delta().insert("字中文b\n"));
 }
 
+TEST_F(RichTextEditorTest, APasteWhileComposingEndsTheCompositionAndPastesText) {
+    auto editor = editorFor(Delta().insert("ab\n"), Selection::collapsed(1));
+    QInputMethodEvent preedit(QStringLiteral("pin"), {});
+    QCoreApplication::sendEvent(editor.get(), &preedit);
+    bridge.contents.text = QStringLiteral("贴");
+    QTest::keyClick(editor.get(), Qt::Key_V, Qt::ControlModifier);
+    pump();
+    EXPECT_EQ(editor->controller()->document(), Delta().insert("a贴b\n"));
+    EXPECT_TRUE(editor->document()->firstBlock().layout()->preeditAreaText().isEmpty());
+    expectInStep(*editor);
+}
+
 TEST_F(RichTextEditorTest, UndoAndRedoStepBurstsAndRestoreTheSelection) {
     auto editor = editorFor(Delta().insert("ab").insertEmbed(formula("x")).insert("\n"), Selection::collapsed(2));
     QTest::keyClicks(editor.get(), "xyz");  // one burst
