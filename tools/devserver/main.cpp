@@ -8,6 +8,7 @@
 #include "support/server/sms_model.h"
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
+#include "support/server/todo_type_model.h"
 #include "help_video_clip.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
@@ -199,6 +200,11 @@ int main(int argc, char** argv) {
     testing_support::HelpTopicModel helpTopics(accounts);
     seedHelpTopics(helpTopics, server);
     helpTopics.install(server);
+    // The seeded author's own to-do types.
+    testing_support::TodoTypeModel todoTypes(accounts);
+    todoTypes.add(QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8"), QStringLiteral("排版优化"), QStringLiteral("note"), QStringLiteral("#F59E0B"));
+    todoTypes.add(QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8"), QStringLiteral("核对图片"), QStringLiteral("warning"), QStringLiteral("#F43F5E"));
+    todoTypes.install(server);
     server.endpoints().telemetry.reportCrashBatch = [](const RecordedRequest&, const auto& logs) {
         std::printf("telemetry.reportCrashBatch: %d crash log(s)\n", static_cast<int>(logs.size()));
         std::fflush(stdout);

@@ -3,6 +3,7 @@
 #include "platform/core/failure.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::richtext {
 
@@ -66,18 +67,20 @@ void RichTextController::compose(const Delta& change, std::optional<Selection> s
 }
 
 void RichTextController::commit(Delta document, Delta change, Selection selection) {
-    document_ = std::move(document);
+    const Delta before = std::exchange(document_, std::move(document));
+    const Selection selectionBefore = selection_;
     length_ = document_.length();
     selection_ = clamped(selection);
-    notify(ControllerChange{std::move(change), selection_});
+    notify(ControllerChange{std::move(change), selection_, &before, selectionBefore});
 }
 
 void RichTextController::updateSelection(Selection selection) {
     if (disposed_) return;
     const Selection next = clamped(selection);
     if (next == selection_) return;
+    const Selection before = selection_;
     selection_ = next;
-    notify(ControllerChange{Delta(), selection_});
+    notify(ControllerChange{Delta(), selection_, nullptr, before});
 }
 
 platform::state::Subscription RichTextController::addListener(Listener listener) {

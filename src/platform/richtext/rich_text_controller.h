@@ -17,10 +17,16 @@
 namespace platform::richtext {
 
 // What a controller's listeners are told: the change applied to the document
-// (empty when only the selection moved) and the selection after it.
+// (empty when only the selection moved) and the selection after it. While
+// the listeners run, `before` points at the document the change was applied
+// to (null for a selection move), so that a history can invert the change
+// without keeping a copy of every document; `selectionBefore` is the
+// selection it replaced.
 struct ControllerChange {
     Delta change;
     Selection selection;
+    const Delta* before = nullptr;
+    Selection selectionBefore;
 };
 
 // The plain editor controller: a document that always ends in "\n", a

@@ -118,9 +118,10 @@ void Popover::place() {
     const int height = content_->hasHeightForWidth() ? content_->heightForWidth(inner) + margins.top() + margins.bottom()
                                                      : hint.height();
     const QRect anchor(anchor_->mapTo(layer, QPoint(0, 0)), anchor_->size());
-    const bool below = placement_ == PopoverPlacement::belowStart || placement_ == PopoverPlacement::belowEnd;
+    const bool center = placement_ == PopoverPlacement::belowCenter;
+    const bool below = center || placement_ == PopoverPlacement::belowStart || placement_ == PopoverPlacement::belowEnd;
     const bool start = placement_ == PopoverPlacement::belowStart || placement_ == PopoverPlacement::aboveStart;
-    int x = start ? anchor.left() : anchor.right() + 1 - width;
+    int x = center ? anchor.center().x() + 1 - width / 2 : start ? anchor.left() : anchor.right() + 1 - width;
     int y = below ? anchor.bottom() + 1 + gap_ : anchor.top() - gap_ - height;
     if (below && y + height > layer->height() && anchor.top() - gap_ - height >= 0) y = anchor.top() - gap_ - height;
     if (!below && y < 0) y = anchor.bottom() + 1 + gap_;

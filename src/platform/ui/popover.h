@@ -35,7 +35,7 @@ private:
     bool open_ = false;
 };
 
-enum class PopoverPlacement { belowStart, belowEnd, aboveStart, aboveEnd };
+enum class PopoverPlacement { belowStart, belowEnd, aboveStart, aboveEnd, belowCenter };
 
 // A panel of content attached to an anchor widget, in the anchor's overlay
 // layer, shown and hidden through its controller (fading over 150 ms). A

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/dialogs/active_scope.h"
+#include "platform/async/clock.h"
+#include "platform/state/observer_list.h"
+
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace platform::richtext {
+class RichTextController;
+}
+
+namespace content::editor {
+
+using app::dialogs::AppFocusScope;
+
+// What an editor registers for its scope: its controller, its editor key
+// and its callbacks. The registry stores it without looking inside.
+struct RichFieldActions {
+    std::shared_ptr<platform::richtext::RichTextController> controller;
+    QString editorKey;
+    std::function<void()> requestFocus;
+    std::function<void()> onToolbarAction;
+};
+
+// One node of a registry. Replaced by updated copies, never changed in place.
+struct NodeEditorRegistration {
+    QString nodeKey;
+    std::optional<double> viewportTop;
+    std::optional<QRect> editorRect;
+    std::map<AppFocusScope, RichFieldActions> fields;
+    std::optional<double> lastViewportTop;
+    std::optional<QRect> lastEditorRect;
+};
+
+// The rich-text scopes; the registry accepts only these.
+[[nodiscard]] bool isRichTextScope(AppFocusScope scope);
+
+// Which editors exist for which node and scope, which has the focus, and
+// which should take it next, so that toolbars follow the focus and a page
+// can hand the focus to an editor still being built.
+class NodeEditorRegistry {
+public:
+    static constexpr std::chrono::milliseconds kRequestedFocusLife{300};
+
+    NodeEditorRegistry() = default;
+    NodeEditorRegistry(const NodeEditorRegistry&) = delete;
+    NodeEditorRegistry& operator=(const NodeEditorRegistry&) = delete;
+
+    void registerEditor(const RichFieldActions& actions, AppFocusScope scope, const QString& nodeKey);
+    void unregisterEditor(AppFocusScope scope, const QString& nodeKey);
+    void setFocused(AppFocusScope scope, const QString& nodeKey);
+    void clearFocused(const QString& nodeKey, AppFocusScope scope);
+    // A token for the newest pending request; none for another scope.
+    [[nodiscard]] std::optional<int> requestPendingFocus(AppFocusScope scope, const QString& nodeKey);
+    // Acts only for the newest token.
+    void clearPendingFocus(int token);
+    // The requested focus lasts 300 ms on the async clock; a newer request
+    // keeps its own target and its own time.
+    void requestFocus(AppFocusScope scope, const QString& nodeKey);
+    [[nodiscard]] bool isTargeted(AppFocusScope scope, const QString& nodeKey) const;
+
+    // The node's registration, made with no fields on first use.
+    [[nodiscard]] const NodeEditorRegistration& entryFor(const QString& nodeKey);
+    // Stores an updated copy (geometry reports of the page).
+    void replaceRegistration(NodeEditorRegistration registration);
+    [[nodiscard]] const std::map<QString, NodeEditorRegistration>& registrations() const { return registrations_; }
+
+    [[nodiscard]] std::optional<QString> focusedKey() const { return focusedKey_; }
+    [[nodiscard]] std::optional<AppFocusScope> focusedScope() const { return focusedScope_; }
+    [[nodiscard]] std::optional<QString> requestedKey() const { return requestedKey_; }
+    [[nodiscard]] std::optional<AppFocusScope> requestedScope() const { return requestedScope_; }
+    [[nodiscard]] int requestSerial() const { return requestSerial_; }
+    [[nodiscard]] std::optional<QString> pendingKey() const { return pendingKey_; }
+    [[nodiscard]] int pendingToken() const { return pendingToken_; }
+
+    [[nodiscard]] platform::state::Subscription addListener(std::function<void()> listener);
+    // Tells the listeners at once, or after the frame while a layout runs
+    // (LayoutPhase); nothing once disposed.
+    void notifySafely();
+    void dispose();
+    [[nodiscard]] bool isDisposed() const { return disposed_; }
+
+    // Marks a layout in progress on this thread for as long as it lives.
+    class LayoutPhase {
+    public:
+        LayoutPhase();
+        ~LayoutPhase();
+        LayoutPhase(const LayoutPhase&) = delete;
+        LayoutPhase& operator=(const LayoutPhase&) = delete;
+        [[nodiscard]] static bool active();
+    };
+
+private:
+    std::map<QString, NodeEditorRegistration> registrations_;
+    std::optional<QString> focusedKey_;
+    std::optional<AppFocusScope> focusedScope_;
+    std::optional<QString> requestedKey_;
+    std::optional<AppFocusScope> requestedScope_;
+    int requestSerial_ = 0;
+    std::optional<QString> pendingKey_;
+    std::optional<AppFocusScope> pendingScope_;
+    int pendingToken_ = 0;
+    std::map<int, platform::async::ScheduledCall> expiries_;
+    platform::state::ObserverList<> listeners_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool disposed_ = false;
+};
+
+}  // namespace content::editor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "content/embeds/todo_type_option.h"
+#include "platform/richtext/embed_view.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::richtext {
+class RichTextController;
+}
+
+namespace content::embeds {
+
+// What the to-do chip reads from the program: the signed-in author and the
+// loaded type options. The program's source watches userStateProvider and
+// todoTypeOptionsProvider; tests give fixed answers.
+class AuthorTodoSource {
+public:
+    virtual ~AuthorTodoSource() = default;
+    [[nodiscard]] virtual std::optional<QString> signedInAuthorId() const = 0;
+    [[nodiscard]] virtual std::vector<TodoTypeOption> typeOptions() const = 0;
+};
+
+// The ligature of a to-do type icon name (trimmed, any case): the icons of
+// the same meaning in the kit's font; "checklist" for a name outside the table.
+[[nodiscard]] QString todoTypeIconLigature(const QString& name);
+// The resolved to-do's icon.
+[[nodiscard]] QString resolvedTodoIconLigature();
+
+// A tap on a to-do in an editable editor: the editor, its controller, the
+// embed's offset and its payload map.
+using AuthorTodoEditCallback = std::function<void(QWidget* editor,
+                                                  std::shared_ptr<platform::richtext::RichTextController> controller,
+                                                  qint64 offset, const platform::json::Json& payload)>;
+
+// The builder of "author_todo" embeds: the chip of authorTodoChipOf, empty
+// (zero size) for a to-do the signed-in author may not see.
+class AuthorTodoEmbedBuilder : public platform::richtext::EmbedBuilder {
+public:
+    AuthorTodoEmbedBuilder(std::shared_ptr<const AuthorTodoSource> source, AuthorTodoEditCallback onEdit = {});
+    [[nodiscard]] QString key() const override;
+    [[nodiscard]] QString plainText(const platform::json::Json& embed) const override;
+    [[nodiscard]] std::unique_ptr<platform::richtext::EmbedView> build(
+        const platform::richtext::EmbedViewContext& context) const override;
+
+private:
+    std::shared_ptr<const AuthorTodoSource> source_;
+    AuthorTodoEditCallback onEdit_;
+};
+
+}  // namespace content::embeds

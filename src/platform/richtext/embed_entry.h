@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/richtext/embed_view.h"
+#include "platform/richtext/rich_text_editor.h"
+
+#include <QPointer>
+#include <QTextCursor>
+#include <QWidget>
+
+#include <memory>
+
+namespace platform::richtext {
+
+// One embed the editor shows: its stored value and attributes, its view,
+// and for a hosted widget a cursor that follows the object through edits.
+struct RichTextEditor::EmbedEntry {
+    Json embed;
+    Json attributes;
+    std::unique_ptr<EmbedView> view;
+    QPointer<QWidget> widget;
+    QTextCursor anchor;
+};
+
+// The character of a text U+FFFC, or of a break the document would split a
+// block at, kept in its object format.
+inline constexpr int kLiteralCharacter = QTextFormat::UserProperty + 4;
+
+[[nodiscard]] inline bool isBlockSplittingCharacter(QChar c) {
+    return c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0xFDD0) ||
+           c == QChar(0xFDD1) || c == QChar(0xFFFC);
+}
+
+}  // namespace platform::richtext

@@ -1,0 +1,63 @@
+#include "platform/richtext/embed_object_handler.h"
+
+#include "platform/richtext/embed_entry.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace platform::richtext {
+
+EmbedObjectHandler::EmbedObjectHandler(RichTextEditor& editor) : editor_(editor) {}
+
+double EmbedObjectHandler::lineWidth() const {
+    const QTextDocument* document = editor_.document();
+    const double width = document->textWidth() > 0 ? document->textWidth() : editor_.viewport()->width();
+    return std::max(1.0, width - 2 * document->documentMargin() - 1);
+}
+
+QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+    const QFontMetricsF metrics(format.toCharFormat().font());
+    if (format.objectType() == text_format::kLiteralObject) {
+        const QChar c(format.intProperty(kLiteralCharacter));
+        if (c != QChar::ObjectReplacementCharacter) return {0, metrics.height()};
+        return {metrics.horizontalAdvance(c), metrics.height()};
+    }
+    const auto it = editor_.embeds_.find(format.intProperty(text_format::kEmbedId));
+    if (it == editor_.embeds_.end() || !it->second->view) return {0, 0};
+    const EmbedView& view = *it->second->view;
+    const double width = lineWidth();
+    const QSizeF size = view.size(width);
+    if (view.takesWholeLine()) return {width, size.height()};
+    // Inline views sit on the text's baseline. The document puts an
+    // object's bottom on the baseline (it gives objects no descent), so the
+    // object is as tall as the view's ascent and the view is painted
+    // reaching below it by its depth, into the line's own descent.
+    return {size.width(), view.baseline(width)};
+}
+
+void EmbedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                    const QTextFormat& format) {
+    if (format.objectType() == text_format::kLiteralObject) {
+        const QChar c(format.intProperty(kLiteralCharacter));
+        if (c != QChar::ObjectReplacementCharacter) return;
+        painter->save();
+        const QTextCharFormat charFormat = format.toCharFormat();
+        painter->setFont(charFormat.font());
+        if (charFormat.hasProperty(QTextFormat::ForegroundBrush)) painter->setPen(charFormat.foreground().color());
+        painter->drawText(QPointF(rect.left(), rect.top() + QFontMetricsF(charFormat.font()).ascent()), QString(c));
+        painter->restore();
+        return;
+    }
+    const auto it = editor_.embeds_.find(format.intProperty(text_format::kEmbedId));
+    if (it == editor_.embeds_.end() || !it->second->view || it->second->widget) return;
+    const EmbedView& view = *it->second->view;
+    const QSizeF size = view.size(lineWidth());
+    painter->save();
+    view.paint(*painter, QRectF(rect.topLeft(), size));
+    painter->restore();
+}
+
+}  // namespace platform::richtext
