@@ -3,11 +3,14 @@
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/views/workspace/logic/record_identity_memo.h"
+#include "spectrum_editor/views/workspace/logic/structure_hashes.h"
 #include "spectrum_editor/views/workspace/logic/structure_draft_view.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace workspace {
 
@@ -37,9 +40,7 @@ Json contentJson(const editor::ContentPtr& content) {
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-}  // namespace
-
-QString nodeContentFingerprint(const editor::models::ServerNode& node) {
+QString computeFingerprint(const editor::models::ServerNode& node) {
     Json problems = Json::array();
     for (const auto& problem : node.problems()) {
         Json json = Json::object();
@@ -57,11 +58,45 @@ QString nodeContentFingerprint(const editor::models::ServerNode& node) {
     return platform::json::toQString(platform::json::encode(json));
 }
 
+// The baseline's nodes by id, first node of an id kept; one table per
+// spectrum record, so every node's lookup after an edit is a hash probe.
+using BaselineTable = std::unordered_map<Uuid, NodePtr>;
+
+const BaselineTable& baselineTableOf(const editor::SpectrumPtr& spectrum) {
+    static RecordIdentityMemo<editor::models::Spectrum, BaselineTable> memo;
+    return memo.get(spectrum, [](const editor::models::Spectrum& record) {
+        BaselineTable table;
+        table.reserve(record.nodes().size());
+        for (const auto& node : record.nodes()) table.emplace(node->id(), node);
+        return table;
+    });
+}
+
+struct Fingerprint {
+    QString text;
+    std::size_t hash = 0;
+};
+
+const Fingerprint& fingerprintEntryOf(const NodePtr& node) {
+    static RecordIdentityMemo<editor::models::ServerNode, Fingerprint> memo;
+    return memo.get(node, [](const editor::models::ServerNode& record) {
+        Fingerprint fingerprint{computeFingerprint(record)};
+        fingerprint.hash = qHash(fingerprint.text, 0);
+        return fingerprint;
+    });
+}
+
+const QString& fingerprintOf(const NodePtr& node) { return fingerprintEntryOf(node).text; }
+
+}  // namespace
+
+QString nodeContentFingerprint(const editor::models::ServerNode& node) { return computeFingerprint(node); }
+
 NodePtr baselineNodeOf(const EditMindmapState& state, const Uuid& id) {
     if (!state.spectrum()) return nullptr;
-    const auto& nodes = state.spectrum()->nodes();
-    const auto at = std::find_if(nodes.begin(), nodes.end(), [&](const NodePtr& node) { return node->id() == id; });
-    return at == nodes.end() ? nullptr : *at;
+    const auto& table = baselineTableOf(state.spectrum());
+    const auto at = table.find(id);
+    return at == table.end() ? nullptr : at->second;
 }
 
 bool nodeDiffersFromBaseline(const EditMindmapState& state, const NodePtr& given) {
@@ -72,7 +107,7 @@ bool nodeDiffersFromBaseline(const EditMindmapState& state, const NodePtr& given
     if (!baseline) return true;
     if (nodeHasProblemWithoutContent(*node)) return true;
     if (!snapshot.changedNodeIds().contains(node->id())) return false;
-    return nodeContentFingerprint(*node) != nodeContentFingerprint(*baseline);
+    return fingerprintOf(node) != fingerprintOf(baseline);
 }
 
 std::optional<QString> nodeSyncSignature(const EditMindmapState* state, const Uuid& id) {
@@ -94,9 +129,29 @@ std::optional<QString> nodeSyncSignature(const EditMindmapState* state, const Uu
                        boolText(pending),
                        boolText(static_cast<bool>(baseline)),
                        problems.join(QLatin1Char(',')),
-                       nodeContentFingerprint(*node),
-                       baseline ? nodeContentFingerprint(*baseline) : QStringLiteral("missing")}
+                       fingerprintOf(node),
+                       baseline ? fingerprintOf(baseline) : QStringLiteral("missing")}
         .join(QLatin1Char('|'));
+}
+
+std::optional<NodeSyncSignatureKey> nodeSyncSignatureKey(const EditMindmapState* state, const Uuid& id) {
+    if (!state) return std::nullopt;
+    const auto& snapshot = state->snapshot();
+    NodeSyncSignatureKey key{.changed = snapshot.changedNodeIds().contains(id),
+                             .pending = snapshot.pendingNodeIds().contains(id)};
+    const NodePtr node = state->findNode(id);
+    if (!node) {
+        key.missingWithBaselineCount = state->spectrum() ? state->spectrum()->nodes().size() : 0;
+        return key;
+    }
+    const NodePtr baseline = baselineNodeOf(*state, id);
+    key.hasBaseline = static_cast<bool>(baseline);
+    for (const auto& problem : node->problems())
+        key.problems = qHashMulti(key.problems, problem->contentId() ? idHash(*problem->contentId()) : 0,
+                                  problem->needUpdate());
+    key.fingerprint = fingerprintEntryOf(node).hash;
+    key.baselineFingerprint = baseline ? fingerprintEntryOf(baseline).hash : 0;
+    return key;
 }
 
 bool nodeSyncReady(app::MindmapEditorMode mode, std::optional<std::int64_t> routeSpectrumId,

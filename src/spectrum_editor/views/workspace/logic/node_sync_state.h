@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +34,24 @@ namespace workspace {
 // A text that changes whenever an input of the node's sync state changes;
 // none without a state.
 [[nodiscard]] std::optional<QString> nodeSyncSignature(const editor::EditMindmapState* state, const editor::Uuid& id);
+
+// The inputs of nodeSyncSignature with the fingerprints as hashes: what a
+// provider watches for every node shown, where building the text would copy
+// every node's content on every edit.
+struct NodeSyncSignatureKey {
+    bool changed = false;
+    bool pending = false;
+    // Set only for a node the state lacks.
+    std::optional<std::size_t> missingWithBaselineCount;
+    bool hasBaseline = false;
+    std::size_t problems = 0;
+    std::size_t fingerprint = 0;
+    std::size_t baselineFingerprint = 0;
+    friend bool operator==(const NodeSyncSignatureKey&, const NodeSyncSignatureKey&) = default;
+};
+
+[[nodiscard]] std::optional<NodeSyncSignatureKey> nodeSyncSignatureKey(const editor::EditMindmapState* state,
+                                                                       const editor::Uuid& id);
 
 // Whether the edit state belongs to the route: with a route spectrum id the
 // state's spectrum has that id; in the errata mode without one any loaded
