@@ -1,7 +1,7 @@
 // The rollback overlay with a tenth of the nodes removed since the sync,
 // measured beside MindMapIndex::build of the same nodes (its target is at
 // most 2x), and the understanding path at 5,000 and 20,000 nodes (its target
-// is at most 4.6x from the one to the other).
+// is at most 4.6x from the one to the other), warm and from cold caches.
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/views/workspace/logic/rollback_structure_overlay.h"
 #include "spectrum_editor/views/workspace/logic/understanding_path.h"
@@ -13,6 +13,7 @@
 #include <map>
 #include <unordered_set>
 #include <memory>
+#include <vector>
 
 namespace workspace {
 namespace {
@@ -76,9 +77,34 @@ void BM_UnderstandingPath(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(buildUnderstandingPath(index));
 }
 
+// Writes more than the last-level cache holds, so that the next walk finds
+// none of the nodes in a cache, as when the preview opens after other work.
+void evictCaches() {
+    static std::vector<char> buffer(128 << 20);
+    static char round = 0;
+    ++round;
+    for (std::size_t i = 0; i < buffer.size(); i += 64) buffer[i] = round;
+    benchmark::ClobberMemory();
+}
+
+// The walk from cold caches: the warm one above keeps the 5,000 nodes in the
+// second-level cache between runs and the 20,000 not, which the ratio of the
+// two then measures instead of the walk.
+void BM_UnderstandingPathCold(benchmark::State& state) {
+    const auto& f = fixture(static_cast<int>(state.range(0)));
+    const auto index = editor::MindMapIndex::build(editor::NodeList(f.synced), f.roots, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        evictCaches();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(buildUnderstandingPath(index));
+    }
+}
+
 BENCHMARK(BM_IndexBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollbackOverlay)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnderstandingPath)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnderstandingPathCold)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace workspace
