@@ -2,15 +2,16 @@
 
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
+#include "spectrum_editor/session/index/id_slot_table.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 #include "spectrum_editor/views/workspace/logic/record_identity_memo.h"
-#include "spectrum_editor/views/workspace/logic/structure_hashes.h"
 #include "spectrum_editor/views/workspace/logic/structure_draft_view.h"
 
 #include <QStringList>
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 namespace workspace {
 
@@ -59,34 +60,30 @@ QString computeFingerprint(const editor::models::ServerNode& node) {
 }
 
 // The baseline's nodes by id, first node of an id kept; one table per
-// spectrum record, so every node's lookup after an edit is a hash probe.
-using BaselineTable = std::unordered_map<Uuid, NodePtr>;
+// spectrum record, so every node's lookup after an edit is a probe into one
+// flat array. It points into the spectrum's node list, which outlives every
+// lookup through it.
+struct BaselineTable {
+    editor::IdSlotTable places;
+    std::vector<const NodePtr*> nodes;
+};
 
 const BaselineTable& baselineTableOf(const editor::SpectrumPtr& spectrum) {
     static RecordIdentityMemo<editor::models::Spectrum, BaselineTable> memo;
     return memo.get(spectrum, [](const editor::models::Spectrum& record) {
-        BaselineTable table;
-        table.reserve(record.nodes().size());
-        for (const auto& node : record.nodes()) table.emplace(node->id(), node);
+        BaselineTable table{editor::IdSlotTable(record.nodes().size()), {}};
+        for (const auto& node : record.nodes()) {
+            const auto next = static_cast<std::uint32_t>(table.nodes.size());
+            if (table.places.insert(node->id(), next) == next) table.nodes.push_back(&node);
+        }
         return table;
     });
 }
 
-struct Fingerprint {
-    QString text;
-    std::size_t hash = 0;
-};
-
-const Fingerprint& fingerprintEntryOf(const NodePtr& node) {
-    static RecordIdentityMemo<editor::models::ServerNode, Fingerprint> memo;
-    return memo.get(node, [](const editor::models::ServerNode& record) {
-        Fingerprint fingerprint{computeFingerprint(record)};
-        fingerprint.hash = qHash(fingerprint.text, 0);
-        return fingerprint;
-    });
+const QString& fingerprintOf(const NodePtr& node) {
+    static RecordIdentityMemo<editor::models::ServerNode, QString> memo;
+    return memo.get(node, computeFingerprint);
 }
-
-const QString& fingerprintOf(const NodePtr& node) { return fingerprintEntryOf(node).text; }
 
 }  // namespace
 
@@ -95,8 +92,10 @@ QString nodeContentFingerprint(const editor::models::ServerNode& node) { return 
 NodePtr baselineNodeOf(const EditMindmapState& state, const Uuid& id) {
     if (!state.spectrum()) return nullptr;
     const auto& table = baselineTableOf(state.spectrum());
-    const auto at = table.find(id);
-    return at == table.end() ? nullptr : at->second;
+    const auto slot = table.places.find(id);
+    // Shares the spectrum's ownership: no counter beside the scattered node
+    // is written.
+    return slot ? NodePtr(state.spectrum(), table.nodes[*slot]->get()) : nullptr;
 }
 
 bool nodeDiffersFromBaseline(const EditMindmapState& state, const NodePtr& given) {
@@ -138,19 +137,13 @@ std::optional<NodeSyncSignatureKey> nodeSyncSignatureKey(const EditMindmapState*
     if (!state) return std::nullopt;
     const auto& snapshot = state->snapshot();
     NodeSyncSignatureKey key{.changed = snapshot.changedNodeIds().contains(id),
-                             .pending = snapshot.pendingNodeIds().contains(id)};
-    const NodePtr node = state->findNode(id);
-    if (!node) {
+                             .pending = snapshot.pendingNodeIds().contains(id),
+                             .node = state->findNode(id)};
+    if (!key.node) {
         key.missingWithBaselineCount = state->spectrum() ? state->spectrum()->nodes().size() : 0;
         return key;
     }
-    const NodePtr baseline = baselineNodeOf(*state, id);
-    key.hasBaseline = static_cast<bool>(baseline);
-    for (const auto& problem : node->problems())
-        key.problems = qHashMulti(key.problems, problem->contentId() ? idHash(*problem->contentId()) : 0,
-                                  problem->needUpdate());
-    key.fingerprint = fingerprintEntryOf(node).hash;
-    key.baselineFingerprint = baseline ? fingerprintEntryOf(baseline).hash : 0;
+    key.baseline = baselineNodeOf(*state, id);
     return key;
 }
 

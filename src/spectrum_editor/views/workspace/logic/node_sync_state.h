@@ -35,18 +35,20 @@ namespace workspace {
 // none without a state.
 [[nodiscard]] std::optional<QString> nodeSyncSignature(const editor::EditMindmapState* state, const editor::Uuid& id);
 
-// The inputs of nodeSyncSignature with the fingerprints as hashes: what a
-// provider watches for every node shown, where building the text would copy
-// every node's content on every edit.
+// What a provider watches for every node shown, in place of the text of
+// nodeSyncSignature, whose fingerprints would copy every node's content on
+// every edit: the flags and the node's and its baseline's records. Records
+// never change, so every input of the text changes with one of them; a new
+// record with the same content only costs one card a recomputation, whose
+// equal value then reaches nobody. It holds the records, so their addresses
+// stay theirs while it is kept.
 struct NodeSyncSignatureKey {
     bool changed = false;
     bool pending = false;
     // Set only for a node the state lacks.
     std::optional<std::size_t> missingWithBaselineCount;
-    bool hasBaseline = false;
-    std::size_t problems = 0;
-    std::size_t fingerprint = 0;
-    std::size_t baselineFingerprint = 0;
+    editor::NodePtr node;
+    editor::NodePtr baseline;
     friend bool operator==(const NodeSyncSignatureKey&, const NodeSyncSignatureKey&) = default;
 };
 

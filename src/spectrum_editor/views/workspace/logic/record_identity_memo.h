@@ -17,14 +17,22 @@ class RecordIdentityMemo {
 public:
     template <class Compute>
     const Value& get(const std::shared_ptr<const Record>& record, Compute&& compute) {
+        // Callers often ask for one record many times in a row (the
+        // baseline of every node).
+        if (last_ && last_->first == record.get() && !last_->second.owner.expired()) return last_->second.value;
         const auto found = entries_.find(record.get());
-        if (found != entries_.end() && !found->second.owner.expired()) return found->second.value;
+        if (found != entries_.end() && !found->second.owner.expired()) {
+            last_ = &*found;
+            return found->second.value;
+        }
+        last_ = nullptr;
         if (found != entries_.end()) entries_.erase(found);
         sweepWhenGrown();
-        auto& entry = entries_[record.get()];
-        entry.owner = record;
-        entry.value = std::forward<Compute>(compute)(*record);
-        return entry.value;
+        auto& entry = *entries_.try_emplace(record.get()).first;
+        entry.second.owner = record;
+        entry.second.value = std::forward<Compute>(compute)(*record);
+        last_ = &entry;
+        return entry.second.value;
     }
 
 private:
@@ -43,7 +51,41 @@ private:
     }
 
     std::unordered_map<const Record*, Entry> entries_;
+    // The entry answered last; node-based, so it stays where it is until
+    // erased, and every erase clears it first.
+    typename std::unordered_map<const Record*, Entry>::value_type* last_ = nullptr;
     std::size_t liveAtLastSweep_ = 0;
+};
+
+}  // namespace workspace
+
+namespace workspace {
+
+// The answers for each record of a shared list, kept for the list seen last:
+// a record at the same place as then is not looked at again, so after a
+// one-record edit the list costs a walk over its addresses. The list seen
+// last is held, so none of its records' addresses can be taken by another.
+template <class Record, class Value>
+class LastListMemo {
+public:
+    using List = std::vector<std::shared_ptr<const Record>>;
+
+    template <class Compute>
+    const std::vector<Value>& get(const std::shared_ptr<const List>& list, Compute&& compute) {
+        if (list == last_) return values_;
+        std::vector<Value> next(list->size());
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const auto& record = (*list)[i];
+            next[i] = last_ && i < last_->size() && (*last_)[i].get() == record.get() ? values_[i] : compute(record);
+        }
+        last_ = list;
+        values_ = std::move(next);
+        return values_;
+    }
+
+private:
+    std::shared_ptr<const List> last_;
+    std::vector<Value> values_;
 };
 
 }  // namespace workspace

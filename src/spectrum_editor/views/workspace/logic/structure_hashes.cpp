@@ -117,8 +117,11 @@ std::size_t nodeStructureHash(const NodePtr& node, NodeTags tags) {
 }
 
 std::size_t nodeListHash(const editor::NodeList& nodes, NodeTags tags) {
+    static LastListMemo<editor::models::ServerNode, NodeHashes> lastList;
+    const auto& hashes = lastList.get(nodes.items().owner(),
+                                      [](const NodePtr& node) { return nodeMemo().get(node, computeNodeHashes); });
     OrderedHash hash;
-    for (const auto& node : nodes) hash.add(nodeStructureHash(node, tags));
+    for (const auto& node : hashes) hash.add(tags == NodeTags::included ? node.withTags : node.withoutTags);
     return hash.value();
 }
 
@@ -175,9 +178,12 @@ std::size_t flowsHash(const editor::FlowList& flows) {
     // The canonical text of a map with ordered keys is its deep hash's input:
     // equal maps write equal texts.
     static RecordIdentityMemo<editor::models::SolutionFlow, std::size_t> memo;
+    static LastListMemo<editor::models::SolutionFlow, std::size_t> lastList;
+    const auto& hashes = lastList.get(flows.items().owner(), [](const editor::FlowPtr& flow) {
+        return memo.get(flow, [](const editor::models::SolutionFlow& f) { return jsonTextHash(f.toJsonText()); });
+    });
     OrderedHash hash;
-    for (const auto& flow : flows)
-        hash.add(memo.get(flow, [](const editor::models::SolutionFlow& f) { return jsonTextHash(f.toJsonText()); }));
+    for (const auto value : hashes) hash.add(value);
     return hash.value();
 }
 
