@@ -1,5 +1,6 @@
 #include "spectrum_editor/views/workspace/logic/branch_usage.h"
 
+#include "app/state/provider_catalogue.h"
 #include "platform/state/make_family.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
@@ -36,6 +37,6 @@ const platform::state::Family<editor::NodePtr, platform::state::Provider<BranchU
             if (state.hasError()) std::rethrow_exception(state.error());
             return branchUsageOf(state.value().mindMapIndex(), node->id());
         },
-        platform::state::kAutoDispose);
+        app::state::catalogueOptions("branchUsageProvider"));
 
 }  // namespace workspace

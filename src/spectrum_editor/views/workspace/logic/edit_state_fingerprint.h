@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/state/async_value.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
 #include <array>
@@ -34,5 +35,9 @@ struct EditStateFingerprint {
 // which then counts; an error stays the same error.
 [[nodiscard]] platform::state::AsyncValue<EditStateFingerprint> toEditStateFingerprint(
     const platform::state::AsyncValue<editor::EditMindmapState>& state);
+
+// What the mind-map pane watches of the spectrum in edit: its watchers hear
+// of a new state only when the fingerprint changes.
+[[nodiscard]] inline auto editStateFingerprintSelection() { return editor::editMindmapProvider.select(toEditStateFingerprint); }
 
 }  // namespace workspace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/state/async_value.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/common/id_set.h"
 #include "spectrum_editor/session/common/node_list.h"
 #include "spectrum_editor/session/common/records.h"
@@ -68,5 +69,9 @@ private:
 // count; an error gives the error; data gives a new view model.
 [[nodiscard]] platform::state::AsyncValue<MindmapWorkspaceViewModel> toWorkspaceViewModel(
     const platform::state::AsyncValue<editor::EditMindmapState>& state);
+
+// What the workspace page watches of the spectrum in edit: its watchers hear
+// of a new state only when the view model changes.
+[[nodiscard]] inline auto workspaceViewModelSelection() { return editor::editMindmapProvider.select(toWorkspaceViewModel); }
 
 }  // namespace workspace

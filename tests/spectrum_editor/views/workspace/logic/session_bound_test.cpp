@@ -94,9 +94,9 @@ TEST_F(SessionBoundTest, TagsWakeTheViewModelAndUndoingToTheStartWakesOnlyIt) {
     int fingerprintWakes = 0;
     int viewModelWakes = 0;
     const auto fingerprints =
-        container->listen(editor::editMindmapProvider.select(toEditStateFingerprint),
+        container->listen(editStateFingerprintSelection(),
                           [&](const AsyncValue<EditStateFingerprint>&) { ++fingerprintWakes; });
-    const auto viewModels = container->listen(editor::editMindmapProvider.select(toWorkspaceViewModel),
+    const auto viewModels = container->listen(workspaceViewModelSelection(),
                                               [&](const AsyncValue<MindmapWorkspaceViewModel>&) { ++viewModelWakes; });
     const NodePtr child = someChild();
     ASSERT_TRUE(child);
