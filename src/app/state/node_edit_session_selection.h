@@ -16,13 +16,14 @@
 namespace app::state {
 
 // What the shell reads of an open node edit session: the id of its edited
-// node and its serial. The editing session names them in a traits type when
-// it declares its providers with the makers below:
+// node and the current value of its draft-title notifier (the title being
+// edited, as normalised rich-text JSON). The editing session names them in a
+// traits type when it declares its providers with the makers below:
 //
 //     struct NodeEditSessionAccess {
 //         using Session = NodeEditSession;
 //         static const protocol::Uuid& nodeId(const NodeEditSession& session);
-//         static qint64 serial(const NodeEditSession& session);
+//         static QString draftTitle(const NodeEditSession& session);
 //     };
 //
 // The stack is a list of shared pointers to sessions, the top last; a
@@ -30,7 +31,7 @@ namespace app::state {
 template <class T>
 concept NodeEditSessionAccess = requires(const typename T::Session& session) {
     { T::nodeId(session) == T::nodeId(session) } -> std::convertible_to<bool>;
-    { T::serial(session) } -> std::convertible_to<qint64>;
+    { T::draftTitle(session) } -> std::convertible_to<QString>;
 };
 
 namespace detail {
@@ -42,13 +43,15 @@ QString identityText(const Element& session) {
 
 }  // namespace detail
 
-// "sn:" and the serial of each session of the node, bottom to top, joined
-// with ";": it changes whenever that node's sessions change.
+// "sn:" and the draft title of each session of the node, bottom to top,
+// joined with ";": it changes whenever that node's sessions or their titles
+// change, so a card showing the title being edited is rebuilt. The keys
+// below add each session's identity, which the title alone does not tell.
 template <NodeEditSessionAccess T, class Stack, class Id>
 [[nodiscard]] QString nodeEditSessionSignature(const Stack& sessions, const Id& nodeId) {
     QStringList parts;
     for (const auto& session : sessions)
-        if (T::nodeId(*session) == nodeId) parts << QStringLiteral("sn:") + QString::number(qint64(T::serial(*session)));
+        if (T::nodeId(*session) == nodeId) parts << QStringLiteral("sn:") + QString(T::draftTitle(*session));
     return parts.join(u';');
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/state/access.h"
+#include "platform/state/disposed_container_error.h"
 #include "platform/state/family.h"
 #include "platform/state/override.h"
 #include "platform/state/subscription.h"
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace platform::state {
+
+class WeakContainer;
 
 // Holds the live states of providers. States are created on first use;
 // overrides replace what some providers give in this container.
@@ -83,8 +86,34 @@ public:
     void dispose();
     [[nodiscard]] bool isDisposed() const { return core_->isDisposed(); }
 
+    // A handle for work that may run after the container is gone (a
+    // microtask queued by a closing screen).
+    [[nodiscard]] WeakContainer weak() const;
+
 private:
     std::shared_ptr<detail::ContainerCore> core_;
 };
+
+// Reads through a container without keeping it: once the container is
+// disposed or destroyed, a read throws DisposedContainerError.
+class WeakContainer {
+public:
+    WeakContainer() = default;
+
+    template <detail::Watchable P>
+    [[nodiscard]] typename P::Value read(const P& provider) const {
+        const auto core = core_.lock();
+        if (!core) throw DisposedContainerError();
+        return detail::readFrom(*core, provider);
+    }
+
+private:
+    friend class Container;
+    explicit WeakContainer(std::weak_ptr<detail::ContainerCore> core) : core_(std::move(core)) {}
+
+    std::weak_ptr<detail::ContainerCore> core_;
+};
+
+inline WeakContainer Container::weak() const { return WeakContainer(core_); }
 
 }  // namespace platform::state

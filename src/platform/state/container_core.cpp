@@ -4,6 +4,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
 #include "platform/state/dependency_cycle_error.h"
+#include "platform/state/disposed_container_error.h"
 #include "platform/state/ref.h"
 #include "platform/state/subscription.h"
 
@@ -67,7 +68,7 @@ ElementBase* ContainerCore::find(const ProviderId& id) const {
 }
 
 void ContainerCore::checkUsable() const {
-    if (disposed_) throw StateError(QStringLiteral("The state container was disposed; it can no longer be used."));
+    if (disposed_) throw DisposedContainerError();
 }
 
 void ContainerCore::enterProgress(ElementBase& element) {

@@ -26,12 +26,12 @@ using platform::state::Container;
 
 struct FixtureSession {
     QString nodeId;
-    qint64 serial = 0;
+    QString draftTitle;
 };
 struct FixtureSessionAccess {
     using Session = FixtureSession;
     static const QString& nodeId(const FixtureSession& session) { return session.nodeId; }
-    static qint64 serial(const FixtureSession& session) { return session.serial; }
+    static QString draftTitle(const FixtureSession& session) { return session.draftTitle; }
 };
 using SessionPtr = std::shared_ptr<const FixtureSession>;
 using Stack = std::vector<SessionPtr>;
@@ -47,8 +47,10 @@ const auto topSessionProvider =
 const auto sessionForNode =
     makeSessionForNodeProvider<FixtureSessionAccess, QString>(QStringLiteral("sessionForNodeProvider"), stackProvider);
 
-SessionPtr session(const char* node, qint64 serial) {
-    return std::make_shared<const FixtureSession>(FixtureSession{QString::fromLatin1(node), serial});
+// The title stands for the draft-title notifier's value: t1, t2, ...
+SessionPtr session(const char* node, int title) {
+    return std::make_shared<const FixtureSession>(
+        FixtureSession{QString::fromLatin1(node), QStringLiteral("t%1").arg(title)});
 }
 QString hex(const SessionPtr& s) { return QString::number(reinterpret_cast<std::uintptr_t>(s.get()), 16); }
 
@@ -65,11 +67,18 @@ TEST(NodeEditSessionSelectionTest, KeysNameLengthSignatureAndIdentity) {
     const auto b2 = session("b", 2);
     const auto a3 = session("a", 3);
     const Stack stack{a1, b2, a3};
-    EXPECT_EQ((nodeEditSessionSignature<FixtureSessionAccess>(stack, QStringLiteral("a"))), QStringLiteral("sn:1;sn:3"));
+    EXPECT_EQ((nodeEditSessionSignature<FixtureSessionAccess>(stack, QStringLiteral("a"))), QStringLiteral("sn:t1;sn:t3"));
     EXPECT_EQ((nodeEditSessionSignature<FixtureSessionAccess>(stack, QStringLiteral("z"))), QString());
-    EXPECT_EQ(topSessionKey<FixtureSessionAccess>(stack), QStringLiteral("3:sn:1;sn:3:") + hex(a3));
-    EXPECT_EQ(sessionForNodeKey<FixtureSessionAccess>(stack, QStringLiteral("b")), QStringLiteral("1:sn:2:") + hex(b2));
+    EXPECT_EQ(topSessionKey<FixtureSessionAccess>(stack), QStringLiteral("3:sn:t1;sn:t3:") + hex(a3));
+    EXPECT_EQ(sessionForNodeKey<FixtureSessionAccess>(stack, QStringLiteral("b")), QStringLiteral("1:sn:t2:") + hex(b2));
     EXPECT_EQ(sessionForNodeKey<FixtureSessionAccess>(stack, QStringLiteral("z")), QStringLiteral("none:3"));
+    // A title edit changes the node's signature and nothing else's.
+    const QString title = QStringLiteral("[{\"insert\":\"新\\n\"}]");
+    const auto retitled = std::make_shared<const FixtureSession>(FixtureSession{QStringLiteral("a"), title});
+    EXPECT_EQ((nodeEditSessionSignature<FixtureSessionAccess>(Stack{a1, b2, retitled}, QStringLiteral("a"))),
+              QStringLiteral("sn:t1;sn:") + title);
+    EXPECT_EQ((nodeEditSessionSignature<FixtureSessionAccess>(Stack{a1, b2, retitled}, QStringLiteral("b"))),
+              QStringLiteral("sn:t2"));
     // An equal copy is another object: the key changes with it.
     const auto copy = session("a", 3);
     EXPECT_NE(topSessionKey<FixtureSessionAccess>(Stack{a1, b2, copy}), topSessionKey<FixtureSessionAccess>(stack));

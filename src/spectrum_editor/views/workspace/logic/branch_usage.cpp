@@ -1,6 +1,9 @@
 #include "spectrum_editor/views/workspace/logic/branch_usage.h"
 
+#include "app/state/provider_catalogue.h"
+#include "platform/state/make_family.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -25,5 +28,15 @@ BranchUsage branchUsageOf(const editor::MindMapIndex& index, const editor::Uuid&
     usage.hasExclusiveNodes = !usage.exclusiveNodes.empty();
     return usage;
 }
+
+const platform::state::Family<editor::NodePtr, platform::state::Provider<BranchUsage>> branchUsageProvider =
+    platform::state::family<editor::NodePtr>(
+        QStringLiteral("branchUsageProvider"),
+        [](platform::state::Ref& ref, const editor::NodePtr& node) {
+            const auto state = ref.watch(editor::editMindmapProvider);
+            if (state.hasError()) std::rethrow_exception(state.error());
+            return branchUsageOf(state.value().mindMapIndex(), node->id());
+        },
+        app::state::catalogueOptions("branchUsageProvider"));
 
 }  // namespace workspace

@@ -2,12 +2,16 @@
 
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
+#include "spectrum_editor/session/index/id_slot_table.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/views/workspace/logic/record_identity_memo.h"
 #include "spectrum_editor/views/workspace/logic/structure_draft_view.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace workspace {
 
@@ -37,9 +41,7 @@ Json contentJson(const editor::ContentPtr& content) {
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
-}  // namespace
-
-QString nodeContentFingerprint(const editor::models::ServerNode& node) {
+QString computeFingerprint(const editor::models::ServerNode& node) {
     Json problems = Json::array();
     for (const auto& problem : node.problems()) {
         Json json = Json::object();
@@ -57,11 +59,43 @@ QString nodeContentFingerprint(const editor::models::ServerNode& node) {
     return platform::json::toQString(platform::json::encode(json));
 }
 
+// The baseline's nodes by id, first node of an id kept; one table per
+// spectrum record, so every node's lookup after an edit is a probe into one
+// flat array. It points into the spectrum's node list, which outlives every
+// lookup through it.
+struct BaselineTable {
+    editor::IdSlotTable places;
+    std::vector<const NodePtr*> nodes;
+};
+
+const BaselineTable& baselineTableOf(const editor::SpectrumPtr& spectrum) {
+    static RecordIdentityMemo<editor::models::Spectrum, BaselineTable> memo;
+    return memo.get(spectrum, [](const editor::models::Spectrum& record) {
+        BaselineTable table{editor::IdSlotTable(record.nodes().size()), {}};
+        for (const auto& node : record.nodes()) {
+            const auto next = static_cast<std::uint32_t>(table.nodes.size());
+            if (table.places.insert(node->id(), next) == next) table.nodes.push_back(&node);
+        }
+        return table;
+    });
+}
+
+const QString& fingerprintOf(const NodePtr& node) {
+    static RecordIdentityMemo<editor::models::ServerNode, QString> memo;
+    return memo.get(node, computeFingerprint);
+}
+
+}  // namespace
+
+QString nodeContentFingerprint(const editor::models::ServerNode& node) { return computeFingerprint(node); }
+
 NodePtr baselineNodeOf(const EditMindmapState& state, const Uuid& id) {
     if (!state.spectrum()) return nullptr;
-    const auto& nodes = state.spectrum()->nodes();
-    const auto at = std::find_if(nodes.begin(), nodes.end(), [&](const NodePtr& node) { return node->id() == id; });
-    return at == nodes.end() ? nullptr : *at;
+    const auto& table = baselineTableOf(state.spectrum());
+    const auto slot = table.places.find(id);
+    // Shares the spectrum's ownership: no counter beside the scattered node
+    // is written.
+    return slot ? NodePtr(state.spectrum(), table.nodes[*slot]->get()) : nullptr;
 }
 
 bool nodeDiffersFromBaseline(const EditMindmapState& state, const NodePtr& given) {
@@ -72,7 +106,7 @@ bool nodeDiffersFromBaseline(const EditMindmapState& state, const NodePtr& given
     if (!baseline) return true;
     if (nodeHasProblemWithoutContent(*node)) return true;
     if (!snapshot.changedNodeIds().contains(node->id())) return false;
-    return nodeContentFingerprint(*node) != nodeContentFingerprint(*baseline);
+    return fingerprintOf(node) != fingerprintOf(baseline);
 }
 
 std::optional<QString> nodeSyncSignature(const EditMindmapState* state, const Uuid& id) {
@@ -94,9 +128,23 @@ std::optional<QString> nodeSyncSignature(const EditMindmapState* state, const Uu
                        boolText(pending),
                        boolText(static_cast<bool>(baseline)),
                        problems.join(QLatin1Char(',')),
-                       nodeContentFingerprint(*node),
-                       baseline ? nodeContentFingerprint(*baseline) : QStringLiteral("missing")}
+                       fingerprintOf(node),
+                       baseline ? fingerprintOf(baseline) : QStringLiteral("missing")}
         .join(QLatin1Char('|'));
+}
+
+std::optional<NodeSyncSignatureKey> nodeSyncSignatureKey(const EditMindmapState* state, const Uuid& id) {
+    if (!state) return std::nullopt;
+    const auto& snapshot = state->snapshot();
+    NodeSyncSignatureKey key{.changed = snapshot.changedNodeIds().contains(id),
+                             .pending = snapshot.pendingNodeIds().contains(id),
+                             .node = state->findNode(id)};
+    if (!key.node) {
+        key.missingWithBaselineCount = state->spectrum() ? state->spectrum()->nodes().size() : 0;
+        return key;
+    }
+    key.baseline = baselineNodeOf(*state, id);
+    return key;
 }
 
 bool nodeSyncReady(app::MindmapEditorMode mode, std::optional<std::int64_t> routeSpectrumId,

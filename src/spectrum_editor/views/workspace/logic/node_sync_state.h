@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -33,6 +34,26 @@ namespace workspace {
 // A text that changes whenever an input of the node's sync state changes;
 // none without a state.
 [[nodiscard]] std::optional<QString> nodeSyncSignature(const editor::EditMindmapState* state, const editor::Uuid& id);
+
+// What a provider watches for every node shown, in place of the text of
+// nodeSyncSignature, whose fingerprints would copy every node's content on
+// every edit: the flags and the node's and its baseline's records. Records
+// never change, so every input of the text changes with one of them; a new
+// record with the same content only costs one card a recomputation, whose
+// equal value then reaches nobody. It holds the records, so their addresses
+// stay theirs while it is kept.
+struct NodeSyncSignatureKey {
+    bool changed = false;
+    bool pending = false;
+    // Set only for a node the state lacks.
+    std::optional<std::size_t> missingWithBaselineCount;
+    editor::NodePtr node;
+    editor::NodePtr baseline;
+    friend bool operator==(const NodeSyncSignatureKey&, const NodeSyncSignatureKey&) = default;
+};
+
+[[nodiscard]] std::optional<NodeSyncSignatureKey> nodeSyncSignatureKey(const editor::EditMindmapState* state,
+                                                                       const editor::Uuid& id);
 
 // Whether the edit state belongs to the route: with a route spectrum id the
 // state's spectrum has that id; in the errata mode without one any loaded

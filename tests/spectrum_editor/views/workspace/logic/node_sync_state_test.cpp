@@ -116,6 +116,19 @@ TEST(NodeSyncSignature, ChangesWithEveryInput) {
     EXPECT_NE(nodeSyncSignature(&retitled, id(1)), signature);
     const auto pending = edited(base, base.snapshot().nodes().vector(), {}, ids({1}));
     EXPECT_NE(nodeSyncSignature(&pending, id(1)), signature);
+
+    // The key the providers watch moves with the text, and stays put for
+    // a new state over the same records.
+    const auto key = nodeSyncSignatureKey(&base, id(1));
+    EXPECT_EQ(nodeSyncSignatureKey(nullptr, id(1)), std::nullopt);
+    const auto copy = base.copyWith({});
+    EXPECT_EQ(nodeSyncSignatureKey(&copy, id(1)), key);
+    EXPECT_NE(nodeSyncSignatureKey(&retitled, id(1)), key);
+    EXPECT_NE(nodeSyncSignatureKey(&pending, id(1)), key);
+    const auto resynced = base.copyWith({.spectrum = base.spectrum()->copyWith(
+                                             {.nodes = std::vector<NodePtr>{node(1, {}, QStringLiteral("c"))}})});
+    EXPECT_NE(nodeSyncSignatureKey(&resynced, id(1)), key) << "a new baseline record";
+    EXPECT_NE(nodeSyncSignatureKey(&base, id(9)), key);
 }
 
 }  // namespace

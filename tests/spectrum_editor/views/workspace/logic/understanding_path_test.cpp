@@ -39,6 +39,14 @@ TEST(BuildUnderstandingPath, ListsProblemsPostOrderSkippingSectionsDirectoriesAn
     EXPECT_EQ(orderOf(buildUnderstandingPath(shared)),
               (std::vector<std::pair<editor::Uuid, int>>{{id(5), 1}, {id(7), 2}, {id(6), 1}, {id(2), 0}}));
 
+    // A repeated id: the index keeps its last record, and so does the path.
+    const auto later = problemWith(2)->copyWith({.title = QStringLiteral("后来的")});
+    const auto repeated =
+        MindMapIndex::build(editor::NodeList({problemWith(1, {2}), problemWith(2), later}), ids({1}), true);
+    const auto path = buildUnderstandingPath(repeated);
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0].node, later);
+
     const auto organising = MindMapIndex::build(editor::NodeList({node(1, {2}), section(2)}), ids({1}), true);
     EXPECT_TRUE(buildUnderstandingPath(organising).empty());
 }
