@@ -3,12 +3,14 @@
 #include "platform/json/json.h"
 #include "support/server/account_model.h"
 #include "support/server/help_topic_model.h"
+#include "support/server/learning_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 #include "help_video_clip.h"
+#include "learning_seed.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
 
@@ -228,6 +230,9 @@ int main(int argc, char** argv) {
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));
+    testing_support::LearningModel learning(accounts, {});
+    learning.install(server);
+    seedLearning(learning, server);
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
     return QGuiApplication::exec();
