@@ -71,3 +71,24 @@ TEST(LearningPageState, DerivedValuesSnapshotDepthAndTextForm) {
 
 }  // namespace
 }  // namespace learning::page
+
+#include "app/state/provider_catalogue.h"
+#include "learning/page/learning_access.h"
+#include "learning/page/learning_page_notifier.h"
+
+namespace learning::page {
+namespace {
+
+TEST(LearningProviders, CarryTheOptionsOfTheirCatalogueLine) {
+    const platform::state::detail::ProviderCore* cores[] = {learningPageProvider.id().core.get(),
+                                                            viewerClientProvider.id().core.get()};
+    for (const auto* core : cores) {
+        const auto name = core->name.toStdString();
+        const auto options = app::state::catalogueOptions(name);
+        EXPECT_EQ(core->options.lifetime, options.lifetime) << name;
+        EXPECT_EQ(core->options.retry, options.retry) << name;
+    }
+}
+
+}  // namespace
+}  // namespace learning::page
