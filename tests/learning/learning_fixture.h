@@ -55,6 +55,8 @@ public:
     QStringList sections;
 };
 
+inline std::string nodeViewJson(const models::Ptr<models::ViewerNodeView>& view) { return view->toJsonText(); }
+
 class LearningTest : public account_testing::SessionTest {
 protected:
     void SetUp() override {

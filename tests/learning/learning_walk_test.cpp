@@ -4,6 +4,7 @@
 #include "protocol/models/object_storage.h"
 #include "protocol/models/solution_flow.h"
 #include "protocol/models/spectrum.h"
+#include "support/records/server_exception_response.h"
 #include "support/server/captured_log.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,8 @@ models::Ptr<models::Spectrum> drillSpectrum() {
                                      .rootNodeOrder = {id(1), id(2)},
                                      .solutionFlows = std::move(flows)});
 }
+
+using platform::json::Json;
 
 QString titleOf(const LearningPageState& state) { return state.currentNode ? state.currentNode->title() : QString(); }
 
@@ -377,6 +380,82 @@ TEST_F(LearningTest, APageClosedDuringACallChangesNothingAndShowsNothing) {
     notifierRef.reset();
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(prompts->asked.isEmpty());
+}
+
+TEST_F(LearningTest, BadDrillRepliesLeaveTheReaderWhereTheyWere) {
+    learning->addAccess(kAccess, kReader, drillSpectrum());
+    ASSERT_TRUE(open());
+    run(notifier()->startLearning(context));
+    run(notifier()->markDirectoryPresentedAndReveal());
+    const QString drillTarget = now().currentNode->drillOptions()[0]->nodeToken();
+    struct Case {
+        const char* what;
+        testing_support::Response response;
+        const char* message;  // nullptr: a notice instead
+    };
+    const Case cases[] = {
+        {"a reply that does not decode", testing_support::Response::raw("{\"currentNode\": 3"), "发生错误，请稍后重试"},
+        {"no connection (status -1)", testing_support::Response::drop(), "网络连接出现问题，请检查网络后重试"},
+        {"an unknown token", testing_support::serverExceptionResponse(400, QStringLiteral("节点不存在或已失效"),
+                                                                   models::ErrorType::NotFoundError),
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.on(QStringLiteral("viewerLearning"), QStringLiteral("getNodeByToken"), c.response);
+        prompts->notices.clear();
+        const auto before = now();
+        run(notifier()->drillDown(drillTarget, context));
+        EXPECT_EQ(now().currentNode, before.currentNode);
+        EXPECT_EQ(now().learningStack, before.learningStack);
+        EXPECT_FALSE(now().isLoading);
+        if (c.message) {
+            EXPECT_EQ(now().errorMessage, QString::fromUtf8(c.message));
+            EXPECT_TRUE(prompts->notices.empty());
+        } else {
+            EXPECT_FALSE(now().errorMessage);
+            EXPECT_EQ(prompts->notices.size(), 1u);
+        }
+    }
+    // A node view without kind reads as a problem node: the reader moves.
+    Json view = platform::json::parse(learning_testing::nodeViewJson(now().currentNode));
+    view.erase("kind");
+    server.on(QStringLiteral("viewerLearning"), QStringLiteral("getNodeByToken"),
+              testing_support::Response::json(Json{{"currentNode", view}, {"credits", 5}, {"degradeLevel", "normal"}}));
+    run(notifier()->drillDown(drillTarget, context));
+    EXPECT_EQ(now().currentNode->kind(), models::ServerNodeKind::problem);
+    EXPECT_EQ(now().snapshotStack.size(), 1u);
+    EXPECT_EQ(now().credits, 5);
+}
+
+TEST_F(LearningTest, ALateFailureLeavesANewerStateAlone) {
+    learning->addAccess(kAccess, kReader, drillSpectrum());
+    ASSERT_TRUE(open());
+    run(notifier()->startLearning(context));
+    run(notifier()->markDirectoryPresentedAndReveal());
+    run(notifier()->handleUnderstand(context, UnderstandType::easy));
+    run(notifier()->handleUnderstand(context, UnderstandType::easy));
+    ASSERT_EQ(now().currentProblemIndex, 1);
+    run(notifier()->handleUnderstand(context, UnderstandType::easy));
+    // The understanding fails late; a drill-down is made meanwhile.
+    server.on(QStringLiteral("viewerLearning"), QStringLiteral("recordUnderstand"),
+              testing_support::serverExceptionResponse(400, QStringLiteral("学习进度已变化，请重新进入"),
+                                                       models::ErrorType::InvalidOperationError)
+                  .after(std::chrono::milliseconds(400)));
+    bool failed = false;
+    auto press = [](std::shared_ptr<LearningPageNotifier> n, LearningContextPtr c, bool& out) -> QCoro::Task<> {
+        co_await n->handleUnderstand(c, UnderstandType::easy);
+        out = true;
+    };
+    platform::async::startDetached(press(notifier(), context, failed));
+    ASSERT_TRUE(waitUntil([&] { return !calls("viewerLearning", "recordUnderstand").empty(); }));
+    run(notifier()->drillDown(now().currentNode->drillOptions()[0]->nodeToken(), context));
+    ASSERT_EQ(titleOf(now()), QStringLiteral("B"));
+    ASSERT_TRUE(waitUntil([&] { return failed; }));
+    EXPECT_EQ(titleOf(now()), QStringLiteral("B"));
+    EXPECT_EQ(now().snapshotStack.size(), 1u);
+    EXPECT_EQ(now().errorMessage, QStringLiteral("学习进度已变化，请重新进入"));
+    EXPECT_FALSE(now().isLoading);
 }
 
 }  // namespace
