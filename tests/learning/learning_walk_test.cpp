@@ -1,6 +1,7 @@
 #include "learning_fixture.h"
 
 #include "learning/page/learning_access.h"
+#include "learning/page/viewer_learning_api.h"
 #include "protocol/models/object_storage.h"
 #include "protocol/models/solution_flow.h"
 #include "protocol/models/spectrum.h"
@@ -456,6 +457,29 @@ TEST_F(LearningTest, ALateFailureLeavesANewerStateAlone) {
     EXPECT_EQ(now().snapshotStack.size(), 1u);
     EXPECT_EQ(now().errorMessage, QStringLiteral("学习进度已变化，请重新进入"));
     EXPECT_FALSE(now().isLoading);
+}
+
+TEST_F(LearningTest, TwoReadersOfOneSpectrumNeverSeeEachOthersProgress) {
+    learning->addAccess(kAccess, kReader, drillSpectrum());
+    learning->addAccess(kAccess + 1, kOtherReader, drillSpectrum());
+    ASSERT_TRUE(open());
+    run(notifier()->startLearning(context));
+    run(notifier()->markDirectoryPresentedAndReveal());
+    passNode(UnderstandType::easy);
+    ASSERT_EQ(titleOf(now()), QStringLiteral("B"));
+    keep.reset();
+    notifierRef.reset();
+
+    model.addAuthUser(QStringLiteral("tok-other"), kOtherReader);
+    signIn(kOtherReader, QStringLiteral("tok-other"));
+    const ViewerLearningApi api(*client);
+    const auto first = account_testing::awaitTask(api.getLearningSpectrumTokenized(kAccess + 1));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->currentNode()->title(), QStringLiteral("A"));
+    EXPECT_EQ(first->credits(), 20);
+    ASSERT_TRUE(first->pendingDirectoryGate());
+    // The first reader's access stays the first reader's.
+    EXPECT_THROW(account_testing::awaitTask(api.getLearningSpectrumTokenized(kAccess)), std::exception);
 }
 
 }  // namespace
