@@ -8,6 +8,8 @@
 #include "support/records/server_exception_response.h"
 #include "support/server/captured_log.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace learning_testing {
@@ -480,6 +482,34 @@ TEST_F(LearningTest, TwoReadersOfOneSpectrumNeverSeeEachOthersProgress) {
     ASSERT_TRUE(first->pendingDirectoryGate());
     // The first reader's access stays the first reader's.
     EXPECT_THROW(account_testing::awaitTask(api.getLearningSpectrumTokenized(kAccess)), std::exception);
+}
+
+TEST_F(LearningTest, TheProgressSurvivesTheServerInItsFile) {
+    const QString file = QDir(path()).filePath(QStringLiteral("learning.sqlite"));
+    const auto restart = [&] {
+        learning = std::make_unique<testing_support::LearningModel>(
+            model, testing_support::LearningModel::Options{.now = [this] { return modelNow; }, .databasePath = file});
+        learning->install(server);
+        learning->addAccess(kAccess, kReader, drillSpectrum());
+    };
+    restart();
+    ASSERT_TRUE(open());
+    run(notifier()->startLearning(context));
+    run(notifier()->markDirectoryPresentedAndReveal());
+    passNode(UnderstandType::wrong);
+    ASSERT_EQ(titleOf(now()), QStringLiteral("B"));
+    const auto credits = now().credits;
+
+    restart();
+    // The tokens the reader holds still name their nodes, and the walk goes on.
+    run(notifier()->loadCurrentProblemContent(now()));
+    EXPECT_FALSE(now().errorMessage);
+    run(notifier()->startLearning(context));
+    EXPECT_EQ(titleOf(now()), QStringLiteral("B"));
+    EXPECT_EQ(now().credits, credits);
+    EXPECT_FALSE(now().pendingDirectoryGate);
+    run(notifier()->startReview(context));
+    EXPECT_EQ(titleOf(now()), QStringLiteral("A"));
 }
 
 }  // namespace

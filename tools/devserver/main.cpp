@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -230,7 +231,12 @@ int main(int argc, char** argv) {
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));
-    testing_support::LearningModel learning(accounts, {});
+    testing_support::LearningModel::Options learningOptions;
+    if (options.isSet(dataDir)) {
+        learningOptions.databasePath = QDir(options.value(dataDir)).filePath(QStringLiteral("learning.sqlite"));
+        if (options.isSet(reset)) QFile::remove(learningOptions.databasePath);
+    }
+    testing_support::LearningModel learning(accounts, learningOptions);
     learning.install(server);
     seedLearning(learning, server);
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));

@@ -5,7 +5,9 @@
 #include "protocol/models/people.h"
 #include "protocol/models/solution_flow.h"
 #include "protocol/timestamp.h"
+#include "protocol/wire_enum.h"
 #include "support/server/account_model.h"
+#include "support/server/learning_progress_store.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
 #include "support/server/test_server.h"
@@ -181,6 +183,92 @@ struct LearningModel::Access {
         issueTokens();
     }
 
+    // --- The stored form of the progress ---
+    template <class Set>
+    static Json idList(const Set& ids) {
+        Json list = Json::array();
+        for (const auto& id : ids) list.push_back(id.toString().toStdString());
+        return list;
+    }
+    static Uuid uuidOf(const Json& value) { return Uuid::parse(QString::fromStdString(value.get<std::string>())); }
+
+    [[nodiscard]] Json toJson() const {
+        Json tokens = Json::object();
+        for (const auto& [id, token] : tokenOfNode) {
+            Json problems = Json::array();
+            for (const auto& problem : problemTokens.at(id)) problems.push_back(problem.toStdString());
+            tokens[id.toString().toStdString()] = Json::object({{"node", token.toStdString()}, {"problems", problems}});
+        }
+        Json paid = Json::array();
+        for (const auto& token : paidAnswers) paid.push_back(token.toStdString());
+        Json drillList = Json::array();
+        for (const auto& [from, into] : drills) drillList.push_back(idList(std::vector{from, into}));
+        Json reviewList = Json::object();
+        for (const auto& [id, review] : reviews)
+            reviewList[id.toString().toStdString()] = Json::array(
+                {review.due, review.scheduledAt, protocol::enumName(review.type).toStdString()});
+        return Json::object({{"tokens", tokens},
+                             {"learned", idList(learned)},
+                             {"challenged", idList(challenged)},
+                             {"presented", idList(presentedDirectories)},
+                             {"paid", paid},
+                             {"current", current ? Json(current->toString().toStdString()) : Json(nullptr)},
+                             {"named", idList(named)},
+                             {"drills", drillList},
+                             {"reviews", reviewList},
+                             {"reviewedThisPass", idList(reviewedThisPass)},
+                             {"credits", credits},
+                             {"degrade", protocol::enumName(degrade).toStdString()}});
+    }
+
+    // A stored progress of the same tree; nodes it no longer has are left out.
+    void restore(const Json& doc) {
+        const auto known = [&](const Uuid& id) { return nodes.contains(id); };
+        const auto readSet = [&](const char* key, std::set<Uuid>& into) {
+            into.clear();
+            for (const auto& value : doc.at(key))
+                if (const auto id = uuidOf(value); known(id)) into.insert(id);
+        };
+        for (const auto& [key, entry] : doc.at("tokens").items()) {
+            const auto id = Uuid::parse(QString::fromStdString(key));
+            if (!known(id)) continue;
+            nodeOfToken.erase(tokenOfNode.at(id));
+            for (const auto& old : problemTokens.at(id)) problemOfToken.erase(old);
+            const auto token = QString::fromStdString(entry.at("node").get<std::string>());
+            tokenOfNode[id] = token;
+            nodeOfToken[token] = id;
+            std::vector<QString> problems;
+            for (const auto& problem : entry.at("problems")) problems.push_back(QString::fromStdString(problem.get<std::string>()));
+            if (problems.size() != nodes.at(id)->problems().size()) continue;
+            problemTokens[id] = problems;
+            for (int i = 0; i < int(problems.size()); ++i) problemOfToken[problems[std::size_t(i)]] = {id, i};
+        }
+        readSet("learned", learned);
+        readSet("challenged", challenged);
+        readSet("presented", presentedDirectories);
+        readSet("named", named);
+        readSet("reviewedThisPass", reviewedThisPass);
+        paidAnswers.clear();
+        for (const auto& token : doc.at("paid")) paidAnswers.insert(QString::fromStdString(token.get<std::string>()));
+        current.reset();
+        if (doc.at("current").is_string())
+            if (const auto id = uuidOf(doc.at("current")); known(id)) current = id;
+        drills.clear();
+        for (const auto& pair : doc.at("drills"))
+            if (known(uuidOf(pair.at(0))) && known(uuidOf(pair.at(1)))) drills.emplace_back(uuidOf(pair.at(0)), uuidOf(pair.at(1)));
+        reviews.clear();
+        for (const auto& [key, entry] : doc.at("reviews").items()) {
+            const auto id = Uuid::parse(QString::fromStdString(key));
+            if (!known(id)) continue;
+            reviews[id] = Review{.due = entry.at(0).get<std::int64_t>(),
+                                 .scheduledAt = entry.at(1).get<std::int64_t>(),
+                                 .type = protocol::enumFromName<UnderstandType>(
+                                     QString::fromStdString(entry.at(2).get<std::string>()))};
+        }
+        credits = doc.at("credits").get<std::int64_t>();
+        degrade = protocol::enumFromName<DegradeLevel>(QString::fromStdString(doc.at("degrade").get<std::string>()));
+    }
+
     [[nodiscard]] std::optional<Uuid> parentOf(const Uuid& id) const {
         const auto found = parents.find(id);
         return found == parents.end() ? std::nullopt : std::optional(found->second);
@@ -332,7 +420,9 @@ struct LearningModel::Access {
 };
 
 LearningModel::LearningModel(AccountModel& accounts, Options options)
-    : accounts_(accounts), options_(std::move(options)) {}
+    : accounts_(accounts), options_(std::move(options)),
+      store_(options_.databasePath.isEmpty() ? nullptr
+                                             : std::make_unique<LearningProgressStore>(options_.databasePath)) {}
 
 LearningModel::~LearningModel() = default;
 
@@ -346,7 +436,24 @@ void LearningModel::addAccess(std::int64_t accessId, const QString& readerAuthUs
     access->reader = readerAuthUserId;
     access->spectrum = std::move(published);
     access->index();
+    if (const auto stored = store_ ? store_->load(accessId) : std::nullopt) {
+        try {
+            access->restore(*stored);
+        } catch (const std::exception&) {
+            // A progress that does not read starts over rather than half.
+            access->clear();
+        }
+    }
     accesses_[accessId] = std::move(access);
+}
+
+void LearningModel::save(const Access& access) {
+    if (store_) store_->save(access.id, access.toJson());
+}
+
+void LearningModel::saveTouched() {
+    if (touched_) save(*touched_);
+    touched_ = nullptr;
 }
 
 void LearningModel::cancelAccess(std::int64_t accessId) { accesses_.erase(accessId); }
@@ -373,7 +480,10 @@ QString LearningModel::readerOf(std::int64_t accessId) const {
 }
 
 void LearningModel::setDegradeLevel(std::int64_t accessId, DegradeLevel level) {
-    if (auto* access = accessById(accessId)) access->degrade = level;
+    if (auto* access = accessById(accessId)) {
+        access->degrade = level;
+        save(*access);
+    }
 }
 
 DegradeLevel LearningModel::degradeLevelOf(std::int64_t accessId) const {
@@ -382,7 +492,10 @@ DegradeLevel LearningModel::degradeLevelOf(std::int64_t accessId) const {
 }
 
 void LearningModel::addCredits(std::int64_t accessId, std::int64_t amount) {
-    if (auto* access = accessById(accessId)) access->credits += amount;
+    if (auto* access = accessById(accessId)) {
+        access->credits += amount;
+        save(*access);
+    }
 }
 
 std::int64_t LearningModel::creditsOf(std::int64_t accessId) const {
@@ -394,17 +507,22 @@ void LearningModel::makeAllReviewsDue(std::int64_t accessId) {
     if (auto* access = accessById(accessId)) {
         for (auto& [id, review] : access->reviews) review.due = std::min(review.due, nowMs());
         access->reviewedThisPass.clear();
+        save(*access);
     }
 }
 
 void LearningModel::clearProgress(std::int64_t accessId) {
-    if (auto* access = accessById(accessId)) access->clear();
+    if (auto* access = accessById(accessId)) {
+        access->clear();
+        save(*access);
+    }
 }
 
 LearningModel::Access* LearningModel::accessFor(const RecordedRequest& request, std::int64_t accessId) {
     const auto* user = accounts_.callerOf(request.authorization());
     auto* access = accessById(accessId);
     if (!user || !access || access->reader != user->authUserId) return nullptr;
+    touched_ = access;
     return access;
 }
 
@@ -414,10 +532,14 @@ void LearningModel::install(TestServer& server) {
         return accounts_.callerOf(request.authorization()) != nullptr;
     };
     // Every handler first refuses a caller without an accepted key.
-    const auto guard = [signedIn](auto handler) {
-        return [signedIn, handler](const RecordedRequest& request, auto&&... args) {
+    // The progress the call reached is written before the answer goes.
+    const auto guard = [this, signedIn](auto handler) {
+        return [this, signedIn, handler](const RecordedRequest& request, auto&&... args) {
             if (!signedIn(request)) return AccountModel::notSignedIn();
-            return handler(request, args...);
+            touched_ = nullptr;
+            auto response = handler(request, args...);
+            saveTouched();
+            return response;
         };
     };
     table.viewerAccess.getAccesses = guard([this](const RecordedRequest& request) { return accesses(request); });

@@ -16,6 +16,7 @@
 namespace testing_support {
 
 class AccountModel;
+class LearningProgressStore;
 class TestServer;
 struct RecordedRequest;
 
@@ -28,12 +29,15 @@ struct RecordedRequest;
 // learning credit (20 to start). Nodes and problems reach the reader only
 // by random opaque tokens. Every call answers for the caller the
 // authorization names; another reader's access is "学习题谱不存在或无权访问".
-// The progress lives in memory.
+// The progress (tokens included) is kept per access in a SQLite file,
+// written once per call that reaches an access; without a file, in memory.
 class LearningModel {
 public:
     struct Options {
         // Milliseconds since the epoch; the wall clock unless set.
         std::function<std::int64_t()> now;
+        // The SQLite file of the progress; empty: in memory.
+        QString databasePath;
     };
 
     LearningModel(AccountModel& accounts, Options options);
@@ -64,6 +68,9 @@ private:
     struct Access;
 
     Access* accessFor(const RecordedRequest& request, std::int64_t accessId);
+    // Writes the progress of the access the last call reached.
+    void saveTouched();
+    void save(const Access& access);
     Access* accessById(std::int64_t accessId) const;
     [[nodiscard]] std::int64_t nowMs() const;
 
@@ -89,6 +96,8 @@ private:
     AccountModel& accounts_;
     Options options_;
     std::map<std::int64_t, std::unique_ptr<Access>> accesses_;
+    std::unique_ptr<LearningProgressStore> store_;
+    Access* touched_ = nullptr;
 };
 
 }  // namespace testing_support
