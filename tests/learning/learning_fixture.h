@@ -27,6 +27,7 @@ class RecordingPrompts final : public LearningPrompts {
 public:
     QCoro::Task<std::optional<QString>> showRestrictionDialog(RestrictionNotice notice) override {
         notices.push_back(notice);
+        events << notice.title;
         co_return restrictionAnswer;
     }
     QCoro::Task<bool> askStartChallenge() override {
@@ -35,13 +36,17 @@ public:
     }
     QCoro::Task<> showLearningCompleted(bool review) override {
         asked << (review ? QStringLiteral("复习完成") : QStringLiteral("学习完成"));
+        events << asked.last();
         co_return;
     }
     QCoro::Task<bool> askResetChallenge() override {
         asked << QStringLiteral("挑战完成");
         co_return resetChallenge;
     }
-    void toast(const QString& title, const QString& description) override { toasts << title + u'|' + description; }
+    void toast(const QString& title, const QString& description) override {
+        toasts << title + u'|' + description;
+        events << toasts.last();
+    }
     void openSectionPage(models::Ptr<models::ViewerNodeView> section, std::int64_t) override {
         sections << section->title();
     }
@@ -53,6 +58,8 @@ public:
     QStringList asked;
     QStringList toasts;
     QStringList sections;
+    // Toasts and dialogs in the order shown.
+    QStringList events;
 };
 
 inline std::string nodeViewJson(const models::Ptr<models::ViewerNodeView>& view) { return view->toJsonText(); }
@@ -83,6 +90,15 @@ protected:
         learning->addAccess(accessId, reader, physics.editSpectrum->spectrum());
     }
 
+    // The reader's access to `spectrum`, the page open and learning started
+    // past the first directory's guide.
+    void startLearningPastTheGuide(models::Ptr<models::Spectrum> spectrum) {
+        learning->addAccess(kAccess, kReader, std::move(spectrum));
+        ASSERT_TRUE(open());
+        run(notifier()->startLearning(context));
+        run(notifier()->markDirectoryPresentedAndReveal());
+    }
+
     // Opens the page of `accessId` and waits for its first value.
     bool open(std::int64_t accessId = kAccess) {
         container->read(app::router::routeLearningAccessIdProvider.notifier())->set(accessId);
@@ -96,6 +112,25 @@ protected:
     LearningPageState now() { return *notifier()->current(); }
 
     // Runs an operation to its end.
+    // Starts an operation without waiting; `done` turns true at its end.
+    void start(QCoro::Task<> task, bool& done) {
+        auto wrapper = [](QCoro::Task<> inner, bool& out) -> QCoro::Task<> {
+            co_await std::move(inner);
+            out = true;
+        };
+        platform::async::startDetached(wrapper(std::move(task), done));
+    }
+    // The call answered by the model, `delay` late the first time only.
+    void delayFirst(const char* endpoint, const char* method, std::chrono::milliseconds delay,
+                    std::function<testing_support::Response(const testing_support::RecordedRequest&)> byModel) {
+        auto seen = std::make_shared<int>(0);
+        server.on(QString::fromLatin1(endpoint), QString::fromLatin1(method),
+                  [seen, delay, byModel](const testing_support::RecordedRequest& request) {
+                      const auto answer = byModel(request);
+                      return ++*seen == 1 ? answer.after(delay) : answer;
+                  });
+    }
+
     void run(QCoro::Task<> task) {
         bool done = false;
         auto wrapper = [](QCoro::Task<> inner, bool& out) -> QCoro::Task<> {

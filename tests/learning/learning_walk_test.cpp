@@ -108,7 +108,10 @@ TEST_F(LearningTest, AReaderLearnsTheSeededSpectrumToTheEndWithGatesDraftsAndPai
     EXPECT_EQ(now(), emptyLearningState(kAccess));
     EXPECT_TRUE(prompts->toasts.contains(QStringLiteral("查看详细解析|消耗 2 信用")));
     EXPECT_TRUE(prompts->toasts.contains(QStringLiteral("闭环完成：力学|获得 8 信用")));
-    // The toast of the last loop comes before the completion dialog: all toasts were shown by then.
+    // The last loop's toast comes before the completion dialog.
+    ASSERT_GE(prompts->events.size(), 2);
+    EXPECT_EQ(prompts->events.last(), QStringLiteral("学习完成"));
+    EXPECT_EQ(prompts->events[prompts->events.size() - 2], QStringLiteral("闭环完成：热学|获得 8 信用"));
     EXPECT_EQ(calls("viewerLearning", "markDirectoryPresented").size(), 3u);
     EXPECT_TRUE(calls("viewerLearning", "saveNodeEvaluationDraft").empty());  // easy keeps its draft locally
 
@@ -136,10 +139,7 @@ TEST_F(LearningTest, AReaderLearnsTheSeededSpectrumToTheEndWithGatesDraftsAndPai
 }
 
 TEST_F(LearningTest, ADrillDownReturnsToTheExactProblemItLeftWithTheAnswerFetchedAgain) {
-    learning->addAccess(kAccess, kReader, drillSpectrum());
-    ASSERT_TRUE(open());
-    run(notifier()->startLearning(context));
-    run(notifier()->markDirectoryPresentedAndReveal());
+    startLearningPastTheGuide(drillSpectrum());
     ASSERT_EQ(titleOf(now()), QStringLiteral("A"));
     const QString tokenA = now().currentNode->nodeToken();
     // The second problem of A with its answer open.
@@ -188,10 +188,7 @@ TEST_F(LearningTest, ADrillDownReturnsToTheExactProblemItLeftWithTheAnswerFetche
 }
 
 TEST_F(LearningTest, AReviewOfTheWeakNodesGrantsTheFlowAfterAWrongAndEndsAtTheStack) {
-    learning->addAccess(kAccess, kReader, drillSpectrum());
-    ASSERT_TRUE(open());
-    run(notifier()->startLearning(context));
-    run(notifier()->markDirectoryPresentedAndReveal());
+    startLearningPastTheGuide(drillSpectrum());
     passNode(UnderstandType::wrong);  // A: due at once
     passNode(UnderstandType::good);   // B: due in ten minutes
     ASSERT_EQ(titleOf(now()), QStringLiteral("C"));
@@ -312,10 +309,7 @@ TEST_F(LearningTest, EachDegradeLevelGivesItsRestrictionNotice) {
 }
 
 TEST_F(LearningTest, GoToReviewInTheNoticeStartsReview) {
-    learning->addAccess(kAccess, kReader, drillSpectrum());
-    ASSERT_TRUE(open());
-    run(notifier()->startLearning(context));
-    run(notifier()->markDirectoryPresentedAndReveal());
+    startLearningPastTheGuide(drillSpectrum());
     learning->setDegradeLevel(kAccess, models::DegradeLevel::depthLimit);
     prompts->restrictionAnswer = QStringLiteral("去复习");
     run(notifier()->drillDown(now().currentNode->drillOptions()[0]->nodeToken(), context));
@@ -323,28 +317,20 @@ TEST_F(LearningTest, GoToReviewInTheNoticeStartsReview) {
 }
 
 TEST_F(LearningTest, OnlyTheNewerOfTwoQuickDrillDownsMovesTheReader) {
-    learning->addAccess(kAccess, kReader, drillSpectrum());
-    ASSERT_TRUE(open());
-    run(notifier()->startLearning(context));
-    run(notifier()->markDirectoryPresentedAndReveal());
+    startLearningPastTheGuide(drillSpectrum());
     const auto options = now().currentNode->drillOptions();
     ASSERT_EQ(options.size(), 2u);
     // The first drill's answer comes late.
-    int seen = 0;
-    server.on(QStringLiteral("viewerLearning"), QStringLiteral("getNodeByToken"),
-              [&](const testing_support::RecordedRequest& request) {
-                  const auto answer = server.endpoints().viewerLearning.getNodeByToken(
-                      request, QString::fromStdString(request.args["nodeToken"].get<std::string>()), kAccess,
-                      models::TraversalMode::dfs, models::LearningMode::learn);
-                  return ++seen == 1 ? answer.after(std::chrono::milliseconds(400)) : answer;
-              });
+    delayFirst("viewerLearning", "getNodeByToken", std::chrono::milliseconds(400),
+               [this](const testing_support::RecordedRequest& request) {
+                   return server.endpoints().viewerLearning.getNodeByToken(
+                       request, QString::fromStdString(request.args["nodeToken"].get<std::string>()), kAccess,
+                       models::TraversalMode::dfs, models::LearningMode::learn);
+               });
     bool firstDone = false;
-    auto first = [](std::shared_ptr<LearningPageNotifier> n, QString token, LearningContextPtr c, bool& done) -> QCoro::Task<> {
-        co_await n->drillDown(token, c);
-        done = true;
-    };
-    platform::async::startDetached(first(notifier(), options[0]->nodeToken(), context, firstDone));
-    ASSERT_TRUE(waitUntil([&] { return seen == 1; }));
+    const auto drillsBefore = calls("viewerLearning", "getNodeByToken").size();
+    start(notifier()->drillDown(options[0]->nodeToken(), context), firstDone);
+    ASSERT_TRUE(waitUntil([&] { return calls("viewerLearning", "getNodeByToken").size() == drillsBefore + 1; }));
     run(notifier()->drillDown(options[1]->nodeToken(), context));
     EXPECT_EQ(titleOf(now()), QStringLiteral("C"));
     ASSERT_TRUE(waitUntil([&] { return firstDone; }));
@@ -386,10 +372,7 @@ TEST_F(LearningTest, APageClosedDuringACallChangesNothingAndShowsNothing) {
 }
 
 TEST_F(LearningTest, BadDrillRepliesLeaveTheReaderWhereTheyWere) {
-    learning->addAccess(kAccess, kReader, drillSpectrum());
-    ASSERT_TRUE(open());
-    run(notifier()->startLearning(context));
-    run(notifier()->markDirectoryPresentedAndReveal());
+    startLearningPastTheGuide(drillSpectrum());
     const QString drillTarget = now().currentNode->drillOptions()[0]->nodeToken();
     struct Case {
         const char* what;
@@ -432,10 +415,7 @@ TEST_F(LearningTest, BadDrillRepliesLeaveTheReaderWhereTheyWere) {
 }
 
 TEST_F(LearningTest, ALateFailureLeavesANewerStateAlone) {
-    learning->addAccess(kAccess, kReader, drillSpectrum());
-    ASSERT_TRUE(open());
-    run(notifier()->startLearning(context));
-    run(notifier()->markDirectoryPresentedAndReveal());
+    startLearningPastTheGuide(drillSpectrum());
     run(notifier()->handleUnderstand(context, UnderstandType::easy));
     run(notifier()->handleUnderstand(context, UnderstandType::easy));
     ASSERT_EQ(now().currentProblemIndex, 1);
@@ -510,6 +490,50 @@ TEST_F(LearningTest, TheProgressSurvivesTheServerInItsFile) {
     EXPECT_FALSE(now().pendingDirectoryGate);
     run(notifier()->startReview(context));
     EXPECT_EQ(titleOf(now()), QStringLiteral("A"));
+}
+
+TEST_F(LearningTest, ASecondModeStartWhileOneWaitsDoesNothing) {
+    learning->addAccess(kAccess, kReader, drillSpectrum());
+    ASSERT_TRUE(open());
+    delayFirst("viewerLearning", "getLearningSpectrumTokenized", std::chrono::milliseconds(300),
+               [this](const testing_support::RecordedRequest& request) {
+                   return server.endpoints().viewerLearning.getLearningSpectrumTokenized(request, kAccess);
+               });
+    bool first = false;
+    start(notifier()->startLearning(context), first);
+    ASSERT_TRUE(waitUntil([&] { return !calls("viewerLearning", "getLearningSpectrumTokenized").empty(); }));
+    run(notifier()->startReview(context));
+    run(notifier()->startChallengeMode(context));
+    EXPECT_TRUE(calls("viewerReview", "getReviewStack").empty());
+    EXPECT_TRUE(calls("viewerLearning", "getChallengeModeBFS").empty());
+    ASSERT_TRUE(waitUntil([&] { return first; }));
+    EXPECT_EQ(now().traversalMode, models::TraversalMode::dfs);
+    EXPECT_TRUE(now().pendingDirectoryGate);
+    // The guard is free again.
+    run(notifier()->startChallengeMode(context));
+    EXPECT_EQ(calls("viewerLearning", "getChallengeModeBFS").size(), 1u);
+}
+
+TEST_F(LearningTest, AContentReplyAfterTheNextProblemIsDropped) {
+    startLearningPastTheGuide(drillSpectrum());
+    ASSERT_EQ(titleOf(now()), QStringLiteral("A"));
+    const auto first = now();
+    delayFirst("viewerProblem", "getProblemByToken", std::chrono::milliseconds(300),
+               [this](const testing_support::RecordedRequest& request) {
+                   return server.endpoints().viewerProblem.getProblemByToken(
+                       request, QString::fromStdString(request.args["problemToken"].get<std::string>()), kAccess,
+                       models::TraversalMode::dfs, models::LearningMode::learn);
+               });
+    bool late = false;
+    start(notifier()->loadCurrentProblemContent(first), late);
+    ASSERT_TRUE(waitUntil([&] { return calls("viewerProblem", "getProblemByToken").size() == 2; }));
+    run(notifier()->advanceToNextProblem());
+    const QString second = *now().currentProblem();
+    ASSERT_TRUE(now().currentProblemContent);
+    ASSERT_TRUE(waitUntil([&] { return late; }));
+    EXPECT_EQ(now().currentProblemIndex, 1);
+    EXPECT_EQ(now().currentProblemContent->problemToken(), second);
+    EXPECT_FALSE(now().isLoading);
 }
 
 }  // namespace
