@@ -1,5 +1,6 @@
 #include "learning_fixture.h"
 
+#include "content/format/node_reference_embed.h"
 #include "learning/page/learning_access.h"
 #include "learning/page/viewer_learning_api.h"
 #include "protocol/models/object_storage.h"
@@ -15,19 +16,31 @@
 namespace learning_testing {
 namespace {
 
+using platform::json::Json;
+
 using models::UnderstandType;
 using protocol::Uuid;
 
 Uuid id(int n) { return Uuid::parse(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'))); }
 
+// A stem: a line of text, then a reference to each of `references`.
+QString stem(const std::vector<std::pair<Uuid, const char*>>& references) {
+    Json ops = Json::array({Json::object({{"insert", "题"}})});
+    for (const auto& [target, title] : references)
+        ops.push_back(Json::object(
+            {{"insert", content::format::NodeReferenceEmbed{target.toString(), QString::fromUtf8(title)}.toEmbedValue()}}));
+    ops.push_back(Json::object({{"insert", "\n"}}));
+    return QString::fromStdString(platform::json::encode(Json::object({{"ops", ops}})));
+}
+
 models::Ptr<models::ServerNode> node(int n, models::ServerNodeKind kind, const char* title, std::vector<Uuid> children,
-                                     int problems) {
+                                     int problems, QString firstStem = stem({})) {
     std::vector<models::Ptr<models::Problem>> list;
     for (int p = 0; p < problems; ++p) {
         const Uuid content = id(n * 100 + p);
         list.push_back(models::Problem::create(
             {.content = models::ProblemContent::create({.id = content,
-                                                        .content = QStringLiteral("{\"ops\":[{\"insert\":\"题\\n\"}]}"),
+                                                        .content = p == 0 ? firstStem : stem({}),
                                                         .answer = QStringLiteral("{\"ops\":[{\"insert\":\"答\\n\"}]}"),
                                                         .cosIndexes = std::vector<models::Ptr<models::CosIndex>>{},
                                                         .authUserId = id(1)}),
@@ -53,15 +66,14 @@ models::Ptr<models::Spectrum> drillSpectrum() {
                                      .spectrumName = QStringLiteral("下钻示例"),
                                      .description = QString(),
                                      .nodes = {node(1, K::directory, "目录一", {id(11)}, 0),
-                                               node(11, K::problem, "A", {id(12), id(13)}, 2),
+                                               node(11, K::problem, "A", {id(12), id(13)}, 2,
+                                                    stem({{id(12), "B"}, {id(2), "目录二"}})),
                                                node(12, K::problem, "B", {}, 1), node(13, K::problem, "C", {}, 1),
                                                node(2, K::directory, "目录二", {id(14)}, 0),
                                                node(14, K::problem, "P", {}, 1)},
                                      .rootNodeOrder = {id(1), id(2)},
                                      .solutionFlows = std::move(flows)});
 }
-
-using platform::json::Json;
 
 QString titleOf(const LearningPageState& state) { return state.currentNode ? state.currentNode->title() : QString(); }
 
@@ -534,6 +546,25 @@ TEST_F(LearningTest, AContentReplyAfterTheNextProblemIsDropped) {
     EXPECT_EQ(now().currentProblemIndex, 1);
     EXPECT_EQ(now().currentProblemContent->problemToken(), second);
     EXPECT_FALSE(now().isLoading);
+}
+
+TEST_F(LearningTest, NodeReferencesReachTheReaderAsDrillChipsByToken) {
+    startLearningPastTheGuide(drillSpectrum());
+    ASSERT_TRUE(now().currentProblemContent);
+    const auto content = platform::json::parse(now().currentProblemContent->contentDelta().toStdString());
+    std::vector<Json> chips;
+    for (const auto& op : content["ops"])
+        if (const auto payload = content::format::nodeReferencePayloadMap(op["insert"])) chips.push_back(*payload);
+    ASSERT_EQ(chips.size(), 2u);
+    EXPECT_EQ(QString::fromStdString(chips[0]["token"].get<std::string>()),
+              now().currentNode->drillOptions()[0]->nodeToken());
+    EXPECT_EQ(chips[0]["kind"], "problem");
+    EXPECT_EQ(chips[0]["drillAction"], "drill");
+    EXPECT_EQ(chips[1]["kind"], "directory");
+    EXPECT_EQ(chips[1]["drillAction"], "locked");
+    EXPECT_EQ(chips[1]["drillLockedReason"], "目录不可下钻");
+    // No node id reaches the reader.
+    EXPECT_FALSE(now().currentProblemContent->contentDelta().contains(id(12).toString()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/server/learning_model.h"
 
+#include "content/format/node_reference_embed.h"
+#include "content/format/stored_json.h"
 #include "protocol/models/errors_invites.h"
 #include "protocol/models/object_storage.h"
 #include "protocol/models/people.h"
@@ -290,12 +292,54 @@ struct LearningModel::Access {
     }
 
     // The content a reader gets: the stored text with its media references
-    // turned into the addresses this server serves.
-    [[nodiscard]] static QString readerContent(const Ptr<ProblemContent>& content, const QString& text) {
+    // turned into the addresses this server serves, and its node references
+    // into the reader's drill chips, named by token. Directories, and every
+    // target while drilling is restricted, come as locked chips.
+    [[nodiscard]] QString readerContent(const Ptr<ProblemContent>& content, const QString& text) const {
         QString result = text;
-        for (const auto& index : content->cosIndexes())
-            if (index->stringUrl()) result.replace(QStringLiteral("cos://") + index->stringUuidKey(), *index->stringUrl());
-        return result;
+        if (content)
+            for (const auto& index : content->cosIndexes())
+                if (index->stringUrl()) result.replace(QStringLiteral("cos://") + index->stringUuidKey(), *index->stringUrl());
+        return readerChips(result);
+    }
+
+    [[nodiscard]] QString readerChips(const QString& text) const {
+        auto document = content::format::tryDecodeStoredJson(text);
+        if (!document) return text;
+        Json* ops = document->is_object() && document->contains("ops") ? &(*document)["ops"] : &*document;
+        if (!ops->is_array()) return text;
+        bool changed = false;
+        for (auto& op : *ops) {
+            if (!op.is_object() || !op.contains("insert") || !op["insert"].is_object()) continue;
+            const auto payload = content::format::nodeReferencePayloadMap(op["insert"]);
+            if (!payload) continue;
+            const auto target = content::format::textOf(payload->value("id", Json()));
+            Json chip = Json::object();
+            if (const auto title = content::format::textOf(payload->value("title", Json()))) chip["title"] = title->toStdString();
+            const auto id = target ? std::optional(Uuid::parse(*target)) : std::nullopt;
+            if (id && nodes.contains(*id)) {
+                const auto kind = nodes.at(*id)->kind();
+                chip["token"] = tokenOfNode.at(*id).toStdString();
+                chip["kind"] = protocol::enumName(kind).toStdString();
+                if (!chip.contains("title")) chip["title"] = nodes.at(*id)->title().toStdString();
+                if (kind == ServerNodeKind::directory) {
+                    chip["drillAction"] = "locked";
+                    chip["drillLockedReason"] = "目录不可下钻";
+                } else if (degrade == DegradeLevel::depthLimit) {
+                    chip["drillAction"] = "locked";
+                    chip["drillLockedReason"] = "下钻功能受限";
+                } else {
+                    chip["drillAction"] = "drill";
+                }
+            } else {
+                chip["drillAction"] = "locked";
+                chip["drillLockedReason"] = "该节点尚未解锁";
+            }
+            const Json custom = Json::object({{"nodes", content::format::encodeJsonText(chip).toStdString()}});
+            op["insert"] = Json::object({{"custom", content::format::encodeJsonText(custom).toStdString()}});
+            changed = true;
+        }
+        return changed ? content::format::encodeJsonText(*document) : text;
     }
 
     [[nodiscard]] QString guideOf(const Uuid& id) const {
@@ -319,7 +363,7 @@ struct LearningModel::Access {
                     for (const auto& ref : flow->second->refs()) option(ref->refedNodeId());
         QString content;
         if (node->kind() == ServerNodeKind::directory) content = guideOf(id);
-        else if (node->introBody()) content = *node->introBody();
+        else if (node->introBody()) content = readerChips(*node->introBody());
         else content = plainDelta(QString());
         return ViewerNodeView::create({.nodeToken = tokenOfNode.at(id),
                                        .kind = node->kind(),
@@ -749,8 +793,8 @@ Response LearningModel::problem(const RecordedRequest& request, const QString& t
     const auto& content = access->nodes.at(nodeId)->problems()[std::size_t(index)]->content();
     return recordReply(ViewerProblemContent::create(
         {.problemToken = token,
-         .contentDelta = content ? Access::readerContent(content, content->content()) : plainDelta(QString()),
-         .finalAnswerDelta = content ? Access::readerContent(content, content->answer()) : plainDelta(QString()),
+         .contentDelta = content ? access->readerContent(content, content->content()) : plainDelta(QString()),
+         .finalAnswerDelta = content ? access->readerContent(content, content->answer()) : plainDelta(QString()),
          .hasDetailedAnswer = access->flowOf(nodeId, index) != nullptr}));
 }
 
