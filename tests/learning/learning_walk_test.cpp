@@ -113,6 +113,12 @@ TEST_F(LearningTest, AReaderLearnsTheSeededSpectrumToTheEndWithGatesDraftsAndPai
     std::set<QString> learned;
     for (int guard = 0; now().currentNode && guard < 200; ++guard) {
         learned.insert(titleOf(now()));
+        if (guard == 1) {
+            // 例2's flow links 例1: the reader's copy names no node by id.
+            run(notifier()->handleUnderstand(context, UnderstandType::easy));
+            ASSERT_TRUE(now().currentAnswerFlow);
+            EXPECT_TRUE(now().currentAnswerFlow->refs().empty());
+        }
         passNode(UnderstandType::easy);
     }
     EXPECT_EQ(learned.size(), 132u);

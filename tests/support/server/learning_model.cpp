@@ -392,6 +392,23 @@ struct LearningModel::Access {
         return found == flowsByContent.end() ? nullptr : found->second;
     }
 
+    // The flow as a reader gets it: its texts' node references as drill
+    // chips; its node links, which name nodes by id, left out.
+    [[nodiscard]] Ptr<SolutionFlow> readerFlow(const Ptr<SolutionFlow>& flow) const {
+        if (!flow) return nullptr;
+        // Left out when absent: the copy keeps it so.
+        const auto chips = [&](const std::optional<QString>& text) {
+            return text ? protocol::models::Replace<QString>(readerChips(*text)) : protocol::models::Replace<QString>();
+        };
+        std::vector<Ptr<SolutionSegment>> segments;
+        for (const auto& segment : flow->segments())
+            segments.push_back(segment->copyWith({.currentConditionsDelta = chips(segment->currentConditionsDelta()),
+                                                  .derivationDelta = chips(segment->derivationDelta()),
+                                                  .outputDelta = chips(segment->outputDelta()),
+                                                  .narrativeDelta = chips(segment->narrativeDelta())}));
+        return flow->copyWith({.segments = std::move(segments), .refs = std::vector<Ptr<SolutionFlowNodeRef>>{}});
+    }
+
     [[nodiscard]] Ptr<SolutionFlow> firstFlowOf(const Uuid& id) const {
         for (int i = 0; i < int(nodes.at(id)->problems().size()); ++i)
             if (auto flow = flowOf(id, i)) return flow;
@@ -816,7 +833,8 @@ Response LearningModel::answer(const RecordedRequest& request, const QString& to
     access->paidAnswers.insert(token);
     const auto [nodeId, index] = found->second;
     return recordReply(ShowAnswerResponse::create(
-        {.answerFlow = access->flowOf(nodeId, index), .creditsConsumed = cost, .remainingCredits = access->credits}));
+        {.answerFlow = access->readerFlow(access->flowOf(nodeId, index)), .creditsConsumed = cost,
+         .remainingCredits = access->credits}));
 }
 
 Response LearningModel::reviewStack(const RecordedRequest& request, std::int64_t accessId) {
@@ -846,7 +864,7 @@ Response LearningModel::completeReview(const RecordedRequest& request, const QSt
     access->schedule(id, type, now);
     access->reviewedThisPass.insert(id);
     const bool wrong = type == UnderstandType::wrong;
-    const auto grant = wrong ? access->firstFlowOf(id) : nullptr;
+    const auto grant = wrong ? access->readerFlow(access->firstFlowOf(id)) : nullptr;
     const auto parent = access->parentOf(id);
     const bool backToParent = wrong && parent && access->nodes.at(*parent)->kind() == ServerNodeKind::problem &&
                               access->learned.contains(*parent) && !access->reviewedThisPass.contains(*parent);
