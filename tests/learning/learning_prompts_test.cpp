@@ -96,6 +96,14 @@ TEST_F(LearningPromptsTest, TheRestrictionDialogListsItsButtonsAndAnswersThePres
         press(dialog, QStringLiteral("去复习"));
     });
     EXPECT_EQ(review, std::optional<std::optional<QString>>(QStringLiteral("去复习")));
+
+    // A tap outside closes it with no button.
+    const auto outside = answerOf(prompts->showRestrictionDialog(two), [&](platform::ui::Dialog*) {
+        EXPECT_TRUE(host->topModal()->options().barrierDismissible);
+        host->topModal()->close();
+    });
+    ASSERT_TRUE(outside.has_value());
+    EXPECT_FALSE(outside->has_value());
 }
 
 TEST_F(LearningPromptsTest, TheCompletionDialogsAnswerYesOnlyForTheirPrimaryButton) {
@@ -110,6 +118,8 @@ TEST_F(LearningPromptsTest, TheCompletionDialogsAnswerYesOnlyForTheirPrimaryButt
     const auto back = answerOf(prompts->askStartChallenge(),
                                [&](platform::ui::Dialog* dialog) { press(dialog, QStringLiteral("返回")); });
     EXPECT_EQ(back, std::optional(false));
+    const auto outside = answerOf(prompts->askResetChallenge(), [&](platform::ui::Dialog*) { host->topModal()->close(); });
+    EXPECT_EQ(outside, std::optional(false));
 
     const auto reset = answerOf(prompts->askResetChallenge(), [&](platform::ui::Dialog* dialog) {
         EXPECT_EQ(buttonLabels(dialog), (QStringList{QStringLiteral("取消"), QStringLiteral("重置")}));
