@@ -14,6 +14,7 @@
 #include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
+#include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "spectrum_editor/session/services/content_stored_format.h"
@@ -63,6 +64,7 @@ void installProgram() {
     solution_flow::model::installSolutionFlowModel();
     community::installCommunityViews();
     community::home::installSignedHome();
+    learning::page::installLearning();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
     installCrossLibraryHandlers();

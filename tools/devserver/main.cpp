@@ -3,6 +3,7 @@
 #include "platform/json/json.h"
 #include "support/server/account_model.h"
 #include "support/server/help_topic_model.h"
+#include "support/server/learning_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
@@ -10,11 +11,13 @@
 #include "support/server/test_server.h"
 #include "support/server/todo_type_model.h"
 #include "help_video_clip.h"
+#include "learning_seed.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -234,6 +237,14 @@ int main(int argc, char** argv) {
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));
+    testing_support::LearningModel::Options learningOptions;
+    if (options.isSet(dataDir)) {
+        learningOptions.databasePath = QDir(options.value(dataDir)).filePath(QStringLiteral("learning.sqlite"));
+        if (options.isSet(reset)) QFile::remove(learningOptions.databasePath);
+    }
+    testing_support::LearningModel learning(accounts, learningOptions);
+    learning.install(server);
+    seedLearning(learning, server);
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
     return QGuiApplication::exec();

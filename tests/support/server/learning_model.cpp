@@ -1,0 +1,427 @@
+#include "support/server/learning_model.h"
+
+#include "support/server/account_model.h"
+#include "support/server/learning_access_state.h"
+#include "support/server/learning_progress_store.h"
+#include "support/server/record_responses.h"
+#include "support/server/recorded_request.h"
+#include "support/server/test_server.h"
+
+#include <QDateTime>
+
+namespace testing_support {
+
+using namespace protocol::models;
+using protocol::Uuid;
+
+LearningModel::LearningModel(AccountModel& accounts, Options options)
+    : accounts_(accounts), options_(std::move(options)),
+      store_(options_.databasePath.isEmpty() ? nullptr
+                                             : std::make_unique<LearningProgressStore>(options_.databasePath)) {}
+
+LearningModel::~LearningModel() = default;
+
+std::int64_t LearningModel::nowMs() const {
+    return options_.now ? options_.now() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void LearningModel::addAccess(std::int64_t accessId, const QString& readerAuthUserId, Ptr<Spectrum> published) {
+    auto access = std::make_unique<Access>();
+    access->id = accessId;
+    access->reader = readerAuthUserId;
+    access->spectrum = std::move(published);
+    access->index();
+    if (const auto stored = store_ ? store_->load(accessId) : std::nullopt) {
+        try {
+            access->restore(*stored);
+        } catch (const std::exception&) {
+            // A progress that does not read starts over rather than half.
+            access->clear();
+        }
+    }
+    accesses_[accessId] = std::move(access);
+}
+
+void LearningModel::save(const Access& access) {
+    if (store_) store_->save(access.id, access.toJson());
+}
+
+void LearningModel::saveTouched() {
+    if (touched_) save(*touched_);
+    touched_ = nullptr;
+}
+
+void LearningModel::cancelAccess(std::int64_t accessId) { accesses_.erase(accessId); }
+
+std::vector<std::int64_t> LearningModel::accessIds() const {
+    std::vector<std::int64_t> ids;
+    for (const auto& [id, access] : accesses_) ids.push_back(id);
+    return ids;
+}
+
+LearningModel::Access* LearningModel::accessById(std::int64_t accessId) const {
+    const auto found = accesses_.find(accessId);
+    return found == accesses_.end() ? nullptr : found->second.get();
+}
+
+QString LearningModel::spectrumNameOf(std::int64_t accessId) const {
+    const auto* access = accessById(accessId);
+    return access ? access->spectrum->spectrumName() : QString();
+}
+
+QString LearningModel::readerOf(std::int64_t accessId) const {
+    const auto* access = accessById(accessId);
+    return access ? access->reader : QString();
+}
+
+void LearningModel::setDegradeLevel(std::int64_t accessId, DegradeLevel level) {
+    if (auto* access = accessById(accessId)) {
+        access->degrade = level;
+        save(*access);
+    }
+}
+
+DegradeLevel LearningModel::degradeLevelOf(std::int64_t accessId) const {
+    const auto* access = accessById(accessId);
+    return access ? access->degrade : DegradeLevel::normal;
+}
+
+void LearningModel::addCredits(std::int64_t accessId, std::int64_t amount) {
+    if (auto* access = accessById(accessId)) {
+        access->credits += amount;
+        save(*access);
+    }
+}
+
+std::int64_t LearningModel::creditsOf(std::int64_t accessId) const {
+    const auto* access = accessById(accessId);
+    return access ? access->credits : 0;
+}
+
+void LearningModel::makeAllReviewsDue(std::int64_t accessId) {
+    if (auto* access = accessById(accessId)) {
+        for (auto& [id, review] : access->reviews) review.due = std::min(review.due, nowMs());
+        access->reviewedThisPass.clear();
+        save(*access);
+    }
+}
+
+void LearningModel::clearProgress(std::int64_t accessId) {
+    if (auto* access = accessById(accessId)) {
+        access->clear();
+        save(*access);
+    }
+}
+
+LearningModel::Access* LearningModel::accessFor(const RecordedRequest& request, std::int64_t accessId) {
+    const auto* user = accounts_.callerOf(request.authorization());
+    auto* access = accessById(accessId);
+    if (!user || !access || access->reader != user->authUserId) return nullptr;
+    touched_ = access;
+    return access;
+}
+
+void LearningModel::install(TestServer& server) {
+    auto& table = server.endpoints();
+    const auto signedIn = [this](const RecordedRequest& request) {
+        return accounts_.callerOf(request.authorization()) != nullptr;
+    };
+    // Every handler first refuses a caller without an accepted key.
+    // The progress the call reached is written before the answer goes.
+    const auto guard = [this, signedIn](auto handler) {
+        return [this, signedIn, handler](const RecordedRequest& request, auto&&... args) {
+            if (!signedIn(request)) return AccountModel::notSignedIn();
+            touched_ = nullptr;
+            auto response = handler(request, args...);
+            saveTouched();
+            return response;
+        };
+    };
+    table.viewerAccess.getAccesses = guard([this](const RecordedRequest& request) { return accesses(request); });
+    table.viewerAccess.getLearningSpectrum =
+        guard([this](const RecordedRequest& request, std::int64_t id) { return learningSpectrum(request, id); });
+    table.viewerLearning.getLearningSpectrumTokenized =
+        guard([this](const RecordedRequest& request, std::int64_t id) { return tokenized(request, id, false); });
+    table.viewerLearning.getChallengeModeBFS =
+        guard([this](const RecordedRequest& request, std::int64_t id) { return tokenized(request, id, true); });
+    table.viewerLearning.getNodeByToken = guard([this](const RecordedRequest& request, const QString& token,
+                                                       std::int64_t id, TraversalMode traversal, LearningMode mode) {
+        return nodeByToken(request, token, id, traversal, mode);
+    });
+    table.viewerLearning.recordUnderstand =
+        guard([this](const RecordedRequest& request, const QString& token, std::int64_t id, LearningMode,
+                     TraversalMode traversal, std::int64_t, UnderstandType type, std::int64_t index, bool last) {
+            return understand(request, token, id, traversal, type, index, last);
+        });
+    table.viewerLearning.saveNodeEvaluationDraft =
+        guard([this](const RecordedRequest& request, const QString& token, std::int64_t id, UnderstandType type,
+                     std::int64_t index, bool last) { return draft(request, token, id, type, index, last); });
+    table.viewerLearning.markDirectoryPresented = guard(
+        [this](const RecordedRequest& request, const QString& token, std::int64_t id) { return presented(request, token, id); });
+    table.viewerLearning.resetChallengeModeProgress =
+        guard([this](const RecordedRequest& request, std::int64_t id) { return resetChallenge(request, id); });
+    table.viewerProblem.getProblemByToken = guard([this](const RecordedRequest& request, const QString& token,
+                                                         std::int64_t id, TraversalMode, LearningMode) {
+        return problem(request, token, id);
+    });
+    table.viewerProblem.showAnswer = guard([this](const RecordedRequest& request, const QString& token, std::int64_t id,
+                                                  TraversalMode, LearningMode mode) { return answer(request, token, id, mode); });
+    table.viewerReview.getReviewStack =
+        guard([this](const RecordedRequest& request, std::int64_t id) { return reviewStack(request, id); });
+    table.viewerReview.completeReview =
+        guard([this](const RecordedRequest& request, const QString& token, std::int64_t id, UnderstandType type,
+                     std::int64_t index, bool last) { return completeReview(request, token, id, type, index, last); });
+}
+
+Response LearningModel::accesses(const RecordedRequest& request) {
+    const auto* user = accounts_.callerOf(request.authorization());
+    Json list = Json::array();
+    for (const auto& [id, access] : accesses_) {
+        if (access->reader != user->authUserId) continue;
+        const auto& spectrum = access->spectrum;
+        list.push_back(LearningSpectrum::create(
+                           {.id = id,
+                            .authUserId = Uuid::parse(access->reader),
+                            .spectrumId = spectrum->id().value_or(0),
+                            .spectrum = Spectrum::create({.id = spectrum->id(),
+                                                          .spectrumName = spectrum->spectrumName(),
+                                                          .description = spectrum->description(),
+                                                          .themeImage = spectrum->themeImage(),
+                                                          .nodes = std::vector<Ptr<ServerNode>>{},
+                                                          .rootNodeOrder = std::vector<Uuid>{}}),
+                            .userMemoryFactor = 1.0})
+                           ->toJson());
+    }
+    return Response::json(list);
+}
+
+Response LearningModel::learningSpectrum(const RecordedRequest& request, std::int64_t accessId) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    return recordReply(LearningSpectrum::create({.id = accessId,
+                                                 .authUserId = Uuid::parse(access->reader),
+                                                 .spectrumId = access->spectrum->id().value_or(0),
+                                                 .spectrum = access->spectrum,
+                                                 .userMemoryFactor = 1.0}));
+}
+
+Response LearningModel::tokenized(const RecordedRequest& request, std::int64_t accessId, bool breadthFirst) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    access->drills.clear();
+    const auto next = access->firstOpen(breadthFirst);
+    if (!next) {
+        access->current.reset();
+        return Response::json(nullptr);
+    }
+    access->current = *next;
+    access->named = {*next};
+    return recordReply(access->front(*next, true));
+}
+
+Response LearningModel::nodeByToken(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                                    TraversalMode, LearningMode mode) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    const auto found = access->nodeOfToken.find(token);
+    if (found == access->nodeOfToken.end()) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    const Uuid id = found->second;
+    if (access->named.contains(id)) {
+        access->named.erase(id);
+        access->current = id;
+        return recordReply(access->front(id, false));
+    }
+    // A node the server did not name: a drill from the current node.
+    const auto level = access->degrade;
+    if (level == DegradeLevel::locked || level == DegradeLevel::banned) return blocked();
+    if (level == DegradeLevel::depthLimit)
+        return refusal(QStringLiteral("下钻功能受限"), ErrorType::RiskControlBlockedError);
+    const auto kind = access->nodes.at(id)->kind();
+    if (kind == ServerNodeKind::directory)
+        return refusal(QStringLiteral("目录不可下钻"), ErrorType::InvalidOperationError);
+    if (kind == ServerNodeKind::section) {
+        // Read over the page: the reader does not move.
+        return recordReply(access->front(id, false));
+    }
+    if (!access->current) return refusal(kProgressChanged, ErrorType::InvalidOperationError);
+    if (int(access->drills.size()) >= kMaxDrillDepth)
+        return refusal(QStringLiteral("下钻层级已达上限"), ErrorType::RiskControlBlockedError);
+    access->drills.emplace_back(*access->current, id);
+    access->current = id;
+    Q_UNUSED(mode);
+    return recordReply(access->front(id, false));
+}
+
+Response LearningModel::understand(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                                   TraversalMode traversal, UnderstandType type, std::int64_t problemIndex,
+                                   bool isLastProblem) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    if (!access->nodeOfToken.contains(token)) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    if (access->degrade == DegradeLevel::locked || access->degrade == DegradeLevel::banned) return blocked();
+    if (!access->matchesCurrent(token, problemIndex, isLastProblem))
+        return refusal(kProgressChanged, ErrorType::InvalidOperationError);
+    const Uuid id = access->nodeOfToken.at(token);
+    const bool breadthFirst = traversal == TraversalMode::bfs;
+    (breadthFirst ? access->challenged : access->learned).insert(id);
+    access->schedule(id, type, nowMs());
+    std::int64_t earned = earnedFor(type);
+    std::optional<QString> proof;
+    if (!breadthFirst)
+        if (const auto directory = access->closedDirectory(id); directory) {
+            proof = access->nodes.at(*directory)->title();
+            earned += kClosedLoopBonus;
+        }
+    access->credits += earned;
+
+    std::optional<Uuid> next;
+    UnderstandJumpType jump = UnderstandJumpType::none;
+    if (!access->drills.empty() && !breadthFirst) {
+        const auto drilled = access->drills.back().second;
+        Q_UNUSED(drilled);
+        if (const auto sibling = access->nextSibling(id)) {
+            next = sibling;
+            jump = UnderstandJumpType::peer;
+            access->drills.back().second = *sibling;
+        } else {
+            next = access->drills.back().first;
+            jump = UnderstandJumpType::parent;
+            access->drills.pop_back();
+        }
+    } else if (const auto open = access->firstOpen(breadthFirst)) {
+        next = open;
+        jump = access->parentOf(*open) == access->parentOf(id) ? UnderstandJumpType::peer : UnderstandJumpType::parent;
+    }
+    if (next) {
+        access->named = {*next};
+    } else {
+        access->current.reset();
+    }
+    const auto gate = next ? access->pendingGate(*next) : std::nullopt;
+    return recordReply(UnderstandResponse::create({.jumpType = jump,
+                                                   .nextNodeToken = next ? std::optional(access->tokenOfNode.at(*next)) : std::nullopt,
+                                                   .creditsEarned = earned,
+                                                   .proofCompleted = proof,
+                                                   .totalCredits = access->credits,
+                                                   .understandType = type,
+                                                   .pendingDirectoryGate = gate ? access->view(*gate) : nullptr}));
+}
+
+Response LearningModel::draft(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                              UnderstandType, std::int64_t problemIndex, bool isLastProblem) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    if (!access->nodeOfToken.contains(token)) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    return recordReply(SaveNodeEvaluationDraftResponse::create(
+        {.accepted = access->matchesCurrent(token, problemIndex, isLastProblem),
+         .draftUpdatedAt = protocol::Timestamp::fromMillisecondsSinceEpoch(nowMs()),
+         .draftVersion = 1}));
+}
+
+Response LearningModel::presented(const RecordedRequest& request, const QString& token, std::int64_t accessId) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    const auto found = access->nodeOfToken.find(token);
+    if (found == access->nodeOfToken.end()) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    access->presentedDirectories.insert(found->second);
+    return Response::json(nullptr);
+}
+
+Response LearningModel::resetChallenge(const RecordedRequest& request, std::int64_t accessId) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    const auto cleared = std::int64_t(access->challenged.size());
+    access->challenged.clear();
+    return Response::json(cleared);
+}
+
+Response LearningModel::problem(const RecordedRequest& request, const QString& token, std::int64_t accessId) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    const auto found = access->problemOfToken.find(token);
+    if (found == access->problemOfToken.end()) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    const auto [nodeId, index] = found->second;
+    const auto& content = access->nodes.at(nodeId)->problems()[std::size_t(index)]->content();
+    return recordReply(ViewerProblemContent::create(
+        {.problemToken = token,
+         .contentDelta = content ? access->readerContent(content, content->content()) : plainDelta(QString()),
+         .finalAnswerDelta = content ? access->readerContent(content, content->answer()) : plainDelta(QString()),
+         .hasDetailedAnswer = access->flowOf(nodeId, index) != nullptr}));
+}
+
+Response LearningModel::answer(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                               LearningMode mode) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    const auto found = access->problemOfToken.find(token);
+    if (found == access->problemOfToken.end()) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    const auto level = access->degrade;
+    if (level == DegradeLevel::locked || level == DegradeLevel::banned) return blocked();
+    if (level == DegradeLevel::limited)
+        return refusal(QStringLiteral("查看解析暂不可用"), ErrorType::RiskControlBlockedError);
+    std::int64_t cost = 0;
+    if (mode == LearningMode::learn && !access->paidAnswers.contains(token))
+        cost = level == DegradeLevel::priceUp ? 2 * kAnswerCost : kAnswerCost;
+    if (cost > access->credits) return refusal(QStringLiteral("学习信用不足"), ErrorType::InsufficientCreditsError);
+    access->credits -= cost;
+    access->paidAnswers.insert(token);
+    const auto [nodeId, index] = found->second;
+    return recordReply(ShowAnswerResponse::create(
+        {.answerFlow = access->readerFlow(access->flowOf(nodeId, index)), .creditsConsumed = cost,
+         .remainingCredits = access->credits}));
+}
+
+Response LearningModel::reviewStack(const RecordedRequest& request, std::int64_t accessId) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    // A new pass.
+    access->reviewedThisPass.clear();
+    access->drills.clear();
+    std::vector<Ptr<ReviewStackItem>> items;
+    for (const auto& id : access->dueReviews(nowMs())) items.push_back(access->reviewItem(id));
+    if (!items.empty()) access->named = {access->nodeOfToken.at(items.front()->nodeToken())};
+    const auto count = std::int64_t(items.size());
+    return recordReply(ReviewStack::create(
+        {.items = std::move(items), .totalCount = count, .completedCount = 0, .estimatedTotalMinutes = 2 * count}));
+}
+
+Response LearningModel::completeReview(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                                       UnderstandType type, std::int64_t problemIndex, bool isLastProblem) {
+    auto* access = accessFor(request, accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    if (!access->nodeOfToken.contains(token)) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    if (access->degrade == DegradeLevel::locked || access->degrade == DegradeLevel::banned) return blocked();
+    if (!access->matchesCurrent(token, problemIndex, isLastProblem))
+        return refusal(kProgressChanged, ErrorType::InvalidOperationError);
+    const Uuid id = access->nodeOfToken.at(token);
+    const auto now = nowMs();
+    access->schedule(id, type, now);
+    access->reviewedThisPass.insert(id);
+    const bool wrong = type == UnderstandType::wrong;
+    const auto grant = wrong ? access->readerFlow(access->firstFlowOf(id)) : nullptr;
+    const auto parent = access->parentOf(id);
+    const bool backToParent = wrong && parent && access->nodes.at(*parent)->kind() == ServerNodeKind::problem &&
+                              access->learned.contains(*parent) && !access->reviewedThisPass.contains(*parent);
+    const auto due = access->dueReviews(now);
+    Ptr<ReviewStackItem> nextItem;
+    std::optional<QString> nextToken;
+    if (backToParent) {
+        nextToken = access->tokenOfNode.at(*parent);
+        access->named = {*parent};
+    } else if (!due.empty()) {
+        nextItem = access->reviewItem(due.front());
+        access->named = {due.front()};
+    } else {
+        access->current.reset();
+    }
+    return recordReply(CompleteReviewResponse::create(
+        {.nextReviewTime = protocol::Timestamp::fromMillisecondsSinceEpoch(now + dueAfter(type)),
+         .propagatedNodesCount = 0,
+         .nextReviewItem = nextItem,
+         .remainingCount = std::int64_t(due.size()),
+         .nextNodeToken = nextToken,
+         .jumpType = backToParent ? ReviewJumpType::backToParent : ReviewJumpType::nextInStack,
+         .wrongGrantAnswerFlow = grant}));
+}
+
+}  // namespace testing_support

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "protocol/models/learning.h"
+#include "protocol/models/spectrum.h"
+#include "support/server/scripted_response.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+class AccountModel;
+class LearningProgressStore;
+class TestServer;
+struct RecordedRequest;
+
+// The server's side of learning for the stand-in: the readers' accesses
+// (each an access id, a reader and a published snapshot), and per access
+// the walk it steers. It chooses the next node (depth first for learning,
+// breadth first for challenge), checks each understanding against the node
+// it last put in front of the reader, allows or refuses drill-downs (at
+// most 3 deep), keeps the review schedule of weak nodes and counts the
+// learning credit (20 to start). Nodes and problems reach the reader only
+// by random opaque tokens. Every call answers for the caller the
+// authorization names; another reader's access is "学习题谱不存在或无权访问".
+// The progress (tokens included) is kept per access in a SQLite file,
+// written once per call that reaches an access; without a file, in memory.
+class LearningModel {
+public:
+    struct Options {
+        // Milliseconds since the epoch; the wall clock unless set.
+        std::function<std::int64_t()> now;
+        // The SQLite file of the progress; empty: in memory.
+        QString databasePath;
+    };
+
+    LearningModel(AccountModel& accounts, Options options);
+    ~LearningModel();
+
+    void install(TestServer& server);
+
+    // --- Seeding and the control page's actions ---
+    // A reader's access to a published snapshot; its progress starts empty.
+    void addAccess(std::int64_t accessId, const QString& readerAuthUserId,
+                   protocol::models::Ptr<protocol::models::Spectrum> published);
+    void cancelAccess(std::int64_t accessId);
+    [[nodiscard]] std::vector<std::int64_t> accessIds() const;
+    [[nodiscard]] QString spectrumNameOf(std::int64_t accessId) const;
+    [[nodiscard]] QString readerOf(std::int64_t accessId) const;
+    void setDegradeLevel(std::int64_t accessId, protocol::models::DegradeLevel level);
+    [[nodiscard]] protocol::models::DegradeLevel degradeLevelOf(std::int64_t accessId) const;
+    void addCredits(std::int64_t accessId, std::int64_t amount);
+    [[nodiscard]] std::int64_t creditsOf(std::int64_t accessId) const;
+    // Every scheduled review falls due now.
+    void makeAllReviewsDue(std::int64_t accessId);
+    // Progress, drafts, reviews, challenge and credit start over.
+    void clearProgress(std::int64_t accessId);
+
+    [[nodiscard]] static QString notFoundMessage() { return QStringLiteral("学习题谱不存在或无权访问"); }
+
+private:
+    struct Access;
+
+    Access* accessFor(const RecordedRequest& request, std::int64_t accessId);
+    // Writes the progress of the access the last call reached.
+    void saveTouched();
+    void save(const Access& access);
+    Access* accessById(std::int64_t accessId) const;
+    [[nodiscard]] std::int64_t nowMs() const;
+
+    Response tokenized(const RecordedRequest& request, std::int64_t accessId, bool breadthFirst);
+    Response nodeByToken(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                         protocol::models::TraversalMode traversal, protocol::models::LearningMode mode);
+    Response understand(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                        protocol::models::TraversalMode traversal, protocol::models::UnderstandType type,
+                        std::int64_t problemIndex, bool isLastProblem);
+    Response draft(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                   protocol::models::UnderstandType type, std::int64_t problemIndex, bool isLastProblem);
+    Response presented(const RecordedRequest& request, const QString& token, std::int64_t accessId);
+    Response resetChallenge(const RecordedRequest& request, std::int64_t accessId);
+    Response problem(const RecordedRequest& request, const QString& token, std::int64_t accessId);
+    Response answer(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                    protocol::models::LearningMode mode);
+    Response reviewStack(const RecordedRequest& request, std::int64_t accessId);
+    Response completeReview(const RecordedRequest& request, const QString& token, std::int64_t accessId,
+                            protocol::models::UnderstandType type, std::int64_t problemIndex, bool isLastProblem);
+    Response accesses(const RecordedRequest& request);
+    Response learningSpectrum(const RecordedRequest& request, std::int64_t accessId);
+
+    AccountModel& accounts_;
+    Options options_;
+    std::map<std::int64_t, std::unique_ptr<Access>> accesses_;
+    std::unique_ptr<LearningProgressStore> store_;
+    Access* touched_ = nullptr;
+};
+
+}  // namespace testing_support

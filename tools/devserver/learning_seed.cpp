@@ -1,0 +1,95 @@
+#include "learning_seed.h"
+
+#include "protocol/models/learning.h"
+#include "protocol/uuid.h"
+#include "protocol/wire_enum.h"
+#include "support/records/edit_spectrum_builder.h"
+#include "support/records/physics_spectrum_builder.h"
+#include "support/server/learning_model.h"
+#include "support/server/recorded_request.h"
+#include "support/server/test_server.h"
+#include "spectrum_seed.h"
+
+#include <cstdio>
+
+namespace {
+
+using protocol::models::DegradeLevel;
+using testing_support::Response;
+
+constexpr std::int64_t kPhysicsAccess = 8101;
+constexpr std::int64_t kLargeAccess = 8102;
+constexpr char kReaderAuthUserId[] = "3f2504e0-4f89-41d3-9a0c-0305e82c3302";
+
+constexpr DegradeLevel kLevels[] = {DegradeLevel::normal,     DegradeLevel::priceUp, DegradeLevel::limited,
+                                    DegradeLevel::depthLimit, DegradeLevel::locked,  DegradeLevel::banned};
+
+QString levelName(DegradeLevel level) { return protocol::enumName(level); }
+
+Response page(testing_support::LearningModel& model) {
+    QString rows;
+    for (const auto id : model.accessIds()) {
+        const QString base = QStringLiteral("/dev/learning/%1/").arg(id);
+        QString levels;
+        for (const auto level : kLevels) {
+            const QString name = levelName(level);
+            levels += level == model.degradeLevelOf(id)
+                          ? QStringLiteral("<b>%1</b> ").arg(name)
+                          : QStringLiteral("<a href=\"%1level-%2\">%2</a> ").arg(base, name);
+        }
+        rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>"
+                               "<a href=\"%5credits\">学习信用 +20</a> · <a href=\"%5due\">全部复习到期</a> · "
+                               "<a href=\"%5clear\">清空学习进度</a></td></tr>")
+                    .arg(id)
+                    .arg(model.spectrumNameOf(id).toHtmlEscaped())
+                    .arg(model.creditsOf(id))
+                    .arg(levels, base);
+    }
+    return Response::raw(QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>学习控制台（开发版）</title>"
+                                        "<h2>学习控制台（开发版）：读者 13800000001</h2><table border=1 cellpadding=6>"
+                                        "<tr><th>access</th><th>题谱</th><th>学习信用</th><th>降级等级</th><th>操作</th></tr>"
+                                        "%1</table><p><a href=\"/dev/spectra\">题谱控制台</a></p>")
+                             .arg(rows)
+                             .toUtf8(),
+                         200, QByteArrayLiteral("text/html; charset=utf-8"));
+}
+
+}  // namespace
+
+void seedLearning(testing_support::LearningModel& model, testing_support::TestServer& server) {
+    const QString mediaBase = server.url().toString() + QStringLiteral("api/media/");
+    const auto physics = testing_support::buildPhysicsSpectrum(
+        {.spectrumId = 1001, .editSpectrumId = 5001,
+         .ownerId = protocol::Uuid::parse(QString::fromLatin1(kAuthorAuthUserId)), .mediaBaseUrl = mediaBase});
+    const QString reader = QString::fromLatin1(kReaderAuthUserId);
+    model.addAccess(kPhysicsAccess, reader, physics.editSpectrum->spectrum());
+    model.addAccess(kLargeAccess, reader, testing_support::buildEditSpectrum()->spectrum());
+
+    server.on(QStringLiteral("dev/learning"), QString(), [&model](const testing_support::RecordedRequest&) { return page(model); });
+    for (const auto id : model.accessIds()) {
+        const QString base = QStringLiteral("dev/learning/%1/").arg(id);
+        for (const auto level : kLevels)
+            server.on(base + QStringLiteral("level-") + levelName(level), QString(),
+                      [&model, id, level](const testing_support::RecordedRequest&) {
+                          model.setDegradeLevel(id, level);
+                          return page(model);
+                      });
+        server.on(base + QStringLiteral("credits"), QString(), [&model, id](const testing_support::RecordedRequest&) {
+            model.addCredits(id, 20);
+            return page(model);
+        });
+        server.on(base + QStringLiteral("due"), QString(), [&model, id](const testing_support::RecordedRequest&) {
+            model.makeAllReviewsDue(id);
+            return page(model);
+        });
+        server.on(base + QStringLiteral("clear"), QString(), [&model, id](const testing_support::RecordedRequest&) {
+            model.clearProgress(id);
+            return page(model);
+        });
+    }
+    std::printf("seeded reader 13800000001 (读者小周): access %lld \"%s\", access %lld \"%s\" (learning route /learning/<access>)\n",
+                static_cast<long long>(kPhysicsAccess), qUtf8Printable(model.spectrumNameOf(kPhysicsAccess)),
+                static_cast<long long>(kLargeAccess), qUtf8Printable(model.spectrumNameOf(kLargeAccess)));
+    std::printf("learning control page: %sdev/learning\n", qUtf8Printable(server.url().toString()));
+    std::fflush(stdout);
+}
