@@ -88,7 +88,9 @@ QCoro::Task<std::unordered_map<Uuid, ContentPtr>> fetchOwnedProblemContents(Cont
 
 QCoro::Task<NodePtr> hydrateProblemsForSaveAs(Container& container, NodePtr node) {
     const auto state = container.read(editMindmapProvider.notifier())->requireEditState(QStringLiteral("另存为副本"));
-    const auto current = state.findNodeOr(node->id(), node);
+    // The given node, not the structure's version of it: a copy after
+    // editing carries the edit, which the structure never saw.
+    const auto& current = node;
     std::optional<std::int64_t> spectrumId = state.spectrum() ? state.spectrum()->id() : std::nullopt;
     if (!spectrumId) spectrumId = container.read(pasteBoardProvider).spectrumId;
     const auto ownerId = readEditSpectrumOwnerId(container);

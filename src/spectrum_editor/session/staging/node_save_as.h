@@ -37,9 +37,10 @@ QCoro::Task<std::unordered_map<Uuid, ContentPtr>> fetchOwnedProblemContents(Cont
                                                                             std::vector<Uuid> contentIds,
                                                                             std::int64_t spectrumId);
 
-// The node's current version with every problem holding its content: empty
-// ones get a fresh empty content of the spectrum's owner, the others are
-// fetched; a problem still without content fails (contentNotReadyAfterHydrate).
+// The node as given (a copy after editing carries its edit) with every
+// problem holding its content: empty ones get a fresh empty content of the
+// spectrum's owner, the others are fetched; a problem still without content
+// fails (contentNotReadyAfterHydrate).
 QCoro::Task<NodePtr> hydrateProblemsForSaveAs(Container& container, NodePtr node);
 
 // The copy, upserted into the spectrum in edit as one step and staged. The
