@@ -1,9 +1,11 @@
 #include "workspace_fixture.h"
 
 #include "app/palette/command_registry.h"
+#include "app/dialogs/page_context.h"
 #include "content/embeds/content_focus_target_provider.h"
 #include "platform/ui/dialog.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/session/scripted_flow_logic.h"
 #include "spectrum_editor/session/node_actions/node_actions.h"
 #include "spectrum_editor/session/placement/node_placement_flows.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
@@ -152,6 +154,33 @@ TEST_F(PlacementActionsTest, InTheErrataModeACommitOnlyClearsTheUnsavedMark) {
     EXPECT_EQ(state().findNode(section->id())->title(), QStringLiteral("磁场（勘误）"));
     EXPECT_FALSE(state().hasUnsavedChanges());
     EXPECT_EQ(cacheBytes(), cachedBefore);
+}
+
+TEST_F(PlacementActionsTest, AFlowWithAMustFixItemStopsTheCommitWithItsToast) {
+    (void)openLoaded();
+    const editor::testing::ScopedFlowLogic flows;
+    flows.logic->validate = [](const editor::FlowPtr& flow, const auto&, bool) {
+        editor::SolutionFlowCheckReport report;
+        report.mustFix.push_back({.segmentId = flow->segments().front()->id(),
+                                  .propositionId = Uuid::v4(),
+                                  .message = QStringLiteral("第1步引用了未引入的线索")});
+        return report;
+    };
+    const auto problem = nodeTitled(QStringLiteral("电磁感应 例2"));
+    const auto contentId = problem->problems().front()->contentId()->toString();
+    std::vector<editor::FlowPtr> own;
+    for (const auto& flow : state().snapshot().solutionFlows())
+        if (flow->scopeRefId() == contentId) own.push_back(flow);
+    ASSERT_EQ(own.size(), 1u);
+    try {
+        awaitTask(editor::saveNodeEditSession(*container, problem->copyWith({.title = QStringLiteral("不该保存")}), own,
+                                              std::make_shared<app::dialogs::WidgetPageContext>(page)));
+        FAIL() << "a must-fix flow should stop the commit";
+    } catch (const platform::StateError& error) {
+        EXPECT_EQ(error.message(), QString::fromUtf16(editor::kFlowMustFixError));
+    }
+    EXPECT_EQ(lastToast().first, QString::fromUtf16(editor::kFlowMustFixToast) + QStringLiteral("第1步引用了未引入的线索"));
+    EXPECT_EQ(state().findNode(problem->id())->title(), problem->title());
 }
 
 TEST_F(PlacementActionsTest, AMultiParentNodeOnlyLosesTheLinkActedOn) {

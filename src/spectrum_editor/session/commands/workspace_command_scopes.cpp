@@ -39,12 +39,33 @@ struct CommandFacts {
         }
         return facts;
     }
-    // The open node editors' drafts are not counted here: the node edit
-    // sessions answer for them once they are registered.
-    [[nodiscard]] NodeSyncSummary summary() const {
-        return workspaceSyncSummary(*state, false, stagingLibraryChanged(&*state, stagingIds));
-    }
+    [[nodiscard]] NodeSyncSummary summary() const;
 };
+
+// The summary scans every node; a palette build asks it of several commands
+// for one state, and every open of a menu again. It is kept for the last
+// state object and staging answer, so that a build scans nothing new. The
+// open node editors' drafts are not counted here: the node edit sessions
+// answer for them once they are registered.
+NodeSyncSummary CommandFacts::summary() const {
+    struct Memo {
+        SnapshotPtr snapshot;
+        SpectrumPtr spectrum;
+        bool savedLocally = false;
+        bool synced = false;
+        bool unsaved = false;
+        bool stagingChanged = false;
+        NodeSyncSummary summary;
+    };
+    static std::optional<Memo> memo;
+    const bool stagingChanged = stagingLibraryChanged(&*state, stagingIds);
+    if (!memo || memo->snapshot != state->snapshotPtr() || memo->spectrum != state->spectrum() ||
+        memo->savedLocally != state->isSavedLocally() || memo->synced != state->isSynced() ||
+        memo->unsaved != state->hasUnsavedChanges() || memo->stagingChanged != stagingChanged)
+        memo = Memo{state->snapshotPtr(),      state->spectrum(), state->isSavedLocally(), state->isSynced(),
+                    state->hasUnsavedChanges(), stagingChanged,   workspaceSyncSummary(*state, false, stagingChanged)};
+    return memo->summary;
+}
 
 bool always(const CommandContext&) { return true; }
 bool never(const CommandContext&) { return false; }
@@ -122,8 +143,8 @@ std::vector<WorkspaceCommand> mindmapCommands() {
             QStringLiteral("mindmap.save"), QStringLiteral("保存"), QStringLiteral("save"),
             [](const CommandContext& c) {
                 const auto facts = CommandFacts::of(c);
-                return facts.state && saveCommandEnabled(facts.capabilities, &*facts.state, facts.isRollbackMode, false,
-                                                         facts.stagingIds);
+                return facts.capabilities.canSaveAndSync && facts.state && !facts.isRollbackMode &&
+                       facts.summary().needsSave;
             },
             [](const CommandContext& c) -> QCoro::Task<> {
                 co_await c.container->read(mindmapSaveServiceProvider.notifier())->runSaveCommand(pageOf(c));
