@@ -18,7 +18,7 @@
 #include "platform/state/container.h"
 #include "platform/storage/app_directories.h"
 #include "platform/storage/memory_secure_store.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "spectrum_editor/session/commands/workspace_command_scopes.h"
 #include "spectrum_editor/session/context_menu/context_menu_commands.h"
 #include "spectrum_editor/session/deletion/branch_delete.h"
@@ -26,6 +26,7 @@
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/editor_session_scope.h"
 #include "spectrum_editor/session/services/content_stored_format.h"
+#include "spectrum_editor/session/staging/paste_board_ops.h"
 #include "spectrum_editor/session/staging/trash_branches.h"
 #include "support/records/edit_spectrum_builder.h"
 #include "support/server/account_model.h"
@@ -75,9 +76,10 @@ struct Setup {
                                                  {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
                                                   .connectivityMonitor = std::make_unique<ConnectedMonitor>()});
         testing_support::awaitTask(client->authSessionManager().updateSignedInUser(
-            std::make_shared<const protocol::auth_core::AuthGrant>(
-                QStringLiteral("jwt"), QStringLiteral("author-token"), std::nullopt, std::nullopt,
-                protocol::Uuid::parse(kAuthor), std::vector<QString>{QStringLiteral("user")})));
+            protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"),
+                                                 .token = QStringLiteral("author-token"),
+                                                 .authUserId = protocol::Uuid::parse(kAuthor),
+                                                 .scopeNames = std::vector<QString>{QStringLiteral("user")}})));
     }
 
     Opened& opened(int nodes) {
@@ -90,6 +92,13 @@ struct Setup {
         doc["ownerId"] = kAuthor.toStdString();
         doc["spectrum"]["id"] = spectrumId;
         doc["spectrum"]["spectrumVersion"] = 1;
+        // The structure is what these steps read: the problems keep their
+        // content ids and the flows stay out, so that the 20,000-node answer
+        // keeps under the client's reply cap.
+        for (auto& node : doc["spectrum"]["nodes"])
+            for (auto& problem : node["problems"]) problem.erase("content");
+        doc["spectrum"].erase("solutionFlows");
+        doc["spectrum"].erase("problemPaths");
         model->addSpectrum(kAuthor, doc);
         slot.container = std::make_unique<platform::state::Container>(
             std::vector<platform::state::Override>{app::state::clientProvider.overrideWithValue(client.get())});
@@ -147,11 +156,18 @@ void PaletteAndMenu(benchmark::State& state) {
         benchmark::DoNotOptimize(app::palette::buildCommandPaletteItems(*opened.container, opened.page.get()));
         int enabled = 0;
         editor::withContextMenuTarget(target, [&] {
-            for (const auto& id : menuIds) enabled += editor::isCommandEnabledSafely(*registry.find(id), context);
+            bool staging = false;
+            for (const auto& id : menuIds) {
+                const bool on = editor::isCommandEnabledSafely(*registry.find(id), context);
+                enabled += on;
+                if (editor::pasteBoardSubmenuCommandIds().contains(id)) staging = staging || on;
+            }
+            // The submenu entry: on when one of its three is.
+            enabled += staging;
         });
         benchmark::DoNotOptimize(enabled);
     }
-    state.counters["menu_entries"] = static_cast<double>(menuIds.size());
+    state.counters["menu_entries"] = static_cast<double>(menuIds.size() + 1);
 }
 
 void BranchDeleteIntoTrash(benchmark::State& state) {
