@@ -2,6 +2,7 @@
 
 #include "app/dialogs/page_context.h"
 #include "app/palette/command_registry.h"
+#include "platform/ui/dialog.h"
 #include "spectrum_editor/session/deletion/branch_delete.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
@@ -172,6 +173,25 @@ TEST_F(StagingFlowsTest, ACopyAfterEditingTakesTheEditOnlyIntoTheCopy) {
     EXPECT_EQ(state().findNode(stagingIds()[0])->title(), QStringLiteral("磁场 例3（编辑后）"));
     EXPECT_EQ(state().findNode(problem->id())->title(), QStringLiteral("磁场 例3"));
     EXPECT_EQ(openModalCount(), 0);
+}
+
+TEST_F(StagingFlowsTest, AViewGoneWhileTheEditorWaitsGetsNoToastAndNoNavigation) {
+    (void)openLoaded();
+    const auto problem = nodeTitled(QStringLiteral("动量守恒 例1"));
+    selectTarget(problem, parentOf(problem));
+    auto flow = app::palette::runWorkspaceCommand(QStringLiteral("node.pasteBoard.saveAsAfterEdit"), commandContext());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editorRoutes.size() == 1; }, 2000));
+    const int toastsBefore = toastCount();
+    // The workspace view that ran the command goes away meanwhile.
+    host->setChild(new QWidget);
+    ASSERT_TRUE(page.isNull());
+    awaitTask(editorRoutes[0].onCommit({.node = problem->copyWith({.title = QStringLiteral("动量守恒 例1（编辑后）")})}));
+    // Nothing closes the page for a view that is gone; its own back does.
+    ASSERT_TRUE(editorPages[0]);
+    (void)platform::ui::closeModalOf(editorPages[0]);
+    awaitTask(std::move(flow));
+    EXPECT_EQ(toastCount(), toastsBefore);
+    EXPECT_EQ(stagingIds().size(), 1u) << "the copy is made; only the view's reactions are skipped";
 }
 
 TEST_F(StagingFlowsTest, ACopyWhoseContentTheServerLeavesOutStagesNothing) {

@@ -20,14 +20,7 @@ void WorkspaceTest::SetUp() {
     registerTestViews();
     window = std::make_unique<platform::ui::ThemeScope>(
         platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
-    auto* scope = new app::dialogs::ProviderScope(*container);
-    toaster = new platform::ui::Toaster;
-    host = new platform::ui::OverlayHost;
-    page = new QWidget;
-    host->setChild(page);
-    toaster->setChild(host);
-    scope->setChild(toaster);
-    window->setChild(scope);
+    buildPage();
     window->resize(900, 700);
     window->show();
     QCoreApplication::processEvents();
@@ -45,6 +38,11 @@ void WorkspaceTest::useErrataCapabilities() {
     container = std::make_unique<platform::state::Container>(std::vector<platform::state::Override>{
         app::state::clientProvider.overrideWithValue(client.get()),
         editor::editorCapabilitiesProvider.overrideWithValue(editor::MindmapEditorCapabilities::errata())});
+    buildPage();
+}
+
+// The state container around a toaster around the overlay host of the page.
+void WorkspaceTest::buildPage() {
     auto* scope = new app::dialogs::ProviderScope(*container);
     toaster = new platform::ui::Toaster;
     host = new platform::ui::OverlayHost;

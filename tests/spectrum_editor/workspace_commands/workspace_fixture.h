@@ -68,6 +68,7 @@ protected:
 
 private:
     void registerTestViews();
+    void buildPage();
 };
 
 }  // namespace workspace_testing
