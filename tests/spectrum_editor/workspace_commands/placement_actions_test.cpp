@@ -183,6 +183,19 @@ TEST_F(PlacementActionsTest, AFlowWithAMustFixItemStopsTheCommitWithItsToast) {
     EXPECT_EQ(state().findNode(problem->id())->title(), problem->title());
 }
 
+TEST_F(PlacementActionsTest, TrashingARootKeepsTheOtherRootsEvenWhenTheyWereEdited) {
+    (void)openLoaded();
+    const auto heat = nodeTitled(QStringLiteral("热学"));
+    notifier()->upsertNode(heat->copyWith({.title = QStringLiteral("热学（改）")}), std::nullopt);
+    const auto mechanics = nodeTitled(QStringLiteral("力学"));
+    ASSERT_EQ(editor::moveBranchToTrash(*notifier(), mechanics, nullptr), editor::TrashMoveOutcome::moved);
+    const auto order = roots();
+    EXPECT_EQ(order.size(), 2u);
+    EXPECT_NE(std::find(order.begin(), order.end(), heat->id()), order.end());
+    EXPECT_EQ(std::find(order.begin(), order.end(), mechanics->id()), order.end());
+    EXPECT_EQ(state().snapshot().removedNodes().vector().front(), mechanics->id());
+}
+
 TEST_F(PlacementActionsTest, AMultiParentNodeOnlyLosesTheLinkActedOn) {
     (void)openLoaded();
     const auto problem = nodeTitled(QStringLiteral("磁场 例1"));
