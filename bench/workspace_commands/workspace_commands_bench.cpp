@@ -3,9 +3,9 @@
 //   the palette's entries (every enabled test of the 23 commands) and the
 //   eight menu entries inside withContextMenuTarget: at 20,000 nodes at most
 //   1.5 × the time at 1,000;
-//   a branch deletion into the trash of a branch holding about 10 % of the
-//   nodes (reference check, plan, edit, staging addition): at 20,000 at most
-//   4.6 × the time at 5,000;
+//   a branch deletion into the trash of a branch holding the same share of
+//   the nodes (reference check, plan, edit, staging addition): at 20,000 at
+//   most 4.6 × the time at 5,000;
 //   the reset from a permanent delete's 5,000-node answer: at most 1.5 ×
 //   decoding that answer.
 #include "app/palette/command_palette_items.h"
@@ -56,7 +56,8 @@ struct Opened {
     std::unique_ptr<QWidget> page;
     editor::NodePtr target;
     editor::NodePtr targetParent;
-    // A node whose branch holds about a tenth of the nodes, and its parent.
+    // A node whose branch holds about the same share of the nodes at every
+    // size, and its parent.
     editor::NodePtr branch;
     editor::NodePtr branchParent;
 };
@@ -109,7 +110,9 @@ struct Setup {
         slot.page = std::make_unique<QWidget>();
         const auto& index = state.mindMapIndex();
         // The menu's node: a node with a parent; the branch: the subtree
-        // closest to a tenth of the nodes.
+        // closest to a twentieth of the nodes. The seeded trees hold no
+        // branch near a tenth at 5,000 nodes (the nearest is 5 %), so the
+        // sizes compare equal shares instead.
         std::size_t best = 0;
         for (const auto& node : state.snapshot().nodes()) {
             const auto& parents = index.parents(node->id());
@@ -119,7 +122,7 @@ struct Setup {
                 slot.targetParent = parents.front();
             }
             const auto size = index.subtree(node).nodes().size();
-            const auto goal = static_cast<std::size_t>(nodes / 10);
+            const auto goal = static_cast<std::size_t>(nodes / 20);
             const auto distance = [goal](std::size_t n) { return n > goal ? n - goal : goal - n; };
             if (!slot.branch || distance(size) < distance(best)) {
                 slot.branch = node;
