@@ -411,8 +411,13 @@ Response SpectrumModel::ownedContents(const RecordedRequest& request) {
     if (problems != request.args.end() && problems->is_array()) {
         for (const auto& problem : *problems) {
             if (!problem.is_object() || !problem.contains("contentId") || !problem["contentId"].is_string()) continue;
-            if (auto content = store_.content(QString::fromStdString(problem["contentId"].get<std::string>())))
-                answer.push_back(ProblemContent::fromJson(*content)->toJson());
+            const auto contentId = QString::fromStdString(problem["contentId"].get<std::string>());
+            if (withheldContents_.contains(contentId)) continue;
+            // The asked problem with its stored content filled in.
+            if (auto content = store_.content(contentId))
+                answer.push_back(Problem::create({.content = ProblemContent::fromJson(*content),
+                                                  .contentId = Uuid::parse(contentId)})
+                                     ->toJson());
         }
     }
     return Response::json(answer);
@@ -601,6 +606,7 @@ Response SpectrumModel::sync(const RecordedRequest& request) {
 Response SpectrumModel::deleteForever(const RecordedRequest& request) {
     auto row = store_.spectrumByEditId(intArg(request, "editSpectrumId"));
     if (!row || row->owner != callerId(request)) return notFound();
+    if (deleteFailure_) return serverError(*deleteFailure_, ErrorType::UnknownError);
     const auto lock = store_.lock(row->id);
     if (!lock || !lockIsLive(*lock) || lock->session != textArg(request, "editorSessionId"))
         return serverError(QStringLiteral("编辑锁不匹配"), ErrorType::InvalidOperationError);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     void addSpectrum(const QString& ownerAuthUserId, const platform::json::Json& editSpectrum);
     void addProduct(std::int64_t productId, const QString& ownerAuthUserId, const platform::json::Json& product);
     void setBalance(const QString& ownerAuthUserId, std::int64_t balance, std::int64_t freeUsed);
+    // Scripting the answers the staging library's tests need: a content the
+    // owned-contents call leaves out, and permanent deletes that fail (with
+    // this message, as a server error) until cleared with none.
+    void withholdOwnedContent(const QString& contentId) { withheldContents_.insert(contentId); }
+    void failDeleteForever(std::optional<QString> message) { deleteFailure_ = std::move(message); }
+
     // Another editor session holds the lock now, and answers probes or not.
     void holdLockElsewhere(std::int64_t spectrumId, bool answersProbes);
     // The server's copy moves on by one version (as another device's sync).
@@ -100,6 +107,8 @@ private:
     std::map<QString, std::shared_ptr<PendingProbe>> probes_;
     // Simulated holders that answer their probes.
     std::map<QString, bool> simulatedHolders_;
+    std::set<QString> withheldContents_;
+    std::optional<QString> deleteFailure_;
     int nextProbe_ = 1;
     int nextSimulated_ = 1;
 };

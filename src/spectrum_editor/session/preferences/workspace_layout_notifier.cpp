@@ -34,6 +34,18 @@ QCoro::Task<> WorkspaceLayoutNotifier::setDual() {
     co_await preferences->setString(QString::fromLatin1(kWorkspaceLayoutKey), QStringLiteral("dual"));
 }
 
+QCoro::Task<WorkspaceLayout> WorkspaceLayoutNotifier::toggleLayout() {
+    auto self = selfGuard();
+    auto* preferences = co_await app::preferences::appPreferences();
+    const auto stored = parseWorkspaceLayout(preferences->getString(QString::fromLatin1(kWorkspaceLayoutKey)));
+    const auto from = stored.value_or(state().layout);
+    const auto next = from == WorkspaceLayout::dual ? WorkspaceLayout::single : WorkspaceLayout::dual;
+    if (isMounted()) setState(state().copyWith(next, std::nullopt));
+    co_await preferences->setString(QString::fromLatin1(kWorkspaceLayoutKey),
+                                    next == WorkspaceLayout::single ? QStringLiteral("single") : QStringLiteral("dual"));
+    co_return next;
+}
+
 QCoro::Task<> WorkspaceLayoutNotifier::setSplitRatios(std::vector<double> ratios) {
     auto self = selfGuard();
     setState(state().copyWith(std::nullopt, ratios));

@@ -17,6 +17,10 @@ public:
     // A stored value wins over one set before the read ended.
     QCoro::Task<> readPrefs();
     QCoro::Task<> setDual();
+    // Single <-> dual, starting from the stored layout when one reads (the
+    // older "triple" as dual), else the current one; stores the new layout
+    // and gives it.
+    QCoro::Task<WorkspaceLayout> toggleLayout();
     QCoro::Task<> setSplitRatios(std::vector<double> ratios);
 };
 

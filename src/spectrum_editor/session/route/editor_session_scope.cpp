@@ -32,6 +32,11 @@ EditorSessionScope::EditorSessionScope(platform::state::Container& container,
     keep(app::state::problemIdMappingProvider);
     kept_.push_back(container.listen(
         editMindmapSessionScopeProvider, [](bool) {}, platform::state::ErrorCallback([](std::exception_ptr) {})));
+    // The staging library lives as long as the route: an addition made while
+    // no view shows it must not go at the end of the event. Until the load
+    // ends it cannot build, and tells nobody.
+    kept_.push_back(container.listen(
+        pasteBoardProvider, [](const PasteBoardState&) {}, platform::state::ErrorCallback([](std::exception_ptr) {})));
     // The save as when the program is detached, then the release; the
     // container outlives the window whose close runs this.
     auto* client = container.read(app::state::clientProvider);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "spectrum_editor/session/common/records.h"
+#include "spectrum_editor/session/locate/issue_locate_records.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::state {
+class Container;
+}
+
+namespace editor {
+
+class EditMindmapState;
+class MindMapIndex;
+
+// What a node editor page opens: the node of the spectrum in edit, the index
+// it was found in and the problem to show first.
+struct NodeEditorPageArgs {
+    std::int64_t spectrumId = 0;
+    NodePtr node;
+    std::shared_ptr<const MindMapIndex> index;
+    int problemIndex = 0;
+    bool authorPreview = false;
+};
+
+// The arguments for a node of the state (the state's index and spectrum id).
+[[nodiscard]] NodeEditorPageArgs buildPreviewContentArgs(const EditMindmapState& state, std::int64_t spectrumId,
+                                                         const NodePtr& node, int problemIndex = 0);
+
+// A confirmed edit: the edited node and what its session gathered
+// meanwhile (the flows the editors produced), and the way to empty the
+// session's seed once the edit is written back.
+struct NodeEditResult {
+    NodePtr node;
+    std::vector<FlowPtr> solutionFlows;
+    std::function<void()> clearSeed;
+};
+using NodeEditCommit = std::function<QCoro::Task<>(NodeEditResult)>;
+
+// What the node edit page's slot builds its page from.
+struct NodeEditorRoute {
+    NodeEditorPageArgs args;
+    NodeEditCommit onCommit;
+    // Handed to the page unchanged.
+    bool flag = true;
+    std::any extra;
+    std::optional<IssueNavigationRequest> issue;
+};
+
+// Pushes the node edit page of its slot over `context`, in the state
+// container around the context, and completes when the page is closed. A
+// platform::StateError naming the slot when no page is registered.
+QCoro::Task<> pushNodeEditorRoute(QWidget* context, NodeEditorRoute route);
+// The same with the child-node editor page of its slot.
+QCoro::Task<> pushChildNodeEditorPage(QWidget* context, NodeEditorRoute route);
+
+// Closes every sheet, dialog and page opened over the editor page that
+// holds `context`, so that the editor page is on top again.
+void popToEditorPage(QWidget* context);
+
+}  // namespace editor
