@@ -20,6 +20,7 @@
 #include "app/startup/run_startup.h"
 #include "content/format/silent_report.h"
 #include "content/formulas/math_dialog_entry.h"
+#include "learning/page/learning_prompts.h"
 #include "platform/async/unawaited.h"
 #include "spectrum_editor/session/services/solution_flow_logic.h"
 #include "spectrum_editor/session/services/stored_format.h"
@@ -83,6 +84,7 @@ std::vector<Slot> declaredSlots() {
         {"first-use manifesto dialog", [] { return account::pages::hasFirstUseManifestoDialog(); }},
         {"user state listener", [] { return account::userStateListener() != nullptr; }},
         {"formula dialog", [] { return content::formulas::hasMathInputDialog(); }},
+        {"learning prompts", [] { return learning::page::hasLearningPromptsFactory(); }},
         {"command scope mindmap", [] { return app::palette::hasCommandScope(CommandScope::mindmap); }},
         {"command scope node", [] { return app::palette::hasCommandScope(CommandScope::node); }},
         {"command scope editor", [] { return app::palette::hasCommandScope(CommandScope::editor); }},
