@@ -11,6 +11,10 @@
 
 #include "../account/pages/pages_fixture.h"
 
+#include "platform/router/page_host.h"
+#include "platform/router/router.h"
+
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -185,7 +189,19 @@ TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {
 
 TEST_F(LibraryTest, OpeningACardTouchesTheLockOnceUnderANewSession) {
     addDraft(11, "甲", 0);
-    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    platform::router::RouterConfig config;
+    pages::SpectrumLibraryPage* page = nullptr;
+    config.routes = {platform::router::Route::page(QStringLiteral("library"), QStringLiteral("/"),
+                                                   [&](const platform::router::RouteState&) -> QWidget* {
+                                                       return page = new pages::SpectrumLibraryPage(*container);
+                                                   }),
+                     platform::router::Route::page(QStringLiteral("mindmap"), QStringLiteral("/mindmap/:spectrumId"),
+                                                   [](const platform::router::RouteState& state) -> QWidget* {
+                                                       return new QLabel(state.uri.path);
+                                                   })};
+    config.initialLocation = QStringLiteral("/");
+    platform::router::Router router(std::move(config));
+    show(new platform::router::PageHost(&router));
     ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
     auto* card = page->findChild<learning::views::SpectrumCard*>();
     ASSERT_TRUE(card);
@@ -198,6 +214,8 @@ TEST_F(LibraryTest, OpeningACardTouchesTheLockOnceUnderANewSession) {
     EXPECT_EQ(touches, 1);
     ASSERT_TRUE(spectra->lockHolder(11).has_value());
     EXPECT_EQ(spectra->lockHolder(11)->size(), 36);
+    EXPECT_EQ(router.currentLocation(), QStringLiteral("/mindmap/11"));
+    host->setChild(new QWidget);
 }
 
 TEST(PageDotWindow, StartsThreeBeforeTheCurrentPageWithinTheList) {

@@ -4,10 +4,16 @@
 #include "app/shared_views/small_shared_views.h"
 #include "content/format/plain_text.h"
 #include "learning/views/spectrum_card.h"
+#include "app/dialogs/page_context.h"
+#include "library/pages/author_home_tabs.h"
+#include "library/pages/spectrum_order_manage_sheet.h"
+#include "library/publish/mindmap_open_lock_checker.h"
 #include "library/publish/open_spectrum_for_edit.h"
 #include "library/state/spectrum_list_state.h"
 #include "platform/async/frame_scheduler.h"
+#include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/paged_view.h"
 #include "spectrum_editor/views/library/spectrum_library_bottom_bar.h"
 
@@ -135,6 +141,10 @@ void SpectrumLibraryPage::showBar(int pageIndex, int pageCount) {
     actions.jump = [this](int page) { jumpTo(page); };
     if (pageIndex > 0) actions.previous = [this, pageIndex] { jumpTo(pageIndex - 1); };
     if (pageIndex < pageCount - 1) actions.next = [this, pageIndex] { jumpTo(pageIndex + 1); };
+    if (pageCount > 1)
+        actions.manageOrder = [this] {
+            platform::async::startDetached(openSpectrumOrderManageSheet(), QStringLiteral("order sheet"));
+        };
     bar_ = new spectrum_editor::views::library::SpectrumLibraryBottomBar(pageIndex, pageCount, std::move(actions));
     static_cast<QVBoxLayout*>(body_->layout())->addWidget(bar_);
 }
@@ -143,8 +153,37 @@ void SpectrumLibraryPage::jumpTo(int page) {
     if (pager_ != nullptr) pager_->animateTo(page);
 }
 
+QCoro::Task<> SpectrumLibraryPage::openSpectrumOrderManageSheet() {
+    // 1-2. The sheet works on the list as it is now.
+    const auto list = container_.read(state::spectrumListProvider);
+    if (!list.hasValue()) co_return;
+    const auto current = container_.read(state::chosenSpectrumIdProvider);
+    auto notifier = container_.read(state::spectrumListProvider.notifier());
+    QPointer<SpectrumLibraryPage> self(this);
+    const QVariant closed = co_await showSpectrumOrderManageSheet(
+        this, list.value().spectra, current,
+        [notifier](std::vector<std::int64_t> ids) { return notifier->reorderSpectra(std::move(ids)); });
+    // 3.
+    if (!self) co_return;
+    for (auto* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* tabs = qobject_cast<AuthorHomeTabs*>(widget)) {
+            tabs->jumpToDraftsTab();
+            break;
+        }
+    }
+    if (!closed.canConvert<state::SpectrumListReorderResult>()) co_return;
+    app::dialogs::WidgetPageContext page(this);
+    if (closed.value<state::SpectrumListReorderResult>().status == state::SpectrumListReorderStatus::conflict) {
+        page.toast(QStringLiteral("顺序未保存"), QStringLiteral("列表刚刚发生变化，已为你刷新，请重新调整顺序"));
+    } else {
+        page.toast(QStringLiteral("顺序已保存"), QStringLiteral("作者草稿题谱顺序已更新"));
+    }
+}
+
 void SpectrumLibraryPage::openSpectrum(std::int64_t spectrumId) {
-    publish::navigateToMindmapEditGuarded(this, container_, spectrumId);
+    platform::async::startDetached(publish::navigateToMindmapEditGuarded(
+                                       this, container_.read(publish::mindmapOpenLockCheckerProvider), spectrumId),
+                                   QStringLiteral("open spectrum"));
 }
 
 }  // namespace library::pages

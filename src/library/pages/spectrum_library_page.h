@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <cstdint>
 #include <optional>
 
@@ -38,6 +40,7 @@ private:
     void showOnly(QWidget* view);
     void jumpTo(int page);
     void openSpectrum(std::int64_t spectrumId);
+    QCoro::Task<> openSpectrumOrderManageSheet();
 
     platform::state::Container& container_;
     platform::state::ProviderWatcher* watcher_;

@@ -33,6 +33,13 @@ struct SpectrumListReorderResult {
     std::optional<QString> message;
 };
 
+// The published list's reorder answer, made by the published tab's save.
+enum class PublishedSpectrumReorderStatus { success, conflict, failed };
+struct PublishedSpectrumReorderResult {
+    PublishedSpectrumReorderStatus status = PublishedSpectrumReorderStatus::success;
+    std::optional<QString> message;
+};
+
 inline constexpr auto kDraftOrderConflictMessage = "草稿列表已更新，请重新调整顺序";
 
 // The entry id: its spectrumId, else its spectrum's id.

@@ -37,6 +37,19 @@ const platform::state::AsyncNotifierProvider<SpectrumListNotifier> spectrumListP
     QStringLiteral("spectrumListProvider")};
 const platform::state::NotifierProvider<SpectrumSelectionNotifier> spectrumSelectionProvider{
     QStringLiteral("spectrumSelectionProvider"), app::state::catalogueOptions("spectrumSelectionProvider")};
+const platform::state::Provider<std::optional<std::int64_t>> chosenSpectrumIdProvider{
+    QStringLiteral("chosenSpectrumIdProvider"),
+    [](platform::state::Ref& ref) -> std::optional<std::int64_t> {
+        const auto list = ref.watch(spectrumListProvider);
+        const auto selection = ref.watch(spectrumSelectionProvider);
+        if (!list.hasValue()) throw platform::StateError(QStringLiteral("spectrumListProvider has no value yet."));
+        const auto& spectra = list.value().spectra;
+        if (spectra.empty()) return std::nullopt;
+        if (selection.selectedSpectrumId && indexOfSpectrumId(spectra, selection.selectedSpectrumId) >= 0)
+            return selection.selectedSpectrumId;
+        return spectrumIdAt(spectra, clampIndex(selection.index, int(spectra.size())));
+    },
+    app::state::catalogueOptions("chosenSpectrumIdProvider")};
 const platform::state::Provider<int> spectrumListPageIndexProvider =
     // The shared maker declares it with kAutoDispose.
     app::state::makeSpectrumListPageIndexProvider<SpectrumListAccess>(QStringLiteral("spectrumListPageIndexProvider"),

@@ -50,6 +50,9 @@ private:
 extern const platform::state::AsyncNotifierProvider<AuthorSpectrumIndexNotifier> authorSpectrumIndexProvider;
 extern const platform::state::AsyncNotifierProvider<SpectrumListNotifier> spectrumListProvider;
 extern const platform::state::NotifierProvider<SpectrumSelectionNotifier> spectrumSelectionProvider;
+// The selected id when the list holds it, else the entry id at the clamped
+// index; none for an empty list. Fails while the list has no value.
+extern const platform::state::Provider<std::optional<std::int64_t>> chosenSpectrumIdProvider;
 // 0 while the list has no value, else the resolved index of the selection.
 extern const platform::state::Provider<int> spectrumListPageIndexProvider;
 
