@@ -123,6 +123,31 @@ TEST_F(LibraryTest, AReorderSavesTheServersOrderAndAConflictShowsTheRefreshedLis
     EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{12, 11, 15}));
 }
 
+TEST_F(LibraryTest, AFailedReorderAnswersTheProgramsOwnChineseTextAndKeepsTheList) {
+    addDraft(11, "甲", 0);
+    addDraft(12, "乙", 1);
+    ASSERT_TRUE(waitForList());
+    auto notifier = container->read(state::spectrumListProvider.notifier());
+    struct Case {
+        testing_support::Response answer;
+        QString message;
+    };
+    const Case cases[] = {
+        {testing_support::Response::drop(), QStringLiteral("网络连接出现问题，请检查网络后重试")},
+        {testing_support::Response::error(
+             400, QStringLiteral("ServerException"),
+             Json{{"message", "草稿不存在"}, {"errorType", "NotFoundError"}}),
+         QStringLiteral("草稿不存在")},
+    };
+    for (const auto& c : cases) {
+        server.on(QStringLiteral("spectrum"), QStringLiteral("reorderMySpectrums"), c.answer);
+        const auto result = awaitValue(notifier->reorderSpectra({12, 11}));
+        EXPECT_EQ(result.status, SpectrumListReorderStatus::failed);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{11, 12}));
+    }
+}
+
 TEST_F(LibraryTest, DeletingADraftRemovesItAndAnotherAuthorsIsRefused) {
     addDraft(11, "甲", 0);
     addDraft(14, "别人的", 1, QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c9"));

@@ -1,5 +1,6 @@
 #include "library/state/spectrum_list_state.h"
 
+#include "app/errors/to_app_error.h"
 #include "app/state/client_provider.h"
 #include "app/state/provider_catalogue.h"
 #include "app/state/spectrum_list_page_index.h"
@@ -151,8 +152,10 @@ QCoro::Task<SpectrumListReorderResult> SpectrumListNotifier::reorderSpectra(std:
         message = server.message();
     } catch (const protocol::ErrorRecordFailure& failure) {
         if (const auto server = failure.recordAs<models::ServerException>()) message = server->message();
-    } catch (const platform::rpc::RpcException& rpc) {
-        message = rpc.message();
+    } catch (const platform::rpc::RpcException&) {
+        // The client's own failure reads in English ("No answer within 20 s");
+        // the sheet shows the program's Chinese text for it.
+        message = app::errors::toAppError(error)->userMessage();
     } catch (...) {
     }
     co_return SpectrumListReorderResult{SpectrumListReorderStatus::failed,
