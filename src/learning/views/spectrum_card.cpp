@@ -1,5 +1,8 @@
 #include "learning/views/spectrum_card.h"
 
+#include "app/shared_views/network_image.h"
+#include "app/shared_views/skeletons.h"
+#include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
@@ -7,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,11 +22,12 @@ namespace {
 
 constexpr qreal kUnboundedCover = 292.5;
 
-// The cover until a picture is shown: a soft panel in the primary colour
-// with the spectrum's icon.
+// The cover without a picture: a soft panel in the primary colour with an
+// icon (the spectrum's, or the error icon when the picture failed).
 class CoverPlaceholder : public platform::ui::Themed<QWidget> {
 public:
-    using Themed::Themed;
+    CoverPlaceholder(QString icon, qreal size) : icon_(std::move(icon)), size_(size) {}
+    [[nodiscard]] const QString& icon() const { return icon_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -34,10 +40,46 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
-        platform::ui::paintIcon(painter, QRectF(rect()), QStringLiteral("account_tree"),
-                                platform::ui::withOpacity(colors.primary, 0.55), std::min(48.0, height() * 0.4));
+        platform::ui::paintIcon(painter, QRectF(rect()), icon_, platform::ui::withOpacity(colors.primary, 0.55),
+                                std::min(size_, height() * 0.6));
     }
+
+private:
+    QString icon_;
+    qreal size_;
 };
+
+// The cover's box: at most 520 wide, centred, its content clipped to a
+// rounded rectangle of radius 14.
+class CoverBox : public QWidget {
+public:
+    CoverBox() {
+        setObjectName(QStringLiteral("spectrum_card_cover"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        setMaximumWidth(520);
+    }
+    void setContent(QWidget* content) {
+        delete content_;
+        content_ = content;
+        layout()->addWidget(content);
+        clip();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { clip(); }
+
+private:
+    void clip() {
+        if (!content_) return;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(0, 0, width(), height()), 14, 14);
+        content_->setMask(QRegion(path.toFillPolygon().toPolygon()));
+    }
+    QPointer<QWidget> content_;
+};
+
+constexpr auto kPlaceholderIcon = "account_tree";
 
 }  // namespace
 
@@ -54,9 +96,9 @@ SpectrumCard::SpectrumCard(std::optional<SpectrumCardContent> content, std::func
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    cover_ = new CoverPlaceholder;
-    cover_->setObjectName(QStringLiteral("spectrum_card_placeholder"));
-    column->addWidget(cover_);
+    cover_ = new CoverBox;
+    column->addWidget(cover_, 0, Qt::AlignHCenter);
+    showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 50);
     title_ = new platform::ui::Label(QStringLiteral("题谱 ") + (content ? content->name : QString()),
                                      platform::ui::TextRole::titleMedium);
     title_->setMaxLines(2);
@@ -71,6 +113,69 @@ SpectrumCard::SpectrumCard(std::optional<SpectrumCardContent> content, std::func
     }
     title_->setTextFormat(Qt::PlainText);
     column->addStretch();
+}
+
+void SpectrumCard::showCover(QWidget* content) {
+    coverContent_ = content;
+    static_cast<CoverBox*>(cover_)->setContent(content);
+}
+
+void SpectrumCard::showPlaceholder(const QString& icon, qreal size) {
+    auto* placeholder = new CoverPlaceholder(icon, size);
+    placeholder->setObjectName(QStringLiteral("spectrum_card_placeholder"));
+    showCover(placeholder);
+}
+
+void SpectrumCard::setCoverSource(SpectrumCoverSource source) {
+    if (coverSource_ && coverSource_->sameInputs(source)) return;
+    coverSource_ = source;
+    const int request = ++coverRequests_;
+    if (!source.hasCover || !source.spectrumId || !source.loadUrl) {
+        showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 50);
+        return;
+    }
+    platform::async::startDetached(askCoverUrl(std::move(source), request), QStringLiteral("spectrum cover"));
+}
+
+QCoro::Task<> SpectrumCard::askCoverUrl(SpectrumCoverSource source, int request) {
+    auto* skeleton = new app::shared_views::SkeletonBar(std::nullopt, 0, 0);
+    skeleton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    skeleton->setObjectName(QStringLiteral("spectrum_card_cover_skeleton"));
+    showCover(skeleton);
+    QPointer<SpectrumCard> self(this);
+    std::optional<QString> url;
+    try {
+        url = co_await source.loadUrl(*source.spectrumId);
+    } catch (...) {
+        // A failed address shows the placeholder; the card stays usable.
+    }
+    if (!self || request != coverRequests_) co_return;
+    if (!url || url->trimmed().isEmpty()) {
+        showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 48);
+        co_return;
+    }
+    auto* picture = new app::shared_views::NetworkImage(QUrl(*url));
+    if (picture->state() == app::shared_views::NetworkImageState::loaded) {
+        showCover(picture);
+        co_return;
+    }
+    // The skeleton stands while the bytes come; the picture takes its place.
+    picture->hide();
+    picture->setParent(this);
+    connect(picture, &app::shared_views::NetworkImage::stateChanged, this,
+            [this, picture, request](app::shared_views::NetworkImageState state) {
+                if (request != coverRequests_) {
+                    picture->deleteLater();
+                    return;
+                }
+                if (state == app::shared_views::NetworkImageState::loaded) {
+                    picture->show();
+                    showCover(picture);
+                } else {
+                    picture->deleteLater();
+                    showPlaceholder(platform::ui::icons::errorOutline, 48);
+                }
+            });
 }
 
 void SpectrumCard::resizeEvent(QResizeEvent*) {

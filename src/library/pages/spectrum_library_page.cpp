@@ -3,7 +3,10 @@
 #include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
 #include "content/format/plain_text.h"
+#include "account/user_state.h"
+#include "app/state/client_provider.h"
 #include "learning/views/spectrum_card.h"
+#include "learning/views/spectrum_cover_url.h"
 #include "app/dialogs/page_context.h"
 #include "library/pages/author_home_tabs.h"
 #include "library/pages/spectrum_order_manage_sheet.h"
@@ -25,7 +28,10 @@ namespace library::pages {
 namespace {
 
 learning::views::SpectrumCardContent cardContentOf(const protocol::models::Spectrum& spectrum) {
-    return {.name = spectrum.spectrumName(), .description = content::format::deltaJsonToPlainText(spectrum.description())};
+    return {.name = spectrum.spectrumName(),
+            .description = content::format::deltaJsonToPlainText(spectrum.description()),
+            .spectrumId = spectrum.id(),
+            .themeImage = spectrum.themeImage()};
 }
 
 // A card centred in its page with room around it.
@@ -111,9 +117,11 @@ void SpectrumLibraryPage::showList(const void*, int pageIndex) {
             std::optional<learning::views::SpectrumCardContent> content;
             if (entry && entry->spectrum()) content = cardContentOf(*entry->spectrum());
             ++cardBuilds_;
-            pages.push_back(cardPage(new learning::views::SpectrumCard(content, [this, id] {
+            auto* card = new learning::views::SpectrumCard(content, [this, id] {
                 if (id) openSpectrum(*id);
-            })));
+            });
+            if (content) card->setCoverSource(coverSourceOf(*content));
+            pages.push_back(cardPage(card));
         }
         pager_->setPages(std::move(pages), pageIndex);
         connect(pager_, &platform::ui::PagedView::pageChanged, this, [this](int page) {
@@ -131,6 +139,21 @@ void SpectrumLibraryPage::showList(const void*, int pageIndex) {
         pager_->animateTo(pageIndex);
     }
     showBar(pageIndex, int(spectra.size()));
+}
+
+learning::views::SpectrumCoverSource SpectrumLibraryPage::coverSourceOf(
+    const learning::views::SpectrumCardContent& content) const {
+    const auto user = container_.read(account::userStateProvider);
+    auto* client = container_.read(app::state::clientProvider);
+    QString userKey;
+    if (user.hasValue() && user.value()) userKey = user.value()->authUserId().toString();
+    return {.hasCover = !userKey.isEmpty() && learning::views::hasSpectrumCover(content.spectrumId, content.themeImage),
+            .userKey = userKey,
+            .spectrumId = content.spectrumId,
+            .themeImage = content.themeImage,
+            .loadUrl = [client](std::int64_t spectrumId) {
+                return learning::views::loadSpectrumCoverUrl(*client, spectrumId);
+            }};
 }
 
 void SpectrumLibraryPage::showBar(int pageIndex, int pageCount) {

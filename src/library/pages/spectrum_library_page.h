@@ -19,6 +19,11 @@ namespace platform::ui {
 class PagedView;
 }
 
+namespace learning::views {
+struct SpectrumCardContent;
+struct SpectrumCoverSource;
+}  // namespace learning::views
+
 namespace library::pages {
 
 // The author's drafts, one large card per page, with the bottom bar. The
@@ -37,6 +42,8 @@ private:
     void update();
     void showList(const void* listIdentity, int pageIndex);
     void showBar(int pageIndex, int pageCount);
+    [[nodiscard]] learning::views::SpectrumCoverSource coverSourceOf(
+        const learning::views::SpectrumCardContent& content) const;
     void showOnly(QWidget* view);
     void jumpTo(int page);
     void openSpectrum(std::int64_t spectrumId);
