@@ -7,14 +7,21 @@
 #include "platform/ui/paged_view.h"
 #include "spectrum_editor/views/library/spectrum_library_bottom_bar.h"
 #include "support/records/physics_spectrum_builder.h"
+#include "support/server/object_store_model.h"
+#include "support/server/spectrum_cover_calls.h"
 #include "support/server/spectrum_model.h"
+#include "app/shared_views/network_image.h"
+#include "platform/ui/icons.h"
 
 #include "../account/pages/pages_fixture.h"
 
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
 
+#include <QBuffer>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,6 +39,10 @@ protected:
         PagesTest::SetUp();
         spectra = std::make_unique<testing_support::SpectrumModel>(model, testing_support::SpectrumModel::Options{});
         spectra->install(server);
+        ASSERT_TRUE(objects.listen());
+        covers = std::make_unique<testing_support::SpectrumCoverCalls>(model, *spectra, objects);
+        covers->install(server);
+        app::shared_views::clearNetworkImageCache();
         physics = testing_support::buildPhysicsSpectrum({.ownerId = protocol::Uuid::parse(account_testing::kUserA)});
         signInUser(QStringLiteral("tok-lib"), account_testing::kUserA);
     }
@@ -42,8 +53,9 @@ protected:
     }
     // A draft of the builder under its own id, name and display order.
     void addDraft(std::int64_t id, const char* name, std::optional<std::int64_t> displayOrder,
-                  const QString& owner = account_testing::kUserA) {
+                  const QString& owner = account_testing::kUserA, std::optional<QString> cover = std::nullopt) {
         Json doc = physics.editSpectrum->toJson();
+        if (cover) doc["spectrum"]["themeImage"] = cover->toStdString();
         doc["id"] = id + 4000;
         doc["spectrumId"] = id;
         doc["spectrum"]["id"] = id;
@@ -83,7 +95,9 @@ protected:
         return *result;
     }
 
+    testing_support::ObjectStoreModel objects;
     std::unique_ptr<testing_support::SpectrumModel> spectra;
+    std::unique_ptr<testing_support::SpectrumCoverCalls> covers;
     testing_support::PhysicsSpectrum physics;
     std::optional<platform::state::Subscription> keepList;
 };
@@ -192,6 +206,75 @@ TEST_F(LibraryTest, ThePageShowsOneCardPerDraftAndPagingBuildsNoCardAgain) {
     EXPECT_EQ(page->cardBuilds(), builds);
     QTest::qWait(50);
     render(*scope, QStringLiteral("library_page_two"));
+}
+
+TEST_F(LibraryTest, CardsShowTheirCoversAndStandInsWhereThereIsNone) {
+    const QString me = account_testing::kUserA;
+    addDraft(31, "有封面", 0, me, QStringLiteral("cover-31.png"));
+    addDraft(32, "封面丢失", 1, me, QStringLiteral("cover-32.png"));
+    addDraft(33, "无封面", 2, me);
+    addDraft(34, "空白封面", 3, me, QStringLiteral("   "));
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    objects.put(testing_support::SpectrumCoverCalls::coverPath(31, me, QStringLiteral("cover-31.png")),
+                {png, "image/png"});
+    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
+    const auto cards = page->findChildren<learning::views::SpectrumCard*>();
+    ASSERT_EQ(cards.size(), 4);
+    const auto shown = [&](int index) { return cards[index]->coverContent(); };
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<app::shared_views::NetworkImage*>(shown(0)) != nullptr &&
+               shown(1)->property("icon").toString() == platform::ui::icons::errorOutline;
+    })) << shown(0)->metaObject()->className() << " " << shown(0)->objectName().toStdString() << " "
+        << shown(1)->property("icon").toString().toStdString() << " asked "
+        << server.requestsTo(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl")).size();
+    EXPECT_EQ(cards[0]->cover()->objectName(), QStringLiteral("spectrum_card_cover"));
+    EXPECT_EQ(shown(1)->property("iconSize").toReal(), 48);
+    for (const int plain : {2, 3}) {
+        EXPECT_EQ(shown(plain)->objectName(), QStringLiteral("spectrum_card_placeholder"));
+        EXPECT_EQ(shown(plain)->property("iconSize").toReal(), 50);
+    }
+    // Only the two with a cover key asked for an address, each once; the
+    // store saw one good read and one missing object.
+    EXPECT_EQ(server.requestsTo(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl")).size(), 2u);
+    ASSERT_EQ(objects.requests().size(), 2u);
+    for (const auto& request : objects.requests()) EXPECT_EQ(request.status, request.path.contains("31") ? 200 : 404);
+    QTest::qWait(50);
+    render(*scope, QStringLiteral("library_card_cover"));
+    page->pager()->jumpTo(1);
+    QTest::qWait(400);
+    render(*scope, QStringLiteral("library_card_cover_error"));
+    // The same inputs never ask again.
+    cards[0]->setCoverSource({.hasCover = true, .userKey = QStringLiteral("x"), .spectrumId = 31});
+    const int asked = cards[0]->coverRequests();
+    cards[0]->setCoverSource({.hasCover = true, .userKey = QStringLiteral("x"), .spectrumId = 31});
+    EXPECT_EQ(cards[0]->coverRequests(), asked);
+}
+
+TEST_F(LibraryTest, AStoreAddressNeedsItsSignatureAndItsTime) {
+    const QString path = testing_support::SpectrumCoverCalls::coverPath(31, QStringLiteral("owner"), QStringLiteral("c.png"));
+    objects.put(path, {QByteArray("png"), "image/png"});
+    const auto fetch = [&](const QUrl& url) {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+        waitUntil([&] { return reply->isFinished(); });
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
+    EXPECT_EQ(fetch(objects.signedUrl("GET", path)), 200);
+    QUrl tampered = objects.signedUrl("GET", path);
+    tampered.setPath(testing_support::SpectrumCoverCalls::coverPath(32, QStringLiteral("owner"), QStringLiteral("c.png")));
+    EXPECT_EQ(fetch(tampered), 403);
+    // Signed for another method.
+    EXPECT_EQ(fetch(objects.signedUrl("DELETE", path)), 403);
+    EXPECT_EQ(fetch(objects.signedUrl("GET", path, {}, std::chrono::seconds(-1))), 403);
+    QUrl bare = objects.url();
+    bare.setPath(path);
+    EXPECT_EQ(fetch(bare), 403);
 }
 
 TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {

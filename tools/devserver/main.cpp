@@ -3,12 +3,15 @@
 #include "platform/json/json.h"
 #include "support/server/account_model.h"
 #include "support/server/help_topic_model.h"
+#include "support/server/object_store_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
+#include "support/server/spectrum_cover_calls.h"
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 #include "help_video_clip.h"
+#include "library_seed.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
 
@@ -228,6 +231,14 @@ int main(int argc, char** argv) {
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));
+    testing_support::ObjectStoreModel objects;
+    if (!objects.listen()) {
+        std::fprintf(stderr, "devserver: cannot bind a loopback port for the object store\n");
+        return 1;
+    }
+    testing_support::SpectrumCoverCalls covers(accounts, spectra, objects);
+    covers.install(server);
+    seedLibrary(spectra, objects, server);
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
     return QGuiApplication::exec();

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 
 #include <qcoro/qcoronetworkreply.h>
@@ -135,7 +136,12 @@ void NetworkImage::paintEvent(QPaintEvent*) {
     const QSizeF shown = source * scale;
     const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+    if (cornerRadius_ > 0) {
+        QPainterPath corners;
+        corners.addRoundedRect(target, cornerRadius_, cornerRadius_);
+        painter.setClipPath(corners);
+    }
     painter.drawImage(target, image_);
 }
 

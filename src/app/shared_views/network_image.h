@@ -46,6 +46,8 @@ public:
 
     [[nodiscard]] NetworkImageState state() const { return state_; }
     [[nodiscard]] const QImage& image() const { return image_; }
+    // Rounds the picture's corners, anti-aliased.
+    void setCornerRadius(qreal radius) { cornerRadius_ = radius; }
 
 signals:
     void stateChanged(app::shared_views::NetworkImageState state);
@@ -58,6 +60,7 @@ private:
 
     NetworkImageState state_ = NetworkImageState::loading;
     QImage image_;
+    qreal cornerRadius_ = 0;
 };
 
 }  // namespace app::shared_views

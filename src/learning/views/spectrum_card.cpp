@@ -10,8 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,8 +49,8 @@ private:
     qreal size_;
 };
 
-// The cover's box: at most 520 wide, centred, its content clipped to a
-// rounded rectangle of radius 14.
+// The cover's box: as wide as the card allows up to 520, centred. What it
+// shows rounds its own corners with radius 14, anti-aliased.
 class CoverBox : public QWidget {
 public:
     CoverBox() {
@@ -58,24 +58,15 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         setMaximumWidth(520);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     void setContent(QWidget* content) {
         delete content_;
         content_ = content;
         layout()->addWidget(content);
-        clip();
     }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { clip(); }
 
 private:
-    void clip() {
-        if (!content_) return;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(0, 0, width(), height()), 14, 14);
-        content_->setMask(QRegion(path.toFillPolygon().toPolygon()));
-    }
     QPointer<QWidget> content_;
 };
 
@@ -97,7 +88,12 @@ SpectrumCard::SpectrumCard(std::optional<SpectrumCardContent> content, std::func
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     cover_ = new CoverBox;
-    column->addWidget(cover_, 0, Qt::AlignHCenter);
+    // Centred with stretches around it: an aligned item would not grow.
+    auto* coverRow = new QHBoxLayout;
+    coverRow->addStretch(1);
+    coverRow->addWidget(cover_, 1000);
+    coverRow->addStretch(1);
+    column->addLayout(coverRow);
     showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 50);
     title_ = new platform::ui::Label(QStringLiteral("题谱 ") + (content ? content->name : QString()),
                                      platform::ui::TextRole::titleMedium);
@@ -123,6 +119,9 @@ void SpectrumCard::showCover(QWidget* content) {
 void SpectrumCard::showPlaceholder(const QString& icon, qreal size) {
     auto* placeholder = new CoverPlaceholder(icon, size);
     placeholder->setObjectName(QStringLiteral("spectrum_card_placeholder"));
+    // Which icon it shows, for whoever checks the card.
+    placeholder->setProperty("icon", icon);
+    placeholder->setProperty("iconSize", size);
     showCover(placeholder);
 }
 
@@ -138,7 +137,7 @@ void SpectrumCard::setCoverSource(SpectrumCoverSource source) {
 }
 
 QCoro::Task<> SpectrumCard::askCoverUrl(SpectrumCoverSource source, int request) {
-    auto* skeleton = new app::shared_views::SkeletonBar(std::nullopt, 0, 0);
+    auto* skeleton = new app::shared_views::SkeletonBar(std::nullopt, 0, 14);
     skeleton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     skeleton->setObjectName(QStringLiteral("spectrum_card_cover_skeleton"));
     showCover(skeleton);
@@ -155,6 +154,7 @@ QCoro::Task<> SpectrumCard::askCoverUrl(SpectrumCoverSource source, int request)
         co_return;
     }
     auto* picture = new app::shared_views::NetworkImage(QUrl(*url));
+    picture->setCornerRadius(14);
     if (picture->state() == app::shared_views::NetworkImageState::loaded) {
         showCover(picture);
         co_return;
@@ -169,8 +169,8 @@ QCoro::Task<> SpectrumCard::askCoverUrl(SpectrumCoverSource source, int request)
                     return;
                 }
                 if (state == app::shared_views::NetworkImageState::loaded) {
-                    picture->show();
                     showCover(picture);
+                    picture->show();
                 } else {
                     picture->deleteLater();
                     showPlaceholder(platform::ui::icons::errorOutline, 48);

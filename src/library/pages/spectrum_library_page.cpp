@@ -4,7 +4,9 @@
 #include "app/shared_views/small_shared_views.h"
 #include "content/format/plain_text.h"
 #include "account/user_state.h"
+#include "app/server/server_client.h"
 #include "app/state/client_provider.h"
+#include "platform/rpc/auth_session_manager.h"
 #include "learning/views/spectrum_card.h"
 #include "learning/views/spectrum_cover_url.h"
 #include "app/dialogs/page_context.h"
@@ -145,9 +147,13 @@ learning::views::SpectrumCoverSource SpectrumLibraryPage::coverSourceOf(
     const learning::views::SpectrumCardContent& content) const {
     const auto user = container_.read(account::userStateProvider);
     auto* client = container_.read(app::state::clientProvider);
+    // Signed in means the client's session holds a grant; the user record
+    // only tells one user from the next.
+    const bool signedIn = client->authSessionManager().isSignedIn();
     QString userKey;
     if (user.hasValue() && user.value()) userKey = user.value()->authUserId().toString();
-    return {.hasCover = !userKey.isEmpty() && learning::views::hasSpectrumCover(content.spectrumId, content.themeImage),
+    if (signedIn && userKey.isEmpty()) userKey = QStringLiteral("signed-in");
+    return {.hasCover = signedIn && learning::views::hasSpectrumCover(content.spectrumId, content.themeImage),
             .userKey = userKey,
             .spectrumId = content.spectrumId,
             .themeImage = content.themeImage,
