@@ -26,18 +26,20 @@ struct LibraryDraft {
     std::int64_t id;
     const char* name;
     const char* description;
-    std::optional<std::int64_t> displayOrder;
+    std::int64_t displayOrder;
     int nodes;
     const char* cover;  // the object key; null: no cover
     const char* fixtureKey = nullptr;
 };
 
-// Display orders with gaps and one absent (read as 0); 1001 and 1002 keep theirs.
+// Display orders with gaps; 1001 and 1002 keep theirs. A spectrum in edit
+// always has one (the record requires it), so "absent" shows only where the
+// index may leave it out: 1006 carries 0, which the library reads the same.
 constexpr LibraryDraft kDrafts[] = {
     {1004, "初中数学·一次函数与线性关系", "从图像、表格和解析式三个角度理解一次函数。", 3, 32, "cover-1004.png",
      "linear-relation-demo"},
     {1005, "高中化学·氧化还原反应", "电子转移、配平方法与典型题。", 5, 48, "cover-1005.png"},
-    {1006, "初中物理·浮力与压强", "阿基米德原理与压强计算。", std::nullopt, 24, "cover-1006.png"},
+    {1006, "初中物理·浮力与压强", "阿基米德原理与压强计算。", 0, 24, "cover-1006.png"},
     {1007, "高中生物·遗传规律", "分离定律、自由组合定律与概率计算。", 9, 64, nullptr},
     {1008, "高中数学·数列求和", "错位相减、裂项相消与分组求和。", 12, 80, "cover-1008-missing.png"},
     {1009, "初中英语·时态专题", "一般现在时到现在完成时的辨析。", 20, 20, "cover-1009.png"},
@@ -86,11 +88,7 @@ Json draftDoc(const LibraryDraft& draft, const QString& owner) {
     doc["id"] = draft.id + 4000;
     doc["spectrumId"] = draft.id;
     doc["ownerId"] = owner.toStdString();
-    if (draft.displayOrder) {
-        doc["displayOrder"] = *draft.displayOrder;
-    } else {
-        doc.erase("displayOrder");
-    }
+    doc["displayOrder"] = draft.displayOrder;
     if (draft.fixtureKey) doc["demoSeedFixtureKey"] = draft.fixtureKey;
     auto& spectrum = doc["spectrum"];
     spectrum["id"] = draft.id;
@@ -107,10 +105,9 @@ void drawCovers(testing_support::SpectrumModel& model, testing_support::ObjectSt
     for (const auto& header : model.store().headers()) {
         const auto row = model.store().spectrum(header.id);
         if (!row) continue;
-        const auto& image = row->doc["spectrum"]["themeImage"];
-        if (!image.is_string() || header.id == kMissingCover) continue;
-        store.put(testing_support::SpectrumCoverCalls::coverPath(header.id, row->owner,
-                                                                 QString::fromStdString(image.get<std::string>())),
+        const QString key = testing_support::SpectrumCoverCalls::coverKeyOf(row->doc);
+        if (key.isEmpty() || header.id == kMissingCover) continue;
+        store.put(testing_support::SpectrumCoverCalls::coverPath(header.id, row->owner, key),
                   {drawCover(header.id), "image/png"});
     }
 }
@@ -147,7 +144,7 @@ void seedLibrary(testing_support::SpectrumModel& model, testing_support::ObjectS
         model.store().transaction([&] {
             for (const std::int64_t id : {std::int64_t(1001), std::int64_t(1002)}) {
                 auto row = model.store().spectrum(id);
-                if (!row || row->doc["spectrum"]["themeImage"].is_string()) continue;
+                if (!row || !testing_support::SpectrumCoverCalls::coverKeyOf(row->doc).isEmpty()) continue;
                 row->doc["spectrum"]["themeImage"] = QStringLiteral("cover-%1.png").arg(id).toStdString();
                 model.store().putSpectrum(*row);
             }

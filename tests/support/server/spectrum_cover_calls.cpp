@@ -10,6 +10,14 @@
 
 namespace testing_support {
 
+QString SpectrumCoverCalls::coverKeyOf(const platform::json::Json& editSpectrum) {
+    const auto spectrum = editSpectrum.find("spectrum");
+    if (spectrum == editSpectrum.end() || !spectrum->is_object()) return {};
+    const auto image = spectrum->find("themeImage");
+    if (image == spectrum->end() || !image->is_string()) return {};
+    return QString::fromStdString(image->get<std::string>()).trimmed();
+}
+
 QString SpectrumCoverCalls::coverPath(std::int64_t spectrumId, const QString& owner, const QString& key) {
     return ObjectStoreModel::objectPath(QStringLiteral("covers"), spectrumId, owner, key);
 }
@@ -23,8 +31,7 @@ void SpectrumCoverCalls::install(TestServer& server) {
         if (!row || row->owner != user->authUserId)
             return errorReply(400, *ServerException::create({.message = SpectrumModel::notFoundMessage(),
                                                              .errorType = ErrorType::NotFoundError}));
-        const auto& image = row->doc["spectrum"]["themeImage"];
-        const QString key = image.is_string() ? QString::fromStdString(image.get<std::string>()).trimmed() : QString();
+        const QString key = coverKeyOf(row->doc);
         if (key.isEmpty()) return Response::json(platform::json::Json());
         const QUrl address = store_.signedUrl("GET", coverPath(row->id, row->owner, key));
         return Response::json(address.toString(QUrl::FullyEncoded).toStdString());

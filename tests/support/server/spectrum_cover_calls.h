@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/json/json.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,6 +23,9 @@ public:
         : accounts_(accounts), spectra_(spectra), store_(store) {}
     void install(TestServer& server);
 
+    // The cover's object key of a stored spectrum in edit, trimmed; empty
+    // when it has none.
+    [[nodiscard]] static QString coverKeyOf(const platform::json::Json& editSpectrum);
     // Where the cover of `key` of a spectrum lives in the store.
     [[nodiscard]] static QString coverPath(std::int64_t spectrumId, const QString& owner, const QString& key);
 
