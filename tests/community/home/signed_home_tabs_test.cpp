@@ -4,7 +4,9 @@
 #include "app/shared_views/small_shared_views.h"
 #include "account/pages/first_use_manifesto_schedule.h"
 #include "community/home/first_use_manifesto_dialog.h"
+#include "community/home/home_hooks.h"
 #include "community/home/signed_home_page_index.h"
+#include "app/dialogs/page_context.h"
 #include "community/home/signed_home_tabs.h"
 #include "library/pages/author_home_tabs.h"
 #include "library/pages/spectra_home_tab.h"
@@ -180,6 +182,46 @@ TEST_F(SignedHomeTabsTest, TheManifestoShowsOncePerAuthorAndDevice) {
         QTest::qWait(20);
     }
     EXPECT_EQ(manifesto(), nullptr);
+}
+
+TEST_F(SignedHomeTabsTest, TheHooksPutTheUnreadDotOnTheSocialTabAndEndWithTheHome) {
+    signInWithRole(/*author=*/false);
+    std::function<void(int)> tell;
+    std::weak_ptr<void> unread;
+    std::weak_ptr<void> events;
+    bool contextShown = false;
+    registerHomeHooks({.unreadNotificationCount =
+                           [&](platform::state::Container&, std::function<void(int)> changed) {
+                               tell = changed;
+                               changed(0);
+                               auto subscription = std::make_shared<int>(1);
+                               unread = subscription;
+                               return std::shared_ptr<void>(subscription);
+                           },
+                       .subscribeContactEvents =
+                           [&](app::dialogs::PageContext& page, platform::state::Container&) {
+                               contextShown = page.isShown();
+                               auto subscription = std::make_shared<int>(2);
+                               events = subscription;
+                               return std::shared_ptr<void>(subscription);
+                           }});
+    auto* home = openHome();
+    EXPECT_TRUE(contextShown);
+    EXPECT_EQ(home->tabBar()->badge(2), nullptr);
+    tell(3);
+    ASSERT_NE(home->tabBar()->badge(2), nullptr);
+    EXPECT_EQ(home->tabBar()->badge(2)->objectName(), QStringLiteral("home-social-unread-dot"));
+    render(*scope, QStringLiteral("home_unread_dot"));
+    tell(0);
+    EXPECT_EQ(home->tabBar()->badge(2), nullptr);
+    EXPECT_FALSE(unread.expired());
+    host->setChild(new QWidget);
+    EXPECT_TRUE(unread.expired());
+    EXPECT_TRUE(events.expired());
+    registerHomeHooks({});
+    // Without hooks: no dot, nothing subscribed.
+    home = openHome();
+    EXPECT_EQ(home->tabBar()->badge(2), nullptr);
 }
 
 TEST(AuthorTabLocation, SetsAndClearsOnlyThePublishedParameter) {
