@@ -119,6 +119,41 @@ TEST_F(LibraryTest, TheListLoadsTheCallersDraftsInDisplayOrder) {
     EXPECT_EQ(loads, 3);
 }
 
+TEST_F(LibraryTest, TheIndexListsThePublishedItemsAndTheProductsAreTheCallersOwn) {
+    addDraft(11, "甲", 0);
+    const auto product = [](std::int64_t id, const char* name) {
+        return Json{{"__className__", "SpectrumProduct"}, {"id", id},          {"spectrumId", 11},
+                    {"name", name},                     {"price", 0.0},       {"moderationStatus", "passed"},
+                    {"frozenByOwnerDeletion", false},   {"publishedDisplayOrder", 0},
+                    {"discribtion", "已发布的题谱"},    {"authorId", "6ba7b811-9dad-41d1-80b4-00c04fd430c8"}};
+    };
+    spectra->addProduct(7001, account_testing::kUserA, product(7001, "已发布甲"));
+    spectra->addProduct(7002, QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c9"), product(7002, "别人的"));
+    ASSERT_TRUE(waitForList());
+    // The draft list leaves the published item out; the index has both.
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{11}));
+    const auto index = container->read(state::authorSpectrumIndexProvider).value();
+    ASSERT_EQ(index->items().size(), 2u);
+    const auto& published = index->items()[1];
+    EXPECT_EQ(published->isPublished(), true);
+    EXPECT_EQ(published->productId(), 7001);
+    EXPECT_EQ(published->spectrumName(), QStringLiteral("已发布甲"));
+
+    auto keep = container->listen(state::productionSpectrumsProvider, [](const auto&) {});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto value = container->read(state::productionSpectrumsProvider);
+        return value.hasValue() || value.hasError();
+    }));
+    if (const auto value = container->read(state::productionSpectrumsProvider); value.hasError())
+        FAIL() << platform::describeException(value.error()).toStdString();
+    const auto products = container->read(state::productionSpectrumsProvider).value().spectrumProds;
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0]->id(), 7001);
+    const auto calls = server.requestsTo(QStringLiteral("spectrumProduct"), QStringLiteral("getOnesProducts"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].args.contains("userId") && calls[0].args["userId"].is_null());
+}
+
 TEST_F(LibraryTest, AReorderSavesTheServersOrderAndAConflictShowsTheRefreshedList) {
     addDraft(11, "甲", 0);
     addDraft(12, "乙", 1);

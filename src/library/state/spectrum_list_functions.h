@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/models/editing_sync.h"
+#include "protocol/models/publishing.h"
 #include "protocol/models/spectrum.h"
 
 #include <QString>
@@ -19,6 +20,12 @@ using SpectrumEntry = models::Ptr<models::EditSpectrum>;
 struct SpectrumListState {
     std::vector<SpectrumEntry> spectra;
     friend bool operator==(const SpectrumListState&, const SpectrumListState&) = default;
+};
+
+// The author's published products.
+struct ProductionSpectrumsState {
+    std::vector<models::Ptr<models::SpectrumProduct>> spectrumProds;
+    friend bool operator==(const ProductionSpectrumsState&, const ProductionSpectrumsState&) = default;
 };
 
 struct SpectrumSelectionState {

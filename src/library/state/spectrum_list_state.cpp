@@ -36,6 +36,8 @@ const platform::state::AsyncNotifierProvider<AuthorSpectrumIndexNotifier> author
     QStringLiteral("authorSpectrumIndexProvider")};
 const platform::state::AsyncNotifierProvider<SpectrumListNotifier> spectrumListProvider{
     QStringLiteral("spectrumListProvider")};
+const platform::state::AsyncNotifierProvider<ProductionSpectrumsNotifier> productionSpectrumsProvider{
+    QStringLiteral("productionSpectrumsProvider"), app::state::catalogueOptions("productionSpectrumsProvider")};
 const platform::state::NotifierProvider<SpectrumSelectionNotifier> spectrumSelectionProvider{
     QStringLiteral("spectrumSelectionProvider"), app::state::catalogueOptions("spectrumSelectionProvider")};
 const platform::state::Provider<std::optional<std::int64_t>> chosenSpectrumIdProvider{
@@ -58,6 +60,12 @@ const platform::state::Provider<int> spectrumListPageIndexProvider =
 
 QCoro::Task<models::Ptr<models::AuthorSpectrumIndex>> AuthorSpectrumIndexNotifier::build() {
     co_return co_await calls::findAuthorSpectrumIndex(*ref().read(app::state::clientProvider));
+}
+
+QCoro::Task<ProductionSpectrumsState> ProductionSpectrumsNotifier::build() {
+    const auto products = co_await calls::getOnesProducts(*ref().read(app::state::clientProvider));
+    co_return ProductionSpectrumsState{products ? products->spectrumProducts()
+                                                : std::vector<models::Ptr<models::SpectrumProduct>>{}};
 }
 
 QCoro::Task<SpectrumListState> SpectrumListNotifier::load(bool forceRefresh) {

@@ -2,6 +2,7 @@
 
 #include "protocol/models/editing_sync.h"
 #include "protocol/models/errors_invites.h"
+#include "protocol/models/publishing.h"
 #include "support/server/account_model.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
@@ -52,6 +53,19 @@ void SpectrumLibraryCalls::install(TestServer& server) {
             item["demoSeedFixtureKey"] = textOrNull(fields.demoSeedFixtureKey);
             items.push_back(std::move(item));
         }
+        // Each published product's mother item.
+        for (const auto& product : model.store_.productsOf(caller)) {
+            Json item = Json::object();
+            item["__className__"] = "AuthorSpectrumIndexItem";
+            item["spectrumId"] = product.value("spectrumId", Json());
+            item["productId"] = product.value("id", Json());
+            item["spectrumName"] = product.value("name", Json());
+            item["description"] = product.value("discribtion", Json());
+            item["displayOrder"] = product.value("publishedDisplayOrder", Json());
+            item["isPublished"] = true;
+            item["moderationStatus"] = product.value("moderationStatus", Json());
+            items.push_back(std::move(item));
+        }
         return recordReply(*AuthorSpectrumIndex::fromJson(Json{{"__className__", "AuthorSpectrumIndex"}, {"items", items}}));
     }));
 
@@ -82,6 +96,15 @@ void SpectrumLibraryCalls::install(TestServer& server) {
         for (const auto id : ordered) answer.push_back(id);
         return Response::json(answer);
     }));
+
+    // The caller's own products (userId null).
+    server.on(QStringLiteral("spectrumProduct"), QStringLiteral("getOnesProducts"),
+              signedIn([&model](const QString& caller, const RecordedRequest&) {
+                  Json products = Json::array();
+                  for (const auto& product : model.store_.productsOf(caller)) products.push_back(product);
+                  return recordReply(*SpectrumProducts::fromJson(
+                      Json{{"__className__", "SpectrumProducts"}, {"spectrumProducts", products}}));
+              }));
 
     server.on(spectrum, QStringLiteral("deleteSpectrum"), signedIn([&model](const QString& caller, const RecordedRequest& request) {
         const auto id = request.args.find("spectrumId");
