@@ -2,6 +2,7 @@
 #include "library/publish/open_spectrum_for_edit.h"
 #include "library/state/spectrum_list_state.h"
 #include "learning/views/spectrum_card.h"
+#include "library/pages/spectrum_order_manage_sheet.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/ui/label.h"
 #include "platform/ui/paged_view.h"
@@ -310,6 +311,29 @@ TEST_F(LibraryTest, AStoreAddressNeedsItsSignatureAndItsTime) {
     QUrl bare = objects.url();
     bare.setPath(path);
     EXPECT_EQ(fetch(bare), 403);
+}
+
+TEST_F(LibraryTest, TheOrderSheetOfThePageMeetsADraftMadeElsewhereAndShowsTheRefreshedList) {
+    addDraft(11, "甲", 0);
+    addDraft(12, "乙", 1);
+    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
+    auto* order = page->findChild<QWidget*>(QStringLiteral("bottom_toolbar_manage_order_button"));
+    ASSERT_TRUE(order);
+    QTest::mouseClick(order, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() != nullptr; }));
+    auto* sheet = host->topModal()->content()->findChild<pages::SpectrumOrderManageSheet*>();
+    ASSERT_TRUE(sheet);
+    sheet->moveRow(0, 2);
+    addDraft(15, "丙", 9);
+    sheet->startSave();
+    ASSERT_TRUE(waitUntil([&] { return host->modalCount() == 0; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("顺序未保存")); }, 30000));
+    EXPECT_TRUE(toastDescriptions().contains(QStringLiteral("列表刚刚发生变化，已为你刷新，请重新调整顺序")));
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{11, 12, 15}));
+    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr && page->pager()->count() == 3; }, 30000));
+    QTest::qWait(100);
+    render(*scope, QStringLiteral("library_order_conflict"));
 }
 
 TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {

@@ -98,7 +98,10 @@ SpectrumCard::SpectrumCard(std::optional<SpectrumCardContent> content, std::func
     title_ = new platform::ui::Label(QStringLiteral("题谱 ") + (content ? content->name : QString()),
                                      platform::ui::TextRole::titleMedium);
     title_->setMaxLines(2);
-    column->addWidget(title_);
+    titleRow_ = new QHBoxLayout;
+    titleRow_->setSpacing(8);
+    titleRow_->addWidget(title_, 1);
+    column->addLayout(titleRow_);
     if (content && !content->description.trimmed().isEmpty()) {
         auto* description = new platform::ui::Label(content->description, platform::ui::TextRole::bodyMedium,
                                                     platform::ui::ColorRole::mutedForeground);
@@ -109,6 +112,12 @@ SpectrumCard::SpectrumCard(std::optional<SpectrumCardContent> content, std::func
     }
     title_->setTextFormat(Qt::PlainText);
     column->addStretch();
+}
+
+void SpectrumCard::setTrailing(QWidget* trailing) {
+    delete trailing_;
+    trailing_ = trailing;
+    if (trailing) titleRow_->addWidget(trailing, 0, Qt::AlignVCenter);
 }
 
 void SpectrumCard::showCover(QWidget* content) {

@@ -3,6 +3,7 @@
 #include "platform/ui/themed.h"
 
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+class QHBoxLayout;
 
 namespace platform::ui {
 class Label;
@@ -58,6 +61,11 @@ public:
     void setCoverSource(SpectrumCoverSource source);
     [[nodiscard]] int coverRequests() const { return coverRequests_; }
 
+    // Small views beside the title (the card takes ownership; one replaces
+    // the one before).
+    void setTrailing(QWidget* trailing);
+    [[nodiscard]] QWidget* trailing() const { return trailing_; }
+
     [[nodiscard]] QWidget* cover() const { return cover_; }
     // The view the cover shows now (placeholder, skeleton or picture).
     [[nodiscard]] QWidget* coverContent() const { return coverContent_; }
@@ -81,6 +89,8 @@ private:
     std::optional<SpectrumCoverSource> coverSource_;
     int coverRequests_ = 0;
     platform::ui::Label* title_;
+    QHBoxLayout* titleRow_ = nullptr;
+    QPointer<QWidget> trailing_;
 };
 
 }  // namespace learning::views

@@ -11,6 +11,7 @@
 #include "learning/views/spectrum_cover_url.h"
 #include "app/dialogs/page_context.h"
 #include "library/pages/author_home_tabs.h"
+#include "library/pages/draft_card_actions.h"
 #include "library/pages/spectrum_order_manage_sheet.h"
 #include "library/publish/mindmap_open_lock_checker.h"
 #include "library/publish/open_spectrum_for_edit.h"
@@ -65,9 +66,12 @@ void SpectrumLibraryPage::update() {
     if (list.hasValue() && !list.hasError()) {
         const auto& spectra = list.value().spectra;
         if (spectra.empty()) {
+            std::function<void()> addAction;
+            if (const auto& registered = draftCardActions().add)
+                addAction = [this, registered] { registered(container_, this); };
             auto* add = spectrum_editor::views::library::makeAddSpectrumButton(
-                QStringLiteral("library_empty_add_button"), {}, true);
-            add->setToolTip(QString::fromUtf8(app::shared_views::kComesLaterText));
+                QStringLiteral("library_empty_add_button"), addAction, true);
+            if (!addAction) add->setToolTip(QString::fromUtf8(app::shared_views::kComesLaterText));
             showOnly(new app::shared_views::EmptyStateView(
                 {.title = QStringLiteral("还没有题谱"), .description = QStringLiteral("新增一个题谱，开始搭建你的知识树。"),
                  .action = add}));
@@ -107,7 +111,9 @@ void SpectrumLibraryPage::showList(const void*, int pageIndex) {
     if (!sameList) {
         delete state_;
         state_ = nullptr;
+        // The bar lives in the body and goes with it.
         delete body_;
+        bar_ = nullptr;
         body_ = new QWidget;
         auto* column = new QVBoxLayout(body_);
         column->setContentsMargins(0, 0, 0, 0);
@@ -123,6 +129,8 @@ void SpectrumLibraryPage::showList(const void*, int pageIndex) {
                 if (id) openSpectrum(*id);
             });
             if (content) card->setCoverSource(coverSourceOf(*content));
+            if (entry && entry->spectrum())
+                card->setTrailing(makeDraftCardActionRow({container_, this, id, entry->spectrum()}, isDemoDraft(id)));
             pages.push_back(cardPage(card));
         }
         pager_->setPages(std::move(pages), pageIndex);
@@ -141,6 +149,18 @@ void SpectrumLibraryPage::showList(const void*, int pageIndex) {
         pager_->animateTo(pageIndex);
     }
     showBar(pageIndex, int(spectra.size()));
+}
+
+bool SpectrumLibraryPage::isDemoDraft(std::optional<std::int64_t> entryId) const {
+    if (!entryId) return false;
+    const auto index = container_.read(state::authorSpectrumIndexProvider);
+    if (!index.hasValue() || !index.value()) return false;
+    for (const auto& item : index.value()->items()) {
+        if (item && item->spectrumId() == entryId && item->demoSeedFixtureKey() &&
+            !item->demoSeedFixtureKey()->trimmed().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 learning::views::SpectrumCoverSource SpectrumLibraryPage::coverSourceOf(
@@ -170,6 +190,7 @@ void SpectrumLibraryPage::showBar(int pageIndex, int pageCount) {
     actions.jump = [this](int page) { jumpTo(page); };
     if (pageIndex > 0) actions.previous = [this, pageIndex] { jumpTo(pageIndex - 1); };
     if (pageIndex < pageCount - 1) actions.next = [this, pageIndex] { jumpTo(pageIndex + 1); };
+    if (const auto& add = draftCardActions().add) actions.add = [this, add] { add(container_, this); };
     if (pageCount > 1)
         actions.manageOrder = [this] {
             platform::async::startDetached(openSpectrumOrderManageSheet(), QStringLiteral("order sheet"));

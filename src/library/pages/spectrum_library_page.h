@@ -42,6 +42,7 @@ private:
     void update();
     void showList(const void* listIdentity, int pageIndex);
     void showBar(int pageIndex, int pageCount);
+    [[nodiscard]] bool isDemoDraft(std::optional<std::int64_t> entryId) const;
     [[nodiscard]] learning::views::SpectrumCoverSource coverSourceOf(
         const learning::views::SpectrumCardContent& content) const;
     void showOnly(QWidget* view);
