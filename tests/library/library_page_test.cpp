@@ -2,7 +2,10 @@
 #include "library/publish/open_spectrum_for_edit.h"
 #include "library/state/spectrum_list_state.h"
 #include "learning/views/spectrum_card.h"
+#include "library/pages/draft_card_actions.h"
 #include "library/pages/spectrum_order_manage_sheet.h"
+#include "app/shared_views/small_shared_views.h"
+#include "platform/ui/button.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/ui/label.h"
 #include "platform/ui/paged_view.h"
@@ -334,6 +337,48 @@ TEST_F(LibraryTest, TheOrderSheetOfThePageMeetsADraftMadeElsewhereAndShowsTheRef
     ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr && page->pager()->count() == 3; }, 30000));
     QTest::qWait(100);
     render(*scope, QStringLiteral("library_order_conflict"));
+}
+
+TEST_F(LibraryTest, ACardsActionsAreDisabledUntilTheirOwnersRegisterThem) {
+    using pages::DraftCardTarget;
+    const auto spectrum = physics.editSpectrum->spectrum();
+    const auto button = [](QWidget* row, const QString& key) {
+        return row->findChild<platform::ui::Button*>(key);
+    };
+    const DraftCardTarget target{*container, nullptr, 1001, spectrum};
+    std::unique_ptr<QWidget> row(pages::makeDraftCardActionRow(target, /*isDemoDraft=*/false));
+    auto* publish = button(row.get(), QStringLiteral("spectrum.publish"));
+    ASSERT_TRUE(publish);
+    EXPECT_FALSE(publish->isEnabled());
+    EXPECT_EQ(publish->toolTip(), QString::fromUtf8(app::shared_views::kComesLaterText));
+    EXPECT_EQ(button(row.get(), QStringLiteral("spectrum.restoreStandardDemo")), nullptr);
+    auto* more = button(row.get(), QStringLiteral("spectrum_card_more_popover_") + QString::number(*spectrum->id()));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->toolTip(), QStringLiteral("更多操作"));
+
+    std::vector<std::optional<std::int64_t>> published;
+    pages::registerDraftCardActions({.publish = [&](const DraftCardTarget& t) { published.push_back(t.entryId); },
+                                     .publishBlockReason = [](platform::state::Container&, std::optional<std::int64_t> id)
+                                         -> std::optional<QString> {
+                                         if (id == 2) return QStringLiteral("请先同步到云端");
+                                         return std::nullopt;
+                                     }});
+    row.reset(pages::makeDraftCardActionRow(target, /*isDemoDraft=*/true));
+    publish = button(row.get(), QStringLiteral("spectrum.publish"));
+    EXPECT_TRUE(publish->isEnabled());
+    EXPECT_EQ(publish->toolTip(), QStringLiteral("发布题谱"));
+    publish->click();
+    EXPECT_EQ(published, (std::vector<std::optional<std::int64_t>>{1001}));
+    auto* restore = button(row.get(), QStringLiteral("spectrum.restoreStandardDemo"));
+    ASSERT_TRUE(restore);
+    EXPECT_FALSE(restore->isEnabled());
+    // A block reason disables publish and says why; no id says it too.
+    row.reset(pages::makeDraftCardActionRow({*container, nullptr, 2, spectrum}, false));
+    EXPECT_FALSE(button(row.get(), QStringLiteral("spectrum.publish"))->isEnabled());
+    EXPECT_EQ(button(row.get(), QStringLiteral("spectrum.publish"))->toolTip(), QStringLiteral("请先同步到云端"));
+    row.reset(pages::makeDraftCardActionRow({*container, nullptr, std::nullopt, spectrum}, false));
+    EXPECT_EQ(button(row.get(), QStringLiteral("spectrum.publish"))->toolTip(), QStringLiteral("题谱标识缺失，暂不可发布"));
+    pages::registerDraftCardActions({});
 }
 
 TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {
