@@ -181,6 +181,8 @@ TEST_F(GuardedOpenTest, AConflictShowsTheLockDialogWhoseOneButtonClosesIt) {
     QTest::qWait(20);
     testing_support::saveRender(theme, QStringLiteral("library_lock_conflict"));
     static_cast<QAbstractButton*>(dialog->actions().front())->click();
+    // Its fade-out runs on the clock too, and ends the dialog's wait.
+    clock.advance(std::chrono::milliseconds(300));
     settle();
     EXPECT_EQ(shownNamed(QStringLiteral("mindmap-open-lock-conflict")), 0);
     EXPECT_EQ(router->pages().size(), 1u);
