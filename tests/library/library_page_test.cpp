@@ -381,6 +381,18 @@ TEST_F(LibraryTest, ACardsActionsAreDisabledUntilTheirOwnersRegisterThem) {
     pages::registerDraftCardActions({});
 }
 
+TEST_F(LibraryTest, AnEmptyLibrarySaysSoAndOffersTheAddButton) {
+    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("spectrum_library_skeleton")));
+    QTest::qWait(20);
+    render(*scope, QStringLiteral("library_loading"));
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>(QStringLiteral("library_empty_add_button")) != nullptr; },
+                          20000));
+    EXPECT_EQ(page->pager(), nullptr);
+    QTest::qWait(20);
+    render(*scope, QStringLiteral("library_empty"));
+}
+
 TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {
     using spectrum_editor::views::library::SpectrumLibraryBottomBar;
     struct Case {
