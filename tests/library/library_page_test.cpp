@@ -2,15 +2,30 @@
 #include "library/publish/open_spectrum_for_edit.h"
 #include "library/state/spectrum_list_state.h"
 #include "learning/views/spectrum_card.h"
+#include "library/pages/draft_card_actions.h"
+#include "library/pages/spectrum_order_manage_sheet.h"
+#include "app/shared_views/small_shared_views.h"
+#include "platform/ui/button.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/ui/label.h"
 #include "platform/ui/paged_view.h"
 #include "spectrum_editor/views/library/spectrum_library_bottom_bar.h"
 #include "support/records/physics_spectrum_builder.h"
+#include "support/server/object_store_model.h"
+#include "support/server/spectrum_cover_calls.h"
 #include "support/server/spectrum_model.h"
+#include "app/shared_views/network_image.h"
+#include "platform/ui/icons.h"
 
 #include "../account/pages/pages_fixture.h"
 
+#include "platform/router/page_host.h"
+#include "platform/router/router.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +43,10 @@ protected:
         PagesTest::SetUp();
         spectra = std::make_unique<testing_support::SpectrumModel>(model, testing_support::SpectrumModel::Options{});
         spectra->install(server);
+        ASSERT_TRUE(objects.listen());
+        covers = std::make_unique<testing_support::SpectrumCoverCalls>(model, *spectra, objects);
+        covers->install(server);
+        app::shared_views::clearNetworkImageCache();
         physics = testing_support::buildPhysicsSpectrum({.ownerId = protocol::Uuid::parse(account_testing::kUserA)});
         signInUser(QStringLiteral("tok-lib"), account_testing::kUserA);
     }
@@ -38,8 +57,9 @@ protected:
     }
     // A draft of the builder under its own id, name and display order.
     void addDraft(std::int64_t id, const char* name, std::optional<std::int64_t> displayOrder,
-                  const QString& owner = account_testing::kUserA) {
+                  const QString& owner = account_testing::kUserA, std::optional<QString> cover = std::nullopt) {
         Json doc = physics.editSpectrum->toJson();
+        if (cover) doc["spectrum"]["themeImage"] = cover->toStdString();
         doc["id"] = id + 4000;
         doc["spectrumId"] = id;
         doc["spectrum"]["id"] = id;
@@ -79,7 +99,9 @@ protected:
         return *result;
     }
 
+    testing_support::ObjectStoreModel objects;
     std::unique_ptr<testing_support::SpectrumModel> spectra;
+    std::unique_ptr<testing_support::SpectrumCoverCalls> covers;
     testing_support::PhysicsSpectrum physics;
     std::optional<platform::state::Subscription> keepList;
 };
@@ -101,6 +123,41 @@ TEST_F(LibraryTest, TheListLoadsTheCallersDraftsInDisplayOrder) {
     EXPECT_EQ(loads, 3);
 }
 
+TEST_F(LibraryTest, TheIndexListsThePublishedItemsAndTheProductsAreTheCallersOwn) {
+    addDraft(11, "甲", 0);
+    const auto product = [](std::int64_t id, const char* name) {
+        return Json{{"__className__", "SpectrumProduct"}, {"id", id},          {"spectrumId", 11},
+                    {"name", name},                     {"price", 0.0},       {"moderationStatus", "passed"},
+                    {"frozenByOwnerDeletion", false},   {"publishedDisplayOrder", 0},
+                    {"discribtion", "已发布的题谱"},    {"authorId", "6ba7b811-9dad-41d1-80b4-00c04fd430c8"}};
+    };
+    spectra->addProduct(7001, account_testing::kUserA, product(7001, "已发布甲"));
+    spectra->addProduct(7002, QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c9"), product(7002, "别人的"));
+    ASSERT_TRUE(waitForList());
+    // The draft list leaves the published item out; the index has both.
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{11}));
+    const auto index = container->read(state::authorSpectrumIndexProvider).value();
+    ASSERT_EQ(index->items().size(), 2u);
+    const auto& published = index->items()[1];
+    EXPECT_EQ(published->isPublished(), true);
+    EXPECT_EQ(published->productId(), 7001);
+    EXPECT_EQ(published->spectrumName(), QStringLiteral("已发布甲"));
+
+    auto keep = container->listen(state::productionSpectrumsProvider, [](const auto&) {});
+    ASSERT_TRUE(waitUntil([&] {
+        const auto value = container->read(state::productionSpectrumsProvider);
+        return value.hasValue() || value.hasError();
+    }));
+    if (const auto value = container->read(state::productionSpectrumsProvider); value.hasError())
+        FAIL() << platform::describeException(value.error()).toStdString();
+    const auto products = container->read(state::productionSpectrumsProvider).value().spectrumProds;
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0]->id(), 7001);
+    const auto calls = server.requestsTo(QStringLiteral("spectrumProduct"), QStringLiteral("getOnesProducts"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(calls[0].args.contains("userId") && calls[0].args["userId"].is_null());
+}
+
 TEST_F(LibraryTest, AReorderSavesTheServersOrderAndAConflictShowsTheRefreshedList) {
     addDraft(11, "甲", 0);
     addDraft(12, "乙", 1);
@@ -117,6 +174,31 @@ TEST_F(LibraryTest, AReorderSavesTheServersOrderAndAConflictShowsTheRefreshedLis
     EXPECT_EQ(conflict.status, SpectrumListReorderStatus::conflict);
     EXPECT_EQ(conflict.message, QStringLiteral("草稿列表已更新，请重新调整顺序"));
     EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{12, 11, 15}));
+}
+
+TEST_F(LibraryTest, AFailedReorderAnswersTheProgramsOwnChineseTextAndKeepsTheList) {
+    addDraft(11, "甲", 0);
+    addDraft(12, "乙", 1);
+    ASSERT_TRUE(waitForList());
+    auto notifier = container->read(state::spectrumListProvider.notifier());
+    struct Case {
+        testing_support::Response answer;
+        QString message;
+    };
+    const Case cases[] = {
+        {testing_support::Response::drop(), QStringLiteral("网络连接出现问题，请检查网络后重试")},
+        {testing_support::Response::error(
+             400, QStringLiteral("ServerException"),
+             Json{{"message", "草稿不存在"}, {"errorType", "NotFoundError"}}),
+         QStringLiteral("草稿不存在")},
+    };
+    for (const auto& c : cases) {
+        server.on(QStringLiteral("spectrum"), QStringLiteral("reorderMySpectrums"), c.answer);
+        const auto result = awaitValue(notifier->reorderSpectra({12, 11}));
+        EXPECT_EQ(result.status, SpectrumListReorderStatus::failed);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{11, 12}));
+    }
 }
 
 TEST_F(LibraryTest, DeletingADraftRemovesItAndAnotherAuthorsIsRefused) {
@@ -165,6 +247,152 @@ TEST_F(LibraryTest, ThePageShowsOneCardPerDraftAndPagingBuildsNoCardAgain) {
     render(*scope, QStringLiteral("library_page_two"));
 }
 
+TEST_F(LibraryTest, CardsShowTheirCoversAndStandInsWhereThereIsNone) {
+    const QString me = account_testing::kUserA;
+    addDraft(31, "有封面", 0, me, QStringLiteral("cover-31.png"));
+    addDraft(32, "封面丢失", 1, me, QStringLiteral("cover-32.png"));
+    addDraft(33, "无封面", 2, me);
+    addDraft(34, "空白封面", 3, me, QStringLiteral("   "));
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    objects.put(testing_support::SpectrumCoverCalls::coverPath(31, me, QStringLiteral("cover-31.png")),
+                {png, "image/png"});
+    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
+    const auto cards = page->findChildren<learning::views::SpectrumCard*>();
+    ASSERT_EQ(cards.size(), 4);
+    const auto shown = [&](int index) { return cards[index]->coverContent(); };
+    ASSERT_TRUE(waitUntil([&] {
+        return qobject_cast<app::shared_views::NetworkImage*>(shown(0)) != nullptr &&
+               shown(1)->property("icon").toString() == platform::ui::icons::errorOutline;
+    })) << shown(0)->metaObject()->className() << " " << shown(0)->objectName().toStdString() << " "
+        << shown(1)->property("icon").toString().toStdString() << " asked "
+        << server.requestsTo(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl")).size();
+    EXPECT_EQ(cards[0]->cover()->objectName(), QStringLiteral("spectrum_card_cover"));
+    EXPECT_EQ(shown(1)->property("iconSize").toReal(), 48);
+    for (const int plain : {2, 3}) {
+        EXPECT_EQ(shown(plain)->objectName(), QStringLiteral("spectrum_card_placeholder"));
+        EXPECT_EQ(shown(plain)->property("iconSize").toReal(), 50);
+    }
+    // Only the two with a cover key asked for an address, each once; the
+    // store saw one good read and one missing object.
+    EXPECT_EQ(server.requestsTo(QStringLiteral("cos"), QStringLiteral("getSpectrumThemePicSignedUrl")).size(), 2u);
+    ASSERT_EQ(objects.requests().size(), 2u);
+    for (const auto& request : objects.requests()) EXPECT_EQ(request.status, request.path.contains("31") ? 200 : 404);
+    QTest::qWait(50);
+    render(*scope, QStringLiteral("library_card_cover"));
+    page->pager()->jumpTo(1);
+    QTest::qWait(400);
+    render(*scope, QStringLiteral("library_card_cover_error"));
+    // The same inputs never ask again.
+    cards[0]->setCoverSource({.hasCover = true, .userKey = QStringLiteral("x"), .spectrumId = 31});
+    const int asked = cards[0]->coverRequests();
+    cards[0]->setCoverSource({.hasCover = true, .userKey = QStringLiteral("x"), .spectrumId = 31});
+    EXPECT_EQ(cards[0]->coverRequests(), asked);
+}
+
+TEST_F(LibraryTest, AStoreAddressNeedsItsSignatureAndItsTime) {
+    const QString path = testing_support::SpectrumCoverCalls::coverPath(31, QStringLiteral("owner"), QStringLiteral("c.png"));
+    objects.put(path, {QByteArray("png"), "image/png"});
+    const auto fetch = [&](const QUrl& url) {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+        waitUntil([&] { return reply->isFinished(); });
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    };
+    EXPECT_EQ(fetch(objects.signedUrl("GET", path)), 200);
+    QUrl tampered = objects.signedUrl("GET", path);
+    tampered.setPath(testing_support::SpectrumCoverCalls::coverPath(32, QStringLiteral("owner"), QStringLiteral("c.png")));
+    EXPECT_EQ(fetch(tampered), 403);
+    // Signed for another method.
+    EXPECT_EQ(fetch(objects.signedUrl("DELETE", path)), 403);
+    EXPECT_EQ(fetch(objects.signedUrl("GET", path, {}, std::chrono::seconds(-1))), 403);
+    QUrl bare = objects.url();
+    bare.setPath(path);
+    EXPECT_EQ(fetch(bare), 403);
+}
+
+TEST_F(LibraryTest, TheOrderSheetOfThePageMeetsADraftMadeElsewhereAndShowsTheRefreshedList) {
+    addDraft(11, "甲", 0);
+    addDraft(12, "乙", 1);
+    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
+    auto* order = page->findChild<QWidget*>(QStringLiteral("bottom_toolbar_manage_order_button"));
+    ASSERT_TRUE(order);
+    QTest::mouseClick(order, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() != nullptr; }));
+    auto* sheet = host->topModal()->content()->findChild<pages::SpectrumOrderManageSheet*>();
+    ASSERT_TRUE(sheet);
+    sheet->moveRow(0, 2);
+    addDraft(15, "丙", 9);
+    sheet->startSave();
+    ASSERT_TRUE(waitUntil([&] { return host->modalCount() == 0; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("顺序未保存")); }, 30000));
+    EXPECT_TRUE(toastDescriptions().contains(QStringLiteral("列表刚刚发生变化，已为你刷新，请重新调整顺序")));
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{11, 12, 15}));
+    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr && page->pager()->count() == 3; }, 30000));
+    QTest::qWait(100);
+    render(*scope, QStringLiteral("library_order_conflict"));
+}
+
+TEST_F(LibraryTest, ACardsActionsAreDisabledUntilTheirOwnersRegisterThem) {
+    using pages::DraftCardTarget;
+    const auto spectrum = physics.editSpectrum->spectrum();
+    const auto button = [](QWidget* row, const QString& key) {
+        return row->findChild<platform::ui::Button*>(key);
+    };
+    const DraftCardTarget target{*container, nullptr, 1001, spectrum};
+    std::unique_ptr<QWidget> row(pages::makeDraftCardActionRow(target, /*isDemoDraft=*/false));
+    auto* publish = button(row.get(), QStringLiteral("spectrum.publish"));
+    ASSERT_TRUE(publish);
+    EXPECT_FALSE(publish->isEnabled());
+    EXPECT_EQ(publish->toolTip(), QString::fromUtf8(app::shared_views::kComesLaterText));
+    EXPECT_EQ(button(row.get(), QStringLiteral("spectrum.restoreStandardDemo")), nullptr);
+    auto* more = button(row.get(), QStringLiteral("spectrum_card_more_popover_") + QString::number(*spectrum->id()));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->toolTip(), QStringLiteral("更多操作"));
+
+    std::vector<std::optional<std::int64_t>> published;
+    pages::registerDraftCardActions({.publish = [&](const DraftCardTarget& t) { published.push_back(t.entryId); },
+                                     .publishBlockReason = [](platform::state::Container&, std::optional<std::int64_t> id)
+                                         -> std::optional<QString> {
+                                         if (id == 2) return QStringLiteral("请先同步到云端");
+                                         return std::nullopt;
+                                     }});
+    row.reset(pages::makeDraftCardActionRow(target, /*isDemoDraft=*/true));
+    publish = button(row.get(), QStringLiteral("spectrum.publish"));
+    EXPECT_TRUE(publish->isEnabled());
+    EXPECT_EQ(publish->toolTip(), QStringLiteral("发布题谱"));
+    publish->click();
+    EXPECT_EQ(published, (std::vector<std::optional<std::int64_t>>{1001}));
+    auto* restore = button(row.get(), QStringLiteral("spectrum.restoreStandardDemo"));
+    ASSERT_TRUE(restore);
+    EXPECT_FALSE(restore->isEnabled());
+    // A block reason disables publish and says why; no id says it too.
+    row.reset(pages::makeDraftCardActionRow({*container, nullptr, 2, spectrum}, false));
+    EXPECT_FALSE(button(row.get(), QStringLiteral("spectrum.publish"))->isEnabled());
+    EXPECT_EQ(button(row.get(), QStringLiteral("spectrum.publish"))->toolTip(), QStringLiteral("请先同步到云端"));
+    row.reset(pages::makeDraftCardActionRow({*container, nullptr, std::nullopt, spectrum}, false));
+    EXPECT_EQ(button(row.get(), QStringLiteral("spectrum.publish"))->toolTip(), QStringLiteral("题谱标识缺失，暂不可发布"));
+    pages::registerDraftCardActions({});
+}
+
+TEST_F(LibraryTest, AnEmptyLibrarySaysSoAndOffersTheAddButton) {
+    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("spectrum_library_skeleton")));
+    QTest::qWait(20);
+    render(*scope, QStringLiteral("library_loading"));
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>(QStringLiteral("library_empty_add_button")) != nullptr; },
+                          20000));
+    EXPECT_EQ(page->pager(), nullptr);
+    QTest::qWait(20);
+    render(*scope, QStringLiteral("library_empty"));
+}
+
 TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {
     using spectrum_editor::views::library::SpectrumLibraryBottomBar;
     struct Case {
@@ -185,7 +413,19 @@ TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {
 
 TEST_F(LibraryTest, OpeningACardTouchesTheLockOnceUnderANewSession) {
     addDraft(11, "甲", 0);
-    auto* page = show(new pages::SpectrumLibraryPage(*container));
+    platform::router::RouterConfig config;
+    pages::SpectrumLibraryPage* page = nullptr;
+    config.routes = {platform::router::Route::page(QStringLiteral("library"), QStringLiteral("/"),
+                                                   [&](const platform::router::RouteState&) -> QWidget* {
+                                                       return page = new pages::SpectrumLibraryPage(*container);
+                                                   }),
+                     platform::router::Route::page(QStringLiteral("mindmap"), QStringLiteral("/mindmap/:spectrumId"),
+                                                   [](const platform::router::RouteState& state) -> QWidget* {
+                                                       return new QLabel(state.uri.path);
+                                                   })};
+    config.initialLocation = QStringLiteral("/");
+    platform::router::Router router(std::move(config));
+    show(new platform::router::PageHost(&router));
     ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
     auto* card = page->findChild<learning::views::SpectrumCard*>();
     ASSERT_TRUE(card);
@@ -198,6 +438,8 @@ TEST_F(LibraryTest, OpeningACardTouchesTheLockOnceUnderANewSession) {
     EXPECT_EQ(touches, 1);
     ASSERT_TRUE(spectra->lockHolder(11).has_value());
     EXPECT_EQ(spectra->lockHolder(11)->size(), 36);
+    EXPECT_EQ(router.currentLocation(), QStringLiteral("/mindmap/11"));
+    host->setChild(new QWidget);
 }
 
 TEST(PageDotWindow, StartsThreeBeforeTheCurrentPageWithinTheList) {

@@ -150,7 +150,6 @@ std::vector<Slot> declaredSlots() {
 // An issue that declares a slot adds it here with the issue that fills it,
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
-    {"first-use manifesto dialog", "Signed-in home and library"},
     {"shared view homeDataTab", "Reader access, seats, invites and analytics"},
     {"shared view homeSocialTab", "Community: social state, contact event stream, notifications, friends and invites"},
     {"shared view readerSpectraView", "Reader screens: read-only rich content and media, learning page and node previews"},

@@ -4,14 +4,17 @@
 #include "support/server/account_model.h"
 #include "support/server/help_topic_model.h"
 #include "support/server/learning_model.h"
+#include "support/server/object_store_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
+#include "support/server/spectrum_cover_calls.h"
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 #include "support/server/todo_type_model.h"
 #include "help_video_clip.h"
 #include "learning_seed.h"
+#include "library_seed.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
 
@@ -245,6 +248,14 @@ int main(int argc, char** argv) {
     testing_support::LearningModel learning(accounts, learningOptions);
     learning.install(server);
     seedLearning(learning, server);
+    testing_support::ObjectStoreModel objects;
+    if (!objects.listen()) {
+        std::fprintf(stderr, "devserver: cannot bind a loopback port for the object store\n");
+        return 1;
+    }
+    testing_support::SpectrumCoverCalls covers(accounts, spectra, objects);
+    covers.install(server);
+    seedLibrary(spectra, objects, server);
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
     return QGuiApplication::exec();

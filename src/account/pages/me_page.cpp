@@ -256,7 +256,11 @@ QCoro::Task<> showMePage(QWidget* caller, platform::state::Container& container)
     auto toastContext = std::make_shared<app::dialogs::WidgetPageContext>(caller);
     co_await platform::ui::showSheet(
         caller, platform::ui::SheetSide::left,
-        [&container, toastContext] { return new MePage(container, toastContext); }, 360);
+        [&container, toastContext] {
+            // The sheet's panel: without it the page behind shows through.
+            return new app::shared_views::SheetFrame(platform::ui::SheetSide::left, new MePage(container, toastContext));
+        },
+        360);
 }
 
 }  // namespace account::pages

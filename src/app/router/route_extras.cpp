@@ -4,6 +4,17 @@
 
 namespace app::router {
 
+platform::json::Json MindmapEditRouteExtra::toJson() const {
+    using platform::json::Json;
+    const auto orNull = [](const auto& value) { return value ? Json(*value) : Json(); };
+    Json json = Json::object();
+    json["editorSessionId"] = editorSessionId ? Json(editorSessionId->toStdString()) : Json();
+    json["mode"] = protocol::enumWireName(mode);
+    json["spectrumProductId"] = orNull(spectrumProductId);
+    json["spectrumVersion"] = orNull(spectrumVersion);
+    return json;
+}
+
 UgcReportTarget UgcReportTarget::general() {
     return UgcReportTarget{.type = protocol::models::UgcReportTargetType::general,
                            .intId = std::nullopt,

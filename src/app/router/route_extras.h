@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/router/mindmap_editor_mode.h"
+#include "platform/json/json.h"
 #include "protocol/models/runtime/record_ptr.h"
 #include "protocol/uuid.h"
 
@@ -22,12 +23,16 @@ using app::MindmapEditorMode;
 // Handed over with "/mindmap/:spectrumId" and "/errata/:spectrumProductId"
 // by the code that opens a spectrum for editing or errata. The routes read
 // only the session id and, for errata, the version; the route itself decides
-// the mode.
+// the mode. A product id of 0 is a product id, so "none" is its own state.
 struct MindmapEditRouteExtra {
     std::optional<QString> editorSessionId;
     MindmapEditorMode mode = MindmapEditorMode::editable;
-    std::int64_t spectrumProductId = 0;
+    std::optional<std::int64_t> spectrumProductId;
     std::optional<std::int64_t> spectrumVersion;
+
+    // Exactly "editorSessionId", "mode", "spectrumProductId",
+    // "spectrumVersion", in this order, absent values as null.
+    [[nodiscard]] platform::json::Json toJson() const;
 };
 
 // Handed over with "/seat-grant-management": the product (from a published

@@ -4,7 +4,10 @@
 #include "account/pages/user_type_providers.h"
 #include "account/user_state.h"
 #include "app/shared_views/shared_view_factories.h"
+#include "community/home/home_hooks.h"
 #include "community/home/signed_home_page_index.h"
+#include "app/dialogs/page_context.h"
+#include "platform/ui/badge.h"
 #include "library/pages/spectra_home_tab.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/state/provider_watcher.h"
@@ -52,6 +55,38 @@ SignedHomeTabs::SignedHomeTabs(platform::state::Container& container, platform::
     watcher_ = new platform::state::ProviderWatcher(this, container, [this] { update(); });
     watcher_->refresh();
     built_ = true;
+    subscribeHooks();
+}
+
+// The hooks' subscriptions end before the context they were given.
+SignedHomeTabs::~SignedHomeTabs() {
+    contactEvents_.reset();
+    unreadSubscription_.reset();
+}
+
+void SignedHomeTabs::subscribeHooks() {
+    const auto& hooks = homeHooks();
+    if (hooks.unreadNotificationCount) {
+        unreadSubscription_ = hooks.unreadNotificationCount(container_, [self = QPointer<SignedHomeTabs>(this)](int count) {
+            if (self) self->showUnreadDot(count);
+        });
+    }
+    if (hooks.subscribeContactEvents) {
+        pageContext_ = std::make_unique<app::dialogs::WidgetPageContext>(this);
+        contactEvents_ = hooks.subscribeContactEvents(*pageContext_, container_);
+    }
+}
+
+void SignedHomeTabs::showUnreadDot(int count) {
+    constexpr int socialTab = 2;
+    if (count <= 0) {
+        tabBar_->setBadge(socialTab, nullptr);
+        return;
+    }
+    if (tabBar_->badge(socialTab) != nullptr) return;
+    auto* dot = new platform::ui::Badge(QString(), platform::ui::BadgeVariant::destructive);
+    dot->setObjectName(QStringLiteral("home-social-unread-dot"));
+    tabBar_->setBadge(socialTab, dot);
 }
 
 void SignedHomeTabs::update() {

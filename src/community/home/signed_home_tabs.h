@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -16,6 +17,9 @@ class ProviderWatcher;
 }  // namespace platform::state
 namespace platform::ui {
 class TabBar;
+}
+namespace app::dialogs {
+class PageContext;
 }
 
 namespace community::home {
@@ -29,6 +33,7 @@ class SignedHomeTabs : public platform::ui::Themed<QWidget> {
 public:
     SignedHomeTabs(platform::state::Container& container, platform::router::Location location,
                    QWidget* parent = nullptr);
+    ~SignedHomeTabs() override;
 
     [[nodiscard]] platform::ui::TabBar* tabBar() const { return tabBar_; }
     [[nodiscard]] QWidget* currentPage() const { return page_; }
@@ -42,6 +47,8 @@ private:
     void handlePublishedLink(bool userHasValue, bool isAuthorUser, int selected, bool authorView);
     void finishPublishedLink();
     void noticeUserChange(const std::optional<protocol::Uuid>& userId, bool hasUser);
+    void subscribeHooks();
+    void showUnreadDot(int count);
 
     platform::state::Container& container_;
     platform::router::Location location_;
@@ -57,6 +64,10 @@ private:
     // The user the page saw last, for the manifesto's trigger.
     bool built_ = false;
     std::optional<protocol::Uuid> lastUserId_;
+    // What the community's hooks started; they end with the home.
+    std::unique_ptr<app::dialogs::PageContext> pageContext_;
+    std::shared_ptr<void> unreadSubscription_;
+    std::shared_ptr<void> contactEvents_;
 };
 
 }  // namespace community::home

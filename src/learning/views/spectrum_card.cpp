@@ -1,5 +1,8 @@
 #include "learning/views/spectrum_card.h"
 
+#include "app/shared_views/network_image.h"
+#include "app/shared_views/skeletons.h"
+#include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
@@ -7,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,11 +22,12 @@ namespace {
 
 constexpr qreal kUnboundedCover = 292.5;
 
-// The cover until a picture is shown: a soft panel in the primary colour
-// with the spectrum's icon.
+// The cover without a picture: a soft panel in the primary colour with an
+// icon (the spectrum's, or the error icon when the picture failed).
 class CoverPlaceholder : public platform::ui::Themed<QWidget> {
 public:
-    using Themed::Themed;
+    CoverPlaceholder(QString icon, qreal size) : icon_(std::move(icon)), size_(size) {}
+    [[nodiscard]] const QString& icon() const { return icon_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -34,10 +40,37 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
-        platform::ui::paintIcon(painter, QRectF(rect()), QStringLiteral("account_tree"),
-                                platform::ui::withOpacity(colors.primary, 0.55), std::min(48.0, height() * 0.4));
+        platform::ui::paintIcon(painter, QRectF(rect()), icon_, platform::ui::withOpacity(colors.primary, 0.55),
+                                std::min(size_, height() * 0.6));
     }
+
+private:
+    QString icon_;
+    qreal size_;
 };
+
+// The cover's box: as wide as the card allows up to 520, centred. What it
+// shows rounds its own corners with radius 14, anti-aliased.
+class CoverBox : public QWidget {
+public:
+    CoverBox() {
+        setObjectName(QStringLiteral("spectrum_card_cover"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        setMaximumWidth(520);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    void setContent(QWidget* content) {
+        delete content_;
+        content_ = content;
+        layout()->addWidget(content);
+    }
+
+private:
+    QPointer<QWidget> content_;
+};
+
+constexpr auto kPlaceholderIcon = "account_tree";
 
 }  // namespace
 
@@ -54,13 +87,21 @@ SpectrumCard::SpectrumCard(std::optional<SpectrumCardContent> content, std::func
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    cover_ = new CoverPlaceholder;
-    cover_->setObjectName(QStringLiteral("spectrum_card_placeholder"));
-    column->addWidget(cover_);
+    cover_ = new CoverBox;
+    // Centred with stretches around it: an aligned item would not grow.
+    auto* coverRow = new QHBoxLayout;
+    coverRow->addStretch(1);
+    coverRow->addWidget(cover_, 1000);
+    coverRow->addStretch(1);
+    column->addLayout(coverRow);
+    showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 50);
     title_ = new platform::ui::Label(QStringLiteral("题谱 ") + (content ? content->name : QString()),
                                      platform::ui::TextRole::titleMedium);
     title_->setMaxLines(2);
-    column->addWidget(title_);
+    titleRow_ = new QHBoxLayout;
+    titleRow_->setSpacing(8);
+    titleRow_->addWidget(title_, 1);
+    column->addLayout(titleRow_);
     if (content && !content->description.trimmed().isEmpty()) {
         auto* description = new platform::ui::Label(content->description, platform::ui::TextRole::bodyMedium,
                                                     platform::ui::ColorRole::mutedForeground);
@@ -71,6 +112,79 @@ SpectrumCard::SpectrumCard(std::optional<SpectrumCardContent> content, std::func
     }
     title_->setTextFormat(Qt::PlainText);
     column->addStretch();
+}
+
+void SpectrumCard::setTrailing(QWidget* trailing) {
+    delete trailing_;
+    trailing_ = trailing;
+    if (trailing) titleRow_->addWidget(trailing, 0, Qt::AlignVCenter);
+}
+
+void SpectrumCard::showCover(QWidget* content) {
+    coverContent_ = content;
+    static_cast<CoverBox*>(cover_)->setContent(content);
+}
+
+void SpectrumCard::showPlaceholder(const QString& icon, qreal size) {
+    auto* placeholder = new CoverPlaceholder(icon, size);
+    placeholder->setObjectName(QStringLiteral("spectrum_card_placeholder"));
+    // Which icon it shows, for whoever checks the card.
+    placeholder->setProperty("icon", icon);
+    placeholder->setProperty("iconSize", size);
+    showCover(placeholder);
+}
+
+void SpectrumCard::setCoverSource(SpectrumCoverSource source) {
+    if (coverSource_ && coverSource_->sameInputs(source)) return;
+    coverSource_ = source;
+    const int request = ++coverRequests_;
+    if (!source.hasCover || !source.spectrumId || !source.loadUrl) {
+        showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 50);
+        return;
+    }
+    platform::async::startDetached(askCoverUrl(std::move(source), request), QStringLiteral("spectrum cover"));
+}
+
+QCoro::Task<> SpectrumCard::askCoverUrl(SpectrumCoverSource source, int request) {
+    auto* skeleton = new app::shared_views::SkeletonBar(std::nullopt, 0, 14);
+    skeleton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    skeleton->setObjectName(QStringLiteral("spectrum_card_cover_skeleton"));
+    showCover(skeleton);
+    QPointer<SpectrumCard> self(this);
+    std::optional<QString> url;
+    try {
+        url = co_await source.loadUrl(*source.spectrumId);
+    } catch (...) {
+        // A failed address shows the placeholder; the card stays usable.
+    }
+    if (!self || request != coverRequests_) co_return;
+    if (!url || url->trimmed().isEmpty()) {
+        showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 48);
+        co_return;
+    }
+    auto* picture = new app::shared_views::NetworkImage(QUrl(*url));
+    picture->setCornerRadius(14);
+    if (picture->state() == app::shared_views::NetworkImageState::loaded) {
+        showCover(picture);
+        co_return;
+    }
+    // The skeleton stands while the bytes come; the picture takes its place.
+    picture->hide();
+    picture->setParent(this);
+    connect(picture, &app::shared_views::NetworkImage::stateChanged, this,
+            [this, picture, request](app::shared_views::NetworkImageState state) {
+                if (request != coverRequests_) {
+                    picture->deleteLater();
+                    return;
+                }
+                if (state == app::shared_views::NetworkImageState::loaded) {
+                    showCover(picture);
+                    picture->show();
+                } else {
+                    picture->deleteLater();
+                    showPlaceholder(platform::ui::icons::errorOutline, 48);
+                }
+            });
 }
 
 void SpectrumCard::resizeEvent(QResizeEvent*) {

@@ -3,10 +3,16 @@
 #include "platform/ui/themed.h"
 
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
 #include <functional>
 #include <optional>
+
+class QHBoxLayout;
 
 namespace platform::ui {
 class Label;
@@ -22,6 +28,23 @@ namespace learning::views {
 struct SpectrumCardContent {
     QString name;
     QString description;  // plain text
+    std::optional<std::int64_t> spectrumId;
+    std::optional<QString> themeImage;  // the cover's object key
+};
+
+// Where the cover's address comes from, and the inputs that decide whether
+// to ask again: the address is asked for only when one of them changes.
+struct SpectrumCoverSource {
+    bool hasCover = false;
+    QString userKey;  // who is signed in ("" for nobody)
+    std::optional<std::int64_t> spectrumId;
+    std::optional<QString> themeImage;
+    std::function<QCoro::Task<std::optional<QString>>(std::int64_t spectrumId)> loadUrl;
+
+    [[nodiscard]] bool sameInputs(const SpectrumCoverSource& other) const {
+        return hasCover == other.hasCover && userKey == other.userKey && spectrumId == other.spectrumId &&
+               themeImage == other.themeImage;
+    }
 };
 
 // A large card of one spectrum: the cover on top, "题谱 " and the name, the
@@ -34,7 +57,18 @@ public:
     SpectrumCard(std::optional<SpectrumCardContent> content, std::function<void()> onActivated,
                  QWidget* parent = nullptr);
 
+    // Asks for the cover's address, unless the inputs are the ones asked last.
+    void setCoverSource(SpectrumCoverSource source);
+    [[nodiscard]] int coverRequests() const { return coverRequests_; }
+
+    // Small views beside the title (the card takes ownership; one replaces
+    // the one before).
+    void setTrailing(QWidget* trailing);
+    [[nodiscard]] QWidget* trailing() const { return trailing_; }
+
     [[nodiscard]] QWidget* cover() const { return cover_; }
+    // The view the cover shows now (placeholder, skeleton or picture).
+    [[nodiscard]] QWidget* coverContent() const { return coverContent_; }
     [[nodiscard]] platform::ui::Label* title() const { return title_; }
 
 protected:
@@ -45,10 +79,18 @@ protected:
 
 private:
     void activate();
+    void showCover(QWidget* content);
+    void showPlaceholder(const QString& icon, qreal size);
+    QCoro::Task<> askCoverUrl(SpectrumCoverSource source, int request);
 
     std::function<void()> onActivated_;
     QWidget* cover_;
+    QWidget* coverContent_ = nullptr;
+    std::optional<SpectrumCoverSource> coverSource_;
+    int coverRequests_ = 0;
     platform::ui::Label* title_;
+    QHBoxLayout* titleRow_ = nullptr;
+    QPointer<QWidget> trailing_;
 };
 
 }  // namespace learning::views

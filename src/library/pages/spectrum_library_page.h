@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +18,11 @@ class ProviderWatcher;
 namespace platform::ui {
 class PagedView;
 }
+
+namespace learning::views {
+struct SpectrumCardContent;
+struct SpectrumCoverSource;
+}  // namespace learning::views
 
 namespace library::pages {
 
@@ -35,9 +42,13 @@ private:
     void update();
     void showList(const void* listIdentity, int pageIndex);
     void showBar(int pageIndex, int pageCount);
+    [[nodiscard]] bool isDemoDraft(std::optional<std::int64_t> entryId) const;
+    [[nodiscard]] learning::views::SpectrumCoverSource coverSourceOf(
+        const learning::views::SpectrumCardContent& content) const;
     void showOnly(QWidget* view);
     void jumpTo(int page);
     void openSpectrum(std::int64_t spectrumId);
+    QCoro::Task<> openSpectrumOrderManageSheet();
 
     platform::state::Container& container_;
     platform::state::ProviderWatcher* watcher_;

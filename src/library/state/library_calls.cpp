@@ -6,32 +6,25 @@
 
 namespace library::calls {
 
-using platform::rpc::CallArguments;
-
 QCoro::Task<models::Ptr<models::AuthorSpectrumIndex>> findAuthorSpectrumIndex(ServerClient& client) {
-    return client.spectrum().call<std::optional<models::AuthorSpectrumIndex>>(QStringLiteral("findAuthorSpectrumIndex"),
-                                                                             CallArguments());
+    return client.spectrum().findAuthorSpectrumIndex();
 }
 
 QCoro::Task<models::Ptr<models::EditSpectrum>> findEditSpectrumForList(ServerClient& client, std::int64_t spectrumId) {
-    return client.spectrum().call<std::optional<models::EditSpectrum>>(
-        QStringLiteral("findEditSpectrumNodes"),
-        CallArguments().add("spectrumId", spectrumId).add("editorSessionId", std::optional<QString>()));
+    return client.spectrum().findEditSpectrumNodes(spectrumId, std::nullopt);
 }
 
 QCoro::Task<std::vector<std::int64_t>> reorderMySpectrums(ServerClient& client,
                                                          std::vector<std::int64_t> orderedSpectrumIds) {
-    return client.spectrum().call<std::vector<std::int64_t>>(
-        QStringLiteral("reorderMySpectrums"), CallArguments().add("orderedSpectrumIds", orderedSpectrumIds));
+    return client.spectrum().reorderMySpectrums(orderedSpectrumIds);
 }
 
 QCoro::Task<bool> deleteSpectrum(ServerClient& client, std::int64_t spectrumId) {
-    return client.spectrum().call<bool>(QStringLiteral("deleteSpectrum"), CallArguments().add("spectrumId", spectrumId));
+    return client.spectrum().deleteSpectrum(spectrumId);
 }
 
 QCoro::Task<models::Ptr<models::SpectrumProducts>> getOnesProducts(ServerClient& client) {
-    return client.spectrumProduct().call<std::optional<models::SpectrumProducts>>(
-        QStringLiteral("getOnesProducts"), CallArguments().add("userId", std::optional<QString>()));
+    return client.spectrumProduct().getOnesProducts(std::nullopt);
 }
 
 }  // namespace library::calls

@@ -13,9 +13,9 @@ namespace app::server {
 class ServerClient;
 }
 
-// The server calls of the author's library, one typed function per method,
-// kept in this one place so that moving them onto generated callers touches
-// nothing else.
+// The server calls of the author's library, over the generated callers: the
+// names the library's code reads, and the arguments it always sends the same
+// way (no editor session for the list, the caller's own products).
 namespace library::calls {
 
 namespace models = protocol::models;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/models/editing_sync.h"
+#include "protocol/models/publishing.h"
 #include "protocol/models/spectrum.h"
 
 #include <QString>
@@ -21,6 +22,12 @@ struct SpectrumListState {
     friend bool operator==(const SpectrumListState&, const SpectrumListState&) = default;
 };
 
+// The author's published products.
+struct ProductionSpectrumsState {
+    std::vector<models::Ptr<models::SpectrumProduct>> spectrumProds;
+    friend bool operator==(const ProductionSpectrumsState&, const ProductionSpectrumsState&) = default;
+};
+
 struct SpectrumSelectionState {
     std::optional<std::int64_t> selectedSpectrumId;
     int index = 0;
@@ -30,6 +37,13 @@ struct SpectrumSelectionState {
 enum class SpectrumListReorderStatus { success, conflict, failed };
 struct SpectrumListReorderResult {
     SpectrumListReorderStatus status = SpectrumListReorderStatus::success;
+    std::optional<QString> message;
+};
+
+// The published list's reorder answer, made by the published tab's save.
+enum class PublishedSpectrumReorderStatus { success, conflict, failed };
+struct PublishedSpectrumReorderResult {
+    PublishedSpectrumReorderStatus status = PublishedSpectrumReorderStatus::success;
     std::optional<QString> message;
 };
 

@@ -1,5 +1,6 @@
 #include "library/state/spectrum_list_state.h"
 
+#include "app/errors/to_app_error.h"
 #include "app/state/client_provider.h"
 #include "app/state/provider_catalogue.h"
 #include "app/state/spectrum_list_page_index.h"
@@ -35,8 +36,23 @@ const platform::state::AsyncNotifierProvider<AuthorSpectrumIndexNotifier> author
     QStringLiteral("authorSpectrumIndexProvider")};
 const platform::state::AsyncNotifierProvider<SpectrumListNotifier> spectrumListProvider{
     QStringLiteral("spectrumListProvider")};
+const platform::state::AsyncNotifierProvider<ProductionSpectrumsNotifier> productionSpectrumsProvider{
+    QStringLiteral("productionSpectrumsProvider"), app::state::catalogueOptions("productionSpectrumsProvider")};
 const platform::state::NotifierProvider<SpectrumSelectionNotifier> spectrumSelectionProvider{
     QStringLiteral("spectrumSelectionProvider"), app::state::catalogueOptions("spectrumSelectionProvider")};
+const platform::state::Provider<std::optional<std::int64_t>> chosenSpectrumIdProvider{
+    QStringLiteral("chosenSpectrumIdProvider"),
+    [](platform::state::Ref& ref) -> std::optional<std::int64_t> {
+        const auto list = ref.watch(spectrumListProvider);
+        const auto selection = ref.watch(spectrumSelectionProvider);
+        if (!list.hasValue()) throw platform::StateError(QStringLiteral("spectrumListProvider has no value yet."));
+        const auto& spectra = list.value().spectra;
+        if (spectra.empty()) return std::nullopt;
+        if (selection.selectedSpectrumId && indexOfSpectrumId(spectra, selection.selectedSpectrumId) >= 0)
+            return selection.selectedSpectrumId;
+        return spectrumIdAt(spectra, clampIndex(selection.index, int(spectra.size())));
+    },
+    app::state::catalogueOptions("chosenSpectrumIdProvider")};
 const platform::state::Provider<int> spectrumListPageIndexProvider =
     // The shared maker declares it with kAutoDispose.
     app::state::makeSpectrumListPageIndexProvider<SpectrumListAccess>(QStringLiteral("spectrumListPageIndexProvider"),
@@ -44,6 +60,12 @@ const platform::state::Provider<int> spectrumListPageIndexProvider =
 
 QCoro::Task<models::Ptr<models::AuthorSpectrumIndex>> AuthorSpectrumIndexNotifier::build() {
     co_return co_await calls::findAuthorSpectrumIndex(*ref().read(app::state::clientProvider));
+}
+
+QCoro::Task<ProductionSpectrumsState> ProductionSpectrumsNotifier::build() {
+    const auto products = co_await calls::getOnesProducts(*ref().read(app::state::clientProvider));
+    co_return ProductionSpectrumsState{products ? products->spectrumProducts()
+                                                : std::vector<models::Ptr<models::SpectrumProduct>>{}};
 }
 
 QCoro::Task<SpectrumListState> SpectrumListNotifier::load(bool forceRefresh) {
@@ -138,8 +160,10 @@ QCoro::Task<SpectrumListReorderResult> SpectrumListNotifier::reorderSpectra(std:
         message = server.message();
     } catch (const protocol::ErrorRecordFailure& failure) {
         if (const auto server = failure.recordAs<models::ServerException>()) message = server->message();
-    } catch (const platform::rpc::RpcException& rpc) {
-        message = rpc.message();
+    } catch (const platform::rpc::RpcException&) {
+        // The client's own failure reads in English ("No answer within 20 s");
+        // the sheet shows the program's Chinese text for it.
+        message = app::errors::toAppError(error)->userMessage();
     } catch (...) {
     }
     co_return SpectrumListReorderResult{SpectrumListReorderStatus::failed,

@@ -15,6 +15,14 @@ public:
     QCoro::Task<models::Ptr<models::AuthorSpectrumIndex>> build() override;
 };
 
+// The author's published products (spectrumProduct.getOnesProducts for the
+// caller); an empty list when the answer or its list is none. Discarded
+// when nobody watches it.
+class ProductionSpectrumsNotifier final : public platform::state::AsyncNotifier<ProductionSpectrumsState> {
+public:
+    QCoro::Task<ProductionSpectrumsState> build() override;
+};
+
 // The author's drafts in library order; kept for the run. The index is read
 // once per build: a later change of it does not rebuild the list.
 class SpectrumListNotifier final : public platform::state::AsyncNotifier<SpectrumListState> {
@@ -49,7 +57,11 @@ private:
 
 extern const platform::state::AsyncNotifierProvider<AuthorSpectrumIndexNotifier> authorSpectrumIndexProvider;
 extern const platform::state::AsyncNotifierProvider<SpectrumListNotifier> spectrumListProvider;
+extern const platform::state::AsyncNotifierProvider<ProductionSpectrumsNotifier> productionSpectrumsProvider;
 extern const platform::state::NotifierProvider<SpectrumSelectionNotifier> spectrumSelectionProvider;
+// The selected id when the list holds it, else the entry id at the clamped
+// index; none for an empty list. Fails while the list has no value.
+extern const platform::state::Provider<std::optional<std::int64_t>> chosenSpectrumIdProvider;
 // 0 while the list has no value, else the resolved index of the selection.
 extern const platform::state::Provider<int> spectrumListPageIndexProvider;
 

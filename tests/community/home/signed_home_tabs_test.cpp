@@ -2,7 +2,11 @@
 #include "app/shared_views/role_view_switch.h"
 #include "app/shared_views/shared_view_factories.h"
 #include "app/shared_views/small_shared_views.h"
+#include "account/pages/first_use_manifesto_schedule.h"
+#include "community/home/first_use_manifesto_dialog.h"
+#include "community/home/home_hooks.h"
 #include "community/home/signed_home_page_index.h"
+#include "app/dialogs/page_context.h"
 #include "community/home/signed_home_tabs.h"
 #include "library/pages/author_home_tabs.h"
 #include "library/pages/spectra_home_tab.h"
@@ -15,6 +19,7 @@
 
 #include "../../account/pages/pages_fixture.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -136,6 +141,87 @@ TEST_F(SignedHomeTabsTest, APublishedLinkOpensTheAuthorsPublishedTabAfterTheFram
     container->read(signedHomePageIndexProvider.notifier())->set(dataTab);
     platform::async::runPostFrameCallbacks();
     EXPECT_EQ(container->read(signedHomePageIndexProvider), dataTab);
+}
+
+TEST_F(SignedHomeTabsTest, TheManifestoShowsOncePerAuthorAndDevice) {
+    account::pages::registerFirstUseManifestoDialog([] { return new FirstUseManifestoDialog; });
+    // The home asks on a change of the user after its first build: the
+    // record gains its id and author role while the home is open.
+    auto& user = signInUser(QStringLiteral("tok-home"), account_testing::kUserA);
+    openHome();
+    user.userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
+    user.authorId = QStringLiteral("55555555-5555-4555-8555-555555555555");
+    container->invalidate(account::userStateProvider);
+    const auto manifesto = [&]() -> FirstUseManifestoDialog* {
+        for (auto* route : host->modalRoutes())
+            if (auto* dialog = qobject_cast<FirstUseManifestoDialog*>(route->content()); dialog && !route->isClosing())
+                return dialog;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        platform::async::runPostFrameCallbacks();
+        return manifesto() != nullptr;
+    }));
+    auto* dialog = manifesto();
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("欢迎使用 途衡"));
+    ASSERT_EQ(dialog->actions().size(), 1);
+    // Neither Escape nor a tap outside closes it.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTest::mouseClick(host->topModal(), Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::qWait(300);
+    ASSERT_EQ(manifesto(), dialog);
+    render(*scope, QStringLiteral("home_first_use_manifesto"));
+    static_cast<QAbstractButton*>(dialog->actions().front())->click();
+    ASSERT_TRUE(waitUntil([&] { return host->modalCount() == 0; }));
+    ASSERT_TRUE(waitUntil([] { return !account::pages::firstUseManifestoPending(
+                                          QStringLiteral("44444444-4444-4444-8444-444444444444")); }));
+    // The same author on this device does not see it again.
+    account::pages::scheduleFirstUseManifesto(openHome(), **container->read(account::userStateProvider).valueOrNull());
+    for (int i = 0; i < 10; ++i) {
+        platform::async::runPostFrameCallbacks();
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(manifesto(), nullptr);
+}
+
+TEST_F(SignedHomeTabsTest, TheHooksPutTheUnreadDotOnTheSocialTabAndEndWithTheHome) {
+    signInWithRole(/*author=*/false);
+    std::function<void(int)> tell;
+    std::weak_ptr<void> unread;
+    std::weak_ptr<void> events;
+    bool contextShown = false;
+    registerHomeHooks({.unreadNotificationCount =
+                           [&](platform::state::Container&, std::function<void(int)> changed) {
+                               tell = changed;
+                               changed(0);
+                               auto subscription = std::make_shared<int>(1);
+                               unread = subscription;
+                               return std::shared_ptr<void>(subscription);
+                           },
+                       .subscribeContactEvents =
+                           [&](app::dialogs::PageContext& page, platform::state::Container&) {
+                               contextShown = page.isShown();
+                               auto subscription = std::make_shared<int>(2);
+                               events = subscription;
+                               return std::shared_ptr<void>(subscription);
+                           }});
+    auto* home = openHome();
+    EXPECT_TRUE(contextShown);
+    EXPECT_EQ(home->tabBar()->badge(2), nullptr);
+    tell(3);
+    ASSERT_NE(home->tabBar()->badge(2), nullptr);
+    EXPECT_EQ(home->tabBar()->badge(2)->objectName(), QStringLiteral("home-social-unread-dot"));
+    render(*scope, QStringLiteral("home_unread_dot"));
+    tell(0);
+    EXPECT_EQ(home->tabBar()->badge(2), nullptr);
+    EXPECT_FALSE(unread.expired());
+    host->setChild(new QWidget);
+    EXPECT_TRUE(unread.expired());
+    EXPECT_TRUE(events.expired());
+    registerHomeHooks({});
+    // Without hooks: no dot, nothing subscribed.
+    home = openHome();
+    EXPECT_EQ(home->tabBar()->badge(2), nullptr);
 }
 
 TEST(AuthorTabLocation, SetsAndClearsOnlyThePublishedParameter) {

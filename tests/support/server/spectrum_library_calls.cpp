@@ -2,6 +2,7 @@
 
 #include "protocol/models/editing_sync.h"
 #include "protocol/models/errors_invites.h"
+#include "protocol/models/publishing.h"
 #include "support/server/account_model.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
@@ -24,18 +25,19 @@ Response invalidOperation(const QString& message) {
 }  // namespace
 
 void SpectrumLibraryCalls::install(TestServer& server) {
-    const QString spectrum = QStringLiteral("spectrum");
     SpectrumModel& model = model_;
+    // The caller, or the framework's refusal for a call without one.
     const auto signedIn = [&model](auto handler) {
-        return [&model, handler](const RecordedRequest& request) {
+        return [&model, handler](const RecordedRequest& request, const auto&... arguments) {
             const QString caller = model.callerId(request);
             if (caller.isEmpty()) return AccountModel::notSignedIn();
-            return handler(caller, request);
+            return handler(caller, arguments...);
         };
     };
+    auto& spectrum = server.endpoints().spectrum;
 
     // Every draft of the caller, as the library lists it.
-    server.on(spectrum, QStringLiteral("findAuthorSpectrumIndex"), signedIn([&model](const QString& caller, const RecordedRequest&) {
+    spectrum.findAuthorSpectrumIndex = signedIn([&model](const QString& caller) {
         Json items = Json::array();
         const auto textOrNull = [](const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(); };
         for (const auto& fields : model.store_.indexFields(caller)) {
@@ -52,19 +54,25 @@ void SpectrumLibraryCalls::install(TestServer& server) {
             item["demoSeedFixtureKey"] = textOrNull(fields.demoSeedFixtureKey);
             items.push_back(std::move(item));
         }
+        // Each published product's mother item.
+        for (const auto& product : model.store_.productsOf(caller)) {
+            Json item = Json::object();
+            item["__className__"] = "AuthorSpectrumIndexItem";
+            item["spectrumId"] = product.value("spectrumId", Json());
+            item["productId"] = product.value("id", Json());
+            item["spectrumName"] = product.value("name", Json());
+            item["description"] = product.value("discribtion", Json());
+            item["displayOrder"] = product.value("publishedDisplayOrder", Json());
+            item["isPublished"] = true;
+            item["moderationStatus"] = product.value("moderationStatus", Json());
+            items.push_back(std::move(item));
+        }
         return recordReply(*AuthorSpectrumIndex::fromJson(Json{{"__className__", "AuthorSpectrumIndex"}, {"items", items}}));
-    }));
+    });
 
     // A new order of exactly the caller's drafts; anything else means the
     // client's list is stale.
-    server.on(spectrum, QStringLiteral("reorderMySpectrums"), signedIn([&model](const QString& caller, const RecordedRequest& request) {
-        std::vector<std::int64_t> ordered;
-        if (const auto ids = request.args.find("orderedSpectrumIds"); ids != request.args.end() && ids->is_array()) {
-            for (const auto& id : *ids) {
-                if (!id.is_number_integer()) return invalidOperation(QString::fromUtf8(draftOrderConflictMessage()));
-                ordered.push_back(id.get<std::int64_t>());
-            }
-        }
+    spectrum.reorderMySpectrums = signedIn([&model](const QString& caller, const std::vector<std::int64_t>& ordered) {
         std::set<std::int64_t> drafts;
         for (const auto& header : model.store_.headers())
             if (header.owner == caller) drafts.insert(header.id);
@@ -81,18 +89,25 @@ void SpectrumLibraryCalls::install(TestServer& server) {
         Json answer = Json::array();
         for (const auto id : ordered) answer.push_back(id);
         return Response::json(answer);
-    }));
+    });
 
-    server.on(spectrum, QStringLiteral("deleteSpectrum"), signedIn([&model](const QString& caller, const RecordedRequest& request) {
-        const auto id = request.args.find("spectrumId");
-        const auto row = id != request.args.end() && id->is_number_integer() ? model.store_.spectrum(id->get<std::int64_t>())
-                                                                              : std::nullopt;
+    // The caller's own products (userId null).
+    server.endpoints().spectrumProduct.getOnesProducts =
+        signedIn([&model](const QString& caller, const std::optional<QString>&) {
+            Json products = Json::array();
+            for (const auto& product : model.store_.productsOf(caller)) products.push_back(product);
+            return recordReply(*SpectrumProducts::fromJson(
+                Json{{"__className__", "SpectrumProducts"}, {"spectrumProducts", products}}));
+        });
+
+    spectrum.deleteSpectrum = signedIn([&model](const QString& caller, std::int64_t spectrumId) {
+        const auto row = model.store_.spectrum(spectrumId);
         if (!row || row->owner != caller)
             return errorReply(400, *ServerException::create({.message = SpectrumModel::notFoundMessage(),
                                                              .errorType = ErrorType::NotFoundError}));
         model.store_.transaction([&] { model.store_.deleteSpectrum(row->id); });
         return Response::json(Json(true));
-    }));
+    });
 }
 
 }  // namespace testing_support

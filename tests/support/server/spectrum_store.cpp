@@ -260,6 +260,14 @@ std::optional<Json> SpectrumStore::product(std::int64_t id) const {
     return row.json(0);
 }
 
+std::vector<Json> SpectrumStore::productsOf(const QString& owner) const {
+    Statement rows(db_, "SELECT doc FROM products WHERE owner = ? ORDER BY id");
+    rows.bind(1, owner);
+    std::vector<Json> products;
+    while (rows.step()) products.push_back(rows.json(0));
+    return products;
+}
+
 void SpectrumStore::putProduct(std::int64_t id, const QString& owner, const Json& json) {
     Statement put(db_, "INSERT OR REPLACE INTO products(id, owner, doc) VALUES(?, ?, ?)");
     put.bind(1, id).bind(2, owner).bind(3, json);

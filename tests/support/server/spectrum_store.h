@@ -86,6 +86,8 @@ public:
 
     [[nodiscard]] std::optional<platform::json::Json> product(std::int64_t id) const;
     void putProduct(std::int64_t id, const QString& owner, const platform::json::Json& json);
+    // The owner's published products, by id.
+    [[nodiscard]] std::vector<platform::json::Json> productsOf(const QString& owner) const;
 
     struct Balance {
         std::int64_t balance = 0;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/themed.h"
+
+#include <QImage>
+#include <QUrl>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace app::shared_views {
+
+// What a picture from the network may be: an address the server handed
+// over is outside input, so only http(s) with a host is fetched, a body past
+// 20 MB is cut off and a picture over 8,000 pixels on a side is refused.
+inline constexpr qint64 kNetworkImageByteCap = 20LL * 1024 * 1024;
+inline constexpr int kNetworkImageMaxSide = 8000;
+// Decoded pictures kept in memory by address, least recently used first out.
+inline constexpr qint64 kNetworkImageCacheBytes = 64LL * 1024 * 1024;
+
+// http or https with a host.
+[[nodiscard]] bool isFetchableImageUrl(const QUrl& url);
+
+// The picture at `url`, from the cache or the network; none for any refusal
+// or failure (never throws). The address is never logged: a signed one
+// carries its signature.
+[[nodiscard]] QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url);
+// The cached picture of `url`, if any.
+[[nodiscard]] std::optional<QImage> cachedNetworkImage(const QUrl& url);
+// Empties the cache (tests).
+void clearNetworkImageCache();
+
+enum class NetworkImageState { loading, loaded, failed };
+
+// A picture from the network, scaled down to fit and centred, never
+// enlarged. A picture already in memory shows at once; otherwise the view is
+// loading until it is loaded or failed. It paints nothing until loaded: its
+// owner shows what stands in meanwhile.
+class NetworkImage : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
+public:
+    explicit NetworkImage(QUrl url, QWidget* parent = nullptr);
+
+    [[nodiscard]] NetworkImageState state() const { return state_; }
+    [[nodiscard]] const QImage& image() const { return image_; }
+    // Rounds the picture's corners, anti-aliased.
+    void setCornerRadius(qreal radius) { cornerRadius_ = radius; }
+
+signals:
+    void stateChanged(app::shared_views::NetworkImageState state);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QCoro::Task<> load(QUrl url);
+
+    NetworkImageState state_ = NetworkImageState::loading;
+    QImage image_;
+    qreal cornerRadius_ = 0;
+};
+
+}  // namespace app::shared_views

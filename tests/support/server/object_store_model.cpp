@@ -1,0 +1,140 @@
+#include "support/server/object_store_model.h"
+
+#include "support/server/loopback_http_server.h"
+
+#include <QHttpServerRequest>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QUrlQuery>
+
+namespace testing_support {
+
+namespace {
+
+void answer(QTcpSocket& socket, int status, const QByteArray& reason, const QByteArray& body = {},
+            const QByteArray& contentType = {}) {
+    QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
+    if (!contentType.isEmpty()) reply += "Content-Type: " + contentType + "\r\n";
+    reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    reply += body;
+    socket.write(reply);
+}
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    default: return "OTHER";
+    }
+}
+
+}  // namespace
+
+ObjectStoreModel::ObjectStoreModel() : ObjectStoreModel(Options{}) {}
+
+ObjectStoreModel::ObjectStoreModel(Options options)
+    : options_(std::move(options)),
+      http_(std::make_unique<LoopbackHttpServer>(
+          [this](const QHttpServerRequest& request, QTcpSocket* socket) { return handle(request, socket); })) {
+    secret_.resize(32);
+    for (auto& byte : secret_) byte = char(QRandomGenerator::system()->bounded(256));
+}
+
+ObjectStoreModel::~ObjectStoreModel() = default;
+
+bool ObjectStoreModel::listen() {
+    if (port_ == 0) port_ = http_->listen(QHostAddress::LocalHost, 0);
+    return port_ != 0;
+}
+
+QUrl ObjectStoreModel::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_)); }
+
+QString ObjectStoreModel::objectPath(const QString& bucket, std::int64_t spectrumId, const QString& owner,
+                                     const QString& key) {
+    return QStringLiteral("/%1/%2/%3/%4").arg(bucket).arg(spectrumId).arg(owner, key);
+}
+
+std::int64_t ObjectStoreModel::nowSeconds() const {
+    return options_.now ? options_.now() : QDateTime::currentSecsSinceEpoch();
+}
+
+QByteArray ObjectStoreModel::signature(const QByteArray& method, const QString& path, const QByteArray& validity,
+                                       const QByteArray& contentType) const {
+    const QByteArray text = method + '\n' + path.toUtf8() + '\n' + validity + '\n' + contentType;
+    return QMessageAuthenticationCode::hash(text, secret_, QCryptographicHash::Sha1).toHex();
+}
+
+QUrl ObjectStoreModel::signedUrl(const QByteArray& method, const QString& path, const QByteArray& contentType,
+                                 std::optional<std::chrono::seconds> validity) const {
+    const auto start = nowSeconds();
+    const auto end = start + validity.value_or(options_.validity).count();
+    const QByteArray window = QByteArray::number(start) + ';' + QByteArray::number(end);
+    QUrl address = url();
+    address.setPath(path);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("q-sign-algorithm"), QStringLiteral("sha1"));
+    query.addQueryItem(QStringLiteral("q-sign-time"), QString::fromLatin1(window));
+    query.addQueryItem(QStringLiteral("q-key-time"), QString::fromLatin1(window));
+    query.addQueryItem(QStringLiteral("q-signature"), QString::fromLatin1(signature(method, path, window, contentType)));
+    address.setQuery(query);
+    return address;
+}
+
+void ObjectStoreModel::put(const QString& path, Object object) { objects_[path] = std::move(object); }
+
+bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* socket) {
+    const QByteArray method = methodName(request.method());
+    const QString path = request.url().path();
+    const auto record = [&](int status) { requests_.push_back({method, path, status}); };
+    const QUrlQuery query(request.url());
+    const QByteArray window = query.queryItemValue(QStringLiteral("q-sign-time")).toLatin1();
+    const QByteArray given = query.queryItemValue(QStringLiteral("q-signature")).toLatin1();
+    const QByteArray contentType = method == "PUT" ? request.value("content-type") : QByteArray();
+    const auto parts = window.split(';');
+    bool inTime = false;
+    if (parts.size() == 2) {
+        bool startOk = false;
+        bool endOk = false;
+        const auto start = parts[0].toLongLong(&startOk);
+        const auto end = parts[1].toLongLong(&endOk);
+        const auto now = nowSeconds();
+        inTime = startOk && endOk && start <= now && now <= end;
+    }
+    if (!inTime || given.isEmpty() || given != signature(method, path, window, contentType) ||
+        query.queryItemValue(QStringLiteral("q-sign-algorithm")) != QStringLiteral("sha1")) {
+        record(403);
+        answer(*socket, 403, "Forbidden");
+        return true;
+    }
+    if (method == "GET") {
+        const auto found = objects_.find(path);
+        if (found == objects_.end()) {
+            record(404);
+            answer(*socket, 404, "Not Found");
+            return true;
+        }
+        record(200);
+        answer(*socket, 200, "OK", found->second.bytes, found->second.contentType);
+        return true;
+    }
+    if (method == "PUT") {
+        objects_[path] = Object{request.body(), contentType};
+        record(200);
+        answer(*socket, 200, "OK");
+        return true;
+    }
+    if (method == "DELETE") {
+        objects_.erase(path);
+        record(204);
+        answer(*socket, 204, "No Content");
+        return true;
+    }
+    record(405);
+    answer(*socket, 405, "Method Not Allowed");
+    return true;
+}
+
+}  // namespace testing_support
