@@ -116,6 +116,17 @@ function(lorvan_program target)
   lorvan_record_target(${target} SOURCES ${ARG_SOURCES} PRIVATE_DEPS ${ARG_DEPS})
 endfunction()
 
+# What every test process runs with: offscreen Qt, the sanitizers' options
+# (leaks checked, the known leaks of the system's libraries suppressed,
+# stacks printed) and one time zone, so that no test depends on the
+# machine's.
+set(LORVAN_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+  "LSAN_OPTIONS=suppressions=${LORVAN_TEST_ROOT}/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1"
+  "TZ=UTC")
+
 function(lorvan_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -133,8 +144,17 @@ function(lorvan_test target)
       # Every test's log lines are kept and checked for secrets after the
       # run (tests/platform/log).
       FIXTURES_REQUIRED lorvan_test_logs
-      ENVIRONMENT_MODIFICATION "LORVAN_TEST_LOG_DIR=set:${PROJECT_BINARY_DIR}/test-logs"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${LORVAN_TEST_ROOT}/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;TZ=UTC")
+      ENVIRONMENT_MODIFICATION "LORVAN_TEST_LOG_DIR=set:${PROJECT_BINARY_DIR}/test-logs")
+  # The environment is a list, and gtest_discover_tests flattens the values
+  # of its PROPERTIES: only the first entry would reach the tests. So it is
+  # set on the discovered tests by a script CTest runs after discovering
+  # them, which passes the list whole.
+  set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(WRITE "${environment_script}"
+    "if(DEFINED ${target}_TESTS AND NOT \"\${${target}_TESTS}\" STREQUAL \"\")\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${LORVAN_TEST_ENVIRONMENT}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
 endfunction()
 
 # Adds the FOLDERS in the given order, which is the order of building: a

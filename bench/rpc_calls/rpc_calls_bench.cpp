@@ -11,6 +11,12 @@
 // (a list of records) where it is decoded today, on a worker through the
 // off-thread helper, against doing it in place on the calling thread. The
 // target: worker ≤ 1.2 × in place.
+//
+// HundredMegabyteCallPeak makes a call answered with 100 MB of records and
+// reports the most memory the process held above its start, as a multiple
+// of the body (the kernel's high-water mark of resident memory, reset before
+// the call); ParsedTreePeak is the baseline, the same body decoded through a
+// parsed tree as answers were before. The target: under 3 × the body.
 #include "platform/rpc/one_shot_body.h"
 #include "platform/rpc/rpc_client.h"
 #include "platform/rpc/rpc_transport.h"
@@ -30,8 +36,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -153,6 +164,60 @@ void BM_DecodeLargeOnWorker(benchmark::State& state) {
         benchmark::DoNotOptimize(QCoro::waitFor(platform::rpc::RpcClient::decodeAnswer<LargeList>(body)).size());
     state.SetBytesProcessed(state.iterations() * body.size());
 }
+// Resident memory grown over a stretch of work: the high-water mark is reset
+// as the stretch begins.
+class PeakResident {
+public:
+    PeakResident() {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        start_ = statusField("VmRSS:");
+    }
+    [[nodiscard]] double grownPer(qint64 bytes) const {
+        return double(statusField("VmHWM:") - start_) / double(bytes);
+    }
+
+private:
+    static std::int64_t statusField(const std::string& name) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(name, 0) == 0) return std::stoll(line.substr(name.size())) * 1024;
+        return 0;
+    }
+    std::int64_t start_ = 0;
+};
+
+constexpr qint64 kHundredMegabytes = 100 * 1024 * 1024;
+
+void BM_HundredMegabyteCallPeak(benchmark::State& state) {
+    protocol::models::installRecords();
+    const testing_support::LargeAnswer answer(kHundredMegabytes);
+    setup().server.on("spectrum", "all",
+                      testing_support::Response::streamed(answer.length(), [answer] { return answer.pieces(); }));
+    for (auto _ : state) {
+        const PeakResident peak;
+        const auto records = QCoro::waitFor(setup().client->call<LargeList>(
+            QStringLiteral("spectrum"), QStringLiteral("all"), {},
+            platform::rpc::CallOptions{.maxReplyBytes = 256 * 1024 * 1024}));
+        state.counters["peak_per_body"] = peak.grownPer(answer.length());
+        benchmark::DoNotOptimize(records.size());
+    }
+}
+void BM_ParsedTreePeak(benchmark::State& state) {
+    protocol::models::installRecords();
+    for (auto _ : state) {
+        QByteArray body = testing_support::LargeAnswer(kHundredMegabytes).whole();
+        const qint64 length = body.size();
+        const PeakResident peak;
+        const auto tree = platform::json::parse(std::exchange(body, QByteArray()));
+        const auto records = protocol::Protocol::instance().deserialize<LargeList>(tree);
+        state.counters["peak_per_body"] = peak.grownPer(length);
+        benchmark::DoNotOptimize(records.size());
+    }
+}
+BENCHMARK(BM_HundredMegabyteCallPeak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ParsedTreePeak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 BENCHMARK(BM_DecodeLargeOnUiThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_DecodeLargeOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -109,7 +109,7 @@ std::optional<QString> anyAsTrimmedText(const Json& object, std::string_view key
     const Json* value = find(object, key);
     if (value == nullptr || value->is_null()) return std::nullopt;
     const std::string text = value->is_string() ? value->get<std::string>() : encode(*value);
-    QString trimmed = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
+    QString trimmed = toQString(text).trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
     return trimmed;
 }

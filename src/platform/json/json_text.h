@@ -11,15 +11,20 @@
 // convert at that boundary.
 namespace platform::json {
 
+// QString::fromUtf8 drops a byte order mark that starts its input; inside a
+// JSON string it is a character of the text (U+FEFF), kept like any other,
+// so that a text that starts with it reads back as it was written.
 [[nodiscard]] inline QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString result = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (text.starts_with("\xEF\xBB\xBF")) result.prepend(QChar(0xFEFF));
+    return result;
 }
 
 [[nodiscard]] inline QString toQString(const std::string& text) {
     return toQString(std::string_view(text));
 }
 
-[[nodiscard]] inline QString toQString(const char* text) { return QString::fromUtf8(text); }
+[[nodiscard]] inline QString toQString(const char* text) { return toQString(std::string_view(text)); }
 
 [[nodiscard]] inline std::string toStdString(const QString& text) {
     const QByteArray utf8 = text.toUtf8();

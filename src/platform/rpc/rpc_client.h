@@ -7,6 +7,7 @@
 #include "platform/rpc/call_arguments.h"
 #include "platform/rpc/call_options.h"
 #include "platform/rpc/method_stream.h"
+#include "protocol/models/runtime/record_text_reader.h"
 #include "protocol/protocol.h"
 
 #include <QByteArray>
@@ -16,7 +17,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -134,8 +138,12 @@ public:
         return *found.front();
     }
 
+    // A record or a list of records is read straight from the text into the
+    // records when the text keeps to the regular shape, without a parsed
+    // tree in between; anything else, and any failure, the general way.
     template <class T>
     [[nodiscard]] static typename protocol::WireType<T>::Value decodeResult(const QByteArray& body) {
+        if (auto direct = decodeDirect<T>(body)) return std::move(*direct);
         return protocol::Protocol::instance().deserialize<T>(parseBody(body));
     }
 
@@ -152,10 +160,22 @@ public:
 
 private:
     [[nodiscard]] static platform::json::Json parseBody(const QByteArray& body);
-    // Lets the body go once it is parsed, so that the text and the records
-    // are never held at once beside the parsed tree.
+    // The value read straight from the text, or none: not a type the
+    // direct road reads, or a text off its regular shape.
+    template <class T>
+    [[nodiscard]] static std::optional<typename protocol::WireType<T>::Value> decodeDirect(const QByteArray& body) {
+        if constexpr (protocol::models::ReadsTextValue<T>)
+            return protocol::models::tryReadValueText<T>(
+                std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+        else
+            return std::nullopt;
+    }
+    // What is held at most: the body beside its records on the direct road;
+    // on the general road the body is let go once parsed, so that the text
+    // and the records are never held at once beside the parsed tree.
     template <class T>
     [[nodiscard]] static typename protocol::WireType<T>::Value decodeReleasing(QByteArray body) {
+        if (auto direct = decodeDirect<T>(body)) return std::move(*direct);
         const platform::json::Json parsed = parseBody(std::exchange(body, QByteArray()));
         return protocol::Protocol::instance().deserialize<T>(parsed);
     }

@@ -1,5 +1,6 @@
 #include "platform/storage/key_value_file.h"
 
+#include "platform/json/json_text.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/storage/storage_error.h"
 
@@ -97,7 +98,7 @@ bool KeyValueFile::contains(const QString& key) const { return find(key) != null
 QStringList KeyValueFile::keys() const {
     ensureLoaded();
     QStringList result;
-    for (const auto& [key, value] : entries_.items()) result.append(QString::fromStdString(key));
+    for (const auto& [key, value] : entries_.items()) result.append(platform::json::toQString(key));
     return result;
 }
 
@@ -115,7 +116,7 @@ std::optional<KeyValueFile::Json> KeyValueFile::getJson(const QString& key) cons
 std::optional<QString> KeyValueFile::getString(const QString& key) const {
     const Json* value = find(key);
     if (!value || !value->is_string()) return std::nullopt;
-    return QString::fromStdString(value->get_ref<const std::string&>());
+    return platform::json::toQString(value->get_ref<const std::string&>());
 }
 
 std::optional<qint64> KeyValueFile::getInt(const QString& key) const {
@@ -149,7 +150,7 @@ std::optional<QStringList> KeyValueFile::getStringList(const QString& key) const
     result.reserve(static_cast<qsizetype>(value->size()));
     for (const Json& element : *value) {
         if (!element.is_string()) return std::nullopt;
-        result.append(QString::fromStdString(element.get_ref<const std::string&>()));
+        result.append(platform::json::toQString(element.get_ref<const std::string&>()));
     }
     return result;
 }

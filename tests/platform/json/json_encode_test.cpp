@@ -133,5 +133,17 @@ TEST(JsonTextTest, QStringRoundTripsThroughUtf8) {
     EXPECT_EQ(encode(Json(text)), "\"数学 😀 é\"");
 }
 
+// Qt's UTF-8 decoding drops a byte order mark at the start; a pasted text
+// that began with U+FEFF lost it when its document was read back.
+TEST(JsonTextTest, AByteOrderMarkInATextIsKept) {
+    for (const QString& text : {QStringLiteral("\uFEFFpan"), QStringLiteral("\uFEFF\uFEFFx"), QStringLiteral("a\uFEFF"),
+                                QStringLiteral("\uFEFF")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(toQString(toStdString(text)), text);
+        EXPECT_EQ(toQString(parse(encode(Json(toStdString(text)))).get<std::string>()), text);
+        EXPECT_EQ(toQString(toStdString(text).c_str()), text);
+    }
+}
+
 }  // namespace
 }  // namespace platform::json

@@ -174,11 +174,12 @@ TEST_F(BoundedAnswers, AHundredMegabyteAnswerLeavesTheUiThreadFree) {
     ASSERT_EQ(static_cast<qint64>(grants.size()), answer.count);
     EXPECT_EQ(grants.back()->links().at(1)->label().left(8), QStringLiteral("知识图谱节点内容"));
     EXPECT_LT(largestGap, 50) << "the UI thread stalled for " << largestGap << " ms";
-    // The body is read once, never copied, and let go once parsed; what is
-    // held at most is the body beside its parsed tree, then the tree beside
-    // the records (about 3.8 times the body for answers of this shape).
+    // The body is read once, never copied, and read straight into the
+    // records: what is held at most is the body beside its records (about
+    // 2.5 times the body for answers of this shape). Through a parsed tree
+    // it was the body beside the tree, 3.8 times.
     if (testing_support::heap::available()) {
-        EXPECT_LT(held, 4 * answer.length()) << "held " << held / kMegabyte << " MB for "
+        EXPECT_LT(held, 3 * answer.length()) << "held " << held / kMegabyte << " MB for "
                                              << answer.length() / kMegabyte << " MB";
     }
     std::cout << "largest UI gap " << largestGap << " ms, peak heap " << held / kMegabyte << " MB for a "

@@ -68,6 +68,21 @@ TEST_F(StorageKeyValueFile, ChangesAreWrittenAtOnceAndReadBackByANewStore) {
     EXPECT_FALSE(reopened.contains(QStringLiteral("gone")));
 }
 
+// Qt's UTF-8 decoding drops a byte order mark that starts a text: a stored
+// text (or key) that began with U+FEFF came back without it.
+TEST_F(StorageKeyValueFile, TextsThatStartWithAByteOrderMarkReadBackWhole) {
+    const QString text = QStringLiteral("\uFEFF草稿");
+    {
+        KeyValueFile store(prefsPath());
+        store.setString(text, text);
+        store.setStringList(QStringLiteral("list"), {text});
+    }
+    const KeyValueFile reopened(prefsPath());
+    EXPECT_EQ(reopened.keys(), (QStringList{text, QStringLiteral("list")}));
+    EXPECT_EQ(reopened.getString(text), text);
+    EXPECT_EQ(reopened.getStringList(QStringLiteral("list")), QStringList{text});
+}
+
 TEST_F(StorageKeyValueFile, ValuesOfAnotherKindReadAsNone) {
     writeRaw(R"({"text":"a","int":3,"real":2.5,"whole_real":2.0,"flag":true,"list":["a","b"],)"
              R"("empty_list":[],"mixed":["a",1],"null":null,"object":{"k":1},"huge":18446744073709551615})");

@@ -93,5 +93,45 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"notAnObject", "[]"}),
     RowName());
 
+// A list of records, as a large answer comes: read straight, or the general
+// way when an element leaves the regular shape, always as the general road
+// reads it.
+std::string listText(const std::vector<Ptr<ServerNode>>& nodes) {
+    std::string text = "[";
+    for (const auto& node : nodes) text += (text.size() > 1 ? "," : "") + (node ? node->toJsonText() : "null");
+    return text + "]";
+}
+
+class RecordListTextShapes : public RecordsTest, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(RecordListTextShapes, ReadAsTheGeneralRoadReadsThem) {
+    const std::string& text = GetParam().text;
+    std::string general, direct;
+    const std::string generalFailure = failureOf([&] {
+        general = listText(protocol::Protocol::instance().deserialize<std::vector<ServerNode>>(platform::json::parse(text)));
+    });
+    const std::string directFailure = failureOf([&] { direct = listText(decodeValueText<std::vector<ServerNode>>(text)); });
+    EXPECT_EQ(directFailure, generalFailure) << text;
+    EXPECT_EQ(direct, general) << text;
+}
+
+TEST_F(RecordsTest, ARegularListTakesTheDirectRoad) {
+    const auto nodes = tryReadValueText<std::vector<ServerNode>>("[" + kNode + "," + kNode + "]");
+    ASSERT_TRUE(nodes);
+    ASSERT_EQ(nodes->size(), 2U);
+    EXPECT_EQ(nodes->back()->title(), QStringLiteral("题"));
+    EXPECT_FALSE(tryReadValueText<std::vector<ServerNode>>("[" + kNode + ",null]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordListTextShapes,
+    ::testing::Values(Shape{"regular", "[" + kNode + "," + kNode + "]"}, Shape{"empty", "[]"},
+                      Shape{"nullElement", "[" + kNode + ",null]"},
+                      Shape{"elementOfAnotherClass", "[" + q("{'__className__':'Problem','name':'p'}") + "]"},
+                      Shape{"elementWithoutClassName", "[" + q("{'id':'$1','childrenIds':[],'title':'t'}") + "]"},
+                      Shape{"notAList", kNode}, Shape{"null", "null"}, Shape{"unclosed", "[" + kNode},
+                      Shape{"trailingComma", "[" + kNode + ",]"}),
+    RowName());
+
 }  // namespace
 }  // namespace records_test

@@ -14,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // Reads records straight from JSON text, the way the generated
@@ -172,21 +173,47 @@ private:
     platform::json::JsonScanner& in_;
 };
 
-// A record of type R from JSON text: the direct road when the text keeps to
-// the regular shape, else parse and typed decoding (with their failures).
+// What the direct road reads as a whole text: a record whose class reads
+// text, or a list of them (the large answers: a spectrum, a page of items).
+template <class T>
+struct ReadsWholeText : std::false_type {};
 template <ReadsText R>
-[[nodiscard]] Ptr<R> decodeRecordText(std::string_view text) {
+struct ReadsWholeText<R> : std::true_type {};
+template <ReadsText R>
+struct ReadsWholeText<std::vector<R>> : std::true_type {};
+template <class T>
+concept ReadsTextValue = ReadsWholeText<T>::value;
+
+// The value of T read straight from `text`, or none when the text leaves the
+// regular shape (or fails): the caller then reads it the general way, which
+// decides what the text means.
+template <ReadsTextValue T>
+[[nodiscard]] std::optional<typename WireType<T>::Value> tryReadValueText(std::string_view text) {
     try {
         platform::json::JsonScanner scanner(text);
         TextRecordReader in(scanner);
-        Ptr<R> record = R::readText(in);
+        typename WireType<T>::Value value;
+        in.read(value);
         scanner.finish();
         scanner.logLostCharacters();
-        return record;
+        return value;
     } catch (...) {
-        // The general road below decides, and throws what it finds.
+        // The general road decides, and throws what it finds.
     }
-    return Protocol::instance().deserialize<R>(platform::json::parse(text));
+    return std::nullopt;
+}
+
+// A value of T from JSON text: the direct road when the text keeps to the
+// regular shape, else parse and typed decoding (with their failures).
+template <ReadsTextValue T>
+[[nodiscard]] typename WireType<T>::Value decodeValueText(std::string_view text) {
+    if (auto value = tryReadValueText<T>(text)) return std::move(*value);
+    return Protocol::instance().deserialize<T>(platform::json::parse(text));
+}
+
+template <ReadsText R>
+[[nodiscard]] Ptr<R> decodeRecordText(std::string_view text) {
+    return decodeValueText<R>(text);
 }
 
 }  // namespace protocol::models
