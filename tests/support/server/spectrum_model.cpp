@@ -198,7 +198,11 @@ struct SpectrumModel::PendingProbe {
 };
 
 SpectrumModel::SpectrumModel(AccountModel& accounts, Options options)
-    : accounts_(accounts), options_(std::move(options)), store_(options_.databasePath) {
+    : accounts_(accounts),
+      options_(std::move(options)),
+      // The answer is the record as the program writes it, so that fields the
+      // document keeps for the stand-in alone (the previous structure) stay out.
+      store_(options_.databasePath, [](const Json& doc) { return EditSpectrum::fromJson(doc)->toJsonText(); }) {
     // The records decode through the registry; installing twice changes nothing.
     installRecords();
 }
@@ -394,9 +398,9 @@ Response SpectrumModel::version(const RecordedRequest& request) {
 }
 
 Response SpectrumModel::findNodes(const RecordedRequest& request) {
-    const auto row = store_.spectrum(intArg(request, "spectrumId"));
-    if (!row || row->owner != callerId(request)) return notFound();
-    return recordReply(*EditSpectrum::fromJson(row->doc));
+    auto answer = store_.answer(intArg(request, "spectrumId"));
+    if (!answer || answer->owner != callerId(request)) return notFound();
+    return Response::raw(std::move(answer->text));
 }
 
 Response SpectrumModel::findProduct(const RecordedRequest& request) {
