@@ -626,7 +626,8 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
                                             .pendingUploads = std::move(pendingUploads),
                                             .spectrumVersion = nextVersion,
                                             .solutionFlows = flows,
-                                            .violationMarkers = std::vector<Ptr<ViolationMarker>>{}}));
+                                            .violationMarkers = std::vector<Ptr<ViolationMarker>>{}}))
+        .after(options_.syncAnswerDelay);
 }
 
 Response SpectrumModel::deleteForever(const RecordedRequest& request) {

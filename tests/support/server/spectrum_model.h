@@ -42,6 +42,9 @@ public:
         std::function<std::int64_t()> now;
         // The monthly free use of synchronisation, in changed nodes.
         int monthlyFreeUse = 100;
+        // How long after a sync is stored its answer leaves (a kill can
+        // then fall between the two).
+        std::chrono::milliseconds syncAnswerDelay{0};
     };
 
     SpectrumModel(AccountModel& accounts, Options options);
