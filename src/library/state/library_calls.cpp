@@ -14,9 +14,8 @@ QCoro::Task<models::Ptr<models::AuthorSpectrumIndex>> findAuthorSpectrumIndex(Se
 }
 
 QCoro::Task<models::Ptr<models::EditSpectrum>> findEditSpectrumForList(ServerClient& client, std::int64_t spectrumId) {
-    return client.spectrum().call<std::optional<models::EditSpectrum>>(
-        QStringLiteral("findEditSpectrumNodes"),
-        CallArguments().add("spectrumId", spectrumId).add("editorSessionId", std::optional<QString>()));
+    // The described call, with its answer cap: a large draft is tens of megabytes.
+    return client.spectrum().findEditSpectrumNodes(spectrumId, std::nullopt);
 }
 
 QCoro::Task<std::vector<std::int64_t>> reorderMySpectrums(ServerClient& client,

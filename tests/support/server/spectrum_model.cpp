@@ -254,7 +254,9 @@ void SpectrumModel::install(TestServer& server) {
     endpoints.spectrum.getEditSpectrumVersion =
         signedIn([this](const QString& caller, std::int64_t spectrumId) { return version(caller, spectrumId); });
     endpoints.spectrum.findEditSpectrumNodes = signedIn(
-        [this](const QString& caller, std::int64_t spectrumId, const QString&) { return findNodes(caller, spectrumId); });
+        [this](const QString& caller, std::int64_t spectrumId, const std::optional<QString>&) {
+            return findNodes(caller, spectrumId);
+        });
     endpoints.spectrum.copySpectrum = signedIn([this](const QString& caller, std::int64_t spectrumId,
                                                       const QString& newName, const QString& newDescription) {
         return copy(caller, spectrumId, newName, newDescription);
