@@ -1,4 +1,9 @@
+#include "session_io_fixture.h"
+
 #include "platform/state/container.h"
+#include "protocol/models/solution_flow.h"
+#include "protocol/models/spectrum.h"
+#include "spectrum_editor/session/node_sessions/draft_detection.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/node_sessions/node_session_providers.h"
 #include "spectrum_editor/session/fixtures.h"
@@ -119,6 +124,85 @@ TEST(NodeEditSeedTest, FlowsOrChildLinksAreAPendingDraftAndClearEmptiesThem) {
     NodeEditSeed::clear(seed);
     EXPECT_FALSE(seedHasPendingDraft(seed));
     EXPECT_FALSE(seed.option);
+}
+
+// Pending drafts of open sessions, against the opened physics spectrum.
+class DraftDetectionTest : public session_io_testing::SessionIoTest {
+protected:
+    void SetUp() override {
+        SessionIoTest::SetUp();
+        open();
+        state = std::make_unique<EditMindmapState>(testing_support::awaitTask(container->read(editMindmapProvider.future())));
+        notifier = container->read(editMindmapProvider.notifier());
+        keep = container->listen(nodeEditSessionStackProvider, [](const NodeEditSessionStack&) {});
+    }
+    void TearDown() override {
+        keep.close();
+        SessionIoTest::TearDown();
+    }
+    // The first node of the kind, as the mind map holds it.
+    NodePtr firstOf(protocol::models::ServerNodeKind kind) const {
+        for (const auto& node : state->snapshot().nodes())
+            if (node->kind() == kind) return node;
+        return nullptr;
+    }
+    NodeEditSessionPtr openOn(NodePtr node, std::function<NodePtr()> draft) {
+        auto session = std::make_shared<NodeEditSession>();
+        session->node = node;
+        session->draftNode = std::move(draft);
+        session->serial = nextNodeEditSessionSerial();
+        container->read(nodeEditSessionStackProvider.notifier())->push(session);
+        return session;
+    }
+    bool pending(const NodeEditSessionPtr& session) {
+        return DraftDetectionMixin::sessionHasPendingDraft(*notifier, *state, *session);
+    }
+
+    std::unique_ptr<EditMindmapState> state;
+    std::shared_ptr<EditMindmapNotifier> notifier;
+    platform::state::Subscription keep;
+};
+
+TEST_F(DraftDetectionTest, ATitleChangeCountsOnlyForANodeEditedSinceTheSaveAndOtherChangesAlways) {
+    using protocol::models::ServerNodeKind;
+    const auto section = firstOf(ServerNodeKind::section);
+    ASSERT_TRUE(section);
+    const auto retitled = openOn(section, [section] { return section->copyWith({.title = QStringLiteral("另一个标题")}); });
+    EXPECT_FALSE(pending(retitled)) << "a title the mind map may have changed since the editor opened";
+    notifier->nodesEditedSinceSave.insert(section->id());
+    EXPECT_TRUE(pending(retitled));
+    notifier->nodesEditedSinceSave.clear();
+
+    const auto body = openOn(section, [section] {
+        return section->copyWith({.introBody = QStringLiteral("[{\"insert\":\"新的导语\\n\"}]")});
+    });
+    EXPECT_TRUE(pending(body));
+    EXPECT_TRUE(DraftDetectionMixin::anySessionHasPendingDraft(*notifier, *state));
+
+    const auto unchanged = openOn(section, [section] { return section; });
+    EXPECT_FALSE(pending(unchanged));
+    EXPECT_FALSE(DraftDetectionMixin::anySessionHasPendingDraft(*notifier, *state)) << "the push replaced the other";
+    const auto withoutDraft = openOn(section, nullptr);
+    EXPECT_FALSE(pending(withoutDraft));
+    NodeEditSeed::setSolutionFlows(*withoutDraft->seed, {editor::testing::flow(protocol::models::SolutionFlowScopeKind::section,
+                                                                               section->id().toString(), 1)});
+    EXPECT_TRUE(pending(withoutDraft)) << "the seed's flows count first";
+}
+
+TEST_F(DraftDetectionTest, ASessionOfAGoneNodeOrAFailingDraftIsClosedOnceAfterTheCurrentTask) {
+    using protocol::models::ServerNodeKind;
+    const auto gone = openOn(editor::testing::node(777), [] { return editor::testing::node(777); });
+    const auto section = firstOf(ServerNodeKind::section);
+    const auto failing = openOn(section, []() -> NodePtr { throw std::runtime_error("editor state is gone"); });
+
+    EXPECT_FALSE(pending(gone));
+    EXPECT_FALSE(pending(gone));
+    EXPECT_FALSE(pending(failing));
+    EXPECT_EQ(notifier->reportedMissingSessionNodeIds.size(), 2u);
+    EXPECT_EQ(container->read(nodeEditSessionStackProvider).size(), 2u) << "never while a caller walks the stack";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(container->read(nodeEditSessionStackProvider).empty());
+    EXPECT_TRUE(notifier->reportedMissingSessionNodeIds.empty());
 }
 
 }  // namespace
