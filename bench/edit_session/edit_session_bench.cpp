@@ -14,7 +14,7 @@
 #include "platform/state/container.h"
 #include "platform/storage/app_directories.h"
 #include "platform/storage/memory_secure_store.h"
-#include "protocol/modules/auth_core/auth_records.h"
+#include "protocol/models/auth_core_module.h"
 #include "spectrum_editor/session/cache/mindmap_local_cache_store.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
@@ -89,9 +89,10 @@ struct Setup {
                                                  {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
                                                   .connectivityMonitor = std::make_unique<ConnectedMonitor>()});
         testing_support::awaitTask(client->authSessionManager().updateSignedInUser(
-            std::make_shared<const protocol::auth_core::AuthGrant>(
-                QStringLiteral("jwt"), QStringLiteral("author-token"), std::nullopt, std::nullopt,
-                protocol::Uuid::parse(kAuthor), std::vector<QString>{QStringLiteral("user")})));
+            protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"),
+                                                 .token = QStringLiteral("author-token"),
+                                                 .authUserId = protocol::Uuid::parse(kAuthor),
+                                                 .scopeNames = std::vector<QString>{QStringLiteral("user")}})));
     }
 
     // Opens the spectrum in a fresh container and waits for its first state.

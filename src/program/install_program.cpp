@@ -17,7 +17,7 @@
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
-#include "spectrum_editor/session/services/content_stored_format.h"
+#include "spectrum_editor/session/views/install_editor_session.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
 
 #include <QString>
@@ -58,7 +58,7 @@ void installProgram() {
     account::installAccountCore();
     account::sign_in::installSignInScreens();
     account::pages::installAccountPages();
-    editor::installContentStoredFormat();
+    editor::installEditorSession();
     mindmap::cards::installRichInlineTitles();
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();

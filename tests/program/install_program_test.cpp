@@ -22,6 +22,7 @@
 #include "content/formulas/math_dialog_entry.h"
 #include "learning/page/learning_prompts.h"
 #include "platform/async/unawaited.h"
+#include "spectrum_editor/session/save/flow_check_dialogs.h"
 #include "spectrum_editor/session/services/solution_flow_logic.h"
 #include "spectrum_editor/session/services/stored_format.h"
 #include "spectrum_editor/views/mindmap/cards/rich_title.h"
@@ -78,6 +79,7 @@ std::vector<Slot> declaredSlots() {
         {"silent report handler", [] { return content::format::hasSilentReportHandler(); }},
         {"stored format", [] { return answers([] { (void)editor::storedFormat(); }); }},
         {"solution-flow logic", [] { return answers([] { (void)editor::solutionFlowLogic(); }); }},
+        {"flow check dialogs", [] { return editor::flowCheckDialogs() != nullptr; }},
         {"rich title renderer", [] { return mindmap::cards::hasRichTitleRenderer(); }},
         {"WeChat sign-in start", [] { return account::sign_in::SmsLoginScreen::hasWechatStart(); }},
         {"birth date field", [] { return account::pages::hasBirthDateField(); }},

@@ -172,8 +172,14 @@ int main(int argc, char** argv) {
                                      QStringLiteral("Keeps the spectra in <folder>/spectra.sqlite (in memory without it)."),
                                      QStringLiteral("folder"));
     const QCommandLineOption reset(QStringLiteral("reset"), QStringLiteral("Starts the data folder over from the seed."));
+    // For the kill test: the sync's answer leaves this long after the store
+    // committed it, so that a kill can fall between the two.
+    const QCommandLineOption syncAnswerDelay(QStringLiteral("sync-answer-delay"),
+                                             QStringLiteral("Sends node.sync's answer <ms> after it is stored."),
+                                             QStringLiteral("ms"));
     options.addOption(dataDir);
     options.addOption(reset);
+    options.addOption(syncAnswerDelay);
     options.process(application);
     testing_support::TestServer server;
     if (!server.listen()) {
@@ -237,6 +243,7 @@ int main(int argc, char** argv) {
         spectrumOptions.databasePath = QDir(folder).filePath(QStringLiteral("spectra.sqlite"));
         std::printf("spectra kept in %s\n", qUtf8Printable(spectrumOptions.databasePath));
     }
+    spectrumOptions.syncAnswerDelay = std::chrono::milliseconds(options.value(syncAnswerDelay).toInt());
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));

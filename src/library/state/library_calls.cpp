@@ -11,6 +11,7 @@ QCoro::Task<models::Ptr<models::AuthorSpectrumIndex>> findAuthorSpectrumIndex(Se
 }
 
 QCoro::Task<models::Ptr<models::EditSpectrum>> findEditSpectrumForList(ServerClient& client, std::int64_t spectrumId) {
+    // The described call, with its answer cap: a large draft is tens of megabytes.
     return client.spectrum().findEditSpectrumNodes(spectrumId, std::nullopt);
 }
 

@@ -128,7 +128,6 @@ HAND_MADE_CALL = re.compile(r"(\.|->)(call|stream|methodStream)<|CallArguments\(
 # Typed wrappers written before their endpoints were described, each one
 # file of free functions, waiting to move onto the generated callers.
 WAITING_FOR_THE_SCHEMA = {
-    "src/spectrum_editor/session/server/session_calls.cpp",  # editing session I/O
 }
 
 

@@ -7,9 +7,13 @@
 #include "support/temp_dir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -162,6 +166,50 @@ TEST_F(CacheStoreTest, WritesStartedTogetherLeaveOneWholeFileWithTheLastDraft) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->editSpectrum->displayOrder(), 2);
     EXPECT_EQ(filesBeside(), QStringList{QStringLiteral("spectrum_1001.json")});
+}
+
+// The file work of a 5,000-node entry runs on a worker thread: the UI
+// thread keeps ticking while the queue still keeps one spectrum's reads and
+// writes in the order they were started.
+TEST_F(CacheStoreTest, ALargeEntryIsWrittenAndReadOffTheUiThreadInTheOrderStarted) {
+    const auto large = testing_support::buildEditSpectrum({.nodes = 5000});
+    const auto last = draft->copyWith({.displayOrder = 7});
+
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        ++ticks;
+    });
+    QElapsedTimer total;
+    total.start();
+    sinceTick.start();
+    ticker.start();
+
+    auto bigWrite = store.write(large, large, kId, 3, {});
+    auto readBetween = store.read(kId);
+    auto lastWrite = store.write(last, last, kId, 4, {});
+    const auto entryAfter = awaitTask(store.read(kId), 180000);
+    const auto entryBetween = awaitTask(std::move(readBetween));
+    awaitTask(std::move(bigWrite));
+    awaitTask(std::move(lastWrite));
+    ticker.stop();
+
+    ASSERT_TRUE(entryBetween);
+    EXPECT_EQ(entryBetween->editSpectrum->spectrum()->nodes().size(), 5000u);
+    EXPECT_EQ(entryBetween->spectrumVersion, 3);
+    ASSERT_TRUE(entryAfter);
+    EXPECT_EQ(entryAfter->editSpectrum->displayOrder(), 7);
+    EXPECT_EQ(entryAfter->spectrumVersion, 4);
+    // Encoding, writing, reading and decoding 5,000 nodes twice takes far
+    // longer than any pause the UI thread saw meanwhile (on a loaded machine
+    // the thread may still lose the processor for a while, hence a ratio).
+    const qint64 elapsed = total.elapsed();
+    EXPECT_GT(ticks, 10);
+    EXPECT_LT(longestGap * 8, elapsed) << "longest pause " << longestGap << " ms of " << elapsed << " ms in all";
 }
 
 TEST_F(CacheStoreTest, AReplacedFileIsKeptBesideUnderItsOwnName) {

@@ -28,6 +28,12 @@ Response Response::error(int status, const QString& className, Json data) {
 
 Response Response::drop() { return Response{.dropConnection = true}; }
 
+Response Response::deferred(std::function<void(std::function<void(Response)>)> start) {
+    Response response;
+    response.later = std::move(start);
+    return response;
+}
+
 Response Response::endless(QByteArray piece, int status) {
     Response response{.status = status};
     response.pieces = [piece = std::move(piece)]() -> BodyPieces {

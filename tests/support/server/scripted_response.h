@@ -40,6 +40,10 @@ struct Response {
     // Above zero, one piece is written per interval instead of as fast as
     // the client reads: a body that keeps trickling in.
     std::chrono::milliseconds pieceInterval{0};
+    // Set for an answer the handler gives later (a server that waits for
+    // something else first): called once with the function that sends it;
+    // an answer after the client went is dropped. The rest is then unused.
+    std::function<void(std::function<void(Response)>)> later;
 
     [[nodiscard]] static Response json(const Json& body, int status = 200);
     // Bytes sent as they are, so a test can hand the client a malformed body.
@@ -59,6 +63,9 @@ struct Response {
     // A body without a length, one piece every `interval` while the client
     // stays connected, until the pieces end.
     [[nodiscard]] static Response trickling(std::chrono::milliseconds interval, std::function<BodyPieces()> pieces);
+
+    // An answer `start` sends through the function it is given, when it decides.
+    [[nodiscard]] static Response deferred(std::function<void(std::function<void(Response)>)> start);
 
     // The same answer (or drop), `delay` after the request arrived.
     [[nodiscard]] Response after(std::chrono::milliseconds wait) const;

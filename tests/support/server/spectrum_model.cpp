@@ -195,7 +195,11 @@ struct SpectrumModel::PendingProbe {
 };
 
 SpectrumModel::SpectrumModel(AccountModel& accounts, Options options)
-    : accounts_(accounts), options_(std::move(options)), store_(options_.databasePath) {
+    : accounts_(accounts),
+      options_(std::move(options)),
+      // The answer is the record as the program writes it, so that fields the
+      // document keeps for the stand-in alone (the previous structure) stay out.
+      store_(options_.databasePath, [](const Json& doc) { return EditSpectrum::fromJson(doc)->toJsonText(); }) {
     // The records decode through the registry; installing twice changes nothing.
     installRecords();
 }
@@ -217,27 +221,62 @@ QString SpectrumModel::callerId(const RecordedRequest& request) const {
 
 void SpectrumModel::install(TestServer& server) {
     server_ = &server;
-    const QString spectrum = QStringLiteral("spectrum");
-    server.onDeferred(spectrum, QStringLiteral("touchEditSpectrumLock"),
-                      [this](const RecordedRequest& request, TestServer::Reply reply) { touch(request, std::move(reply)); });
-    server.onStream(spectrum, QStringLiteral("subscribeEditLockProbe"),
-                    [this](const StreamOpen& open) { return openProbeStream(open); });
+    auto& endpoints = server.endpoints();
+    // Each described call, answered for the caller the authorization names.
+    const auto signedIn = [this](auto answer) {
+        return [this, answer](const RecordedRequest& request, const auto&... arguments) {
+            const QString caller = callerId(request);
+            if (caller.isEmpty()) return AccountModel::notSignedIn();
+            return answer(caller, arguments...);
+        };
+    };
+    endpoints.spectrum.touchEditSpectrumLock = signedIn([this](const QString& caller, std::int64_t spectrumId,
+                                                               const QString& session) {
+        // The answer may wait for the holder's probe.
+        return Response::deferred([this, caller, spectrumId, session](TestServer::Reply reply) {
+            touch(caller, spectrumId, session, std::move(reply));
+        });
+    });
+    endpoints.spectrum.subscribeEditLockProbe = [this](const StreamOpen& open, const QString& session) {
+        return openProbeStream(open, session);
+    };
+    endpoints.spectrum.ackEditSpectrumLockProbe =
+        signedIn([this](const QString& caller, std::int64_t spectrumId, const QString& session, const QString& probeId) {
+            return ack(caller, spectrumId, session, probeId);
+        });
+    endpoints.spectrum.releaseEditSpectrumLock =
+        signedIn([this](const QString& caller, std::int64_t spectrumId, const QString& session) {
+            return release(caller, spectrumId, session);
+        });
+    endpoints.spectrum.getEditSpectrumVersion =
+        signedIn([this](const QString& caller, std::int64_t spectrumId) { return version(caller, spectrumId); });
+    endpoints.spectrum.findEditSpectrumNodes = signedIn(
+        [this](const QString& caller, std::int64_t spectrumId, const std::optional<QString>&) {
+            return findNodes(caller, spectrumId);
+        });
+    endpoints.spectrum.copySpectrum = signedIn([this](const QString& caller, std::int64_t spectrumId,
+                                                      const QString& newName, const QString& newDescription) {
+        return copy(caller, spectrumId, newName, newDescription);
+    });
+    endpoints.spectrumProduct.findProductSpectrumNodes =
+        signedIn([this](const QString&, std::int64_t productId) { return findProduct(productId); });
+    endpoints.node.sync = signedIn([this](const QString& caller, const Ptr<EditSpectrumSnapshot>& snapshot) {
+        return sync(caller, snapshot);
+    });
+    endpoints.user.getAuthorBalance = [this](const RecordedRequest& request) {
+        if (callerId(request).isEmpty()) return AccountModel::notSignedIn();
+        return authorBalance(request);
+    };
+    // Not described yet: their clients come with the trash and the
+    // problem-content loader.
     const auto bind = [&](const QString& endpoint, const char* method, Response (SpectrumModel::*handler)(const RecordedRequest&)) {
         server.on(endpoint, QString::fromLatin1(method), [this, handler](const RecordedRequest& request) {
             if (callerId(request).isEmpty()) return AccountModel::notSignedIn();
             return (this->*handler)(request);
         });
     };
-    bind(spectrum, "ackEditSpectrumLockProbe", &SpectrumModel::ack);
-    bind(spectrum, "releaseEditSpectrumLock", &SpectrumModel::release);
-    bind(spectrum, "getEditSpectrumVersion", &SpectrumModel::version);
-    bind(spectrum, "findEditSpectrumNodes", &SpectrumModel::findNodes);
-    bind(spectrum, "copySpectrum", &SpectrumModel::copy);
-    bind(QStringLiteral("spectrumProduct"), "findProductSpectrumNodes", &SpectrumModel::findProduct);
-    bind(QStringLiteral("node"), "sync", &SpectrumModel::sync);
     bind(QStringLiteral("node"), "deleteNodeForever", &SpectrumModel::deleteForever);
     bind(QStringLiteral("problem"), "getOwnedProblemContents", &SpectrumModel::ownedContents);
-    bind(QStringLiteral("user"), "getAuthorBalance", &SpectrumModel::authorBalance);
     SpectrumLibraryCalls(*this).install(server);
 }
 
@@ -293,10 +332,8 @@ std::optional<QString> SpectrumModel::lockHolder(std::int64_t spectrumId) const 
 
 // --- The lock ---
 
-QString SpectrumModel::openProbeStream(const StreamOpen& open) {
-    const auto session = open.args.find("editorSessionId");
-    if (session == open.args.end() || !session->is_string()) return QStringLiteral("failed");
-    streams_.push_back({open.connectionId, QString::fromStdString(session->get<std::string>())});
+QString SpectrumModel::openProbeStream(const StreamOpen& open, const QString& editorSessionId) {
+    streams_.push_back({open.connectionId, editorSessionId});
     return QStringLiteral("success");
 }
 
@@ -316,11 +353,8 @@ void SpectrumModel::grantLock(std::int64_t spectrumId, const QString& session, s
     });
 }
 
-void SpectrumModel::touch(const RecordedRequest& request, TestServer::Reply reply) {
-    const QString caller = callerId(request);
-    if (caller.isEmpty()) return reply(AccountModel::notSignedIn());
-    const auto spectrumId = intArg(request, "spectrumId");
-    const QString session = textArg(request, "editorSessionId");
+void SpectrumModel::touch(const QString& caller, std::int64_t spectrumId, const QString& session,
+                          TestServer::Reply reply) {
     const auto row = store_.header(spectrumId);
     if (!row || row->owner != caller) return reply(notFound());
     const auto lock = store_.lock(spectrumId);
@@ -359,10 +393,12 @@ void SpectrumModel::touch(const RecordedRequest& request, TestServer::Reply repl
     });
 }
 
-Response SpectrumModel::ack(const RecordedRequest& request) {
-    const auto found = probes_.find(textArg(request, "probeId"));
-    if (found == probes_.end() || found->second->holder != textArg(request, "editorSessionId") ||
-        found->second->spectrumId != intArg(request, "spectrumId"))
+Response SpectrumModel::ack(const QString& caller, std::int64_t spectrumId, const QString& session,
+                            const QString& probeId) {
+    const auto row = store_.header(spectrumId);
+    if (!row || row->owner != caller) return notFound();
+    const auto found = probes_.find(probeId);
+    if (found == probes_.end() || found->second->holder != session || found->second->spectrumId != spectrumId)
         return Response::json(false);
     const auto probe = found->second;
     probes_.erase(found);
@@ -372,32 +408,31 @@ Response SpectrumModel::ack(const RecordedRequest& request) {
     return Response::json(true);
 }
 
-Response SpectrumModel::release(const RecordedRequest& request) {
-    const auto spectrumId = intArg(request, "spectrumId");
+Response SpectrumModel::release(const QString& caller, std::int64_t spectrumId, const QString& session) {
     const auto row = store_.header(spectrumId);
-    if (!row || row->owner != callerId(request)) return notFound();
+    if (!row || row->owner != caller) return notFound();
     const auto lock = store_.lock(spectrumId);
-    if (!lock || lock->session != textArg(request, "editorSessionId")) return Response::json(false);
+    if (!lock || lock->session != session) return Response::json(false);
     store_.transaction([&] { store_.clearLock(spectrumId); });
     return Response::json(true);
 }
 
 // --- Reading ---
 
-Response SpectrumModel::version(const RecordedRequest& request) {
-    const auto row = store_.header(intArg(request, "spectrumId"));
-    if (!row || row->owner != callerId(request)) return notFound();
+Response SpectrumModel::version(const QString& caller, std::int64_t spectrumId) {
+    const auto row = store_.header(spectrumId);
+    if (!row || row->owner != caller) return notFound();
     return Response::json(row->version);
 }
 
-Response SpectrumModel::findNodes(const RecordedRequest& request) {
-    const auto row = store_.spectrum(intArg(request, "spectrumId"));
-    if (!row || row->owner != callerId(request)) return notFound();
-    return recordReply(*EditSpectrum::fromJson(row->doc));
+Response SpectrumModel::findNodes(const QString& caller, std::int64_t spectrumId) {
+    auto answer = store_.answer(spectrumId);
+    if (!answer || answer->owner != caller) return notFound();
+    return Response::raw(std::move(answer->text));
 }
 
-Response SpectrumModel::findProduct(const RecordedRequest& request) {
-    const auto product = store_.product(intArg(request, "spectrumProductId"));
+Response SpectrumModel::findProduct(std::int64_t productId) {
+    const auto product = store_.product(productId);
     if (!product) return Response::json(Json());
     return recordReply(*SpectrumProduct::fromJson(*product));
 }
@@ -439,9 +474,10 @@ Response SpectrumModel::authorBalance(const RecordedRequest& request) {
 
 // --- Changing ---
 
-Response SpectrumModel::copy(const RecordedRequest& request) {
-    const auto row = store_.spectrum(intArg(request, "spectrumId"));
-    if (!row || row->owner != callerId(request)) return notFound();
+Response SpectrumModel::copy(const QString& caller, std::int64_t spectrumId, const QString& newName,
+                             const QString& newDescription) {
+    const auto row = store_.spectrum(spectrumId);
+    if (!row || row->owner != caller) return notFound();
     const auto source = EditSpectrum::fromJson(row->doc);
     std::unordered_map<std::string, std::string> renamed;
     for (const auto& node : source->spectrum()->nodes()) {
@@ -455,21 +491,15 @@ Response SpectrumModel::copy(const RecordedRequest& request) {
     doc["id"] = editId;
     doc["spectrumId"] = id;
     doc["spectrum"]["id"] = id;
-    doc["spectrum"]["spectrumName"] = textArg(request, "newName").toStdString();
-    doc["spectrum"]["description"] = textArg(request, "newDescription").toStdString();
+    doc["spectrum"]["spectrumName"] = newName.toStdString();
+    doc["spectrum"]["description"] = newDescription.toStdString();
     doc["spectrum"]["spectrumVersion"] = 1;
     addSpectrum(row->owner, doc);
     return recordReply(*EditSpectrum::fromJson(doc));
 }
 
-Response SpectrumModel::sync(const RecordedRequest& request) {
-    const QString caller = callerId(request);
-    Ptr<EditSpectrumSnapshot> snapshot;
-    try {
-        snapshot = EditSpectrumSnapshot::fromJson(request.args.at("snapshot"));
-    } catch (const std::exception& error) {
-        return serverError(QStringLiteral("快照格式错误：") + QString::fromUtf8(error.what()), ErrorType::InvalidOperationError);
-    }
+Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapshot>& snapshot) {
+    if (!snapshot) return serverError(QStringLiteral("快照不能为空"), ErrorType::InvalidOperationError);
     auto row = store_.spectrumByEditId(snapshot->editSpectrumId());
     if (!row || row->owner != caller) return notFound();
     const auto lock = store_.lock(row->id);
@@ -600,7 +630,8 @@ Response SpectrumModel::sync(const RecordedRequest& request) {
                                             .pendingUploads = std::move(pendingUploads),
                                             .spectrumVersion = nextVersion,
                                             .solutionFlows = flows,
-                                            .violationMarkers = std::vector<Ptr<ViolationMarker>>{}}));
+                                            .violationMarkers = std::vector<Ptr<ViolationMarker>>{}}))
+        .after(options_.syncAnswerDelay);
 }
 
 Response SpectrumModel::deleteForever(const RecordedRequest& request) {

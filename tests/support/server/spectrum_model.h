@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/models/records_fwd.h"
 #include "support/server/scripted_response.h"
 #include "support/server/spectrum_store.h"
 #include "support/server/test_server.h"
@@ -42,6 +43,9 @@ public:
         std::function<std::int64_t()> now;
         // The monthly free use of synchronisation, in changed nodes.
         int monthlyFreeUse = 100;
+        // How long after a sync is stored its answer leaves (a kill can
+        // then fall between the two).
+        std::chrono::milliseconds syncAnswerDelay{0};
     };
 
     SpectrumModel(AccountModel& accounts, Options options);
@@ -84,18 +88,18 @@ private:
     [[nodiscard]] std::int64_t nowMs() const;
     [[nodiscard]] bool lockIsLive(const SpectrumStore::LockRow& lock) const;
 
-    void touch(const RecordedRequest& request, TestServer::Reply reply);
-    Response ack(const RecordedRequest& request);
-    Response release(const RecordedRequest& request);
-    Response version(const RecordedRequest& request);
-    Response findNodes(const RecordedRequest& request);
-    Response copy(const RecordedRequest& request);
-    Response findProduct(const RecordedRequest& request);
-    Response sync(const RecordedRequest& request);
+    void touch(const QString& caller, std::int64_t spectrumId, const QString& session, TestServer::Reply reply);
+    Response ack(const QString& caller, std::int64_t spectrumId, const QString& session, const QString& probeId);
+    Response release(const QString& caller, std::int64_t spectrumId, const QString& session);
+    Response version(const QString& caller, std::int64_t spectrumId);
+    Response findNodes(const QString& caller, std::int64_t spectrumId);
+    Response copy(const QString& caller, std::int64_t spectrumId, const QString& newName, const QString& newDescription);
+    Response findProduct(std::int64_t productId);
+    Response sync(const QString& caller, const protocol::models::Ptr<protocol::models::EditSpectrumSnapshot>& snapshot);
     Response deleteForever(const RecordedRequest& request);
     Response ownedContents(const RecordedRequest& request);
     Response authorBalance(const RecordedRequest& request);
-    QString openProbeStream(const StreamOpen& open);
+    QString openProbeStream(const StreamOpen& open, const QString& editorSessionId);
     [[nodiscard]] const ProbeStream* liveStreamOf(const QString& editorSessionId) const;
     void grantLock(std::int64_t spectrumId, const QString& session, std::optional<QString> displaced);
 

@@ -31,7 +31,11 @@ public:
         sqlite3_bind_text(statement_, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    Statement& bind(int index, const Json& json) { return bind(index, QString::fromStdString(platform::json::encode(json))); }
+    Statement& bind(int index, const std::string& text) {
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int index, const Json& json) { return bind(index, platform::json::encode(json)); }
 
     // True while a row is there.
     bool step() {
@@ -45,6 +49,10 @@ public:
     [[nodiscard]] QString text(int column) const {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, column)) : QString();
+    }
+    [[nodiscard]] QByteArray bytes(int column) const {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return data ? QByteArray(data, sqlite3_column_bytes(statement_, column)) : QByteArray();
     }
     [[nodiscard]] Json json(int column) const {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
@@ -64,7 +72,7 @@ SpectrumStore::SpectrumRow spectrumRow(const Statement& row) {
 
 }  // namespace
 
-SpectrumStore::SpectrumStore(const QString& path) {
+SpectrumStore::SpectrumStore(const QString& path, AnswerEncoder encoder) : encoder_(std::move(encoder)) {
     const QByteArray name = path.isEmpty() ? QByteArrayLiteral(":memory:") : path.toUtf8();
     if (sqlite3_open(name.constData(), &db_) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -81,6 +89,31 @@ SpectrumStore::SpectrumStore(const QString& path) {
             "CREATE TABLE IF NOT EXISTS products(id INTEGER PRIMARY KEY, owner TEXT NOT NULL, doc TEXT NOT NULL);"
             "CREATE TABLE IF NOT EXISTS balances(owner TEXT PRIMARY KEY, balance INTEGER NOT NULL,"
             " free_used INTEGER NOT NULL);");
+    addMissingColumns();
+    // The calls look spectra up by their edit id and their owner, and
+    // contents by their spectrum.
+    execute("CREATE INDEX IF NOT EXISTS spectra_edit_id ON spectra(edit_id);"
+            "CREATE INDEX IF NOT EXISTS spectra_owner ON spectra(owner);"
+            "CREATE INDEX IF NOT EXISTS contents_spectrum ON contents(spectrum_id);");
+}
+
+void SpectrumStore::addMissingColumns() {
+    bool hasAnswer = false;
+    {
+        Statement columns(db_, "PRAGMA table_info(spectra)");
+        while (columns.step())
+            if (columns.text(1) == QLatin1String("answer")) hasAnswer = true;
+    }
+    if (hasAnswer) return;
+    // The header columns are filled once from the documents; the answers
+    // are written on the first read of each.
+    execute("BEGIN IMMEDIATE;"
+            "ALTER TABLE spectra ADD COLUMN name TEXT;"
+            "ALTER TABLE spectra ADD COLUMN node_count INTEGER NOT NULL DEFAULT 0;"
+            "ALTER TABLE spectra ADD COLUMN answer TEXT;"
+            "UPDATE spectra SET name = json_extract(doc, '$.spectrum.spectrumName'),"
+            " node_count = COALESCE(json_array_length(doc, '$.spectrum.nodes'), 0);"
+            "COMMIT;");
 }
 
 SpectrumStore::~SpectrumStore() { sqlite3_close(db_); }
@@ -140,9 +173,7 @@ std::optional<SpectrumStore::SpectrumRow> SpectrumStore::spectrumByEditId(std::i
 
 namespace {
 
-constexpr char kHeaderColumns[] =
-    "SELECT id, edit_id, owner, version, json_extract(doc, '$.spectrum.spectrumName'),"
-    " json_array_length(doc, '$.spectrum.nodes') FROM spectra";
+constexpr char kHeaderColumns[] = "SELECT id, edit_id, owner, version, name, node_count FROM spectra";
 
 SpectrumStore::Header headerRow(const Statement& row) {
     return {.id = row.integer(0), .editId = row.integer(1), .owner = row.text(2), .version = row.integer(3),
@@ -167,7 +198,7 @@ std::vector<SpectrumStore::Header> SpectrumStore::headers() const {
 
 std::vector<SpectrumStore::IndexFields> SpectrumStore::indexFields(const QString& owner) const {
     Statement rows(db_,
-                   "SELECT id, edit_id, owner, version, json_extract(doc, '$.spectrum.spectrumName'), 0,"
+                   "SELECT id, edit_id, owner, version, name, node_count,"
                    " json_extract(doc, '$.spectrum.description'), json_extract(doc, '$.spectrum.themeImage'),"
                    " json_extract(doc, '$.displayOrder'), json_extract(doc, '$.demoSeedFixtureKey')"
                    " FROM spectra WHERE owner = ? ORDER BY id");
@@ -194,9 +225,36 @@ std::vector<SpectrumStore::SpectrumRow> SpectrumStore::spectra() const {
 }
 
 void SpectrumStore::putSpectrum(const SpectrumRow& row) {
-    Statement put(db_, "INSERT OR REPLACE INTO spectra(id, edit_id, owner, version, doc) VALUES(?, ?, ?, ?, ?)");
+    const Json* spectrum = row.doc.contains("spectrum") && row.doc["spectrum"].is_object() ? &row.doc["spectrum"] : nullptr;
+    const auto name = spectrum ? spectrum->find("spectrumName") : Json::const_iterator{};
+    const auto nodes = spectrum ? spectrum->find("nodes") : Json::const_iterator{};
+    const bool hasName = spectrum && name != spectrum->end() && name->is_string();
+    const bool hasNodes = spectrum && nodes != spectrum->end() && nodes->is_array();
+    Statement put(db_,
+                  "INSERT OR REPLACE INTO spectra(id, edit_id, owner, version, doc, name, node_count, answer)"
+                  " VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
     put.bind(1, row.id).bind(2, row.editId).bind(3, row.owner).bind(4, row.version).bind(5, row.doc);
+    if (hasName) put.bind(6, QString::fromStdString(name->get<std::string>()));
+    put.bind(7, static_cast<std::int64_t>(hasNodes ? nodes->size() : 0));
+    put.bind(8, encoder_ ? encoder_(row.doc) : platform::json::encode(row.doc));
     put.step();
+}
+
+std::optional<SpectrumStore::Answer> SpectrumStore::answer(std::int64_t id) const {
+    {
+        Statement row(db_, "SELECT owner, answer FROM spectra WHERE id = ?");
+        row.bind(1, id);
+        if (!row.step()) return std::nullopt;
+        if (!row.isNull(1)) return Answer{.owner = row.text(0), .text = row.bytes(1)};
+    }
+    // A row from before the answer column: written now, once.
+    auto whole = spectrum(id);
+    if (!whole) return std::nullopt;
+    const std::string text = encoder_ ? encoder_(whole->doc) : platform::json::encode(whole->doc);
+    Statement put(db_, "UPDATE spectra SET answer = ? WHERE id = ?");
+    put.bind(1, text).bind(2, id);
+    put.step();
+    return Answer{.owner = whole->owner, .text = QByteArray::fromStdString(text)};
 }
 
 void SpectrumStore::deleteSpectrum(std::int64_t id) {

@@ -2,12 +2,14 @@
 
 #include "platform/json/json.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -34,8 +36,15 @@ public:
         std::vector<QString> displaced;
     };
 
+    // The answer text of a document ("findEditSpectrumNodes" sends it as it
+    // is): written beside the document on every put, so that opening a
+    // 5,000-node spectrum reads one column instead of decoding and encoding
+    // it again.
+    using AnswerEncoder = std::function<std::string(const platform::json::Json& doc)>;
+
     // Empty path: in memory. Throws std::runtime_error when it cannot open.
-    explicit SpectrumStore(const QString& path = {});
+    // Without an encoder the answer is the document's own text.
+    explicit SpectrumStore(const QString& path = {}, AnswerEncoder encoder = {});
     ~SpectrumStore();
     SpectrumStore(const SpectrumStore&) = delete;
     SpectrumStore& operator=(const SpectrumStore&) = delete;
@@ -60,6 +69,12 @@ public:
     [[nodiscard]] std::optional<Header> header(std::int64_t id) const;
     [[nodiscard]] std::vector<Header> headers() const;
     [[nodiscard]] std::optional<SpectrumRow> spectrumByEditId(std::int64_t editId) const;
+    // The owner and the stored answer text of a spectrum, without decoding it.
+    struct Answer {
+        QString owner;
+        QByteArray text;
+    };
+    [[nodiscard]] std::optional<Answer> answer(std::int64_t id) const;
     // What the author's library index shows of a spectrum, read inside
     // SQLite so that no whole document is decoded.
     struct IndexFields {
@@ -98,6 +113,9 @@ public:
 
 private:
     void execute(const char* sql) const;
+    // Brings a store written before the header and answer columns up to date.
+    void addMissingColumns();
+    AnswerEncoder encoder_;
     sqlite3* db_ = nullptr;
     int depth_ = 0;
 };

@@ -200,15 +200,16 @@ bool TestServer::handleHttp(const QHttpServerRequest& request, QTcpSocket* socke
     }
     const int index = static_cast<int>(requests_.size());
     requests_.push_back(recordRequest(request, index));
-    if (const auto deferred = deferredCalls_.find({requests_.back().endpoint, requests_.back().method});
-        deferred != deferredCalls_.end()) {
+    // Answered when the handler decides: a deferred script, or a table
+    // handler whose answer comes later.
+    const auto runDeferred = [&](const std::function<void(Reply)>& start) {
         auto reply = [socket = QPointer<QTcpSocket>(socket), answered = std::make_shared<bool>(false)](Response r) {
             if (*answered) return;
             *answered = true;
             if (socket && socket->state() == QAbstractSocket::ConnectedState) deliver(*socket, r);
         };
         try {
-            deferred->second(requests_.back(), reply);
+            start(reply);
         } catch (...) {
             qWarning().noquote() << "TestServer: the handler of" << requests_.back().endpoint + u'.' + requests_.back().method
                                  << "threw:" << describeCurrentException();
@@ -216,8 +217,14 @@ bool TestServer::handleHttp(const QHttpServerRequest& request, QTcpSocket* socke
         }
         emit requestRecorded(index);
         return true;
+    };
+    if (const auto deferred = deferredCalls_.find({requests_.back().endpoint, requests_.back().method});
+        deferred != deferredCalls_.end()) {
+        const RecordedRequest& recorded = requests_.back();
+        return runDeferred([&](Reply reply) { deferred->second(recorded, std::move(reply)); });
     }
     const auto response = answer(requests_.back());
+    if (response.later) return runDeferred(response.later);
     if (response.delay > std::chrono::milliseconds::zero()) {
         std::erase_if(delayed_, [](const platform::async::ScheduledCall& call) { return !call.isPending(); });
         delayed_.push_back(platform::async::clock().callAfter(

@@ -1,10 +1,16 @@
 #include "spectrum_editor/session/cache/cache_file_format.h"
 
 #include "platform/json/json.h"
+#include "platform/json/json_scanner.h"
+#include "platform/json/json_text.h"
+#include "protocol/models/runtime/record_text_reader.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
+#include <set>
+#include <string_view>
 #include <string>
 
 namespace editor {
@@ -46,6 +52,71 @@ EditSpectrumPtr parseRemoteBaseline(const Json& object) {
         return models::EditSpectrum::fromJson(*found);
     } catch (...) {
         return nullptr;
+    }
+}
+
+// The direct road for a file as this program writes it: the records are read
+// straight from the text, without a Json tree in between (which for a
+// 5,000-node spectrum costs more than the records). Any departure from the
+// written shape (a wrong kind, a key given twice, text that is not whole)
+// gives none, and the general reading below then decides, with its reasons.
+std::optional<LocalCacheEntry> decodeAsWritten(std::string_view text, std::int64_t spectrumId) {
+    using Scanner = platform::json::JsonScanner;
+    using Form = Scanner::Number::Form;
+    try {
+        Scanner in(text);
+        if (in.peek() != Scanner::Kind::Object || !in.beginObject()) return std::nullopt;
+        protocol::models::TextRecordReader records(in);
+        LocalCacheEntry entry;
+        std::set<std::string> seen;
+        const auto unsignedIs = [&](std::uint64_t expected) {
+            if (in.peek() != Scanner::Kind::Number) return false;
+            const auto n = in.number();
+            return n.form == Form::Unsigned && n.unsignedValue == expected;
+        };
+        do {
+            const std::string key(in.key());
+            if (!seen.insert(key).second) return std::nullopt;
+            if (key == "schemaVersion") {
+                if (!unsignedIs(kCacheSchemaVersion)) return std::nullopt;
+            } else if (key == "spectrumId") {
+                if (spectrumId < 0 || !unsignedIs(static_cast<std::uint64_t>(spectrumId))) return std::nullopt;
+            } else if (key == "spectrumVersion") {
+                if (in.takeNull()) continue;
+                if (in.peek() != Scanner::Kind::Number) return std::nullopt;
+                const auto n = in.number();
+                if (n.form == Form::Real ||
+                    (n.form == Form::Unsigned && n.unsignedValue > std::uint64_t(INT64_MAX)))
+                    return std::nullopt;
+                entry.spectrumVersion = n.form == Form::Unsigned ? std::int64_t(n.unsignedValue) : n.negativeValue;
+            } else if (key == "savedAt") {
+                if (in.peek() != Scanner::Kind::String) return std::nullopt;
+                if (!parseSavedAt(platform::json::toQString(in.stringView()))) return std::nullopt;
+            } else if (key == "pendingNodeIds") {
+                if (in.takeNull()) continue;
+                if (in.peek() != Scanner::Kind::Array) return std::nullopt;
+                if (!in.beginArray()) continue;
+                do {
+                    if (in.peek() != Scanner::Kind::String) return std::nullopt;
+                    entry.pendingNodeIds.push_back(Uuid::parse(platform::json::toQString(in.stringView()).toLower()));
+                } while (in.nextElement());
+            } else if (key == "editSpectrum") {
+                if (in.peek() != Scanner::Kind::Object) return std::nullopt;
+                entry.editSpectrum = models::EditSpectrum::readText(records);
+            } else if (key == "remoteBaseline") {
+                if (in.peek() != Scanner::Kind::Object) return std::nullopt;
+                entry.remoteBaseline = models::EditSpectrum::readText(records);
+            } else {
+                in.skipValue();
+            }
+        } while (in.nextMember());
+        in.finish();
+        const bool whole = seen.contains("schemaVersion") && seen.contains("spectrumId") && seen.contains("savedAt") &&
+                           entry.editSpectrum && in.lostCharacters() == 0;
+        if (!whole) return std::nullopt;
+        return entry;
+    } catch (...) {
+        return std::nullopt;
     }
 }
 
@@ -115,6 +186,8 @@ QByteArray encodeCacheFile(const CacheFileContent& content) {
 std::variant<LocalCacheEntry, CacheFileRejected> decodeCacheFile(const QByteArray& text, std::int64_t spectrumId) {
     const auto reject = [](const char* reason) { return CacheFileRejected{QString::fromLatin1(reason)}; };
     if (text.isEmpty()) return reject("empty file");
+    if (auto entry = decodeAsWritten(std::string_view(text.constData(), std::size_t(text.size())), spectrumId))
+        return std::move(*entry);
     Json root;
     try {
         root = platform::json::parse(text);

@@ -1,20 +1,38 @@
 #pragma once
 
+#include "platform/async/off_thread.h"
+
+#include <QDebug>
+#include <QString>
+#include <QStringList>
+
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <utility>
 
 namespace editor {
 
-// Where the cache's file work runs (reading and decoding a file, encoding
-// and writing one). It touches immutable records only, so it may leave the
-// UI thread; every cache read and write passes through this one function,
-// which is the place to hand it to the program's off-thread helper. Until
-// that helper exists the work runs here, on the calling thread.
+// What a piece of the cache's file work gives back: its value, and the log
+// lines it wants written. The lines are written on the UI thread after the
+// work, because the log handlers (and the tests' captured log) are not made
+// for a worker thread.
 template <class T>
-[[nodiscard]] QCoro::Task<T> runCacheFileWork(std::function<T()> work) {
-    co_return work();
+struct CacheFileOutcome {
+    T value{};
+    QStringList logLines;
+};
+
+// Where the cache's file work runs (reading and decoding a file, encoding
+// and writing one): a worker thread, so that a 5,000-node spectrum never
+// holds the window. The work touches only what it owns (paths, encoded
+// bytes, immutable records held by shared pointer); every decision stays
+// on the UI thread. The caller's per-spectrum queue is held across the
+// await, so the order of one spectrum's reads and writes is unchanged.
+template <class T, class Work>
+[[nodiscard]] QCoro::Task<T> runCacheFileWork(Work work) {
+    CacheFileOutcome<T> outcome = co_await platform::async::runOffThread(std::move(work));
+    for (const auto& line : std::as_const(outcome.logLines)) qDebug().noquote() << line;
+    co_return std::move(outcome.value);
 }
 
 }  // namespace editor

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
 #include <variant>
 
 namespace editor {
@@ -32,26 +33,32 @@ QString freeName(const QString& base) {
     return name;
 }
 
-void setAside(const QString& path, const QString& reason) {
-    const QString aside = freeName(path + QStringLiteral(".corrupt-") +
-                                   backupTimestamp(platform::async::clock().currentDateTime()));
-    if (!QFile::rename(path, aside)) {
-        qDebug().noquote() << QStringLiteral("[mindmap-cache] %1 is not a valid entry (%2) and could not be set aside")
-                                  .arg(path, reason);
-        return;
-    }
-    qDebug().noquote() << QStringLiteral("[mindmap-cache] %1 is not a valid entry (%2); set aside as %3")
-                              .arg(path, reason, aside);
-}
+// The suffix time of a file set aside, taken on the UI thread from the
+// program's clock (the virtual one in tests).
+QString asideTime() { return backupTimestamp(platform::async::clock().currentDateTime()); }
 
-std::optional<LocalCacheEntry> readEntry(std::int64_t spectrumId) {
-    const QString path = MindmapLocalCacheStore::fileFor(spectrumId);
+// Runs on a worker thread: everything it reads comes in by value.
+CacheFileOutcome<std::optional<LocalCacheEntry>> readEntry(const QString& path, std::int64_t spectrumId,
+                                                           const QString& timestamp) {
+    CacheFileOutcome<std::optional<LocalCacheEntry>> outcome;
     const auto bytes = platform::storage::readFileBytes(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes) return outcome;
     auto decoded = decodeCacheFile(*bytes, spectrumId);
-    if (auto* entry = std::get_if<LocalCacheEntry>(&decoded)) return std::move(*entry);
-    setAside(path, std::get<CacheFileRejected>(decoded).reason);
-    return std::nullopt;
+    if (auto* entry = std::get_if<LocalCacheEntry>(&decoded)) {
+        outcome.value = std::move(*entry);
+        return outcome;
+    }
+    // Set aside before anything can overwrite it.
+    const QString reason = std::get<CacheFileRejected>(decoded).reason;
+    const QString aside = freeName(path + QStringLiteral(".corrupt-") + timestamp);
+    if (!QFile::rename(path, aside)) {
+        outcome.logLines << QStringLiteral("[mindmap-cache] %1 is not a valid entry (%2) and could not be set aside")
+                                .arg(path, reason);
+    } else {
+        outcome.logLines << QStringLiteral("[mindmap-cache] %1 is not a valid entry (%2); set aside as %3")
+                                .arg(path, reason, aside);
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -72,7 +79,9 @@ QCoro::Task<std::optional<LocalCacheEntry>> MindmapLocalCacheStore::read(std::in
     co_return co_await cacheQueue().enqueue(spectrumId, [spectrumId]() -> QCoro::Task<std::optional<LocalCacheEntry>> {
         try {
             co_return co_await runCacheFileWork<std::optional<LocalCacheEntry>>(
-                [spectrumId] { return readEntry(spectrumId); });
+                [path = fileFor(spectrumId), spectrumId, timestamp = asideTime()] {
+                    return readEntry(path, spectrumId, timestamp);
+                });
         } catch (const std::exception& error) {
             qDebug().noquote() << QStringLiteral("[mindmap-cache] read failed spectrumId=%1: %2")
                                       .arg(spectrumId)
@@ -91,29 +100,32 @@ QCoro::Task<> MindmapLocalCacheStore::write(EditSpectrumPtr draft, EditSpectrumP
                              .spectrumVersion = spectrumVersion,
                              .pendingNodeIds = std::move(pendingNodeIds),
                              .savedAt = platform::async::clock().currentDateTime()};
-    co_await cacheQueue().enqueue(spectrumId, [content = std::move(content)]() -> QCoro::Task<> {
-        co_await runCacheFileWork<bool>([&content] {
-            platform::storage::writeFileAtomically(fileFor(content.spectrumId), encodeCacheFile(content));
-            return true;
+    // The worker owns the content: the records are immutable and shared,
+    // so the UI thread may go on using them while they are encoded.
+    auto shared = std::make_shared<const CacheFileContent>(std::move(content));
+    co_await cacheQueue().enqueue(spectrumId, [shared]() -> QCoro::Task<> {
+        co_await runCacheFileWork<bool>([shared, path = fileFor(shared->spectrumId)] {
+            platform::storage::writeFileAtomically(path, encodeCacheFile(*shared));
+            return CacheFileOutcome<bool>{.value = true, .logLines = {}};
         });
     });
 }
 
 QCoro::Task<> MindmapLocalCacheStore::keepReplacedCopy(std::int64_t spectrumId) const {
     co_await cacheQueue().enqueue(spectrumId, [spectrumId]() -> QCoro::Task<> {
-        co_await runCacheFileWork<bool>([spectrumId] {
-            const QString path = fileFor(spectrumId);
-            if (!QFileInfo::exists(path)) return false;
-            const QString kept = freeName(path + QStringLiteral(".replaced-") +
-                                          backupTimestamp(platform::async::clock().currentDateTime()));
+        co_await runCacheFileWork<bool>([spectrumId, path = fileFor(spectrumId), timestamp = asideTime()] {
+            CacheFileOutcome<bool> outcome;
+            if (!QFileInfo::exists(path)) return outcome;
+            const QString kept = freeName(path + QStringLiteral(".replaced-") + timestamp);
             if (!QFile::copy(path, kept))
                 throw platform::storage::StorageError(QStringLiteral("Cannot keep %1 as %2").arg(path, kept));
-            qDebug().noquote() << QStringLiteral(
-                                      "[mindmap-cache] unsynchronised work of spectrumId=%1 is replaced by the "
-                                      "server's copy; kept as %2")
-                                      .arg(spectrumId)
-                                      .arg(kept);
-            return true;
+            outcome.value = true;
+            outcome.logLines << QStringLiteral(
+                                    "[mindmap-cache] unsynchronised work of spectrumId=%1 is replaced by the "
+                                    "server's copy; kept as %2")
+                                    .arg(spectrumId)
+                                    .arg(kept);
+            return outcome;
         });
     });
 }

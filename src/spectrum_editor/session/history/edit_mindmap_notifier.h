@@ -97,6 +97,9 @@ public:
     std::unordered_set<Uuid> reportedMissingSessionNodeIds;
 
     [[nodiscard]] const MindmapHistoryManager* history() const { return history_.get(); }
+    // This state's ref, through which the session's helpers reach the other
+    // providers of the same container (the node edit session stack).
+    [[nodiscard]] const platform::state::Ref& containerRef() const { return ref(); }
 
 private:
     [[nodiscard]] EditMindmapState loadedState() const;
