@@ -9,7 +9,10 @@ namespace editor {
 struct NodeEditSessionAccess {
     using Session = NodeEditSession;
     static Uuid nodeId(const NodeEditSession& session) { return session.nodeId(); }
-    static qint64 serial(const NodeEditSession& session) { return session.serial; }
+    // The title as typed; the shell's keys add the session's identity themselves.
+    static QString draftTitle(const NodeEditSession& session) {
+        return session.titleHolder ? session.titleHolder->value.value_or(QString()) : QString();
+    }
 };
 
 // The top session, or null for an empty stack; told only when the top

@@ -1,6 +1,7 @@
 #include "spectrum_editor/session/views/install_editor_session.h"
 
 #include "app/dialogs/page_context.h"
+#include "spectrum_editor/session/commands/workspace_command_scopes.h"
 #include "spectrum_editor/session/save/flow_check_dialogs.h"
 #include "spectrum_editor/session/services/content_stored_format.h"
 #include "spectrum_editor/session/views/flow_save_dialogs.h"
@@ -26,6 +27,7 @@ public:
 void installEditorSession() {
     installContentStoredFormat();
     registerFlowCheckDialogs(std::make_shared<WidgetFlowCheckDialogs>());
+    registerWorkspaceCommandScopes();
 }
 
 }  // namespace editor
