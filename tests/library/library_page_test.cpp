@@ -295,6 +295,35 @@ TEST_F(LibraryTest, CardsShowTheirCoversAndStandInsWhereThereIsNone) {
     EXPECT_EQ(cards[0]->coverRequests(), asked);
 }
 
+TEST_F(LibraryTest, ACoverWhoseAddressFailedIsAskedAgainWhenTheCardIsShownAgain) {
+    // A busy stand-in answered no cover address in time; the card must not
+    // keep its placeholder for the rest of the run.
+    auto* card = show(new learning::views::SpectrumCard(
+        learning::views::SpectrumCardContent{.name = QStringLiteral("封面"), .spectrumId = 41}, [] {}));
+    int asked = 0;
+    const auto source = [&asked](bool failFirst) {
+        return learning::views::SpectrumCoverSource{
+            .hasCover = true,
+            .userKey = QStringLiteral("x"),
+            .spectrumId = 41,
+            .loadUrl = [&asked, failFirst](std::int64_t) -> QCoro::Task<std::optional<QString>> {
+                if (++asked == 1 && failFirst) throw std::runtime_error("no answer");
+                co_return std::nullopt;
+            }};
+    };
+    card->setCoverSource(source(true));
+    ASSERT_TRUE(waitUntil([&] { return asked == 1 && card->coverContent()->property("iconSize").toReal() == 48; }));
+    card->hide();
+    card->show();
+    ASSERT_TRUE(waitUntil([&] { return asked == 2; }));
+    // Answered (with no picture) this time: showing it again asks nothing.
+    ASSERT_TRUE(waitUntil([&] { return card->coverContent()->property("iconSize").toReal() == 48; }));
+    card->hide();
+    card->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(LibraryTest, AStoreAddressNeedsItsSignatureAndItsTime) {
     const QString path = testing_support::SpectrumCoverCalls::coverPath(31, QStringLiteral("owner"), QStringLiteral("c.png"));
     objects.put(path, {QByteArray("png"), "image/png"});

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -138,6 +139,7 @@ void SpectrumCard::setCoverSource(SpectrumCoverSource source) {
     if (coverSource_ && coverSource_->sameInputs(source)) return;
     coverSource_ = source;
     const int request = ++coverRequests_;
+    coverAddressFailed_ = false;
     if (!source.hasCover || !source.spectrumId || !source.loadUrl) {
         showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 50);
         return;
@@ -152,12 +154,15 @@ QCoro::Task<> SpectrumCard::askCoverUrl(SpectrumCoverSource source, int request)
     showCover(skeleton);
     QPointer<SpectrumCard> self(this);
     std::optional<QString> url;
+    bool failed = false;
     try {
         url = co_await source.loadUrl(*source.spectrumId);
     } catch (...) {
         // A failed address shows the placeholder; the card stays usable.
+        failed = true;
     }
     if (!self || request != coverRequests_) co_return;
+    coverAddressFailed_ = failed;
     if (!url || url->trimmed().isEmpty()) {
         showPlaceholder(QString::fromLatin1(kPlaceholderIcon), 48);
         co_return;
@@ -185,6 +190,14 @@ QCoro::Task<> SpectrumCard::askCoverUrl(SpectrumCoverSource source, int request)
                     showPlaceholder(platform::ui::icons::errorOutline, 48);
                 }
             });
+}
+
+void SpectrumCard::showEvent(QShowEvent* event) {
+    platform::ui::Themed<QWidget>::showEvent(event);
+    if (!coverAddressFailed_ || !coverSource_) return;
+    auto source = *coverSource_;
+    coverSource_.reset();
+    setCoverSource(std::move(source));
 }
 
 void SpectrumCard::resizeEvent(QResizeEvent*) {

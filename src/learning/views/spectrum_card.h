@@ -76,6 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void activate();
@@ -88,6 +89,10 @@ private:
     QWidget* coverContent_ = nullptr;
     std::optional<SpectrumCoverSource> coverSource_;
     int coverRequests_ = 0;
+    // The address call failed (no answer, a refusal): the next showing asks
+    // again, since a busy or briefly unreachable server is no reason to keep
+    // the placeholder for good.
+    bool coverAddressFailed_ = false;
     platform::ui::Label* title_;
     QHBoxLayout* titleRow_ = nullptr;
     QPointer<QWidget> trailing_;
