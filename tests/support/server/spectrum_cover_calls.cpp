@@ -8,6 +8,8 @@
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 
+#include <algorithm>
+
 namespace testing_support {
 
 QString SpectrumCoverCalls::coverKeyOf(const platform::json::Json& editSpectrum) {
@@ -27,13 +29,17 @@ void SpectrumCoverCalls::install(TestServer& server) {
         using namespace protocol::models;
         const auto* user = accounts_.callerOf(request.authorization());
         if (user == nullptr) return AccountModel::notSignedIn();
-        const auto row = spectra_.store().spectrum(spectrumId);
-        if (!row || row->owner != user->authUserId)
+        // The index's fields are read inside SQLite: decoding a large draft's
+        // whole document for its cover key took longer than the call's limit.
+        const auto fields = spectra_.store().indexFields(user->authUserId);
+        const auto row = std::find_if(fields.begin(), fields.end(),
+                                      [spectrumId](const auto& entry) { return entry.header.id == spectrumId; });
+        if (row == fields.end())
             return errorReply(400, *ServerException::create({.message = SpectrumModel::notFoundMessage(),
                                                              .errorType = ErrorType::NotFoundError}));
-        const QString key = coverKeyOf(row->doc);
+        const QString key = row->themeImage.value_or(QString()).trimmed();
         if (key.isEmpty()) return Response::json(platform::json::Json());
-        const QUrl address = store_.signedUrl("GET", coverPath(row->id, row->owner, key));
+        const QUrl address = store_.signedUrl("GET", coverPath(row->header.id, row->header.owner, key));
         return Response::json(address.toString(QUrl::FullyEncoded).toStdString());
     };
 }
