@@ -19,19 +19,14 @@ QCoro::Task<> LearningPageNotifier::startChallengeMode(LearningContextPtr contex
     if (!start) co_return;
     ModeStartGuard guard(modeStartInProgress_);
     if (!guard.owns()) co_return;
-    auto loading = *start;
-    loading.isLoading = true;
-    publish(std::move(loading));
+    publishLoading(*start, true);
     std::exception_ptr error;
     bool reset = false;
     try {
         const auto reply = co_await api().getChallengeModeBFS(start->learningSpectrumId);
         if (!isMounted()) co_return;
         if (!reply) {
-            auto back = *start;
-            back.isLoading = false;
-            back.errorMessage.reset();
-            publish(std::move(back));
+            publishLoading(*start, false, ShownError::clear);
             if (isShown(context)) reset = co_await context->prompts->askResetChallenge();
             if (!isMounted()) co_return;
         } else {
@@ -70,18 +65,13 @@ QCoro::Task<> LearningPageNotifier::resetChallengeModeProgress(LearningContextPt
     auto self = selfGuard();
     const auto start = current();
     if (!start) co_return;
-    auto loading = *start;
-    loading.isLoading = true;
-    publish(std::move(loading));
+    publishLoading(*start, true);
     std::exception_ptr error;
     try {
         (void)co_await api().resetChallengeModeProgress(start->learningSpectrumId);
         if (!isMounted()) co_return;
         if (!isShown(context)) {
-            auto back = *start;
-            back.isLoading = false;
-            back.errorMessage.reset();
-            publish(std::move(back));
+            publishLoading(*start, false, ShownError::clear);
             co_return;
         }
         showLearningToast(context, QStringLiteral("重置成功"), QStringLiteral("挑战模式进度已重置"));

@@ -44,19 +44,14 @@ QCoro::Task<> LearningPageNotifier::startLearning(LearningContextPtr context) {
     if (!start) co_return;
     ModeStartGuard guard(modeStartInProgress_);
     if (!guard.owns()) co_return;
-    auto loading = *start;
-    loading.isLoading = true;
-    publish(std::move(loading));
+    publishLoading(*start, true);
     std::exception_ptr error;
     bool startChallenge = false;
     try {
         const auto reply = co_await api().getLearningSpectrumTokenized(start->learningSpectrumId);
         if (!isMounted()) co_return;
         if (!reply) {
-            auto back = *start;
-            back.isLoading = false;
-            back.errorMessage.reset();
-            publish(std::move(back));
+            publishLoading(*start, false, ShownError::clear);
             if (isShown(context)) startChallenge = co_await context->prompts->askStartChallenge();
             if (!isMounted()) co_return;
         } else {
@@ -136,9 +131,7 @@ QCoro::Task<> LearningPageNotifier::handleLearningUnderstand(LearningContextPtr 
     auto self = selfGuard();
     const auto start = current();
     if (!start || !start->currentNode || isSectionOrDirectory(start->currentNode)) co_return;
-    auto loading = *start;
-    loading.isLoading = true;
-    publish(std::move(loading));
+    publishLoading(*start, true);
     const int request = ++understandRequestId_;
     const QString sentToken = start->currentNode->nodeToken();
     const auto stillCurrent = [&] {

@@ -37,6 +37,12 @@ std::optional<LearningPageState> LearningPageNotifier::current() const {
 
 void LearningPageNotifier::publish(LearningPageState next) { setData(std::move(next)); }
 
+void LearningPageNotifier::publishLoading(LearningPageState state, bool loading, ShownError error) {
+    state.isLoading = loading;
+    if (error == ShownError::clear) state.errorMessage.reset();
+    publish(std::move(state));
+}
+
 ViewerLearningApi LearningPageNotifier::api() const { return ViewerLearningApi(*ref().read(app::state::clientProvider)); }
 
 QString LearningPageNotifier::logFailure(const std::exception_ptr& error, const char* label) {

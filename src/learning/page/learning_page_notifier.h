@@ -84,6 +84,10 @@ public:
 
 private:
     void publish(LearningPageState next);
+    // Publishes `state` with its loading flag set; `clear` also drops the
+    // error shown before, as a new request does.
+    enum class ShownError { keep, clear };
+    void publishLoading(LearningPageState state, bool loading, ShownError error = ShownError::keep);
     [[nodiscard]] ViewerLearningApi api() const;
     // Maps and logs the failure silently under `label`; its user message.
     static QString logFailure(const std::exception_ptr& error, const char* label);

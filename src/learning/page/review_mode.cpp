@@ -52,18 +52,14 @@ QCoro::Task<> LearningPageNotifier::startReview(LearningContextPtr context) {
     if (!start) co_return;
     ModeStartGuard guard(modeStartInProgress_);
     if (!guard.owns()) co_return;
-    auto loading = *start;
-    loading.isLoading = true;
-    publish(std::move(loading));
+    publishLoading(*start, true);
     std::exception_ptr error;
     try {
         const auto stack = co_await api().getReviewStack(start->learningSpectrumId);
         if (!isMounted()) co_return;
         if (stack->items().empty()) {
             showLearningToast(context, QStringLiteral("无待复习内容"), QStringLiteral("暂时没有需要复习的内容"));
-            auto back = *start;
-            back.isLoading = false;
-            publish(std::move(back));
+            publishLoading(*start, false);
             co_return;
         }
         // Only the first item: each next one comes with the answer to this.
@@ -91,9 +87,7 @@ QCoro::Task<> LearningPageNotifier::handleReviewUnderstand(LearningContextPtr co
     auto self = selfGuard();
     const auto start = current();
     if (!start || !start->currentNode || isSectionOrDirectory(start->currentNode)) co_return;
-    auto loading = *start;
-    loading.isLoading = true;
-    publish(std::move(loading));
+    publishLoading(*start, true);
     const int request = ++reviewUnderstandRequestId_;
     const QString sentToken = start->currentNode->nodeToken();
     std::exception_ptr error;
@@ -123,10 +117,7 @@ QCoro::Task<> LearningPageNotifier::handleReviewUnderstand(LearningContextPtr co
             co_return;
         }
         if (!isShown(context)) {
-            auto back = *start;
-            back.isLoading = false;
-            back.errorMessage.reset();
-            publish(std::move(back));
+            publishLoading(*start, false, ShownError::clear);
             co_return;
         }
         co_await applyReviewResult(std::move(context), *start, reply);

@@ -25,10 +25,7 @@ QCoro::Task<> LearningPageNotifier::loadCurrentProblemContent(LearningPageState 
     const auto problem = from.currentProblem();
     if (!problem) co_return;
     const int request = ++loadProblemRequestId_;
-    auto loading = from;
-    loading.isLoading = true;
-    loading.errorMessage.reset();
-    publish(std::move(loading));
+    publishLoading(from, true, ShownError::clear);
     const auto stillCurrent = [&] {
         const auto now = current();
         return now && loadProblemRequestId_ == request && now->currentProblem() == problem;
@@ -69,10 +66,7 @@ QCoro::Task<> LearningPageNotifier::drillDown(QString nodeToken, LearningContext
     if (!start) co_return;
     persistAnswerFlowViewport();
     const int request = ++drillDownRequestId_;
-    auto loading = *start;
-    loading.isLoading = true;
-    loading.errorMessage.reset();
-    publish(std::move(loading));
+    publishLoading(*start, true, ShownError::clear);
     const auto stillCurrent = [&] {
         const auto now = current();
         return now && drillDownRequestId_ == request && now->learningSpectrumId == start->learningSpectrumId;
@@ -89,10 +83,7 @@ QCoro::Task<> LearningPageNotifier::drillDown(QString nodeToken, LearningContext
         const auto& node = reply->currentNode();
         if (node->kind() == models::ServerNodeKind::section) {
             // A section is read over the page; the reader stays where they are.
-            auto stay = *start;
-            stay.isLoading = false;
-            stay.errorMessage.reset();
-            publish(std::move(stay));
+            publishLoading(*start, false, ShownError::clear);
             if (isShown(context)) {
                 context->prompts->openSectionPage(node, start->learningSpectrumId);
             } else {
@@ -132,10 +123,7 @@ QCoro::Task<> LearningPageNotifier::drillDown(QString nodeToken, LearningContext
     if (!isMounted()) co_return;
     const bool sameRequest = stillCurrent();
     if (serverErrorTypeOf(error)) {
-        auto back = sameRequest ? *start : current().value_or(*start);
-        back.isLoading = false;
-        back.errorMessage.reset();
-        publish(std::move(back));
+        publishLoading(sameRequest ? *start : current().value_or(*start), false, ShownError::clear);
         co_await showRestriction(context, *start, error, RestrictionScene::blockedDrillDown);
         co_return;
     }
@@ -146,10 +134,7 @@ QCoro::Task<> LearningPageNotifier::saveDraftAndShowAnswer(LearningContextPtr co
     auto self = selfGuard();
     const auto start = current();
     if (!start || !start->currentNode || start->isLoading) co_return;
-    auto loading = *start;
-    loading.isLoading = true;
-    loading.errorMessage.reset();
-    publish(std::move(loading));
+    publishLoading(*start, true, ShownError::clear);
     const auto live = [&] { return isShown(context) ? context : LearningContextPtr(); };
     if (type == models::UnderstandType::easy) {
         auto drafted = *start;
@@ -202,10 +187,7 @@ QCoro::Task<> LearningPageNotifier::showAnswer(LearningContextPtr context, Learn
     const auto problem = from.currentProblem();
     if (from.isLoading || !problem) co_return;
     const int request = ++showAnswerRequestId_;
-    auto loading = from;
-    loading.isLoading = true;
-    loading.errorMessage.reset();
-    publish(std::move(loading));
+    publishLoading(from, true, ShownError::clear);
     const auto stillCurrent = [&] {
         const auto now = current();
         return now && showAnswerRequestId_ == request && now->currentProblem() == problem;
@@ -252,10 +234,7 @@ QCoro::Task<> LearningPageNotifier::markDirectoryPresentedAndReveal() {
     auto self = selfGuard();
     const auto start = current();
     if (!start || !start->pendingDirectoryGate) co_return;
-    auto loading = *start;
-    loading.isLoading = true;
-    loading.errorMessage.reset();
-    publish(std::move(loading));
+    publishLoading(*start, true, ShownError::clear);
     std::exception_ptr error;
     try {
         co_await api().markDirectoryPresented(start->pendingDirectoryGate->nodeToken(), start->learningSpectrumId);
