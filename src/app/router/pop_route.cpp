@@ -9,9 +9,10 @@ namespace app::router {
 
 QCoro::Task<bool> popRouteOrNavigator(QWidget* context) {
     if (context == nullptr) co_return false;
-    if (auto* router = platform::router::PageHost::routerOf(context); router != nullptr && router->canPop()) {
-        router->pop();
-        co_return true;
+    if (auto* router = platform::router::PageHost::routerOf(context);
+        router != nullptr && (router->canPop() || router->isPopGuarded(router->top().key))) {
+        // A guarded page is told of the attempt and decides itself.
+        co_return router->maybePop();
     }
     auto* navigator = platform::ui::OverlayHost::of(context);
     if (navigator == nullptr) co_return false;

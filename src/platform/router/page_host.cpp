@@ -27,6 +27,25 @@ Router* PageHost::routerOf(const QWidget* widget) {
     return nullptr;
 }
 
+std::optional<PageHost::HostedPage> PageHost::hostedPageOf(const QWidget* widget) {
+    const PageHost* host = nullptr;
+    for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w && !host; w = w->parentWidget()) {
+        host = qobject_cast<const PageHost*>(w);
+    }
+    if (!host || !host->router_) return std::nullopt;
+    for (const QWidget* w = widget; w && w != host; w = w->parentWidget()) {
+        for (const auto& [key, page] : host->pages_) {
+            if (page.data() == w) return HostedPage{host->router_.data(), key};
+        }
+    }
+    return std::nullopt;
+}
+
+bool PageHost::isInCurrentPage(const QWidget* widget) {
+    const auto page = hostedPageOf(widget);
+    return !page || page->router->pages().empty() || page->router->top().key == page->key;
+}
+
 QWidget* PageHost::pageWidget(std::uint64_t key) const {
     const auto it = pages_.find(key);
     return it == pages_.end() ? nullptr : it->second.data();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 class QStackedLayout;
 class QStackedWidget;
@@ -36,6 +37,16 @@ public:
 
     // The router of the nearest page host around `widget`, or nullptr.
     [[nodiscard]] static Router* routerOf(const QWidget* widget);
+
+    // The page of the nearest page host that `widget` sits in.
+    struct HostedPage {
+        Router* router = nullptr;
+        std::uint64_t key = 0;
+    };
+    [[nodiscard]] static std::optional<HostedPage> hostedPageOf(const QWidget* widget);
+    // Whether `widget` sits in the router's top page; a widget outside any
+    // page counts as current.
+    [[nodiscard]] static bool isInCurrentPage(const QWidget* widget);
 
 private:
     struct ShellFrame {

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <exception>
 
 namespace platform::router {
@@ -158,6 +159,7 @@ Resolution Router::resolve(const QString& requested, std::any extra) const {
 
 void Router::replaceStack(std::vector<PageEntry> pages) {
     pages_ = std::move(pages);
+    dropGuardsOfLeftPages();
     emit pagesChanged();
 }
 
@@ -172,7 +174,38 @@ void Router::push(const QString& location, std::any extra) {
 void Router::pop() {
     if (!canPop()) return;
     pages_.pop_back();
+    dropGuardsOfLeftPages();
     emit pagesChanged();
+}
+
+bool Router::maybePop() {
+    if (const auto guard = popGuards_.find(top().key); guard != popGuards_.end()) {
+        // A copy: the guard may remove or replace itself while it runs.
+        const auto onRefused = guard->second;
+        if (onRefused) onRefused();
+        return false;
+    }
+    if (!canPop()) return false;
+    pop();
+    return true;
+}
+
+void Router::setPopGuard(std::uint64_t pageKey, std::function<void()> onRefused) {
+    const bool inStack = std::any_of(pages_.begin(), pages_.end(),
+                                     [pageKey](const PageEntry& entry) { return entry.key == pageKey; });
+    if (!inStack) return;
+    popGuards_[pageKey] = std::move(onRefused);
+}
+
+void Router::removePopGuard(std::uint64_t pageKey) { popGuards_.erase(pageKey); }
+
+void Router::dropGuardsOfLeftPages() {
+    for (auto it = popGuards_.begin(); it != popGuards_.end();) {
+        const std::uint64_t key = it->first;
+        const bool inStack =
+            std::any_of(pages_.begin(), pages_.end(), [key](const PageEntry& entry) { return entry.key == key; });
+        it = inStack ? std::next(it) : popGuards_.erase(it);
+    }
 }
 
 void Router::refresh() {

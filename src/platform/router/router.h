@@ -10,6 +10,8 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -82,9 +84,23 @@ public:
     void go(const QString& location, std::any extra = {});
     // Puts the location's page on top of the stack.
     void push(const QString& location, std::any extra = {});
-    // Removes the top page; does nothing with a single page.
+    // Removes the top page; does nothing with a single page. A pop the
+    // program decided on itself: it passes any pop guard.
     void pop();
     [[nodiscard]] bool canPop() const { return pages_.size() > 1; }
+    // A back gesture (a back button, a key): pops like pop() unless the top
+    // page guards itself, in which case nothing pops and the page's guard is
+    // told of the attempt (it may then decide to leave, with pop()). True
+    // when a page was popped.
+    bool maybePop();
+
+    // Lets the page with `pageKey` refuse back gestures while it is in the
+    // stack: maybePop() calls `onRefused` instead of popping it. A second
+    // guard for the same page replaces the first; the guard goes with its
+    // page when the page leaves the stack.
+    void setPopGuard(std::uint64_t pageKey, std::function<void()> onRefused);
+    void removePopGuard(std::uint64_t pageKey);
+    [[nodiscard]] bool isPopGuarded(std::uint64_t pageKey) const { return popGuards_.count(pageKey) > 0; }
 
     // Runs the redirect again for the current location at the next
     // microtask (coalesced); refreshNow() runs it at once.
@@ -112,7 +128,10 @@ private:
     RouterConfig config_;
     RouteTable table_;
     std::vector<PageEntry> pages_;
+    void dropGuardsOfLeftPages();
+
     mutable std::uint64_t nextKey_ = 1;
+    std::map<std::uint64_t, std::function<void()>> popGuards_;
     bool refreshScheduled_ = false;
     // Lets a scheduled refresh tell whether the router still lives.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -111,7 +111,13 @@ Button::Colors Button::colors() const {
                               : hovered_ && isEnabled() ? ButtonState::hovered
                                                         : ButtonState::normal;
     const ButtonColors colors = buttonColors(theme(), variant_, state);
-    return {colors.fill, colors.text, colors.border};
+    return {colors.fill, destructiveText_ ? theme().colors.destructive : colors.text, colors.border};
+}
+
+void Button::setDestructiveText(bool destructive) {
+    if (destructiveText_ == destructive) return;
+    destructiveText_ = destructive;
+    update();
 }
 
 void Button::paintEvent(QPaintEvent*) {

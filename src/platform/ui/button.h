@@ -33,6 +33,10 @@ public:
     void setIconPixelSize(qreal size);
     // Qt::AlignHCenter (the default) or Qt::AlignLeft, as in menus.
     void setContentAlignment(Qt::Alignment alignment);
+    // Draws the label and icons in the theme's destructive colour, whatever
+    // the variant (an outline "确定" that throws work away, say).
+    void setDestructiveText(bool destructive);
+    [[nodiscard]] bool hasDestructiveText() const { return destructiveText_; }
 
     // The colours the button paints with now (fill may be transparent).
     struct Colors {
@@ -62,6 +66,7 @@ private:
     qreal iconSize_ = 16;
     Qt::Alignment alignment_ = Qt::AlignHCenter;
     bool hovered_ = false;
+    bool destructiveText_ = false;
 };
 
 // Paints a focus ring inside `rect`, for controls that draw it themselves

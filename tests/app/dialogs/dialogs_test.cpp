@@ -1,4 +1,5 @@
 #include "app/dialogs/active_scope.h"
+#include "app/dialogs/confirm_leave_dialog.h"
 #include "app/dialogs/pop_captured_route.h"
 #include "app/dialogs/provider_scope.h"
 #include "app/dialogs/report_error.h"
@@ -193,6 +194,53 @@ TEST_F(DialogsTest, PopCapturedRouteClosesTheRouteItSitsIn) {
     ASSERT_TRUE(pumpUntil([&] { return opened->done; }));
     EXPECT_EQ(host->modalCount(), 0);
     close();  // nothing left to close, and the view is gone
+}
+
+// The leave question answers true only for "确定"; every other way out is
+// a no, and it asks under the dialog scope like every program dialog.
+TEST_F(DialogsTest, TheLeaveDialogAnswersYesOnlyForConfirm) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::ui::Dialog*)> close;
+        bool expected;
+    };
+    const auto press = [](const char* label) {
+        return [label](platform::ui::Dialog* dialog) {
+            for (QWidget* action : dialog->actions()) {
+                auto* button = qobject_cast<platform::ui::Button*>(action);
+                if (button && button->text() == QString::fromUtf8(label)) button->click();
+            }
+        };
+    };
+    const std::vector<Case> cases = {
+        {"confirm", press("确定"), true},
+        {"cancel", press("取消"), false},
+        {"escape", [](platform::ui::Dialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
+        {"closed without a value", [](platform::ui::Dialog* d) { platform::ui::closeModalOf(d); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto asking = start(app::dialogs::confirmLeaveNodeEdit(page, QStringLiteral("有未保存的修改")));
+        ASSERT_TRUE(pumpUntil([&] { return top() != nullptr; }));
+        EXPECT_EQ(currentScope(), AppFocusScope::dialog);
+        auto* dialog = top()->content()->findChild<platform::ui::Dialog*>();
+        if (!dialog) dialog = qobject_cast<platform::ui::Dialog*>(top()->content());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("确认返回"));
+        EXPECT_EQ(dialog->descriptionLabel()->text(), QStringLiteral("有未保存的修改"));
+        ASSERT_EQ(dialog->actions().size(), 2);
+        auto* confirm = qobject_cast<platform::ui::Button*>(dialog->actions().back());
+        EXPECT_TRUE(confirm->hasDestructiveText());
+        EXPECT_EQ(confirm->colors().text, confirm->theme().colors.destructive);
+        c.close(dialog);
+        ASSERT_TRUE(pumpUntil([&] { return asking->done; }));
+        EXPECT_EQ(*asking->value, c.expected);
+        EXPECT_EQ(currentScope(), AppFocusScope::none);
+        pumpUntil([&] { return top() == nullptr; });
+    }
+    auto nowhere = start(app::dialogs::confirmDialogResult(nullptr, QStringLiteral("x")));
+    ASSERT_TRUE(pumpUntil([&] { return nowhere->done; }));
+    EXPECT_FALSE(*nowhere->value);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/qt_printers.h"
 #include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
+#include "platform/router/page_pop_guard.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -160,6 +161,54 @@ TEST_F(RouterPageHost, APageMayNavigateAwayFromInsideItsOwnHandler) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(host.currentPage()->objectName(), "home");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+
+// A guarded page refuses back gestures and is told of each; the program's
+// own pop passes; the guard goes with its page and with its owner.
+TEST_F(RouterPageHost, APopGuardRefusesBackGesturesAndTellsThePage) {
+    Router router(config());
+    PageHost host(&router);
+    host.resize(400, 300);
+    host.show();
+    router.push("/admin");
+    QWidget* admin = host.currentPage();
+    const auto adminKey = router.top().key;
+    int refused = 0;
+    auto* guard = new PagePopGuard(admin, [&refused] { ++refused; });
+    ASSERT_TRUE(guard->isBound());
+    EXPECT_TRUE(PageHost::isInCurrentPage(admin));
+
+    EXPECT_FALSE(router.maybePop());
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(router.currentLocation(), "/admin");
+
+    guard->setEnabled(false);
+    router.push("/leave");
+    EXPECT_FALSE(PageHost::isInCurrentPage(admin));
+    EXPECT_TRUE(router.maybePop());  // the unguarded page on top goes
+    guard->setEnabled(true);
+    EXPECT_FALSE(router.maybePop());
+    EXPECT_EQ(refused, 2);
+
+    router.pop();  // decided by the program: passes the guard
+    EXPECT_EQ(router.currentLocation(), "/");
+    EXPECT_FALSE(router.isPopGuarded(adminKey));
+    EXPECT_FALSE(router.maybePop());  // nothing left to pop, no guard to tell
+    EXPECT_EQ(refused, 2);
+
+    // A guard built before its page is hosted binds when it is shown, and
+    // lets go when destroyed.
+    router.push("/admin");
+    auto* late = new QLabel("late");
+    auto* lateGuard = new PagePopGuard(late, [&refused] { ++refused; });
+    EXPECT_FALSE(lateGuard->isBound());
+    auto* layout = new QVBoxLayout(host.currentPage());
+    layout->addWidget(late);
+    late->show();
+    EXPECT_TRUE(lateGuard->isBound());
+    delete lateGuard;
+    EXPECT_TRUE(router.maybePop());
 }
 
 }  // namespace
