@@ -41,6 +41,20 @@ std::optional<PageHost::HostedPage> PageHost::hostedPageOf(const QWidget* widget
     return std::nullopt;
 }
 
+QWidget* PageHost::pageWidgetOf(QWidget* widget) {
+    const PageHost* host = nullptr;
+    for (const QWidget* w = widget ? widget->parentWidget() : nullptr; w && !host; w = w->parentWidget()) {
+        host = qobject_cast<const PageHost*>(w);
+    }
+    if (!host) return nullptr;
+    for (QWidget* w = widget; w && w != host; w = w->parentWidget()) {
+        for (const auto& [key, page] : host->pages_) {
+            if (page.data() == w) return w;
+        }
+    }
+    return nullptr;
+}
+
 bool PageHost::isInCurrentPage(const QWidget* widget) {
     const auto page = hostedPageOf(widget);
     return !page || page->router->pages().empty() || page->router->top().key == page->key;

@@ -44,6 +44,9 @@ public:
         std::uint64_t key = 0;
     };
     [[nodiscard]] static std::optional<HostedPage> hostedPageOf(const QWidget* widget);
+    // The page widget that `widget` sits in (the widget itself for a page),
+    // or nullptr outside any page.
+    [[nodiscard]] static QWidget* pageWidgetOf(QWidget* widget);
     // Whether `widget` sits in the router's top page; a widget outside any
     // page counts as current.
     [[nodiscard]] static bool isInCurrentPage(const QWidget* widget);

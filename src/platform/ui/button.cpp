@@ -111,7 +111,16 @@ Button::Colors Button::colors() const {
                               : hovered_ && isEnabled() ? ButtonState::hovered
                                                         : ButtonState::normal;
     const ButtonColors colors = buttonColors(theme(), variant_, state);
-    return {colors.fill, destructiveText_ ? theme().colors.destructive : colors.text, colors.border};
+    const QColor text = destructiveText_ ? theme().colors.destructive
+                        : mutedContent_  ? theme().colors.mutedForeground
+                                         : colors.text;
+    return {colors.fill, text, colors.border};
+}
+
+void Button::setIconMuted(bool muted) {
+    if (mutedContent_ == muted) return;
+    mutedContent_ = muted;
+    update();
 }
 
 void Button::setDestructiveText(bool destructive) {

@@ -37,6 +37,11 @@ public:
     // the variant (an outline "确定" that throws work away, say).
     void setDestructiveText(bool destructive);
     [[nodiscard]] bool hasDestructiveText() const { return destructiveText_; }
+    // Draws the label and icons in the theme's muted foreground: a control
+    // shown but with nothing to do now (an undo without history), which
+    // stays at full opacity unlike a disabled one.
+    void setIconMuted(bool muted);
+    [[nodiscard]] bool isIconMuted() const { return mutedContent_; }
 
     // The colours the button paints with now (fill may be transparent).
     struct Colors {
@@ -67,6 +72,7 @@ private:
     Qt::Alignment alignment_ = Qt::AlignHCenter;
     bool hovered_ = false;
     bool destructiveText_ = false;
+    bool mutedContent_ = false;
 };
 
 // Paints a focus ring inside `rect`, for controls that draw it themselves

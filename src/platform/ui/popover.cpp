@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace platform::ui {
 namespace {
 
@@ -48,7 +50,10 @@ Popover::Popover(QWidget* anchor, QWidget* content)
               if (fade_) fade_->setOpacity(value);
           },
           [this] {
-              if (!controller_->isOpen() && panel_) panel_->hide();
+              if (!controller_->isOpen() && panel_) {
+                  panel_->hide();
+                  emit hidden();
+              }
           }) {
     auto* panel = new PopoverPanel(overlayLayerFor(anchor));
     carryTheme(anchor, panel);
@@ -89,6 +94,8 @@ void Popover::setWidthRange(int minimum, int maximum) {
 
 bool Popover::isShown() const { return panel_ && panel_->isVisible(); }
 
+void Popover::addCompanion(Popover* companion) { companions_.emplace_back(companion); }
+
 void Popover::apply(bool open) {
     if (!panel_ || !anchor_) return;
     if (open) {
@@ -118,6 +125,14 @@ void Popover::place() {
     const int height = content_->hasHeightForWidth() ? content_->heightForWidth(inner) + margins.top() + margins.bottom()
                                                      : hint.height();
     const QRect anchor(anchor_->mapTo(layer, QPoint(0, 0)), anchor_->size());
+    if (placement_ == PopoverPlacement::rightStart) {
+        int x = anchor.right() + 1 + gap_;
+        if (x + width > layer->width() && anchor.left() - gap_ - width >= 0) x = anchor.left() - gap_ - width;
+        const int y = std::clamp(anchor.top(), 0, std::max(0, layer->height() - height));
+        panel_->setGeometry(std::clamp(x, 0, std::max(0, layer->width() - width)), y, width, height);
+        panel_->layout()->activate();
+        return;
+    }
     const bool center = placement_ == PopoverPlacement::belowCenter;
     const bool below = center || placement_ == PopoverPlacement::belowStart || placement_ == PopoverPlacement::belowEnd;
     const bool start = placement_ == PopoverPlacement::belowStart || placement_ == PopoverPlacement::aboveStart;
@@ -142,29 +157,73 @@ bool Popover::eventFilter(QObject* watched, QEvent* event) {
     const auto contains = [&global](const QWidget* widget) {
         return widget && widget->isVisible() && QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(global);
     };
-    const bool inside = contains(panel_) || contains(anchor_);
+    bool inside = contains(panel_) || contains(anchor_);
+    for (const auto& companion : companions_)
+        if (companion && contains(companion->panel_)) inside = true;
     if (!inside) controller_->hide();
     return false;
 }
 
-PopoverMenu::PopoverMenu(QWidget* anchor, std::vector<PopoverMenuItem> items) : QObject(anchor) {
+PopoverMenu::PopoverMenu(QWidget* anchor, std::vector<PopoverMenuItem> items)
+    : PopoverMenu(anchor, std::move(items), nullptr) {}
+
+PopoverMenu* PopoverMenu::setSubmenu(int index, std::vector<PopoverMenuItem> items) {
+    if (index < 0 || index >= entries_.size() || submenus_.count(index)) return nullptr;
+    auto* entry = static_cast<Button*>(entries_[index]);
+    const bool anyEnabled =
+        std::any_of(items.begin(), items.end(), [](const PopoverMenuItem& item) { return bool(item.action); });
+    // The entry no longer runs its own action.
+    entry->disconnect(this);
+    entry->setTrailingIcon(QStringLiteral("chevron_right"));
+    entry->setEnabled(anyEnabled);
+    auto* submenu = new PopoverMenu(entry, std::move(items), this);
+    submenu->popover()->setPlacement(PopoverPlacement::rightStart);
+    submenu->popover()->setGap(0);
+    // Presses inside either menu stay inside; the submenu goes with its menu.
+    popover_->addCompanion(submenu->popover());
+    submenu->popover()->addCompanion(popover_);
+    connect(popover_->controller(), &PopoverController::openChanged, submenu, [submenu](bool open) {
+        if (!open) submenu->controller()->hide();
+    });
+    connect(entry, &QAbstractButton::clicked, submenu, [submenu] { submenu->controller()->show(); });
+    submenus_[index] = submenu;
+    return submenu;
+}
+
+PopoverMenu* PopoverMenu::submenuAt(int index) const {
+    const auto it = submenus_.find(index);
+    return it == submenus_.end() ? nullptr : it->second;
+}
+
+void PopoverMenu::closeAll() {
+    for (const auto& [index, submenu] : submenus_) submenu->controller()->hide();
+    if (owner_) {
+        owner_->closeAll();
+    } else {
+        popover_->controller()->hide();
+    }
+}
+
+PopoverMenu::PopoverMenu(QWidget* anchor, std::vector<PopoverMenuItem> items, PopoverMenu* owner)
+    : QObject(anchor), owner_(owner) {
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     popover_ = new Popover(anchor, list);
     popover_->setWidthRange(160, 320);
+    connect(popover_, &Popover::hidden, this, &PopoverMenu::hidden);
     for (auto& item : items) {
         auto* entry = new Button(item.label, ButtonVariant::ghost, list);
         entry->setContentAlignment(Qt::AlignLeft);
         entry->setLeadingIcon(item.icon);
         entry->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        entry->setEnabled(static_cast<bool>(item.action));
         column->addWidget(entry);
         entry->show();
         entries_.push_back(entry);
+        entry->setEnabled(static_cast<bool>(item.action));
         connect(entry, &QAbstractButton::clicked, this, [this, action = std::move(item.action)] {
-            popover_->controller()->hide();
+            closeAll();
             if (action) action();
         });
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <vector>
+
 #include "platform/ui/animation.h"
 #include "platform/ui/themed.h"
 
@@ -35,7 +38,9 @@ private:
     bool open_ = false;
 };
 
-enum class PopoverPlacement { belowStart, belowEnd, aboveStart, aboveEnd, belowCenter };
+// `rightStart` puts the panel's top-left corner at the anchor's top-right
+// (a submenu beside its entry).
+enum class PopoverPlacement { belowStart, belowEnd, aboveStart, aboveEnd, belowCenter, rightStart };
 
 // A panel of content attached to an anchor widget, in the anchor's overlay
 // layer, shown and hidden through its controller (fading over 150 ms). A
@@ -53,10 +58,17 @@ public:
     void setGap(int gap);
     void setWidthRange(int minimum, int maximum);
     void setCloseOnOutsidePress(bool close) { closeOnOutsidePress_ = close; }
+    // A press inside `companion`'s panel does not count as outside (a
+    // submenu of this popover's menu).
+    void addCompanion(Popover* companion);
     // The panel around the content (exists from construction; hidden while
     // closed).
     [[nodiscard]] QWidget* panel() const { return panel_; }
     [[nodiscard]] bool isShown() const;
+
+signals:
+    // The hide animation has finished and the panel is hidden.
+    void hidden();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +86,7 @@ private:
     int minWidth_ = 0;
     int maxWidth_ = QWIDGETSIZE_MAX;
     bool closeOnOutsidePress_ = true;
+    std::vector<QPointer<Popover>> companions_;
     QGraphicsOpacityEffect* fade_ = nullptr;
     Animation presence_;
 };
@@ -97,10 +110,26 @@ public:
     [[nodiscard]] Popover* popover() const { return popover_; }
     // The entry views, in order (buttons, for tests and focus).
     [[nodiscard]] QList<QWidget*> entries() const { return entries_; }
+    // Turns the entry at `index` into the opener of a submenu of `items`,
+    // which shows beside it (to the right, top-aligned); the entry is enabled
+    // while one of the items is. Choosing an item hides both menus first.
+    PopoverMenu* setSubmenu(int index, std::vector<PopoverMenuItem> items);
+    // The submenu of the entry at `index`, or null.
+    [[nodiscard]] PopoverMenu* submenuAt(int index) const;
+
+signals:
+    // The menu's hiding has finished (after a choice, an outside press or
+    // hide()).
+    void hidden();
 
 private:
+    PopoverMenu(QWidget* anchor, std::vector<PopoverMenuItem> items, PopoverMenu* owner);
+    void closeAll();
+
     Popover* popover_;
     QList<QWidget*> entries_;
+    std::map<int, PopoverMenu*> submenus_;
+    PopoverMenu* owner_ = nullptr;
 };
 
 }  // namespace platform::ui

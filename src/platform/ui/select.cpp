@@ -17,6 +17,7 @@ namespace {
 constexpr int kHeight = 36;
 constexpr int kPaddingX = 12;
 constexpr int kRowHeight = 34;
+constexpr int kCheckSize = 16;
 
 // A row of the popup: the option's view, pressed to choose.
 class SelectRow : public Themed<QWidget> {
@@ -24,7 +25,8 @@ public:
     SelectRow(QWidget* content, bool selected, std::function<void()> onPress)
         : selected_(selected), onPress_(std::move(onPress)) {
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(kPaddingX, 0, kPaddingX, 0);
+        // Room at the end for the chosen option's check mark.
+        layout->setContentsMargins(kPaddingX, 0, kPaddingX + kCheckSize + 4, 0);
         layout->addWidget(content);
         content->setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedHeight(kRowHeight);
@@ -37,12 +39,20 @@ protected:
         if (!selected_ && !underMouse()) return;
         QPainter painter(this);
         painter.fillRect(rect(), theme().colors.accent);
+        if (selected_) {
+            paintIcon(painter, QRectF(width() - kPaddingX - kCheckSize, (height() - kCheckSize) / 2.0, kCheckSize, kCheckSize),
+                      icons::check, theme().colors.accentForeground);
+        }
     }
+
+public:
+    [[nodiscard]] bool isChosen() const { return selected_; }
+
+private:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onPress_();
     }
 
-private:
     bool selected_;
     std::function<void()> onPress_;
 };

@@ -1,0 +1,148 @@
+#include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_pane.h"
+
+#include "platform/state/provider_watcher.h"
+#include "platform/ui/theme_lookup.h"
+#include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/preferences/workflow_marks.h"
+#include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/route/rollback_provider.h"
+#include "spectrum_editor/session/route/route_inputs.h"
+#include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
+#include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
+#include "spectrum_editor/views/mindmap/workspace/empty_tree_onboarding.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_edit_buttons.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_node.h"
+#include "spectrum_editor/views/workspace/logic/branch_line_spec.h"
+#include "spectrum_editor/views/workspace/logic/edit_state_fingerprint.h"
+#include "spectrum_editor/views/workspace/logic/structure_edge_state.h"
+#include "spectrum_editor/views/workspace/logic/workspace_mindmap_display.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace workspace {
+namespace {
+
+constexpr int kMapTopPadding = 50;
+
+// The structure as last loaded or synced, strict.
+std::shared_ptr<const editor::MindMapIndex> baselineIndexOf(const editor::EditMindmapState& state) {
+    if (!state.spectrum()) return nullptr;
+    editor::MindMapIndex::BuildArgs args;
+    args.spectrum = state.spectrum();
+    args.strictRoots = true;
+    try {
+        return std::make_shared<const editor::MindMapIndex>(editor::MindMapIndex::build(args));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+WorkspaceMindmapPane::WorkspaceMindmapPane(platform::state::Container& container, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("workspace-mindmap-pane"));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    blank_ = new QWidget;
+    stack_->addWidget(blank_);
+    auto* onboardingPage = new QWidget;
+    auto* centred = new QVBoxLayout(onboardingPage);
+    onboarding_ = new EmptyTreeOnboarding;
+    centred->addStretch(1);
+    centred->addWidget(onboarding_, 0, Qt::AlignCenter);
+    centred->addStretch(1);
+    stack_->addWidget(onboardingPage);
+    auto* mapPage = new QWidget;
+    auto* padded = new QVBoxLayout(mapPage);
+    padded->setContentsMargins(0, kMapTopPadding, 0, 0);
+    view_ = new mindmap::canvas::MindmapView(&container);
+    padded->addWidget(view_);
+    stack_->addWidget(mapPage);
+    watcher_ = new platform::state::ProviderWatcher(this, container, [this] { update(); });
+    watcher_->refresh();
+}
+
+bool WorkspaceMindmapPane::showsMap() const { return stack_->currentIndex() == 2; }
+bool WorkspaceMindmapPane::showsOnboarding() const { return stack_->currentIndex() == 1; }
+
+void WorkspaceMindmapPane::update() {
+    auto& container = watcher_->container();
+    const auto capabilities = watcher_->watch(editor::editorCapabilitiesProvider);
+    const auto fingerprint = watcher_->watch(editStateFingerprintSelection());
+    const auto layout = watcher_->watch(editor::workspaceLayoutProvider);
+    const auto rollback = watcher_->watch(editor::rollbackProvider);
+    const auto selection = watcher_->watch(editor::workspaceSelectedNodeProvider);
+    // Only to rebuild when a node edit session opens, closes or changes.
+    (void)watcher_->watch(editor::nodeEditSessionStackProvider);
+    const EditStateFingerprint* print = fingerprint.valueOrNull();
+    if (!print) {
+        stack_->setCurrentIndex(0);
+        return;
+    }
+    auto state = std::make_shared<const editor::EditMindmapState>(print->state);
+    const auto spectrumId = state->spectrum() ? state->spectrum()->id() : std::nullopt;
+
+    WorkspaceMindmapNodeInputs inputs;
+    if (capabilities.canUseWorkflowFlags && spectrumId) {
+        const auto flags = watcher_->watch(editor::workflowFlagsProvider(*spectrumId));
+        if (const auto* ids = flags.valueOrNull())
+            for (const QString& id : *ids) inputs.flags.insert(id);
+        const auto remarks = watcher_->watch(editor::workflowRemarksProvider(*spectrumId));
+        if (const auto* entries = remarks.valueOrNull())
+            for (const auto& [id, text] : *entries) inputs.remarks[id] = text;
+    }
+    const WorkspaceMindmapDisplay display = buildWorkspaceMindmapDisplay(rollback, *state);
+    if (!display.hasShownNodes(*state)) {
+        stack_->setCurrentIndex(1);
+        return;
+    }
+    inputs.editState = state;
+    inputs.rollback = rollback;
+    inputs.rollbackView = display.rollback;
+    inputs.index = display.index;
+    inputs.draftIdSets = display.draftIdSets;
+    if (display.overlay) inputs.ghostIds = display.overlay->ghostIds;
+    inputs.dualLayout = layout.layout != editor::WorkspaceLayout::single;
+    inputs.selection = selection;
+    inputs.capabilities = capabilities;
+
+    mindmap::canvas::MindmapViewConfig config;
+    config.index = display.index;
+    config.type = mindmap::canvas::MindmapType::edit;
+    auto shared = std::make_shared<const WorkspaceMindmapNodeInputs>(std::move(inputs));
+    platform::state::Container* c = &container;
+    config.nodeBuilder = [c, shared](QWidget* context, const editor::NodePtr& node, const editor::NodePtr& parent) {
+        return buildWorkspaceMindmapNode(context, *c, *shared, node, parent ? parent : node);
+    };
+    if (display.rollback) {
+        config.diffStatuses = rollback.highlights;
+    } else {
+        auto baseline = baselineIndexOf(*state);
+        config.lineSpecResolver = [state, shared, baseline](QWidget* context, const editor::NodePtr& parent,
+                                                           const editor::NodePtr& child)
+            -> std::optional<mindmap::layout::StructureEdgeStyle> {
+            if (!parent || !child) return std::nullopt;
+            const platform::ui::Theme& theme = *platform::ui::themeForPalette(context->palette());
+            StructureSyncInput sync;
+            sync.displayIndex = shared->index.get();
+            sync.baselineIndex = baseline.get();
+            sync.pendingNodeIds = state->snapshot().pendingNodeIds();
+            BranchLineInputs in;
+            in.childId = child->id();
+            in.childKind = child->kind();
+            in.edgeState = structureEdgeVisualState(sync, child->id(), parent->id());
+            in.mutedForeground = mindmap::paint::toArgb(theme.colors.mutedForeground);
+            in.destructive = mindmap::paint::toArgb(theme.colors.destructive);
+            return workspaceBranchLineSpec(in);
+        };
+    }
+    config.onboarding = new AddRootNodeButton(container);
+    view_->setConfig(std::move(config));
+    stack_->setCurrentIndex(2);
+}
+
+}  // namespace workspace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "spectrum_editor/session/node_sessions/node_edit_session.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/views/workspace/logic/node_sync_state.h"
+#include "spectrum_editor/views/workspace/logic/node_sync_state_provider.h"
+#include "spectrum_editor/views/workspace/logic/pending_node_drafts.h"
+
+namespace workspace {
+
+// What the workspace's sync looks read of an open node edit session. A
+// session's draft counts as pending when its seed holds additions of its own
+// or its draft's content differs from the map's node (the node editors
+// replace this with their full draft detection when they register).
+struct WorkspaceDraftAccess {
+    using Session = editor::NodeEditSession;
+    static editor::Uuid nodeId(const Session& session) { return session.nodeId(); }
+    static bool seedHasPendingDraft(const Session& session) {
+        return session.seed && editor::seedHasPendingDraft(*session.seed);
+    }
+    static bool sessionHasPendingDraft(const editor::EditMindmapState& state, const Session& session);
+};
+
+// The node's sync look on the workspace's cards.
+extern const decltype(makeAuthorNodeSyncVisualStateProvider<WorkspaceDraftAccess>(
+    QString(), editor::nodeEditSessionStackProvider)) authorNodeSyncVisualStateProvider;
+// The ids of the nodes whose open session holds a pending draft.
+extern const decltype(makePendingDraftNodeIdsProvider<WorkspaceDraftAccess>(
+    QString(), editor::nodeEditSessionStackProvider)) pendingDraftNodeIdsProvider;
+
+}  // namespace workspace
