@@ -19,6 +19,7 @@
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "spectrum_editor/session/views/install_editor_session.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
+#include "spectrum_editor/views/workspace/mindmap_edit_route_page.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -60,6 +61,8 @@ void installProgram() {
     account::pages::installAccountPages();
     editor::installEditorSession();
     mindmap::cards::installRichInlineTitles();
+    // The workspace page and the sheets and menu its flows open.
+    workspace::installWorkspaceViews();
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
     community::installCommunityViews();

@@ -29,6 +29,14 @@ void restoreScopeAfterDialog(const QPointer<ProviderScope>& scope) {
 }  // namespace
 
 QCoro::Task<QVariant> showAppDialog(platform::ui::ModalBuilder builder, QWidget* context, bool barrierDismissible) {
+    platform::ui::ModalOptions options;
+    options.barrierDismissible = barrierDismissible;
+    options.placement = platform::ui::ModalPlacement::centre;
+    return showAppModal(std::move(builder), context, options);
+}
+
+QCoro::Task<QVariant> showAppModal(platform::ui::ModalBuilder builder, QWidget* context,
+                                   platform::ui::ModalOptions options) {
     const QPointer<ProviderScope> scope = ProviderScope::of(context);
     if (!scope)
         throw platform::StateError(QStringLiteral("showAppDialog: no state container above the given view."));
@@ -39,7 +47,7 @@ QCoro::Task<QVariant> showAppDialog(platform::ui::ModalBuilder builder, QWidget*
     QVariant value;
     std::exception_ptr failure;
     try {
-        value = co_await platform::ui::showDialog(context, std::move(builder), barrierDismissible);
+        value = co_await platform::ui::showModal(context, std::move(builder), options);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -22,5 +22,9 @@ namespace app::dialogs {
 // platform::StateError before anything opens.
 [[nodiscard]] QCoro::Task<QVariant> showAppDialog(platform::ui::ModalBuilder builder, QWidget* context,
                                                   bool barrierDismissible = true);
+// The same with every modal option (a dialog that neither Escape nor a tap
+// beside it may close, say).
+[[nodiscard]] QCoro::Task<QVariant> showAppModal(platform::ui::ModalBuilder builder, QWidget* context,
+                                                 platform::ui::ModalOptions options);
 
 }  // namespace app::dialogs

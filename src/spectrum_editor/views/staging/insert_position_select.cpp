@@ -1,9 +1,9 @@
 #include "spectrum_editor/views/staging/insert_position_select.h"
 
-#include "app/shared_views/help_topic_card.h"
 #include "platform/ui/label.h"
 #include "platform/ui/select.h"
 #include "spectrum_editor/views/staging/add_child_node_kind_menu.h"
+#include "spectrum_editor/views/staging/help_link.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -51,14 +51,8 @@ InsertPositionSelect::InsertPositionSelect(Options options, QWidget* parent)
     }
     auto* helpRow = new QHBoxLayout;
     helpRow->addStretch(1);
-    app::shared_views::HelpTopicCard::Options help;
-    help.key = QStringLiteral("mindmap.node_type");
-    help.title = QStringLiteral("三类节点分别适合做什么？");
-    help.body = QString::fromUtf8(kNodeTypeHelpBody);
-    help.topicKey = QStringLiteral("mindmap.node_type");
-    help.iconSize = 16;
-    help.label = QStringLiteral("查看说明");
-    helpRow->addWidget(new app::shared_views::HelpTopicCard(help));
+    helpRow->addWidget(workspaceHelpLink(QStringLiteral("mindmap.node_type"), QStringLiteral("三类节点分别适合做什么？"),
+                                         QString::fromUtf8(kNodeTypeHelpBody)));
     column->addLayout(helpRow);
     column->addSpacing(4);
     menu_ = new AddChildNodeKindMenu(options.canPick);

@@ -106,7 +106,7 @@ void NodePanelSheet::update() {
     if (!state || value.isLoading()) return;
     const editor::NodePtr node = state->findNodeOr(node_->id(), node_);
     const std::int64_t spectrumId = state->spectrum() && state->spectrum()->id() ? *state->spectrum()->id() : 0;
-    const auto syncState = watcher_->watch(authorNodeSyncVisualStateProvider(node));
+    const auto syncState = watcher_->watch(authorNodeSyncVisualStateProvider()(node));
     const bool synced = !syncState || *syncState == editor::NodeSyncVisualState::synced;
 
     body_ = new QWidget;

@@ -67,7 +67,7 @@ mindmap::cards::MindmapNodeCard buildWorkspaceMindmapNode(QWidget* context, plat
             card.alert = draft.nodeSurfaceAppearance(id) == StructureDraftNodeSurfaceAppearance::destructiveStructural;
         }
         card.selected = inputs.dualLayout && inputs.selection && inputs.selection->nodeId == id;
-        card.syncState = toCardSyncState(container.read(authorNodeSyncVisualStateProvider(node)));
+        card.syncState = toCardSyncState(container.read(authorNodeSyncVisualStateProvider()(node)));
     }
     if (const auto it = inputs.remarks.find(idText); it != inputs.remarks.end() && !it->second.isEmpty())
         card.subtitle = it->second;

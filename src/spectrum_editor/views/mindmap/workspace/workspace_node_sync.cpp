@@ -14,14 +14,16 @@ bool WorkspaceDraftAccess::sessionHasPendingDraft(const editor::EditMindmapState
     return nodeContentFingerprint(*draft) != nodeContentFingerprint(*mapped);
 }
 
-const decltype(makeAuthorNodeSyncVisualStateProvider<WorkspaceDraftAccess>(
-    QString(), editor::nodeEditSessionStackProvider)) authorNodeSyncVisualStateProvider =
-    makeAuthorNodeSyncVisualStateProvider<WorkspaceDraftAccess>(QStringLiteral("authorNodeSyncVisualStateProvider"),
-                                                                editor::nodeEditSessionStackProvider);
+const AuthorNodeSyncVisualStateFamily& authorNodeSyncVisualStateProvider() {
+    static const auto provider = makeAuthorNodeSyncVisualStateProvider<WorkspaceDraftAccess>(
+        QStringLiteral("authorNodeSyncVisualStateProvider"), editor::nodeEditSessionStackProvider);
+    return provider;
+}
 
-const decltype(makePendingDraftNodeIdsProvider<WorkspaceDraftAccess>(
-    QString(), editor::nodeEditSessionStackProvider)) pendingDraftNodeIdsProvider =
-    makePendingDraftNodeIdsProvider<WorkspaceDraftAccess>(QStringLiteral("pendingDraftNodeIdsProvider"),
-                                                          editor::nodeEditSessionStackProvider);
+const PendingDraftNodeIdsProvider& pendingDraftNodeIdsProvider() {
+    static const auto provider = makePendingDraftNodeIdsProvider<WorkspaceDraftAccess>(
+        QStringLiteral("pendingDraftNodeIdsProvider"), editor::nodeEditSessionStackProvider);
+    return provider;
+}
 
 }  // namespace workspace

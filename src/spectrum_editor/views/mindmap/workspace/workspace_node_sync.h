@@ -21,11 +21,15 @@ struct WorkspaceDraftAccess {
     static bool sessionHasPendingDraft(const editor::EditMindmapState& state, const Session& session);
 };
 
-// The node's sync look on the workspace's cards.
-extern const decltype(makeAuthorNodeSyncVisualStateProvider<WorkspaceDraftAccess>(
-    QString(), editor::nodeEditSessionStackProvider)) authorNodeSyncVisualStateProvider;
+// The node's sync look on the workspace's cards. Made on first use: the
+// session stack they watch is a provider of another library, which may not
+// be initialised yet while this one's statics are.
+using AuthorNodeSyncVisualStateFamily = decltype(makeAuthorNodeSyncVisualStateProvider<WorkspaceDraftAccess>(
+    QString(), editor::nodeEditSessionStackProvider));
+[[nodiscard]] const AuthorNodeSyncVisualStateFamily& authorNodeSyncVisualStateProvider();
 // The ids of the nodes whose open session holds a pending draft.
-extern const decltype(makePendingDraftNodeIdsProvider<WorkspaceDraftAccess>(
-    QString(), editor::nodeEditSessionStackProvider)) pendingDraftNodeIdsProvider;
+using PendingDraftNodeIdsProvider = decltype(makePendingDraftNodeIdsProvider<WorkspaceDraftAccess>(
+    QString(), editor::nodeEditSessionStackProvider));
+[[nodiscard]] const PendingDraftNodeIdsProvider& pendingDraftNodeIdsProvider();
 
 }  // namespace workspace

@@ -1,0 +1,280 @@
+#include "workspace_page_fixture.h"
+
+#include "app/dialogs/active_scope.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/list_tile.h"
+#include "platform/ui/popover.h"
+#include "platform/ui/resizable_split.h"
+#include "platform/ui/select.h"
+#include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
+#include "spectrum_editor/session/route/route_inputs.h"
+#include "spectrum_editor/session/route/rollback_provider.h"
+#include "spectrum_editor/session/node_actions/node_actions.h"
+#include "platform/ui/label.h"
+#include "spectrum_editor/views/staging/add_child_node_kind_menu.h"
+#include "platform/async/unawaited.h"
+#include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
+#include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
+#include "spectrum_editor/views/mindmap/workspace/node_context_menu_overlay.h"
+#include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_edit_buttons.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_pane.h"
+#include "spectrum_editor/views/staging/insert_position_select.h"
+#include "spectrum_editor/views/staging/node_panel_tiles.h"
+#include "spectrum_editor/views/workspace/mindmap_panel.h"
+#include "spectrum_editor/views/workspace/workspace_panes.h"
+
+namespace workspace_page_testing {
+namespace {
+
+using workspace::MindmapEditRoutePage;
+
+class WorkspacePage : public WorkspacePageTest {
+protected:
+    // Opens the physics spectrum and waits until its map is drawn.
+    void openLoaded(QSize size = {1400, 900}, platform::ui::Brightness brightness = platform::ui::Brightness::light) {
+        showPage(QStringLiteral("/mindmap/%1").arg(session_io_testing::kSpectrumId), size, brightness);
+        ASSERT_TRUE(pumpUntil([&] { return page() && page()->isInStep(); }));
+        ASSERT_TRUE(pumpUntil([&] {
+            auto* pane = find<workspace::WorkspaceMindmapPane>();
+            return pane && pane->showsMap() && pane->mapView()->canvas();
+        }));
+        pump(50);
+    }
+    [[nodiscard]] bool paneShowsMap() const {
+        auto* pane = find<workspace::WorkspaceMindmapPane>();
+        return pane && pane->isVisible() && pane->showsMap();
+    }
+    [[nodiscard]] mindmap::canvas::MindmapView* mapView() const {
+        return find<workspace::WorkspaceMindmapPane>()->mapView();
+    }
+    // The node's card through the pane's own builder, as the canvas calls it.
+    [[nodiscard]] mindmap::cards::MindmapNodeCard cardOf(const editor::NodePtr& node, const editor::NodePtr& parent) {
+        auto* view = mapView();
+        return view->config().nodeBuilder(view, node, parent ? parent : node);
+    }
+    [[nodiscard]] editor::NodePtr firstRoot() const {
+        return state().mindMapIndex().node(state().mindMapIndex().roots().front().childId);
+    }
+};
+
+TEST_F(WorkspacePage, MovesIntoStepAfterTheFrameAndPicksTheLayoutByItsWidth) {
+    showPage(QStringLiteral("/mindmap/%1").arg(session_io_testing::kSpectrumId));
+    ASSERT_NE(page(), nullptr);
+    EXPECT_FALSE(page()->isInStep()) << "the route values are written after the frame";
+    EXPECT_EQ(container->read(editor::routeSpectrumIdProvider), std::nullopt);
+    ASSERT_TRUE(pumpUntil([&] { return page()->isInStep(); }));
+    EXPECT_EQ(container->read(editor::routeSpectrumIdProvider), session_io_testing::kSpectrumId);
+    EXPECT_TRUE(page()->showsWideLayout());
+    EXPECT_NE(qobject_cast<workspace::AuthorWorkspaceSplitView*>(page()->workspaceView()), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }));
+
+    // 1100 is wide, one less is not.
+    theme->resize(1100, 900);
+    pump(20);
+    EXPECT_TRUE(page()->showsWideLayout());
+    theme->resize(1099, 900);
+    pump(20);
+    EXPECT_FALSE(page()->showsWideLayout());
+    EXPECT_NE(qobject_cast<workspace::EditMindmapPage*>(page()->workspaceView()), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }));
+    auto* title = find<QWidget>(QStringLiteral("edit-mindmap-title"));
+    ASSERT_NE(title, nullptr);
+}
+
+TEST_F(WorkspacePage, StoresTheSharesWhenTheDividerIsLetGoAndStartsFromThem) {
+    openLoaded({1200, 800});
+    auto* split = find<platform::ui::ResizableSplit>();
+    ASSERT_NE(split, nullptr);
+    const auto extents = split->extents();
+    EXPECT_NEAR(extents[0] / (extents[0] + extents[1]), 0.42, 0.02);
+    split->setSizes({700, 491});
+    emit split->resizeEnded(split->extents());
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto ratios = container->read(editor::workspaceLayoutProvider).splitRatios;
+        return ratios.size() == 2 && std::abs(ratios[0] - 700.0 / 1191) < 0.01;
+    }));
+    // A new view of the same layout starts from the stored shares.
+    workspace::AuthorWorkspaceSplitView fresh(*container);
+    fresh.resize(1200, 800);
+    fresh.show();
+    pump(20);
+    const auto restored = fresh.split()->extents();
+    EXPECT_NEAR(restored[0] / (restored[0] + restored[1]), 700.0 / 1191, 0.02);
+}
+
+TEST_F(WorkspacePage, ATapSelectsInTheWideLayoutAndOpensTheSheetInTheNarrowOne) {
+    openLoaded();
+    const auto root = firstRoot();
+    auto card = cardOf(root, nullptr);
+    ASSERT_TRUE(card.onTap);
+    card.onTap(root);
+    ASSERT_TRUE(pumpUntil([&] { return container->read(editor::workspaceSelectedNodeProvider).has_value(); }));
+    EXPECT_EQ(container->read(editor::workspaceSelectedNodeProvider)->nodeId, root->id());
+    EXPECT_TRUE(cardOf(root, nullptr).selected);
+
+    theme->resize(900, 900);
+    pump(30);
+    ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }));
+    cardOf(root, nullptr).onTap(root);
+    ASSERT_TRUE(pumpUntil([&] { return find<workspace::NodePanelSheet>() != nullptr; }));
+    auto* sheet = find<workspace::NodePanelSheet>();
+    pumpUntil([&] { return !sheet->headerText().isEmpty(); });
+    EXPECT_TRUE(sheet->headerText().startsWith(QStringLiteral("已同步节点")));
+    // A root's sheet offers the edit, staging, add-child, add-parent and delete tiles.
+    for (const char* name : {"node-panel-edit", "node-panel-paste-board", "node-panel-add-parent", "node-panel-delete"})
+        EXPECT_NE(sheet->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    render(QStringLiteral("workspace-node-panel-sheet-light"));
+}
+
+TEST_F(WorkspacePage, ARightClickOpensOneMenuWithTheStagingSubmenuAndNoneInTheRollbackView) {
+    openLoaded();
+    const auto root = firstRoot();
+    auto card = cardOf(root, nullptr);
+    ASSERT_TRUE(card.onContextMenu);
+    const QPoint at = theme->mapToGlobal(QPoint(300, 300));
+    for (int i = 0; i < 5; ++i) card.onContextMenu({QPointF(at), QPointF(10, 10)}, root);
+    // Closed overlays wait for their deletion; only the open ones count.
+    const auto openOverlays = [&] {
+        QList<workspace::NodeContextMenuOverlay*> open;
+        for (auto* overlay : theme->findChildren<workspace::NodeContextMenuOverlay*>())
+            if (!overlay->isClosed()) open << overlay;
+        return open;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return openOverlays().size() == 1 && openOverlays().front()->menu()->popover()->isShown(); }));
+    pump(200);
+    const auto overlays = openOverlays();
+    ASSERT_EQ(overlays.size(), 1) << "a right click closes the menu before";
+    auto* menu = overlays.front()->menu();
+    QStringList labels;
+    for (auto* entry : menu->entries()) labels << static_cast<platform::ui::Button*>(entry)->text();
+    EXPECT_EQ(labels, (QStringList{"编辑节点", "增加子级", "增加父级", "加入暂存库", "删除节点"}));
+    auto* submenu = menu->submenuAt(3);
+    ASSERT_NE(submenu, nullptr);
+    static_cast<platform::ui::Button*>(menu->entries()[3])->click();
+    ASSERT_TRUE(pumpUntil([&] { return submenu->popover()->isShown(); }));
+    EXPECT_EQ(submenu->entries().size(), 3);
+    render(QStringLiteral("workspace-context-menu-light"));
+    overlays.front()->requestClose();
+    ASSERT_TRUE(pumpUntil([&] { return openOverlays().isEmpty(); }));
+
+    container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+    pumpUntil([&] { return container->read(editor::rollbackProvider).isRollbackMode; });
+    pump(30);
+    EXPECT_FALSE(cardOf(root, nullptr).onContextMenu) << "the rollback view has no node menu";
+}
+
+TEST_F(WorkspacePage, AddsAChildAtTheChosenPositionReordersAndUndoesAndRedoes) {
+    openLoaded();
+    // A root with at least two children.
+    editor::NodePtr parent;
+    for (const auto& edge : state().mindMapIndex().roots())
+        if (state().mindMapIndex().children(edge.childId).size() >= 2) parent = state().mindMapIndex().node(edge.childId);
+    ASSERT_NE(parent, nullptr);
+    const auto before = state().mindMapIndex().children(parent->id()).size();
+    platform::async::startDetached(editor::openAddChildSheetFor(page(), *container, parent), QStringLiteral("test"));
+    ASSERT_TRUE(pumpUntil([&] { return find<workspace::InsertPositionSelect>() != nullptr; }));
+    auto* select = find<workspace::InsertPositionSelect>();
+    EXPECT_EQ(select->select()->options().size(), before + 1);
+    EXPECT_EQ(select->select()->options().back().text, QStringLiteral("末尾"));
+    select->select()->open();
+    pump(50);
+    render(QStringLiteral("workspace-add-child-sheet-light"));
+    emit select->select()->chosen(1);  // "2"
+    EXPECT_EQ(select->position(), 2);
+    select->kindMenu()->tileFor(protocol::models::ServerNodeKind::section)->clicked();
+    ASSERT_TRUE(pumpUntil([&] { return state().mindMapIndex().children(parent->id()).size() == before + 1; }));
+    const auto children = state().mindMapIndex().children(parent->id());
+    EXPECT_EQ(children[1]->kind(), protocol::models::ServerNodeKind::section);
+    pump(100);
+
+
+    // Moving the first child to the third place is one undoable step.
+    const auto order = [&] { return state().mindMapIndex().children(parent->id()); };
+    const auto first = order()[0];
+    auto* change = new workspace::NodePanelChangeOrderAction(*container, first, parent);
+    change->setParent(theme.get());
+    ASSERT_NE(change->select(), nullptr);
+    emit change->select()->chosen(2);
+    ASSERT_TRUE(pumpUntil([&] { return order()[2]->id() == first->id(); }));
+    EXPECT_TRUE(state().snapshot().changedNodeIds().contains(first->id()));
+
+    auto* undo = find<workspace::HistoryStepButton>(QStringLiteral("workspace-undo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return undo->isActive(); }));
+    undo->button()->click();
+    ASSERT_TRUE(pumpUntil([&] { return order()[0]->id() == first->id(); }));
+    auto* redo = find<workspace::HistoryStepButton>(QStringLiteral("workspace-redo"));
+    ASSERT_TRUE(pumpUntil([&] { return redo->isActive(); }));
+    redo->button()->click();
+    ASSERT_TRUE(pumpUntil([&] { return order()[2]->id() == first->id(); }));
+}
+
+// While a sync runs the panel holds the dialog scope, so the workspace's
+// shortcuts and menus are quiet and cannot change what the sync sends.
+TEST_F(WorkspacePage, TheSyncingLayerHoldsTheDialogScopeUntilTheSyncEnds) {
+    openLoaded();
+    auto* panel = find<workspace::MindmapPanel>();
+    ASSERT_NE(panel, nullptr);
+    auto notifier = container->read(editor::editMindmapProvider.notifier());
+    const auto syncing = [&](bool on) {
+        notifier->applyHistoryPosition(notifier->history()->position(), {.isSyncing = on});
+    };
+    syncing(true);
+    ASSERT_TRUE(pumpUntil([&] { return panel->syncingLayer()->isSyncing(); }));
+    EXPECT_EQ(container->read(app::dialogs::activeScopeProvider).scope, app::dialogs::AppFocusScope::dialog);
+    EXPECT_TRUE(panel->syncingLayer()->isVisible());
+    render(QStringLiteral("workspace-syncing-light"));
+    const auto root = firstRoot();
+    cardOf(root, nullptr).onContextMenu({QPointF(theme->mapToGlobal(QPoint(200, 200))), QPointF()}, root);
+    pump(100);
+    syncing(false);
+    ASSERT_TRUE(pumpUntil([&] { return !panel->syncingLayer()->isSyncing(); }));
+    EXPECT_NE(container->read(app::dialogs::activeScopeProvider).scope, app::dialogs::AppFocusScope::dialog);
+}
+
+TEST_F(WorkspacePage, ABackGestureAsksBeforeLeavingUnsavedWork) {
+    openLoaded();
+    const auto root = firstRoot();
+    container->read(editor::editMindmapProvider.notifier())->upsertNode(root->copyWith({.title = QStringLiteral("改")}),
+                                                                         std::nullopt);
+    ASSERT_TRUE(pumpUntil([&] { return state().historyLength() > 1; }));
+    EXPECT_FALSE(router->maybePop()) << "the page refuses and asks";
+    ASSERT_TRUE(pumpUntil([&] { return overlay->topModal() != nullptr; }));
+    auto* dialog = overlay->topModal()->content()->findChild<platform::ui::Dialog*>();
+    if (!dialog) dialog = qobject_cast<platform::ui::Dialog*>(overlay->topModal()->content());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->descriptionLabel()->text().startsWith(QStringLiteral("您有节点尚未保存")));
+    static_cast<platform::ui::Button*>(dialog->actions().back())->click();
+    ASSERT_TRUE(pumpUntil([&] { return router->currentLocation() == QStringLiteral("/"); }));
+}
+
+TEST_F(WorkspacePage, RendersTheWideAndNarrowWorkspaceInBothThemes) {
+    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+        const QString suffix = brightness == platform::ui::Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        openLoaded({1400, 900}, brightness);
+        const auto root = firstRoot();
+        container->read(editor::workspaceSelectedNodeProvider.notifier())->select(root->id());
+        pump(100);
+        render(QStringLiteral("workspace-wide-") + suffix);
+        theme->resize(900, 900);
+        pump(100);
+        ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }));
+        pump(100);
+        render(QStringLiteral("workspace-narrow-") + suffix);
+        container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+        theme->resize(1400, 900);
+        pump(200);
+        render(QStringLiteral("workspace-rollback-") + suffix);
+        container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+        theme.reset();
+        router.reset();
+        pump(20);
+    }
+}
+
+}  // namespace
+}  // namespace workspace_page_testing
