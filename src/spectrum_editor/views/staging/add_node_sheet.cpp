@@ -3,6 +3,8 @@
 #include "app/dialogs/report_error.h"
 #include "platform/state/container.h"
 #include "platform/ui/dialog.h"
+#include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
+#include "spectrum_editor/session/node_actions/new_node_drafts.h"
 #include "spectrum_editor/session/node_actions/node_panel_actions.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
@@ -28,7 +30,14 @@ QCoro::Task<> runChoice(editor::AddNodeSheetRequest request, SheetChoice choice)
     QPointer<QWidget> context(request.context);
     auto& container = *request.container;
     if (choice.kind) {
-        co_await editor::addNodeOfKindAndEdit(context, container, request.onNewNode, choice.position, *choice.kind);
+        // Until the node edit page is registered the new node is placed and
+        // saved only, instead of failing when its editor would open.
+        const editor::NodePtr prepared =
+            editor::workspaceViewSlots().nodeEditPage
+                ? nullptr
+                : editor::newNodeDraftOfKind(*choice.kind, editor::readEditSpectrumOwnerId(container));
+        co_await editor::addNodeOfKindAndEdit(context, container, request.onNewNode, choice.position, *choice.kind,
+                                              prepared);
         co_return;
     }
     const auto& picker = editor::requireSlot(editor::workspaceViewSlots().pasteBoardPicker, "pasteBoardPicker");

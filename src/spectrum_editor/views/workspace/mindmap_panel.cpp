@@ -166,6 +166,10 @@ MindmapPanel::MindmapPanel(platform::state::Container& container, Options option
     watcher_->refresh();
 }
 
+// Destroying the children moves the focus, which must not reach a panel
+// that is half gone.
+MindmapPanel::~MindmapPanel() { disconnect(qApp, nullptr, this, nullptr); }
+
 void MindmapPanel::focusMoved(QWidget* before, QWidget* now) {
     auto& container = watcher_->container();
     if (container.isDisposed()) return;

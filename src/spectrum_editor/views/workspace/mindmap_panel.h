@@ -64,6 +64,7 @@ public:
         QWidget* topRight = nullptr;  // taken
     };
     MindmapPanel(platform::state::Container& container, Options options, QWidget* parent = nullptr);
+    ~MindmapPanel() override;
 
     [[nodiscard]] WorkspaceMindmapPane* pane() const { return pane_; }
     [[nodiscard]] SyncingLayer* syncingLayer() const { return syncing_; }

@@ -76,6 +76,11 @@ TEST_F(WorkspacePage, MovesIntoStepAfterTheFrameAndPicksTheLayoutByItsWidth) {
     theme->resize(1100, 900);
     pump(20);
     EXPECT_TRUE(page()->showsWideLayout());
+    // The focus in the map while the layout changes: the old panel goes
+    // with the focus moving out of it.
+    theme->activateWindow();
+    find<QWidget>(QStringLiteral("mindmap-focus-area"))->setFocus();
+    pump(10);
     theme->resize(1099, 900);
     pump(20);
     EXPECT_FALSE(page()->showsWideLayout());
