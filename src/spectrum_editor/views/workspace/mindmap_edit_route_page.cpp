@@ -14,6 +14,7 @@
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/editor_session_scope.h"
 #include "spectrum_editor/session/route/route_inputs.h"
+#include "spectrum_editor/session/scope/editor_scope.h"
 #include "spectrum_editor/views/mindmap/workspace/node_context_menu_overlay.h"
 #include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
 #include "spectrum_editor/views/staging/add_node_sheet.h"
@@ -47,7 +48,15 @@ MindmapEditRoutePage::MindmapEditRoutePage(platform::state::Container& container
     : QWidget(parent), container_(container), arguments_(std::move(arguments)), pin_(std::make_unique<Pin>(container)) {
     arguments_.editorSessionId = trimmedSessionId(arguments_.editorSessionId);
     setObjectName(QStringLiteral("mindmap-edit-route-page"));
-    stack_ = new QStackedLayout(this);
+    // The editors and embeds inside the workspace reach the spectrum's nodes
+    // through the editor scope around everything.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* editorScope = editor::editorScopeOverrides(container);
+    outer->addWidget(editorScope);
+    auto* content = new QWidget;
+    editorScope->setChild(content);
+    stack_ = new QStackedLayout(content);
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setStackingMode(QStackedLayout::StackAll);
     auto* scaffold = new platform::ui::PageScaffold;

@@ -12,6 +12,7 @@
 #include "spectrum_editor/views/mindmap/workspace/workspace_edit_buttons.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_pane.h"
 #include "spectrum_editor/views/staging/help_link.h"
+#include "spectrum_editor/views/workspace/mindmap_drawer_launcher.h"
 #include "spectrum_editor/views/workspace/logic/mindmap_workspace_view_model.h"
 #include "spectrum_editor/views/workspace/workspace_page_slots.h"
 
@@ -160,6 +161,7 @@ MindmapPanel::MindmapPanel(platform::state::Container& container, Options option
     toolbar_ = new WorkspaceToolbar(container);
     topRightLayout_->addWidget(toolbar_, 0, Qt::AlignRight);
 
+    drawer_ = new MindmapDrawerLauncher(container, this);
     syncing_ = new SyncingLayer(container, this);
     connect(qApp, &QApplication::focusChanged, this, &MindmapPanel::focusMoved);
     watcher_ = new platform::state::ProviderWatcher(this, container, [this] { update(); });
@@ -223,6 +225,9 @@ void MindmapPanel::place() {
     const QSize topHint = topRightColumn_->sizeHint();
     topRightColumn_->setGeometry(QRect(QPoint(area.width() - 8 - topHint.width(), 8), topHint));
     topRightColumn_->raise();
+    const QSize drawerHint = drawer_->sizeHint();
+    drawer_->setGeometry(QRect(QPoint(0, (area.height() - drawerHint.height()) / 2), drawerHint));
+    drawer_->raise();
     if (banner_) {
         const QSize hint = banner_->sizeHint();
         banner_->setGeometry(QRect(QPoint(12, area.height() - 12 - hint.height()), hint));

@@ -16,6 +16,7 @@ class Switch;
 
 namespace workspace {
 
+class MindmapDrawerLauncher;
 class WorkspaceMindmapPane;
 
 // The toolbar at the top right of the panel: undo, redo and (with structure
@@ -72,6 +73,7 @@ public:
     [[nodiscard]] QWidget* comparisonSwitches() const { return comparison_; }
     [[nodiscard]] platform::ui::Switch* syncDiffSwitch() const { return syncDiffSwitch_; }
     [[nodiscard]] platform::ui::Switch* localChangeSwitch() const { return localChangeSwitch_; }
+    [[nodiscard]] MindmapDrawerLauncher* drawerLauncher() const { return drawer_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -93,6 +95,7 @@ private:
     QVBoxLayout* topRightLayout_;
     QWidget* toolbar_;
     QPointer<QWidget> banner_;
+    MindmapDrawerLauncher* drawer_;
     SyncingLayer* syncing_;
 };
 

@@ -6,6 +6,7 @@
 #include "spectrum_editor/session/context_menu/context_menu_commands.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_actions/node_actions.h"
+#include "spectrum_editor/session/restore/node_snapshot_page.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 #include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
@@ -41,9 +42,15 @@ mindmap::cards::MindmapNodeCard buildWorkspaceMindmapNode(QWidget* context, plat
 
     platform::state::Container* c = &container;
     if (inputs.rollbackView) {
-        // The snapshot page opens from here once its owner has landed; until
-        // then a tap in the rollback view does nothing, and there is no menu.
-        card.mode = mindmap::cards::NodeInteractionMode::action;
+        // A tap opens the node's snapshot page; there is no menu here.
+        const QPointer<QWidget> view(context);
+        const bool localChanges = inputs.editState && nodeHasLocalChanges(*inputs.editState, *node);
+        const bool ghost = inputs.ghostIds.contains(id);
+        card.onTap = [c, view, localChanges, ghost](const editor::NodePtr& tapped) {
+            if (!view) return;
+            platform::async::startDetached(editor::openNodeSnapshotPageFor(view, *c, tapped, localChanges, ghost),
+                                           QStringLiteral("WorkspaceMindmapNode.snapshot"));
+        };
         const auto it = inputs.rollback.highlights.find(id);
         card.diffStatus = it == inputs.rollback.highlights.end() ? editor::NodeDiffStatus::unchanged : it->second;
         card.dimmed = inputs.ghostIds.contains(id);

@@ -1,6 +1,11 @@
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_pane.h"
 
+#include "platform/async/frame_scheduler.h"
+#include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
+#include "spectrum_editor/session/issues/issue_jump.h"
+#include "spectrum_editor/session/issues/issue_locate_target_provider.h"
+#include "spectrum_editor/session/node_actions/workspace_rules.h"
 #include "platform/ui/theme_lookup.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
@@ -19,6 +24,7 @@
 #include "spectrum_editor/views/workspace/logic/structure_edge_state.h"
 #include "spectrum_editor/views/workspace/logic/workspace_mindmap_display.h"
 
+#include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -66,6 +72,28 @@ WorkspaceMindmapPane::WorkspaceMindmapPane(platform::state::Container& container
     watcher_->refresh();
 }
 
+void WorkspaceMindmapPane::locate(bool dualWide, std::optional<std::int64_t> spectrumId) {
+    const auto target = watcher_->watch(editor::issueLocateTargetProvider);
+    if (!target || dualWide) {
+        lastSignature_.clear();
+        return;
+    }
+    if (!spectrumId || target->spectrumId != *spectrumId) return;
+    const QString signature = target->signature();
+    if (signature == lastSignature_) return;
+    lastSignature_ = signature;
+    const QPointer<WorkspaceMindmapPane> self(this);
+    platform::state::Container* container = &watcher_->container();
+    platform::async::addPostFrameCallback([self, container] {
+        if (!self || container->isDisposed()) return;
+        platform::async::startDetached(editor::applyPendingWorkspaceAction(self, *container,
+                                                                           [self] {
+                                                                               if (self) self->lastSignature_.clear();
+                                                                           }),
+                                       QStringLiteral("WorkspaceMindmapPane.locate"));
+    });
+}
+
 bool WorkspaceMindmapPane::showsMap() const { return stack_->currentIndex() == 2; }
 bool WorkspaceMindmapPane::showsOnboarding() const { return stack_->currentIndex() == 1; }
 
@@ -85,6 +113,8 @@ void WorkspaceMindmapPane::update() {
     }
     auto state = std::make_shared<const editor::EditMindmapState>(print->state);
     const auto spectrumId = state->spectrum() ? state->spectrum()->id() : std::nullopt;
+    const bool dual = layout.layout != editor::WorkspaceLayout::single;
+    locate(dual && window() && editor::isWideLayout(window()->width()), spectrumId);
 
     WorkspaceMindmapNodeInputs inputs;
     if (capabilities.canUseWorkflowFlags && spectrumId) {

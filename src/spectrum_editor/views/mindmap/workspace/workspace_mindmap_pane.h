@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include <cstdint>
+#include <optional>
 
 class QStackedLayout;
 
@@ -32,12 +36,18 @@ public:
 
 private:
     void update();
+    // Hands a pending issue target to the node editor after the frame,
+    // unless the wide two-pane workspace's editor pane takes it.
+    void locate(bool dualWide, std::optional<std::int64_t> spectrumId);
 
     platform::state::ProviderWatcher* watcher_;
     QStackedLayout* stack_;
     QWidget* blank_;
     EmptyTreeOnboarding* onboarding_;
     mindmap::canvas::MindmapView* view_;
+    // The last target handed on, so that one is not handled twice while
+    // its after-frame step is pending.
+    QString lastSignature_;
 };
 
 }  // namespace workspace

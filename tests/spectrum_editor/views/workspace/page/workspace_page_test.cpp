@@ -7,12 +7,16 @@
 #include "platform/ui/popover.h"
 #include "platform/ui/resizable_split.h"
 #include "platform/ui/select.h"
+#include "platform/ui/switch.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/session/route/rollback_provider.h"
+#include "spectrum_editor/session/drawer/mindmap_drawer_rows.h"
 #include "spectrum_editor/session/node_actions/node_actions.h"
+#include "spectrum_editor/session/node_actions/workspace_view_slots.h"
+#include <QLabel>
 #include "platform/ui/label.h"
 #include "spectrum_editor/views/staging/add_child_node_kind_menu.h"
 #include "platform/async/unawaited.h"
@@ -24,7 +28,9 @@
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_pane.h"
 #include "spectrum_editor/views/staging/insert_position_select.h"
 #include "spectrum_editor/views/staging/node_panel_tiles.h"
+#include "spectrum_editor/views/workspace/mindmap_drawer_launcher.h"
 #include "spectrum_editor/views/workspace/mindmap_panel.h"
+#include "spectrum_editor/views/workspace/workspace_header_views.h"
 #include "spectrum_editor/views/workspace/workspace_panes.h"
 
 namespace workspace_page_testing {
@@ -255,6 +261,52 @@ TEST_F(WorkspacePage, ABackGestureAsksBeforeLeavingUnsavedWork) {
     EXPECT_TRUE(dialog->descriptionLabel()->text().startsWith(QStringLiteral("您有节点尚未保存")));
     static_cast<platform::ui::Button*>(dialog->actions().back())->click();
     ASSERT_TRUE(pumpUntil([&] { return router->currentLocation() == QStringLiteral("/"); }));
+}
+
+TEST_F(WorkspacePage, TheDrawerHandleOpensOneDrawerAndHidesWhileItIsOpen) {
+    // The drawer's body is its owner's; a list of the rows stands in here.
+    auto& body = editor::workspaceViewSlots().mindmapDrawerBody;
+    const auto kept = body;
+    body = [](platform::state::Container&, std::vector<editor::MindmapDrawerRow> rows) -> QWidget* {
+        QStringList titles;
+        for (const auto& row : rows) titles << row.title;
+        return new QLabel(titles.join(QLatin1Char('\n')));
+    };
+    openLoaded();
+    auto* launcher = find<workspace::MindmapDrawerLauncher>();
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->objectName(), QStringLiteral("mindmap-drawer-visible"));
+    emit launcher->handle()->pressed();
+    emit launcher->handle()->pressed();
+    ASSERT_TRUE(pumpUntil([&] { return overlay->modalCount() == 1; }));
+    pump(300);
+    EXPECT_EQ(overlay->modalCount(), 1) << "a second press while it is open does nothing";
+    EXPECT_TRUE(launcher->isDrawerOpen());
+    EXPECT_EQ(launcher->objectName(), QStringLiteral("mindmap-drawer-hidden"));
+    render(QStringLiteral("workspace-drawer-light"));
+    platform::ui::closeModalOf(overlay->topModal()->content());
+    ASSERT_TRUE(pumpUntil([&] { return !launcher->isDrawerOpen(); }));
+    EXPECT_EQ(launcher->objectName(), QStringLiteral("mindmap-drawer-visible"));
+    body = kept;
+}
+
+TEST_F(WorkspacePage, TheComparisonSwitchesOfTheRollbackViewChangeTheHighlightsAtOnce) {
+    openLoaded();
+    auto* panel = find<workspace::MindmapPanel>();
+    EXPECT_FALSE(panel->comparisonSwitches()->isVisible());
+    container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+    ASSERT_TRUE(pumpUntil([&] { return panel->comparisonSwitches()->isVisible(); }));
+    EXPECT_FALSE(panel->toolbar()->isVisible()) << "the rollback view hides the toolbar";
+    EXPECT_TRUE(panel->localChangeSwitch()->isChecked());
+    panel->localChangeSwitch()->click();
+    EXPECT_FALSE(container->read(editor::rollbackProvider).showLocalChanges);
+    EXPECT_FALSE(panel->localChangeSwitch()->isChecked());
+    const auto rollback = container->read(editor::rollbackProvider);
+    EXPECT_EQ(rollback.highlights, editor::mergeHighlights(rollback.syncDiffHighlights, rollback.localChangeHighlights,
+                                                           rollback.showSyncDiff, false));
+    panel->syncDiffSwitch()->click();
+    EXPECT_FALSE(container->read(editor::rollbackProvider).showSyncDiff);
+    EXPECT_TRUE(container->read(editor::rollbackProvider).highlights.empty());
 }
 
 TEST_F(WorkspacePage, RendersTheWideAndNarrowWorkspaceInBothThemes) {
