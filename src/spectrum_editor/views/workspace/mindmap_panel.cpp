@@ -135,9 +135,11 @@ MindmapPanel::MindmapPanel(platform::state::Container& container, Options option
         return l;
     };
     switches->addWidget(syncDiffSwitch_);
+    switches->addSpacing(4);
     switches->addWidget(label("回溯→同步"));
     switches->addSpacing(8);
     switches->addWidget(localChangeSwitch_);
+    switches->addSpacing(4);
     switches->addWidget(label("同步→当前"));
     switches->addSpacing(4);
     switches->addWidget(workspaceHelpLink(QStringLiteral("mindmap.rollback_compare"), QStringLiteral("回溯对比说明"),

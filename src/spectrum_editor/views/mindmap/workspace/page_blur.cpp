@@ -14,8 +14,8 @@ PageBlur::PageBlur(QWidget* context) : page_(platform::router::PageHost::pageWid
         return;
     }
     auto* blur = new QGraphicsBlurEffect;
-    // Qt's radius is about three sigmas.
-    blur->setBlurRadius(15);
+    // Qt's radius reaches about two sigmas out.
+    blur->setBlurRadius(10);
     blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
     page_->setGraphicsEffect(blur);
 }

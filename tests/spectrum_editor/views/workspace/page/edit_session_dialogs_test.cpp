@@ -115,6 +115,9 @@ TEST_F(EditSessionDialogs, TheVersionDialogCannotBeDismissedAndReadsUnknownWitho
     QStringList labels;
     for (auto* action : dialog->actions()) labels << static_cast<platform::ui::Button*>(action)->text();
     EXPECT_EQ(labels, (QStringList{"保留本地", "覆盖为云端", "保留二者"}));
+    // The dialog's fade runs on the virtual clock.
+    clock.advance(std::chrono::milliseconds(400));
+    pump(20);
     ASSERT_TRUE(testing_support::saveRender(*scope, QStringLiteral("workspace-version-dialog-light")));
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(host->maybePop());

@@ -138,6 +138,7 @@ TEST_F(WorkspacePage, ATapSelectsInTheWideLayoutAndOpensTheSheetInTheNarrowOne) 
     // A root's sheet offers the edit, staging, add-child, add-parent and delete tiles.
     for (const char* name : {"node-panel-edit", "node-panel-paste-board", "node-panel-add-parent", "node-panel-delete"})
         EXPECT_NE(sheet->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    pump(400);  // the sheet has slid in
     render(QStringLiteral("workspace-node-panel-sheet-light"));
 }
 
