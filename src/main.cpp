@@ -1,3 +1,4 @@
+#include "app/router/start_location.h"
 #include "app/startup/lorvan_application.h"
 #include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("lorvan"));
     QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     program::installProgram();
+    // "--open <path>": the screen to land on after signing in.
+    app::router::setStartLocation(app::router::startLocationArgument(QCoreApplication::arguments()));
     // Inside the event loop, so that an early exit is not lost.
     QTimer::singleShot(0, [] { platform::async::startDetached(start(), QStringLiteral("start-up")); });
     const int status = QApplication::exec();

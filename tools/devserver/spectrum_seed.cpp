@@ -151,11 +151,13 @@ void seedSpectra(testing_support::SpectrumModel& model, testing_support::TestSer
 
     std::printf("seeded authors: 13800000000 (balance 500), 13800000005 (balance 0, monthly free use spent)\n");
     for (const auto& row : model.store().headers())
-        std::printf("  spectrum %lld \"%s\" v%lld, %lld nodes, owner %s\n", static_cast<long long>(row.id),
-                    qUtf8Printable(row.name), static_cast<long long>(row.version),
+        std::printf("  spectrum %lld \"%s\" v%lld, %lld nodes, owner %s: scripts/run --open /mindmap/%lld\n",
+                    static_cast<long long>(row.id), qUtf8Printable(row.name), static_cast<long long>(row.version),
                     static_cast<long long>(row.nodeCount),
-                    row.owner == QString::fromLatin1(kAuthorAuthUserId) ? "13800000000" : "13800000005");
-    std::printf("  product %lld (errata: /errata/%lld)\n", static_cast<long long>(kProductId),
+                    row.owner == QString::fromLatin1(kAuthorAuthUserId) ? "13800000000" : "13800000005",
+                    static_cast<long long>(row.id));
+    std::printf("  product %lld (errata: /errata/%lld): scripts/run --open /errata/%lld\n",
+                static_cast<long long>(kProductId), static_cast<long long>(kProductId),
                 static_cast<long long>(kProductId));
     std::printf("spectrum control page: %sdev/spectra\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);

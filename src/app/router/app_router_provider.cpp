@@ -1,4 +1,5 @@
 #include "app/router/app_router_provider.h"
+#include "app/router/start_location.h"
 
 #include "app/router/app_redirect.h"
 #include "app/router/app_routes.h"
@@ -79,7 +80,7 @@ std::shared_ptr<AppRouter> buildAppRoutes(platform::state::Ref& ref) {
     // 5. The routes and the router.
     platform::router::RouterConfig config;
     config.routes = buildAppRouteList(host);
-    config.initialLocation = smsSignInLocation();
+    config.initialLocation = initialRouterLocation();
     config.errorBuilder = [](const RouteState& state) { return routeNotFoundPage(state); };
     config.redirectLimit = 5;
     config.redirect = [ref, session, status, detached](const RouteState& state) -> std::optional<QString> {
