@@ -5,6 +5,7 @@
 #include "support/server/help_topic_model.h"
 #include "support/server/learning_model.h"
 #include "support/server/object_store_model.h"
+#include "support/server/pending_media_calls.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
@@ -262,7 +263,10 @@ int main(int argc, char** argv) {
     }
     testing_support::SpectrumCoverCalls covers(accounts, spectra, objects);
     covers.install(server);
+    testing_support::PendingMediaCalls media(accounts, spectra, objects);
+    media.install(server);
     seedLibrary(spectra, objects, server);
+    std::printf("object store on %s\n", qUtf8Printable(objects.url().toString()));
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
     return QGuiApplication::exec();

@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QUrlQuery>
 
+#include <utility>
+
 namespace testing_support {
 
 namespace {
@@ -85,10 +87,17 @@ QUrl ObjectStoreModel::signedUrl(const QByteArray& method, const QString& path, 
 
 void ObjectStoreModel::put(const QString& path, Object object) { objects_[path] = std::move(object); }
 
+const ObjectStoreModel::Object* ObjectStoreModel::object(const QString& path) const {
+    const auto found = objects_.find(path);
+    return found == objects_.end() ? nullptr : &found->second;
+}
+
 bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QByteArray method = methodName(request.method());
     const QString path = request.url().path();
-    const auto record = [&](int status) { requests_.push_back({method, path, status}); };
+    QList<QPair<QByteArray, QByteArray>> headers;
+    for (const auto& [name, value] : request.headers()) headers.append({name.toLower(), value});
+    const auto record = [&](int status) { requests_.push_back({method, path, status, headers}); };
     const QUrlQuery query(request.url());
     const QByteArray window = query.queryItemValue(QStringLiteral("q-sign-time")).toLatin1();
     const QByteArray given = query.queryItemValue(QStringLiteral("q-signature")).toLatin1();
@@ -118,6 +127,11 @@ bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* soc
         }
         record(200);
         answer(*socket, 200, "OK", found->second.bytes, found->second.contentType);
+        return true;
+    }
+    if (method == "PUT" && std::exchange(failNextUpload_, false)) {
+        record(500);
+        answer(*socket, 500, "Internal Server Error");
         return true;
     }
     if (method == "PUT") {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QUrl>
 
 #include <chrono>
@@ -42,6 +44,8 @@ public:
         QByteArray method;
         QString path;
         int status = 0;
+        // Names lower-cased, in the order sent.
+        QList<QPair<QByteArray, QByteArray>> headers;
     };
 
     explicit ObjectStoreModel(Options options);
@@ -63,6 +67,10 @@ public:
 
     void put(const QString& path, Object object);
     [[nodiscard]] bool contains(const QString& path) const { return objects_.contains(path); }
+    [[nodiscard]] const Object* object(const QString& path) const;
+    [[nodiscard]] const std::map<QString, Object>& objects() const { return objects_; }
+    // The next PUT, however well signed, is answered 500 and stores nothing.
+    void failNextUpload() { failNextUpload_ = true; }
     // Every request with the status it got, in order.
     [[nodiscard]] const std::vector<Request>& requests() const { return requests_; }
 
@@ -77,6 +85,7 @@ private:
     std::unique_ptr<LoopbackHttpServer> http_;
     quint16 port_ = 0;
     std::map<QString, Object> objects_;
+    bool failNextUpload_ = false;
     std::vector<Request> requests_;
 };
 

@@ -585,6 +585,7 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
             }
             if (!content || !content->id()) continue;
             const auto upload = [&](const QString& embed, DeltaType type) {
+                if (isConfirmedUpload_ && isConfirmedUpload_(embed)) return;
                 pendingUploads.push_back(PendingCosUpload::create(
                     {.problemId = *content->id(), .nodeId = node->id(), .embedUuid = embed, .deltaType = type}));
             };
@@ -593,7 +594,8 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
         }
         if (node->introBody())
             for (const auto& embed : pendingPlaceholders(*node->introBody()))
-                pendingUploads.push_back(PendingCosUpload::create(
+                if (!isConfirmedUpload_ || !isConfirmedUpload_(embed))
+                    pendingUploads.push_back(PendingCosUpload::create(
                     {.problemId = node->id(), .nodeId = node->id(), .embedUuid = embed, .deltaType = DeltaType::introBody}));
         nodes.push_back(node->copyWith({.problems = std::move(problems)}));
     }

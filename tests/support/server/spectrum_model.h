@@ -64,6 +64,11 @@ public:
     // this message, as a server error) until cleared with none.
     void withholdOwnedContent(const QString& contentId) { withheldContents_.insert(contentId); }
     void failDeleteForever(std::optional<QString> message) { deleteFailure_ = std::move(message); }
+    // Which media keys the object store has confirmed: node.sync lists
+    // only the placeholders of the others as pending uploads.
+    void setConfirmedUploadFilter(std::function<bool(const QString&)> isConfirmed) {
+        isConfirmedUpload_ = std::move(isConfirmed);
+    }
 
     // Another editor session holds the lock now, and answers probes or not.
     void holdLockElsewhere(std::int64_t spectrumId, bool answersProbes);
@@ -113,6 +118,7 @@ private:
     std::map<QString, bool> simulatedHolders_;
     std::set<QString> withheldContents_;
     std::optional<QString> deleteFailure_;
+    std::function<bool(const QString&)> isConfirmedUpload_;
     int nextProbe_ = 1;
     int nextSimulated_ = 1;
 };
