@@ -17,6 +17,7 @@
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
+#include "node_editor/actions/widget_media_insert_prompts.h"
 #include "spectrum_editor/session/views/install_editor_session.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
 
@@ -60,6 +61,7 @@ void installProgram() {
     account::pages::installAccountPages();
     editor::installEditorSession();
     mindmap::cards::installRichInlineTitles();
+    node_editor::actions::installMediaInsertPrompts();
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
     community::installCommunityViews();
