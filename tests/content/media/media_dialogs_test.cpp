@@ -1,6 +1,9 @@
 #include "content/media/image_compression.h"
 #include "content/media/media_fee_dialogs.h"
+#include "content/media/image_viewer.h"
+#include "content/media/media_size_dialogs.h"
 #include "content/media/pending_media_status_badge.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_presets.h"
@@ -13,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,57 @@ TEST(MediaDialogsTest, TheBadgeHasThreeLooksAndCarriesTheError) {
             return row;
         },
         QStringLiteral("pending-media-badge"), {200, 80});
+}
+
+TEST(MediaDialogsTest, TheResizeDialogMapsItsSlidersAndResetsThenCloses) {
+    EXPECT_DOUBLE_EQ(resizeSliderPosition(60, 1280), 0);
+    EXPECT_DOUBLE_EQ(resizeSliderPosition(1280, 1280), 1);
+    EXPECT_DOUBLE_EQ(resizeValueAt(0, 1280), 60);
+    EXPECT_DOUBLE_EQ(resizeValueAt(1, 800), 800);
+    std::vector<std::pair<double, double>> applied;
+    int resets = 0;
+    const auto dialog = std::unique_ptr<QWidget>(buildImageResizeDialog(
+        320.4, 180, 1280, 800, [&](double w, double h) { applied.emplace_back(w, h); }, [&] { ++resets; }));
+    EXPECT_TRUE(textsOf(*dialog).contains(QStringLiteral("320")));
+    const auto sliders = dialog->findChildren<platform::ui::Slider*>();
+    ASSERT_EQ(sliders.size(), 2);
+    emit sliders[1]->valueChanged(1.0);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_DOUBLE_EQ(applied[0].first, 320.4);  // the width unchanged
+    EXPECT_DOUBLE_EQ(applied[0].second, 800);
+    for (auto* button : dialog->findChildren<platform::ui::Button*>())
+        if (button->text() == QStringLiteral("恢复自适应")) button->click();
+    EXPECT_EQ(resets, 1);
+    renderInBothThemes([] { return buildImageResizeDialog(320, 180, 1280, 800, {}, {}); }, QStringLiteral("image-resize"));
+    const auto confirm = std::unique_ptr<QWidget>(buildEmbedDeletionConfirm(QStringLiteral("图片")));
+    EXPECT_TRUE(textsOf(*confirm).contains(QStringLiteral("确认删除图片")));
+    EXPECT_TRUE(textsOf(*confirm).contains(QStringLiteral("删除后将从当前内容中移除此图片。")));
+    renderInBothThemes([] { return buildEmbedDeletionConfirm(QStringLiteral("图片")); },
+                       QStringLiteral("embed-deletion-confirm"));
+}
+
+TEST(MediaDialogsTest, TheViewerShowsLoadingTheImageOrTheFailure) {
+    ImageViewerContent viewer;
+    viewer.resize(400, 300);
+    viewer.showImage(QImage::fromData(pictureBytes(300, 200, "PNG")));
+    QWheelEvent wheel(QPointF(200, 150), QPointF(200, 150), {}, QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&viewer, &wheel);
+    EXPECT_GT(viewer.zoom(), 1.0);
+    viewer.showFailure(QStringLiteral("https://x/a.png"));
+    EXPECT_EQ(viewer.failureText(), QStringLiteral("图片加载失败: https://x/a.png"));
+    const auto viewerIn = [](int state) {
+        return [state] {
+            auto* shown = new ImageViewerContent();
+            shown->setFixedSize(420, 300);
+            if (state == 1) shown->showImage(QImage::fromData(pictureBytes(300, 200, "PNG")));
+            if (state == 2) shown->showFailure(QStringLiteral("https://media.example.com/a.png"));
+            return shown;
+        };
+    };
+    renderInBothThemes(viewerIn(0), QStringLiteral("image-viewer-loading"), {460, 340});
+    renderInBothThemes(viewerIn(1), QStringLiteral("image-viewer-loaded"), {460, 340});
+    renderInBothThemes(viewerIn(2), QStringLiteral("image-viewer-failed"), {460, 340});
 }
 
 }  // namespace
