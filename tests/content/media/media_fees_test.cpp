@@ -43,3 +43,31 @@ TEST(MediaFeesTest, SizesAndFeesReadAsShown) {
 }
 
 }  // namespace
+
+#include "content/media/docx_import_image_summary.h"
+
+namespace {
+
+TEST(DocxImportImageSummaryTest, BodyAndTableImagesAreCountedByTheirSource) {
+    const QString delta = QStringLiteral(
+        "{\"ops\":["
+        "{\"insert\":{\"image\":\"https://x/a.png\"}},"
+        "{\"insert\":{\"image\":\"data:image/png;base64,aGk=\"}},"
+        "{\"insert\":{\"image\":\"data:text/plain;base64,aGk=\"}},"
+        "{\"insert\":{\"image\":\"data:image/png;base64,@@@\"}},"
+        "{\"insert\":\"text\\n\"}]}");
+    const auto summary = content::media::summarizeDocxImportImages(
+        delta, {QStringLiteral("pendingUploadRequired"), QStringLiteral("unsupportedImage"), QStringLiteral("other")});
+    EXPECT_EQ(summary, (content::media::DocxImportImageSummary{.importable = 1,
+                                                              .unparsable = 2,
+                                                              .oversized = 0,
+                                                              .pendingUploadWarnings = 1,
+                                                              .unsupportedWarnings = 1,
+                                                              .referenced = 1}));
+    const auto blank = content::media::summarizeDocxImportImages(QStringLiteral("  "), {QStringLiteral("unsupportedImage")});
+    EXPECT_EQ(blank, (content::media::DocxImportImageSummary{.unsupportedWarnings = 1}));
+    const auto wrongShape = content::media::summarizeDocxImportImages(QStringLiteral("{\"ops\":3}"), {});
+    EXPECT_EQ(wrongShape, content::media::DocxImportImageSummary{});
+}
+
+}  // namespace
