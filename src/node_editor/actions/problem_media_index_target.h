@@ -31,6 +31,11 @@ public:
     [[nodiscard]] virtual Place place() const = 0;
     [[nodiscard]] virtual CosIndexList mediaIndex() const = 0;
     virtual void publishMediaIndex(CosIndexList index) = 0;
+    // The content's stored document (the stem), for the owners of its
+    // "cos://" references; none when it has none.
+    [[nodiscard]] virtual std::optional<QString> contentDocument() const { return std::nullopt; }
+    // The content, having no id yet, takes the one the editor knows.
+    virtual void adoptContentId(const protocol::Uuid& id) { (void)id; }
 };
 
 // Appends one reference (`ProblemEditorNotifier.addMediaIndex`); the target
