@@ -15,6 +15,7 @@
 #include "support/server/todo_type_model.h"
 #include "help_video_clip.h"
 #include "learning_seed.h"
+#include "media_control_page.h"
 #include "library_seed.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
@@ -265,6 +266,7 @@ int main(int argc, char** argv) {
     covers.install(server);
     testing_support::PendingMediaCalls media(accounts, spectra, objects);
     media.install(server);
+    installMediaControlPage(server, objects, media);
     seedLibrary(spectra, objects, server);
     std::printf("object store on %s\n", qUtf8Printable(objects.url().toString()));
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));

@@ -5,7 +5,9 @@
 #include <QHttpServerRequest>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <utility>
@@ -135,8 +137,18 @@ bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* soc
         return true;
     }
     if (method == "PUT") {
-        objects_[path] = Object{request.body(), contentType};
         record(200);
+        if (slowUploads_) {
+            const int delayMs = int(std::min<qint64>(request.body().size() * 1000 / (256 * 1024), 3'600'000));
+            QTimer::singleShot(delayMs, socket, [this, alive = QPointer<QTcpSocket>(socket), path,
+                                                 object = Object{request.body(), contentType}]() mutable {
+                if (!alive) return;
+                objects_[path] = std::move(object);
+                answer(*alive, 200, "OK");
+            });
+            return true;
+        }
+        objects_[path] = Object{request.body(), contentType};
         answer(*socket, 200, "OK");
         return true;
     }

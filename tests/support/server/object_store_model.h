@@ -71,6 +71,10 @@ public:
     [[nodiscard]] const std::map<QString, Object>& objects() const { return objects_; }
     // The next PUT, however well signed, is answered 500 and stores nothing.
     void failNextUpload() { failNextUpload_ = true; }
+    // PUTs are answered (and stored) only after as long as 256 KB a second
+    // would take, for trying a slow upload by hand.
+    void setSlowUploads(bool slow) { slowUploads_ = slow; }
+    [[nodiscard]] bool slowUploads() const { return slowUploads_; }
     // Every request with the status it got, in order.
     [[nodiscard]] const std::vector<Request>& requests() const { return requests_; }
 
@@ -86,6 +90,7 @@ private:
     quint16 port_ = 0;
     std::map<QString, Object> objects_;
     bool failNextUpload_ = false;
+    bool slowUploads_ = false;
     std::vector<Request> requests_;
 };
 
