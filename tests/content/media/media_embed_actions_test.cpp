@@ -97,3 +97,55 @@ TEST(MediaEmbedActionsTest, OnlyHttpAddressesAnsweredWithTwoHundredGiveBytes) {
 }
 
 }  // namespace
+
+#include "content/media/media_embed_transfer.h"
+#include "platform/richtext/clipboard_bridge.h"
+
+namespace {
+
+class TextOnlyClipboard final : public platform::richtext::ClipboardBridge {
+public:
+    bool supportsHtml() const override { return false; }
+    bool supportsImage() const override { return images; }
+    QCoro::Task<std::optional<QString>> readText() override { co_return texts.isEmpty() ? std::nullopt : std::optional(texts.last()); }
+    QCoro::Task<std::optional<QString>> readHtml() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<platform::richtext::ClipboardImage>> readImage() override { co_return std::nullopt; }
+    QCoro::Task<> writeText(QString text) override {
+        texts << text;
+        co_return;
+    }
+    QCoro::Task<> writeHtmlAndText(QString, QString) override { co_return; }
+    QCoro::Task<> writeImage(QByteArray bytes, QString) override {
+        image = bytes;
+        co_return;
+    }
+    bool images = false;
+    QStringList texts;
+    QByteArray image;
+};
+
+TEST(MediaEmbedTransferTest, CopyingFallsBackToTheFileNameAndKeepsARemoteSourceForPaste) {
+    TextOnlyClipboard clipboard;
+    platform::richtext::ClipboardBridgeOverride use(clipboard);
+    auto controller = platform::richtext::RichTextController::create();
+    QStringList reports;
+    const auto report = [&](const QString& text) { reports << text; };
+    const auto loader = []() -> QCoro::Task<std::optional<QByteArray>> { co_return QByteArray("PNG"); };
+    testing_support::awaitTask(copyImageToClipboard(controller, QStringLiteral("width: 10;"), loader,
+                                                    QStringLiteral("https://x/a.png"), QStringLiteral("图.png"), report));
+    EXPECT_EQ(clipboard.texts, (QStringList{QString(), QStringLiteral("图.png")}));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("已复制文件名")});
+    const auto* copied = controller->attachment<CopiedImage>(kCopiedImageAttachment);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->source, QStringLiteral("https://x/a.png"));
+    reports.clear();
+    testing_support::awaitTask(copyImageToClipboard(controller, {}, loader, std::nullopt, std::nullopt, report));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("当前运行环境不支持复制图片")});
+    clipboard.images = true;
+    reports.clear();
+    testing_support::awaitTask(copyImageToClipboard(controller, {}, loader, std::nullopt, std::nullopt, report));
+    EXPECT_EQ(clipboard.image, QByteArray("PNG"));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("已复制图片")});
+}
+
+}  // namespace
