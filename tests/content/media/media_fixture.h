@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/session_fixture.h"
+#include "content/media/pending_media_notifier.h"
 #include "content/media/pending_media_upload.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/object_store_model.h"
@@ -75,6 +76,8 @@ protected:
         signIn(kAuthor, QStringLiteral("author-token"));
     }
     void TearDown() override {
+        // The cache writes end before the folder goes.
+        testing_support::awaitTask(container->read(content::media::pendingMediaProvider.notifier())->persisted());
         container.reset();
         media.reset();
         spectra.reset();

@@ -35,8 +35,11 @@ TEST_F(PendingMediaKillTest, AKilledWriterLeavesAWholeStateWithWholeByteFiles) {
         ASSERT_FALSE(cached->uploads.empty());
         EXPECT_LE(cached->uploads.size(), 5u);
         for (const auto& upload : cached->uploads) {
-            // Cut off while uploading, and whole: ready again with its bytes.
-            EXPECT_EQ(upload.status, PendingMediaStatus::readyToUpload) << "round " << round;
+            // Written just after its addition, or cut off while uploading
+            // (then ready again): whole either way, with its bytes.
+            EXPECT_TRUE(upload.status == PendingMediaStatus::readyToUpload ||
+                        upload.status == PendingMediaStatus::awaitingSync)
+                << "round " << round;
             EXPECT_TRUE(upload.bytes == media_testing::childBytesFor(upload.embedUuid))
                 << "round " << round << ": torn bytes of " << upload.embedUuid.toStdString();
         }

@@ -23,6 +23,12 @@ using testing_support::awaitTask;
 
 class PendingMediaNotifierTest : public testing_support::PreferencesTest {
 protected:
+    // The cache writes end before the folder goes.
+    void TearDown() override {
+        settle();
+        container.reset();
+        PreferencesTest::TearDown();
+    }
     std::unique_ptr<platform::state::Container> container = std::make_unique<platform::state::Container>();
 
     std::shared_ptr<PendingMediaNotifier> notifier() { return container->read(pendingMediaProvider.notifier()); }
@@ -43,8 +49,10 @@ TEST_F(PendingMediaNotifierTest, EachSpectrumGetsItsOwnFileAndAnEmptiedSpectrums
     notifier()->addUpload(first);
     notifier()->addUpload(other);
     settle();
-    EXPECT_EQ(cacheFiles(), (QStringList{first.embedUuid + ".bin", other.embedUuid + ".bin", cacheName(kSpectrum),
-                                         cacheName(media_testing::kOtherSpectrum)}));
+    QStringList expected{first.embedUuid + ".bin", other.embedUuid + ".bin", cacheName(kSpectrum),
+                         cacheName(media_testing::kOtherSpectrum)};
+    expected.sort();
+    EXPECT_EQ(cacheFiles(), expected);
     notifier()->remove(other.embedUuid);
     settle();
     EXPECT_EQ(cacheFiles(), (QStringList{first.embedUuid + ".bin", cacheName(kSpectrum)}));

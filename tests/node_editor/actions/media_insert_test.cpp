@@ -110,6 +110,7 @@ protected:
         setMediaInsertPrompts(prompts);
     }
     void TearDown() override {
+        awaitTask(container.read(content::media::pendingMediaProvider.notifier())->persisted());
         setMediaPicker(nullptr);
         setMediaInsertPrompts(nullptr);
         PreferencesTest::TearDown();
@@ -261,6 +262,26 @@ TEST_F(MediaInsertTest, AFlowFieldInsertStaysInTheEditorsMediaStateUntilHandedOn
     EXPECT_EQ(referenced.indexEntries.size(), 1u);
     media->markHandedOn({QStringLiteral(" ") + id});
     EXPECT_TRUE(media->referencedBy(*flow).isEmpty());
+}
+
+// Before, the whole file was read before its size was looked at.
+TEST_F(MediaInsertTest, AFileOverTheLimitGoesToTheSizeDialogUnread) {
+    const QString huge = path() + QStringLiteral("/huge.mp4");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\0\0\0\x20" "ftypisom", 12));
+        ASSERT_TRUE(file.resize(838'860'801));  // sparse: nothing more is written
+    }
+    picker->path = huge;
+    const auto picked = awaitTask(pickMediaFile(true));
+    ASSERT_EQ(picked.kind, MediaPickResult::Kind::picked);
+    EXPECT_TRUE(picked.file->bytes.isEmpty());
+    EXPECT_EQ(picked.file->size, 838'860'801);
+    EXPECT_EQ(picked.file->mimeType, QStringLiteral("video/mp4"));
+    const auto outcome = awaitTask(mediaPickOutcome(picked, [&] { return page->widget.get(); }, true));
+    EXPECT_EQ(outcome.kind, MediaInsertOutcome::Kind::cancelled);
+    EXPECT_EQ(prompts->shown, QStringList{QStringLiteral("limit 838860801")});
 }
 
 TEST_F(MediaInsertTest, PickedFilesAreSniffedOnTwelveBytesAtMost) {
