@@ -1,5 +1,6 @@
 #include "content/media/pending_media_cache_store.h"
 #include "content/media/pending_media_notifier.h"
+#include "platform/state/provider.h"
 #include "session_io_fixture.h"
 #include "spectrum_editor/session/services/pending_media_adapter.h"
 #include "support/server/object_store_model.h"
@@ -62,6 +63,35 @@ TEST_F(PendingMediaOpenTest, OpeningRestoresAnInterruptedUploadAndSendsItOnce) {
     EXPECT_EQ(media->confirmCalls(), 1);
     EXPECT_EQ(model->store().balance(kAuthor).balance, 499);
     ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(content::media::pendingMediaProvider).isEmpty(); }));
+}
+
+TEST_F(PendingMediaOpenTest, ASyncResultReleasesTheUploadsItNamesAndTheRunSendsThem) {
+    std::optional<platform::state::Ref> kept;
+    const platform::state::Provider<int> probe{QStringLiteral("pendingMediaSyncProbe"), [&kept](platform::state::Ref& ref) {
+                                                   kept.emplace(ref);
+                                                   return 0;
+                                               }};
+    auto keep = container->listen(probe, [](int) {});
+    auto section = cutOffUpload();
+    section.status = PendingMediaStatus::awaitingSync;
+    auto problem = section;
+    problem.embedUuid = protocol::Uuid::v4().toString();
+    problem.deltaType = protocol::models::DeltaType::problemContent;
+    problem.problemContentTempId = QStringLiteral("temp-7");
+    const auto notifier = container->read(content::media::pendingMediaProvider.notifier());
+    notifier->addUpload(section);
+    notifier->addUpload(problem);
+    auto* service = editor::pendingMediaService();
+    ASSERT_NE(service, nullptr);
+    const auto saved = physics.editSpectrum->spectrum()->nodes().front()->id();
+    service->setProblemIdMapping(*kept, {{QStringLiteral("temp-7"), saved}});
+    const int ready = service->markReadyAfterSync(*kept, {}, {section.nodeId.toString()});
+    EXPECT_EQ(ready, 2);
+    testing_support::awaitTask(service->uploadReady(*kept));
+    EXPECT_TRUE(media->confirmations().contains(section.embedUuid));
+    EXPECT_TRUE(media->confirmations().contains(problem.embedUuid));
+    EXPECT_TRUE(container->read(content::media::pendingMediaProvider).isEmpty());
+    testing_support::awaitTask(notifier->persisted());
 }
 
 }  // namespace
