@@ -21,8 +21,9 @@ Response page(testing_support::ObjectStoreModel& objects, testing_support::Pendi
                     .arg(path.toHtmlEscaped())
                     .arg(object.bytes.size())
                     .arg(QString::fromLatin1(object.contentType).toHtmlEscaped())
-                    .arg(confirmed == media.confirmations().end() ? QStringLiteral("未确认")
-                                                                  : QStringLiteral("%1 积分").arg(confirmed->second.fee));
+                    .arg(!path.startsWith(QStringLiteral("/media/")) ? QStringLiteral("—")
+                         : confirmed == media.confirmations().end()   ? QStringLiteral("未确认")
+                                                                      : QStringLiteral("%1 积分").arg(confirmed->second.fee));
     }
     return Response::raw(
         QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>媒体控制台（开发版）</title>"
