@@ -90,20 +90,31 @@ void ImageViewerContent::paintEvent(QPaintEvent*) {
 QCoro::Task<> openImageViewer(QWidget* view, std::function<QCoro::Task<std::optional<QByteArray>>()> loader,
                               QString source) {
     if (!view) co_return;
-    const QPointer<QWidget> alive(view);
     auto* host = platform::ui::OverlayHost::of(view);
     const QSize area = host ? host->size() : view->window()->size();
-    QPointer<ImageViewerContent> shown;
+    // What the page shows, kept for a builder that runs after the load.
+    struct Shown {
+        QPointer<ImageViewerContent> viewer;
+        std::optional<QImage> image;
+        std::optional<QString> failure;
+        void apply() const {
+            if (!viewer) return;
+            if (image) viewer->showImage(*image);
+            if (failure) viewer->showFailure(*failure);
+        }
+    };
+    auto shown = std::make_shared<Shown>();
     auto opened = app::dialogs::showAppDialog(
-        [&shown, area] {
+        [shown, area] {
             auto* viewer = new ImageViewerContent();
             viewer->setFixedSize(area);
-            shown = viewer;
+            shown->viewer = viewer;
+            shown->apply();
             return viewer;
         },
         view);
     if (!loader) {
-        if (shown) shown->showFailure(source);
+        shown->failure = source;
     } else {
         // The page may close (and its view go) while the bytes load.
         std::optional<QByteArray> bytes;
@@ -111,14 +122,13 @@ QCoro::Task<> openImageViewer(QWidget* view, std::function<QCoro::Task<std::opti
             bytes = co_await loader();
         } catch (...) {
         }
-        if (shown) {
-            QImage image;
-            if (bytes && image.loadFromData(*bytes))
-                shown->showImage(std::move(image));
-            else
-                shown->showFailure(bytes ? QStringLiteral("无法解码图片") : source);
-        }
+        QImage image;
+        if (bytes && image.loadFromData(*bytes))
+            shown->image = std::move(image);
+        else
+            shown->failure = bytes ? QStringLiteral("无法解码图片") : source;
     }
+    shown->apply();
     (void)co_await std::move(opened);
 }
 
