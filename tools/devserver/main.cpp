@@ -2,9 +2,11 @@
 // answering with seeded development data.
 #include "platform/json/json.h"
 #include "support/server/account_model.h"
+#include "support/server/balance_ledger.h"
 #include "support/server/help_topic_model.h"
 #include "support/server/learning_model.h"
 #include "support/server/object_store_model.h"
+#include "support/server/payment_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
@@ -12,6 +14,7 @@
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 #include "support/server/todo_type_model.h"
+#include "balance_seed.h"
 #include "help_video_clip.h"
 #include "learning_seed.h"
 #include "library_seed.h"
@@ -38,6 +41,8 @@ Json developmentConfig() {
         {"agreementText", "题谱用户协议（开发版）：本服务仅用于本地开发与测试。"},
         {"supportUrl", "https://support.example.com/"},
         {"privacyPolicyUrl", "https://support.example.com/privacy"},
+        {"operatorRegisteredName", "途衡教育科技（开发版）"},
+        {"productSiteUrl", "https://tuheng.example.com/"},
         // Allows every version from 0.1.0 on, so the gate of this build says allow.
         {"versionPolicy",
          {{"minSupportedVersion", "0.1.0"},
@@ -177,6 +182,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption syncAnswerDelay(QStringLiteral("sync-answer-delay"),
                                              QStringLiteral("Sends node.sync's answer <ms> after it is stored."),
                                              QStringLiteral("ms"));
+    const QCommandLineOption orderTimeout(QStringLiteral("order-timeout"),
+                                          QStringLiteral("Closes a recharge order left unpaid for <minutes> (30)."),
+                                          QStringLiteral("minutes"), QStringLiteral("30"));
+    options.addOption(orderTimeout);
     options.addOption(dataDir);
     options.addOption(reset);
     options.addOption(syncAnswerDelay);
@@ -244,9 +253,33 @@ int main(int argc, char** argv) {
         std::printf("spectra kept in %s\n", qUtf8Printable(spectrumOptions.databasePath));
     }
     spectrumOptions.syncAnswerDelay = std::chrono::milliseconds(options.value(syncAnswerDelay).toInt());
+    // Balances, movements and orders beside the spectra, so that a restart
+    // loses no credit and credits nothing twice.
+    testing_support::BalanceLedger::Options ledgerOptions;
+    testing_support::PaymentModel::Options paymentOptions;
+    if (options.isSet(dataDir)) {
+        const QDir folder(options.value(dataDir));
+        ledgerOptions.filePath = folder.filePath(QStringLiteral("balance.json"));
+        paymentOptions.filePath = folder.filePath(QStringLiteral("payments.json"));
+        if (options.isSet(reset)) {
+            QFile::remove(ledgerOptions.filePath);
+            QFile::remove(paymentOptions.filePath);
+        }
+    }
+    testing_support::BalanceLedger ledger(accounts, ledgerOptions);
+    spectrumOptions.ledger = &ledger;
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));
+    seedBalances(ledger, spectra);
+    paymentOptions.orderTimeout = std::chrono::minutes(std::max(1, options.value(orderTimeout).toInt()));
+    paymentOptions.console = [](const QString& line) {
+        std::printf("%s\n", qUtf8Printable(line));
+        std::fflush(stdout);
+    };
+    testing_support::PaymentModel payments(accounts, ledger, paymentOptions);
+    payments.install(server);
+    std::printf("recharge orders are paid on %sdev-pay/\n", qUtf8Printable(server.url().toString()));
     testing_support::LearningModel::Options learningOptions;
     if (options.isSet(dataDir)) {
         learningOptions.databasePath = QDir(options.value(dataDir)).filePath(QStringLiteral("learning.sqlite"));
