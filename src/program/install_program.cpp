@@ -10,6 +10,7 @@
 #include "app/startup/lorvan_application.h"
 #include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
+#include "commerce/balance/views/install_balance.h"
 #include "community/home/install_signed_home.h"
 #include "community/install_community.h"
 #include "content/format/media_references.h"
@@ -65,6 +66,7 @@ void installProgram() {
     community::installCommunityViews();
     community::home::installSignedHome();
     learning::page::installLearning();
+    commerce::balance::installBalance();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
     installCrossLibraryHandlers();

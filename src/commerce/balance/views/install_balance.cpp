@@ -1,0 +1,65 @@
+#include "commerce/balance/views/install_balance.h"
+
+#include "account/pages/me_page_services.h"
+#include "app/dialogs/page_context.h"
+#include "app/dialogs/provider_scope.h"
+#include "app/router/router_kept_providers.h"
+#include "commerce/balance/author_balance.h"
+#include "commerce/balance/payment_toasts.h"
+#include "commerce/balance/recharge_recovery_controller.h"
+#include "commerce/balance/views/recharge_entry.h"
+#include "platform/state/container.h"
+#include "platform/ui/text_toast_host.h"
+#include "spectrum_editor/session/services/session_interfaces.h"
+
+#include <QApplication>
+
+namespace commerce::balance {
+
+namespace {
+
+class BalanceRechargeOffer final : public editor::RechargeOffer {
+public:
+    QCoro::Task<std::optional<bool>> showRechargeDialogIfAuthor(std::shared_ptr<app::dialogs::PageContext> page,
+                                                               std::optional<std::int64_t> balance, QString reason,
+                                                               std::int64_t requiredPoints) override {
+        if (!page || !page->isShown() || !page->view()) co_return std::nullopt;
+        co_return co_await commerce::balance::showRechargeDialogIfAuthor(page->view(), balance, reason, requiredPoints);
+    }
+};
+
+// The root's text toasts: the one host the application window holds.
+void showOnApplicationHost(const QString& text) {
+    for (auto* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        if (auto* host = window->findChild<platform::ui::TextToastHost*>()) {
+            host->showText(text);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void installBalance() {
+    editor::registerRechargeOffer(std::make_shared<BalanceRechargeOffer>());
+    account::pages::registerMePageBalanceServices(
+        [](platform::state::Container& container) -> QCoro::Task<std::optional<account::pages::AuthorBalanceView>> {
+            const auto balance = co_await container.read(authorBalanceProvider.future());
+            if (!balance) co_return std::nullopt;
+            co_return account::pages::AuthorBalanceView{QString::number(balance->balance()),
+                                                        QString::number(balance->commercialBalance()),
+                                                        QString::number(balance->promotionalBalance())};
+        },
+        [](QWidget* context) -> QCoro::Task<bool> {
+            auto* container = app::dialogs::ProviderScope::containerOf(context);
+            if (!container) co_return false;
+            const auto result = co_await showRechargeDialogForCurrentUser(context, *container);
+            if (result == true) container->invalidate(authorBalanceProvider);
+            co_return result == true;
+        });
+    (void)app::router::keepProviderAliveWithRouter(rechargeRecoveryControllerProvider);
+    setApplicationToast(showOnApplicationHost);
+}
+
+}  // namespace commerce::balance
