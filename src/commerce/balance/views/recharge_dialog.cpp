@@ -33,6 +33,8 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int kContractMaxHeight = 260;
+// Enough to read a few lines even when the window is short.
+constexpr int kContractMinHeight = 160;
 // The contract counts as read this close to its end.
 constexpr int kReadSlack = 4;
 
@@ -117,7 +119,7 @@ RechargeDialog::RechargeDialog(platform::state::Container& container, RechargeRe
     kinds->setWordWrap(true);
     column->addWidget(kinds);
 
-    column->addWidget(new ui::Label(QStringLiteral("支付方式"), ui::TextRole::label));
+    // The selector carries its own "支付方式" heading.
     auto* method = new app::shared_views::PaymentMethodSelector(app::shared_views::RechargePaymentMethod::alipay,
                                                                 [](app::shared_views::RechargePaymentMethod) {});
     method->alipayTile()->setObjectName(QStringLiteral("recharge_payment_method_alipay"));
@@ -130,6 +132,7 @@ RechargeDialog::RechargeDialog(platform::state::Container& container, RechargeRe
     contract_->setObjectName(QStringLiteral("recharge_contract"));
     contract_->setWidgetResizable(true);
     contract_->setMaximumHeight(kContractMaxHeight);
+    contract_->setMinimumHeight(kContractMinHeight);
     contract_->setFrameShape(QFrame::StyledPanel);
     contractLabel_ = new ui::Label(QString(), ui::TextRole::bodySmall);
     contractLabel_->setWordWrap(true);
