@@ -44,14 +44,18 @@ QrRechargeDialog::QrRechargeDialog(platform::state::Container& container, QrRech
     cardLayout->addWidget(new QrCodeView(order_.qrCode, QString::fromLatin1(kAlipayLogoAsset)));
     column->addWidget(card, 0, Qt::AlignHCenter);
     auto* hint = new ui::Label(QStringLiteral("请使用支付宝扫码支付"));
-    column->addWidget(hint, 0, Qt::AlignHCenter);
+    hint->setAlignment(Qt::AlignHCenter);
+    column->addWidget(hint);
     auto* amount = new ui::Label(qrAmountText(order_.amountCents, order_.points), ui::TextRole::titleMedium);
     amount->setObjectName(QStringLiteral("qr_recharge_amount"));
-    column->addWidget(amount, 0, Qt::AlignHCenter);
+    amount->setAlignment(Qt::AlignHCenter);
+    column->addWidget(amount);
     message_ = new ui::Label(QString(), ui::TextRole::bodySmall);
     message_->setObjectName(QStringLiteral("qr_recharge_message"));
     message_->setColorRole(ui::ColorRole::mutedForeground);
-    column->addWidget(message_, 0, Qt::AlignHCenter);
+    // The full width: the line changes, and must never be cut.
+    message_->setAlignment(Qt::AlignHCenter);
+    column->addWidget(message_);
     setBody(body);
     close_ = addCloseAction(QStringLiteral("关闭"), ui::ButtonVariant::outline, false);
     close_->setObjectName(QStringLiteral("qr_recharge_close_button"));

@@ -13,6 +13,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
+#include "platform/ui/card.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_area.h"
 #include "platform/ui/text_field.h"
@@ -164,16 +165,16 @@ RechargeDialog::RechargeDialog(platform::state::Container& container, RechargeRe
 }
 
 QWidget* RechargeDialog::shortfallBox(const RechargeRequest& request) const {
-    auto* box = new QWidget;
+    auto* box = new ui::Card;
     box->setObjectName(QStringLiteral("recharge_shortfall_box"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#recharge_shortfall_box { border: 1px solid palette(mid); border-radius: 10px; }"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(12, 10, 12, 10);
+    box->setPadding(QMargins(12, 10, 12, 10));
+    box->setRadius(10);
+    auto* lines = new QWidget;
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     auto* title = new ui::Label(QStringLiteral("余额不足"), ui::TextRole::titleMedium);
     title->setWeight(QFont::Bold);
-    title->setColorRole(ui::ColorRole::destructive);
     column->addWidget(title);
     if (request.reasonText && !request.reasonText->isEmpty()) {
         auto* reason = new ui::Label(*request.reasonText, ui::TextRole::bodySmall);
@@ -190,6 +191,7 @@ QWidget* RechargeDialog::shortfallBox(const RechargeRequest& request) const {
     note->setColorRole(ui::ColorRole::mutedForeground);
     note->setWordWrap(true);
     column->addWidget(note);
+    box->setContent(lines);
     return box;
 }
 
