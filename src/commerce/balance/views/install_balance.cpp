@@ -4,9 +4,11 @@
 #include "app/dialogs/page_context.h"
 #include "app/dialogs/provider_scope.h"
 #include "app/router/router_kept_providers.h"
+#include "app/router/screen_registry.h"
 #include "commerce/balance/author_balance.h"
 #include "commerce/balance/payment_toasts.h"
 #include "commerce/balance/recharge_recovery_controller.h"
+#include "commerce/balance/views/balance_transaction_page.h"
 #include "commerce/balance/views/recharge_entry.h"
 #include "platform/state/container.h"
 #include "platform/ui/text_toast_host.h"
@@ -58,6 +60,10 @@ void installBalance() {
             if (result == true) container->invalidate(authorBalanceProvider);
             co_return result == true;
         });
+    app::router::registerScreen(app::router::screens::balanceTransactions,
+                                [](const app::router::ScreenContext& context, const app::router::NoArguments&) {
+                                    return new BalanceTransactionPage(context.container);
+                                });
     (void)app::router::keepProviderAliveWithRouter(rechargeRecoveryControllerProvider);
     setApplicationToast(showOnApplicationHost);
 }
