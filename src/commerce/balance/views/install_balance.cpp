@@ -15,6 +15,10 @@
 #include "spectrum_editor/session/services/session_interfaces.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace commerce::balance {
 
@@ -31,14 +35,28 @@ public:
 };
 
 // The root's text toasts: the one host the application window holds.
-void showOnApplicationHost(const QString& text) {
+platform::ui::TextToastHost* visibleApplicationHost() {
     for (auto* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible()) continue;
-        if (auto* host = window->findChild<platform::ui::TextToastHost*>()) {
-            host->showText(text);
-            return;
-        }
+        if (auto* host = window->findChild<platform::ui::TextToastHost*>()) return host;
     }
+    return nullptr;
+}
+
+// The recovery's first poll runs when the router is built, which can be
+// before the window shows: a note found then waits for the window (a few
+// seconds at most) instead of being lost.
+void showOnApplicationHost(const QString& text) {
+    constexpr int kTries = 50;
+    constexpr int kPauseMs = 200;
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [text, weak = std::weak_ptr(attempt)](int left) {
+        if (auto* host = visibleApplicationHost()) return host->showText(text);
+        const auto again = weak.lock();
+        if (left <= 0 || !again) return;
+        QTimer::singleShot(kPauseMs, qApp, [again, left] { (*again)(left - 1); });
+    };
+    (*attempt)(kTries);
 }
 
 }  // namespace
