@@ -23,7 +23,7 @@ namespace platform::state {
 //     class Events : public StreamNotifier<Event> {
 //     public:
 //         QCoro::AsyncGenerator<Event> build() override {
-//             auto stream = readClient(*this).methodStream<Event>("chat", "subscribe");
+//             auto stream = client().methodStream<Event>("chat", "subscribe");
 //             while (auto event = co_await abandonable(stream.next())) co_yield std::move(*event);
 //         }
 //     };
