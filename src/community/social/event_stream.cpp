@@ -36,10 +36,13 @@ QCoro::AsyncGenerator<models::Ptr<models::ContactEvent>> EventStream::build() {
     // Built with the requests, rebuilt only when they first have data.
     (void)ref().watch(requestProvider.select(
         [](const platform::state::AsyncValue<RequestState>& requests) { return requests.hasValue(); }));
-    ref().onDispose([this] {
-        throttle_.cancel();
-        refreshPending_ = false;
-        connectivityContext_.reset();
+    // The state may let go of this notifier before its dispose hooks run.
+    ref().onDispose([weak = std::weak_ptr<NotifierBase>(weak_from_this())] {
+        const auto alive = std::static_pointer_cast<EventStream>(weak.lock());
+        if (!alive) return;
+        alive->throttle_.cancel();
+        alive->refreshPending_ = false;
+        alive->connectivityContext_.reset();
     });
     watchConnectivity();
     auto& client = *ref().read(app::state::clientProvider);
