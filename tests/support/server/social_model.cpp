@@ -145,6 +145,25 @@ int SocialModel::push(const QString& toUserId, const QString& aboutUserId, Json 
     return reached;
 }
 
+void SocialModel::pushModerationResult(const QString& authorUserId, std::int64_t spectrumProductId,
+                                       const QString& spectrumName, bool passed) {
+    const QString status = passed ? QStringLiteral("passed") : QStringLiteral("rejected");
+    notifications_.add({.recipientId = authorUserId,
+                        .type = QStringLiteral("moderationResult"),
+                        .title = passed ? QStringLiteral("审核通过") : QStringLiteral("审核未通过"),
+                        .body = QStringLiteral("题谱「") + spectrumName +
+                                (passed ? QStringLiteral("」已通过内容审核") : QStringLiteral("」内容审核未通过")),
+                        .relatedProductId = spectrumProductId,
+                        .moderationStatus = status});
+    push(authorUserId, authorUserId,
+         Json{{"moderationResult",
+               {{"__className__", "ModerationNotification"},
+                {"spectrumProductId", spectrumProductId},
+                {"spectrumName", spectrumName.toStdString()},
+                {"moderationStatus", status.toStdString()},
+                {"violationCount", passed ? 0 : 2}}}});
+}
+
 void SocialModel::dropStreams() {
     if (!server_) return;
     std::vector<QString> open;

@@ -59,6 +59,10 @@ public:
     // Pushes a ContactEvent with these fields ("userId" is added) to every
     // open stream of the user; the number of streams reached.
     int push(const QString& toUserId, const QString& aboutUserId, Json fields);
+    // A moderation result of the author's product: its event and the
+    // author's notification.
+    void pushModerationResult(const QString& authorUserId, std::int64_t spectrumProductId, const QString& spectrumName,
+                              bool passed);
     // Ends every open contact stream as a lost connection would.
     void dropStreams();
     [[nodiscard]] int openStreamCount(const QString& userId) const;
