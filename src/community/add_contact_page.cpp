@@ -102,6 +102,7 @@ void AddContactPage::update() {
         shown_ = card;
     }
     result_->addWidget(shown_);
+    shown_->show();
 }
 
 void AddContactPage::openSendDialog() {

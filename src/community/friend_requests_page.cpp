@@ -102,6 +102,7 @@ void FriendRequestsPage::show(QWidget* content) {
     }
     content_ = content;
     body_->addWidget(content_, 1);
+    content_->show();
 }
 
 void FriendRequestsPage::update() {

@@ -222,6 +222,7 @@ void NotificationsPage::show(QWidget* content) {
     }
     content_ = content;
     column_->addWidget(content_, 1);
+    content_->show();
 }
 
 void NotificationsPage::update() {

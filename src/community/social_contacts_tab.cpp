@@ -152,6 +152,7 @@ void SocialContactsTab::show(QWidget* content) {
     if (content_) content_->deleteLater();
     content_ = content;
     column_->addWidget(content_);
+    content_->show();
 }
 
 void SocialContactsTab::update() {
