@@ -319,10 +319,16 @@ void MoreInviteCodesPanel::toggle() {
 void MoreInviteCodesPanel::apply(double share) {
     share_ = share;
     static_cast<TurningArrow*>(arrow_)->setTurn(share);
-    const int full = body_->sizeHint().height();
+    const int width = std::max(clip_->width(), this->width());
+    const int full = body_->hasHeightForWidth() ? body_->heightForWidth(width) : body_->sizeHint().height();
     clip_->setFixedHeight(int(full * share + 0.5));
-    body_->setGeometry(0, 0, std::max(clip_->width(), body_->sizeHint().width()), full);
+    body_->setGeometry(0, 0, width, full);
     body_->setVisible(share > 0);
+}
+
+void MoreInviteCodesPanel::resizeEvent(QResizeEvent* event) {
+    Themed::resizeEvent(event);
+    apply(share_);
 }
 
 LoadErrorPlaceholder::LoadErrorPlaceholder(const QString& key, const QString& message, std::function<void()> retry,

@@ -93,6 +93,9 @@ public:
     // 0 closed, 1 open.
     [[nodiscard]] double openShare() const { return share_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void apply(double share);
 

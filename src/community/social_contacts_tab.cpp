@@ -72,7 +72,7 @@ QWidget* scrolling(QWidget* column) {
 
 QVBoxLayout* columnOf(QWidget* holder) {
     auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, kRoomForTheAddButton);
+    column->setContentsMargins(16, 12, 16, kRoomForTheAddButton);
     column->setSpacing(0);
     return column;
 }
@@ -149,7 +149,10 @@ SocialContactsTab::SocialContactsTab(platform::state::Container& container, QWid
 }
 
 void SocialContactsTab::show(QWidget* content) {
-    if (content_) content_->deleteLater();
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
     content_ = content;
     column_->addWidget(content_);
     content_->show();
