@@ -2,6 +2,7 @@
 // the throttled notification reloads, and what does not reopen it.
 #include "social_fixture.h"
 
+#include "platform/rpc/connectivity_monitor.h"
 #include "support/server/captured_log.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,33 @@ TEST_F(EventStreamTest, FailedAttemptsWaitFourEightSixteenAndThirtySecondsThenTh
     advance(120s);
     EXPECT_EQ(opens(), 6);
     EXPECT_EQ(waitLines().size(), 4);
+}
+
+// A monitor the test switches.
+class SwitchedMonitor final : public platform::rpc::ConnectivityMonitor {
+public:
+    using ConnectivityMonitor::setReachable;
+};
+
+TEST_F(EventStreamTest, TheNetworkComingBackAfterTheStreamEndedStartsItAgain) {
+    SwitchedMonitor monitor;
+    client->setConnectivityMonitor(&monitor);
+    startAuthorStream();
+    server.onStream(QStringLiteral("socialize"), QStringLiteral("subscribe"), QStringLiteral("NotAuthorizedException"));
+    server.dropWebSockets();
+    ASSERT_TRUE(waitUntil([&] { return waitLines().size() == 1; }));
+    for (const auto wait : {4s, 8s, 16s, 30s}) {
+        advance(wait);
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(waitUntil([&] { return opens() == 6; }));
+    QTest::qWait(100);
+    // The stream ended after its fifth attempt; the network's return opens it again.
+    server.onStream(QStringLiteral("socialize"), QStringLiteral("subscribe"), QStringLiteral("success"));
+    monitor.setReachable(false);
+    monitor.setReachable(true);
+    ASSERT_TRUE(waitUntil([&] { return opens() == 7; }));
+    client->setConnectivityMonitor(nullptr);
 }
 
 TEST_F(EventStreamTest, TheFirstSubscriptionAfterAFailureReloadsWhatTheGapMayHaveHeld) {
