@@ -5,6 +5,7 @@
 #include "app/dialogs/page_context.h"
 #include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
+#include "community/left_aligned_skeleton.h"
 #include "community/social/request_notifier.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
@@ -68,8 +69,8 @@ FriendRequestsSkeleton::FriendRequestsSkeleton(QWidget* parent) : QWidget(parent
         auto* tile = new platform::ui::ListTile;
         tile->setObjectName(QStringLiteral("friend-request-skeleton-tile-%1").arg(i));
         tile->setLeading(new SkeletonBar(40, 40, 20));
-        tile->setTitleWidget(new SkeletonBar(120, 14, 4));
-        tile->setSubtitleWidget(new SkeletonBar(200, 12, 4));
+        tile->setTitleWidget(leftAlignedSkeleton(120, 14, 4));
+        tile->setSubtitleWidget(leftAlignedSkeleton(200, 12, 4));
         tile->setTrailing(new SkeletonBar(56, 32, 6));
         tile->setEnabled(false);
         group->addCustomTile(tile);

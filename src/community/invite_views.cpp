@@ -255,7 +255,11 @@ MoreInviteCodesPanel::MoreInviteCodesPanel(const std::vector<models::Ptr<models:
 
     clip_ = new QWidget;
     clip_->setObjectName(QStringLiteral("more-invite-codes-clip"));
-    body_ = new QWidget(clip_);
+    auto* clipColumn = new QVBoxLayout(clip_);
+    clipColumn->setContentsMargins(0, 0, 0, 0);
+    clipColumn->setAlignment(Qt::AlignTop);
+    body_ = new QWidget;
+    clipColumn->addWidget(body_);
     auto* body = new QVBoxLayout(body_);
     body->setContentsMargins(0, 8, 0, 0);
     body->setSpacing(8);
@@ -319,10 +323,10 @@ void MoreInviteCodesPanel::toggle() {
 void MoreInviteCodesPanel::apply(double share) {
     share_ = share;
     static_cast<TurningArrow*>(arrow_)->setTurn(share);
-    const int width = std::max(clip_->width(), this->width());
-    const int full = body_->hasHeightForWidth() ? body_->heightForWidth(width) : body_->sizeHint().height();
-    clip_->setFixedHeight(int(full * share + 0.5));
-    body_->setGeometry(0, 0, width, full);
+    // Open, nothing is clipped; on the way, the visible part of the body.
+    const int full = body_->sizeHint().height();
+    clip_->setMaximumHeight(share >= 1.0 ? QWIDGETSIZE_MAX : int(full * share + 0.5));
+    clip_->setMinimumHeight(share >= 1.0 ? full : int(full * share + 0.5));
     body_->setVisible(share > 0);
 }
 

@@ -5,6 +5,7 @@
 #include "app/router/route_extras.h"
 #include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
+#include "community/left_aligned_skeleton.h"
 #include "community/route_push.h"
 #include "community/social/request_notifier.h"
 #include "community/social/socializes.h"
@@ -131,7 +132,7 @@ SocialContactsSkeleton::SocialContactsSkeleton(bool isAuthor, int pendingAccessC
         auto* tile = new platform::ui::ListTile;
         tile->setObjectName(QStringLiteral("social-contact-skeleton-tile-%1").arg(i));
         tile->setLeading(new SkeletonBar(24, 24, 12));
-        tile->setTitleWidget(new SkeletonBar(120, 14, 4));
+        tile->setTitleWidget(leftAlignedSkeleton(120, 14, 4));
         tile->setEnabled(false);
         column->addWidget(tile);
     }

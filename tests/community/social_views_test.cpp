@@ -318,7 +318,7 @@ TEST_F(SocialViewsTest, TheInviteViewsLayOutByWidthAndOpenTheCodesPanel) {
     layout->addWidget(new InviteStatsSkeleton);
     layout->addStretch(1);
     show(column);
-    scope->resize(512, 1500);
+    scope->resize(512, 1900);
     QCoreApplication::processEvents();
     EXPECT_TRUE(rules->isRow());
     EXPECT_EQ(rules->width(), 480);
