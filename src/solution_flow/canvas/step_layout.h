@@ -4,6 +4,7 @@
 #include "protocol/uuid.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
