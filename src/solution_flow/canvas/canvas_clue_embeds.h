@@ -1,0 +1,46 @@
+#pragma once
+
+#include "content/embeds/proposition_embed_builder.h"
+#include "solution_flow/model/proposition_highlight.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_set>
+
+// The clue embeds of canvas cards: the host's builders with every clue
+// builder taken out and one of the canvas's own put last, bound to the
+// canvas flow, the highlight controller, the card's segment and the revealed
+// clues. Canvas clue cards light their clue; they never call the host's tap.
+namespace solution_flow::canvas {
+
+using model::FlowPtr;
+using model::PropositionHighlightController;
+namespace models = protocol::models;
+
+class CanvasClueEmbedContext final : public content::embeds::ClueEmbedContext {
+public:
+    CanvasClueEmbedContext(FlowPtr flow, std::weak_ptr<PropositionHighlightController> controller,
+                           std::optional<protocol::Uuid> segmentId,
+                           std::optional<std::unordered_set<protocol::Uuid>> revealed);
+    [[nodiscard]] std::optional<content::embeds::LedgerClueView> ledgerClue(const QString& clueId) const override;
+    [[nodiscard]] std::optional<QString> originSegmentId(const QString& clueId) const override;
+    [[nodiscard]] std::optional<QString> currentSegmentId() const override;
+    [[nodiscard]] bool isHighlighted(const QString& clueId) const override;
+    void highlight(const QString& clueId) override;
+    [[nodiscard]] bool isRevealed(const QString& clueId) const;
+
+private:
+    [[nodiscard]] const models::SolutionProposition* clueOf(const QString& clueId) const;
+
+    FlowPtr flow_;
+    std::weak_ptr<PropositionHighlightController> controller_;
+    std::optional<protocol::Uuid> segmentId_;
+    std::optional<std::unordered_set<protocol::Uuid>> revealed_;
+};
+
+[[nodiscard]] platform::richtext::EmbedBuilderList canvasCardEmbedBuilders(
+    const platform::richtext::EmbedBuilderList& hostBuilders, const FlowPtr& flow,
+    const std::shared_ptr<PropositionHighlightController>& controller, const std::optional<protocol::Uuid>& segmentId,
+    const std::optional<std::unordered_set<protocol::Uuid>>& revealed);
+
+}  // namespace solution_flow::canvas
