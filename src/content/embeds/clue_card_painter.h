@@ -21,8 +21,9 @@ struct Theme;
 namespace content::embeds {
 
 // Where the card sits; the order matters (layouts and palettes group the
-// surfaces by position).
-enum class PropositionCardSurface { dialogRow, segmentList, editableEmbed, toolbar, inlineChip, compactChip };
+// surfaces by position: 0 plain, 2 row, 5 compact, the others compact and
+// left-aligned). The last two are kept for their places only.
+enum class PropositionCardSurface { dialogRow, editableEmbed, segmentList, toolbar, inlineChip, compactChip };
 // The clue starts in the segment shown, is reused from elsewhere, or there
 // is no flow to tell.
 enum class PropositionCardTone { origin, reuse, fallback };

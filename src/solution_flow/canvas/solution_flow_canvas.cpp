@@ -122,6 +122,7 @@ void SolutionFlowCanvas::setParams(SolutionFlowCanvasParams params) {
         if (cornerOverlay_) cornerOverlay_->deleteLater();
         cornerOverlay_ = newCorner;
         newCorner->setParent(viewport_);
+        newCorner->installEventFilter(this);
         newCorner->show();
     }
     params_.cornerOverlay = nullptr;
@@ -722,6 +723,18 @@ void SolutionFlowCanvas::onHighlightChanged() {
     requestBuild();
 }
 
+bool SolutionFlowCanvas::eventFilter(QObject* watched, QEvent* event) {
+    // The corner overlay keeps its corner when it grows or shrinks.
+    if (watched == cornerOverlay_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        if (!placingCorner_) {
+            placingCorner_ = true;
+            placeCornerOverlay();
+            placingCorner_ = false;
+        }
+    }
+    return Themed<QWidget>::eventFilter(watched, event);
+}
+
 void SolutionFlowCanvas::themeChanged() {
     Themed<QWidget>::themeChanged();
     measuredSizes_.clear();
@@ -1064,7 +1077,10 @@ void FlowCanvasViewport::paintEvent(QPaintEvent* event) {
     canvas_.paintViewport(painter, QRectF(event->rect()));
 }
 
-void FlowCanvasViewport::resizeEvent(QResizeEvent*) { canvas_.requestBuild(); }
+void FlowCanvasViewport::resizeEvent(QResizeEvent*) {
+    canvas_.placeCornerOverlay();
+    canvas_.requestBuild();
+}
 
 void FlowCanvasViewport::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;

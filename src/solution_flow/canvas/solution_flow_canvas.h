@@ -68,6 +68,7 @@ public:
 
 protected:
     void themeChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class FlowCanvasViewport;
@@ -188,6 +189,7 @@ private:
     Press press_;
 
     bool building_ = false;
+    bool placingCorner_ = false;
     bool buildRequested_ = false;
     int buildCount_ = 0;
     int lastPaintedCards_ = 0;
