@@ -16,6 +16,7 @@
 #include "content/format/silent_report.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
+#include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "spectrum_editor/session/views/install_editor_session.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
@@ -62,6 +63,8 @@ void installProgram() {
     mindmap::cards::installRichInlineTitles();
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
+    // The clue card for every clue embed, and the learner's read-only flow view.
+    solution_flow::clues::installSolutionFlowViews();
     community::installCommunityViews();
     community::home::installSignedHome();
     learning::page::installLearning();
