@@ -1,14 +1,22 @@
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 
-#include "solution_flow/model/proposition_origin.h"
 #include "solution_flow/model/proposition_refs.h"
 
 namespace solution_flow::canvas {
 
-CanvasClueEmbedContext::CanvasClueEmbedContext(FlowPtr flow, std::weak_ptr<PropositionHighlightController> controller,
+std::optional<protocol::Uuid> CanvasClueOrigins::originOf(const protocol::Uuid& clueId) {
+    if (const auto it = origins_.find(clueId); it != origins_.end()) return it->second;
+    if (!flow_) return std::nullopt;
+    if (!resolver_) resolver_ = std::make_unique<model::PropositionOriginResolver>(*flow_);
+    return origins_[clueId] = resolver_->originOf(clueId);
+}
+
+CanvasClueEmbedContext::CanvasClueEmbedContext(FlowPtr flow, std::shared_ptr<CanvasClueOrigins> origins,
+                                               std::weak_ptr<PropositionHighlightController> controller,
                                                std::optional<protocol::Uuid> segmentId,
                                                std::optional<std::unordered_set<protocol::Uuid>> revealed)
     : flow_(std::move(flow)),
+      origins_(std::move(origins)),
       controller_(std::move(controller)),
       segmentId_(segmentId),
       revealed_(std::move(revealed)) {}
@@ -29,8 +37,8 @@ std::optional<content::embeds::LedgerClueView> CanvasClueEmbedContext::ledgerClu
 
 std::optional<QString> CanvasClueEmbedContext::originSegmentId(const QString& clueId) const {
     const auto* clue = clueOf(clueId);
-    if (!clue) return std::nullopt;
-    const auto origin = model::propositionOriginSegmentId(*flow_, *clue);
+    if (!clue || !origins_) return std::nullopt;
+    const auto origin = origins_->originOf(clue->id());
     if (!origin) return std::nullopt;
     return origin->toString();
 }
@@ -58,7 +66,7 @@ bool CanvasClueEmbedContext::isRevealed(const QString& clueId) const {
 
 platform::richtext::EmbedBuilderList canvasCardEmbedBuilders(
     const platform::richtext::EmbedBuilderList& hostBuilders, const FlowPtr& flow,
-    const std::shared_ptr<PropositionHighlightController>& controller, const std::optional<protocol::Uuid>& segmentId,
+    const std::shared_ptr<CanvasClueOrigins>& origins, const std::shared_ptr<PropositionHighlightController>& controller, const std::optional<protocol::Uuid>& segmentId,
     const std::optional<std::unordered_set<protocol::Uuid>>& revealed) {
     platform::richtext::EmbedBuilderList out;
     for (const auto& builder : hostBuilders) {
@@ -67,7 +75,7 @@ platform::richtext::EmbedBuilderList canvasCardEmbedBuilders(
         out.push_back(builder);
     }
     content::embeds::PropositionEmbedSettings settings;
-    settings.context = std::make_shared<CanvasClueEmbedContext>(flow, controller, segmentId, revealed);
+    settings.context = std::make_shared<CanvasClueEmbedContext>(flow, origins, controller, segmentId, revealed);
     settings.readOnly = true;
     settings.showOriginTone = true;
     out.push_back(std::make_shared<content::embeds::PropositionEmbedBuilder>(std::move(settings)));

@@ -66,6 +66,8 @@ void FlowStepConnectorPainter::paint(QPainter& painter, const platform::ui::Them
         QPen pen(withOpacity(c.mutedForeground, 0.40), 2.5);
         if (selectedSegmentId) pen = holdsSelection ? QPen(c.primary, 3) : QPen(withOpacity(c.mutedForeground, 0.15), 2.5);
         pen.setCapStyle(Qt::RoundCap);
+        pen.setCosmetic(cosmetic);
+        if (cosmetic) pen.setWidthF(1);
         painter.setPen(pen);
         for (const auto& stroke : band.strokes) painter.drawPath(roundedPolyline(stroke));
         painter.setPen(Qt::NoPen);
@@ -73,8 +75,9 @@ void FlowStepConnectorPainter::paint(QPainter& painter, const platform::ui::Them
         for (const auto& dot : band.dots) painter.drawEllipse(dot, 4, 4);
         painter.setBrush(Qt::NoBrush);
     }
-    QPen rail(c.primary, 4);
+    QPen rail(c.primary, cosmetic ? 2 : 4);
     rail.setCapStyle(Qt::RoundCap);
+    rail.setCosmetic(cosmetic);
     painter.setPen(rail);
     painter.drawLine(geometry->railStart, geometry->railEnd);
     painter.setPen(Qt::NoPen);

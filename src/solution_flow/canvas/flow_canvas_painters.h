@@ -27,6 +27,8 @@ struct FlowGridPainter {
 struct FlowStepConnectorPainter {
     const FlowConnectorGeometry* geometry = nullptr;
     std::optional<Uuid> selectedSegmentId;
+    // Far zoomed out the strokes keep a pixel width instead of scaling away.
+    bool cosmetic = false;
     void paint(QPainter& painter, const platform::ui::Theme& theme) const;
 };
 

@@ -98,6 +98,7 @@ void SolutionFlowCanvas::rememberCanvasFlow() {
                                                 .propositionLedger = params_.ledger.empty()
                                                                          ? std::nullopt
                                                                          : std::optional(params_.ledger)});
+    clueOrigins_ = std::make_shared<CanvasClueOrigins>(canvasFlow_);
     stemSegmentId_.reset();
     const auto head = editor::solutionFlowHeadOrder(*canvasFlow_);
     for (const auto& segment : params_.segments)
@@ -300,7 +301,7 @@ segments::PreparedSegmentCard* SolutionFlowCanvas::ensureCard(std::size_t index,
         in.showMatchClaims = params_.showMatchClaims;
         in.stemQuestion = params_.stemQuestion;
         in.childLookup = params_.childLookup;
-        in.embedBuilders = canvasCardEmbedBuilders(params_.embedBuilders, canvasFlow_, params_.highlightController,
+        in.embedBuilders = canvasCardEmbedBuilders(params_.embedBuilders, canvasFlow_, clueOrigins_, params_.highlightController,
                                                    segment->id(), params_.revealedClueIds);
         slot->record = segment.get();
         slot->selected = selected;
@@ -794,7 +795,7 @@ void SolutionFlowCanvas::paintViewport(QPainter& painter, const QRectF& exposed)
             grid.paint(painter, painted, theme);
         }
     }
-    FlowStepConnectorPainter{&connectors_, params_.selectedSegmentId}.paint(painter, theme);
+    FlowStepConnectorPainter{&connectors_, params_.selectedSegmentId, s < kFrameOnlyScale}.paint(painter, theme);
     const auto& list = scene_.layout.cards.list;
     const auto first = std::lower_bound(list.begin(), list.end(), visible.top(), [](const PlacedCard& card, double y) {
         return card.offset.y() + card.size.height() + 12 < y;
@@ -802,9 +803,22 @@ void SolutionFlowCanvas::paintViewport(QPainter& painter, const QRectF& exposed)
     int painted = 0;
     for (auto it = first; it != list.end() && it->offset.y() <= visible.bottom() + 12; ++it) {
         const auto index = static_cast<std::size_t>(it - list.begin());
+        const bool frameOnly = s < kFrameOnlyScale;
+        if (frameOnly && it->segment && !preparedCard(it->segment->id())) {
+            // Far out, a card not prepared yet is not prepared for its frame.
+            const bool selected = params_.selectedSegmentId == it->segment->id();
+            // Hairlines that stay one pixel wide at any scale.
+            QPen frame(selected ? theme.colors.primary : theme.colors.mutedForeground, selected ? 2 : 1);
+            frame.setCosmetic(true);
+            painter.setPen(frame);
+            painter.setBrush(theme.colors.muted);
+            painter.drawRect(it->rect());
+            ++painted;
+            continue;
+        }
         auto* card = ensureCard(index, it->size.width());
         if (!card) continue;
-        card->paint(painter, it->rect(), visible, s < kFrameOnlyScale);
+        card->paint(painter, it->rect(), visible, frameOnly);
         ++painted;
     }
     lastPaintedCards_ = painted;

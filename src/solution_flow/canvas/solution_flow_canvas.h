@@ -35,6 +35,7 @@ class PreparedSegmentCard;
 namespace solution_flow::canvas {
 
 class FlowCanvasViewport;
+class CanvasClueOrigins;
 
 class SolutionFlowCanvas : public platform::ui::Themed<QWidget> {
     Q_OBJECT
@@ -124,6 +125,7 @@ private:
 
     SolutionFlowCanvasParams params_;
     model::FlowPtr canvasFlow_;
+    std::shared_ptr<CanvasClueOrigins> clueOrigins_;
     std::optional<Uuid> stemSegmentId_;
     std::shared_ptr<FlowViewportCells> cells_ = std::make_shared<FlowViewportCells>();
     std::unique_ptr<FlowViewportController> controller_;

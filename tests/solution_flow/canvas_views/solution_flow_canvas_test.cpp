@@ -1,6 +1,7 @@
 #include "canvas_test_fixture.h"
 
 #include "solution_flow/canvas/step_layout.h"
+#include "support/solution_flow/seeded_flow_builder.h"
 #include "solution_flow/segments/canvas_segment_card.h"
 
 #include <QScrollArea>
@@ -228,7 +229,6 @@ TEST_F(CanvasTest, FreeModeZoomsBetweenTheFitScaleAndTwo) {
     EXPECT_DOUBLE_EQ(canvas->scene().cards().find(flow.stemSegment)->size.width(), 480);
     const double fit = canvas->minimumScale();
     EXPECT_LE(fit, 1.0);
-    render(*canvas, QStringLiteral("flow-canvas-free-fit-light"));
     callbacks->zoomToActualSize();
     EXPECT_NEAR(canvas->transform().scale(), 1.0, 1e-9);
     render(*canvas, QStringLiteral("flow-canvas-free-1to1-light"));
@@ -238,6 +238,7 @@ TEST_F(CanvasTest, FreeModeZoomsBetweenTheFitScaleAndTwo) {
     render(*canvas, QStringLiteral("flow-canvas-free-2x-light"));
     for (int i = 0; i < 40; ++i) callbacks->zoomOut();
     EXPECT_NEAR(canvas->transform().scale(), fit, 1e-9);
+    render(*canvas, QStringLiteral("flow-canvas-free-fit-light"));
     // A trackpad scroll pans instead of zooming.
     const double scale = canvas->transform().scale();
     callbacks->zoomIn();
@@ -248,6 +249,22 @@ TEST_F(CanvasTest, FreeModeZoomsBetweenTheFitScaleAndTwo) {
     // Reset: scale 1, the content centred across.
     callbacks->resetView();
     EXPECT_NEAR(canvas->transform().scale(), 1.0, 1e-9);
+}
+
+TEST_F(CanvasTest, ALargeFlowFarZoomedOutDrawsFramesOnly) {
+    const auto flow = testing_support::buildSeededFlow({.segments = 300});
+    auto params = paramsOf(*flow);
+    params.readOnly = true;
+    params.viewportProfile = FlowViewportProfile::presentationFree;
+    std::optional<FlowCanvasCallbacks> callbacks;
+    params.onCanvasCallbacks = [&](const FlowCanvasCallbacks& c) { callbacks = c; };
+    auto* canvas = show(new SolutionFlowCanvas(params), {1200, 800});
+    settle(80);
+    ASSERT_TRUE(callbacks);
+    for (int i = 0; i < 60; ++i) callbacks->zoomOut();
+    EXPECT_LT(canvas->transform().scale(), 0.35);
+    render(*canvas, QStringLiteral("flow-canvas-300-far-out-light"));
+    EXPECT_GT(canvas->lastPaintedCards(), 20);
 }
 
 }  // namespace
