@@ -45,6 +45,8 @@ QPainterPath roundedPolyline(const std::vector<QPointF>& points) {
 
 void FlowGridPainter::paint(QPainter& painter, const QRectF& rect, const platform::ui::Theme& theme) const {
     painter.save();
+    // Axis-aligned hairlines need no antialiasing, which would cost most of the grid.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(withOpacity(theme.colors.border, 0.15), 1));
     for (double x = firstLine(gridOffset.x()); x < rect.width(); x += kGridStep)
         painter.drawLine(QPointF(rect.left() + x, rect.top()), QPointF(rect.left() + x, rect.bottom()));

@@ -1,7 +1,9 @@
 #include "solution_flow/canvas/step_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <unordered_set>
 
 namespace solution_flow::canvas {
 
@@ -14,6 +16,8 @@ std::vector<StepGroup> computeStepGroups(const SegmentList& segments, const Edge
     std::vector<StepGroup> groups;
     std::unordered_map<QString, std::size_t> groupOfKey;
     std::unordered_map<Uuid, std::size_t> groupOfSegment;
+    groupOfKey.reserve(segments.size());
+    groupOfSegment.reserve(segments.size());
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (!segments[i]) continue;
         const QString key = stepGroupKey(*segments[i]);
@@ -28,14 +32,16 @@ std::vector<StepGroup> computeStepGroups(const SegmentList& segments, const Edge
     const std::size_t n = groups.size();
     std::vector<std::vector<std::size_t>> successors(n);
     std::vector<int> inDegree(n, 0);
+    // Each pair of groups counts once, however many edges join them.
+    std::unordered_set<std::uint64_t> pairs;
+    pairs.reserve(edges.size());
     for (const auto& edge : edges) {
         if (!edge) continue;
         const auto from = groupOfSegment.find(edge->fromSegmentId());
         const auto to = groupOfSegment.find(edge->toSegmentId());
         if (from == groupOfSegment.end() || to == groupOfSegment.end() || from->second == to->second) continue;
-        auto& next = successors[from->second];
-        if (std::find(next.begin(), next.end(), to->second) != next.end()) continue;
-        next.push_back(to->second);
+        if (!pairs.insert((std::uint64_t(from->second) << 32) | std::uint64_t(to->second)).second) continue;
+        successors[from->second].push_back(to->second);
         ++inDegree[to->second];
     }
     std::vector<std::size_t> roots;
@@ -78,6 +84,9 @@ StepLayout layoutSteps(const EdgeList& edges, const MeasuredSizes& measured, con
     StepLayout layout;
     if (segments.empty()) return layout;
     std::unordered_map<Uuid, models::Ptr<models::SolutionSegment>> segmentOf;
+    segmentOf.reserve(segments.size());
+    layout.cards.list.reserve(segments.size());
+    layout.cards.byId.reserve(segments.size());
     for (const auto& segment : segments)
         if (segment) segmentOf.emplace(segment->id(), segment);
     double y = 0;

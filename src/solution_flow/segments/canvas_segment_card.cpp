@@ -4,7 +4,6 @@
 #include "platform/ui/icons.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace solution_flow::segments {
 
@@ -145,10 +144,9 @@ void PreparedSegmentCard::paint(QPainter& painter, const QRectF& rect, const QRe
     const auto [borderColor, borderWidth] = border();
     paintCardFrame(painter, rect, borderColor, borderWidth, hasShadow() && !frameOnly, theme_);
     if (frameOnly) return;
+    // No rounded clip: the header draws its own rounded top and the body
+    // stays inside its padding, and a path clip would slow every glyph.
     painter.save();
-    QPainterPath shape;
-    shape.addRoundedRect(rect, kCardRadius, kCardRadius);
-    painter.setClipPath(shape, Qt::IntersectClip);
     if (headerHeight_ > 0)
         paintSegmentCardHeader(painter, QRectF(rect.left(), rect.top(), rect.width(), headerHeight_), header_, theme_);
     const QPointF origin = rect.topLeft();

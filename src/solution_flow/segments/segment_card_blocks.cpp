@@ -147,11 +147,13 @@ void paintCardFrame(QPainter& painter, const QRectF& rect, const QColor& border,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (shadow) {
-        // A soft shadow 4 below: a few widening translucent outlines.
-        for (int i = 1; i <= 5; ++i) {
+        // A soft shadow 4 below: two widening translucent outlines (a blur
+        // would cost a frame on a full viewport).
+        for (int i = 1; i <= 2; ++i) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(withOpacity(theme.colors.foreground, 0.05 / i));
-            painter.drawRoundedRect(rect.translated(0, 4).adjusted(-i, -i, i, i), kCardRadius + i, kCardRadius + i);
+            painter.setBrush(withOpacity(theme.colors.foreground, 0.04 / i));
+            painter.drawRoundedRect(rect.translated(0, 4).adjusted(-2 * i, -2 * i, 2 * i, 2 * i), kCardRadius + 2 * i,
+                                    kCardRadius + 2 * i);
         }
     }
     painter.setPen(Qt::NoPen);

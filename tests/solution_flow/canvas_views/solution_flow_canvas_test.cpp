@@ -1,5 +1,7 @@
 #include "canvas_test_fixture.h"
 
+#include "platform/ui/button.h"
+#include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/step_layout.h"
 #include "support/solution_flow/seeded_flow_builder.h"
 #include "solution_flow/segments/canvas_segment_card.h"
@@ -249,6 +251,32 @@ TEST_F(CanvasTest, FreeModeZoomsBetweenTheFitScaleAndTwo) {
     // Reset: scale 1, the content centred across.
     callbacks->resetView();
     EXPECT_NEAR(canvas->transform().scale(), 1.0, 1e-9);
+
+    // The presentation's zoom buttons: zoom in, zoom out and fit, no 1:1.
+    auto* controls = new CanvasZoomControls({.onZoomIn = callbacks->zoomIn,
+                                             .onZoomOut = callbacks->zoomOut,
+                                             .onResetScale = callbacks->zoomToActualSize,
+                                             .onFitContent = callbacks->resetView,
+                                             .showResetScale = false});
+    controls->setParent(canvas->viewportWidget());
+    controls->adjustSize();
+    controls->move(canvas->viewportWidget()->width() - controls->width() - 16, 16);
+    controls->show();
+    ASSERT_EQ(controls->buttons().size(), 3u);
+    QTest::mouseClick(controls->buttons()[0], Qt::LeftButton);
+    EXPECT_NEAR(canvas->transform().scale(), 1.2, 1e-9);
+    QTest::mouseClick(controls->buttons()[1], Qt::LeftButton);
+    EXPECT_NEAR(canvas->transform().scale(), 1.0, 1e-9);
+    render(*canvas, QStringLiteral("flow-canvas-free-controls-light"));
+    useTheme(Brightness::dark);
+    auto* dark = show(new SolutionFlowCanvas(params), {1200, 800});
+    settle(60);
+    auto* darkControls = new CanvasZoomControls({.showResetScale = true}, dark->viewportWidget());
+    darkControls->adjustSize();
+    darkControls->move(dark->viewportWidget()->width() - darkControls->width() - 16, 16);
+    darkControls->show();
+    EXPECT_EQ(darkControls->buttons().size(), 4u);
+    render(*dark, QStringLiteral("flow-canvas-free-controls-dark"));
 }
 
 TEST_F(CanvasTest, ALargeFlowFarZoomedOutDrawsFramesOnly) {

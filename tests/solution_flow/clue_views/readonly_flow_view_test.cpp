@@ -231,3 +231,27 @@ TEST_F(ReadonlyFlowViewTest, CardGallery) {
 
 }  // namespace
 }  // namespace canvas_testing
+
+#include "solution_flow/model/flow_checks.h"
+#include "support/solution_flow/seeded_flow_builder.h"
+
+namespace canvas_testing {
+namespace {
+
+// The stand-in seeds these flows into the spectrum an author saves: nothing
+// in them may block a save, and the warning flow warns of its unplaced clue.
+TEST(SeededFlowChecks, TheSeededFlowsPassTheSaveCheck) {
+    const auto showcase = testing_support::buildShowcaseFlow({.contentId = QStringLiteral("c")});
+    const auto report = solution_flow::model::validateSolutionFlow(showcase.flow, std::nullopt, true);
+    EXPECT_TRUE(report.mustFix.empty()) << report.mustFix.size();
+    const auto warning = solution_flow::model::validateSolutionFlow(
+        testing_support::buildWarningFlow(QStringLiteral("c")), std::nullopt, true);
+    EXPECT_TRUE(warning.mustFix.empty());
+    EXPECT_FALSE(warning.issueReport.issues.empty());
+    const auto seeded = solution_flow::model::validateSolutionFlow(
+        testing_support::introduceCitedClues(testing_support::buildSeededFlow({.segments = 300})), std::nullopt, true);
+    EXPECT_TRUE(seeded.mustFix.empty()) << seeded.mustFix.size();
+}
+
+}  // namespace
+}  // namespace canvas_testing

@@ -1,6 +1,7 @@
 #include "support/solution_flow/showcase_flow_builder.h"
 
 #include "content/format/math_embed_data.h"
+#include "content/format/proposition_embeds.h"
 #include "content/format/stored_json.h"
 #include "content/format/table_embed_data.h"
 #include "platform/json/json.h"
@@ -132,13 +133,13 @@ ShowcaseFlow buildShowcaseFlow(const ShowcaseFlowInputs& inputs) {
                        Pieces::text(QStringLiteral("，只有重力做功，机械能守恒：")),
                        p.formula(QStringLiteral("mgh=\\frac{1}{2}mv^2"))}),
         Pieces::delta({Pieces::text(QStringLiteral("最低点速度 ")), p.formula(QStringLiteral("v=\\sqrt{2gh}"))}),
-        std::nullopt));
+        std::nullopt, {c1}));
     segments.push_back(segment(
         ids[2], SolutionSegmentType::logical, QStringLiteral("step:2"),
         Pieces::delta({Pieces::text(QStringLiteral("在最低点，")), Pieces::clue(c1, w1),
                        Pieces::text(QStringLiteral("，向心力由支持力与重力的合力提供：")),
                        p.formula(QStringLiteral("N-mg=m\\frac{v^2}{R}"))}),
-        Pieces::delta({p.formula(QStringLiteral("N=mg+\\frac{mv^2}{R}"))}), std::nullopt));
+        Pieces::delta({p.formula(QStringLiteral("N=mg+\\frac{mv^2}{R}"))}), std::nullopt, {c1}));
     segments.push_back(segment(
         ids[3], SolutionSegmentType::logical, QStringLiteral("step:2"),
         Pieces::delta({Pieces::text(QStringLiteral("列出已知量：")),
@@ -158,7 +159,7 @@ ShowcaseFlow buildShowcaseFlow(const ShowcaseFlowInputs& inputs) {
         ids[6], SolutionSegmentType::logical, QStringLiteral("step:5"),
         Pieces::delta({Pieces::text(QStringLiteral("由牛顿第三定律，")), Pieces::clue(c3, w3),
                        Pieces::text(QStringLiteral("与支持力等大反向。"))}),
-        Pieces::delta({p.formula(QStringLiteral("N'=N=3mg"))}), std::nullopt, {}, {linkedClaim}));
+        Pieces::delta({p.formula(QStringLiteral("N'=N=3mg"))}), std::nullopt, {c3, c4}, {linkedClaim}));
     const auto tokenClaim = SolutionMatchClaim::create({.targetNodeToken = QStringLiteral("tok-energy-circle"),
                                                         .targetNodeTitle = QStringLiteral("竖直圆周运动的临界问题"),
                                                         .targetNodeKind = ServerNodeKind::problem,
@@ -174,7 +175,7 @@ ShowcaseFlow buildShowcaseFlow(const ShowcaseFlowInputs& inputs) {
         ids[9], SolutionSegmentType::logical, QStringLiteral("step:8"),
         Pieces::delta({Pieces::text(QStringLiteral("回到")), Pieces::clue(c1, w1),
                        Pieces::text(QStringLiteral("，检验能量是否守恒："))}),
-        Pieces::delta({p.formula(QStringLiteral("E_k+E_p=\\text{const}"))}), std::nullopt));
+        Pieces::delta({p.formula(QStringLiteral("E_k+E_p=\\text{const}"))}), std::nullopt, {c1}));
     for (int i = 10; i < 15; ++i)
         segments.push_back(segment(ids[static_cast<std::size_t>(i)], SolutionSegmentType::logical,
                                    QStringLiteral("step:%1").arg(i - 1),
@@ -220,7 +221,7 @@ Ptr<SolutionFlow> buildWarningFlow(const QString& contentId, std::uint32_t seed)
         segment(s1, SolutionSegmentType::logical, QStringLiteral("step:1"),
                 Pieces::delta({Pieces::text(QStringLiteral("由")), Pieces::clue(placed, QStringLiteral("匀加速直线运动")),
                                Pieces::text(QStringLiteral("列式：")), p.formula(QStringLiteral("x=v_0t+\\frac12at^2"))}),
-                std::nullopt, std::nullopt)};
+                std::nullopt, std::nullopt, {placed})};
     std::vector<Ptr<SolutionProposition>> ledger{
         proposition(placed, QStringLiteral("匀加速直线运动"), {s0, s1}, s0),
         SolutionProposition::create({.id = unplaced,
@@ -234,6 +235,36 @@ Ptr<SolutionFlow> buildWarningFlow(const QString& contentId, std::uint32_t seed)
                                  .edges = std::vector{edge(s0, s1)},
                                  .refs = std::vector<Ptr<SolutionFlowNodeRef>>{},
                                  .propositionLedger = std::move(ledger)});
+}
+
+namespace {
+
+void collectStage(const SolutionEvidenceStage& stage, std::vector<Uuid>& ids) {
+    for (const auto& item : stage.evidences()) {
+        if (item->propositionId()) ids.push_back(*item->propositionId());
+        for (const auto& id : content::format::propositionIdsInDeltaJson(item->premiseDelta()))
+            ids.push_back(Uuid::parse(id));
+    }
+    if (stage.childStages())
+        for (const auto& child : *stage.childStages()) collectStage(*child, ids);
+}
+
+}  // namespace
+
+Ptr<SolutionFlow> introduceCitedClues(const Ptr<SolutionFlow>& flow) {
+    std::vector<Ptr<SolutionSegment>> segments;
+    for (const auto& segment : flow->segments()) {
+        std::vector<Uuid> ids = segment->propositionIds().value_or(std::vector<Uuid>{});
+        for (const auto& field : {segment->derivationDelta(), segment->outputDelta(), segment->narrativeDelta(),
+                                  segment->currentConditionsDelta()})
+            for (const auto& id : content::format::propositionIdsInDeltaJson(field)) ids.push_back(Uuid::parse(id));
+        for (const auto& claim : segment->matchClaims())
+            for (const auto& stage : claim->stages()) collectStage(*stage, ids);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        segments.push_back(ids.empty() ? segment : segment->copyWith({.propositionIds = ids}));
+    }
+    return flow->copyWith({.segments = segments});
 }
 
 }  // namespace testing_support

@@ -43,4 +43,10 @@ struct ShowcaseFlow {
 [[nodiscard]] protocol::models::Ptr<protocol::models::SolutionFlow> buildWarningFlow(const QString& contentId,
                                                                                     std::uint32_t seed = 20261228);
 
+// The flow with every segment introducing each clue it cites (in its texts,
+// its evidence items and their premises), so that a seeded flow passes the
+// save check.
+[[nodiscard]] protocol::models::Ptr<protocol::models::SolutionFlow> introduceCitedClues(
+    const protocol::models::Ptr<protocol::models::SolutionFlow>& flow);
+
 }  // namespace testing_support
