@@ -856,7 +856,8 @@ void SolutionFlowCanvas::panEnd() {
 
 void SolutionFlowCanvas::pointerDown(QPointF point, bool touch) {
     viewport_->setFocus(Qt::MouseFocusReason);
-    if (overlay_ && params_.overlayFlags.hitTestable && !touch && overlay_->hitTest(toScene(point))) {
+    if (overlay_) overlayStages_.update(params_.overlayFlags, viewportSize(), controller_->transform(), scene_.canvasSize());
+    if (overlay_ && !touch && overlayStages_.takes(point) && overlay_->hitTest(toScene(point))) {
         overlayOwnsPointer_ = true;
         overlay_->pointerEvent({FlowOverlayPointerEvent::Phase::down, toScene(point), Qt::LeftButton});
         return;

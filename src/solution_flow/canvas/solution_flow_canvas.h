@@ -3,6 +3,7 @@
 #include "platform/state/subscription.h"
 #include "platform/ui/themed.h"
 #include "solution_flow/canvas/connector_geometry.h"
+#include "solution_flow/canvas/flow_canvas_layer.h"
 #include "solution_flow/canvas/flow_canvas_params.h"
 #include "solution_flow/canvas/flow_viewport_controller.h"
 #include "solution_flow/canvas/scene_frame.h"
@@ -139,6 +140,7 @@ private:
     QPointer<QWidget> cornerOverlay_;
     std::unique_ptr<FlowCanvasOverlayLayer> overlay_;
     bool overlayOwnsPointer_ = false;
+    FlowCanvasLayerStages overlayStages_;
 
     SceneFrame scene_;
     FlowConnectorGeometry connectors_;

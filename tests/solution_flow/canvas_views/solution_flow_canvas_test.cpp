@@ -279,6 +279,53 @@ TEST_F(CanvasTest, FreeModeZoomsBetweenTheFitScaleAndTwo) {
     render(*dark, QStringLiteral("flow-canvas-free-controls-dark"));
 }
 
+// A host layer that records the pointers it gets.
+class RecordingLayer : public FlowCanvasOverlayLayer {
+public:
+    explicit RecordingLayer(std::vector<QPointF>* downs) : downs_(downs) {}
+    void paint(QPainter&, const QRectF&) override {}
+    void pointerEvent(const FlowOverlayPointerEvent& event) override {
+        if (event.phase == FlowOverlayPointerEvent::Phase::down) downs_->push_back(event.position);
+    }
+
+private:
+    std::vector<QPointF>* downs_;
+};
+
+TEST_F(CanvasTest, TheOverlayLayerTakesPointersThroughItsStages) {
+    FlowCanvasLayerStages stages;
+    const QSizeF viewport(800, 600);
+    stages.update({}, viewport, Transform4::identity(), QSizeF(100, 100));
+    EXPECT_TRUE(stages.takes({50, 50}));
+    // Outside the content's box but within the viewport's size of it: the
+    // inner stage still takes it.
+    EXPECT_TRUE(stages.takes({500, 500}));
+    stages.update({.hitTestable = false}, viewport, Transform4::identity(), QSizeF(100, 100));
+    EXPECT_FALSE(stages.takes({50, 50}));
+    const auto mapped = stageSettingsOf({true, true, false}, false, viewport);
+    EXPECT_TRUE(mapped.active);
+    EXPECT_TRUE(mapped.gateEnabled);
+    EXPECT_FALSE(mapped.allowUnlistedKinds);
+    EXPECT_FALSE(mapped.outer);
+    EXPECT_EQ(mapped.hitMargin, viewport);
+
+    // On the canvas: a press on the layer goes to it and does not pan or tap.
+    const auto flow = showcase();
+    std::vector<QPointF> downs;
+    auto params = paramsOf(*flow.flow);
+    params.readOnly = true;
+    params.viewportProfile = FlowViewportProfile::presentationFree;
+    params.overlayBuilder = [&](QSizeF) { return std::make_unique<RecordingLayer>(&downs); };
+    auto* canvas = show(new SolutionFlowCanvas(params));
+    settle(30);
+    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(downs.size(), 1u);
+    params.overlayFlags.hitTestable = false;
+    canvas->setParams(params);
+    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(downs.size(), 1u);
+}
+
 TEST_F(CanvasTest, ALargeFlowFarZoomedOutDrawsFramesOnly) {
     const auto flow = testing_support::buildSeededFlow({.segments = 300});
     auto params = paramsOf(*flow);
