@@ -5,6 +5,7 @@
 #include "solution_flow/clues/proposition_highlight_overlay.h"
 #include "solution_flow/model/flow_ledger_view.h"
 #include "solution_flow/model/segment_graph.h"
+#include "solution_flow/model/solution_steps.h"
 
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -14,7 +15,11 @@
 namespace solution_flow::clues {
 
 ReadonlySolutionFlowView::ReadonlySolutionFlowView(ReadonlySolutionFlowViewInputs inputs, QWidget* parent)
-    : Themed<QWidget>(parent), inputs_(std::move(inputs)) {
+    : ReadonlySolutionFlowView(std::move(inputs), ReadonlyFlowCanvasOptions{}, parent) {}
+
+ReadonlySolutionFlowView::ReadonlySolutionFlowView(ReadonlySolutionFlowViewInputs inputs,
+                                                   ReadonlyFlowCanvasOptions options, QWidget* parent)
+    : Themed<QWidget>(parent), inputs_(std::move(inputs)), options_(std::move(options)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     derive();
@@ -105,20 +110,31 @@ void ReadonlySolutionFlowView::rebuildCanvas() {
         if (onDrill) platform::async::startDetached(onDrill(token));
     };
     p.readOnly = true;
-    p.showMatchClaims = true;
+    p.showMatchClaims = options_.showMatchClaims;
+    p.stepLabels = options_.stepLabels;
     p.embedBuilders = builders_;
     p.contentMargin = 0;
-    p.fitBeforeFocus = true;
+    p.fitBeforeFocus = options_.fitBeforeFocus;
     p.initialTransform = inputs_.initialTransform;
     p.onViewportChanged = inputs_.onViewportChanged;
     p.onWidthChanged = inputs_.onWidthChanged;
     p.viewportKey = inputs_.viewportKey;
     p.highlightController = controller_;
-    p.forwardWheelToParent = false;
+    p.forwardWheelToParent = options_.forwardWheelToParent;
     p.viewportProfile = model::FlowViewportProfile::tiled;
     p.cornerOverlay = overlay_;
     canvas_->setParams(std::move(p));
 }
+
+NodeCardFlowPreview::NodeCardFlowPreview(model::FlowPtr flow, bool showMatchClaims, bool fitBeforeFocus,
+                                         QWidget* parent)
+    : ReadonlySolutionFlowView({.flow = flow},
+                               {.stepLabels = flow ? model::solutionStepLabels(flow) : decltype(
+                                                                                          ReadonlyFlowCanvasOptions::stepLabels){},
+                                .forwardWheelToParent = true,
+                                .showMatchClaims = showMatchClaims,
+                                .fitBeforeFocus = fitBeforeFocus},
+                               parent) {}
 
 QWidget* readonlySolutionFlowViewFor(const std::any& inputs) {
     if (const auto* value = std::any_cast<ReadonlySolutionFlowViewInputs>(&inputs))

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace solution_flow::canvas {
 class SolutionFlowCanvas;
@@ -36,9 +37,21 @@ struct ReadonlySolutionFlowViewInputs {
     std::optional<QString> stemQuestion;
 };
 
+// What the hosts of the read-only canvas set differently: the learner's view
+// labels cards by position and keeps the wheel; the node-card preview brings
+// its own labels and passes the wheel it does not use to the list around it.
+struct ReadonlyFlowCanvasOptions {
+    std::unordered_map<protocol::Uuid, QString> stepLabels;
+    bool forwardWheelToParent = false;
+    bool showMatchClaims = true;
+    bool fitBeforeFocus = true;
+};
+
 class ReadonlySolutionFlowView : public platform::ui::Themed<QWidget> {
 public:
     explicit ReadonlySolutionFlowView(ReadonlySolutionFlowViewInputs inputs, QWidget* parent = nullptr);
+    ReadonlySolutionFlowView(ReadonlySolutionFlowViewInputs inputs, ReadonlyFlowCanvasOptions options,
+                             QWidget* parent = nullptr);
     ~ReadonlySolutionFlowView() override;
 
     void setInputs(ReadonlySolutionFlowViewInputs inputs);
@@ -54,6 +67,7 @@ private:
     void rebuildCanvas();
 
     ReadonlySolutionFlowViewInputs inputs_;
+    ReadonlyFlowCanvasOptions options_;
     std::shared_ptr<model::PropositionHighlightController> controller_ =
         std::make_shared<model::PropositionHighlightController>();
     std::shared_ptr<model::HighlightScrollTracker> tracker_ = std::make_shared<model::HighlightScrollTracker>();
@@ -66,6 +80,13 @@ private:
     platform::richtext::EmbedBuilderList builders_;
     canvas::SolutionFlowCanvas* canvas_ = nullptr;
     PropositionHighlightOverlay* overlay_ = nullptr;
+};
+
+// The node-card preview of the workspace: the read-only canvas with the
+// flow's own step labels, passing unused wheel deltas to the list around it.
+class NodeCardFlowPreview : public ReadonlySolutionFlowView {
+public:
+    NodeCardFlowPreview(model::FlowPtr flow, bool showMatchClaims, bool fitBeforeFocus, QWidget* parent = nullptr);
 };
 
 // The learning page's slot: a view of ReadonlySolutionFlowViewInputs, or the

@@ -9,7 +9,10 @@
 #include "solution_flow/clues/readonly_solution_flow_view.h"
 #include "solution_flow/segments/canvas_segment_card.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <any>
 
@@ -173,6 +176,37 @@ TEST_F(ReadonlyFlowViewTest, OverlayBadgeEmptyLedgerAndPanelHeight) {
     auto none = std::make_shared<PropositionOverlayHandle>();
     auto missing = async_testing::observe(none->reveal(std::nullopt));
     EXPECT_TRUE(missing->done && missing->value == false);
+}
+
+TEST_F(ReadonlyFlowViewTest, ANodeCardPreviewAtTheEndOfItsRangeScrollsTheListAroundIt) {
+    auto* area = new QScrollArea();
+    auto* list = new QWidget();
+    auto* column = new QVBoxLayout(list);
+    auto* preview = new NodeCardFlowPreview(showcase().flow, false, true);
+    preview->setFixedHeight(360);
+    column->addWidget(preview);
+    column->addSpacing(2000);
+    area->setWidget(list);
+    area->setWidgetResizable(true);
+    show(area, {900, 600});
+    settle(40);
+    QWidget* viewport = preview->canvas()->viewportWidget();
+    const auto wheelDown = [&] {
+        QWheelEvent event(QPointF(100, 100), QPointF(viewport->mapToGlobal(QPoint(100, 100))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    for (int i = 0; i < 200 && area->verticalScrollBar()->value() == 0; ++i) wheelDown();
+    const double end = preview->canvas()->transform().translateY();
+    EXPECT_LT(end, 0);
+    const int before = area->verticalScrollBar()->value();
+    EXPECT_GT(before, 0);
+    wheelDown();
+    EXPECT_DOUBLE_EQ(preview->canvas()->transform().translateY(), end);
+    EXPECT_EQ(area->verticalScrollBar()->value(), before + 120);
+    // The flow's own step labels, not the position labels.
+    EXPECT_NE(preview->canvas()->preparedCard(showcase().flow->segments()[1]->id())->header().title,
+              QStringLiteral("第2步"));
 }
 
 TEST_F(ReadonlyFlowViewTest, ClueCardTapCountsOnlyWhenReleasedOnTheCard) {
