@@ -190,6 +190,36 @@ TEST_F(CanvasTest, BadViewportsAndHostTransformsDoNotBreakTheCanvas) {
     (void)nothing->grab();
 }
 
+TEST_F(CanvasTest, ACanvasGoneOrAFlowReplacedWithWorkPendingChangesNothing) {
+    const auto flow = showcase();
+    auto params = paramsOf(*flow.flow);
+    params.viewportKey = QStringLiteral("a");
+    params.initialTransform = Transform4::translation(0, -200);
+    auto* canvas = show(new SolutionFlowCanvas(params));
+    // The restore waits in a microtask and the first measurements after the
+    // frame; the canvas goes before either runs.
+    params.viewportKey = QStringLiteral("b");
+    canvas->setParams(params);
+    delete canvas;
+    settle();
+    // A flow replaced while a focus animation runs.
+    auto* second = show(new SolutionFlowCanvas(paramsOf(*flow.flow)));
+    settle(30);
+    auto focused = paramsOf(*flow.flow);
+    focused.focusSegmentId = flow.flow->segments().back()->id();
+    focused.focusKey = QStringLiteral("k");
+    second->setParams(focused);
+    ASSERT_TRUE(second->controller().isAnimating());
+    auto shorter = paramsOf(*flow.flow);
+    shorter.segments.resize(3);
+    shorter.edges.clear();
+    second->setParams(shorter);
+    EXPECT_FALSE(second->controller().isAnimating());
+    settle(20);
+    EXPECT_EQ(second->scene().cards().size(), 3u);
+    EXPECT_TRUE(isUsableTransform(second->transform()));
+}
+
 TEST_F(CanvasTest, TappingAClueCardLightsItsClue) {
     const auto flow = showcase();
     auto controller = std::make_shared<solution_flow::model::PropositionHighlightController>();
