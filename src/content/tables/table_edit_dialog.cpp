@@ -171,7 +171,7 @@ TableEditDialog::TableEditDialog(std::optional<TableEmbedLocator> locator, forma
     : Dialog(locator ? QStringLiteral("编辑表格") : QStringLiteral("插入表格")), locator_(std::move(locator)),
       stored_(std::move(table)), previewUrls_(std::move(previewUrls)), onInsert_(std::move(onInsert)),
       state_(TableEditState::fromTable(stored_)), cache_(std::make_shared<TableCellContentCache>()),
-      canvasWidth_(size.width() - 24 - 48) {
+      canvasWidth_(size.width() - 48 - 24) {
     setObjectName(QStringLiteral("table-edit-dialog"));
     setMaxWidth(int(size.width()));
     auto* remove = new platform::ui::Button(locator_ ? QStringLiteral("删除表格") : QStringLiteral("放弃插入"),
@@ -236,7 +236,8 @@ TableEditDialog::TableEditDialog(std::optional<TableEmbedLocator> locator, forma
     canvas_ = scrollCanvas(grid_);
     canvas_->setMinimumHeight(int(size.height() * 0.45));
     column->addWidget(canvas_, 1);
-    surface->setFixedHeight(int(size.height() * 0.82 * 0.82));
+    // The body takes the dialog's whole width and height, less the card's padding.
+    surface->setFixedSize(int(size.width() - 48), int(size.height() * 0.82));
     setBody(surface);
     save_ = addFrameActions(*this, [this] { save(); });
     rebuild();
@@ -367,7 +368,7 @@ TableCaptionOnlyDialog::TableCaptionOnlyDialog(TableEmbedLocator locator, format
     preview_->setPreviewUrls(std::move(previewUrls));
     preview_->setWidthMode({true, size.width() - 24 - 48, true});
     column->addWidget(scrollCanvas(preview_), 1);
-    surface->setFixedHeight(int(size.height() * 0.82 * 0.82));
+    surface->setFixedSize(int(size.width() - 48), int(size.height() * 0.82));
     setBody(surface);
     save_ = addFrameActions(*this, [this] { save(); });
     rebuild();
