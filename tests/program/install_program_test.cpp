@@ -159,7 +159,6 @@ const std::map<std::string, std::string> kWaiting = {
     {"formula dialog", "Node rich toolbar, editor chrome, formula dialog and small embed views"},
     {"screen mindmapEditPage", "Workspace page"},
     {"screen previewMindmap", "Workspace node panel and editor shell"},
-    {"shared view readonlySolutionFlowView", "Flow canvas"},
     {"shared view readonlyDeltaViewer", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"shared view readonlyRichContent", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"shared view singleNextButton", "Reader screens: read-only rich content and media, learning page and node previews"},
