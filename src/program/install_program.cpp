@@ -15,8 +15,10 @@
 #include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
+#include "content/tables/install_content_tables.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
+#include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "spectrum_editor/session/views/install_editor_session.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
@@ -61,8 +63,12 @@ void installProgram() {
     account::pages::installAccountPages();
     editor::installEditorSession();
     mindmap::cards::installRichInlineTitles();
+    // Table embeds: the renderer editors build, the dialogs a tap opens.
+    content::tables::installContentTables();
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
+    // The clue card for every clue embed, and the learner's read-only flow view.
+    solution_flow::clues::installSolutionFlowViews();
     community::installCommunityViews();
     community::home::installSignedHome();
     learning::page::installLearning();

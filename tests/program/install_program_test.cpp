@@ -107,6 +107,7 @@ std::vector<Slot> declaredSlots() {
         {"shared view homeDataTab", [&views] { return bool(views.homeDataTab); }},
         {"shared view homeSocialTab", [&views] { return bool(views.homeSocialTab); }},
         {"shared view readerSpectraView", [&views] { return bool(views.readerSpectraView); }},
+        {"shared view showModerationStatusDialog", [&views] { return bool(views.showModerationStatusDialog); }},
         {"me page authorBalance", [&me] { return bool(me.authorBalance); }},
         {"me page showRechargeDialog", [&me] { return bool(me.showRechargeDialog); }},
         {"me page canBindInvite", [&me] { return bool(me.canBindInvite); }},
@@ -157,14 +158,11 @@ std::vector<Slot> declaredSlots() {
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
     {"shared view homeDataTab", "Reader access, seats, invites and analytics"},
-    {"shared view homeSocialTab", "Community: social state, contact event stream, notifications, friends and invites"},
+    {"shared view showModerationStatusDialog", "Publishing: publish and errata dialogs, moderation issues and locating, the published tab"},
     {"shared view readerSpectraView", "Reader screens: read-only rich content and media, learning page and node previews"},
-    {"user state listener", "Community: social state, contact event stream, notifications, friends and invites"},
-    {"screen friendRequests", "Community: social state, contact event stream, notifications, friends and invites"},
     {"formula dialog", "Node rich toolbar, editor chrome, formula dialog and small embed views"},
     {"screen mindmapEditPage", "Workspace page"},
     {"screen previewMindmap", "Workspace node panel and editor shell"},
-    {"shared view readonlySolutionFlowView", "Flow canvas"},
     {"shared view readonlyDeltaViewer", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"shared view readonlyRichContent", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"shared view singleNextButton", "Reader screens: read-only rich content and media, learning page and node previews"},

@@ -4,12 +4,15 @@
 #include "support/server/account_model.h"
 #include "support/server/balance_ledger.h"
 #include "support/server/help_topic_model.h"
+#include "support/server/access_request_model.h"
 #include "support/server/learning_model.h"
+#include "support/server/notification_model.h"
 #include "support/server/object_store_model.h"
 #include "support/server/payment_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
+#include "support/server/social_model.h"
 #include "support/server/spectrum_cover_calls.h"
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
@@ -18,6 +21,7 @@
 #include "help_video_clip.h"
 #include "learning_seed.h"
 #include "library_seed.h"
+#include "social_seed.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
 
@@ -85,6 +89,15 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
         {"13800000005", "Zhou-2026!", "dev-author2-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3306",
          "6ba7b81a-9dad-41d1-80b4-00c04fd430c8", "6ba7b81b-9dad-41d1-80b4-00c04fd430c8", nullptr,
          "周老师", nullptr, "second author (balance 0, monthly free use spent)"},
+        {"13800000006", "Wu-2026!", "dev-reader6-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3307",
+         "6ba7b81c-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b81d-9dad-41d1-80b4-00c04fd430c8",
+         "读者小吴", nullptr, "reader who asked the author to be friends"},
+        {"13800000007", "Chen-2026!", "dev-plain-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3308",
+         "6ba7b81e-9dad-41d1-80b4-00c04fd430c8", nullptr, nullptr,
+         "普通用户小陈", nullptr, "user with neither role, a contact of the author"},
+        {"13800001001", "Reader-1001!", "dev-reader1001-token", "3f2504e0-4f89-41d3-9a0c-0305e8c01001",
+         "6ba7b820-9dad-41d1-80b4-00c04fd41001", nullptr, "6ba7b821-9dad-41d1-80b4-00c04fd41001",
+         "读者1001", nullptr, "generated reader, a contact of the author"},
     };
     std::printf("seeded accounts (sign in by SMS; the code is printed below when asked for):\n");
     for (const auto& seed : seeds) {
@@ -288,6 +301,20 @@ int main(int argc, char** argv) {
     testing_support::LearningModel learning(accounts, learningOptions);
     learning.install(server);
     seedLearning(learning, server);
+    // The social side, one JSON file per model in the data folder.
+    const auto socialFile = [&](const char* name) {
+        if (!options.isSet(dataDir)) return QString();
+        const QString path = QDir(options.value(dataDir)).filePath(QString::fromLatin1(name));
+        if (options.isSet(reset)) QFile::remove(path);
+        return path;
+    };
+    testing_support::NotificationModel notifications(accounts, socialFile("notifications.json"));
+    testing_support::SocialModel social(accounts, notifications, socialFile("social.json"));
+    testing_support::AccessRequestModel accessRequests(accounts, social, notifications, socialFile("access_requests.json"));
+    notifications.install(server);
+    social.install(server);
+    accessRequests.install(server);
+    seedSocial(social, notifications, accessRequests, server);
     testing_support::ObjectStoreModel objects;
     if (!objects.listen()) {
         std::fprintf(stderr, "devserver: cannot bind a loopback port for the object store\n");
