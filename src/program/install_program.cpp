@@ -10,12 +10,15 @@
 #include "app/startup/lorvan_application.h"
 #include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
+#include "commerce/balance/views/install_balance.h"
 #include "community/home/install_signed_home.h"
 #include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
+#include "content/tables/install_content_tables.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
+#include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "node_editor/actions/widget_media_insert_prompts.h"
 #include "spectrum_editor/session/views/install_editor_session.h"
@@ -62,11 +65,16 @@ void installProgram() {
     editor::installEditorSession();
     mindmap::cards::installRichInlineTitles();
     node_editor::actions::installMediaInsertPrompts();
+    // Table embeds: the renderer editors build, the dialogs a tap opens.
+    content::tables::installContentTables();
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
+    // The clue card for every clue embed, and the learner's read-only flow view.
+    solution_flow::clues::installSolutionFlowViews();
     community::installCommunityViews();
     community::home::installSignedHome();
     learning::page::installLearning();
+    commerce::balance::installBalance();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
     installCrossLibraryHandlers();

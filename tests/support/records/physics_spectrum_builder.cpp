@@ -1,5 +1,7 @@
 #include "physics_spectrum_builder.h"
 #include "record_shapes.h"
+#include "support/solution_flow/showcase_flow_builder.h"
+#include "seeded_tables.h"
 
 #include "content/format/math_embed_data.h"
 #include "content/format/table_embed_data.h"
@@ -86,6 +88,18 @@ public:
         return QString::fromStdString(platform::json::encode(Json::object({{"ops", std::move(ops)}})));
     }
 
+    // A section's body; the first section's holds a 2 × 2 table and the
+    // formula table too.
+    static QString sectionBody(const Topic& topic) {
+        Json ops = Json::array({text(QStringLiteral("本节梳理%1的核心规律与典型题。\n").arg(QString::fromUtf8(topic.section)))});
+        if (topic.section == kBranches[0].topics[0].section)
+            for (const auto* name : {"2x2", "formulas"}) {
+                ops.push_back(Json::object({{"insert", seededTableInsert(QString::fromLatin1(name))}}));
+                ops.push_back(text(QStringLiteral("\n")));
+            }
+        return deltaText(std::move(ops));
+    }
+
     // A problem's stem: text with its formulas, every third problem a data
     // table, every fourth an image.
     ContentPtr problemContent(const Topic& topic, int number, std::vector<QString>& mediaNames) {
@@ -97,6 +111,14 @@ public:
         ops.push_back(formula(QString::fromUtf8(topic.formulas[static_cast<std::size_t>(number % 3)])));
         ops.push_back(text(QStringLiteral("，求物体在第 %1 s 末的状态，并说明理由。\n").arg(2 + number % 4)));
         std::vector<CosIndexPtr> indexes;
+        // The first problem of the first section carries every seeded table shape.
+        if (number == 1 && topic.section == kBranches[0].topics[0].section) {
+            mediaNames.push_back(QStringLiteral("seed.png"));
+            for (const auto& seeded : seededTables(inputs_.mediaBaseUrl)) {
+                ops.push_back(Json::object({{"insert", seeded.insert}}));
+                ops.push_back(text(QStringLiteral("\n")));
+            }
+        }
         if (number % 3 == 0)
             ops.push_back(table(uuid(),
                                 {{QStringLiteral("时刻 t/s"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
@@ -189,6 +211,23 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The first two problems of the first section show the canvas's cases: the
+// 15-segment showcase (its claim linked to the second problem) and a flow
+// with a warning.
+std::optional<Ptr<SolutionFlow>> showcaseFlowFor(int problemIndex, const Uuid& contentId,
+                                                 const std::vector<Uuid>& problemIds) {
+    const QString content = contentId.toString();
+    switch (problemIndex) {
+        case 0: return buildShowcaseFlow({.contentId = content, .childProblemId = problemIds.at(1)}).flow;
+        case 1: return buildWarningFlow(content);
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
     Builder build(inputs);
     PhysicsSpectrum result;
@@ -209,8 +248,10 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
                 const auto nodeId = problemIds[static_cast<std::size_t>(n - 1)];
                 const std::optional<Uuid> sibling =
                     n > 1 ? std::optional(problemIds[static_cast<std::size_t>(n - 2)]) : std::nullopt;
-                flows.push_back(
-                    build.flow(nodeId, *content->id(), sibling, QString::fromUtf8(topic.formulas[0])));
+                flows.push_back(showcaseFlowFor(flows.size() < 2 ? static_cast<int>(flows.size()) : -1,
+                                                *content->id(), problemIds)
+                                    .value_or(build.flow(nodeId, *content->id(), sibling,
+                                                         QString::fromUtf8(topic.formulas[0]))));
                 nodes.push_back(build.node(
                     nodeId, ServerNodeKind::problem,
                     QStringLiteral("%1 例%2").arg(QString::fromUtf8(topic.section)).arg(n), {},
@@ -221,9 +262,7 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
             }
             nodes.push_back(build.node(sectionId, ServerNodeKind::section, QString::fromUtf8(topic.section),
                                        problemIds, {},
-                                       Builder::deltaText(Json::array({Builder::text(
-                                           QStringLiteral("本节梳理%1的核心规律与典型题。\n")
-                                               .arg(QString::fromUtf8(topic.section)))}))));
+                                       build.sectionBody(topic)));
         }
         nodes.push_back(build.node(directoryId, ServerNodeKind::directory, QString::fromUtf8(branch.directory),
                                    sectionIds, {}));

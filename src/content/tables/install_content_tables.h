@@ -1,0 +1,34 @@
+#pragma once
+
+#include "content/embeds/table_embed_routing.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace platform::richtext {
+class RichTextController;
+}
+
+namespace content::tables {
+
+// The node toolbar's variants that may show "插入表格".
+enum class NodeRichToolbarVariant { content, answer, section };
+
+// Fills the table embed dialogs the editors' tap routing opens.
+void registerTableDialogs();
+// The renderer and the dialogs, for the composition root.
+void installContentTables();
+
+// Only the stem and section toolbars, and only for their own editors' scopes.
+[[nodiscard]] bool isTableInsertAllowed(std::optional<int> focusScope, NodeRichToolbarVariant variant);
+
+// "插入表格": a new 2 × 2 table in the edit dialog's insert mode, inserted at
+// the selection when saved.
+[[nodiscard]] QCoro::Task<content::embeds::TableEditDialogResult> openTableInsertDialog(
+    QWidget* context, std::shared_ptr<platform::richtext::RichTextController> controller);
+
+}  // namespace content::tables
