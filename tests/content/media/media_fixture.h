@@ -6,6 +6,7 @@
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/object_store_model.h"
 #include "support/server/pending_media_calls.h"
+#include "support/server/balance_ledger.h"
 #include "support/server/spectrum_model.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ protected:
         SessionTest::TearDown();
     }
 
-    [[nodiscard]] std::int64_t balance() const { return spectra->store().balance(kAuthor).balance; }
+    [[nodiscard]] std::int64_t balance() const { return spectra->ledger().account(kAuthor).balance(); }
     [[nodiscard]] QString objectPathOf(const QString& key) const {
         return testing_support::PendingMediaCalls::mediaPath(kSpectrum, kAuthor, key);
     }

@@ -3,6 +3,7 @@
 #include "platform/state/provider.h"
 #include "session_io_fixture.h"
 #include "spectrum_editor/session/services/pending_media_adapter.h"
+#include "support/server/balance_ledger.h"
 #include "support/server/object_store_model.h"
 #include "support/server/pending_media_calls.h"
 
@@ -61,7 +62,7 @@ TEST_F(PendingMediaOpenTest, OpeningRestoresAnInterruptedUploadAndSendsItOnce) {
     ASSERT_NE(objects.object(path), nullptr);
     EXPECT_EQ(objects.object(path)->bytes, upload.bytes);
     EXPECT_EQ(media->confirmCalls(), 1);
-    EXPECT_EQ(model->store().balance(kAuthor).balance, 499);
+    EXPECT_EQ(model->ledger().account(kAuthor).balance(), 499);
     ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(content::media::pendingMediaProvider).isEmpty(); }));
 }
 

@@ -1,5 +1,7 @@
 #include "support/server/pending_media_calls.h"
 
+#include "support/server/balance_ledger.h"
+
 #include "protocol/models/editing_sync.h"
 #include "protocol/models/errors_invites.h"
 #include "protocol/models/object_storage.h"
@@ -92,10 +94,13 @@ void PendingMediaCalls::install(TestServer& server) {
         if (object == nullptr || object->bytes.size() != fileSize) return confirmation(false, 0, SyncErrorCode::unknown);
         if (fileSize > kSizeLimit) return confirmation(false, 0, SyncErrorCode::uploadTooLarge);
         const int fee = uploadFee(fileSize, object->contentType.toLower().startsWith("video/"));
-        auto balance = spectra_.store().balance(*owner);
-        if (balance.balance < fee) return confirmation(false, 0, SyncErrorCode::insufficientBalance, fee);
-        balance.balance -= fee;
-        spectra_.store().putBalance(*owner, balance);
+        if (fee > 0) {
+            const auto charged = spectra_.ledger().charge(*owner, {.type = protocol::models::BalanceTransactionType::uploadFee,
+                                                                   .points = fee,
+                                                                   .note = QStringLiteral("媒体上传费：%1").arg(key),
+                                                                   .relatedSpectrumId = spectrumId});
+            if (!charged.done) return confirmation(false, 0, SyncErrorCode::insufficientBalance, fee);
+        }
         confirmed_[key] = {spectrumId, fileSize, fee};
         return confirmation(true, fee);
     };
