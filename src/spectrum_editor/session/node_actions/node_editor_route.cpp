@@ -18,26 +18,29 @@ Container& containerAround(QWidget* context) {
     return *container;
 }
 
-// A page over the whole overlay host, closed by its own back action (the
-// page's route), never by a tap beside it.
 QCoro::Task<> pushPage(QWidget* context, const WorkspaceViewSlots::PageBuilder& slot, const char* slotName,
                        NodeEditorRoute route) {
     const auto& build = requireSlot(slot, slotName);
+    co_await pushPageRoute(context,
+                           [&build, route = std::move(route)](Container& container) { return build(container, route); });
+}
+
+}  // namespace
+
+QCoro::Task<> pushPageRoute(QWidget* context, std::function<QWidget*(Container& container)> build) {
     auto& container = containerAround(context);
     auto* host = platform::ui::OverlayHost::of(context);
     const QSize area = host ? host->size() : QSize();
     platform::ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = true, .margin = 0};
     co_await platform::ui::showModal(
         context,
-        [&container, &build, route = std::move(route), area]() {
-            auto* page = build(container, route);
+        [&container, &build, area]() {
+            auto* page = build(container);
             page->setMinimumSize(area);
             return page;
         },
         options);
 }
-
-}  // namespace
 
 NodeEditorPageArgs buildPreviewContentArgs(const EditMindmapState& state, std::int64_t spectrumId, const NodePtr& node,
                                            int problemIndex) {

@@ -2,6 +2,7 @@
 
 #include "spectrum_editor/session/context_menu/context_menu_registry.h"
 #include "spectrum_editor/session/node_actions/node_editor_route.h"
+#include "spectrum_editor/session/restore/node_snapshot_page.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -119,6 +120,9 @@ struct WorkspaceViewSlots {
     std::function<QCoro::Task<>(QWidget* context, Container& container)> todoListDialog;
     std::function<QCoro::Task<>(QWidget* context, Container& container, std::int64_t spectrumProductId)>
         errataPublishDialog;
+    // The node's snapshot page ("回溯快照", "同步快照", "当前编辑"), whose own back
+    // action closes it.
+    std::function<QWidget*(Container& container, const NodeSnapshotPageRequest& request)> nodeSnapshotPage;
 };
 
 [[nodiscard]] WorkspaceViewSlots& workspaceViewSlots();
