@@ -3,6 +3,7 @@
 #include "app/dialogs/page_context.h"
 #include "content/embeds/content_focus_target_provider.h"
 #include "platform/state/container.h"
+#include "spectrum_editor/session/children/child_lookups.h"
 #include "spectrum_editor/session/context_menu/context_menu_registry.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_actions/workspace_rules.h"
@@ -34,11 +35,6 @@ QCoro::Task<> showInRightPane(Container& container, NodePtr node, NodePtr parent
     container.read(workspaceSelectedNodeProvider.notifier())->select(node->id());
     setContextMenuTargetUnlessHeld(container, node, parent);
     container.read(workspaceRightPaneProvider.notifier())->setRightPaneToEdit();
-}
-
-NodePtr firstParentOf(const EditMindmapState& state, const Uuid& nodeId) {
-    const auto& parents = state.mindMapIndex().parents(nodeId);
-    return parents.empty() ? nullptr : parents.front();
 }
 
 }  // namespace
