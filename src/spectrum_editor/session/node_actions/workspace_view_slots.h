@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spectrum_editor/session/context_menu/context_menu_registry.h"
+#include "spectrum_editor/session/drawer/mindmap_drawer_rows.h"
 #include "spectrum_editor/session/node_actions/node_editor_route.h"
 #include "spectrum_editor/session/restore/node_snapshot_page.h"
 
@@ -123,6 +124,18 @@ struct WorkspaceViewSlots {
     // The node's snapshot page ("回溯快照", "同步快照", "当前编辑"), whose own back
     // action closes it.
     std::function<QWidget*(Container& container, const NodeSnapshotPageRequest& request)> nodeSnapshotPage;
+    // The drawer's body: the heading "快捷操作" over the rows it is given; a
+    // row's action is run with the body.
+    std::function<QWidget*(Container& container, std::vector<MindmapDrawerRow> rows)> mindmapDrawerBody;
+    // The understanding-path preview of the index.
+    std::function<QCoro::Task<>(QWidget* context, Container& container, std::shared_ptr<const MindMapIndex> index)>
+        understandingPathPreview;
+    // "使用思路": how a spectrum is built.
+    std::function<QCoro::Task<>(QWidget* context, Container& container)> buildingHelpDialog;
+    std::function<QCoro::Task<>(QWidget* context, Container& container)> aiDraftDialog;
+    // The publish dialog; its owner invalidates the author's spectrum list
+    // after a publication.
+    std::function<QCoro::Task<>(QWidget* context, Container& container, SpectrumPtr spectrum)> publishDialog;
 };
 
 [[nodiscard]] WorkspaceViewSlots& workspaceViewSlots();
