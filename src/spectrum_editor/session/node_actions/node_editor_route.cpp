@@ -6,6 +6,7 @@
 #include "platform/ui/overlay_host.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
+#include "spectrum_editor/session/scope/editor_scope.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
 namespace editor {
@@ -21,8 +22,13 @@ Container& containerAround(QWidget* context) {
 QCoro::Task<> pushPage(QWidget* context, const WorkspaceViewSlots::PageBuilder& slot, const char* slotName,
                        NodeEditorRoute route) {
     const auto& build = requireSlot(slot, slotName);
-    co_await pushPageRoute(context,
-                           [&build, route = std::move(route)](Container& container) { return build(container, route); });
+    // The page's editors and embeds reach the spectrum in edit through the
+    // editor scope around it.
+    co_await pushPageRoute(context, [&build, route = std::move(route)](Container& container) {
+        auto* scope = editorScopeOverrides(container);
+        scope->setChild(build(container, route));
+        return scope;
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "spectrum_editor/session/drawer/mindmap_drawer_rows.h"
 #include "spectrum_editor/session/node_actions/node_editor_route.h"
 #include "spectrum_editor/session/restore/node_snapshot_page.h"
+#include "spectrum_editor/session/scope/node_embed_resolver.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -136,6 +137,10 @@ struct WorkspaceViewSlots {
     // The publish dialog; its owner invalidates the author's spectrum list
     // after a publication.
     std::function<QCoro::Task<>(QWidget* context, Container& container, SpectrumPtr spectrum)> publishDialog;
+    // A node reference's view in a node editor; empty: the embed's own chip.
+    std::function<std::unique_ptr<platform::richtext::EmbedView>(
+        Container& container, NodeReferenceViewRequest request, const platform::richtext::EmbedViewContext& context)>
+        nodeReferenceView;
 };
 
 [[nodiscard]] WorkspaceViewSlots& workspaceViewSlots();
