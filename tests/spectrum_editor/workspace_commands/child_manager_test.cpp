@@ -10,6 +10,7 @@
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/staging/paste_board_ops.h"
+#include "spectrum_editor/session/scripted_flow_logic.h"
 
 #include <QTimer>
 
@@ -214,6 +215,28 @@ TEST(ChildBodyReferencesTest, PayloadsAreReadFromNodesOrCustomAndBadInputIsNone)
              {Json{{"nodes", R"({"id":""})"}}, std::nullopt},
              {Json("text"), std::nullopt}})
         EXPECT_EQ(editor::parseNodePastePayload(value), expected) << value.dump();
+}
+
+TEST_F(ChildManagerTest, AFlowWithMustFixFindingsBlocksTheMergeAndToastsTheFirst) {
+    auto logic = std::make_shared<editor::testing::ScriptedFlowLogic>();
+    logic->validate = [](const editor::FlowPtr&, const auto&, bool) {
+        editor::SolutionFlowCheckReport report;
+        for (const char* text : {"第一处须修复", "第二处须修复"})
+            report.mustFix.push_back({.segmentId = protocol::Uuid::v4(), .propositionId = protocol::Uuid::v4(),
+                                      .message = QString::fromUtf8(text)});
+        return report;
+    };
+    const auto previous = editor::registerSolutionFlowLogic(logic);
+    editor::NodeEditSeed seed;
+    seed.solutionFlows = physics.editSpectrum->spectrum()->solutionFlows().value_or(std::vector<editor::FlowPtr>{});
+    seed.solutionFlows.resize(1);
+    const auto flows = seed.solutionFlows;
+    EXPECT_FALSE(editor::checkFlowsBeforeSave(seed, std::make_shared<app::dialogs::WidgetPageContext>(page)));
+    EXPECT_EQ(lastToast().first, QStringLiteral("途衡存在须修复项，无法保存：第一处须修复"));
+    EXPECT_EQ(seed.solutionFlows, flows);
+    logic->validate = nullptr;
+    EXPECT_TRUE(editor::checkFlowsBeforeSave(seed, nullptr));
+    editor::registerSolutionFlowLogic(previous);
 }
 
 TEST(NodeSeedOpsTest, ASeedMergesItsLinksOnceAndASeedWithoutFlowsPasses) {
