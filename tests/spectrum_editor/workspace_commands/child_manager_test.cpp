@@ -14,6 +14,8 @@
 
 #include <QTimer>
 
+#include <qcoro/qcorotimer.h>
+
 namespace {
 
 using namespace workspace_testing;
@@ -198,6 +200,32 @@ TEST_F(ChildManagerTest, LocatingMovesTheCaretToTheFirstReference) {
     body->updateSelection(platform::richtext::Selection::collapsed(0));
     manager->locateChild(newton);
     EXPECT_EQ(body->selection(), platform::richtext::Selection::collapsed(1));
+}
+
+TEST_F(ChildManagerTest, AViewGoneWhileThePickerWaitsChangesNothing) {
+    (void)openLoaded();
+    const auto mechanics = nodeTitled(QStringLiteral("力学"));
+    const auto heat = nodeTitled(QStringLiteral("热学"));
+    stage(heat);
+    QPointer<QWidget> view = new QWidget(page);
+    bool asked = false;
+    editor::workspaceViewSlots().pasteBoardPicker = [&, heat](QWidget*, platform::state::Container&)
+        -> QCoro::Task<NodePtr> {
+        asked = true;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        co_return heat;
+    };
+    const auto manager = editor::ChildNodeManager::create(
+        *container, mechanics, editor::buildPreviewContentArgs(state(), kSpectrumId, mechanics), body, false,
+        std::make_shared<app::dialogs::WidgetPageContext>(view));
+    auto taking = manager->takeFromPasteBoard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 2000));
+    delete view.data();
+    const auto before = state().snapshotPtr();
+    awaitTask(std::move(taking));
+    EXPECT_EQ(state().snapshotPtr(), before);
+    EXPECT_TRUE(referencedIds().empty());
+    EXPECT_EQ(toastCount(), 0);
 }
 
 TEST(ChildBodyReferencesTest, PayloadsAreReadFromNodesOrCustomAndBadInputIsNone) {
