@@ -9,6 +9,7 @@
 #include "protocol/models/object_storage.h"
 #include "protocol/models/solution_flow.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -277,6 +278,26 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
         for (const auto& child : node->childrenIds())
             if (child != lastProblem) children.push_back(child);
         previousNodes.push_back(node->copyWith({.childrenIds = std::move(children)}));
+    }
+    // The first problem's stem had an earlier version: its problem names it
+    // as previous content, and the version before holds it, so that a
+    // restore from the rollback view has a real earlier layer.
+    const auto firstProblem = std::find_if(nodes.begin(), nodes.end(), [](const NodePtr& node) {
+        return node->kind() == ServerNodeKind::problem && !node->problems().empty();
+    });
+    if (firstProblem != nodes.end()) {
+        const Uuid earlierId = build.uuid();
+        const auto& problem = (*firstProblem)->problems().front();
+        const auto earlier = problem->content()->copyWith(
+            {.id = earlierId,
+             .content = Builder::deltaText(Json::array({Builder::text(QStringLiteral("（上一版题干）") +
+                                                                     (*firstProblem)->title() + QStringLiteral("\n"))}))});
+        for (auto& node : previousNodes)
+            if (node->id() == (*firstProblem)->id())
+                node = node->copyWith(
+                    {.problems = std::vector{problem->copyWith({.content = earlier, .contentId = earlierId})}});
+        *firstProblem = (*firstProblem)->copyWith(
+            {.problems = std::vector{problem->copyWith({.previousContentId = earlierId})}});
     }
     std::vector<FlowPtr> previousFlows(flows.begin(), flows.end());
     const auto spectrum = Spectrum::create({.id = inputs.spectrumId,

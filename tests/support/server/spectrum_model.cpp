@@ -296,11 +296,17 @@ void SpectrumModel::addSpectrum(const QString& ownerAuthUserId, const Json& edit
                             .owner = ownerAuthUserId,
                             .version = record->spectrum()->spectrumVersion().value_or(1),
                             .doc = editSpectrum});
-        for (const auto& node : record->spectrum()->nodes())
-            for (const auto& problem : node->problems())
-                if (problem->content() && problem->content()->id())
-                    store_.putContent(problem->content()->id()->toString(), *record->spectrum()->id(),
-                                      problem->content()->toJson());
+        // The previous version's contents too: its problems' previous
+        // content ids name them.
+        const auto storeContents = [&](const std::vector<Ptr<ServerNode>>& nodes) {
+            for (const auto& node : nodes)
+                for (const auto& problem : node->problems())
+                    if (problem->content() && problem->content()->id())
+                        store_.putContent(problem->content()->id()->toString(), *record->spectrum()->id(),
+                                          problem->content()->toJson());
+        };
+        storeContents(record->spectrum()->nodes());
+        if (record->previousNodes()) storeContents(*record->previousNodes());
     });
 }
 

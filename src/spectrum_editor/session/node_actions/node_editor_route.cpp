@@ -6,6 +6,7 @@
 #include "platform/ui/overlay_host.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
+#include "spectrum_editor/session/scope/editor_scope.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
 namespace editor {
@@ -18,26 +19,34 @@ Container& containerAround(QWidget* context) {
     return *container;
 }
 
-// A page over the whole overlay host, closed by its own back action (the
-// page's route), never by a tap beside it.
 QCoro::Task<> pushPage(QWidget* context, const WorkspaceViewSlots::PageBuilder& slot, const char* slotName,
                        NodeEditorRoute route) {
     const auto& build = requireSlot(slot, slotName);
+    // The page's editors and embeds reach the spectrum in edit through the
+    // editor scope around it.
+    co_await pushPageRoute(context, [&build, route = std::move(route)](Container& container) {
+        auto* scope = editorScopeOverrides(container);
+        scope->setChild(build(container, route));
+        return scope;
+    });
+}
+
+}  // namespace
+
+QCoro::Task<> pushPageRoute(QWidget* context, std::function<QWidget*(Container& container)> build) {
     auto& container = containerAround(context);
     auto* host = platform::ui::OverlayHost::of(context);
     const QSize area = host ? host->size() : QSize();
     platform::ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = true, .margin = 0};
     co_await platform::ui::showModal(
         context,
-        [&container, &build, route = std::move(route), area]() {
-            auto* page = build(container, route);
+        [&container, &build, area]() {
+            auto* page = build(container);
             page->setMinimumSize(area);
             return page;
         },
         options);
 }
-
-}  // namespace
 
 NodeEditorPageArgs buildPreviewContentArgs(const EditMindmapState& state, std::int64_t spectrumId, const NodePtr& node,
                                            int problemIndex) {

@@ -58,6 +58,11 @@ struct NodeEditorRoute {
     std::optional<IssueNavigationRequest> issue;
 };
 
+// A page over the whole overlay host around `context`, built in the state
+// container around it and closed by its own back action (or Escape), never
+// by a tap beside it; completes when it is closed.
+QCoro::Task<> pushPageRoute(QWidget* context, std::function<QWidget*(platform::state::Container& container)> build);
+
 // Pushes the node edit page of its slot over `context`, in the state
 // container around the context, and completes when the page is closed. A
 // platform::StateError naming the slot when no page is registered.

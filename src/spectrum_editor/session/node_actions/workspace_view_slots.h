@@ -1,7 +1,10 @@
 #pragma once
 
 #include "spectrum_editor/session/context_menu/context_menu_registry.h"
+#include "spectrum_editor/session/drawer/mindmap_drawer_rows.h"
 #include "spectrum_editor/session/node_actions/node_editor_route.h"
+#include "spectrum_editor/session/restore/node_snapshot_page.h"
+#include "spectrum_editor/session/scope/node_embed_resolver.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -119,6 +122,25 @@ struct WorkspaceViewSlots {
     std::function<QCoro::Task<>(QWidget* context, Container& container)> todoListDialog;
     std::function<QCoro::Task<>(QWidget* context, Container& container, std::int64_t spectrumProductId)>
         errataPublishDialog;
+    // The node's snapshot page ("回溯快照", "同步快照", "当前编辑"), whose own back
+    // action closes it.
+    std::function<QWidget*(Container& container, const NodeSnapshotPageRequest& request)> nodeSnapshotPage;
+    // The drawer's body: the heading "快捷操作" over the rows it is given; a
+    // row's action is run with the body.
+    std::function<QWidget*(Container& container, std::vector<MindmapDrawerRow> rows)> mindmapDrawerBody;
+    // The understanding-path preview of the index.
+    std::function<QCoro::Task<>(QWidget* context, Container& container, std::shared_ptr<const MindMapIndex> index)>
+        understandingPathPreview;
+    // "使用思路": how a spectrum is built.
+    std::function<QCoro::Task<>(QWidget* context, Container& container)> buildingHelpDialog;
+    std::function<QCoro::Task<>(QWidget* context, Container& container)> aiDraftDialog;
+    // The publish dialog; its owner invalidates the author's spectrum list
+    // after a publication.
+    std::function<QCoro::Task<>(QWidget* context, Container& container, SpectrumPtr spectrum)> publishDialog;
+    // A node reference's view in a node editor; empty: the embed's own chip.
+    std::function<std::unique_ptr<platform::richtext::EmbedView>(
+        Container& container, NodeReferenceViewRequest request, const platform::richtext::EmbedViewContext& context)>
+        nodeReferenceView;
 };
 
 [[nodiscard]] WorkspaceViewSlots& workspaceViewSlots();
