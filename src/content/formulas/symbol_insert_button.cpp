@@ -60,6 +60,12 @@ SymbolInsertButton::SymbolInsertButton(std::shared_ptr<platform::richtext::RichT
     refreshEnabled();
 }
 
+SymbolInsertButton::~SymbolInsertButton() {
+    if (!open_) return;
+    open_ = false;
+    if (options_.onOpenChanged) options_.onOpenChanged(false);
+}
+
 void SymbolInsertButton::refreshEnabled() { button_->setEnabled(!controller_->isReadOnly() && !controller_->isDisposed()); }
 
 void SymbolInsertButton::toggle() {

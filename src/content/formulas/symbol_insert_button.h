@@ -39,6 +39,8 @@ public:
 
     SymbolInsertButton(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,
                        QWidget* parent = nullptr);
+    // Removed while open: the open flag is cleared and reported.
+    ~SymbolInsertButton() override;
 
     void toggle();
     void close();
