@@ -113,7 +113,8 @@ int WrappingRunLayout::arrange(const QRect& rect, bool apply) const {
     for (int r = 0; r < runs.size(); ++r) {
         const Run& run = runs.at(r);
         if (apply) {
-            int x = area.left() + std::max(0, (area.width() - run.width) / 2);
+            int x = area.left();
+            if (alignment_ & Qt::AlignHCenter) x += std::max(0, (area.width() - run.width) / 2);
             for (auto* item : run.items) {
                 const QSize hint = item->sizeHint();
                 item->setGeometry(QRect(QPoint(x, y + (run.height - hint.height()) / 2), hint));

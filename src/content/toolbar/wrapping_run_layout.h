@@ -11,13 +11,16 @@ void markRunSeparator(QWidget* widget);
 
 // Lays its items out left to right in runs that wrap at the layout's width,
 // each run centred, with `spacing` between items and `runSpacing` between
-// runs. Items keep their size hints; the layout's height follows its width.
+// runs (or each starting at the left, for lists of chips). Items keep their
+// size hints; the layout's height follows its width.
 class WrappingRunLayout : public QLayout {
 public:
     explicit WrappingRunLayout(QWidget* parent = nullptr, int spacing = 4, int runSpacing = 1);
     ~WrappingRunLayout() override;
 
     void setRunSpacing(int spacing) { runSpacing_ = spacing; }
+    // Qt::AlignHCenter (the default) or Qt::AlignLeft.
+    void setRunAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
     [[nodiscard]] int runSpacing() const { return runSpacing_; }
 
     void addItem(QLayoutItem* item) override;
@@ -37,6 +40,7 @@ private:
 
     QList<QLayoutItem*> items_;
     int runSpacing_;
+    Qt::Alignment alignment_ = Qt::AlignHCenter;
 };
 
 }  // namespace content::toolbar
