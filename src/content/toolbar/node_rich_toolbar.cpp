@@ -82,6 +82,10 @@ NodeRichToolbar::NodeRichToolbar(NodeRichToolbarInputs inputs, QWidget* parent)
         }
         addCustomButtons();
     }
+    clueHolder_ = new QVBoxLayout;
+    clueHolder_->setContentsMargins(8 - inset, 0, 8 - inset, 8);
+    column->addLayout(clueHolder_);
+    buildClueRow();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     new platform::ui::InteractiveRegion(this, platform::ui::RegionKind::interactive, kRegionKey);
@@ -148,9 +152,49 @@ void NodeRichToolbar::addCustomButtons() {
                 inputs_.onIntroduceChildNodes, QStringLiteral("node-rich-toolbar-child-nodes-entry")});
 }
 
+bool NodeRichToolbar::cluePanelExpanded() const {
+    const bool hostControlled = inputs_.propositionPanelExpanded && inputs_.onPropositionPanelExpandedChanged;
+    return hostControlled ? *inputs_.propositionPanelExpanded : localCluesExpanded_;
+}
+
+void NodeRichToolbar::buildClueRow() {
+    if (clueRow_) {
+        clueHolder_->removeWidget(clueRow_);
+        clueRow_->deleteLater();
+        clueRow_ = nullptr;
+    }
+    const auto& factory = clueRowFactory();
+    if (!factory || (!inputs_.propositionContext && !inputs_.existingPropositions)) return;
+    ClueRowInputs row;
+    row.expanded = cluePanelExpanded();
+    row.toggle = [this] { toggleCluePanel(); };
+    row.context = inputs_.propositionContext;
+    row.existing = inputs_.existingPropositions.value_or(std::vector<ClueRecord>{});
+    row.editorKey = inputs_.editorKey;
+    row.helpText = clueRowHelpText(inputs_.propositionContext != nullptr);
+    row.controller = controller_;
+    clueRow_ = factory(row);
+    if (!clueRow_) return;
+    clueHolder_->addWidget(clueRow_);
+    for (auto* child : clueRow_->findChildren<QWidget*>()) child->installEventFilter(this);
+    clueRow_->installEventFilter(this);
+}
+
+void NodeRichToolbar::toggleCluePanel() {
+    if (inputs_.propositionPanelExpanded && inputs_.onPropositionPanelExpandedChanged) {
+        // The host owns the flag and rebuilds the toolbar with the new one.
+        inputs_.onPropositionPanelExpandedChanged(!*inputs_.propositionPanelExpanded);
+        return;
+    }
+    localCluesExpanded_ = !localCluesExpanded_;
+    buildClueRow();
+}
+
 int NodeRichToolbar::heightForWidth(int width) const {
     const auto margins = layout()->contentsMargins();
-    return runs_->heightForWidth(width - margins.left() - margins.right()) + margins.top() + margins.bottom();
+    int height = runs_->heightForWidth(width - margins.left() - margins.right()) + margins.top() + margins.bottom();
+    if (clueRow_) height += clueHolder_->sizeHint().height();
+    return height;
 }
 
 void NodeRichToolbar::runBeforeAction() const {

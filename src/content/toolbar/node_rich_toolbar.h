@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/toolbar/clue_row_factory.h"
 #include "content/toolbar/editor_font_options.h"
 #include "content/toolbar/node_rich_toolbar_variant.h"
 
@@ -22,6 +23,8 @@ class Button;
 namespace content::formulas {
 class SymbolInsertButton;
 }
+
+class QVBoxLayout;
 
 namespace content::toolbar {
 
@@ -65,6 +68,13 @@ struct NodeRichToolbarInputs {
     std::function<void()> beforeAction;
     std::function<void()> onSymbolPaletteDismissed;
     std::function<void(bool)> onSymbolPaletteOpenChanged;
+    // The clue row: shown when one of these two is given (and the clue
+    // tools registered their row).
+    std::optional<std::vector<ClueRecord>> existingPropositions;
+    std::shared_ptr<const PropositionEditingContext> propositionContext;
+    // Host-controlled expansion, when both are given; else the toolbar's own.
+    std::optional<bool> propositionPanelExpanded;
+    std::function<void(bool)> onPropositionPanelExpandedChanged;
     QString editorKey;
 };
 
@@ -92,6 +102,8 @@ public:
     // The custom buttons in order (the symbol button as its host widget).
     [[nodiscard]] const std::vector<QWidget*>& customButtons() const { return custom_; }
     [[nodiscard]] content::formulas::SymbolInsertButton* symbolButton() const { return symbol_; }
+    [[nodiscard]] QWidget* clueRow() const { return clueRow_; }
+    [[nodiscard]] bool cluePanelExpanded() const;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -102,6 +114,8 @@ protected:
 
 private:
     void addCustomButtons();
+    void buildClueRow();
+    void toggleCluePanel();
     void runBeforeAction() const;
 
     NodeRichToolbarInputs inputs_;
@@ -110,6 +124,9 @@ private:
     RichFormattingRow* formatting_ = nullptr;
     std::vector<QWidget*> custom_;
     content::formulas::SymbolInsertButton* symbol_ = nullptr;
+    QVBoxLayout* clueHolder_ = nullptr;
+    QWidget* clueRow_ = nullptr;
+    bool localCluesExpanded_ = false;
 };
 
 }  // namespace content::toolbar

@@ -259,6 +259,43 @@ TEST_F(NodeRichToolbarTest, TheToolbarIsAnInteractiveRegionOfTheCanvasAroundIt) 
     EXPECT_TRUE(scope->registry().contains(platform::ui::RegionKind::interactive, QStringLiteral("node-rich-toolbar")));
 }
 
+TEST_F(NodeRichToolbarTest, TheClueRowComesFromTheRegisteredFactoryAndFollowsItsExpansion) {
+    NodeRichToolbarInputs inputs;
+    inputs.existingPropositions = std::vector<ClueRecord>{};
+    build(inputs);
+    EXPECT_EQ(toolbar->clueRow(), nullptr);  // no clue tools registered
+
+    std::vector<ClueRowInputs> rows;
+    registerClueRowFactory([&](const ClueRowInputs& row) {
+        rows.push_back(row);
+        return new QWidget;
+    });
+    build({});
+    EXPECT_EQ(toolbar->clueRow(), nullptr);  // neither clues nor a context
+    build(inputs);
+    ASSERT_NE(toolbar->clueRow(), nullptr);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows.back().expanded);
+    EXPECT_EQ(rows.back().helpText, clueRowHelpText(false));
+    EXPECT_TRUE(rows.back().helpText.endsWith(QStringLiteral("保持推导链路一致。")));
+    rows.back().toggle();
+    EXPECT_TRUE(rows.back().expanded);
+    EXPECT_TRUE(toolbar->cluePanelExpanded());
+
+    // Controlled by the host: the toggle asks for the negation.
+    std::vector<bool> asked;
+    inputs = {};
+    inputs.propositionContext = std::make_shared<PropositionEditingContext>();
+    inputs.propositionPanelExpanded = true;
+    inputs.onPropositionPanelExpandedChanged = [&](bool expanded) { asked.push_back(expanded); };
+    build(inputs);
+    EXPECT_TRUE(rows.back().expanded);
+    EXPECT_EQ(rows.back().helpText, clueRowHelpText(true));
+    rows.back().toggle();
+    EXPECT_EQ(asked, (std::vector<bool>{false}));
+    registerClueRowFactory({});
+}
+
 TEST_F(NodeRichToolbarTest, RendersWideAndDense) {
     NodeRichToolbarInputs inputs;
     inputs.onImportDocx = [] {};
