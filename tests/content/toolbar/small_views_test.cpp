@@ -2,6 +2,8 @@
 // and the hover tile, and a sheet of them rendered together.
 #include "content/toolbar/hover_highlight_tile.h"
 #include "content/toolbar/moderation_status_badge.h"
+#include "content/toolbar/named_action_tile.h"
+#include "content/toolbar/node_kind_chip.h"
 #include "content/toolbar/pending_issue_row.h"
 #include "platform/async/clock.h"
 #include "platform/ui/label.h"
@@ -83,6 +85,51 @@ TEST(HoverHighlightTile, TheTintFadesInOverItsDuration) {
     EXPECT_EQ(tile->tintOpacity(), 0);
 }
 
+TEST(PresentationNodesEmbedShell, APayloadShowsItsNodeOrTheFallbackText) {
+    testing_support::ProgramWindow window{{400, 200}};
+    using K = protocol::models::ServerNodeKind;
+    const QString known = QStringLiteral("0c8a1d2e-5f6b-4a7c-8d9e-0f1a2b3c4d5e");
+    std::vector<QString> opened;
+    const PresentedNodeLookup lookup = [&](const QString& id) -> std::optional<PresentedNode> {
+        if (id == known) return PresentedNode{K::section};
+        return std::nullopt;
+    };
+    auto open = [&](const QString& id) { opened.push_back(id); };
+    const struct {
+        const char* payload;
+        bool fallback;
+        const char* title;
+        bool tappable;
+    } cases[] = {
+        {R"({"id": "0C8A1D2E-5F6B-4A7C-8D9E-0F1A2B3C4D5E", "title": "受力分析"})", false, "受力分析", true},
+        {R"({"id": "ffffffff-0000-4000-8000-000000000000"})", false, "节点", false},
+        {R"({"title": "无编号"})", false, "无编号", false},
+        {R"({"id": 7, "title": "编号是数"})", true, "", false},
+        {R"([1])", true, "", false},
+        {"not json", true, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        std::unique_ptr<QWidget> shell(buildPresentationNodesEmbedShell(QString::fromUtf8(c.payload), lookup, open));
+        EXPECT_EQ(shell->objectName(), QStringLiteral("presentation-nodes-embed-shell"));
+        auto* tile = shell->findChild<NamedActionTile*>();
+        if (c.fallback) {
+            EXPECT_EQ(tile, nullptr);
+            ASSERT_NE(shell->findChild<QLabel*>(), nullptr);
+            EXPECT_EQ(shell->findChild<QLabel*>()->text(), QStringLiteral("[节点]"));
+            continue;
+        }
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->button()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(tile->button()->isEnabled(), c.tappable);
+        EXPECT_EQ(tile->kindChip() != nullptr, c.tappable);
+        if (c.tappable) {
+            tile->button()->click();
+            EXPECT_EQ(opened, (std::vector<QString>{known}));
+        }
+    }
+}
+
 TEST(SmallViews, RenderTheSheet) {
     platform::async::VirtualClock clock;
     platform::async::ClockOverride over{clock};
@@ -97,6 +144,11 @@ TEST(SmallViews, RenderTheSheet) {
     badges->addWidget(new ModerationStatusBadge(ModerationStatus::passed));
     badges->addStretch();
     column->addLayout(badges);
+    auto* chips = new QHBoxLayout;
+    chips->addWidget(new NamedActionTile(QStringLiteral("牛顿第二定律"), protocol::models::ServerNodeKind::problem, [] {}));
+    chips->addWidget(new NamedActionTile(QStringLiteral("已删除的节点"), std::nullopt, {}));
+    chips->addStretch();
+    column->addLayout(chips);
     auto* tile = new HoverHighlightTile(new platform::ui::Label(QStringLiteral("  高中物理 · 力学专题（悬停）  ")));
     tile->setMinimumHeight(48);
     column->addWidget(tile);
