@@ -5,12 +5,14 @@
 #include "content/toolbar/named_action_tile.h"
 #include "content/toolbar/node_kind_chip.h"
 #include "content/toolbar/pending_issue_row.h"
+#include "content/toolbar/sized_image_embed_view.h"
 #include "platform/async/clock.h"
 #include "platform/ui/label.h"
 #include "protocol/models/moderation.h"
 
 #include "program_window.h"
 
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -130,10 +132,57 @@ TEST(PresentationNodesEmbedShell, APayloadShowsItsNodeOrTheFallbackText) {
     }
 }
 
+TEST(SizedImageEmbedView, TheBoxFollowsTheHeldSizeAndTheState) {
+    QImage image(200, 100, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    SizedImageEmbedView none(std::nullopt, std::nullopt);
+    EXPECT_EQ(none.size(), QSizeF(80, 80));
+    none.setImage(image);
+    EXPECT_EQ(none.size(), QSizeF(200, 100));
+    SizedImageEmbedView wide(300, std::nullopt);
+    EXPECT_EQ(wide.size(), QSizeF(300, 80));
+    wide.setImage(image);
+    EXPECT_EQ(wide.size(), QSizeF(300, 150));
+    SizedImageEmbedView boxed(100, 100);
+    boxed.setImage(image);
+    EXPECT_EQ(boxed.imageRect(), QRectF(0, 25, 100, 50));  // contained
+    boxed.setSize(40, std::nullopt);
+    EXPECT_EQ(boxed.size(), QSizeF(40, 20));
+    SizedImageEmbedView broken(std::nullopt, 60);
+    broken.setImage(QImage());
+    EXPECT_EQ(broken.state(), SizedImageEmbedView::State::failed);
+    EXPECT_EQ(broken.size(), QSizeF(80, 60));
+}
+
+// Paints three image views side by side: loading, failed, loaded.
+class ImageStates : public platform::ui::Themed<QWidget> {
+public:
+    ImageStates() {
+        QImage image(120, 80, QImage::Format_ARGB32);
+        image.fill(QColor(30, 136, 229));
+        views_[2].setImage(image);
+        views_[1].setFailed();
+        setMinimumHeight(90);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        qreal x = 0;
+        for (const auto& view : views_) {
+            view.paint(painter, QPointF(x, 0), theme());
+            x += view.size().width() + 12;
+        }
+    }
+
+private:
+    SizedImageEmbedView views_[3]{{120, 80}, {120, 80}, {120, std::nullopt}};
+};
+
 TEST(SmallViews, RenderTheSheet) {
     platform::async::VirtualClock clock;
     platform::async::ClockOverride over{clock};
-    testing_support::ProgramWindow window{{460, 300}};
+    testing_support::ProgramWindow window{{460, 400}};
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->addWidget(new PendingIssueRow(QStringLiteral("第 2 题的答案为空，请补充最终答案"), [] { return true; }, [] {}));
@@ -152,6 +201,7 @@ TEST(SmallViews, RenderTheSheet) {
     auto* tile = new HoverHighlightTile(new platform::ui::Label(QStringLiteral("  高中物理 · 力学专题（悬停）  ")));
     tile->setMinimumHeight(48);
     column->addWidget(tile);
+    column->addWidget(new ImageStates);
     column->addStretch();
     window.host->setChild(page);
     QEvent enter(QEvent::Enter);
