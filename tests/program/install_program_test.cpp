@@ -157,7 +157,6 @@ const std::map<std::string, std::string> kWaiting = {
     {"shared view readerSpectraView", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"user state listener", "Community: social state, contact event stream, notifications, friends and invites"},
     {"screen friendRequests", "Community: social state, contact event stream, notifications, friends and invites"},
-    {"formula dialog", "Node rich toolbar, editor chrome, formula dialog and small embed views"},
     {"screen mindmapEditPage", "Workspace page"},
     {"screen previewMindmap", "Workspace node panel and editor shell"},
     {"shared view readonlySolutionFlowView", "Flow canvas"},
