@@ -367,7 +367,8 @@ void MathInputDialog::refresh() {
     slider_->setVisible(model_->fontSliderOpen());
     sliderRange_->setVisible(model_->fontSliderOpen());
     if (!slider_->isDragging()) slider_->setValue(model_->sliderValue());
-    if (model_->visualEditor().version() != shownVersion_) refreshVisualArea();
+    // Hidden in code mode: shown again from the builder once it is visible.
+    if (model_->showsVisualArea() && model_->visualEditor().version() != shownVersion_) refreshVisualArea();
 }
 
 void MathInputDialog::refreshVisualArea() {

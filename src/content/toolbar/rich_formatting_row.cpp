@@ -12,6 +12,8 @@
 
 #include <QTimer>
 
+#include <tuple>
+
 namespace content::toolbar {
 
 using platform::json::Json;
@@ -122,16 +124,17 @@ RichFormattingRow::RichFormattingRow(platform::richtext::RichTextEditor* editor,
     addToggle(characters, QStringLiteral("superscript"), QStringLiteral("上标"), hasValue("script", "super"),
               valueToggle("script", "super"));
     addToggle(characters, QStringLiteral("text_fields"), QStringLiteral("小号文字"), on("small"), toggleKey("small"));
-    addPopover(characters, QStringLiteral("format_color_text"), QStringLiteral("文字颜色"),
-               new ColourSwatchPanel([this](std::optional<QString> colour) {
-                   format(Json{{"color", colour ? Json(colour->toStdString()) : Json(nullptr)}});
-               }),
-               {});
-    addPopover(characters, QStringLiteral("format_color_fill"), QStringLiteral("背景颜色"),
-               new ColourSwatchPanel([this](std::optional<QString> colour) {
-                   format(Json{{"background", colour ? Json(colour->toStdString()) : Json(nullptr)}});
-               }),
-               {});
+    for (const auto& [icon, name, key] : {std::tuple{"format_color_text", "文字颜色", "color"},
+                                          std::tuple{"format_color_fill", "背景颜色", "background"}}) {
+        addPopover(
+            characters, QString::fromLatin1(icon), QString::fromUtf8(name),
+            [this, key = key] {
+                return new ColourSwatchPanel([this, key](std::optional<QString> colour) {
+                    format(Json{{key, colour ? Json(colour->toStdString()) : Json(nullptr)}});
+                });
+            },
+            {});
+    }
     addCommand(characters, QStringLiteral("format_clear"), QStringLiteral("清除格式"), [this] {
         Json cleared = Json::object();
         for (const auto& key : clearableInlineAttributes()) cleared[key.toStdString()] = nullptr;
@@ -192,17 +195,25 @@ RichFormattingRow::RichFormattingRow(platform::richtext::RichTextEditor* editor,
     groups_.append(blocks);
 
     QList<QWidget*> links;
-    linkEditor_ = new LinkEditorPanel([this](std::optional<QString> address) {
-        format(Json{{"link", address ? Json(address->toStdString()) : Json(nullptr)}});
-        linkPopover_->controller()->hide();
-    });
-    linkPopover_ = addPopover(links, QStringLiteral("link"), QStringLiteral("链接"), linkEditor_, [this] {
-        linkEditor_->setAddress(textAt(editor_->attributesAtSelection(), "link"));
-    });
-    findBar_ = new EditorFindBar(editor);
-    findPopover_ = addPopover(links, QStringLiteral("search"), QStringLiteral("查找"), findBar_, [this] {
-        QTimer::singleShot(0, findBar_->field(), [field = findBar_->field()] { field->lineEdit()->setFocus(); });
-    });
+    link_ = addPopover(
+        links, QStringLiteral("link"), QStringLiteral("链接"),
+        [this] {
+            linkEditor_ = new LinkEditorPanel([this](std::optional<QString> address) {
+                format(Json{{"link", address ? Json(address->toStdString()) : Json(nullptr)}});
+                link_->popover->controller()->hide();
+            });
+            return linkEditor_;
+        },
+        [this] { linkEditor_->setAddress(textAt(editor_->attributesAtSelection(), "link")); });
+    find_ = addPopover(
+        links, QStringLiteral("search"), QStringLiteral("查找"),
+        [this] {
+            findBar_ = new EditorFindBar(editor_);
+            return findBar_;
+        },
+        [this] {
+            QTimer::singleShot(0, findBar_->field(), [field = findBar_->field()] { field->lineEdit()->setFocus(); });
+        });
     groups_.append(links);
 
     if (editor_) {
@@ -270,27 +281,59 @@ platform::ui::Button* RichFormattingRow::addMenu(QList<QWidget*>& group, const Q
     button->setTrailingIcon(QStringLiteral("arrow_drop_down"));
     button->setFixedHeight(kToolbarButtonSize);
     button->setFocusPolicy(Qt::NoFocus);
-    std::vector<platform::ui::PopoverMenuItem> entries;
-    for (const auto& item : items) {
-        entries.push_back({item.label, {}, [this, attribute, value = item.value] { format(Json{{attribute, value}}); }});
-    }
-    auto* menu = new platform::ui::PopoverMenu(button, std::move(entries));
-    connect(button, &QAbstractButton::clicked, menu->controller(), &platform::ui::PopoverController::toggle);
+    // The menu is made on its first opening.
+    connect(button, &QAbstractButton::clicked, this,
+            [this, button, items = std::move(items), attribute, menu = static_cast<platform::ui::PopoverMenu*>(nullptr)]() mutable {
+                if (!menu) {
+                    std::vector<platform::ui::PopoverMenuItem> entries;
+                    for (const auto& item : items)
+                        entries.push_back(
+                            {item.label, {}, [this, attribute, value = item.value] { format(Json{{attribute, value}}); }});
+                    menu = new platform::ui::PopoverMenu(button, std::move(entries));
+                }
+                menu->controller()->toggle();
+            });
     labelRefreshers_.push_back([button, shown = std::move(shown)](const Json& at) { button->setText(shown(at)); });
     group.append(button);
     return button;
 }
 
-platform::ui::Popover* RichFormattingRow::addPopover(QList<QWidget*>& group, const QString& icon, const QString& name,
-                                                     QWidget* panel, std::function<void()> beforeOpen) {
-    auto* button = addCommand(group, icon, name, {});
-    auto* popover = new platform::ui::Popover(button, panel);
-    popover->setGap(6);
-    connect(button, &QAbstractButton::clicked, popover, [popover, beforeOpen = std::move(beforeOpen)] {
+RichFormattingRow::LazyPopover* RichFormattingRow::addPopover(QList<QWidget*>& group, const QString& icon,
+                                                              const QString& name, std::function<QWidget*()> makePanel,
+                                                              std::function<void()> beforeOpen) {
+    auto lazy = std::make_unique<LazyPopover>();
+    lazy->anchor = addCommand(group, icon, name, {});
+    lazy->makePanel = std::move(makePanel);
+    LazyPopover* raw = lazy.get();
+    popovers_.push_back(std::move(lazy));
+    connect(raw->anchor, &QAbstractButton::clicked, this, [this, raw, beforeOpen = std::move(beforeOpen)] {
+        auto* popover = ensure(*raw);
         if (!popover->controller()->isOpen() && beforeOpen) beforeOpen();
         popover->controller()->toggle();
     });
-    return popover;
+    return raw;
+}
+
+platform::ui::Popover* RichFormattingRow::ensure(LazyPopover& lazy) {
+    if (!lazy.popover) {
+        lazy.popover = new platform::ui::Popover(lazy.anchor, lazy.makePanel());
+        lazy.popover->setGap(6);
+    }
+    return lazy.popover;
+}
+
+platform::ui::Popover* RichFormattingRow::linkPopover() { return ensure(*link_); }
+
+LinkEditorPanel* RichFormattingRow::linkEditor() {
+    ensure(*link_);
+    return linkEditor_;
+}
+
+platform::ui::Popover* RichFormattingRow::findPopover() { return ensure(*find_); }
+
+EditorFindBar* RichFormattingRow::findBar() {
+    ensure(*find_);
+    return findBar_;
 }
 
 }  // namespace content::toolbar

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -59,15 +60,24 @@ public:
     [[nodiscard]] const QList<QList<QWidget*>>& groups() const { return groups_; }
     // A button by its accessible name ("加粗", "撤销" ...), for tests and hosts.
     [[nodiscard]] platform::ui::Button* button(const QString& name) const;
-    [[nodiscard]] platform::ui::Popover* linkPopover() const { return linkPopover_; }
-    [[nodiscard]] LinkEditorPanel* linkEditor() const { return linkEditor_; }
-    [[nodiscard]] platform::ui::Popover* findPopover() const { return findPopover_; }
-    [[nodiscard]] EditorFindBar* findBar() const { return findBar_; }
+    // The popovers are made on first use: a toolbar is built on every focus
+    // change, and most of its menus and panels are never opened.
+    [[nodiscard]] platform::ui::Popover* linkPopover();
+    [[nodiscard]] LinkEditorPanel* linkEditor();
+    [[nodiscard]] platform::ui::Popover* findPopover();
+    [[nodiscard]] EditorFindBar* findBar();
 
     // Reads the states again (the host's editor changed outside).
     void refresh();
 
 private:
+    // A popover and the panel it shows, made when first opened.
+    struct LazyPopover {
+        platform::ui::Button* anchor = nullptr;
+        std::function<QWidget*()> makePanel;
+        platform::ui::Popover* popover = nullptr;
+    };
+
     struct Toggle {
         platform::ui::Button* button;
         std::function<bool(const platform::json::Json&)> isActive;
@@ -80,8 +90,9 @@ private:
                                      std::function<void()> act);
     platform::ui::Button* addMenu(QList<QWidget*>& group, const QString& name, std::vector<FormatMenuItem> items,
                                   const char* attribute, std::function<QString(const platform::json::Json&)> shown);
-    platform::ui::Popover* addPopover(QList<QWidget*>& group, const QString& icon, const QString& name,
-                                      QWidget* panel, std::function<void()> beforeOpen);
+    LazyPopover* addPopover(QList<QWidget*>& group, const QString& icon, const QString& name,
+                            std::function<QWidget*()> makePanel, std::function<void()> beforeOpen);
+    platform::ui::Popover* ensure(LazyPopover& lazy);
     void format(const platform::json::Json& attributes);
 
     QPointer<platform::richtext::RichTextEditor> editor_;
@@ -91,9 +102,10 @@ private:
     std::vector<std::function<void(const platform::json::Json&)>> labelRefreshers_;
     platform::ui::Button* undo_ = nullptr;
     platform::ui::Button* redo_ = nullptr;
-    platform::ui::Popover* linkPopover_ = nullptr;
+    std::vector<std::unique_ptr<LazyPopover>> popovers_;
+    LazyPopover* link_ = nullptr;
     LinkEditorPanel* linkEditor_ = nullptr;
-    platform::ui::Popover* findPopover_ = nullptr;
+    LazyPopover* find_ = nullptr;
     EditorFindBar* findBar_ = nullptr;
     platform::state::Subscription controllerSubscription_;
     platform::state::Subscription historySubscription_;
