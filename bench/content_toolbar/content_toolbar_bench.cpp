@@ -65,6 +65,10 @@ void rowOfPlainButtons(benchmark::State& state) {
 }
 BENCHMARK(rowOfPlainButtons)->Unit(benchmark::kMicrosecond);
 
+constexpr int kCounterDigits = 7;
+
+QString counterText(int keystroke) { return QStringLiteral("%1").arg(keystroke, kCounterDigits, 10, QLatin1Char('0')); }
+
 QString longFormula() {
     QString latex;
     for (int i = 0; latex.size() < 2000; ++i) latex += QStringLiteral("\\frac{a_{%1}}{b+%1}+").arg(i);
@@ -80,11 +84,16 @@ void formulaDialogKeystroke(benchmark::State& state) {
     auto* preview = dialog.previewView();
     QImage canvas(QSize(900, 200), QImage::Format_ARGB32_Premultiplied);
     auto* field = dialog.codeField();
-    field->moveCursor(QTextCursor::End);
+    field->setPlainText(latex + counterText(0));
     int keystroke = 0;
     for (auto _ : state) {
-        // One more character each time, as typed: the renderer's cache never answers.
-        field->insertPlainText(QString::number(keystroke++ % 10));
+        // The counter at the end changes with each keystroke: the formula
+        // keeps its length and the renderer's cache never answers.
+        QTextCursor cursor = field->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, kCounterDigits);
+        field->setTextCursor(cursor);
+        field->insertPlainText(counterText(++keystroke));
         QPainter painter(&canvas);
         preview->render(&painter);
         benchmark::DoNotOptimize(preview->preview().layout.get());
@@ -95,11 +104,10 @@ BENCHMARK(formulaDialogKeystroke)->Unit(benchmark::kMillisecond);
 void rendererLayoutAndPaint(benchmark::State& state) {
     const QString latex = longFormula();
     QImage canvas(QSize(900, 200), QImage::Format_ARGB32_Premultiplied);
-    QString typed = latex;
     int keystroke = 0;
     for (auto _ : state) {
-        typed += QString::number(keystroke++ % 10);
-        const auto result = platform::math::mathRenderer().layout(typed, platform::math::MathStyle::text);
+        const auto result =
+            platform::math::mathRenderer().layout(latex + counterText(++keystroke), platform::math::MathStyle::text);
         QPainter painter(&canvas);
         if (const auto layout = result.layout()) layout->paint(painter, QPointF(16, 100), 18, Qt::black);
         benchmark::DoNotOptimize(result.ok());
