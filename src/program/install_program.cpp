@@ -15,6 +15,7 @@
 #include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
+#include "content/formulas/install_formula_dialog.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
@@ -67,6 +68,9 @@ void installProgram() {
     node_editor::actions::installMediaInsertPrompts();
     // Table embeds: the renderer editors build, the dialogs a tap opens.
     content::tables::installContentTables();
+    // The formula dialog every formula button, a tap on a formula and the
+    // title field's "插入公式" open.
+    content::formulas::installFormulaDialog();
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
     // The clue card for every clue embed, and the learner's read-only flow view.

@@ -160,7 +160,6 @@ const std::map<std::string, std::string> kWaiting = {
     {"shared view homeDataTab", "Reader access, seats, invites and analytics"},
     {"shared view showModerationStatusDialog", "Publishing: publish and errata dialogs, moderation issues and locating, the published tab"},
     {"shared view readerSpectraView", "Reader screens: read-only rich content and media, learning page and node previews"},
-    {"formula dialog", "Node rich toolbar, editor chrome, formula dialog and small embed views"},
     {"screen mindmapEditPage", "Workspace page"},
     {"screen previewMindmap", "Workspace node panel and editor shell"},
     {"shared view readonlyDeltaViewer", "Reader screens: read-only rich content and media, learning page and node previews"},

@@ -1,6 +1,5 @@
 #include "content/tables/install_content_tables.h"
 
-#include "app/dialogs/active_scope.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "content/format/table_embeds.h"
 #include "content/tables/table_edit_dialog.h"
@@ -52,12 +51,6 @@ void registerTableDialogs() {
 void installContentTables() {
     registerTableRenderer();
     registerTableDialogs();
-}
-
-bool isTableInsertAllowed(std::optional<int> focusScope, NodeRichToolbarVariant variant) {
-    if (variant != NodeRichToolbarVariant::content && variant != NodeRichToolbarVariant::section) return false;
-    using app::dialogs::AppFocusScope;
-    return !focusScope || *focusScope == int(AppFocusScope::contentEditor) || *focusScope == int(AppFocusScope::sectionEditor);
 }
 
 QCoro::Task<TableEditDialogResult> openTableInsertDialog(QWidget* context,

@@ -5,7 +5,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
-#include <optional>
 
 class QWidget;
 
@@ -15,16 +14,10 @@ class RichTextController;
 
 namespace content::tables {
 
-// The node toolbar's variants that may show "插入表格".
-enum class NodeRichToolbarVariant { content, answer, section };
-
 // Fills the table embed dialogs the editors' tap routing opens.
 void registerTableDialogs();
 // The renderer and the dialogs, for the composition root.
 void installContentTables();
-
-// Only the stem and section toolbars, and only for their own editors' scopes.
-[[nodiscard]] bool isTableInsertAllowed(std::optional<int> focusScope, NodeRichToolbarVariant variant);
 
 // "插入表格": a new 2 × 2 table in the edit dialog's insert mode, inserted at
 // the selection when saved.

@@ -17,6 +17,7 @@
 #include "support/records/seeded_tables.h"
 #include "support/render_output.h"
 
+#include "program_window.h"
 #include "table_fixtures.h"
 
 #include <QAbstractButton>
@@ -45,52 +46,32 @@ std::shared_ptr<Observed<T>> observe(QCoro::Task<T> task) {
     return observed;
 }
 
-// A window like the program's: the container's scope, the theme, a toaster
-// and the overlay host dialogs open in.
+// A window like the program's, with the table dialogs registered.
 class TableDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        container = std::make_unique<platform::state::Container>();
-        scope = std::make_unique<app::dialogs::ProviderScope>(*container);
-        dark = qEnvironmentVariable("LORVAN_RENDER_THEME") == QStringLiteral("dark");
-        auto* theme = new platform::ui::ThemeScope(platform::ui::themePreset(
-            platform::ui::AccentPreset::blue, dark ? platform::ui::Brightness::dark : platform::ui::Brightness::light));
-        scope->setChild(theme);
-        auto* toaster = new platform::ui::Toaster;
-        theme->setChild(toaster);
-        host = new platform::ui::OverlayHost;
-        toaster->setChild(host);
-        scope->resize(1000, 900);
-        scope->show();
+        window = std::make_unique<testing_support::ProgramWindow>();
+        host = window->host;
         registerTableDialogs();
     }
     void TearDown() override {
         content::embeds::registerTableEditDialogs({});
-        scope.reset();
+        window.reset();
     }
 
     template <class D>
     D* waitForDialog() {
-        for (int i = 0; i < 100; ++i) {
-            if (auto* dialog = host->findChild<D*>(); dialog && dialog->isVisible()) return dialog;
-            QTest::qWait(20);
-        }
-        return nullptr;
+        return window->waitFor<D>();
     }
     template <class O>
     void waitFor(const std::shared_ptr<O>& observed) {
         for (int i = 0; i < 200 && !observed->value; ++i) QTest::qWait(20);
     }
-    void render(const QString& name) {
-        QTest::qWait(300);
-        testing_support::saveRender(*scope, name + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
-    }
+    void render(const QString& name) { window->render(name); }
     QAbstractButton* button(QWidget* in, const char* key) { return in->findChild<QAbstractButton*>(QString::fromLatin1(key)); }
 
-    std::unique_ptr<platform::state::Container> container;
-    std::unique_ptr<app::dialogs::ProviderScope> scope;
+    std::unique_ptr<testing_support::ProgramWindow> window;
     platform::ui::OverlayHost* host = nullptr;
-    bool dark = false;
 };
 
 TEST_F(TableDialogTest, InsertingANewTableWritesTheDefaultEmbed) {

@@ -1,8 +1,8 @@
-#include "spectrum_editor/views/mindmap/cards/node_kind_chip.h"
+#include "content/toolbar/node_kind_chip.h"
 
 #include <QPainter>
 
-namespace mindmap::cards {
+namespace content::toolbar {
 
 QColor nodeKindColor(ServerNodeKind kind, const platform::ui::Theme& theme) {
     switch (kind) {
@@ -50,4 +50,4 @@ void NodeKindChip::paintEvent(QPaintEvent*) {
     paintNodeKindChip(painter, QRectF(rect()), kind_, color_, theme());
 }
 
-}  // namespace mindmap::cards
+}  // namespace content::toolbar

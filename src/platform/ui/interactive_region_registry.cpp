@@ -1,6 +1,6 @@
-#include "spectrum_editor/views/mindmap/layout/interactive_region_registry.h"
+#include "platform/ui/interactive_region_registry.h"
 
-namespace mindmap::layout {
+namespace platform::ui {
 
 InteractiveRegionRegistry::~InteractiveRegionRegistry() {
     for (auto* mark : std::as_const(marks_)) mark->registry_ = nullptr;
@@ -44,4 +44,4 @@ void RegionMark::detach() {
     registry_ = nullptr;
 }
 
-}  // namespace mindmap::layout
+}  // namespace platform::ui

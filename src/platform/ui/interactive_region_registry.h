@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QString>
 
-namespace mindmap::layout {
+namespace platform::ui {
 
 class RegionMark;
 
@@ -58,4 +58,4 @@ private:
     InteractiveRegionRegistry* registry_ = nullptr;
 };
 
-}  // namespace mindmap::layout
+}  // namespace platform::ui

@@ -1,10 +1,10 @@
-#include "spectrum_editor/views/mindmap/support/interactive_region.h"
+#include "platform/ui/interactive_region.h"
 
 #include <QEvent>
 
-namespace mindmap::support {
+namespace platform::ui {
 
-InteractiveRegion::InteractiveRegion(QWidget* widget, layout::RegionKind kind, QString key)
+InteractiveRegion::InteractiveRegion(QWidget* widget, RegionKind kind, QString key)
     : QObject(widget), widget_(widget), key_(std::move(key)), mark_(kind) {
     refresh();
 }
@@ -43,4 +43,4 @@ bool InteractiveRegion::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace mindmap::support
+}  // namespace platform::ui

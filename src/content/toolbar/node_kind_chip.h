@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace mindmap::cards {
+namespace content::toolbar {
 
 using protocol::models::ServerNodeKind;
 
@@ -45,4 +45,4 @@ private:
     std::optional<QColor> color_;
 };
 
-}  // namespace mindmap::cards
+}  // namespace content::toolbar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spectrum_editor/views/mindmap/layout/interactive_region_registry.h"
+#include "platform/ui/interactive_region_registry.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace mindmap::support {
+namespace platform::ui {
 
 // A view that holds the registry of a canvas's interactive and blocking
 // regions for the views below it.
@@ -18,10 +18,10 @@ class InteractiveRegionScope : public QWidget {
 public:
     using QWidget::QWidget;
 
-    [[nodiscard]] layout::InteractiveRegionRegistry& registry() { return registry_; }
+    [[nodiscard]] InteractiveRegionRegistry& registry() { return registry_; }
 
 private:
-    layout::InteractiveRegionRegistry registry_;
+    InteractiveRegionRegistry registry_;
 };
 
 // Marks a widget's region as interactive (or blocking) in the nearest
@@ -32,12 +32,12 @@ class InteractiveRegion : public QObject {
     Q_OBJECT
 
 public:
-    InteractiveRegion(QWidget* widget, layout::RegionKind kind, QString key);
+    InteractiveRegion(QWidget* widget, RegionKind kind, QString key);
 
     // Looks for the nearest scope again (the widget's dependencies changed).
     void refresh();
     void setKey(QString key);
-    [[nodiscard]] layout::InteractiveRegionRegistry* registry() const { return mark_.registry(); }
+    [[nodiscard]] InteractiveRegionRegistry* registry() const { return mark_.registry(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,8 +47,8 @@ private:
 
     QPointer<QWidget> widget_;
     QString key_;
-    layout::RegionMark mark_;
+    RegionMark mark_;
     std::vector<QPointer<QWidget>> watched_;
 };
 
-}  // namespace mindmap::support
+}  // namespace platform::ui
