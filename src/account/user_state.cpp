@@ -15,8 +15,8 @@ namespace {
 
 using State = platform::state::AsyncValue<UserValue>;
 
-void tellChangedOrSignedOut() {
-    if (auto listener = userStateListener()) listener->authUserChangedOrSignedOut();
+void tellChangedOrSignedOut(const platform::state::Ref& state) {
+    if (auto listener = userStateListener()) listener->authUserChangedOrSignedOut(state);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void UserState::onAuthChanged() {
     auto& session = client_->authSessionManager();
     const bool signedIn = session.isSignedIn();
     if (signedIn && !wasSignedIn_) {
-        if (auto listener = userStateListener()) listener->sessionBeganAfterSignedOut();
+        if (auto listener = userStateListener()) listener->sessionBeganAfterSignedOut(ref());
     }
     wasSignedIn_ = signedIn;
     if (signedIn) {
@@ -92,7 +92,7 @@ void UserState::onAuthChanged() {
     // Whatever is still on its way belongs to a session that ended.
     const auto number = ++requests_;
     const State current = state();
-    if (const UserValue* held = current.valueOrNull(); held && *held) tellChangedOrSignedOut();
+    if (const UserValue* held = current.valueOrNull(); held && *held) tellChangedOrSignedOut(ref());
     setData(nullptr);
     settle(number);
 }
@@ -133,7 +133,7 @@ QCoro::Task<> UserState::reloadAfterChange() {
         co_return;
     }
     if (session.authUserId() != forUser) co_return;
-    if (user && (!previous || previous->authUserId() != user->authUserId())) tellChangedOrSignedOut();
+    if (user && (!previous || previous->authUserId() != user->authUserId())) tellChangedOrSignedOut(ref());
     setData(user);
 }
 

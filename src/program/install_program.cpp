@@ -10,13 +10,18 @@
 #include "app/startup/lorvan_application.h"
 #include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
+#include "commerce/balance/views/install_balance.h"
 #include "community/home/install_signed_home.h"
 #include "community/install_community.h"
 #include "content/format/media_references.h"
 #include "content/format/silent_report.h"
+#include "content/formulas/install_formula_dialog.h"
+#include "content/tables/install_content_tables.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
+#include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
+#include "node_editor/actions/widget_media_insert_prompts.h"
 #include "spectrum_editor/session/views/install_editor_session.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
 #include "spectrum_editor/views/workspace/mindmap_edit_route_page.h"
@@ -63,11 +68,20 @@ void installProgram() {
     mindmap::cards::installRichInlineTitles();
     // The workspace page and the sheets and menu its flows open.
     workspace::installWorkspaceViews();
+    node_editor::actions::installMediaInsertPrompts();
+    // Table embeds: the renderer editors build, the dialogs a tap opens.
+    content::tables::installContentTables();
+    // The formula dialog every formula button, a tap on a formula and the
+    // title field's "插入公式" open.
+    content::formulas::installFormulaDialog();
     // The editing session's save check validates flows through this model.
     solution_flow::model::installSolutionFlowModel();
+    // The clue card for every clue embed, and the learner's read-only flow view.
+    solution_flow::clues::installSolutionFlowViews();
     community::installCommunityViews();
     community::home::installSignedHome();
     learning::page::installLearning();
+    commerce::balance::installBalance();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
     installCrossLibraryHandlers();

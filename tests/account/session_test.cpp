@@ -33,8 +33,8 @@ using State = platform::state::AsyncValue<UserValue>;
 struct RecordingListener final : UserStateListener {
     int sessionsBegun = 0;
     int usersChanged = 0;
-    void sessionBeganAfterSignedOut() override { ++sessionsBegun; }
-    void authUserChangedOrSignedOut() override { ++usersChanged; }
+    void sessionBeganAfterSignedOut(const platform::state::Ref&) override { ++sessionsBegun; }
+    void authUserChangedOrSignedOut(const platform::state::Ref&) override { ++usersChanged; }
 };
 
 class AccountSessionTest : public account_testing::SessionTest {

@@ -4,15 +4,21 @@
 // reading it again gives the same JSON and the same LaTeX; the level
 // editor's document of the root gives back its structured elements, in
 // order and under their ids (its texts may merge); the LaTeX lays out or
-// fails with an error inside it.
+// fails with an error inside it; the formula dialog opened on the tree and a
+// stored LaTeX opens (an unreadable tree as an empty one, the LaTeX in the
+// code field) and confirms one formula into the document.
 #include "fuzz/quiet_fuzzing.h"
 
 #include "content/formulas/math_element_ids.h"
 #include "content/formulas/math_formula_json.h"
+#include "content/formulas/latex_code_controller.h"
 #include "content/formulas/math_formula_latex.h"
+#include "content/formulas/math_input_dialog_model.h"
 #include "content/formulas/math_level_document.h"
 #include "platform/json/json.h"
 #include "platform/math/latex_math_renderer.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/state/container.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -38,6 +44,20 @@ QStringList structuredIds(const std::vector<MathFormulaElement>& elements) {
     return ids;
 }
 
+// The dialog on a stored formula: what it shows and what it stores.
+void checkDialog(const platform::json::Json& visual, bool treeReads) {
+    platform::state::Container container;
+    const auto document = platform::richtext::RichTextController::create();
+    const QString stored = QStringLiteral("x^{2}");
+    const auto dialog = MathInputDialogModel::open(container, document, {.latex = stored, .visual = visual});
+    check(dialog->state().mode == MathInputMode::visual);
+    check(dialog->code().text() == stored);
+    if (!treeReads) check(dialog->latexToSubmit() == QStringLiteral("\\;"));
+    check(dialog->confirm().has_value());
+    check(!dialog->isOpen());
+    check(document->document().ops().size() == 2);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -58,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const auto root = mathSlotFromJson(json);
+    checkDialog(json, root != nullptr);
     if (!root) return 0;
     const auto written = mathSlotToJson(*root);
     const auto again = mathSlotFromJson(written);

@@ -16,6 +16,7 @@
 #include "app/router/sign_in_status.h"
 #include "app/server/saved_accounts_binding.h"
 #include "app/shared_views/shared_view_factories.h"
+#include "commerce/balance/views/invite_code_bind_slot.h"
 #include "app/startup/root_view.h"
 #include "app/startup/run_startup.h"
 #include "content/format/silent_report.h"
@@ -23,6 +24,7 @@
 #include "learning/page/learning_prompts.h"
 #include "platform/async/unawaited.h"
 #include "spectrum_editor/session/save/flow_check_dialogs.h"
+#include "spectrum_editor/session/services/session_interfaces.h"
 #include "spectrum_editor/session/services/solution_flow_logic.h"
 #include "spectrum_editor/session/services/stored_format.h"
 #include "spectrum_editor/views/mindmap/cards/rich_title.h"
@@ -80,6 +82,8 @@ std::vector<Slot> declaredSlots() {
         {"stored format", [] { return answers([] { (void)editor::storedFormat(); }); }},
         {"solution-flow logic", [] { return answers([] { (void)editor::solutionFlowLogic(); }); }},
         {"flow check dialogs", [] { return editor::flowCheckDialogs() != nullptr; }},
+        {"recharge offer", [] { return editor::rechargeOffer() != nullptr; }},
+        {"invite code bind dialog", [] { return bool(commerce::balance::inviteCodeBindDialog()); }},
         {"rich title renderer", [] { return mindmap::cards::hasRichTitleRenderer(); }},
         {"WeChat sign-in start", [] { return account::sign_in::SmsLoginScreen::hasWechatStart(); }},
         {"birth date field", [] { return account::pages::hasBirthDateField(); }},
@@ -103,6 +107,7 @@ std::vector<Slot> declaredSlots() {
         {"shared view homeDataTab", [&views] { return bool(views.homeDataTab); }},
         {"shared view homeSocialTab", [&views] { return bool(views.homeSocialTab); }},
         {"shared view readerSpectraView", [&views] { return bool(views.readerSpectraView); }},
+        {"shared view showModerationStatusDialog", [&views] { return bool(views.showModerationStatusDialog); }},
         {"me page authorBalance", [&me] { return bool(me.authorBalance); }},
         {"me page showRechargeDialog", [&me] { return bool(me.showRechargeDialog); }},
         {"me page canBindInvite", [&me] { return bool(me.canBindInvite); }},
@@ -153,13 +158,9 @@ std::vector<Slot> declaredSlots() {
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
     {"shared view homeDataTab", "Reader access, seats, invites and analytics"},
-    {"shared view homeSocialTab", "Community: social state, contact event stream, notifications, friends and invites"},
+    {"shared view showModerationStatusDialog", "Publishing: publish and errata dialogs, moderation issues and locating, the published tab"},
     {"shared view readerSpectraView", "Reader screens: read-only rich content and media, learning page and node previews"},
-    {"user state listener", "Community: social state, contact event stream, notifications, friends and invites"},
-    {"screen friendRequests", "Community: social state, contact event stream, notifications, friends and invites"},
-    {"formula dialog", "Node rich toolbar, editor chrome, formula dialog and small embed views"},
     {"screen previewMindmap", "Workspace node panel and editor shell"},
-    {"shared view readonlySolutionFlowView", "Flow canvas"},
     {"shared view readonlyDeltaViewer", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"shared view readonlyRichContent", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"shared view singleNextButton", "Reader screens: read-only rich content and media, learning page and node previews"},
@@ -167,10 +168,8 @@ const std::map<std::string, std::string> kWaiting = {
     {"shared view hasRenderableDeltaContent", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"screen learningPage", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"screen presentation", "Presentation"},
-    {"me page authorBalance", "Balance, recharge and payment recovery"},
-    {"me page showRechargeDialog", "Balance, recharge and payment recovery"},
-    {"screen balanceTransactions", "Balance, recharge and payment recovery"},
-    {"screen balanceTransactionExport", "Balance, recharge and payment recovery"},
+    {"invite code bind dialog", "Reader access, seats, invites and analytics"},
+    {"screen balanceTransactionExport", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"me page canBindInvite", "Reader access, seats, invites and analytics"},
     {"me page showInviteCodeBindDialog", "Reader access, seats, invites and analytics"},
     {"screen searchSpectrumProduct", "Reader access, seats, invites and analytics"},

@@ -2,19 +2,28 @@
 // answering with seeded development data.
 #include "platform/json/json.h"
 #include "support/server/account_model.h"
+#include "support/server/balance_ledger.h"
 #include "support/server/help_topic_model.h"
+#include "support/server/access_request_model.h"
 #include "support/server/learning_model.h"
+#include "support/server/notification_model.h"
 #include "support/server/object_store_model.h"
+#include "support/server/pending_media_calls.h"
+#include "support/server/payment_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
 #include "support/server/sms_model.h"
+#include "support/server/social_model.h"
 #include "support/server/spectrum_cover_calls.h"
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 #include "support/server/todo_type_model.h"
+#include "balance_seed.h"
 #include "help_video_clip.h"
 #include "learning_seed.h"
+#include "media_control_page.h"
 #include "library_seed.h"
+#include "social_seed.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
 
@@ -38,6 +47,8 @@ Json developmentConfig() {
         {"agreementText", "题谱用户协议（开发版）：本服务仅用于本地开发与测试。"},
         {"supportUrl", "https://support.example.com/"},
         {"privacyPolicyUrl", "https://support.example.com/privacy"},
+        {"operatorRegisteredName", "途衡教育科技（开发版）"},
+        {"productSiteUrl", "https://tuheng.example.com/"},
         // Allows every version from 0.1.0 on, so the gate of this build says allow.
         {"versionPolicy",
          {{"minSupportedVersion", "0.1.0"},
@@ -80,6 +91,15 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
         {"13800000005", "Zhou-2026!", "dev-author2-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3306",
          "6ba7b81a-9dad-41d1-80b4-00c04fd430c8", "6ba7b81b-9dad-41d1-80b4-00c04fd430c8", nullptr,
          "周老师", nullptr, "second author (balance 0, monthly free use spent)"},
+        {"13800000006", "Wu-2026!", "dev-reader6-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3307",
+         "6ba7b81c-9dad-41d1-80b4-00c04fd430c8", nullptr, "6ba7b81d-9dad-41d1-80b4-00c04fd430c8",
+         "读者小吴", nullptr, "reader who asked the author to be friends"},
+        {"13800000007", "Chen-2026!", "dev-plain-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3308",
+         "6ba7b81e-9dad-41d1-80b4-00c04fd430c8", nullptr, nullptr,
+         "普通用户小陈", nullptr, "user with neither role, a contact of the author"},
+        {"13800001001", "Reader-1001!", "dev-reader1001-token", "3f2504e0-4f89-41d3-9a0c-0305e8c01001",
+         "6ba7b820-9dad-41d1-80b4-00c04fd41001", nullptr, "6ba7b821-9dad-41d1-80b4-00c04fd41001",
+         "读者1001", nullptr, "generated reader, a contact of the author"},
     };
     std::printf("seeded accounts (sign in by SMS; the code is printed below when asked for):\n");
     for (const auto& seed : seeds) {
@@ -177,6 +197,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption syncAnswerDelay(QStringLiteral("sync-answer-delay"),
                                              QStringLiteral("Sends node.sync's answer <ms> after it is stored."),
                                              QStringLiteral("ms"));
+    const QCommandLineOption orderTimeout(QStringLiteral("order-timeout"),
+                                          QStringLiteral("Closes a recharge order left unpaid for <minutes> (30)."),
+                                          QStringLiteral("minutes"), QStringLiteral("30"));
+    options.addOption(orderTimeout);
     options.addOption(dataDir);
     options.addOption(reset);
     options.addOption(syncAnswerDelay);
@@ -244,9 +268,33 @@ int main(int argc, char** argv) {
         std::printf("spectra kept in %s\n", qUtf8Printable(spectrumOptions.databasePath));
     }
     spectrumOptions.syncAnswerDelay = std::chrono::milliseconds(options.value(syncAnswerDelay).toInt());
+    // Balances, movements and orders beside the spectra, so that a restart
+    // loses no credit and credits nothing twice.
+    testing_support::BalanceLedger::Options ledgerOptions;
+    testing_support::PaymentModel::Options paymentOptions;
+    if (options.isSet(dataDir)) {
+        const QDir folder(options.value(dataDir));
+        ledgerOptions.filePath = folder.filePath(QStringLiteral("balance.json"));
+        paymentOptions.filePath = folder.filePath(QStringLiteral("payments.json"));
+        if (options.isSet(reset)) {
+            QFile::remove(ledgerOptions.filePath);
+            QFile::remove(paymentOptions.filePath);
+        }
+    }
+    testing_support::BalanceLedger ledger(accounts, ledgerOptions);
+    spectrumOptions.ledger = &ledger;
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));
+    seedBalances(ledger, spectra);
+    paymentOptions.orderTimeout = std::chrono::minutes(std::max(1, options.value(orderTimeout).toInt()));
+    paymentOptions.console = [](const QString& line) {
+        std::printf("%s\n", qUtf8Printable(line));
+        std::fflush(stdout);
+    };
+    testing_support::PaymentModel payments(accounts, ledger, paymentOptions);
+    payments.install(server);
+    std::printf("recharge orders are paid on %sdev-pay/\n", qUtf8Printable(server.url().toString()));
     testing_support::LearningModel::Options learningOptions;
     if (options.isSet(dataDir)) {
         learningOptions.databasePath = QDir(options.value(dataDir)).filePath(QStringLiteral("learning.sqlite"));
@@ -255,6 +303,20 @@ int main(int argc, char** argv) {
     testing_support::LearningModel learning(accounts, learningOptions);
     learning.install(server);
     seedLearning(learning, server);
+    // The social side, one JSON file per model in the data folder.
+    const auto socialFile = [&](const char* name) {
+        if (!options.isSet(dataDir)) return QString();
+        const QString path = QDir(options.value(dataDir)).filePath(QString::fromLatin1(name));
+        if (options.isSet(reset)) QFile::remove(path);
+        return path;
+    };
+    testing_support::NotificationModel notifications(accounts, socialFile("notifications.json"));
+    testing_support::SocialModel social(accounts, notifications, socialFile("social.json"));
+    testing_support::AccessRequestModel accessRequests(accounts, social, notifications, socialFile("access_requests.json"));
+    notifications.install(server);
+    social.install(server);
+    accessRequests.install(server);
+    seedSocial(social, notifications, accessRequests, server);
     testing_support::ObjectStoreModel objects;
     if (!objects.listen()) {
         std::fprintf(stderr, "devserver: cannot bind a loopback port for the object store\n");
@@ -262,7 +324,11 @@ int main(int argc, char** argv) {
     }
     testing_support::SpectrumCoverCalls covers(accounts, spectra, objects);
     covers.install(server);
+    testing_support::PendingMediaCalls media(accounts, spectra, objects);
+    media.install(server);
+    installMediaControlPage(server, objects, media);
     seedLibrary(spectra, objects, server);
+    std::printf("object store on %s\n", qUtf8Printable(objects.url().toString()));
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
     return QGuiApplication::exec();

@@ -15,6 +15,18 @@ void registerMePageServices(MePageServices next) {
     services() = std::move(next);
 }
 
+void registerMePageBalanceServices(decltype(MePageServices::authorBalance) authorBalance,
+                                   decltype(MePageServices::showRechargeDialog) showRechargeDialog) {
+    services().authorBalance = std::move(authorBalance);
+    services().showRechargeDialog = std::move(showRechargeDialog);
+}
+
+void registerMePageInviteServices(decltype(MePageServices::canBindInvite) canBindInvite,
+                                  decltype(MePageServices::showInviteCodeBindDialog) showInviteCodeBindDialog) {
+    services().canBindInvite = std::move(canBindInvite);
+    services().showInviteCodeBindDialog = std::move(showInviteCodeBindDialog);
+}
+
 const MePageServices& mePageServices() {
     return services();
 }

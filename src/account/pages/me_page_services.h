@@ -37,7 +37,14 @@ struct MePageServices {
     std::function<QCoro::Task<>(QWidget* context)> showInviteCodeBindDialog;
 };
 
+// Replaces every member (tests start from a known set).
 void registerMePageServices(MePageServices services);
+// One group of members each, so that the balance and the invitations,
+// which come from different libraries, never clear each other's.
+void registerMePageBalanceServices(decltype(MePageServices::authorBalance) authorBalance,
+                                   decltype(MePageServices::showRechargeDialog) showRechargeDialog);
+void registerMePageInviteServices(decltype(MePageServices::canBindInvite) canBindInvite,
+                                  decltype(MePageServices::showInviteCodeBindDialog) showInviteCodeBindDialog);
 [[nodiscard]] const MePageServices& mePageServices();
 
 using app::shared_views::kComesLaterText;

@@ -33,6 +33,8 @@ AppConfig AppConfig::fromMap(const Json& map) {
     config.apiUrl = textOrNull(map, "apiUrl");
     config.supportUrl = textOrNull(map, "supportUrl");
     config.alipayUniversalLink = textOrNull(map, "alipayUniversalLink");
+    config.operatorRegisteredName = textOrNull(map, "operatorRegisteredName");
+    config.productSiteUrl = textOrNull(map, "productSiteUrl");
     config.wechatAppId = platform::json::anyAsTrimmedText(map, "wechatAppId");
     config.wechatUniversalLink = platform::json::anyAsTrimmedText(map, "wechatUniversalLink");
     config.agreementVersion = textOrNull(map, "agreementVersion");

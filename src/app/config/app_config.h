@@ -17,6 +17,11 @@ struct AppConfig {
     std::optional<QString> apiUrl;
     std::optional<QString> supportUrl;
     std::optional<QString> alipayUniversalLink;
+    // The operator's registered name: party A of the recharge contract.
+    std::optional<QString> operatorRegisteredName;
+    // The root address of the product's web site (the payment SDK's
+    // universal link when alipayUniversalLink is empty).
+    std::optional<QString> productSiteUrl;
     std::optional<QString> wechatAppId;
     std::optional<QString> wechatUniversalLink;
     std::optional<QString> agreementVersion;

@@ -99,6 +99,7 @@ QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url) {
     QNetworkRequest request(url);
     // A redirect may not leave https for http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kNetworkImageTransferTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(network.get(request));
     platform::rpc::BoundedReplyBody body(*reply, kNetworkImageByteCap);
     co_await qCoro(reply.get()).waitForFinished();
@@ -132,16 +133,18 @@ QCoro::Task<> NetworkImage::load(QUrl url) {
 void NetworkImage::paintEvent(QPaintEvent*) {
     if (state_ != NetworkImageState::loaded || image_.isNull()) return;
     const QSizeF source = image_.size();
-    const qreal scale = std::min({1.0, width() / source.width(), height() / source.height()});
+    const qreal scale = fit_ == NetworkImageFit::cover
+                            ? std::max(width() / source.width(), height() / source.height())
+                            : std::min({1.0, width() / source.width(), height() / source.height()});
     const QSizeF shown = source * scale;
     const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+    // A covering picture is cut to the box; a contained one rounds its own edge.
+    const QRectF clip = fit_ == NetworkImageFit::cover ? QRectF(rect()) : target;
     QPainter painter(this);
     painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
-    if (cornerRadius_ > 0) {
-        QPainterPath corners;
-        corners.addRoundedRect(target, cornerRadius_, cornerRadius_);
-        painter.setClipPath(corners);
-    }
+    QPainterPath corners;
+    corners.addRoundedRect(clip, cornerRadius_, cornerRadius_);
+    painter.setClipPath(corners);
     painter.drawImage(target, image_);
 }
 

@@ -34,8 +34,15 @@ void clearNetworkImageCache();
 
 enum class NetworkImageState { loading, loaded, failed };
 
-// A picture from the network, scaled down to fit and centred, never
-// enlarged. A picture already in memory shows at once; otherwise the view is
+// How the picture meets its box: whole and never enlarged (`contain`), or
+// filling it, cropped to the box (`cover`).
+enum class NetworkImageFit { contain, cover };
+
+// A transfer that stalls this long is given up, so that a cover whose host
+// stops answering shows its error instead of a skeleton for good.
+inline constexpr int kNetworkImageTransferTimeoutMs = 30'000;
+
+// A picture from the network, centred in its box as its fit says. A picture already in memory shows at once; otherwise the view is
 // loading until it is loaded or failed. It paints nothing until loaded: its
 // owner shows what stands in meanwhile.
 class NetworkImage : public platform::ui::Themed<QWidget> {
@@ -48,6 +55,7 @@ public:
     [[nodiscard]] const QImage& image() const { return image_; }
     // Rounds the picture's corners, anti-aliased.
     void setCornerRadius(qreal radius) { cornerRadius_ = radius; }
+    void setFit(NetworkImageFit fit) { fit_ = fit; }
 
 signals:
     void stateChanged(app::shared_views::NetworkImageState state);
@@ -61,6 +69,7 @@ private:
     NetworkImageState state_ = NetworkImageState::loading;
     QImage image_;
     qreal cornerRadius_ = 0;
+    NetworkImageFit fit_ = NetworkImageFit::contain;
 };
 
 }  // namespace app::shared_views

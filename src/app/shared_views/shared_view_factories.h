@@ -48,6 +48,10 @@ struct SharedViewFactories {
     PageSlot homeDataTab;
     PageSlot homeSocialTab;
     PageSlot readerSpectraView;
+    // The moderation status of a published product, as a dialog over
+    // `context`; done when it closes. Filled by the library's publishing.
+    std::function<QCoro::Task<>(QWidget* context, platform::state::Container& container, std::int64_t spectrumProductId)>
+        showModerationStatusDialog;
 };
 
 [[nodiscard]] SharedViewFactories& sharedViewFactories();

@@ -24,9 +24,13 @@ const NodeEditorRegistration& NodeEditorRegistry::entryFor(const QString& nodeKe
 }
 
 void NodeEditorRegistry::replaceRegistration(NodeEditorRegistration registration) {
+    storeRegistration(std::move(registration));
+    notifySafely();
+}
+
+void NodeEditorRegistry::storeRegistration(NodeEditorRegistration registration) {
     const QString key = registration.nodeKey;
     registrations_[key] = std::move(registration);
-    notifySafely();
 }
 
 void NodeEditorRegistry::registerEditor(const RichFieldActions& actions, AppFocusScope scope, const QString& nodeKey) {

@@ -68,8 +68,10 @@ public:
 
     // The node's registration, made with no fields on first use.
     [[nodiscard]] const NodeEditorRegistration& entryFor(const QString& nodeKey);
-    // Stores an updated copy (geometry reports of the page).
+    // Stores an updated copy (geometry reports of the page) and tells the
+    // listeners; storeRegistration leaves telling them to the caller.
     void replaceRegistration(NodeEditorRegistration registration);
+    void storeRegistration(NodeEditorRegistration registration);
     [[nodiscard]] const std::map<QString, NodeEditorRegistration>& registrations() const { return registrations_; }
 
     [[nodiscard]] std::optional<QString> focusedKey() const { return focusedKey_; }

@@ -46,18 +46,30 @@ SymbolInsertButton::SymbolInsertButton(std::shared_ptr<platform::richtext::RichT
         button_->setIconPixelSize(18);
     }
     row->addWidget(button_);
-    auto* palette = new SymbolPalettePanel([this](const QString& symbol) { pick(symbol); });
+    connect(button_, &QAbstractButton::clicked, this, &SymbolInsertButton::toggle);
+    refreshEnabled();
+}
+
+platform::ui::Popover* SymbolInsertButton::popover() {
+    if (popover_) return popover_;
+    auto* self = this;
+    auto* palette = new SymbolPalettePanel([self](const QString& symbol) { self->pick(symbol); });
     popover_ = new platform::ui::Popover(button_, palette);
     popover_->setPlacement(platform::ui::PopoverPlacement::belowCenter);
     popover_->setGap(kPopoverGap);
-    connect(popover_->controller(), &platform::ui::PopoverController::openChanged, this, [this](bool open) {
-        if (open || !open_) return;
+    connect(popover_->controller(), &platform::ui::PopoverController::openChanged, self, [self](bool open) {
+        if (open || !self->open_) return;
         // Closed by a press outside, not by the button or a pick.
-        setOpen(false);
-        if (!closingByCode_ && options_.onDismissed) options_.onDismissed();
+        self->setOpen(false);
+        if (!self->closingByCode_ && self->options_.onDismissed) self->options_.onDismissed();
     });
-    connect(button_, &QAbstractButton::clicked, this, &SymbolInsertButton::toggle);
-    refreshEnabled();
+    return popover_;
+}
+
+SymbolInsertButton::~SymbolInsertButton() {
+    if (!open_) return;
+    open_ = false;
+    if (options_.onOpenChanged) options_.onOpenChanged(false);
 }
 
 void SymbolInsertButton::refreshEnabled() { button_->setEnabled(!controller_->isReadOnly() && !controller_->isDisposed()); }
@@ -69,13 +81,13 @@ void SymbolInsertButton::toggle() {
         return;
     }
     setOpen(true);
-    popover_->controller()->show();
+    popover()->controller()->show();
 }
 
 void SymbolInsertButton::close() {
     closingByCode_ = true;
     setOpen(false);
-    popover_->controller()->hide();
+    if (popover_) popover_->controller()->hide();
     closingByCode_ = false;
 }
 

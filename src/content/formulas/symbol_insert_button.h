@@ -39,12 +39,16 @@ public:
 
     SymbolInsertButton(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,
                        QWidget* parent = nullptr);
+    // Removed while open: the open flag is cleared and reported.
+    ~SymbolInsertButton() override;
 
     void toggle();
     void close();
     [[nodiscard]] bool isOpen() const { return open_; }
     [[nodiscard]] platform::ui::Button* button() const { return button_; }
-    [[nodiscard]] platform::ui::Popover* popover() const { return popover_; }
+    // Made on first use: the toolbars that hold the button are rebuilt on
+    // every focus change, and the palette is opened far less often.
+    [[nodiscard]] platform::ui::Popover* popover();
     // Follows the controller's read-only flag.
     void refreshEnabled();
 
@@ -55,7 +59,7 @@ private:
     std::shared_ptr<platform::richtext::RichTextController> controller_;
     Options options_;
     platform::ui::Button* button_;
-    platform::ui::Popover* popover_;
+    platform::ui::Popover* popover_ = nullptr;
     bool open_ = false;
     bool closingByCode_ = false;
 };

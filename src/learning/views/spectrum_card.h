@@ -1,5 +1,6 @@
 #pragma once
 
+#include "learning/views/spectrum_cover_view.h"
 #include "platform/ui/themed.h"
 
 #include <QString>
@@ -32,21 +33,6 @@ struct SpectrumCardContent {
     std::optional<QString> themeImage;  // the cover's object key
 };
 
-// Where the cover's address comes from, and the inputs that decide whether
-// to ask again: the address is asked for only when one of them changes.
-struct SpectrumCoverSource {
-    bool hasCover = false;
-    QString userKey;  // who is signed in ("" for nobody)
-    std::optional<std::int64_t> spectrumId;
-    std::optional<QString> themeImage;
-    std::function<QCoro::Task<std::optional<QString>>(std::int64_t spectrumId)> loadUrl;
-
-    [[nodiscard]] bool sameInputs(const SpectrumCoverSource& other) const {
-        return hasCover == other.hasCover && userKey == other.userKey && spectrumId == other.spectrumId &&
-               themeImage == other.themeImage;
-    }
-};
-
 // A large card of one spectrum: the cover on top, "题谱 " and the name, the
 // description. A press or Enter activates it.
 class SpectrumCard : public platform::ui::Themed<QWidget> {
@@ -59,7 +45,7 @@ public:
 
     // Asks for the cover's address, unless the inputs are the ones asked last.
     void setCoverSource(SpectrumCoverSource source);
-    [[nodiscard]] int coverRequests() const { return coverRequests_; }
+    [[nodiscard]] int coverRequests() const { return cover_->requests(); }
 
     // Small views beside the title (the card takes ownership; one replaces
     // the one before).
@@ -68,7 +54,7 @@ public:
 
     [[nodiscard]] QWidget* cover() const { return cover_; }
     // The view the cover shows now (placeholder, skeleton or picture).
-    [[nodiscard]] QWidget* coverContent() const { return coverContent_; }
+    [[nodiscard]] QWidget* coverContent() const { return cover_->content(); }
     [[nodiscard]] platform::ui::Label* title() const { return title_; }
 
 protected:
@@ -76,23 +62,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void activate();
-    void showCover(QWidget* content);
-    void showPlaceholder(const QString& icon, qreal size);
-    QCoro::Task<> askCoverUrl(SpectrumCoverSource source, int request);
 
     std::function<void()> onActivated_;
-    QWidget* cover_;
-    QWidget* coverContent_ = nullptr;
-    std::optional<SpectrumCoverSource> coverSource_;
-    int coverRequests_ = 0;
-    // The address call failed (no answer, a refusal): the next showing asks
-    // again, since a busy or briefly unreachable server is no reason to keep
-    // the placeholder for good.
-    bool coverAddressFailed_ = false;
+    SpectrumCoverView* cover_;
     platform::ui::Label* title_;
     QHBoxLayout* titleRow_ = nullptr;
     QPointer<QWidget> trailing_;

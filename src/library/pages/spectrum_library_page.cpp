@@ -165,21 +165,7 @@ bool SpectrumLibraryPage::isDemoDraft(std::optional<std::int64_t> entryId) const
 
 learning::views::SpectrumCoverSource SpectrumLibraryPage::coverSourceOf(
     const learning::views::SpectrumCardContent& content) const {
-    const auto user = container_.read(account::userStateProvider);
-    auto* client = container_.read(app::state::clientProvider);
-    // Signed in means the client's session holds a grant; the user record
-    // only tells one user from the next.
-    const bool signedIn = client->authSessionManager().isSignedIn();
-    QString userKey;
-    if (user.hasValue() && user.value()) userKey = user.value()->authUserId().toString();
-    if (signedIn && userKey.isEmpty()) userKey = QStringLiteral("signed-in");
-    return {.hasCover = signedIn && learning::views::hasSpectrumCover(content.spectrumId, content.themeImage),
-            .userKey = userKey,
-            .spectrumId = content.spectrumId,
-            .themeImage = content.themeImage,
-            .loadUrl = [client](std::int64_t spectrumId) {
-                return learning::views::loadSpectrumCoverUrl(*client, spectrumId);
-            }};
+    return learning::views::spectrumCoverSourceFor(container_, content.spectrumId, content.themeImage, true);
 }
 
 void SpectrumLibraryPage::showBar(int pageIndex, int pageCount) {

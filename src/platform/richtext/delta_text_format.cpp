@@ -16,6 +16,10 @@ namespace {
 
 // Heading sizes relative to the body text, as the editors have always drawn them.
 constexpr std::array<double, 7> kHeadingScale{1.0, 1.6, 1.4, 1.2, 1.1, 1.0, 0.9};
+constexpr double kSmallTextScale = 0.8;
+// Line heights outside this range are stored values no toolbar writes.
+constexpr double kMinLineHeight = 0.5;
+constexpr double kMaxLineHeight = 4;
 
 std::optional<QString> textOf(const Json& attributes, const char* name) {
     const auto it = attributes.find(name);
@@ -47,7 +51,7 @@ bool isLineAttribute(const QString& name) {
     static const QStringList lineAttributes{QStringLiteral("header"),     QStringLiteral("align"),
                                             QStringLiteral("indent"),     QStringLiteral("list"),
                                             QStringLiteral("blockquote"), QStringLiteral("code-block"),
-                                            QStringLiteral("direction")};
+                                            QStringLiteral("direction"),  QStringLiteral("line-height")};
     return lineAttributes.contains(name);
 }
 
@@ -78,6 +82,9 @@ QTextCharFormat charFormat(const Json& attributes, int headingLevel, const Style
         format.setBackground(QColor::fromString(*background));
     if (const auto size = textOf(attributes, "size"))
         if (const auto pixels = pixelSizeOf(*size)) format.setProperty(QTextFormat::FontPixelSize, int(*pixels));
+    // Small text: a step below the body, unless a size says otherwise.
+    if (isSet(attributes, "small") && !textOf(attributes, "size"))
+        format.setFontPointSize(basePointSize * kSmallTextScale);
     if (const auto script = textOf(attributes, "script")) {
         if (*script == QLatin1String("super")) format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
         if (*script == QLatin1String("sub")) format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
@@ -124,6 +131,11 @@ QTextBlockFormat blockFormat(const Json& lineAttributes) {
         else if (*align == QLatin1String("justify")) format.setAlignment(Qt::AlignJustify);
     }
     if (listOf(lineAttributes).isEmpty()) format.setIndent(indentOf(lineAttributes));
+    if (const auto it = lineAttributes.find("line-height"); it != lineAttributes.end() && it->is_number()) {
+        const double height = it->get<double>();
+        if (height >= kMinLineHeight && height <= kMaxLineHeight)
+            format.setLineHeight(height * 100, QTextBlockFormat::ProportionalHeight);
+    }
     return format;
 }
 

@@ -12,3 +12,4 @@
 #include "platform/state/notifier.h"
 #include "platform/state/provider.h"
 #include "platform/state/ref.h"
+#include "platform/state/stream_notifier.h"

@@ -92,6 +92,17 @@ TEST_F(MathInputDialogTest, AStoredTreeOpensInVisualModeWithTheStoredLatexInTheC
     EXPECT_EQ(open({.visual = parse(R"({"elements": []})")})->title(), "编辑数学公式");
 }
 
+TEST_F(MathInputDialogTest, AStoredTreeThatDoesNotReadOpensEmptyAndKeepsTheLatex) {
+    for (const char* broken : {R"({"elements": 5})", R"([1, 2])", R"("text")"}) {
+        SCOPED_TRACE(broken);
+        const auto dialog = open({.latex = QString(R"(rac{a}{b})"), .visual = parse(broken)});
+        EXPECT_EQ(dialog->state().mode, MathInputMode::visual);
+        EXPECT_EQ(dialog->latexToSubmit(), R"(\;)");
+        EXPECT_EQ(dialog->code().text(), R"(rac{a}{b})");
+        dialog->close();
+    }
+}
+
 TEST_F(MathInputDialogTest, CodeModeRefusesOnlyAnEmptyLatex) {
     const auto dialog = open();
     dialog->setMode(MathInputMode::custom);

@@ -142,8 +142,22 @@ TEST(ClipboardValues, EscapesHtmlAndRecognisesMediaTypes) {
         {"\x89PNG", std::nullopt},
         {"", std::nullopt},
         {"<svg", std::nullopt},
+        {QByteArray("\0\0\0\x20" "ftypisom", 12), "video/mp4"},
+        {QByteArray("\0\0\0\x14" "ftypqt  ", 12), "video/quicktime"},
+        {QByteArray("\0\0\0\x18" "ftypheic", 12), "image/heic"},
+        {QByteArray("\x1a\x45\xdf\xa3\x9f", 5), "video/webm"},
+        {QByteArray("RIFF\x10\0\0\0AVI LIST", 16), "video/x-msvideo"},
+        // The brand lies past the twelfth byte only for a malformed file.
+        {QByteArray("\0\0\0\x20" "ftyp", 8), "video/mp4"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::richtext::mediaTypeOfBytes(c.head), c.type) << c.head.toHex().data();
+    // Twelve bytes are read at most: a signature beyond them is not seen.
+    EXPECT_EQ(platform::richtext::mediaTypeOfBytes(QByteArray(12, 'x') + "\x89PNG\r\n\x1a\n"), std::nullopt);
+    EXPECT_EQ(platform::richtext::mediaTypeOf(QStringLiteral("clip.MOV"), "plain text"), QStringLiteral("video/quicktime"));
+    EXPECT_EQ(platform::richtext::mediaTypeOf(QStringLiteral("clip.mov"), QByteArray::fromHex("ffd8ffe0")),
+              QStringLiteral("image/jpeg"));
+    EXPECT_EQ(platform::richtext::mediaTypeOfFileName(QStringLiteral("notes.")), std::nullopt);
+    EXPECT_EQ(platform::richtext::mediaTypeOfFileName(QStringLiteral("archive.tar.gz")), std::nullopt);
 }
 
 }  // namespace

@@ -266,18 +266,19 @@ namespace {
 // A pending-media service whose upload run is held open or fails for balance.
 class ScriptedPendingMedia final : public editor::PendingMediaService {
 public:
-    QCoro::Task<> restore(std::int64_t spectrumId) override {
+    QCoro::Task<> restore(platform::state::Ref, std::int64_t spectrumId) override {
         restored.push_back(spectrumId);
         co_return;
     }
-    QCoro::Task<> uploadReady() override {
+    QCoro::Task<> uploadReady(platform::state::Ref) override {
         ++uploads;
         if (failsForBalance)
             throw std::runtime_error("媒体上传余额不足（需 3 积分）");
         co_await held.wait();
     }
-    void setProblemIdMapping(const app::state::ProblemIdMapping&) override {}
-    int markReadyAfterSync(const std::vector<std::pair<QString, QString>>&, const std::vector<QString>&) override {
+    void setProblemIdMapping(const platform::state::Ref&, const app::state::ProblemIdMapping&) override {}
+    int markReadyAfterSync(const platform::state::Ref&, const std::vector<std::pair<QString, QString>>&,
+                           const std::vector<QString>&) override {
         return 0;
     }
 

@@ -9,6 +9,7 @@
 #include "spectrum_editor/session/route/rollback_provider.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
 #include "spectrum_editor/session/services/session_interfaces.h"
+#include "support/server/balance_ledger.h"
 
 #include <QDir>
 
@@ -237,7 +238,9 @@ protected:
 
 TEST_F(SessionBalanceTest, APaymentRetriesTheSyncWithForce) {
     runWithAnswer(true, QStringLiteral("同步成功"), 2);
-    EXPECT_EQ(model->store().balance(kAuthor).balance, 8);
+    EXPECT_EQ(model->ledger().account(kAuthor).balance(), 8);
+    // The fee is one movement of the ledger, related to the spectrum.
+    EXPECT_EQ(model->ledger().transactions(kAuthor).front()->amount(), -2);
 }
 
 TEST_F(SessionBalanceTest, APaymentBeingConfirmedAsksToSyncAgainLater) {

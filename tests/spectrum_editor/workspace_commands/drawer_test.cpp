@@ -3,6 +3,8 @@
 #include "platform/core/failure.h"
 #include "platform/ui/dialog.h"
 #include "spectrum_editor/session/drawer/mindmap_drawer_sheet.h"
+#include "spectrum_editor/session/drawer/paste_board_fetch.h"
+#include "spectrum_editor/session/views/named_bottom_sheet.h"
 
 #include <QLabel>
 
@@ -119,6 +121,36 @@ TEST_F(DrawerTest, HelpKeepsTheDrawerOpenAndPresentingNeedsASpectrumId) {
     EXPECT_FALSE(drawerOpenWhenPublishing);
     awaitTask(std::move(open));
     EXPECT_FALSE(busy.value());
+}
+
+TEST_F(DrawerTest, FetchingFromTheStagingLibraryHandsOnTheChoiceThenReturnsToTheEditor) {
+    (void)openLoaded();
+    NodePtr choice;
+    editor::workspaceViewSlots().pasteBoardPicker = [&](QWidget*, platform::state::Container&) -> QCoro::Task<NodePtr> {
+        co_return choice;
+    };
+    // The add sheet the row sits in.
+    QPointer<QWidget> sheet;
+    auto open = editor::showNamedBottomSheet([&] { return sheet = new QLabel(QStringLiteral("请选择排序，默认为末尾")); },
+                                             page, editor::SheetSide::bottomToTop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet != nullptr; }, 2000));
+    std::vector<NodePtr> handed;
+    const auto onNode = [&](NodePtr node) -> QCoro::Task<> {
+        handed.push_back(node);
+        co_return;
+    };
+    awaitTask(editor::fetchFromPasteBoard(sheet, *container, onNode));
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(openModalCount(), 1);
+
+    choice = nodeTitled(QStringLiteral("热学"));
+    ASSERT_NE(choice, nullptr);
+    const auto expected = choice;
+    awaitTask(editor::fetchFromPasteBoard(sheet, *container, onNode));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed.front(), expected);
+    (void)awaitTask(std::move(open));
+    EXPECT_EQ(openModalCount(), 0);
 }
 
 }  // namespace

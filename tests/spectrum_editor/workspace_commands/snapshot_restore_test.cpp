@@ -111,6 +111,26 @@ protected:
     std::shared_ptr<FetchingSnapshotSource> source;
 };
 
+// The seeded spectrum as the stand-in serves it: its first problem's earlier
+// stem is a real previous layer.
+class SeededLayerTest : public WorkspaceTest {};
+
+TEST_F(SeededLayerTest, TheSeededFirstProblemHasAnEarlierStem) {
+    (void)openLoaded();
+    const auto source = std::make_shared<FetchingSnapshotSource>();
+    editor::registerSnapshotContentSource(source);
+    NodePtr first;
+    for (const auto& node : state().snapshot().nodes())
+        if (node->kind() == protocol::models::ServerNodeKind::problem && node->problems()[0]->previousContentId()) {
+            first = node;
+            break;
+        }
+    ASSERT_TRUE(first);
+    awaitTask(editor::restoreNodeFromSnapshot(page, *container, first, SnapshotLayer::previous, false));
+    EXPECT_TRUE(state().findNode(first->id())->problems()[0]->content()->content().contains(QStringLiteral("（上一版题干）")));
+    editor::registerSnapshotContentSource(nullptr);
+}
+
 TEST_F(SnapshotRestoreTest, TheStemComesBackFromThePreviousLayerAsOneUndoableStep) {
     (void)openLoaded();
     const auto fetches = callsTo("problem", "getOwnedProblemContents");

@@ -1,5 +1,7 @@
 #include "physics_spectrum_builder.h"
 #include "record_shapes.h"
+#include "support/solution_flow/showcase_flow_builder.h"
+#include "seeded_tables.h"
 
 #include "content/format/math_embed_data.h"
 #include "content/format/table_embed_data.h"
@@ -7,6 +9,7 @@
 #include "protocol/models/object_storage.h"
 #include "protocol/models/solution_flow.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 
@@ -86,6 +89,18 @@ public:
         return QString::fromStdString(platform::json::encode(Json::object({{"ops", std::move(ops)}})));
     }
 
+    // A section's body; the first section's holds a 2 × 2 table and the
+    // formula table too.
+    static QString sectionBody(const Topic& topic) {
+        Json ops = Json::array({text(QStringLiteral("本节梳理%1的核心规律与典型题。\n").arg(QString::fromUtf8(topic.section)))});
+        if (topic.section == kBranches[0].topics[0].section)
+            for (const auto* name : {"2x2", "formulas"}) {
+                ops.push_back(Json::object({{"insert", seededTableInsert(QString::fromLatin1(name))}}));
+                ops.push_back(text(QStringLiteral("\n")));
+            }
+        return deltaText(std::move(ops));
+    }
+
     // A problem's stem: text with its formulas, every third problem a data
     // table, every fourth an image.
     ContentPtr problemContent(const Topic& topic, int number, std::vector<QString>& mediaNames) {
@@ -97,6 +112,14 @@ public:
         ops.push_back(formula(QString::fromUtf8(topic.formulas[static_cast<std::size_t>(number % 3)])));
         ops.push_back(text(QStringLiteral("，求物体在第 %1 s 末的状态，并说明理由。\n").arg(2 + number % 4)));
         std::vector<CosIndexPtr> indexes;
+        // The first problem of the first section carries every seeded table shape.
+        if (number == 1 && topic.section == kBranches[0].topics[0].section) {
+            mediaNames.push_back(QStringLiteral("seed.png"));
+            for (const auto& seeded : seededTables(inputs_.mediaBaseUrl)) {
+                ops.push_back(Json::object({{"insert", seeded.insert}}));
+                ops.push_back(text(QStringLiteral("\n")));
+            }
+        }
         if (number % 3 == 0)
             ops.push_back(table(uuid(),
                                 {{QStringLiteral("时刻 t/s"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},
@@ -189,6 +212,23 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The first two problems of the first section show the canvas's cases: the
+// 15-segment showcase (its claim linked to the second problem) and a flow
+// with a warning.
+std::optional<Ptr<SolutionFlow>> showcaseFlowFor(int problemIndex, const Uuid& contentId,
+                                                 const std::vector<Uuid>& problemIds) {
+    const QString content = contentId.toString();
+    switch (problemIndex) {
+        case 0: return buildShowcaseFlow({.contentId = content, .childProblemId = problemIds.at(1)}).flow;
+        case 1: return buildWarningFlow(content);
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
     Builder build(inputs);
     PhysicsSpectrum result;
@@ -209,8 +249,10 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
                 const auto nodeId = problemIds[static_cast<std::size_t>(n - 1)];
                 const std::optional<Uuid> sibling =
                     n > 1 ? std::optional(problemIds[static_cast<std::size_t>(n - 2)]) : std::nullopt;
-                flows.push_back(
-                    build.flow(nodeId, *content->id(), sibling, QString::fromUtf8(topic.formulas[0])));
+                flows.push_back(showcaseFlowFor(flows.size() < 2 ? static_cast<int>(flows.size()) : -1,
+                                                *content->id(), problemIds)
+                                    .value_or(build.flow(nodeId, *content->id(), sibling,
+                                                         QString::fromUtf8(topic.formulas[0]))));
                 nodes.push_back(build.node(
                     nodeId, ServerNodeKind::problem,
                     QStringLiteral("%1 例%2").arg(QString::fromUtf8(topic.section)).arg(n), {},
@@ -221,9 +263,7 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
             }
             nodes.push_back(build.node(sectionId, ServerNodeKind::section, QString::fromUtf8(topic.section),
                                        problemIds, {},
-                                       Builder::deltaText(Json::array({Builder::text(
-                                           QStringLiteral("本节梳理%1的核心规律与典型题。\n")
-                                               .arg(QString::fromUtf8(topic.section)))}))));
+                                       build.sectionBody(topic)));
         }
         nodes.push_back(build.node(directoryId, ServerNodeKind::directory, QString::fromUtf8(branch.directory),
                                    sectionIds, {}));
@@ -238,6 +278,26 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
         for (const auto& child : node->childrenIds())
             if (child != lastProblem) children.push_back(child);
         previousNodes.push_back(node->copyWith({.childrenIds = std::move(children)}));
+    }
+    // The first problem's stem had an earlier version: its problem names it
+    // as previous content, and the version before holds it, so that a
+    // restore from the rollback view has a real earlier layer.
+    const auto firstProblem = std::find_if(nodes.begin(), nodes.end(), [](const NodePtr& node) {
+        return node->kind() == ServerNodeKind::problem && !node->problems().empty();
+    });
+    if (firstProblem != nodes.end()) {
+        const Uuid earlierId = build.uuid();
+        const auto& problem = (*firstProblem)->problems().front();
+        const auto earlier = problem->content()->copyWith(
+            {.id = earlierId,
+             .content = Builder::deltaText(Json::array({Builder::text(QStringLiteral("（上一版题干）") +
+                                                                     (*firstProblem)->title() + QStringLiteral("\n"))}))});
+        for (auto& node : previousNodes)
+            if (node->id() == (*firstProblem)->id())
+                node = node->copyWith(
+                    {.problems = std::vector{problem->copyWith({.content = earlier, .contentId = earlierId})}});
+        *firstProblem = (*firstProblem)->copyWith(
+            {.problems = std::vector{problem->copyWith({.previousContentId = earlierId})}});
     }
     std::vector<FlowPtr> previousFlows(flows.begin(), flows.end());
     const auto spectrum = Spectrum::create({.id = inputs.spectrumId,

@@ -24,6 +24,17 @@ AccountModel::AuthUser* AccountModel::callerOf(const QByteArray& authorization) 
     return userOfToken(token);
 }
 
+const AccountModel::AuthUser* AccountModel::findUser(const std::function<bool(const AuthUser&)>& matches) const {
+    for (const auto& [token, user] : users_) {
+        if (matches(user)) return &user;
+    }
+    return nullptr;
+}
+
+const AccountModel::AuthUser* AccountModel::userWithId(const QString& userId) const {
+    return findUser([&](const AuthUser& user) { return user.userId == userId; });
+}
+
 Response AccountModel::notSignedIn() {
     return Response::error(401, QStringLiteral("NotAuthorizedException"), {{"message", "not signed in"}});
 }

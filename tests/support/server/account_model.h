@@ -52,6 +52,10 @@ public:
     // The user an authorization header ("Bearer " + token) reaches; none for
     // a missing, unknown, signed-out or deleted one.
     [[nodiscard]] AuthUser* callerOf(const QByteArray& authorization);
+    // The first user the test holds (tokens of one auth user share its
+    // record), none when no user does.
+    [[nodiscard]] const AuthUser* findUser(const std::function<bool(const AuthUser&)>& matches) const;
+    [[nodiscard]] const AuthUser* userWithId(const QString& userId) const;
 
     // Called with the auth user id of every deleted account, after its
     // tokens are gone, so that the models over this one forget it too.

@@ -5,8 +5,12 @@
 #include <QHttpServerRequest>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <utility>
 
 namespace testing_support {
 
@@ -85,10 +89,17 @@ QUrl ObjectStoreModel::signedUrl(const QByteArray& method, const QString& path, 
 
 void ObjectStoreModel::put(const QString& path, Object object) { objects_[path] = std::move(object); }
 
+const ObjectStoreModel::Object* ObjectStoreModel::object(const QString& path) const {
+    const auto found = objects_.find(path);
+    return found == objects_.end() ? nullptr : &found->second;
+}
+
 bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* socket) {
     const QByteArray method = methodName(request.method());
     const QString path = request.url().path();
-    const auto record = [&](int status) { requests_.push_back({method, path, status}); };
+    QList<QPair<QByteArray, QByteArray>> headers;
+    for (const auto& [name, value] : request.headers()) headers.append({name.toLower(), value});
+    const auto record = [&](int status) { requests_.push_back({method, path, status, headers}); };
     const QUrlQuery query(request.url());
     const QByteArray window = query.queryItemValue(QStringLiteral("q-sign-time")).toLatin1();
     const QByteArray given = query.queryItemValue(QStringLiteral("q-signature")).toLatin1();
@@ -120,9 +131,24 @@ bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* soc
         answer(*socket, 200, "OK", found->second.bytes, found->second.contentType);
         return true;
     }
+    if (method == "PUT" && std::exchange(failNextUpload_, false)) {
+        record(500);
+        answer(*socket, 500, "Internal Server Error");
+        return true;
+    }
     if (method == "PUT") {
-        objects_[path] = Object{request.body(), contentType};
         record(200);
+        if (slowUploads_) {
+            const int delayMs = int(std::min<qint64>(request.body().size() * 1000 / (256 * 1024), 3'600'000));
+            QTimer::singleShot(delayMs, socket, [this, alive = QPointer<QTcpSocket>(socket), path,
+                                                 object = Object{request.body(), contentType}]() mutable {
+                if (!alive) return;
+                objects_[path] = std::move(object);
+                answer(*alive, 200, "OK");
+            });
+            return true;
+        }
+        objects_[path] = Object{request.body(), contentType};
         answer(*socket, 200, "OK");
         return true;
     }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QUrl>
 
 #include <chrono>
@@ -42,6 +44,8 @@ public:
         QByteArray method;
         QString path;
         int status = 0;
+        // Names lower-cased, in the order sent.
+        QList<QPair<QByteArray, QByteArray>> headers;
     };
 
     explicit ObjectStoreModel(Options options);
@@ -63,6 +67,14 @@ public:
 
     void put(const QString& path, Object object);
     [[nodiscard]] bool contains(const QString& path) const { return objects_.contains(path); }
+    [[nodiscard]] const Object* object(const QString& path) const;
+    [[nodiscard]] const std::map<QString, Object>& objects() const { return objects_; }
+    // The next PUT, however well signed, is answered 500 and stores nothing.
+    void failNextUpload() { failNextUpload_ = true; }
+    // PUTs are answered (and stored) only after as long as 256 KB a second
+    // would take, for trying a slow upload by hand.
+    void setSlowUploads(bool slow) { slowUploads_ = slow; }
+    [[nodiscard]] bool slowUploads() const { return slowUploads_; }
     // Every request with the status it got, in order.
     [[nodiscard]] const std::vector<Request>& requests() const { return requests_; }
 
@@ -77,6 +89,8 @@ private:
     std::unique_ptr<LoopbackHttpServer> http_;
     quint16 port_ = 0;
     std::map<QString, Object> objects_;
+    bool failNextUpload_ = false;
+    bool slowUploads_ = false;
     std::vector<Request> requests_;
 };
 

@@ -1,5 +1,7 @@
 #include "support/server/spectrum_model.h"
 
+#include "support/server/balance_ledger.h"
+
 #include "protocol/models/editing_sync.h"
 #include "protocol/models/moderation.h"
 #include "protocol/models/object_storage.h"
@@ -197,6 +199,11 @@ struct SpectrumModel::PendingProbe {
 SpectrumModel::SpectrumModel(AccountModel& accounts, Options options)
     : accounts_(accounts),
       options_(std::move(options)),
+      ownLedger_(options_.ledger ? nullptr
+                                 : std::make_unique<BalanceLedger>(
+                                       accounts, BalanceLedger::Options{.now = options_.now,
+                                                                        .monthlyFreeLimit = options_.monthlyFreeUse})),
+      ledger_(options_.ledger ? options_.ledger : ownLedger_.get()),
       // The answer is the record as the program writes it, so that fields the
       // document keeps for the stand-in alone (the previous structure) stay out.
       store_(options_.databasePath, [](const Json& doc) { return EditSpectrum::fromJson(doc)->toJsonText(); }) {
@@ -263,10 +270,7 @@ void SpectrumModel::install(TestServer& server) {
     endpoints.node.sync = signedIn([this](const QString& caller, const Ptr<EditSpectrumSnapshot>& snapshot) {
         return sync(caller, snapshot);
     });
-    endpoints.user.getAuthorBalance = [this](const RecordedRequest& request) {
-        if (callerId(request).isEmpty()) return AccountModel::notSignedIn();
-        return authorBalance(request);
-    };
+    ledger_->install(server);
     // Not described yet: their clients come with the trash and the
     // problem-content loader.
     const auto bind = [&](const QString& endpoint, const char* method, Response (SpectrumModel::*handler)(const RecordedRequest&)) {
@@ -311,7 +315,7 @@ void SpectrumModel::addProduct(std::int64_t productId, const QString& ownerAuthU
 }
 
 void SpectrumModel::setBalance(const QString& ownerAuthUserId, std::int64_t balance, std::int64_t freeUsed) {
-    store_.transaction([&] { store_.putBalance(ownerAuthUserId, {.balance = balance, .freeUsed = freeUsed}); });
+    ledger_->setBalance(ownerAuthUserId, balance, freeUsed);
 }
 
 void SpectrumModel::holdLockElsewhere(std::int64_t spectrumId, bool answersProbes) {
@@ -464,20 +468,6 @@ Response SpectrumModel::ownedContents(const RecordedRequest& request) {
     return Response::json(answer);
 }
 
-Response SpectrumModel::authorBalance(const RecordedRequest& request) {
-    const QString caller = callerId(request);
-    const auto* user = accounts_.callerOf(request.authorization());
-    if (!user || !user->authorId) return Response::json(Json());
-    const auto balance = store_.balance(caller);
-    return recordReply(*AuthorBalance::create({.authorId = Uuid::parse(*user->authorId),
-                                               .balance = balance.balance,
-                                               .frozenBalance = 0,
-                                               .totalRecharge = 0,
-                                               .totalConsume = 0,
-                                               .monthlyFreePoolUsed = balance.freeUsed,
-                                               .lastUpdated = protocol::Timestamp::now()}));
-}
-
 // --- Changing ---
 
 Response SpectrumModel::copy(const QString& caller, std::int64_t spectrumId, const QString& newName,
@@ -536,14 +526,12 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
         if (!sentIds.contains(node->id())) removed.push_back(node->id());
 
     // One point per new or changed node beyond the month's free use.
-    auto balance = store_.balance(caller);
+    const auto account = ledger_->account(caller);
     const std::int64_t changed = static_cast<std::int64_t>(added.size() + edited.size());
-    const std::int64_t free = std::max<std::int64_t>(0, options_.monthlyFreeUse - balance.freeUsed);
+    const std::int64_t free = std::max<std::int64_t>(0, ledger_->monthlyFreeLimit() - account.freeUsed);
     const std::int64_t charged = std::max<std::int64_t>(0, changed - free);
-    if (charged > balance.balance)
+    if (charged > account.balance())
         return recordReply(*failedSync(SyncErrorCode::insufficientBalance, row->version, std::nullopt, charged));
-    balance.freeUsed += std::min(changed, free);
-    balance.balance -= charged;
 
     std::unordered_map<QString, ContentPtr> sentContents;
     for (const auto& content : snapshot->newProblemContents()) {
@@ -591,6 +579,7 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
             }
             if (!content || !content->id()) continue;
             const auto upload = [&](const QString& embed, DeltaType type) {
+                if (isConfirmedUpload_ && isConfirmedUpload_(embed)) return;
                 pendingUploads.push_back(PendingCosUpload::create(
                     {.problemId = *content->id(), .nodeId = node->id(), .embedUuid = embed, .deltaType = type}));
             };
@@ -599,7 +588,8 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
         }
         if (node->introBody())
             for (const auto& embed : pendingPlaceholders(*node->introBody()))
-                pendingUploads.push_back(PendingCosUpload::create(
+                if (!isConfirmedUpload_ || !isConfirmedUpload_(embed))
+                    pendingUploads.push_back(PendingCosUpload::create(
                     {.problemId = node->id(), .nodeId = node->id(), .embedUuid = embed, .deltaType = DeltaType::introBody}));
         nodes.push_back(node->copyWith({.problems = std::move(problems)}));
     }
@@ -627,9 +617,14 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
     store_.transaction([&] {
         for (const auto& content : newContents) store_.putContent(content->id()->toString(), row->id, content->toJson());
         for (const auto& id : snapshot->removedProblemContentIds()) store_.deleteContent(id.toString());
-        store_.putBalance(caller, balance);
         store_.putSpectrum(*row);
     });
+    (void)ledger_->useFreePool(caller, changed);
+    if (charged > 0)
+        (void)ledger_->charge(caller, {.type = protocol::models::BalanceTransactionType::creationFee,
+                                       .points = charged,
+                                       .note = QStringLiteral("同步制作费：%1 个节点").arg(changed),
+                                       .relatedSpectrumId = row->id});
     return recordReply(*SyncResult::create({.serverTime = protocol::Timestamp::now(),
                                             .problemMappings = std::move(problemMappings),
                                             .versionMappings = std::move(versionMappings),

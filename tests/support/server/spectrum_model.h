@@ -19,12 +19,14 @@
 namespace testing_support {
 
 class AccountModel;
+class BalanceLedger;
 struct RecordedRequest;
 
 // The stand-in server's spectra in edit, kept in a SpectrumStore: the edit
 // lock with its probes, the spectrum's version and nodes, synchronisation
 // with id and version mapping, permanent deletion, copies, the published
-// products and each author's balance. Every call answers for the caller the
+// products. Sync fees are charged through the BalanceLedger (the model's
+// own in memory unless the options give one), whose calls it installs too. Every call answers for the caller the
 // authorization names; another author's spectrum is "题谱不存在或无权访问".
 //
 // The lock: a touch renews; a lock untouched for 3 minutes is free. A touch
@@ -41,8 +43,11 @@ public:
         std::chrono::minutes lockLifetime{3};
         // Milliseconds since the epoch; the wall clock unless set.
         std::function<std::int64_t()> now;
-        // The monthly free use of synchronisation, in changed nodes.
+        // The monthly free use of synchronisation, in changed nodes (for the
+        // model's own ledger; a given one has its own).
         int monthlyFreeUse = 100;
+        // The ledger of the stand-in's balances; none: one of its own.
+        BalanceLedger* ledger = nullptr;
         // How long after a sync is stored its answer leaves (a kill can
         // then fall between the two).
         std::chrono::milliseconds syncAnswerDelay{0};
@@ -54,6 +59,7 @@ public:
     void install(TestServer& server);
 
     [[nodiscard]] SpectrumStore& store() { return store_; }
+    [[nodiscard]] BalanceLedger& ledger() { return *ledger_; }
 
     // --- Seeding and the control page's actions ---
     void addSpectrum(const QString& ownerAuthUserId, const platform::json::Json& editSpectrum);
@@ -64,6 +70,11 @@ public:
     // this message, as a server error) until cleared with none.
     void withholdOwnedContent(const QString& contentId) { withheldContents_.insert(contentId); }
     void failDeleteForever(std::optional<QString> message) { deleteFailure_ = std::move(message); }
+    // Which media keys the object store has confirmed: node.sync lists
+    // only the placeholders of the others as pending uploads.
+    void setConfirmedUploadFilter(std::function<bool(const QString&)> isConfirmed) {
+        isConfirmedUpload_ = std::move(isConfirmed);
+    }
 
     // Another editor session holds the lock now, and answers probes or not.
     void holdLockElsewhere(std::int64_t spectrumId, bool answersProbes);
@@ -98,13 +109,14 @@ private:
     Response sync(const QString& caller, const protocol::models::Ptr<protocol::models::EditSpectrumSnapshot>& snapshot);
     Response deleteForever(const RecordedRequest& request);
     Response ownedContents(const RecordedRequest& request);
-    Response authorBalance(const RecordedRequest& request);
     QString openProbeStream(const StreamOpen& open, const QString& editorSessionId);
     [[nodiscard]] const ProbeStream* liveStreamOf(const QString& editorSessionId) const;
     void grantLock(std::int64_t spectrumId, const QString& session, std::optional<QString> displaced);
 
     AccountModel& accounts_;
     Options options_;
+    std::unique_ptr<BalanceLedger> ownLedger_;
+    BalanceLedger* ledger_;
     SpectrumStore store_;
     TestServer* server_ = nullptr;
     std::vector<ProbeStream> streams_;
@@ -113,6 +125,7 @@ private:
     std::map<QString, bool> simulatedHolders_;
     std::set<QString> withheldContents_;
     std::optional<QString> deleteFailure_;
+    std::function<bool(const QString&)> isConfirmedUpload_;
     int nextProbe_ = 1;
     int nextSimulated_ = 1;
 };

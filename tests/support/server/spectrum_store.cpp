@@ -86,9 +86,7 @@ SpectrumStore::SpectrumStore(const QString& path, AnswerEncoder encoder) : encod
             "CREATE TABLE IF NOT EXISTS locks(spectrum_id INTEGER PRIMARY KEY, session TEXT NOT NULL,"
             " touched_ms INTEGER NOT NULL, displaced TEXT NOT NULL);"
             "CREATE TABLE IF NOT EXISTS contents(id TEXT PRIMARY KEY, spectrum_id INTEGER NOT NULL, json TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS products(id INTEGER PRIMARY KEY, owner TEXT NOT NULL, doc TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS balances(owner TEXT PRIMARY KEY, balance INTEGER NOT NULL,"
-            " free_used INTEGER NOT NULL);");
+            "CREATE TABLE IF NOT EXISTS products(id INTEGER PRIMARY KEY, owner TEXT NOT NULL, doc TEXT NOT NULL);");
     addMissingColumns();
     // The calls look spectra up by their edit id and their owner, and
     // contents by their spectrum.
@@ -147,8 +145,7 @@ void SpectrumStore::transaction(const std::function<void()>& work) {
 
 void SpectrumStore::clear() {
     transaction([&] {
-        execute("DELETE FROM spectra; DELETE FROM locks; DELETE FROM contents; DELETE FROM products;"
-                " DELETE FROM balances;");
+        execute("DELETE FROM spectra; DELETE FROM locks; DELETE FROM contents; DELETE FROM products;");
     });
 }
 
@@ -329,19 +326,6 @@ std::vector<Json> SpectrumStore::productsOf(const QString& owner) const {
 void SpectrumStore::putProduct(std::int64_t id, const QString& owner, const Json& json) {
     Statement put(db_, "INSERT OR REPLACE INTO products(id, owner, doc) VALUES(?, ?, ?)");
     put.bind(1, id).bind(2, owner).bind(3, json);
-    put.step();
-}
-
-SpectrumStore::Balance SpectrumStore::balance(const QString& owner) const {
-    Statement row(db_, "SELECT balance, free_used FROM balances WHERE owner = ?");
-    row.bind(1, owner);
-    if (!row.step()) return {};
-    return {.balance = row.integer(0), .freeUsed = row.integer(1)};
-}
-
-void SpectrumStore::putBalance(const QString& owner, Balance balance) {
-    Statement put(db_, "INSERT OR REPLACE INTO balances(owner, balance, free_used) VALUES(?, ?, ?)");
-    put.bind(1, owner).bind(2, balance.balance).bind(3, balance.freeUsed);
     put.step();
 }
 

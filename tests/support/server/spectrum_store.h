@@ -104,13 +104,6 @@ public:
     // The owner's published products, by id.
     [[nodiscard]] std::vector<platform::json::Json> productsOf(const QString& owner) const;
 
-    struct Balance {
-        std::int64_t balance = 0;
-        std::int64_t freeUsed = 0;
-    };
-    [[nodiscard]] Balance balance(const QString& owner) const;
-    void putBalance(const QString& owner, Balance balance);
-
 private:
     void execute(const char* sql) const;
     // Brings a store written before the header and answer columns up to date.

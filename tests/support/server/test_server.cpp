@@ -306,15 +306,22 @@ bool TestServer::pushStreamException(const QString& connectionId, const Json& en
     const bool sent = sendOnStream(connectionId, QStringLiteral("method_stream_exception"),
                                    Json{{"connectionId", connectionId.toStdString()}, {"ex", envelope}});
     // An exception ends the stream on both sides.
-    if (sent) live_[connectionId].open = false;
+    if (sent) markClosed(connectionId);
     return sent;
 }
 
 bool TestServer::closeStream(const QString& connectionId, const QString& reason) {
     const bool sent = sendOnStream(connectionId, QStringLiteral("close_method_stream"),
                                    Json{{"connectionId", connectionId.toStdString()}, {"reason", reason.toStdString()}});
-    if (sent) live_[connectionId].open = false;
+    if (sent) markClosed(connectionId);
     return sent;
+}
+
+void TestServer::markClosed(const QString& connectionId) {
+    const auto stream = live_.find(connectionId);
+    if (stream == live_.end() || !stream->second.open) return;
+    stream->second.open = false;
+    emit streamClosed(connectionId);
 }
 
 void TestServer::sendWebSocketText(const QString& text) {
@@ -343,9 +350,11 @@ void TestServer::acceptWebSockets() {
         connect(socket.get(), &QWebSocket::textMessageReceived, this,
                 [this, client](const QString& text) { handleWebSocketText(client, text); });
         connect(socket.get(), &QWebSocket::disconnected, this, [this, client] {
-            for (auto& [id, stream] : live_) {
-                if (stream.client == client) stream.open = false;
+            std::vector<QString> closing;
+            for (const auto& [id, stream] : live_) {
+                if (stream.client == client && stream.open) closing.push_back(id);
             }
+            for (const auto& id : closing) markClosed(id);
         });
         sockets_.push_back(std::move(socket));
     }
@@ -366,8 +375,7 @@ void TestServer::handleWebSocketText(int client, const QString& text) {
     } else if (message.type == u"open_method_stream") {
         handleStreamOpen(client, message.data);
     } else if (message.type == u"close_method_stream" && message.data.is_object()) {
-        const auto stream = live_.find(textAt(message.data, "connectionId"));
-        if (stream != live_.end()) stream->second.open = false;
+        markClosed(textAt(message.data, "connectionId"));
     }
     emit webSocketMessageRecorded(message.index);
 }

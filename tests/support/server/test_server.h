@@ -140,6 +140,9 @@ signals:
     void requestRecorded(int index);
     void webSocketMessageRecorded(int index);
     void streamOpened(int index);
+    // A stream that was open ended: closed by either side, ended by an
+    // exception, or its websocket went.
+    void streamClosed(const QString& connectionId);
 
 private:
     using CallKey = std::pair<QString, QString>;
@@ -154,6 +157,7 @@ private:
     void handleWebSocketText(int client, const QString& text);
     void handleStreamOpen(int client, const Json& data);
     bool sendOnStream(const QString& connectionId, const QString& type, Json data);
+    void markClosed(const QString& connectionId);
     void send(int client, const QString& type, Json data);
 
     std::unique_ptr<LoopbackHttpServer> http_;

@@ -26,9 +26,9 @@ std::optional<EditMindmapState> loadedState(Container& container) {
 
 bool isWideWindow(const QWidget* context) { return context && isWideLayout(context->window()->width()); }
 
-// The wide workspace shows the node in its right pane: two panes first,
-// then the node selected and the target set (outside a hold).
-QCoro::Task<> showInRightPane(Container& container, NodePtr node, NodePtr parent) {
+}  // namespace
+
+QCoro::Task<> showNodeInRightPane(Container& container, NodePtr node, NodePtr parent) {
     if (container.read(workspaceLayoutProvider).layout == WorkspaceLayout::single)
         co_await container.read(workspaceLayoutProvider.notifier())->setDual();
     if (container.isDisposed()) co_return;
@@ -36,8 +36,6 @@ QCoro::Task<> showInRightPane(Container& container, NodePtr node, NodePtr parent
     setContextMenuTargetUnlessHeld(container, node, parent);
     container.read(workspaceRightPaneProvider.notifier())->setRightPaneToEdit();
 }
-
-}  // namespace
 
 void showNodeSaveFailedToast(QWidget* context) {
     if (context)
@@ -76,7 +74,7 @@ QCoro::Task<> openNodeEditorForNode(QWidget* context, Container& container, Node
 
 QCoro::Task<> onWorkspaceNodeTap(QWidget* context, Container& container, NodePtr node, NodePtr parent) {
     if (isWideWindow(context)) {
-        co_await showInRightPane(container, std::move(node), std::move(parent));
+        co_await showNodeInRightPane(container, std::move(node), std::move(parent));
         co_return;
     }
     co_await requireSlot(workspaceViewSlots().nodePanelSheet, "nodePanelSheet")(
@@ -157,7 +155,7 @@ QCoro::Task<> jumpToTodo(QWidget* context, Container& container, TodoJumpEntry e
     const auto state = loadedState(container);
     if (!state) co_return;
     if (isWideWindow(context)) {
-        co_await showInRightPane(container, entry.node, firstParentOf(*state, entry.node->id()));
+        co_await showNodeInRightPane(container, entry.node, firstParentOf(*state, entry.node->id()));
         co_return;
     }
     co_await openNodeEditorForNode(context, container, entry.node, entry.problemIndex.value_or(0), true);

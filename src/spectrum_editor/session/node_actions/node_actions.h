@@ -40,6 +40,10 @@ QCoro::Task<> commitEditedNode(Container& container, NodeEditResult result, QPoi
 QCoro::Task<> openNodeEditorForNode(QWidget* context, Container& container, NodePtr node, int problemIndex,
                                     bool requireLive = false, std::optional<IssueNavigationRequest> issue = {});
 
+// The wide workspace shows the node in its right pane: two panes first,
+// then the node selected and the target set (outside a hold).
+QCoro::Task<> showNodeInRightPane(Container& container, NodePtr node, NodePtr parent);
+
 // A tap on a node card: in the wide layout the node opens in the right pane
 // (the two-pane layout first); otherwise the node panel sheet.
 QCoro::Task<> onWorkspaceNodeTap(QWidget* context, Container& container, NodePtr node, NodePtr parent);

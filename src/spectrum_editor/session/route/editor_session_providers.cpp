@@ -109,17 +109,17 @@ QCoro::Task<EditMindmapState> SessionEditMindmapNotifier::startFromLoad(IdMap pr
     auto* media = pendingMediaService();
     const auto spectrumId = loaded.record->spectrum()->id();
     if (media && spectrumId && isMounted()) {
-        co_await media->restore(*spectrumId);
-        if (isMounted()) platform::async::startDetached(uploadPendingMedia(), QStringLiteral("uploadReadyPendingMedia"));
+        co_await media->restore(ref(), *spectrumId);
+        if (isMounted()) platform::async::startDetached(uploadPendingMedia(ref()), QStringLiteral("uploadReadyPendingMedia"));
     }
     co_return first;
 }
 
-QCoro::Task<> SessionEditMindmapNotifier::uploadPendingMedia() {
+QCoro::Task<> SessionEditMindmapNotifier::uploadPendingMedia(platform::state::Ref ref) {
     auto* media = pendingMediaService();
     if (!media) co_return;
     try {
-        co_await media->uploadReady();
+        co_await media->uploadReady(ref);
     } catch (...) {
         // A balance error shows its message; the records stay ready.
         app::dialogs::reportError(std::current_exception(), QStringLiteral("EditMindmapNotifier.uploadReadyPendingMedia"));

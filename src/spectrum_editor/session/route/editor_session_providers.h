@@ -63,7 +63,7 @@ public:
 
 private:
     QCoro::Task<EditMindmapState> startFromLoad(IdMap previousDetachedParentIds);
-    static QCoro::Task<> uploadPendingMedia();
+    static QCoro::Task<> uploadPendingMedia(platform::state::Ref ref);
 };
 
 extern const platform::state::AsyncNotifierProvider<SessionEditMindmapNotifier> editMindmapProvider;

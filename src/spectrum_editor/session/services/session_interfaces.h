@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/state/problem_id_mapping.h"
+#include "platform/state/ref.h"
 
 #include <QString>
 
@@ -18,20 +19,22 @@ namespace editor {
 
 // The pending media of the spectrum in edit, which the pending-media code
 // implements through a small adapter in the session. Without one the
-// spectrum has no pending media.
+// spectrum has no pending media. `ref` is the caller's, in the container of
+// the spectrum's editor.
 class PendingMediaService {
 public:
     virtual ~PendingMediaService() = default;
     // The restore of the spectrum's pending uploads, once per spectrum.
-    virtual QCoro::Task<> restore(std::int64_t spectrumId) = 0;
+    virtual QCoro::Task<> restore(platform::state::Ref ref, std::int64_t spectrumId) = 0;
     // Uploads every ready item; a balance error is the media variant of the
     // insufficient-balance error.
-    virtual QCoro::Task<> uploadReady() = 0;
+    virtual QCoro::Task<> uploadReady(platform::state::Ref ref) = 0;
     // The ids the last synchronisation gave, for the uploads waiting on them.
-    virtual void setProblemIdMapping(const app::state::ProblemIdMapping& mapping) = 0;
+    virtual void setProblemIdMapping(const platform::state::Ref& ref, const app::state::ProblemIdMapping& mapping) = 0;
     // Releases the uploads of the given nodes and contents after a
     // synchronisation (`markPendingUploadsReady`); the number ready now.
-    virtual int markReadyAfterSync(const std::vector<std::pair<QString, QString>>& embedToProblemId,
+    virtual int markReadyAfterSync(const platform::state::Ref& ref,
+                                   const std::vector<std::pair<QString, QString>>& embedToProblemId,
                                    const std::vector<QString>& releasedNodeIds) = 0;
 };
 

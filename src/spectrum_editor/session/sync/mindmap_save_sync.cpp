@@ -185,7 +185,7 @@ QCoro::Task<> MindmapSaveService::sync(bool force, Page page) {
     if (!media) co_return;
     std::exception_ptr uploadError;
     try {
-        co_await media->uploadReady();
+        co_await media->uploadReady(ref());
     } catch (...) {
         uploadError = std::current_exception();
     }
@@ -255,7 +255,7 @@ QCoro::Task<> MindmapSaveService::handleMediaBalance(int requiredPoints, Page pa
         answer = co_await offer->showRechargeDialogIfAuthor(page, balance, QStringLiteral("媒体上传需要消耗积分"),
                                                              requiredPoints);
     if (answer && *answer) {
-        if (auto* media = pendingMediaService()) co_await media->uploadReady();
+        if (auto* media = pendingMediaService()) co_await media->uploadReady(ref());
     } else if (answer) {
         toastOn(page, QStringLiteral("支付确认中，到账后请重试媒体上传"));
     } else {

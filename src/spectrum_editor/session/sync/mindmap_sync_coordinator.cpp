@@ -243,10 +243,10 @@ QCoro::Task<MindmapSyncOutcome> MindmapSyncCoordinator::syncWithUploads(EditMind
     if (!problemMapping.empty()) working = applyProblemIdMappings(working, problemMapping);
     ref_.read(app::state::problemIdMappingProvider.notifier())->set(problemMapping);
     auto* media = pendingMediaService();
-    if (media) media->setProblemIdMapping(problemMapping);
+    if (media) media->setProblemIdMapping(ref_, problemMapping);
     if (!versionMapping.empty()) working = remapContentIdsByVersion(working, versionMapping);
     // 21 and 22.
-    const int ready = media ? media->markReadyAfterSync(embedMap, released) : 0;
+    const int ready = media ? media->markReadyAfterSync(ref_, embedMap, released) : 0;
     qDebug().noquote() << QStringLiteral("[sync] readyForUpload=%1").arg(ready);
     // 23.
     ref_.read(pasteBoardProvider.notifier())->replaceFromEditSpectrum(pasted);

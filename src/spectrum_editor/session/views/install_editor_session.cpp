@@ -4,6 +4,7 @@
 #include "spectrum_editor/session/commands/workspace_command_scopes.h"
 #include "spectrum_editor/session/save/flow_check_dialogs.h"
 #include "spectrum_editor/session/services/content_stored_format.h"
+#include "spectrum_editor/session/services/pending_media_adapter.h"
 #include "spectrum_editor/session/views/flow_save_dialogs.h"
 
 #include <memory>
@@ -28,6 +29,7 @@ void installEditorSession() {
     installContentStoredFormat();
     registerFlowCheckDialogs(std::make_shared<WidgetFlowCheckDialogs>());
     registerWorkspaceCommandScopes();
+    installPendingMediaAdapter();
 }
 
 }  // namespace editor

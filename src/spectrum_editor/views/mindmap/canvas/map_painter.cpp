@@ -1,6 +1,6 @@
 #include "spectrum_editor/views/mindmap/canvas/map_painter.h"
 
-#include "spectrum_editor/views/mindmap/cards/node_kind_chip.h"
+#include "content/toolbar/node_kind_chip.h"
 #include "spectrum_editor/views/mindmap/paint/branch_line_painter.h"
 #include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
 
@@ -174,7 +174,7 @@ int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, const
             const auto& place = layout.place(item.index);
             const std::optional<QColor> color =
                 place.chipColor ? std::optional<QColor>(paint::toColor(*place.chipColor)) : std::nullopt;
-            cards::paintNodeKindChip(painter, box.rect(), recordKindOf(place.kind), color, theme);
+            content::toolbar::paintNodeKindChip(painter, box.rect(), recordKindOf(place.kind), color, theme);
             break;
         }
         case PaintItemKind::orderNumber: {

@@ -1,5 +1,7 @@
 #include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
 
+#include "platform/ui/trackpad_scroll.h"
+
 #include "app/pointer/pointer_kind.h"
 #include "platform/ui/tooltip.h"
 
@@ -443,8 +445,7 @@ void MindmapCanvas::leaveEvent(QEvent* event) {
 }
 
 void MindmapCanvas::wheelEvent(QWheelEvent* event) {
-    const bool touchpad = (event->device() && event->device()->type() == QInputDevice::DeviceType::TouchPad) ||
-                          event->phase() != Qt::NoScrollPhase;
+    const bool touchpad = platform::ui::isTrackpadScroll(*event);
     if (touchpad) {
         const QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta())
                                                              : QPointF(event->angleDelta()) / 8.0;

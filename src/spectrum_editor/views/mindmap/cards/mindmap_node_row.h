@@ -5,10 +5,13 @@
 
 #include <QWidget>
 
+namespace content::toolbar {
+class NodeKindChip;
+}
+
 namespace mindmap::cards {
 
 class MindmapNodeCardView;
-class NodeKindChip;
 
 inline constexpr qreal kNodeRowSpacing = 4;
 
@@ -44,7 +47,7 @@ protected:
 
 private:
     MindmapNodeRowInputs inputs_;
-    NodeKindChip* chip_;
+    content::toolbar::NodeKindChip* chip_;
     MindmapNodeCardView* card_;
 };
 

@@ -1,6 +1,7 @@
 // The branch-line painter: Qt's arcs from the line's clockwise radians, no
 // stray line into an elbow, flat caps, and repaints only for new values.
 #include "spectrum_editor/views/mindmap/paint/branch_line_painter.h"
+#include "spectrum_editor/views/mindmap/paint/mindmap_branch_line.h"
 #include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
 
 #include <QImage>
@@ -96,6 +97,25 @@ TEST(MindmapBranchLinePaint, OnlyNewValuesRepaint) {
         change(changed);
         EXPECT_TRUE(MindmapBranchLinePainter(changed).shouldRepaint(old));
     }
+}
+
+TEST(MindmapBranchLinePaint, TheViewIsFortyByTwentyWhateverItsWidthAndEndsAtHalfHeight) {
+    BranchLineValues values;
+    values.position = BranchLinePosition::first;
+    values.color = layout::Argb{0xff000000u};
+    values.width = 6;
+    values.style = MindmapBranchLineStyle::dashed;
+    MindmapBranchLine line(layout::branchLineKey(QStringLiteral("p"), QStringLiteral("c")), values);
+    EXPECT_EQ(line.objectName(), QStringLiteral("mindmap_branch_line:p->c"));
+    EXPECT_EQ(line.size(), QSize(40, 20));
+    values.style = MindmapBranchLineStyle::solid;
+    line.setValues(values);
+    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    line.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The straight run reaches the right edge at half height.
+    EXPECT_GT(qAlpha(image.pixel(39, 10)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(39, 1)), 0);
 }
 
 TEST(MindmapColors, ConnectorAndDiffStatusColours) {

@@ -1,12 +1,12 @@
 // The card and the node row as widgets: taps, secondary taps, display and
 // disabled cards, the tooltip, and the row's natural width.
+#include "content/toolbar/node_kind_chip.h"
 #include "platform/async/clock.h"
 #include "platform/ui/label.h"
 #include "platform/ui/tooltip.h"
 #include "spectrum_editor/views/mindmap/cards/card_test_support.h"
 #include "spectrum_editor/views/mindmap/cards/mindmap_node_card_view.h"
 #include "spectrum_editor/views/mindmap/cards/mindmap_node_row.h"
-#include "spectrum_editor/views/mindmap/cards/node_kind_chip.h"
 #include "support/qt_printers.h"
 
 #include <QTest>
@@ -131,11 +131,11 @@ TEST_F(MindmapCardView, TheRowIsTheChipTheGapAndTheCardAtItsNaturalWidth) {
     auto* row = new MindmapNodeRow(inputs, &window);
     row->resize(500, 40);
     window.show();
-    EXPECT_EQ(row->naturalWidth(), kKindChipSize + kNodeRowSpacing + row->cardView()->naturalWidth());
+    EXPECT_EQ(row->naturalWidth(), content::toolbar::kKindChipSize + kNodeRowSpacing + row->cardView()->naturalWidth());
     // Filling, the card takes the row less the chip and the gap.
     EXPECT_EQ(row->cardView()->geometry().left(), 14);
     EXPECT_EQ(row->cardView()->width(), 500 - 14);
-    EXPECT_EQ(row->findChild<NodeKindChip*>()->kind(), protocol::models::ServerNodeKind::section);
+    EXPECT_EQ(row->findChild<content::toolbar::NodeKindChip*>()->kind(), protocol::models::ServerNodeKind::section);
     // Not filling: the card keeps its own width.
     inputs.fillWidth = false;
     auto* narrow = new MindmapNodeRow(inputs, &window);

@@ -4,7 +4,6 @@
 #include "spectrum_editor/views/mindmap/cards/card_test_support.h"
 #include "spectrum_editor/views/mindmap/cards/node_card_layout.h"
 #include "spectrum_editor/views/mindmap/cards/node_card_painter.h"
-#include "spectrum_editor/views/mindmap/cards/node_kind_chip.h"
 #include "support/qt_printers.h"
 
 #include <QImage>
@@ -153,33 +152,6 @@ TEST(MindmapCardMeasure, TitlesShowAsPlainTextAndACardIsMeasuredOncePerRecord) {
     cache.endBuild();
     EXPECT_EQ(cache.size(), 1);
     EXPECT_TRUE(other);
-}
-
-// The share of the 10 × 10 box a chip covers.
-double coverage(protocol::models::ServerNodeKind kind) {
-    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paintNodeKindChip(painter, QRectF(0, 0, 10, 10), kind, QColor(Qt::black), lightTheme());
-    painter.end();
-    double covered = 0;
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 10; ++x) covered += qAlpha(image.pixel(x, y)) / 255.0;
-    }
-    return covered / 100;
-}
-
-TEST(MindmapKindChip, EachKindHasItsShapeAndColour) {
-    using K = protocol::models::ServerNodeKind;
-    // A 7.8 square with corners of 2 turned into a diamond, a square with
-    // corners of 3, a circle.
-    EXPECT_NEAR(coverage(K::section), (7.8 * 7.8 - (4 - 3.14159) * 4) / 100, 0.02);
-    EXPECT_NEAR(coverage(K::directory), (100 - (4 - 3.14159) * 9) / 100, 0.02);
-    EXPECT_NEAR(coverage(K::problem), 3.14159 * 25 / 100, 0.02);
-    const auto& theme = lightTheme();
-    EXPECT_EQ(nodeKindColor(K::section, theme), theme.colors.mutedForeground);
-    EXPECT_EQ(nodeKindColor(K::directory, theme), theme.colors.secondaryForeground);
-    EXPECT_EQ(nodeKindColor(K::problem, theme), theme.colors.primary);
 }
 
 TEST(MindmapCardPaint, TheOutlineRingLiesOutsideTheCard) {

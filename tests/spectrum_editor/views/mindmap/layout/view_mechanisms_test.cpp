@@ -1,6 +1,5 @@
 // The small mechanisms other views build on: size reports, the side-pane
-// offset, region marks and view resets.
-#include "spectrum_editor/views/mindmap/layout/interactive_region_registry.h"
+// offset and view resets.
 #include "spectrum_editor/views/mindmap/layout/layout_size_report.h"
 #include "spectrum_editor/views/mindmap/layout/side_pane_offset.h"
 #include "spectrum_editor/views/mindmap/layout/view_reset.h"
@@ -47,46 +46,6 @@ TEST(LayoutSidePaneOffset, TheOffsetCentresThePaneAndIgnoresMovesOfHalfAPixel) {
         EXPECT_EQ(pane.measure(900, step.paneTop), step.outcome);
         EXPECT_DOUBLE_EQ(*pane.offset(), step.kept);
     }
-}
-
-TEST(LayoutRegionRegistry, AMarkMovesBetweenRegistriesAndLeavesWithItsView) {
-    InteractiveRegionRegistry first;
-    auto second = std::make_unique<InteractiveRegionRegistry>();
-    {
-        RegionMark interactive(RegionKind::interactive);
-        RegionMark blocking(RegionKind::blocking);
-        interactive.update(&first, "card");
-        blocking.update(&first, "toolbar");
-        EXPECT_TRUE(first.contains(RegionKind::interactive, "card"));
-        EXPECT_FALSE(first.contains(RegionKind::blocking, "card"));
-        EXPECT_TRUE(first.contains(RegionKind::blocking, "toolbar"));
-
-        interactive.update(second.get(), "card");
-        blocking.update(second.get(), "toolbar");
-        EXPECT_TRUE(first.keys(RegionKind::interactive).isEmpty());
-        EXPECT_TRUE(first.keys(RegionKind::blocking).isEmpty());
-        EXPECT_EQ(second->keys(RegionKind::interactive), QSet<QString>{"card"});
-        EXPECT_EQ(second->keys(RegionKind::blocking), QSet<QString>{"toolbar"});
-
-        // A view that shares the key does not lose it when the first one goes.
-        {
-            RegionMark twin(RegionKind::interactive);
-            twin.update(second.get(), "card");
-        }
-        EXPECT_TRUE(second->contains(RegionKind::interactive, "card"));
-
-        // With no registry above it, the mark only leaves the old one.
-        blocking.update(nullptr, "toolbar");
-        EXPECT_FALSE(second->contains(RegionKind::blocking, "toolbar"));
-        EXPECT_EQ(blocking.registry(), nullptr);
-
-        // A registry that goes first leaves its marks detached, not dangling.
-        second.reset();
-        EXPECT_EQ(interactive.registry(), nullptr);
-        interactive.update(&first, "card");
-    }
-    // The marks' views are gone: their keys with them.
-    EXPECT_TRUE(first.keys(RegionKind::interactive).isEmpty());
 }
 
 TEST(LayoutViewReset, KeptStateIsDroppedOnlyWhenWhatIsShownChangesByValue) {

@@ -1,7 +1,6 @@
 // The widget halves of the small mechanisms, frames pumped by hand: the size
-// reporter, the side pane's offset, and region marks that follow their view.
+// reporter and the side pane's offset.
 #include "platform/async/frame_scheduler.h"
-#include "spectrum_editor/views/mindmap/support/interactive_region.h"
 #include "spectrum_editor/views/mindmap/support/layout_reporter.h"
 #include "spectrum_editor/views/mindmap/support/side_pane_offset_tracker.h"
 
@@ -69,32 +68,6 @@ TEST_F(MindmapSupport, TheSidePaneMeasuresOnceLaidOutAndRebuildsOnlyForMovesOver
     runPostFrameCallbacks();
     EXPECT_EQ(rebuilds, 2);
     EXPECT_EQ(*tracker->offset(), (902 - 138) / 2.0 - 100);
-}
-
-TEST_F(MindmapSupport, ARegionMarkFollowsItsViewFromScopeToScopeAndLeavesWithIt) {
-    QWidget root;
-    auto* first = new InteractiveRegionScope(&root);
-    auto* second = new InteractiveRegionScope(&root);
-    auto* holder = new QWidget(first);
-    auto* button = new QWidget(holder);
-    new InteractiveRegion(button, layout::RegionKind::interactive, QStringLiteral("insert-step"));
-    auto* shield = new QWidget(holder);
-    new InteractiveRegion(shield, layout::RegionKind::blocking, QStringLiteral("palette"));
-    using layout::RegionKind;
-    EXPECT_TRUE(first->registry().contains(RegionKind::interactive, QStringLiteral("insert-step")));
-    EXPECT_TRUE(first->registry().contains(RegionKind::blocking, QStringLiteral("palette")));
-    // Moving a view above them brings both under the second scope.
-    holder->setParent(second);
-    EXPECT_FALSE(first->registry().contains(RegionKind::interactive, QStringLiteral("insert-step")));
-    EXPECT_FALSE(first->registry().contains(RegionKind::blocking, QStringLiteral("palette")));
-    EXPECT_TRUE(second->registry().contains(RegionKind::interactive, QStringLiteral("insert-step")));
-    EXPECT_TRUE(second->registry().contains(RegionKind::blocking, QStringLiteral("palette")));
-    // A destroyed view takes its key with it.
-    delete button;
-    EXPECT_FALSE(second->registry().contains(RegionKind::interactive, QStringLiteral("insert-step")));
-    // Without a scope above it, a mark only leaves the old one.
-    shield->setParent(&root);
-    EXPECT_FALSE(second->registry().contains(RegionKind::blocking, QStringLiteral("palette")));
 }
 
 }  // namespace

@@ -1,0 +1,230 @@
+// The author's library, each against its baseline in the same run:
+//   the list build (the index, then every draft's load, over HTTP to the
+//   stand-in with its seeded nine drafts) ≤ 1.3 × decoding the nine answer
+//   texts alone, with the longest stall of the event loop it caused; the
+//   stand-in's and the connection's own share is measured beside it;
+//   building and laying out 1,000 spectrum cards ≤ 3 × 1,000 bare kit cards.
+#include "app/server/create_server_client.h"
+#include "app/state/client_provider.h"
+#include "learning/views/spectrum_card.h"
+#include "library/state/spectrum_list_state.h"
+#include "library_seed.h"
+#include "platform/rpc/auth_session_manager.h"
+#include "platform/rpc/connectivity_monitor.h"
+#include "platform/state/container.h"
+#include "platform/storage/app_directories.h"
+#include "platform/storage/memory_secure_store.h"
+#include "platform/ui/card.h"
+#include "platform/ui/label.h"
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
+#include "protocol/models/auth_core_module.h"
+#include "protocol/models/records_fwd.h"
+#include "protocol/models/editing_sync.h"
+#include "protocol/models/runtime/record_text_reader.h"
+#include "spectrum_seed.h"
+#include "support/server/account_model.h"
+#include "support/server/await_task.h"
+#include "support/server/object_store_model.h"
+#include "support/server/spectrum_cover_calls.h"
+#include "support/server/spectrum_model.h"
+#include "support/server/test_server.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kCards = 1000;
+const QString kAuthor = QString::fromLatin1(kAuthorAuthUserId);
+
+class ConnectedMonitor final : public platform::rpc::ConnectivityMonitor {};
+
+// The longest gap between the ticks of a 1 ms timer while it runs.
+class StallMeter {
+public:
+    StallMeter() {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto gap = clock_.restart();
+            if (gap > longest_) longest_ = gap;
+        });
+        clock_.start();
+        timer_.start();
+    }
+    [[nodiscard]] qint64 longestMs() {
+        QCoreApplication::processEvents();
+        return std::max(longest_, clock_.elapsed());
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+struct Setup {
+    Setup() {
+        platform::storage::AppDirectories::setRootForTesting(folder.path());
+        if (!server.listen() || !objects.listen()) std::abort();
+        accounts.addAuthUser(QStringLiteral("author-token"), kAuthor);
+        accounts.install(server);
+        model = std::make_unique<testing_support::SpectrumModel>(accounts, testing_support::SpectrumModel::Options{});
+        model->install(server);
+        seedSpectra(*model, server, false);
+        covers = std::make_unique<testing_support::SpectrumCoverCalls>(accounts, *model, objects);
+        covers->install(server);
+        seedLibrary(*model, objects, server);
+        client = app::server::createServerClient(server.url().toString(),
+                                                 {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
+                                                  .connectivityMonitor = std::make_unique<ConnectedMonitor>()});
+        testing_support::awaitTask(client->authSessionManager().updateSignedInUser(
+            protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"),
+                                                 .token = QStringLiteral("author-token"),
+                                                 .authUserId = protocol::Uuid::parse(kAuthor),
+                                                 .scopeNames = std::vector<QString>{QStringLiteral("user")}})));
+        for (const auto& header : model->store().headers())
+            if (auto answer = model->store().answer(header.id); answer && answer->owner == kAuthor) {
+                answers.push_back(answer->text);
+                draftIds.push_back(header.id);
+            }
+    }
+
+    QTemporaryDir folder;
+    testing_support::TestServer server;
+    testing_support::AccountModel accounts;
+    testing_support::ObjectStoreModel objects;
+    std::unique_ptr<testing_support::SpectrumModel> model;
+    std::unique_ptr<testing_support::SpectrumCoverCalls> covers;
+    std::unique_ptr<app::server::ServerClient> client;
+    std::vector<QByteArray> answers;
+    std::vector<std::int64_t> draftIds;
+};
+
+Setup& setup() {
+    static Setup instance;
+    return instance;
+}
+
+void DecodeDraftAnswers(benchmark::State& state) {
+    auto& s = setup();
+    std::size_t bytes = 0;
+    for (const auto& text : s.answers) bytes += text.size();
+    for (auto _ : state)
+        for (const auto& text : s.answers)
+            benchmark::DoNotOptimize(protocol::models::decodeValueText<protocol::models::EditSpectrum>(
+                std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
+    state.counters["drafts"] = static_cast<double>(s.answers.size());
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BuildList(benchmark::State& state) {
+    auto& s = setup();
+    qint64 stall = 0;
+    std::size_t drafts = 0;
+    for (auto _ : state) {
+        platform::state::Container container(
+            std::vector<platform::state::Override>{app::state::clientProvider.overrideWithValue(s.client.get())});
+        StallMeter meter;
+        const auto list = testing_support::awaitTask(container.read(library::state::spectrumListProvider.future()));
+        stall = std::max(stall, meter.longestMs());
+        drafts = list.spectra.size();
+        container.dispose();
+    }
+    state.counters["drafts"] = static_cast<double>(drafts);
+    state.counters["longest_stall_ms"] = static_cast<double>(stall);
+}
+
+// What the stand-in and the loopback connection cost alone: the index and
+// the nine loads posted at once, as the list build posts them, their bodies
+// read and dropped. The stand-in runs in this process, so its work (reading
+// SQLite, writing 84 MB to the socket) is inside the list build's time too.
+void TransferOnly(benchmark::State& state) {
+    auto& s = setup();
+    QNetworkAccessManager network;
+    qint64 stall = 0;
+    const auto post = [&](const QString& endpoint, const QByteArray& body) {
+        QNetworkRequest request(QUrl(s.server.url().toString() + endpoint));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setRawHeader("authorization", "Bearer author-token");
+        return network.post(request, body);
+    };
+    for (auto _ : state) {
+        StallMeter meter;
+        std::vector<QNetworkReply*> replies{post(QStringLiteral("spectrum"), R"({"method":"findAuthorSpectrumIndex"})")};
+        for (const auto id : s.draftIds)
+            replies.push_back(post(QStringLiteral("spectrum"),
+                                   QStringLiteral(R"({"method":"findEditSpectrumNodes","spectrumId":%1,"editorSessionId":null})")
+                                       .arg(id)
+                                       .toUtf8()));
+        for (auto* reply : replies) {
+            while (!reply->isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            benchmark::DoNotOptimize(reply->readAll());
+            reply->deleteLater();
+        }
+        stall = std::max(stall, meter.longestMs());
+    }
+    state.counters["longest_stall_ms"] = static_cast<double>(stall);
+}
+
+// Builds `count` views into one laid-out column of a themed window.
+template <class Build>
+void buildColumn(int count, Build build) {
+    platform::ui::ThemeScope window(
+        platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
+    auto* column = new QWidget();
+    auto* layout = new QVBoxLayout(column);
+    for (int i = 0; i < count; ++i) layout->addWidget(build(i));
+    window.setChild(column);
+    window.resize(480, 800);
+    layout->activate();
+    benchmark::DoNotOptimize(column->sizeHint());
+}
+
+void SpectrumCards(benchmark::State& state) {
+    for (auto _ : state)
+        buildColumn(kCards, [](int i) {
+            return new learning::views::SpectrumCard(
+                learning::views::SpectrumCardContent{.name = QStringLiteral("高中物理 %1").arg(i),
+                                                     .description = QStringLiteral("力学、电磁学与热学的综合题谱"),
+                                                     .spectrumId = i},
+                [] {});
+        });
+}
+
+void BareCards(benchmark::State& state) {
+    for (auto _ : state)
+        buildColumn(kCards, [](int i) {
+            auto* card = new platform::ui::Card;
+            card->setTitle(QStringLiteral("题谱 高中物理 %1").arg(i));
+            card->setDescription(QStringLiteral("力学、电磁学与热学的综合题谱"));
+            return card;
+        });
+}
+
+BENCHMARK(DecodeDraftAnswers)->Unit(benchmark::kMillisecond);
+BENCHMARK(TransferOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BuildList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BareCards)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpectrumCards)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    protocol::models::installRecords();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

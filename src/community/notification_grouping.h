@@ -1,0 +1,28 @@
+#pragma once
+
+#include "protocol/models/social.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+namespace community {
+
+enum class NotificationGroupKind { today, earlier };
+
+struct NotificationGroup {
+    NotificationGroupKind kind;
+    std::vector<protocol::models::Ptr<protocol::models::AppNotification>> notifications;
+};
+
+// "今天" (at or after local midnight of `now`) first, then "更早", each in
+// list order; an empty group is left out.
+[[nodiscard]] std::vector<NotificationGroup> groupNotifications(
+    const std::vector<protocol::models::Ptr<protocol::models::AppNotification>>& list, const QDateTime& now);
+
+// "刚刚", "N 分钟前" or "N 小时前" for today; "M/D" earlier this year, else
+// "YYYY/M/D" (local time, no leading zeros).
+[[nodiscard]] QString notificationRelativeTime(const QDateTime& createdAt, const QDateTime& now);
+
+}  // namespace community

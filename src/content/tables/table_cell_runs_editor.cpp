@@ -1,0 +1,176 @@
+#include "content/tables/table_cell_runs_editor.h"
+
+#include "platform/math/math_renderer.h"
+#include "platform/ui/theme_lookup.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace content::tables {
+
+namespace {
+
+constexpr int kGap = 4;
+
+// "行内公式：" and the formula, or its source when it does not lay out.
+class TableFormulaChip : public QWidget {
+public:
+    TableFormulaChip(QString label, QString latex, bool display, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent), label_(std::move(label)), latex_(std::move(latex)), display_(display), onTap_(std::move(onTap)) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        const auto result = platform::math::mathRenderer().layout(
+            latex_, display_ ? platform::math::MathStyle::display : platform::math::MathStyle::text);
+        layout_ = result.layout();
+        setMinimumHeight(int(height()));
+    }
+    QSize sizeHint() const override { return {200, int(height())}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const auto theme = platform::ui::themeForPalette(palette());
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = theme->colors.muted;
+        fill.setAlphaF(0.3);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+        QFont font = this->font();
+        font.setPixelSize(14);
+        painter.setFont(font);
+        const QString head = label_ + QStringLiteral("：");
+        const QFontMetricsF metrics(font);
+        const double headWidth = metrics.horizontalAdvance(head);
+        painter.setPen(theme->colors.mutedForeground);
+        painter.drawText(QRectF(6, 0, headWidth, height()), Qt::AlignVCenter, head);
+        const QRectF room(6 + headWidth, 4, width() - 12 - headWidth, height() - 8);
+        painter.setPen(theme->colors.foreground);
+        if (!layout_) {
+            painter.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(latex_, Qt::ElideRight, room.width()));
+            return;
+        }
+        const auto m = layout_->metrics(14);
+        const double scale = m.width > room.width() && m.width > 0 ? room.width() / m.width : 1.0;  // down, never up
+        painter.translate(room.left(), room.center().y() - (m.height - m.depth) * scale / 2);
+        painter.scale(scale, scale);
+        layout_->paint(painter, {0, m.height}, 14, theme->colors.foreground);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint()) && onTap_) onTap_();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onTap_) onTap_();
+        else QWidget::keyPressEvent(event);
+    }
+
+private:
+    double height() const {
+        if (!layout_) return 28;
+        const auto m = layout_->metrics(14);
+        return std::max(28.0, m.height + m.depth + 8);
+    }
+    QString label_;
+    QString latex_;
+    bool display_;
+    std::function<void()> onTap_;
+    std::shared_ptr<const platform::math::MathLayout> layout_;
+};
+
+QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* parent) {
+    auto* field = new QPlainTextEdit(parent);
+    field->setObjectName(key);
+    field->setPlaceholderText(QStringLiteral("单元格文本"));
+    field->setPlainText(text);
+    field->moveCursor(QTextCursor::End);
+    field->setTabChangesFocus(true);
+    field->setFrameShape(QFrame::StyledPanel);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // At least one line, growing with its text.
+    const auto fit = [field] {
+        const int lines = std::max(1, field->document()->lineCount());
+        field->setFixedHeight(int(QFontMetricsF(field->font()).lineSpacing() * lines) + 14);
+    };
+    QObject::connect(field, &QPlainTextEdit::textChanged, field, fit);
+    fit();
+    return field;
+}
+
+}  // namespace
+
+QString TableCellRunsEditor::shapeOf(const EditableTableCell& cell) {
+    QString shape;
+    for (const auto& segment : cell.segments) shape += QChar(u'0' + int(segment.index()));
+    return shape;
+}
+
+TableCellRunsEditor::TableCellRunsEditor(EditableTableCell cell, double width, Changed onChanged,
+                                         EditFormula onEditFormula, QWidget* parent)
+    : QWidget(parent), cell_(std::move(cell)), shape_(shapeOf(cell_)), onChanged_(std::move(onChanged)),
+      onEditFormula_(std::move(onEditFormula)), column_(new QVBoxLayout(this)), width_(width) {
+    setObjectName(QStringLiteral("table-edit-cell-runs-editor"));
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(kGap);
+    int texts = 0;
+    int inlines = 0;
+    int displays = 0;
+    const auto addText = [this](int index, const QString& text) {
+        auto* field = textField(QStringLiteral("table-edit-cell-text-") + QString::number(index), text, this);
+        connect(field, &QPlainTextEdit::textChanged, this, [this, field, index] {
+            cell_ = replaceCellText(cell_, index, field->toPlainText());
+            if (onChanged_) onChanged_(cell_);
+        });
+        fields_.push_back(field);
+        column_->addWidget(field);
+    };
+    for (const auto& segment : cell_.segments) {
+        if (const auto* text = std::get_if<TableCellText>(&segment)) {
+            addText(texts++, text->text);
+        } else if (const auto* inlineFormula = std::get_if<TableCellInlineFormula>(&segment)) {
+            const int index = inlines++;
+            auto* chip = new TableFormulaChip(QStringLiteral("行内公式"), inlineFormula->latex, false,
+                                              [this, index, latex = inlineFormula->latex] {
+                                                  if (onEditFormula_) onEditFormula_(false, index, latex);
+                                              }, this);
+            chip->setObjectName(QStringLiteral("table-edit-inline-formula-") + QString::number(index));
+            column_->addWidget(chip);
+        } else if (const auto* display = std::get_if<TableCellDisplayFormula>(&segment)) {
+            const int index = displays++;
+            auto* chip = new TableFormulaChip(QStringLiteral("块级公式"), display->latex, true,
+                                              [this, index, latex = display->latex] {
+                                                  if (onEditFormula_) onEditFormula_(true, index, latex);
+                                              }, this);
+            chip->setObjectName(QStringLiteral("table-edit-display-formula-") + QString::number(index));
+            column_->addWidget(chip);
+        } else {
+            auto* image = new QLabel(QStringLiteral("[图片]"), this);
+            image->setObjectName(QStringLiteral("table-edit-cell-image"));
+            column_->addWidget(image);
+        }
+    }
+    if (texts == 0) addText(0, QString());
+}
+
+void TableCellRunsEditor::setCell(const EditableTableCell& cell) {
+    cell_ = cell;
+    int index = 0;
+    for (const auto& segment : cell.segments) {
+        const auto* text = std::get_if<TableCellText>(&segment);
+        if (!text) continue;
+        if (index < int(fields_.size()) && fields_[std::size_t(index)]->toPlainText() != text->text) {
+            auto* field = fields_[std::size_t(index)];
+            const QSignalBlocker quiet(field);
+            field->setPlainText(text->text);
+            field->moveCursor(QTextCursor::End);
+        }
+        ++index;
+    }
+}
+
+QSize TableCellRunsEditor::sizeHint() const { return {int(width_), column_->sizeHint().height()}; }
+
+}  // namespace content::tables

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "content/tables/editable_table_cell.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QVBoxLayout;
+
+namespace content::tables {
+
+// The selected cell's editor: a text field per text segment, a formula chip
+// per formula, images read-only, and an empty field after them when the
+// cell has no text.
+class TableCellRunsEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    using Changed = std::function<void(EditableTableCell)>;
+    using EditFormula = std::function<void(bool display, int index, QString latex)>;
+    TableCellRunsEditor(EditableTableCell cell, double width, Changed onChanged, EditFormula onEditFormula,
+                        QWidget* parent = nullptr);
+
+    // A cell of the same shape: the fields take texts that differ, the caret
+    // at the end, without reporting a change.
+    void setCell(const EditableTableCell& cell);
+    // The kinds of the segments in order: a cell whose kinds differ gets a new editor.
+    [[nodiscard]] static QString shapeOf(const EditableTableCell& cell);
+    [[nodiscard]] const QString& shape() const { return shape_; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+private:
+    EditableTableCell cell_;
+    QString shape_;
+    Changed onChanged_;
+    EditFormula onEditFormula_;
+    std::vector<QPlainTextEdit*> fields_;
+    QVBoxLayout* column_;
+    double width_;
+};
+
+}  // namespace content::tables

@@ -1,0 +1,73 @@
+#include "solution_flow/segments/card_field_document.h"
+
+#include "content/editor/app_quill_controller.h"
+#include "content/editor/editor_embed_builders.h"
+#include "content/format/stored_documents.h"
+#include "platform/richtext/rich_text_editor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace solution_flow::segments {
+
+namespace {
+bool documentIsEmpty(const QTextDocument& document) { return document.characterCount() <= 1; }
+}  // namespace
+
+CardFieldDocument::CardFieldDocument(const QString& stored, platform::richtext::EmbedBuilderList builders,
+                                     const QPalette& palette, const QFont& font) {
+    auto controller = content::editor::createAppQuillController(content::format::documentFromStoredText(stored));
+    editor_ = std::make_unique<platform::richtext::RichTextEditor>(controller);
+    editor_->setAttribute(Qt::WA_DontShowOnScreen);
+    editor_->setPalette(palette);
+    editor_->setFont(font);
+    content::editor::configureRichTextEditor(*editor_, std::move(builders));
+    editor_->setEditorReadOnly(true);
+    editor_->document()->setDocumentMargin(0);
+    editor_->document()->setDefaultFont(font);
+    const QString text = editor_->document()->toPlainText();
+    empty_ = documentIsEmpty(*editor_->document()) || text == QStringLiteral("\n");
+}
+
+CardFieldDocument::~CardFieldDocument() = default;
+
+double CardFieldDocument::layout(double width) {
+    if (width != width_) {
+        width_ = width;
+        editor_->document()->setTextWidth(std::max(width, 1.0));
+        height_ = editor_->document()->size().height();
+    }
+    return height_;
+}
+
+void CardFieldDocument::paint(QPainter& painter, QPointF topLeft, const QRectF& clip, const QColor& textColor) const {
+    painter.save();
+    painter.translate(topLeft);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = editor_->palette();
+    context.palette.setColor(QPalette::Text, textColor);
+    context.clip = clip.translated(-topLeft);
+    editor_->document()->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+platform::richtext::EmbedView* CardFieldDocument::embedAt(QPointF point, qint64* offset) const {
+    const int position = editor_->document()->documentLayout()->hitTest(point, Qt::ExactHit);
+    if (position < 0) return nullptr;
+    // The object sits at the hit position or just before it.
+    for (const int candidate : {position, position - 1}) {
+        if (candidate < 0) continue;
+        const QRectF rect = editor_->embedRect(candidate);
+        if (!rect.isEmpty() && rect.adjusted(-2, -2, 2, 2).contains(point)) {
+            if (offset) *offset = candidate;
+            return editor_->embedViewAt(candidate);
+        }
+    }
+    return nullptr;
+}
+
+QString CardFieldDocument::plainText() const { return editor_->document()->toPlainText(); }
+
+}  // namespace solution_flow::segments

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/richtext/embed_view.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+
+namespace platform::richtext {
+class RichTextEditor;
+}
+
+// One rich-text field of a card, prepared once and painted: the stored text
+// read into the program's editor binding (read-only, never shown), laid out
+// at the card's width and drawn with its embeds' views. A field costs one
+// layout per width; painting reuses it.
+namespace solution_flow::segments {
+
+class CardFieldDocument {
+public:
+    CardFieldDocument(const QString& stored, platform::richtext::EmbedBuilderList builders, const QPalette& palette,
+                      const QFont& font);
+    ~CardFieldDocument();
+    CardFieldDocument(const CardFieldDocument&) = delete;
+    CardFieldDocument& operator=(const CardFieldDocument&) = delete;
+
+    // Nothing but one line break.
+    [[nodiscard]] bool isEmpty() const { return empty_; }
+    // The height at that width.
+    double layout(double width);
+    [[nodiscard]] double height() const { return height_; }
+    void paint(QPainter& painter, QPointF topLeft, const QRectF& clip, const QColor& textColor) const;
+    // The embed view under a point of the field (its top-left at 0, 0), with
+    // its document offset; null when the point is on text or nothing.
+    [[nodiscard]] platform::richtext::EmbedView* embedAt(QPointF point, qint64* offset = nullptr) const;
+    [[nodiscard]] QString plainText() const;
+
+private:
+    std::unique_ptr<platform::richtext::RichTextEditor> editor_;
+    bool empty_ = true;
+    double width_ = -1;
+    double height_ = 0;
+};
+
+}  // namespace solution_flow::segments

@@ -1,0 +1,384 @@
+// The social views against the stand-in's social models: the social page's
+// two tabs, the friend requests page, the add-contact sheet, the banners,
+// and the notification dates in two time zones.
+#include "account/user_state.h"
+#include "community/add_contact_page.h"
+#include "community/contact_event_banners.h"
+#include "community/friend_requests_page.h"
+#include "community/invite_views.h"
+#include "community/notification_grouping.h"
+#include "community/notifications_page.h"
+#include "community/social/add_contact.h"
+#include "community/social/notification_list.h"
+#include "community/social/request_notifier.h"
+#include "community/social_contacts_tab.h"
+#include "community/social_page.h"
+#include "platform/ui/accordion.h"
+#include "platform/ui/label.h"
+#include "platform/ui/swipe_row.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/toaster.h"
+#include "support/server/access_request_model.h"
+#include "support/server/notification_model.h"
+#include "support/server/social_model.h"
+
+#include "../account/pages/pages_fixture.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace community {
+namespace {
+
+using account_pages_testing::render;
+
+const QString kAuthorAuth = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301");
+const QString kAuthorUser = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8");
+const QString kReaderUser = QStringLiteral("6ba7b812-9dad-41d1-80b4-00c04fd430c8");
+const QString kPlainUser = QStringLiteral("6ba7b81e-9dad-41d1-80b4-00c04fd430c8");
+const QString kSecondAuthor = QStringLiteral("6ba7b81a-9dad-41d1-80b4-00c04fd430c8");
+
+QStringList labelTexts(const QWidget* root) {
+    QStringList texts;
+    for (const auto* label : root->findChildren<platform::ui::Label*>())
+        if (label->isVisibleTo(root)) texts << label->text();
+    return texts;
+}
+
+QList<QAbstractButton*> visibleButtons(const QWidget* root, const QString& name) {
+    QList<QAbstractButton*> shown;
+    for (auto* button : root->findChildren<QAbstractButton*>(name))
+        if (button->isVisibleTo(root)) shown << button;
+    return shown;
+}
+
+QString themeSuffix() {
+    return qEnvironmentVariable("LORVAN_RENDER_THEME") == QStringLiteral("dark") ? QStringLiteral("-dark")
+                                                                                : QStringLiteral("-light");
+}
+
+class SocialViewsTest : public account_pages_testing::PagesTest {
+protected:
+    void SetUp() override {
+        PagesTest::SetUp();
+        notifications = std::make_unique<testing_support::NotificationModel>(model);
+        social = std::make_unique<testing_support::SocialModel>(model, *notifications);
+        access = std::make_unique<testing_support::AccessRequestModel>(model, *social, *notifications);
+        notifications->install(server);
+        social->install(server);
+        access->install(server);
+        addUser("tok-reader", "3f2504e0-4f89-41d3-9a0c-0305e82c3302", kReaderUser, "读者小周", false, "13800000001");
+        addUser("tok-plain", "3f2504e0-4f89-41d3-9a0c-0305e82c3308", kPlainUser, "普通用户小陈", false, "13800000007");
+        addUser("tok-second", "3f2504e0-4f89-41d3-9a0c-0305e82c3306", kSecondAuthor, "周老师", true, "13800000005");
+        model.userOfToken(QStringLiteral("tok-plain"))->viewerId.reset();
+    }
+    void TearDown() override {
+        settleUserState();
+        QTest::qWait(100);
+        PagesTest::TearDown();
+        access.reset();
+        social.reset();
+        notifications.reset();
+    }
+    void addUser(const char* token, const char* auth, const QString& userId, const char* name, bool author,
+                 const char* phone) {
+        auto& user = model.addAuthUser(QString::fromLatin1(token), QString::fromLatin1(auth));
+        user.userId = userId;
+        user.userName = QString::fromUtf8(name);
+        user.phone = QString::fromLatin1(phone);
+        (author ? user.authorId : user.viewerId) = QStringLiteral("6ba7b8ff-9dad-41d1-80b4-00c04fd4") + userId.right(4);
+    }
+    void signInAuthor(bool author = true) {
+        auto& user = signInUser(QStringLiteral("tok-author"), kAuthorAuth);
+        user.userId = kAuthorUser;
+        user.userName = QStringLiteral("作者小林");
+        if (author) user.authorId = QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8");
+        else user.viewerId = QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8");
+        container->invalidate(account::userStateProvider);
+        ASSERT_TRUE(waitUntil([&] {
+            const auto state = container->read(account::userStateProvider);
+            return state.valueOrNull() && *state.valueOrNull();
+        }));
+    }
+    void seedNotifications() {
+        const auto now = QDateTime::currentMSecsSinceEpoch();
+        const auto midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+        const auto add = [&](const char* type, const char* title, const char* body, std::int64_t at, bool read) {
+            notifications->add({.recipientId = kAuthorUser, .type = QString::fromLatin1(type),
+                                .title = QString::fromUtf8(title), .body = QString::fromUtf8(body),
+                                .read = read, .createdAtMs = at});
+        };
+        add("friendRequest", "新的好友请求", "周老师：想和您交流", std::max(midnight, now - 30'000), false);
+        add("moderationResult", "审核通过", "题谱「高中物理」已通过内容审核", std::max(midnight, now - 65 * 60'000), false);
+        add("becomeFriends", "你们已成为好友", "普通用户小陈 通过了你的好友请求", midnight - 3600'000, true);
+        add("accessRequest", "新的访问申请", "读者小周 申请访问「高中物理」", midnight - 400LL * 86400'000, true);
+    }
+
+    std::unique_ptr<testing_support::NotificationModel> notifications;
+    std::unique_ptr<testing_support::SocialModel> social;
+    std::unique_ptr<testing_support::AccessRequestModel> access;
+};
+
+TEST_F(SocialViewsTest, TheMessagesTabGroupsTodayAndEarlierAndMarksAllRead) {
+    signInAuthor();
+    seedNotifications();
+    auto* page = show(new SocialPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(page).contains(QStringLiteral("今天")); }));
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(page).contains(QStringLiteral("全部标记已读")); }));
+    const auto texts = labelTexts(page);
+    EXPECT_TRUE(texts.contains(QStringLiteral("更早")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("刚刚")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("没有更多通知")));
+    // A read row cannot be swiped; an unread one shows mid-swipe.
+    auto rows = page->findChildren<platform::ui::SwipeRow*>();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[0]->isSwipeable());
+    EXPECT_FALSE(rows[2]->isSwipeable());
+    rows[0]->setOffset(rows[0]->width() * 0.3);
+    render(*scope, QStringLiteral("social-messages") + themeSuffix());
+    rows[0]->setOffset(0);
+
+    auto* markAll = page->findChild<QAbstractButton*>(QStringLiteral("mark-all-read-button"));
+    ASSERT_TRUE(markAll);
+    QTest::mouseClick(markAll, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->findChild<QWidget*>(QStringLiteral("mark-all-read-bar")); }));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("notification", "markAllAsRead") == 1; }));
+}
+
+TEST_F(SocialViewsTest, TheMessagesTabWithoutNotificationsOffersTheFriendRequests) {
+    signInAuthor();
+    auto* page = show(new SocialPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(page).contains(QStringLiteral("暂无消息")); }));
+    EXPECT_TRUE(labelTexts(page).contains(QStringLiteral("好友请求与系统通知会出现在这里")));
+    render(*scope, QStringLiteral("social-messages-empty") + themeSuffix());
+}
+
+TEST_F(SocialViewsTest, TheContactsTabSplitsUsersAndAuthorsAndOnlyAnAuthorManagesReaders) {
+    for (const bool author : {true, false}) {
+        SCOPED_TRACE(author ? "author" : "reader");
+        if (author) {
+            signInAuthor(true);
+            social->addContact(kAuthorUser, kReaderUser);
+            social->addContact(kAuthorUser, kPlainUser);
+            social->addContact(kAuthorUser, kSecondAuthor);
+            (void)access->add({.readerUserId = kReaderUser, .authorUserId = kAuthorUser, .spectrumProductId = 7001,
+                               .productName = QStringLiteral("高中物理")});
+        } else {
+            model.userOfToken(QStringLiteral("tok-author"))->authorId.reset();
+            model.userOfToken(QStringLiteral("tok-author"))->viewerId = QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8");
+            container->invalidate(account::userStateProvider);
+            ASSERT_TRUE(waitUntil([&] {
+                const auto state = container->read(account::userStateProvider);
+                return state.valueOrNull() && *state.valueOrNull() && !(*state.valueOrNull())->authorId();
+            }));
+        }
+        auto* tab = show(new SocialContactsTab(*container));
+        render(*scope, QStringLiteral("social-contacts-skeleton-") + (author ? "author" : "reader") + themeSuffix());
+        ASSERT_TRUE(waitUntil([&] { return tab->findChild<platform::ui::Accordion*>() != nullptr; }));
+        auto* accordion = tab->findChild<platform::ui::Accordion*>();
+        EXPECT_TRUE(accordion->openSections().empty());
+        accordion->setOpenSections({0, 1});
+        QCoreApplication::processEvents();
+        const auto texts = labelTexts(tab);
+        EXPECT_EQ(texts.contains(QStringLiteral("邀请返利")), author);
+        EXPECT_EQ(texts.contains(QStringLiteral("访问申请")), author);
+        EXPECT_TRUE(texts.contains(QStringLiteral("新的朋友")));
+        if (author) {
+            EXPECT_TRUE(texts.contains(QStringLiteral("读者小周")));
+            EXPECT_TRUE(texts.contains(QStringLiteral("周老师")));
+            const auto manage = tab->findChildren<QAbstractButton*>(QStringLiteral("contact-manage-button"));
+            ASSERT_EQ(manage.size(), 2);
+            EXPECT_NE(manage[0]->isEnabled(), manage[1]->isEnabled());
+            auto* badge = tab->findChild<QWidget*>(QStringLiteral("access-request-badge"));
+            ASSERT_TRUE(waitUntil([&] { return tab->findChild<QWidget*>(QStringLiteral("access-request-badge")); }));
+            (void)badge;
+        } else {
+            EXPECT_TRUE(tab->findChildren<QAbstractButton*>(QStringLiteral("contact-manage-button")).isEmpty());
+        }
+        render(*scope, QStringLiteral("social-contacts-") + (author ? "author" : "reader") + themeSuffix());
+    }
+}
+
+TEST_F(SocialViewsTest, TheFriendRequestsPageAcceptsAReceivedRequestAndShowsItAdded) {
+    signInAuthor();
+    social->addFriendRequest({.fromUserId = kReaderUser, .toUserId = kAuthorUser,
+                              .message = QStringLiteral("老师您好，我在学习您的力学题谱，想加个好友方便请教问题，谢谢！这是一段比较长的验证消息。")});
+    social->addFriendRequest({.fromUserId = kAuthorUser, .toUserId = kPlainUser, .message = QStringLiteral("你好")});
+    auto* page = show(new FriendRequestsPage(*container));
+    render(*scope, QStringLiteral("friend-requests-skeleton") + themeSuffix());
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QAbstractButton*>(QStringLiteral("friend-request-accept")); }));
+    container->read(social::requestProvider.notifier())->toggleExpanded(1);
+    QCoreApplication::processEvents();
+    render(*scope, QStringLiteral("friend-requests") + themeSuffix());
+    // Only the received one has "同意".
+    const auto accept = visibleButtons(page, QStringLiteral("friend-request-accept"));
+    ASSERT_EQ(accept.size(), 1);
+    QTest::mouseClick(accept.front(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(page).contains(QStringLiteral("已添加")); }));
+    EXPECT_TRUE(toastTitles().contains(QStringLiteral("操作成功，已添加对方为好友")));
+    render(*scope, QStringLiteral("friend-requests-added") + themeSuffix());
+}
+
+TEST_F(SocialViewsTest, TheAddContactSheetFindsAUserAndSendsTheRequestFromItsDialog) {
+    signInAuthor();
+    auto* page = show(new AddContactPage(*container));
+    EXPECT_TRUE(labelTexts(page).contains(QStringLiteral("请搜索")));
+    render(*scope, QStringLiteral("add-contact-start") + themeSuffix());
+    page->searchField()->setText(QStringLiteral("nobody"));
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("add-contact-search-button")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return labelTexts(page).contains(QStringLiteral("您搜索的用户不存在或该用户隐藏了自己的该信息。试试换个方式搜索。"));
+    }));
+    render(*scope, QStringLiteral("add-contact-not-found") + themeSuffix());
+    page->searchField()->setText(QStringLiteral("13800000001"));
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("add-contact-search-button")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<QAbstractButton*>(QStringLiteral("add-contact-add-button")); }));
+    EXPECT_TRUE(labelTexts(page).contains(QStringLiteral("昵称：读者小周")));
+    render(*scope, QStringLiteral("add-contact-found") + themeSuffix());
+    QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("add-contact-add-button")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return scope->findChild<QWidget*>(QStringLiteral("add-contact-message")); }));
+    auto* send = scope->findChild<QAbstractButton*>(QStringLiteral("add-contact-send"));
+    EXPECT_FALSE(send->isEnabled());
+    auto* message = scope->findChild<platform::ui::TextField*>(QStringLiteral("add-contact-message"));
+    message->setText(QStringLiteral("   "));
+    EXPECT_FALSE(send->isEnabled());
+    message->setText(QStringLiteral("  你好，我是作者小林  "));
+    EXPECT_TRUE(send->isEnabled());
+    render(*scope, QStringLiteral("add-contact-dialog") + themeSuffix());
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return callsOf("socialize", "sendFriendRequest") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("请求已发送")); }));
+    EXPECT_EQ(social->requests().back().message, QStringLiteral("你好，我是作者小林"));
+}
+
+TEST_F(SocialViewsTest, TheBannersSayWhoAskedAndWhichSpectrumPassedOrFailed) {
+    signInAuthor();
+    auto* page = show(new QWidget);
+    const auto sender = protocol::models::User::fromJson(social->userJson(kReaderUser));
+    const auto request = protocol::models::FriendRequest::create(
+        {.id = 1, .sendById = *sender->id(), .sendBy = sender, .sendToId = protocol::Uuid::parse(kAuthorUser),
+         .message = QStringLiteral("你好"), .accepted = false, .foundTime = protocol::Timestamp::now()});
+    showFriendRequestBanner(page, *request);
+    showModerationResultBanner(page, *container,
+                               *protocol::models::ModerationNotification::create(
+                                   {.spectrumProductId = 7001, .spectrumName = QStringLiteral("高中物理"),
+                                    .moderationStatus = protocol::models::ModerationStatus::rejected}));
+    QTest::qWait(250);
+    EXPECT_EQ(toastTitles(), (QStringList{QStringLiteral("新的好友"), QStringLiteral("审核未通过")}));
+    EXPECT_EQ(toastDescriptions(), (QStringList{QStringLiteral("您收到了来自 读者小周 的好友请求"),
+                                                QStringLiteral("题谱「高中物理」内容审核未通过")}));
+    render(*scope, QStringLiteral("social-banners") + themeSuffix());
+}
+
+TEST_F(SocialViewsTest, TheInviteViewsLayOutByWidthAndOpenTheCodesPanel) {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    const auto now = QDateTime::currentDateTime();
+    const auto code = [&](std::int64_t id, const char* text, std::optional<QDateTime> expires) {
+        return protocol::models::AuthorInviteCode::create(
+            {.id = id, .authorId = protocol::Uuid::v4(), .code = QString::fromLatin1(text),
+             .createdAt = protocol::Timestamp::fromDateTime(now.addDays(-30)),
+             .expiredAt = expires ? std::optional(protocol::Timestamp::fromDateTime(*expires)) : std::nullopt,
+             .usedCount = 3});
+    };
+    const std::vector codes{code(1, "LINXUE2025", std::nullopt), code(2, "OLD-CODE", now.addDays(-1))};
+    layout->addWidget(new MyInviteCodeCard(QStringLiteral("LINXUE2025"), [] {}, [] {}, [] {}, false));
+    layout->addWidget(new MyInviteCodeCard(std::nullopt, [] {}, [] {}, [] {}, true));
+    auto* rules = new InviteRulesCard;
+    layout->addWidget(rules);
+    const auto stats = protocol::models::InviteStatsResult::create(
+        {.currentLevel = 1, .activeInvitedCount = 0, .totalRebateEarned = 0, .currentBonusRate = 0.3,
+         .recentInviteRecords = {protocol::models::InviteRecordItem::create(
+             {.inviteeDisplayName = QStringLiteral("读者小周"),
+              .boundAt = protocol::Timestamp::fromDateTime(QDateTime(QDate(2025, 3, 7), QTime(9, 5), Qt::LocalTime)),
+              .rewardSummary = QStringLiteral("首充返利 30 积分")})}});
+    layout->addWidget(new InviteStatsCard(*stats));
+    layout->addWidget(new InviteRecordList(stats->recentInviteRecords()));
+    layout->addWidget(new InviteRecordList({}));
+    auto* panel = new MoreInviteCodesPanel(
+        codes, true,
+        {.create = [] {}, .remove = [](std::int64_t) {}, .copy = [](const QString&) {},
+         .formatDate = [](const QDateTime& time) { return formatInviteDateTime(time); },
+         .isExpired = [now](const protocol::models::AuthorInviteCode& c) {
+             return c.expiredAt() && c.expiredAt()->toDateTime() < now;
+         }});
+    layout->addWidget(panel);
+    layout->addWidget(new LoadErrorPlaceholder(QStringLiteral("invite_codes_error_placeholder"),
+                                               QStringLiteral("邀请码加载失败"), {}));
+    layout->addWidget(new LoadErrorPlaceholder(QStringLiteral("invite_stats_error_placeholder"),
+                                               QStringLiteral("邀请数据加载失败"), [] {}));
+    layout->addWidget(new InviteCodeHeroSkeleton);
+    layout->addWidget(new InviteStatsSkeleton);
+    layout->addStretch(1);
+    show(column);
+    scope->resize(512, 1900);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rules->isRow());
+    EXPECT_EQ(rules->width(), 480);
+    rules->resize(479, rules->height());
+    EXPECT_FALSE(rules->isRow());
+    rules->resize(480, rules->height());
+    EXPECT_TRUE(labelTexts(column).contains(QStringLiteral("0 人")));
+    EXPECT_TRUE(labelTexts(column).contains(QStringLiteral("2025-03-07 09:05")));
+    EXPECT_FALSE(panel->findChild<QAbstractButton*>(QStringLiteral("invite_create_more_button"))->isEnabled());
+    panel->toggle();
+    ASSERT_TRUE(waitUntil([&] { return panel->openShare() == 1.0; }));
+    QCoreApplication::processEvents();
+    const auto texts = labelTexts(column);
+    EXPECT_TRUE(texts.contains(QStringLiteral("已过期")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("有效")));
+    render(*scope, QStringLiteral("invite-views") + themeSuffix());
+    scope->resize(480, 860);
+}
+
+// The wall clock of one zone for the length of a test.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) : previous_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone() {
+        qputenv("TZ", previous_);
+        tzset();
+    }
+
+private:
+    QByteArray previous_;
+};
+
+TEST(NotificationDates, TodayStartsAtLocalMidnightInEveryZone) {
+    for (const char* zone : {"Asia/Shanghai", "America/Los_Angeles"}) {
+        SCOPED_TRACE(zone);
+        const TimeZone tz(zone);
+        const QDateTime now(QDate(2026, 3, 7), QTime(9, 30), Qt::LocalTime);
+        const QDateTime midnight(QDate(2026, 3, 7), QTime(0, 0), Qt::LocalTime);
+        const auto at = [](const QDateTime& time) {
+            return protocol::models::AppNotification::create(
+                {.recipientId = protocol::Uuid::v4(), .type = protocol::models::NotificationType::friendRequest,
+                 .title = QStringLiteral("t"), .read = false, .createdAt = protocol::Timestamp::fromDateTime(time)});
+        };
+        const auto groups = groupNotifications({at(midnight), at(midnight.addSecs(-60))}, now);
+        ASSERT_EQ(groups.size(), 2U);
+        EXPECT_EQ(groups[0].kind, NotificationGroupKind::today);
+        EXPECT_EQ(groups[1].kind, NotificationGroupKind::earlier);
+        const std::pair<QDateTime, QString> cases[] = {
+            {now.addSecs(-59), QStringLiteral("刚刚")},
+            {now.addSecs(-61 * 60), QStringLiteral("1 小时前")},
+            {now.addSecs(-5 * 60), QStringLiteral("5 分钟前")},
+            {midnight.addSecs(-60), QStringLiteral("3/6")},
+            {QDateTime(QDate(2025, 11, 2), QTime(8, 0), Qt::LocalTime), QStringLiteral("2025/11/2")},
+        };
+        for (const auto& [time, text] : cases) EXPECT_EQ(notificationRelativeTime(time, now), text);
+    }
+}
+
+}  // namespace
+}  // namespace community

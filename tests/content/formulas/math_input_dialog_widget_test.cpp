@@ -1,0 +1,243 @@
+// The formula dialog as a widget, driven offscreen through its buttons and
+// fields over real documents: what it inserts, every template from the
+// library, a stored matrix edited in place, the code mode's errors, and
+// closing by the barrier while the level editor's sync is pending.
+#include "content/format/math_embed_data.h"
+#include "content/formulas/install_formula_dialog.h"
+#include "content/formulas/math_dialog_entry.h"
+#include "content/formulas/math_formula_latex.h"
+#include "content/formulas/math_formula_views.h"
+#include "content/formulas/math_input_dialog.h"
+#include "content/formulas/math_visual_editor.h"
+#include "content/formulas/formula_actions.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/overlay_host.h"
+#include "platform/ui/slider.h"
+
+#include "formulas/formula_fixtures.h"
+#include "program_window.h"
+
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace content::formulas {
+namespace {
+
+using platform::json::Json;
+using platform::richtext::Delta;
+using platform::richtext::RichTextController;
+using platform::richtext::Selection;
+using testing_formulas::formulasOf;
+using K = MathTemplateKind;
+
+class MathInputDialogWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override { installFormulaDialog(); }
+    void TearDown() override {
+        registerShowMathInputDialog({});
+        runFrames();
+    }
+    static void runFrames() {
+        while (platform::async::hasPostFrameCallbacks()) platform::async::runPostFrameCallbacks();
+    }
+
+    // Opens the dialog the way the formula buttons do and waits for it.
+    MathInputDialog* press(const std::shared_ptr<RichTextController>& controller) {
+        platform::async::startDetached(pressFormulaInsertButton(window.host, controller));
+        return window.waitFor<MathInputDialog>();
+    }
+    void click(QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        runFrames();
+    }
+    // Waits until the dialog's route has gone.
+    void waitClosed() {
+        for (int i = 0; i < 100 && window.host->findChild<MathInputDialog*>(); ++i) QTest::qWait(20);
+    }
+
+    testing_support::ProgramWindow window{{1000, 900}};
+    std::shared_ptr<RichTextController> document =
+        RichTextController::create(Delta().insert("已知\n"), Selection::collapsed(2));
+};
+
+TEST_F(MathInputDialogWidgetTest, ConfirmingAnEmptyDialogInsertsTheEmptyVisualFormula) {
+    auto* dialog = press(document);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("插入数学公式"));
+    EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("插入"));
+    EXPECT_EQ(dialog->fontSizeButton()->text(), QStringLiteral("18"));
+    EXPECT_EQ(dialog->modeButton(MathInputMode::visual)->variant(), platform::ui::ButtonVariant::primary);
+    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    click(dialog->confirmButton());
+    waitClosed();
+
+    const auto& ops = document->document().ops();
+    ASSERT_EQ(ops.size(), 3u);
+    const Json embed = ops[1].embed();
+    ASSERT_TRUE(embed.is_object());
+    ASSERT_EQ(embed.size(), 1u);
+    ASSERT_TRUE(embed.contains("custom"));
+    const Json payload = platform::json::parse(embed["custom"].get<std::string>());
+    ASSERT_EQ(payload.size(), 1u);
+    const Json math = platform::json::parse(payload["math"].get<std::string>());
+    EXPECT_EQ(math["latex"], "\\;");
+    EXPECT_EQ(math["visual"], Json::parse(R"({"elements": []})"));
+    EXPECT_TRUE(!math.contains("fontSize") || math["fontSize"].is_null());
+    ASSERT_TRUE(math.contains("templateId"));
+    EXPECT_TRUE(math["templateId"].is_string() && !math["templateId"].get<std::string>().empty());
+    EXPECT_EQ(document->selection(), Selection::collapsed(3));
+}
+
+TEST_F(MathInputDialogWidgetTest, EveryTemplateOfTheLibraryShowsItsCatalogueLatexInThePreview) {
+    ASSERT_EQ(allMathTemplateKinds().size(), 25u);
+    for (const auto kind : allMathTemplateKinds()) {
+        SCOPED_TRACE(templateDisplayNameOf(kind).toStdString());
+        auto* dialog = press(document);
+        ASSERT_NE(dialog, nullptr);
+        click(dialog->templateButton(kind));
+        // The level editor reaches the tree once its typing pause is over.
+        QTest::qWait(int(MathVisualEditor::kSyncDelay.count()) + 50);
+        const QString expected = latexOfStructuredElement(*newMathElementOfKind(kind));
+        EXPECT_EQ(dialog->model().preview().latex, expected);
+        EXPECT_EQ(dialog->previewView()->preview().kind, MathFormulaPreview::Kind::formula);
+        click(dialog->cancelButton());
+        waitClosed();
+    }
+    EXPECT_TRUE(formulasOf(document->document()).empty());
+}
+
+TEST_F(MathInputDialogWidgetTest, AStoredMatrixOpensVisualGainsARowAndKeepsItsTemplateId) {
+    // Build a 3 × 3 matrix through the dialog and store it.
+    auto* dialog = press(document);
+    click(dialog->templateButton(K::matrix));
+    auto* level = dialog->levelEditor();
+    const QRect formula = level->embedRect(0).toRect();
+    ASSERT_FALSE(formula.isEmpty());
+    QTest::mouseClick(level->viewport(), Qt::LeftButton, {}, formula.center());
+    QTest::qWait(20);
+    runFrames();
+    ASSERT_TRUE(dialog->model().showsGridButtons());
+    click(dialog->gridButton(0));
+    click(dialog->gridButton(2));
+    EXPECT_EQ(dialog->partChips().size(), 9);
+    EXPECT_EQ(dialog->partChips().at(5)->accessibleName(), QStringLiteral("(2, 3)："));
+    click(dialog->confirmButton());
+    waitClosed();
+    auto stored = formulasOf(document->document());
+    ASSERT_EQ(stored.size(), 1u);
+    const auto templateId = stored[0].data.templateId;
+    ASSERT_TRUE(templateId);
+
+    // Reopened on the formula: the edit form, visual, with the tree.
+    document->updateSelection(Selection::collapsed(stored[0].offset));
+    dialog = press(document);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("编辑数学公式"));
+    EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("更新"));
+    EXPECT_EQ(dialog->model().state().mode, MathInputMode::visual);
+    level = dialog->levelEditor();
+    QTest::mouseClick(level->viewport(), Qt::LeftButton, {}, level->embedRect(0).toRect().center());
+    QTest::qWait(20);
+    runFrames();
+    click(dialog->gridButton(0));
+    EXPECT_EQ(dialog->partChips().size(), 12);
+    click(dialog->confirmButton());
+    waitClosed();
+    stored = formulasOf(document->document());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].data.templateId, templateId);
+    EXPECT_TRUE(stored[0].data.latex.count(QStringLiteral("\\\\")) == 3) << stored[0].data.latex.toStdString();
+}
+
+TEST_F(MathInputDialogWidgetTest, CodeModeRefusesOnlyAnEmptyFormulaAndStoresBrokenLatexAsTyped) {
+    auto* dialog = press(document);
+    click(dialog->modeButton(MathInputMode::custom));
+    EXPECT_TRUE(dialog->codeField()->isVisible());
+    EXPECT_EQ(dialog->previewView()->preview().text(), QStringLiteral("请填写公式参数"));
+    EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+    dialog->codeField()->setFocus();
+    QTest::keyClicks(dialog->codeField(), "\\frac{1}{");
+    EXPECT_EQ(dialog->previewView()->preview().text(), QStringLiteral("公式语法错误"));
+    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    window.render(QStringLiteral("formula-dialog-code-error"));
+    click(dialog->confirmButton());
+    waitClosed();
+    const auto stored = formulasOf(document->document());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].data.latex, QStringLiteral("\\frac{1}{"));
+    EXPECT_FALSE(stored[0].data.visual.has_value());
+}
+
+TEST_F(MathInputDialogWidgetTest, TheSliderSetsTheSizeOnlyOnceChosen) {
+    auto* dialog = press(document);
+    click(dialog->fontSizeButton());
+    ASSERT_TRUE(dialog->slider()->isVisible());
+    dialog->findChild<QScrollArea*>()->ensureWidgetVisible(dialog->slider());
+    window.render(QStringLiteral("formula-dialog-slider"));
+    // The right end of the track: 48.
+    QTest::mouseClick(dialog->slider(), Qt::LeftButton, {}, QPoint(dialog->slider()->width() - 1, dialog->slider()->height() / 2));
+    runFrames();
+    EXPECT_EQ(dialog->fontSizeButton()->text(), QStringLiteral("48"));
+    click(dialog->confirmButton());
+    waitClosed();
+    EXPECT_EQ(formulasOf(document->document()).at(0).data.fontSize, 48);
+}
+
+TEST_F(MathInputDialogWidgetTest, ClosingByTheBarrierWhileTheLevelSyncIsPendingWritesNothing) {
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride clockOverride{clock};
+    const Delta before = document->document();
+    auto* dialog = press(document);
+    ASSERT_NE(dialog, nullptr);
+    dialog->levelEditor()->setFocus();
+    QTest::keyClicks(dialog->levelEditor(), "x");
+    ASSERT_TRUE(dialog->model().visualEditor().hasPendingSync());
+    auto* route = platform::ui::ModalRoute::of(dialog);
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3));
+    clock.advance(std::chrono::milliseconds(300));
+    runFrames();
+    waitClosed();
+    clock.advance(std::chrono::milliseconds(300));
+    EXPECT_EQ(document->document(), before);
+}
+
+TEST_F(MathInputDialogWidgetTest, EscapeAndCancelWriteNothing) {
+    const Delta before = document->document();
+    auto* dialog = press(document);
+    click(dialog->templateButton(K::fraction));
+    QTest::keyClick(platform::ui::ModalRoute::of(dialog), Qt::Key_Escape);
+    waitClosed();
+    dialog = press(document);
+    click(dialog->templateButton(K::sqrt));
+    click(dialog->cancelButton());
+    waitClosed();
+    EXPECT_EQ(document->document(), before);
+}
+
+TEST_F(MathInputDialogWidgetTest, RendersTheNestedBuilder) {
+    auto* dialog = press(document);
+    click(dialog->templateButton(K::sqrt));
+    auto* level = dialog->levelEditor();
+    QTest::mouseClick(level->viewport(), Qt::LeftButton, {}, level->embedRect(0).toRect().center());
+    QTest::qWait(20);
+    runFrames();
+    ASSERT_FALSE(dialog->partChips().isEmpty());
+    click(dialog->partChips().at(0));
+    click(dialog->templateButton(K::fraction));
+    QTest::qWait(int(MathVisualEditor::kSyncDelay.count()) + 50);
+    window.render(QStringLiteral("formula-dialog-visual"));
+    EXPECT_GE(dialog->breadcrumb().size(), 3);
+    click(dialog->cancelButton());
+    waitClosed();
+}
+
+}  // namespace
+}  // namespace content::formulas

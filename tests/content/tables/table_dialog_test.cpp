@@ -1,0 +1,241 @@
+#include "content/tables/install_content_tables.h"
+#include "content/tables/table_cell_runs_editor.h"
+#include "content/tables/table_edit_dialog.h"
+#include "content/tables/table_edit_grid.h"
+
+#include "app/dialogs/provider_scope.h"
+#include "content/format/table_embeds.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/state/container.h"
+#include "platform/storage/await_task.h"
+#include "platform/ui/label.h"
+#include "platform/ui/overlay_host.h"
+#include "platform/ui/text_field.h"
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
+#include "platform/ui/toaster.h"
+#include "support/records/seeded_tables.h"
+#include "support/render_output.h"
+
+#include "program_window.h"
+#include "table_fixtures.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace content::tables;
+using content::format::Json;
+using platform::richtext::Delta;
+using platform::richtext::RichTextController;
+
+template <class T>
+struct Observed {
+    std::optional<T> value;
+};
+
+template <class T>
+std::shared_ptr<Observed<T>> observe(QCoro::Task<T> task) {
+    auto observed = std::make_shared<Observed<T>>();
+    [](QCoro::Task<T> t, std::shared_ptr<Observed<T>> out) -> QCoro::Task<> { out->value = co_await std::move(t); }(
+        std::move(task), observed);
+    return observed;
+}
+
+// A window like the program's, with the table dialogs registered.
+class TableDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<testing_support::ProgramWindow>();
+        host = window->host;
+        registerTableDialogs();
+    }
+    void TearDown() override {
+        content::embeds::registerTableEditDialogs({});
+        window.reset();
+    }
+
+    template <class D>
+    D* waitForDialog() {
+        return window->waitFor<D>();
+    }
+    template <class O>
+    void waitFor(const std::shared_ptr<O>& observed) {
+        for (int i = 0; i < 200 && !observed->value; ++i) QTest::qWait(20);
+    }
+    void render(const QString& name) { window->render(name); }
+    QAbstractButton* button(QWidget* in, const char* key) { return in->findChild<QAbstractButton*>(QString::fromLatin1(key)); }
+
+    std::unique_ptr<testing_support::ProgramWindow> window;
+    platform::ui::OverlayHost* host = nullptr;
+};
+
+TEST_F(TableDialogTest, InsertingANewTableWritesTheDefaultEmbed) {
+    auto controller = RichTextController::create(Delta().insert("题干\n"), {1, 1});
+    auto outcome = observe(openTableInsertDialog(host, controller));
+    auto* dialog = waitForDialog<TableEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("插入表格"));
+    EXPECT_EQ(button(dialog, "table-edit-delete-table")->text(), QStringLiteral("放弃插入"));
+    render(QStringLiteral("table-insert"));
+    QTest::mouseClick(button(dialog, "table-edit-save"), Qt::LeftButton);
+    waitFor(outcome);
+    EXPECT_EQ(outcome->value, TableEditDialogResult::saved);
+    const auto& ops = controller->document().ops();
+    ASSERT_EQ(ops.size(), 3u);
+    const auto table = content::format::TableEmbedData::parse(QString::fromStdString(ops[1].embed()["table"].get<std::string>()));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(ops[1].embed()["table"].get<std::string>(),
+              R"({"id":")" + table->id.toStdString() +
+                  R"(","version":1,"rows":[{"cells":[{"runs":[]},{"runs":[]}]},{"cells":[{"runs":[]},{"runs":[]}]}]})");
+    EXPECT_EQ(controller->selection(), platform::richtext::Selection::collapsed(2));
+}
+
+TEST_F(TableDialogTest, EditingACellAndSavingWritesTheTableBackInItsForm) {
+    auto controller = RichTextController::create(
+        Delta().insert("a").insertEmbed(testing_support::seededTableInsert(QStringLiteral("custom"))).insert("\n"));
+    auto outcome = observe(content::embeds::openTableEmbedEditor(host, {controller, 1}));
+    auto* dialog = waitForDialog<TableEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("编辑表格"));
+    dialog->selectCell(0, 1);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("table-edit-cell-hint"))->text(), QStringLiteral("格 (1, 2) · 可直编"));
+    auto* field = dialog->findChild<QPlainTextEdit*>(QStringLiteral("table-edit-cell-text-0"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, "!");
+    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>(QStringLiteral("table-edit-cell-text-0")), field);  // kept while typing
+    render(QStringLiteral("table-edit-selected"));
+    QTest::mouseClick(button(dialog, "table-edit-save"), Qt::LeftButton);
+    waitFor(outcome);
+    EXPECT_EQ(outcome->value, TableEditDialogResult::saved);
+    const auto& embed = controller->document().ops()[1].embed();
+    ASSERT_TRUE(embed.contains("custom"));  // still the custom form
+    const auto saved = content::format::TableEmbedData::parse(*content::format::tableJsonOfEmbedValue(embed));
+    EXPECT_EQ(std::get<content::format::TableTextRun>(saved->rows[0].cells[1].runs[0]).text, QStringLiteral("R1C2!"));
+}
+
+TEST_F(TableDialogTest, CancelAndBarrierChangeNothing) {
+    const auto embed = testing_support::seededTableInsert(QStringLiteral("2x2"));
+    auto controller = RichTextController::create(Delta().insertEmbed(embed).insert("\n"));
+    const auto before = controller->document();
+    auto outcome = observe(content::embeds::openTableEmbedEditor(host, {controller, 0}));
+    auto* dialog = waitForDialog<TableEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<platform::ui::TextField*>(QStringLiteral("table-edit-caption"))->setText(QStringLiteral("新"));
+    QTest::mouseClick(button(dialog, "table-edit-cancel"), Qt::LeftButton);
+    waitFor(outcome);
+    EXPECT_EQ(outcome->value, TableEditDialogResult::cancelled);
+    EXPECT_EQ(controller->document(), before);
+
+    outcome = observe(content::embeds::openTableEmbedEditor(host, {controller, 0}));
+    dialog = waitForDialog<TableEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    platform::ui::closeModalOf(dialog);  // as the barrier does
+    waitFor(outcome);
+    EXPECT_EQ(outcome->value, TableEditDialogResult::dismissed);
+    EXPECT_EQ(controller->document(), before);
+}
+
+TEST_F(TableDialogTest, ASaveThatCannotLocateTheTableKeepsTheDialogOpen) {
+    auto controller = RichTextController::create(Delta().insertEmbed(testing_support::seededTableInsert(QStringLiteral("2x2"))).insert("\n"));
+    auto outcome = observe(content::embeds::openTableEmbedEditor(host, {controller, 0}));
+    auto* dialog = waitForDialog<TableEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    controller->replace(0, 1, Delta().insert("x"));
+    const auto before = controller->document();
+    dialog->save();
+    QTest::qWait(50);
+    EXPECT_FALSE(outcome->value);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(controller->document(), before);
+    platform::ui::closeModalOf(dialog);
+    waitFor(outcome);
+}
+
+// The row's confirmation is still open when the dialog closes; a "删除"
+// answered then changes nothing.
+TEST_F(TableDialogTest, AConfirmationAnsweredAfterTheDialogClosedChangesNothing) {
+    auto controller = RichTextController::create(Delta().insertEmbed(testing_support::seededTableInsert(QStringLiteral("2x2"))).insert("\n"));
+    const auto before = controller->document();
+    auto outcome = observe(content::embeds::openTableEmbedEditor(host, {controller, 0}));
+    QPointer<TableEditDialog> dialog = waitForDialog<TableEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto* remove = dialog->findChild<QWidget*>(QStringLiteral("table-edit-delete-row-0"));
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton, {}, QPoint(8, 8));
+    platform::ui::Dialog* confirmation = nullptr;
+    for (int i = 0; i < 100 && !confirmation; ++i) {
+        for (auto* candidate : host->findChildren<platform::ui::Dialog*>())
+            if (candidate->titleLabel()->text() == QStringLiteral("确认删除")) confirmation = candidate;
+        QTest::qWait(20);
+    }
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->descriptionLabel()->text(), QStringLiteral("该行含内容，确定删除？"));
+    render(QStringLiteral("table-row-delete-confirm"));
+    platform::ui::closeModalOf(dialog, int(TableEditDialogResult::cancelled));
+    QTest::qWait(50);
+    platform::ui::closeModalOf(confirmation, true);
+    waitFor(outcome);
+    QTest::qWait(50);
+    EXPECT_EQ(controller->document(), before);
+}
+
+TEST_F(TableDialogTest, TheMergedTableOffersOnlyItsCaption) {
+    auto controller = RichTextController::create(Delta().insertEmbed(testing_support::seededTableInsert(QStringLiteral("merged-30"))).insert("\n"));
+    const auto before = content::format::TableEmbedData::parse(
+        *content::format::tableJsonOfEmbedValue(controller->document().ops()[0].embed()));
+    auto outcome = observe(content::embeds::openTableEmbedEditor(host, {controller, 0}));
+    auto* dialog = waitForDialog<TableCaptionOnlyDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("编辑表题"));
+    dialog->findChild<platform::ui::TextField*>(QStringLiteral("merge-table-edit-caption"))->setText(QStringLiteral("  新表题 "));
+    render(QStringLiteral("table-caption-only"));
+    QTest::mouseClick(button(dialog, "table-edit-save"), Qt::LeftButton);
+    waitFor(outcome);
+    EXPECT_EQ(outcome->value, TableEditDialogResult::saved);
+    auto after = content::format::TableEmbedData::parse(
+        *content::format::tableJsonOfEmbedValue(controller->document().ops()[0].embed()));
+    EXPECT_EQ(after->caption, QStringLiteral("新表题"));
+    after->caption = before->caption;
+    EXPECT_EQ(*after, *before);
+}
+
+TEST_F(TableDialogTest, AFormulaChipOpensTheLatexPrompt) {
+    auto controller = RichTextController::create(Delta().insertEmbed(testing_support::seededTableInsert(QStringLiteral("formulas"))).insert("\n"));
+    auto outcome = observe(content::embeds::openTableEmbedEditor(host, {controller, 0}));
+    auto* dialog = waitForDialog<TableEditDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectCell(0, 0);
+    auto* chip = dialog->findChild<QWidget*>(QStringLiteral("table-edit-inline-formula-0"));
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    QPlainTextEdit* latex = nullptr;
+    for (int i = 0; i < 100 && !latex; ++i) {
+        latex = host->findChild<QPlainTextEdit*>(QStringLiteral("table-edit-latex-field"));
+        QTest::qWait(20);
+    }
+    ASSERT_NE(latex, nullptr);
+    EXPECT_EQ(latex->toPlainText(), QStringLiteral("E_k=\\frac{1}{2}mv^2"));
+    render(QStringLiteral("table-latex-prompt"));
+    latex->setPlainText(QStringLiteral(" p=mv "));
+    auto* ok = [&]() -> QAbstractButton* {
+        for (auto* b : latex->parentWidget()->parentWidget()->findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("确定")) return b;
+        return nullptr;
+    }();
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTest::qWait(300);
+    dialog->save();
+    waitFor(outcome);
+    const auto saved = content::format::TableEmbedData::parse(
+        *content::format::tableJsonOfEmbedValue(controller->document().ops()[0].embed()));
+    EXPECT_EQ(std::get<content::format::TableInlineLatexRun>(saved->rows[0].cells[0].runs[1]).latex, QStringLiteral("p=mv"));
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include "canvas_test_fixture.h"
+
+#include "platform/ui/button.h"
+#include "solution_flow/canvas/canvas_zoom_controls.h"
+#include "solution_flow/canvas/step_layout.h"
+#include "support/solution_flow/seeded_flow_builder.h"
+#include "solution_flow/segments/canvas_segment_card.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <limits>
+
+namespace canvas_testing {
+namespace {
+
+using namespace solution_flow::canvas;
+using platform::geometry::Transform4;
+namespace segments = solution_flow::segments;
+
+void wheel(QWidget* target, QPoint at, QPoint angleDelta, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), angleDelta, Qt::NoButton,
+                      Qt::NoModifier, phase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(CanvasTest, CardsSitAtTheirLayoutPlacesOverTheRailAndTheGrid) {
+    const auto flow = showcase();
+    auto* canvas = show(new SolutionFlowCanvas(paramsOf(*flow.flow)));
+    settle(40);
+    const auto& scene = canvas->scene();
+    ASSERT_EQ(scene.cards().size(), flow.flow->segments().size());
+    EXPECT_EQ(canvas->measuredSizes().size(), flow.flow->segments().size());
+    // The scene is the layout of the measured sizes, moved by the offset.
+    const auto layout = layoutSteps(flow.flow->edges(), canvas->measuredSizes(), flow.flow->segments(),
+                                    sceneCardWidth(FlowViewportProfile::tiled, canvas->viewportWidget()->width()));
+    for (const auto& placed : layout.cards.list) {
+        const auto* shown = scene.cards().find(placed.segment->id());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->offset, placed.offset + scene.contentOffset);
+        EXPECT_DOUBLE_EQ(shown->size.height(), canvas->measuredSizes().at(placed.segment->id()).height());
+        EXPECT_GT(shown->size.height(), 40);
+    }
+    // The two parallel steps share a band.
+    const auto* a = scene.cards().find(flow.parallelA);
+    const auto* b = scene.cards().find(flow.parallelB);
+    EXPECT_DOUBLE_EQ(b->offset.y(), a->offset.y() + a->size.height() + 16);
+    EXPECT_DOUBLE_EQ(scene.layout.railX, 40);
+    // Tiled: x 0 and scale 1 always.
+    EXPECT_DOUBLE_EQ(canvas->transform().scale(), 1);
+    EXPECT_DOUBLE_EQ(canvas->transform().translateX(), 0);
+    EXPECT_GT(canvas->lastPaintedCards(), 0);
+    // The stem card carries its own title and no delete icon.
+    const auto* stem = canvas->preparedCard(flow.stemSegment);
+    ASSERT_TRUE(stem);
+    EXPECT_EQ(stem->header().title, segments::kStemCardTitle);
+    EXPECT_FALSE(stem->header().deleteIcon);
+    render(*canvas, QStringLiteral("flow-canvas-readonly-light"));
+    useTheme(Brightness::dark);
+    auto* dark = show(new SolutionFlowCanvas(paramsOf(*flow.flow)));
+    render(*dark, QStringLiteral("flow-canvas-readonly-dark"));
+}
+
+TEST_F(CanvasTest, EditorTapSelectsACardAndDeleteIconsFollowTheRules) {
+    const auto flow = showcase();
+    std::optional<protocol::Uuid> selected;
+    std::optional<protocol::Uuid> deleted;
+    auto params = paramsOf(*flow.flow);
+    params.onSelectSegment = [&](const protocol::Uuid& id) { selected = id; };
+    params.onDeleteSegment = [&](const protocol::Uuid& id) { deleted = id; };
+    params.selectedSegmentId = flow.parallelA;
+    auto* canvas = show(new SolutionFlowCanvas(params));
+    settle(40);
+    const QRectF card = canvas->cardRectInViewport(flow.stemSegment);
+    ASSERT_FALSE(card.isEmpty());
+    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, (card.center() + QPointF(0, 20)).toPoint());
+    EXPECT_EQ(selected, flow.stemSegment);
+    EXPECT_FALSE(canvas->preparedCard(flow.stemSegment)->header().deleteIcon);
+    EXPECT_TRUE(canvas->preparedCard(flow.parallelA)->header().deleteIcon);
+    // A press and drag pans instead of tapping.
+    selected.reset();
+    const QPoint start = (card.center() + QPointF(0, 20)).toPoint();
+    QTest::mousePress(canvas->viewportWidget(), Qt::LeftButton, {}, start);
+    QTest::mouseMove(canvas->viewportWidget(), start - QPoint(0, 120));
+    QTest::mouseRelease(canvas->viewportWidget(), Qt::LeftButton, {}, start - QPoint(0, 120));
+    EXPECT_FALSE(selected);
+    EXPECT_TRUE(canvas->userMoved());
+    render(*canvas, QStringLiteral("flow-canvas-editor-selected-light"));
+    useTheme(Brightness::dark);
+    auto* dark = show(new SolutionFlowCanvas(params));
+    render(*dark, QStringLiteral("flow-canvas-editor-selected-dark"));
+
+    // With one segment there is no delete icon.
+    auto single = paramsOf(*flow.flow);
+    single.segments = {flow.flow->segments()[1]};
+    single.edges = {};
+    single.onDeleteSegment = [](const protocol::Uuid&) {};
+    auto* one = show(new SolutionFlowCanvas(single));
+    settle();
+    EXPECT_FALSE(one->preparedCard(flow.flow->segments()[1]->id())->header().deleteIcon);
+}
+
+TEST_F(CanvasTest, TheWheelScrollsWithinTheClamp) {
+    const auto flow = showcase();
+    std::vector<Transform4> reported;
+    auto params = paramsOf(*flow.flow);
+    params.onViewportChanged = [&](const Transform4& t) { reported.push_back(t); };
+    auto* canvas = show(new SolutionFlowCanvas(params), {900, 600});
+    settle(40);
+    QWidget* viewport = canvas->viewportWidget();
+    for (int i = 0; i < 200; ++i) wheel(viewport, {200, 200}, {0, -120});
+    const double H = viewport->height();
+    const double contentHeight = canvas->scene().scrollRect.height();
+    EXPECT_NEAR(canvas->transform().translateY(), H - contentHeight, 0.01);
+    EXPECT_FALSE(reported.empty());
+    EXPECT_DOUBLE_EQ(reported.back().translateX(), 0);
+    EXPECT_DOUBLE_EQ(reported.back().entry(14), 0);
+    for (int i = 0; i < 200; ++i) wheel(viewport, {200, 200}, {0, 120});
+    EXPECT_NEAR(canvas->transform().translateY(), 0, 0.01);
+    // A horizontal-only wheel does nothing.
+    const auto before = reported.size();
+    wheel(viewport, {200, 200}, {-120, 0});
+    EXPECT_EQ(reported.size(), before);
+    // Keys: Down moves 40, End goes to the end.
+    viewport->setFocus();
+    QTest::keyClick(viewport, Qt::Key_Down);
+    EXPECT_NEAR(canvas->transform().translateY(), -40, 0.01);
+    QTest::keyClick(viewport, Qt::Key_End);
+    EXPECT_NEAR(canvas->transform().translateY(), H - contentHeight, 0.01);
+}
+
+TEST_F(CanvasTest, APreviewAtTheEndOfItsRangePassesTheWheelToTheListAroundIt) {
+    const auto flow = showcase();
+    auto params = paramsOf(*flow.flow);
+    params.readOnly = true;
+    params.forwardWheelToParent = true;
+    auto* area = new QScrollArea();
+    auto* list = new QWidget();
+    auto* column = new QVBoxLayout(list);
+    auto* canvas = new SolutionFlowCanvas(params);
+    canvas->setFixedHeight(360);
+    column->addWidget(canvas);
+    column->addSpacing(2000);
+    area->setWidget(list);
+    area->setWidgetResizable(true);
+    show(area, {900, 600});
+    settle(40);
+    QWidget* viewport = canvas->viewportWidget();
+    const int startValue = area->verticalScrollBar()->value();
+    // Up at the top: the canvas cannot move, the list scrolls... it is at 0
+    // too, so scroll down to the canvas's end first.
+    for (int i = 0; i < 200; ++i) wheel(viewport, {100, 100}, {0, -120});
+    const double end = canvas->transform().translateY();
+    EXPECT_LT(end, 0);
+    EXPECT_GT(area->verticalScrollBar()->value(), startValue);
+    const int listBefore = area->verticalScrollBar()->value();
+    wheel(viewport, {100, 100}, {0, -120});
+    EXPECT_DOUBLE_EQ(canvas->transform().translateY(), end);
+    EXPECT_EQ(area->verticalScrollBar()->value(), std::min(listBefore + 120, area->verticalScrollBar()->maximum()));
+}
+
+TEST_F(CanvasTest, BadViewportsAndHostTransformsDoNotBreakTheCanvas) {
+    const auto flow = showcase();
+    auto params = paramsOf(*flow.flow);
+    Transform4 nan;
+    nan.setEntry(13, std::numeric_limits<double>::quiet_NaN());
+    params.initialTransform = nan;
+    params.viewportKey = QStringLiteral("k");
+    auto* canvas = show(new SolutionFlowCanvas(params), {100, 300});
+    settle(40);
+    // A 100-wide viewport still lays cards out 160 wide.
+    EXPECT_DOUBLE_EQ(canvas->scene().cards().find(flow.stemSegment)->size.width(), kMinimumCardWidth);
+    EXPECT_TRUE(std::isfinite(canvas->transform().translateY()));
+    // Scale 0 is not restored either.
+    params.initialTransform = Transform4::scaleTranslate(0, 10, 10);
+    params.viewportKey = QStringLiteral("k2");
+    canvas->setParams(params);
+    settle();
+    EXPECT_TRUE(isUsableTransform(canvas->transform()));
+    // A 0×0 viewport and an empty flow build and paint.
+    auto empty = paramsOf(*flow.flow);
+    empty.segments.clear();
+    empty.edges.clear();
+    auto* nothing = show(new SolutionFlowCanvas(empty), {0, 0});
+    settle();
+    EXPECT_TRUE(nothing->scene().cards().empty());
+    (void)nothing->grab();
+}
+
+TEST_F(CanvasTest, ACanvasGoneOrAFlowReplacedWithWorkPendingChangesNothing) {
+    const auto flow = showcase();
+    auto params = paramsOf(*flow.flow);
+    params.viewportKey = QStringLiteral("a");
+    params.initialTransform = Transform4::translation(0, -200);
+    auto* canvas = show(new SolutionFlowCanvas(params));
+    // The restore waits in a microtask and the first measurements after the
+    // frame; the canvas goes before either runs.
+    params.viewportKey = QStringLiteral("b");
+    canvas->setParams(params);
+    delete canvas;
+    settle();
+    // A flow replaced while a focus animation runs.
+    auto* second = show(new SolutionFlowCanvas(paramsOf(*flow.flow)));
+    settle(30);
+    auto focused = paramsOf(*flow.flow);
+    focused.focusSegmentId = flow.flow->segments().back()->id();
+    focused.focusKey = QStringLiteral("k");
+    second->setParams(focused);
+    ASSERT_TRUE(second->controller().isAnimating());
+    auto shorter = paramsOf(*flow.flow);
+    shorter.segments.resize(3);
+    shorter.edges.clear();
+    second->setParams(shorter);
+    EXPECT_FALSE(second->controller().isAnimating());
+    settle(20);
+    EXPECT_EQ(second->scene().cards().size(), 3u);
+    EXPECT_TRUE(isUsableTransform(second->transform()));
+}
+
+TEST_F(CanvasTest, TappingAClueCardLightsItsClue) {
+    const auto flow = showcase();
+    auto controller = std::make_shared<solution_flow::model::PropositionHighlightController>();
+    auto params = paramsOf(*flow.flow);
+    params.readOnly = true;
+    params.highlightController = controller;
+    auto* canvas = show(new SolutionFlowCanvas(params), {900, 1400});
+    settle(40);
+    // The first segment after the stem cites the clue in its derivation.
+    const auto segmentId = flow.flow->segments()[1]->id();
+    const auto* card = canvas->preparedCard(segmentId);
+    ASSERT_TRUE(card);
+    std::optional<QPointF> clueAt;
+    for (double y = 0; y < card->height() && !clueAt; y += 3)
+        for (double x = 0; x < card->width() && !clueAt; x += 6)
+            if (card->hitAt({x, y}).kind == segments::CardHit::Kind::embed) clueAt = QPointF(x, y);
+    ASSERT_TRUE(clueAt);
+    const QPointF at = canvas->cardRectInViewport(segmentId).topLeft() + *clueAt;
+    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, at.toPoint());
+    ASSERT_TRUE(controller->highlightedId());
+    EXPECT_EQ(*controller->highlightedId(), flow.citedClue.toString());
+    EXPECT_EQ(controller->occurrences().size(), 4u);  // three segment embeds... and the host clue
+    // The card's own occurrence is the current one.
+    EXPECT_EQ(controller->currentOccurrence()->segId, segmentId);
+}
+
+TEST_F(CanvasTest, FreeModeZoomsBetweenTheFitScaleAndTwo) {
+    const auto flow = showcase();
+    std::optional<FlowCanvasCallbacks> callbacks;
+    auto params = paramsOf(*flow.flow);
+    params.readOnly = true;
+    params.viewportProfile = FlowViewportProfile::presentationFree;
+    params.contentMargin = 80;
+    params.fitBeforeFocus = true;
+    params.onCanvasCallbacks = [&](const FlowCanvasCallbacks& c) { callbacks = c; };
+    auto* canvas = show(new SolutionFlowCanvas(params), {1200, 800});
+    settle(60);
+    ASSERT_TRUE(callbacks);
+    EXPECT_DOUBLE_EQ(canvas->scene().cards().find(flow.stemSegment)->size.width(), 480);
+    const double fit = canvas->minimumScale();
+    EXPECT_LE(fit, 1.0);
+    callbacks->zoomToActualSize();
+    EXPECT_NEAR(canvas->transform().scale(), 1.0, 1e-9);
+    render(*canvas, QStringLiteral("flow-canvas-free-1to1-light"));
+    QWidget* viewport = canvas->viewportWidget();
+    for (int i = 0; i < 20; ++i) wheel(viewport, {600, 300}, {0, 120});
+    EXPECT_NEAR(canvas->transform().scale(), 2.0, 1e-9);
+    render(*canvas, QStringLiteral("flow-canvas-free-2x-light"));
+    for (int i = 0; i < 40; ++i) callbacks->zoomOut();
+    EXPECT_NEAR(canvas->transform().scale(), fit, 1e-9);
+    render(*canvas, QStringLiteral("flow-canvas-free-fit-light"));
+    // A trackpad scroll pans instead of zooming.
+    const double scale = canvas->transform().scale();
+    callbacks->zoomIn();
+    const auto before = canvas->transform();
+    wheel(viewport, {600, 300}, {0, -60}, Qt::ScrollUpdate);
+    EXPECT_DOUBLE_EQ(canvas->transform().scale(), before.scale());
+    EXPECT_GT(canvas->transform().scale(), scale);
+    // Reset: scale 1, the content centred across.
+    callbacks->resetView();
+    EXPECT_NEAR(canvas->transform().scale(), 1.0, 1e-9);
+
+    // The presentation's zoom buttons: zoom in, zoom out and fit, no 1:1.
+    auto* controls = new CanvasZoomControls({.onZoomIn = callbacks->zoomIn,
+                                             .onZoomOut = callbacks->zoomOut,
+                                             .onResetScale = callbacks->zoomToActualSize,
+                                             .onFitContent = callbacks->resetView,
+                                             .showResetScale = false});
+    controls->setParent(canvas->viewportWidget());
+    controls->adjustSize();
+    controls->move(canvas->viewportWidget()->width() - controls->width() - 16, 16);
+    controls->show();
+    ASSERT_EQ(controls->buttons().size(), 3u);
+    QTest::mouseClick(controls->buttons()[0], Qt::LeftButton);
+    EXPECT_NEAR(canvas->transform().scale(), 1.2, 1e-9);
+    QTest::mouseClick(controls->buttons()[1], Qt::LeftButton);
+    EXPECT_NEAR(canvas->transform().scale(), 1.0, 1e-9);
+    render(*canvas, QStringLiteral("flow-canvas-free-controls-light"));
+    useTheme(Brightness::dark);
+    auto* dark = show(new SolutionFlowCanvas(params), {1200, 800});
+    settle(60);
+    auto* darkControls = new CanvasZoomControls({.showResetScale = true}, dark->viewportWidget());
+    darkControls->adjustSize();
+    darkControls->move(dark->viewportWidget()->width() - darkControls->width() - 16, 16);
+    darkControls->show();
+    EXPECT_EQ(darkControls->buttons().size(), 4u);
+    render(*dark, QStringLiteral("flow-canvas-free-controls-dark"));
+}
+
+// A host layer that records the pointers it gets.
+class RecordingLayer : public FlowCanvasOverlayLayer {
+public:
+    explicit RecordingLayer(std::vector<QPointF>* downs) : downs_(downs) {}
+    void paint(QPainter&, const QRectF&) override {}
+    void pointerEvent(const FlowOverlayPointerEvent& event) override {
+        if (event.phase == FlowOverlayPointerEvent::Phase::down) downs_->push_back(event.position);
+    }
+
+private:
+    std::vector<QPointF>* downs_;
+};
+
+TEST_F(CanvasTest, TheOverlayLayerTakesPointersThroughItsStages) {
+    FlowCanvasLayerStages stages;
+    const QSizeF viewport(800, 600);
+    stages.update({}, viewport, Transform4::identity(), QSizeF(100, 100));
+    EXPECT_TRUE(stages.takes({50, 50}));
+    // Outside the content's box but within the viewport's size of it: the
+    // inner stage still takes it.
+    EXPECT_TRUE(stages.takes({500, 500}));
+    stages.update({.hitTestable = false}, viewport, Transform4::identity(), QSizeF(100, 100));
+    EXPECT_FALSE(stages.takes({50, 50}));
+    const auto mapped = stageSettingsOf({true, true, false}, false, viewport);
+    EXPECT_TRUE(mapped.active);
+    EXPECT_TRUE(mapped.gateEnabled);
+    EXPECT_FALSE(mapped.allowUnlistedKinds);
+    EXPECT_FALSE(mapped.outer);
+    EXPECT_EQ(mapped.hitMargin, viewport);
+
+    // On the canvas: a press on the layer goes to it and does not pan or tap.
+    const auto flow = showcase();
+    std::vector<QPointF> downs;
+    auto params = paramsOf(*flow.flow);
+    params.readOnly = true;
+    params.viewportProfile = FlowViewportProfile::presentationFree;
+    params.overlayBuilder = [&](QSizeF) { return std::make_unique<RecordingLayer>(&downs); };
+    auto* canvas = show(new SolutionFlowCanvas(params));
+    settle(30);
+    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(downs.size(), 1u);
+    params.overlayFlags.hitTestable = false;
+    canvas->setParams(params);
+    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(downs.size(), 1u);
+}
+
+TEST_F(CanvasTest, ALargeFlowFarZoomedOutDrawsFramesOnly) {
+    const auto flow = testing_support::buildSeededFlow({.segments = 300});
+    auto params = paramsOf(*flow);
+    params.readOnly = true;
+    params.viewportProfile = FlowViewportProfile::presentationFree;
+    std::optional<FlowCanvasCallbacks> callbacks;
+    params.onCanvasCallbacks = [&](const FlowCanvasCallbacks& c) { callbacks = c; };
+    auto* canvas = show(new SolutionFlowCanvas(params), {1200, 800});
+    settle(80);
+    ASSERT_TRUE(callbacks);
+    for (int i = 0; i < 60; ++i) callbacks->zoomOut();
+    EXPECT_LT(canvas->transform().scale(), 0.35);
+    render(*canvas, QStringLiteral("flow-canvas-300-far-out-light"));
+    EXPECT_GT(canvas->lastPaintedCards(), 20);
+}
+
+}  // namespace
+}  // namespace canvas_testing

@@ -1,0 +1,281 @@
+#include "workspace_fixture.h"
+
+#include "app/dialogs/page_context.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/label.h"
+#include "spectrum_editor/session/children/child_body_references.h"
+#include "spectrum_editor/session/children/child_node_manager.h"
+#include "spectrum_editor/session/children/node_seed_ops.h"
+#include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/staging/paste_board_ops.h"
+#include "spectrum_editor/session/scripted_flow_logic.h"
+
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
+
+namespace {
+
+using namespace workspace_testing;
+using platform::json::Json;
+using protocol::models::ServerNodeKind;
+using testing_support::awaitTask;
+
+class ChildManagerTest : public WorkspaceTest {
+protected:
+    void SetUp() override {
+        WorkspaceTest::SetUp();
+        body = platform::richtext::RichTextController::create(platform::richtext::Delta().insert(QStringLiteral("正文\n")));
+        editor::workspaceViewSlots().pasteBoardPicker = [this](QWidget*, platform::state::Container&)
+            -> QCoro::Task<NodePtr> { co_return picked; };
+    }
+    std::shared_ptr<editor::ChildNodeManager> managerFor(const NodePtr& node, bool embedded = false) {
+        return editor::ChildNodeManager::create(*container, node,
+                                                editor::buildPreviewContentArgs(state(), kSpectrumId, node), body,
+                                                embedded, std::make_shared<app::dialogs::WidgetPageContext>(page));
+    }
+    // The next editor page confirms its node as opened, then closes.
+    void confirmNextEditor() {
+        const auto seen = editorPages.size();
+        auto* timer = new QTimer(page);
+        QObject::connect(timer, &QTimer::timeout, timer, [this, seen, timer] {
+            if (editorPages.size() <= seen || !editorPages.back()) return;
+            timer->deleteLater();
+            const auto& route = editorRoutes.back();
+            commits.push_back(route.onCommit({.node = route.args.node}));
+            platform::ui::closeModalOf(editorPages.back());
+        });
+        timer->start(5);
+    }
+    void awaitCommits() {
+        for (auto& commit : commits) awaitTask(std::move(commit));
+        commits.clear();
+    }
+    [[nodiscard]] std::vector<protocol::Uuid> childIds(const NodePtr& node) const {
+        return state().findNode(node->id())->childrenIds();
+    }
+    [[nodiscard]] std::vector<QString> referencedIds() const {
+        std::vector<QString> ids;
+        for (const auto& op : body->document().ops())
+            if (op.isEmbed())
+                if (const auto id = editor::parseNodePastePayload(op.embed())) ids.push_back(*id);
+        return ids;
+    }
+    void stage(const NodePtr& node) { ASSERT_TRUE(editor::addToPasteBoard(*container, node)); }
+
+    std::shared_ptr<platform::richtext::RichTextController> body;
+    NodePtr picked;
+    std::vector<QCoro::Task<>> commits;
+};
+
+TEST_F(ChildManagerTest, EachKindIsAddedAtTheOrdinalThenReferencedAtTheCaret) {
+    (void)openLoaded();
+    const auto mechanics = nodeTitled(QStringLiteral("力学"));
+    const auto manager = managerFor(mechanics);
+    EXPECT_TRUE(manager->offersNewNodes());
+    EXPECT_TRUE(manager->offersBodyReferences());
+    body->updateSelection(platform::richtext::Selection::collapsed(1));
+    for (const auto kind : {ServerNodeKind::problem, ServerNodeKind::section, ServerNodeKind::directory}) {
+        const auto ordinal = manager->childOrdinal();
+        EXPECT_EQ(ordinal, static_cast<int>(childIds(mechanics).size()) + 1);
+        confirmNextEditor();
+        awaitTask(manager->addNewChild(kind));
+        awaitCommits();
+        const auto& route = editorRoutes.back();
+        EXPECT_EQ(route.args.node->kind(), kind);
+        EXPECT_EQ(childIds(mechanics).back(), route.args.node->id());
+        const auto request = std::any_cast<editor::NewChildNodeRequest>(route.extra);
+        EXPECT_EQ(request.parent, mechanics);
+        EXPECT_TRUE(request.problems.empty());
+    }
+    // Three blocks at the caret, each after the one before, the caret after
+    // the last.
+    ASSERT_EQ(referencedIds().size(), 3u);
+    EXPECT_EQ(referencedIds().front(), editorRoutes.front().args.node->id().toString());
+    EXPECT_EQ(body->selection(), platform::richtext::Selection::collapsed(4));
+    EXPECT_EQ(toastCount(), 0);
+    EXPECT_EQ(manager->children().size(), childIds(mechanics).size());
+    EXPECT_TRUE(manager->children().back().introduced);
+}
+
+TEST_F(ChildManagerTest, ASectionOnlyReferencesAStagedNodeAndAnEmptyStagingLibraryToasts) {
+    (void)openLoaded();
+    const auto newton = nodeTitled(QStringLiteral("牛顿运动定律"));
+    ASSERT_EQ(newton->kind(), ServerNodeKind::section);
+    const auto manager = managerFor(newton);
+    EXPECT_FALSE(manager->offersNewNodes());
+    awaitTask(manager->takeFromPasteBoard());
+    EXPECT_EQ(lastToast(), std::make_pair(QStringLiteral("暂存库为空"), QStringLiteral("请先在思维导图页添加节点到暂存库")));
+
+    const auto heat = nodeTitled(QStringLiteral("热学"));
+    stage(heat);
+    const auto before = childIds(newton);
+    picked = heat;
+    awaitTask(manager->takeFromPasteBoard());
+    EXPECT_EQ(childIds(newton), before);
+    EXPECT_EQ(referencedIds(), std::vector<QString>{heat->id().toString()});
+    // No choice: nothing.
+    picked = nullptr;
+    awaitTask(manager->takeFromPasteBoard());
+    EXPECT_EQ(referencedIds().size(), 1u);
+}
+
+TEST_F(ChildManagerTest, EmbeddedStructureChangesAreToldOncePerNode) {
+    (void)openLoaded();
+    const auto electricity = nodeTitled(QStringLiteral("电磁学"));
+    const auto manager = managerFor(electricity, true);
+    EXPECT_FALSE(manager->offersBodyReferences());
+    EXPECT_EQ(manager->emptyText(), QStringLiteral("暂无子节点，新增后将显示在知识树中，并可在当前途衡中引用为解题步骤。"));
+    const auto heat = nodeTitled(QStringLiteral("热学"));
+    stage(heat);
+    picked = heat;
+    awaitTask(manager->takeFromPasteBoard());
+    EXPECT_EQ(childIds(electricity).back(), heat->id());
+    confirmNextEditor();
+    awaitTask(manager->addNewChild(ServerNodeKind::directory));
+    awaitCommits();
+    int told = 0;
+    for (const auto* toast : toaster->toasts()) told += toast->toast().title == QStringLiteral("子节点结构已记入题谱");
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(ChildManagerTest, RemovingALinkPendingInASessionLeavesTheSpectrumAlone) {
+    (void)openLoaded();
+    auto keep = container->listen(editor::nodeEditSessionStackProvider, [](const auto&) {});
+    const auto mechanics = nodeTitled(QStringLiteral("力学"));
+    const auto heat = nodeTitled(QStringLiteral("热学"));
+    auto session = std::make_shared<editor::NodeEditSession>();
+    session->node = mechanics;
+    session->seed->pendingChildLinks = {heat->id()};
+    container->read(editor::nodeEditSessionStackProvider.notifier())->push(session);
+    const auto manager = managerFor(mechanics);
+    const auto rows = manager->children();
+    ASSERT_TRUE(rows.back().pending);
+    EXPECT_EQ(rows.back().node->id(), heat->id());
+
+    const auto before = state().snapshotPtr();
+    awaitTask(manager->removeChild(heat));
+    EXPECT_EQ(lastToast(), std::make_pair(QStringLiteral("已移除"), QStringLiteral("子节点「热学」已从待保存列表中移除")));
+    EXPECT_TRUE(session->seed->pendingChildLinks.empty());
+    EXPECT_EQ(state().snapshotPtr(), before);
+
+    // A real child goes through the branch deletion and its sheet.
+    const auto newton = nodeTitled(QStringLiteral("牛顿运动定律"));
+    auto removal = manager->removeChild(newton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !deleteSheets.empty(); }, 2000));
+    EXPECT_EQ(deleteSheets.back().node->id(), newton->id());
+    platform::ui::closeModalOf(deleteSheetViews.back());
+    awaitTask(std::move(removal));
+}
+
+TEST_F(ChildManagerTest, ARemovalBeforeTheLoadSaysTheDataIsNotReady) {
+    const auto stray = protocol::models::ServerNode::create({.childrenIds = std::vector<protocol::Uuid>{},
+                                                             .title = QStringLiteral("别处"),
+                                                             .problems = std::vector<editor::ProblemPtr>{}});
+    const auto manager = editor::ChildNodeManager::create(*container, stray, {.node = stray}, body, false,
+                                                          std::make_shared<app::dialogs::WidgetPageContext>(page));
+    auto removal = manager->removeChild(stray);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openModalCount() == 1; }, 2000));
+    auto* dialog = qobject_cast<platform::ui::Dialog*>(host->modalRoutes().back()->content());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("无法删除"));
+    EXPECT_EQ(dialog->descriptionLabel()->text(), QStringLiteral("思维导图数据未就绪，请稍后再试"));
+    platform::ui::closeModalOf(dialog);
+    awaitTask(std::move(removal));
+}
+
+TEST_F(ChildManagerTest, LocatingMovesTheCaretToTheFirstReference) {
+    (void)openLoaded();
+    const auto mechanics = nodeTitled(QStringLiteral("力学"));
+    const auto newton = nodeTitled(QStringLiteral("牛顿运动定律"));
+    const auto manager = managerFor(mechanics);
+    // "正" | block | "文": the block sits at 1.
+    body->updateSelection({1, 2});
+    manager->introduceChild(newton);
+    EXPECT_EQ(body->document().ops().size(), 3u);
+    EXPECT_EQ(body->selection(), platform::richtext::Selection::collapsed(2));
+    manager->introduceChild(newton);
+    body->updateSelection(platform::richtext::Selection::collapsed(0));
+    manager->locateChild(newton);
+    EXPECT_EQ(body->selection(), platform::richtext::Selection::collapsed(1));
+}
+
+TEST_F(ChildManagerTest, AViewGoneWhileThePickerWaitsChangesNothing) {
+    (void)openLoaded();
+    const auto mechanics = nodeTitled(QStringLiteral("力学"));
+    const auto heat = nodeTitled(QStringLiteral("热学"));
+    stage(heat);
+    QPointer<QWidget> view = new QWidget(page);
+    bool asked = false;
+    editor::workspaceViewSlots().pasteBoardPicker = [&, heat](QWidget*, platform::state::Container&)
+        -> QCoro::Task<NodePtr> {
+        asked = true;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        co_return heat;
+    };
+    const auto manager = editor::ChildNodeManager::create(
+        *container, mechanics, editor::buildPreviewContentArgs(state(), kSpectrumId, mechanics), body, false,
+        std::make_shared<app::dialogs::WidgetPageContext>(view));
+    auto taking = manager->takeFromPasteBoard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 2000));
+    delete view.data();
+    const auto before = state().snapshotPtr();
+    awaitTask(std::move(taking));
+    EXPECT_EQ(state().snapshotPtr(), before);
+    EXPECT_TRUE(referencedIds().empty());
+    EXPECT_EQ(toastCount(), 0);
+}
+
+TEST(ChildBodyReferencesTest, PayloadsAreReadFromNodesOrCustomAndBadInputIsNone) {
+    const std::string nodes = R"({"id":"abc","title":"t"})";
+    const auto text = [](const Json& value) { return Json(platform::json::encode(value)); };
+    const Json nested = {{"nodes", nodes}};
+    for (const auto& [value, expected] : std::vector<std::pair<Json, std::optional<QString>>>{
+             {Json{{"nodes", nodes}}, QStringLiteral("abc")},
+             {Json{{"nodes", {{"id", "m"}}}}, QStringLiteral("m")},
+             {Json{{"custom", text(nested)}}, QStringLiteral("abc")},
+             {Json{{"custom", nested}}, QStringLiteral("abc")},
+             {Json{{"nodes", "{broken"}}, std::nullopt},
+             {Json{{"custom", "[[[[1]]]]"}}, std::nullopt},
+             {Json{{"nodes", 7}}, std::nullopt},
+             {Json{{"nodes", R"({"id":""})"}}, std::nullopt},
+             {Json("text"), std::nullopt}})
+        EXPECT_EQ(editor::parseNodePastePayload(value), expected) << value.dump();
+}
+
+TEST_F(ChildManagerTest, AFlowWithMustFixFindingsBlocksTheMergeAndToastsTheFirst) {
+    auto logic = std::make_shared<editor::testing::ScriptedFlowLogic>();
+    logic->validate = [](const editor::FlowPtr&, const auto&, bool) {
+        editor::SolutionFlowCheckReport report;
+        for (const char* text : {"第一处须修复", "第二处须修复"})
+            report.mustFix.push_back({.segmentId = protocol::Uuid::v4(), .propositionId = protocol::Uuid::v4(),
+                                      .message = QString::fromUtf8(text)});
+        return report;
+    };
+    const auto previous = editor::registerSolutionFlowLogic(logic);
+    editor::NodeEditSeed seed;
+    seed.solutionFlows = physics.editSpectrum->spectrum()->solutionFlows().value_or(std::vector<editor::FlowPtr>{});
+    seed.solutionFlows.resize(1);
+    const auto flows = seed.solutionFlows;
+    EXPECT_FALSE(editor::checkFlowsBeforeSave(seed, std::make_shared<app::dialogs::WidgetPageContext>(page)));
+    EXPECT_EQ(lastToast().first, QStringLiteral("途衡存在须修复项，无法保存：第一处须修复"));
+    EXPECT_EQ(seed.solutionFlows, flows);
+    logic->validate = nullptr;
+    EXPECT_TRUE(editor::checkFlowsBeforeSave(seed, nullptr));
+    editor::registerSolutionFlowLogic(previous);
+}
+
+TEST(NodeSeedOpsTest, ASeedMergesItsLinksOnceAndASeedWithoutFlowsPasses) {
+    editor::NodeEditSeed draft;
+    const auto link = protocol::Uuid::v4();
+    draft.pendingChildLinks = {link};
+    editor::NodeEditSeed seed;
+    seed.pendingChildLinks = {link, protocol::Uuid::v4()};
+    EXPECT_TRUE(editor::checkFlowsBeforeSave(seed, nullptr));
+    editor::applyNodeEditSeed(draft, seed);
+    EXPECT_EQ(draft.pendingChildLinks.size(), 2u);
+}
+
+}  // namespace
