@@ -4,7 +4,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/tile_group.h"
-#include "spectrum_editor/views/mindmap/cards/node_kind_chip.h"
+#include "content/toolbar/node_kind_chip.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -33,7 +33,7 @@ QWidget* kindTitle(ServerNodeKind kind, const QString& title) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    auto* chip = new mindmap::cards::NodeKindChip(kind);
+    auto* chip = new content::toolbar::NodeKindChip(kind);
     chip->setFixedSize(10, 10);
     layout->addWidget(chip);
     auto* label = new ui::Label(title);

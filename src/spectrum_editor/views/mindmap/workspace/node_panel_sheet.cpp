@@ -16,7 +16,7 @@
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/session/views/named_bottom_sheet.h"
-#include "spectrum_editor/views/mindmap/cards/node_kind_chip.h"
+#include "content/toolbar/node_kind_chip.h"
 #include "spectrum_editor/views/mindmap/workspace/page_blur.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 #include "spectrum_editor/views/staging/node_panel_tiles.h"
@@ -53,7 +53,7 @@ NodeSyncBadge::NodeSyncBadge(platform::state::Container& container, editor::Node
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* chip = new mindmap::cards::NodeKindChip(node->kind());
+    auto* chip = new content::toolbar::NodeKindChip(node->kind());
     chip->setFixedSize(10, 10);
     row->addWidget(chip);
     const QString title = content::format::deltaJsonToPlainText(node->title()).simplified();
