@@ -85,6 +85,9 @@ void SignedHomeTabs::showUnreadDot(int count) {
     }
     if (tabBar_->badge(socialTab) != nullptr) return;
     auto* dot = new platform::ui::Badge(QString(), platform::ui::BadgeVariant::destructive);
+    // A plain dot: no text and no padding, at its fixed size.
+    dot->setStyle({.radius = 4, .padding = QMargins()});
+    dot->setFixedSize(8, 8);
     dot->setObjectName(QStringLiteral("home-social-unread-dot"));
     tabBar_->setBadge(socialTab, dot);
 }

@@ -211,6 +211,8 @@ TEST_F(SignedHomeTabsTest, TheHooksPutTheUnreadDotOnTheSocialTabAndEndWithTheHom
     tell(3);
     ASSERT_NE(home->tabBar()->badge(2), nullptr);
     EXPECT_EQ(home->tabBar()->badge(2)->objectName(), QStringLiteral("home-social-unread-dot"));
+    // A dot, not an empty badge's wide bar.
+    EXPECT_EQ(home->tabBar()->badge(2)->size(), QSize(8, 8));
     render(*scope, QStringLiteral("home_unread_dot"));
     tell(0);
     EXPECT_EQ(home->tabBar()->badge(2), nullptr);
