@@ -6,7 +6,8 @@
 // order and under their ids (its texts may merge); the LaTeX lays out or
 // fails with an error inside it; the formula dialog opened on the tree and a
 // stored LaTeX opens (an unreadable tree as an empty one, the LaTeX in the
-// code field) and confirms one formula into the document.
+// code field) and confirms one formula into the document, or, for a tree
+// whose LaTeX is empty, refuses to confirm and leaves the document alone.
 #include "fuzz/quiet_fuzzing.h"
 
 #include "content/formulas/math_element_ids.h"
@@ -53,6 +54,16 @@ void checkDialog(const platform::json::Json& visual, bool treeReads) {
     check(dialog->state().mode == MathInputMode::visual);
     check(dialog->code().text() == stored);
     if (!treeReads) check(dialog->latexToSubmit() == QStringLiteral("\\;"));
+    if (!dialog->confirmEnabled()) {
+        // A tree that reads but gives no LaTeX (a grid of no size, a
+        // template without slots, an image) stores nothing: confirming is
+        // refused and the document stays as it was.
+        check(treeReads && dialog->latexToSubmit().isEmpty());
+        check(!dialog->confirm().has_value());
+        check(document->document().ops().size() == 1);
+        dialog->close();
+        return;
+    }
     check(dialog->confirm().has_value());
     check(!dialog->isOpen());
     check(document->document().ops().size() == 2);
