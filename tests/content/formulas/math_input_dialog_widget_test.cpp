@@ -57,9 +57,11 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
         runFrames();
     }
-    // Waits until the dialog's route has gone.
+    // Waits until the dialog's route has gone: under load its closing takes
+    // longer than a moment, and a route left open at the end keeps the
+    // button's wait alive past the test.
     void waitClosed() {
-        for (int i = 0; i < 100 && window.host->findChild<MathInputDialog*>(); ++i) QTest::qWait(20);
+        for (int i = 0; i < 500 && window.host->findChild<MathInputDialog*>(); ++i) QTest::qWait(20);
     }
 
     testing_support::ProgramWindow window{{1000, 900}};
