@@ -7,6 +7,7 @@
 // Each also reports the longest stall of the event loop it caused, measured
 // by a 1 ms timer: the save's must stay under 100 ms.
 #include "app/server/create_server_client.h"
+#include "common/stall_meter.h"
 #include "app/state/client_provider.h"
 #include "platform/json/json.h"
 #include "platform/rpc/auth_session_manager.h"
@@ -44,29 +45,7 @@ constexpr std::int64_t kSpectrumId = 1002;
 
 class ConnectedMonitor final : public platform::rpc::ConnectivityMonitor {};
 
-// The longest gap between the ticks of a 1 ms timer while it runs.
-class StallMeter {
-public:
-    StallMeter() {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto gap = clock_.restart();
-            if (gap > longest_) longest_ = gap;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    // The gap a blocking step left is seen at the next tick.
-    [[nodiscard]] qint64 longestMs() {
-        QCoreApplication::processEvents();
-        return std::max(longest_, clock_.elapsed());
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
+using bench_support::StallMeter;
 
 struct Setup {
     Setup() {

@@ -5,6 +5,7 @@
 //   stand-in's and the connection's own share is measured beside it;
 //   building and laying out 1,000 spectrum cards ≤ 3 × 1,000 bare kit cards.
 #include "app/server/create_server_client.h"
+#include "common/stall_meter.h"
 #include "app/state/client_provider.h"
 #include "learning/views/spectrum_card.h"
 #include "library/state/spectrum_list_state.h"
@@ -49,28 +50,7 @@ const QString kAuthor = QString::fromLatin1(kAuthorAuthUserId);
 
 class ConnectedMonitor final : public platform::rpc::ConnectivityMonitor {};
 
-// The longest gap between the ticks of a 1 ms timer while it runs.
-class StallMeter {
-public:
-    StallMeter() {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto gap = clock_.restart();
-            if (gap > longest_) longest_ = gap;
-        });
-        clock_.start();
-        timer_.start();
-    }
-    [[nodiscard]] qint64 longestMs() {
-        QCoreApplication::processEvents();
-        return std::max(longest_, clock_.elapsed());
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
+using bench_support::StallMeter;
 
 struct Setup {
     Setup() {

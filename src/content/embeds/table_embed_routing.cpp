@@ -54,15 +54,9 @@ QCoro::Task<TableEditDialogResult> showIrregularTableNotice(QWidget* context) {
 QCoro::Task<TableEditDialogResult> openTableEmbedEditor(QWidget* context, TableEmbedPlace place,
                                                         QMap<QString, QString> previewUrls,
                                                         TableImageResolver resolveImage) {
-    const auto table = tableAt(place);
-    if (!table) co_return TableEditDialogResult::dismissed;
-    switch (content::format::tableEditAccess(*table)) {
-    case TableEditAccess::blockedNonRectangular: co_return co_await showIrregularTableNotice(context);
-    case TableEditAccess::mergeCaptionOnly:
-        co_return co_await openTableCaptionEditor(context, place, previewUrls, resolveImage);
-    case TableEditAccess::full: co_return co_await openTableFullEditor(context, place, previewUrls, resolveImage);
-    }
-    co_return TableEditDialogResult::dismissed;
+    // The full editor routes an irregular table to its notice and a merged
+    // one to the caption editor: a tap needs nothing more.
+    co_return co_await openTableFullEditor(context, place, std::move(previewUrls), std::move(resolveImage));
 }
 
 QCoro::Task<TableEditDialogResult> openTableCaptionEditor(QWidget* context, TableEmbedPlace place,

@@ -1,12 +1,10 @@
 #include "content/media/media_dialog_parts.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_parts.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QScrollArea>
 
-#include <algorithm>
 #include <QVBoxLayout>
 
 namespace content::media {
@@ -37,25 +35,7 @@ QWidget* scrollingLinesBody(const QList<QWidget*>& lines, int maxHeight) {
     auto* content = linesBody(lines);
     // Room for the scroll bar beside the text.
     content->layout()->setContentsMargins(0, 0, 10, 0);
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    content->adjustSize();
-    scroll->setMaximumHeight(maxHeight);
-    scroll->setMinimumHeight(std::min(maxHeight, content->sizeHint().height()));
-    return scroll;
-}
-
-platform::ui::Button* closingButton(const QString& text, platform::ui::ButtonVariant variant, QVariant value) {
-    auto* button = new platform::ui::Button(text, variant);
-    QObject::connect(button, &platform::ui::Button::clicked, button,
-                     [button, value] { platform::ui::closeModalOf(button, value); });
-    return button;
+    return platform::ui::boundedScrollBody(content, maxHeight);
 }
 
 QWidget* titleWithInfo(const QString& title, platform::ui::Button*& info) {

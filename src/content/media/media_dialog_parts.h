@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/button.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/label.h"
 
 #include <QString>
@@ -18,9 +19,7 @@ namespace content::media {
 [[nodiscard]] QWidget* linesBody(const QList<QWidget*>& lines);
 // The lines in a scroll area no taller than `maxHeight`.
 [[nodiscard]] QWidget* scrollingLinesBody(const QList<QWidget*>& lines, int maxHeight);
-// A button that closes its dialog with `value`.
-[[nodiscard]] platform::ui::Button* closingButton(const QString& text, platform::ui::ButtonVariant variant,
-                                                  QVariant value);
+using platform::ui::closingButton;
 // A title row with a small information button after it.
 [[nodiscard]] QWidget* titleWithInfo(const QString& title, platform::ui::Button*& info);
 

@@ -3,13 +3,13 @@
 #include "content/media/media_embed_actions.h"
 #include "content/media/media_upload_errors.h"
 #include "platform/async/clock.h"
-#include "platform/async/completion.h"
 #include "platform/async/off_thread.h"
 #include "platform/richtext/clipboard_bridge.h"
 #include "platform/richtext/media_type.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/storage/app_directories.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/ui/file_dialog.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -22,18 +22,8 @@ namespace {
 QCoro::Task<std::optional<QString>> chooseSavePath(QWidget* view, QString suggested) {
     auto* dialog = new QFileDialog(view, QStringLiteral("保存图片"),
                                    platform::storage::AppDirectories::documents() + u'/' + suggested);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    auto done = std::make_shared<platform::async::Completion>();
-    auto chosen = std::make_shared<std::optional<QString>>();
-    QObject::connect(dialog, &QFileDialog::fileSelected, [chosen](const QString& path) { *chosen = path; });
-    QObject::connect(dialog, &QFileDialog::finished, [done] { done->complete(); });
-    QObject::connect(dialog, &QObject::destroyed, [done] {
-        if (!done->isComplete()) done->complete();
-    });
-    dialog->open();
-    co_await done->wait();
-    co_return *chosen;
+    co_return co_await platform::ui::chooseWithFileDialog(dialog);
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 
 #include "content/media/media_upload_errors.h"
 #include "content/media/pending_media_cache_store.h"
-#include "platform/async/completion.h"
 #include "platform/async/off_thread.h"
 #include "platform/richtext/media_type.h"
 #include "platform/storage/atomic_file.h"
 
 #include <QFile>
+#include "platform/ui/file_dialog.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
 #include <QtDebug>
 
 namespace node_editor::actions {
@@ -22,22 +22,11 @@ public:
     QCoro::Task<std::optional<QString>> choose(MediaPickKind kind, QWidget* parent) override {
         auto* dialog = new QFileDialog(parent, kind == MediaPickKind::video ? QStringLiteral("选择视频")
                                                                             : QStringLiteral("选择图片"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(kind == MediaPickKind::video
                                   ? QStringLiteral("视频 (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mpeg *.mpg *.3gp)")
                                   : QStringLiteral("图片 (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic)"));
-        const QPointer<QFileDialog> alive(dialog);
-        auto done = std::make_shared<platform::async::Completion>();
-        auto chosen = std::make_shared<std::optional<QString>>();
-        QObject::connect(dialog, &QFileDialog::fileSelected, [chosen](const QString& path) { *chosen = path; });
-        QObject::connect(dialog, &QFileDialog::finished, [done] { done->complete(); });
-        QObject::connect(dialog, &QObject::destroyed, [done] {
-            if (!done->isComplete()) done->complete();
-        });
-        dialog->open();
-        co_await done->wait();
-        co_return *chosen;
+        co_return co_await platform::ui::chooseWithFileDialog(dialog);
     }
 };
 

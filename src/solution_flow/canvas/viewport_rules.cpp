@@ -220,40 +220,41 @@ Transform4 clampKeepingFocus(const QRectF& focusRect, const Transform4& t, const
     return out;
 }
 
-std::optional<Transform4> centerRectTarget(bool free, const QRectF& rect, const Transform4& current, QSizeF viewport,
-                                           const QMarginsF& insets) {
+namespace {
+
+using AxisShift = double (*)(double start, double end, double spanStart, double spanLength);
+
+// The translation that brings `rect` into view: free, both axes (centred
+// across, `vertical` down); tiled, in scene units and vertically only, where
+// an unchanged target is still a target when `tiledAlwaysMoves`.
+std::optional<Transform4> shiftToShow(bool free, const QRectF& rect, const Transform4& current, QSizeF viewport,
+                                      const QMarginsF& insets, AxisShift vertical, bool tiledAlwaysMoves) {
     const double spanX = std::max(viewport.width() - insets.left() - insets.right(), 1.0);
     const double spanY = std::max(viewport.height() - insets.top() - insets.bottom(), 1.0);
     if (free) {
         const QRectF o = mapRect(current, rect);
         const double dx = centerShift(o.left(), o.right(), insets.left(), spanX);
-        const double dy = centerShift(o.top(), o.bottom(), insets.top(), spanY);
+        const double dy = vertical(o.top(), o.bottom(), insets.top(), spanY);
         if (dx == 0 && dy == 0) return std::nullopt;
         return withTranslation(current, current.translateX() + dx, current.translateY() + dy);
     }
-    // Tiled: scene units, vertical only.
     const double y = current.translateY();
     const double top = rect.top() + y;
-    const double dy = centerShift(top, top + rect.height(), insets.top(), spanY);
+    const double dy = vertical(top, top + rect.height(), insets.top(), spanY);
+    if (dy == 0 && !tiledAlwaysMoves) return std::nullopt;
     return Transform4::translation(0, y + dy, 0);
+}
+
+}  // namespace
+
+std::optional<Transform4> centerRectTarget(bool free, const QRectF& rect, const Transform4& current, QSizeF viewport,
+                                           const QMarginsF& insets) {
+    return shiftToShow(free, rect, current, viewport, insets, centerShift, true);
 }
 
 std::optional<Transform4> revealRectTarget(bool free, const QRectF& rect, const Transform4& current, QSizeF viewport,
                                            const QMarginsF& insets) {
-    const double spanX = std::max(viewport.width() - insets.left() - insets.right(), 1.0);
-    const double spanY = std::max(viewport.height() - insets.top() - insets.bottom(), 1.0);
-    if (free) {
-        const QRectF o = mapRect(current, rect);
-        const double dx = centerShift(o.left(), o.right(), insets.left(), spanX);
-        const double dy = revealShift(o.top(), o.bottom(), insets.top(), spanY);
-        if (dx == 0 && dy == 0) return std::nullopt;
-        return withTranslation(current, current.translateX() + dx, current.translateY() + dy);
-    }
-    const double y = current.translateY();
-    const double top = rect.top() + y;
-    const double dy = revealShift(top, top + rect.height(), insets.top(), spanY);
-    if (dy == 0) return std::nullopt;
-    return Transform4::translation(0, y + dy, 0);
+    return shiftToShow(free, rect, current, viewport, insets, revealShift, false);
 }
 
 OverhangMargins overhangMargins(const QRectF& scrollRect, const Transform4& t, QSizeF viewport) {

@@ -4,10 +4,9 @@
 #include "app/dialogs/show_app_dialog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/label.h"
 
-#include <QFrame>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace editor {
@@ -35,26 +34,7 @@ QWidget* scrollingBody(const std::vector<QWidget*>& lines, int windowHeight) {
     column->setSpacing(4);
     for (auto* line : lines) column->addWidget(line);
     column->addStretch(1);
-    auto* scroll = new QScrollArea();
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    const int limit = windowHeight * 60 / 100;
-    content->adjustSize();
-    scroll->setMaximumHeight(limit);
-    scroll->setMinimumHeight(std::min(limit, content->sizeHint().height()));
-    return scroll;
-}
-
-platform::ui::Button* closingButton(const QString& text, platform::ui::ButtonVariant variant, QVariant value) {
-    auto* button = new platform::ui::Button(text, variant);
-    QObject::connect(button, &platform::ui::Button::clicked, button,
-                     [button, value] { platform::ui::closeModalOf(button, value); });
-    return button;
+    return platform::ui::boundedScrollBody(content, windowHeight * 60 / 100);
 }
 
 int windowHeightOf(QWidget* context) {
@@ -69,8 +49,8 @@ QWidget* buildFlowWarningsConfirmDialog(const QStringList& warnings, int windowH
     std::vector<QWidget*> lines{bodyLine(QStringLiteral("当前途衡存在以下问题，确定继续保存吗？"))};
     for (const auto& warning : warnings) lines.push_back(bodyLine(QStringLiteral("• ") + warning));
     dialog->setBody(scrollingBody(lines, windowHeight));
-    dialog->addAction(closingButton(QStringLiteral("返回修改"), platform::ui::ButtonVariant::secondary, false));
-    dialog->addAction(closingButton(QStringLiteral("继续保存"), platform::ui::ButtonVariant::outline, true));
+    dialog->addAction(platform::ui::closingButton(QStringLiteral("返回修改"), platform::ui::ButtonVariant::secondary, false));
+    dialog->addAction(platform::ui::closingButton(QStringLiteral("继续保存"), platform::ui::ButtonVariant::outline, true));
     return dialog;
 }
 
