@@ -13,9 +13,9 @@ TableEmbedBuilderFactory& registeredFactory() {
 
 void registerTableEmbedBuilderFactory(TableEmbedBuilderFactory factory) { registeredFactory() = std::move(factory); }
 
-std::shared_ptr<const platform::richtext::EmbedBuilder> tableEmbedBuilder(const TableEmbedBuilderSpec& spec) {
+std::shared_ptr<const platform::richtext::EmbedBuilder> tableEmbedBuilder(const TableEmbedBuilderInputs& inputs) {
     const auto& factory = registeredFactory();
-    return factory ? factory(spec) : nullptr;
+    return factory ? factory(inputs) : nullptr;
 }
 
 }  // namespace content::embeds

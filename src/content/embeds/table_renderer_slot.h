@@ -16,7 +16,7 @@ namespace content::embeds {
 
 // What an editor hands the table embed's builder: the media previews by
 // object key, the image resolver, and whether a tap opens the table editor.
-struct TableEmbedBuilderSpec {
+struct TableEmbedBuilderInputs {
     QMap<QString, QString> previewUrls;
     TableImageResolver resolveImage;
     bool editable = true;
@@ -25,10 +25,10 @@ struct TableEmbedBuilderSpec {
 // The table renderer fills this at start-up; editors ask it for their
 // builder of "table" embeds. Until it does, tables show the fallback chip.
 using TableEmbedBuilderFactory =
-    std::function<std::shared_ptr<const platform::richtext::EmbedBuilder>(const TableEmbedBuilderSpec&)>;
+    std::function<std::shared_ptr<const platform::richtext::EmbedBuilder>(const TableEmbedBuilderInputs&)>;
 void registerTableEmbedBuilderFactory(TableEmbedBuilderFactory factory);
 // The builder, or null while no renderer is registered.
 [[nodiscard]] std::shared_ptr<const platform::richtext::EmbedBuilder> tableEmbedBuilder(
-    const TableEmbedBuilderSpec& spec = {});
+    const TableEmbedBuilderInputs& inputs = {});
 
 }  // namespace content::embeds

@@ -17,8 +17,8 @@ namespace {
 
 class MathEmbedEditorView : public platform::richtext::EmbedView {
 public:
-    MathEmbedEditorView(const MathEmbedViewSpec& spec, QWidget* editor, MathEmbedTapCallback onTap)
-        : view_(spec), editor_(editor), onTap_(std::move(onTap)) {}
+    MathEmbedEditorView(const MathEmbedViewInputs& inputs, QWidget* editor, MathEmbedTapCallback onTap)
+        : view_(inputs), editor_(editor), onTap_(std::move(onTap)) {}
 
     [[nodiscard]] QSizeF size(double) const override { return view_.size(); }
     [[nodiscard]] double baseline(double) const override { return view_.baseline(); }
@@ -63,14 +63,14 @@ QString MathEmbedBuilder::plainText(const platform::richtext::Json& embed) const
 std::unique_ptr<platform::richtext::EmbedView> MathEmbedBuilder::build(
     const platform::richtext::EmbedViewContext& context) const {
     const auto theme = platform::ui::themeForPalette(context.palette);
-    MathEmbedViewSpec spec;
-    spec.embedValue = context.embed;
-    spec.readOnly = context.readOnly;
-    spec.hasTapCallback = bool(onTap_);
-    spec.textFont = context.font;
-    spec.textColor = context.palette.color(QPalette::Text);
-    spec.colors = {context.palette.color(QPalette::Text), theme->colors.destructive, theme->colors.primary};
-    return std::make_unique<MathEmbedEditorView>(spec, context.editor, onTap_);
+    MathEmbedViewInputs inputs;
+    inputs.embedValue = context.embed;
+    inputs.readOnly = context.readOnly;
+    inputs.hasTapCallback = bool(onTap_);
+    inputs.textFont = context.font;
+    inputs.textColor = context.palette.color(QPalette::Text);
+    inputs.colors = {context.palette.color(QPalette::Text), theme->colors.destructive, theme->colors.primary};
+    return std::make_unique<MathEmbedEditorView>(inputs, context.editor, onTap_);
 }
 
 }  // namespace content::formulas

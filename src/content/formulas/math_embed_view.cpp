@@ -32,27 +32,27 @@ bool isPlaceholderLatex(const QString& latex) {
            latex.contains(QLatin1String("\\square"));
 }
 
-MathEmbedView::MathEmbedView(const MathEmbedViewSpec& spec) : MathEmbedView(spec, platform::math::mathRenderer()) {}
+MathEmbedView::MathEmbedView(const MathEmbedViewInputs& inputs) : MathEmbedView(inputs, platform::math::mathRenderer()) {}
 
-MathEmbedView::MathEmbedView(const MathEmbedViewSpec& spec, platform::math::MathRenderer& renderer)
-    : data_(content::format::mathEmbedDataOfEmbedValue(spec.embedValue)),
-      color_(spec.textColor.value_or(spec.colors.foreground)),
-      destructive_(spec.colors.destructive),
-      primary_(spec.colors.primary),
-      editable_(!spec.readOnly && spec.hasTapCallback) {
+MathEmbedView::MathEmbedView(const MathEmbedViewInputs& inputs, platform::math::MathRenderer& renderer)
+    : data_(content::format::mathEmbedDataOfEmbedValue(inputs.embedValue)),
+      color_(inputs.textColor.value_or(inputs.colors.foreground)),
+      destructive_(inputs.colors.destructive),
+      primary_(inputs.colors.primary),
+      editable_(!inputs.readOnly && inputs.hasTapCallback) {
     if (!data_) {
         errorText_ = QStringLiteral("公式渲染错误: 未识别的公式类型");
-        measureError(spec.textFont);
+        measureError(inputs.textFont);
         return;
     }
     if (data_->fontSize && *data_->fontSize > 0) size_ = *data_->fontSize;
-    else if (spec.textFontSize && *spec.textFontSize > 0) size_ = *spec.textFontSize;
+    else if (inputs.textFontSize && *inputs.textFontSize > 0) size_ = *inputs.textFontSize;
     placeholder_ = isPlaceholderLatex(data_->latex);
     const auto result = renderer.layout(data_->latex, platform::math::MathStyle::text);
     if (!result.ok()) {
         content_ = Content::renderError;
         errorText_ = QStringLiteral("公式渲染错误: ") + data_->latex;
-        measureError(spec.textFont);
+        measureError(inputs.textFont);
         return;
     }
     content_ = Content::formula;

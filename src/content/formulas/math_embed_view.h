@@ -29,7 +29,7 @@ struct MathEmbedColors {
 };
 
 // What the editor knows about the embed it shows and its surroundings.
-struct MathEmbedViewSpec {
+struct MathEmbedViewInputs {
     platform::json::Json embedValue;  // the insert's embed value
     bool readOnly = false;
     bool hasTapCallback = false;
@@ -60,8 +60,8 @@ public:
     static constexpr double kHoverAlpha = 0.06;
     static constexpr double kPressAlpha = 0.14;
 
-    explicit MathEmbedView(const MathEmbedViewSpec& spec);
-    MathEmbedView(const MathEmbedViewSpec& spec, platform::math::MathRenderer& renderer);
+    explicit MathEmbedView(const MathEmbedViewInputs& inputs);
+    MathEmbedView(const MathEmbedViewInputs& inputs, platform::math::MathRenderer& renderer);
 
     [[nodiscard]] Content content() const { return content_; }
     [[nodiscard]] const std::optional<content::format::MathEmbedData>& data() const { return data_; }

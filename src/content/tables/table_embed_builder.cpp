@@ -32,8 +32,8 @@ struct FrameLine {
 
 class TableEmbedView : public platform::richtext::EmbedView {
 public:
-    TableEmbedView(const platform::richtext::EmbedViewContext& context, const content::embeds::TableEmbedBuilderSpec& spec)
-        : editor_(context.editor), spec_(spec) {
+    TableEmbedView(const platform::richtext::EmbedViewContext& context, const content::embeds::TableEmbedBuilderInputs& inputs)
+        : editor_(context.editor), inputs_(inputs) {
         const auto theme = platform::ui::themeForPalette(context.palette);
         const QString type = platform::richtext::embedKeyOf(context.embed);
         const auto text = format::tableJsonOfEmbedValue(context.embed);
@@ -56,7 +56,7 @@ public:
         style.borderColor = theme->colors.border;
         style.linkColor = theme->colors.primary;
         style.mutedColor = theme->colors.mutedForeground;
-        style.previewUrls = spec.previewUrls;
+        style.previewUrls = inputs.previewUrls;
         style.relayout = [this] { requestLayout(); };
         layout_ = std::make_unique<TableEmbedLayout>(*table, std::move(style), TableWidthMode{});
         if (const auto& error = layout_->structureError()) {
@@ -64,7 +64,7 @@ public:
             italic.setItalic(true);
             lines_.push_back(line(QStringLiteral("表格结构异常：") + *error, italic, theme->colors.mutedForeground));
         }
-        tappable_ = !context.readOnly && spec.editable && !layout_->structureError();
+        tappable_ = !context.readOnly && inputs.editable && !layout_->structureError();
         if (tappable_) {
             QFont hint = base;
             hint.setPixelSize(int(kHintSize));
@@ -102,8 +102,8 @@ public:
         auto* editor = qobject_cast<platform::richtext::RichTextEditor*>(editor_.data());
         if (!editor || !tappable_) return;
         platform::async::startDetached(
-            content::embeds::openTableEmbedEditor(editor, {editor->controller(), offset}, spec_.previewUrls,
-                                                  spec_.resolveImage),
+            content::embeds::openTableEmbedEditor(editor, {editor->controller(), offset}, inputs_.previewUrls,
+                                                  inputs_.resolveImage),
             QStringLiteral("a tap on a table"));
     }
 
@@ -121,7 +121,7 @@ private:
     }
 
     QPointer<QWidget> editor_;
-    content::embeds::TableEmbedBuilderSpec spec_;
+    content::embeds::TableEmbedBuilderInputs inputs_;
     std::vector<FrameLine> lines_;
     std::optional<FrameLine> hint_;
     std::unique_ptr<TableEmbedLayout> layout_;
@@ -130,7 +130,7 @@ private:
 
 }  // namespace
 
-TableEmbedBuilder::TableEmbedBuilder(content::embeds::TableEmbedBuilderSpec spec) : spec_(std::move(spec)) {}
+TableEmbedBuilder::TableEmbedBuilder(content::embeds::TableEmbedBuilderInputs inputs) : inputs_(std::move(inputs)) {}
 
 QString TableEmbedBuilder::key() const { return QStringLiteral("table"); }
 
@@ -141,12 +141,12 @@ QString TableEmbedBuilder::plainText(const platform::richtext::Json& embed) cons
 
 std::unique_ptr<platform::richtext::EmbedView> TableEmbedBuilder::build(
     const platform::richtext::EmbedViewContext& context) const {
-    return std::make_unique<TableEmbedView>(context, spec_);
+    return std::make_unique<TableEmbedView>(context, inputs_);
 }
 
 void registerTableRenderer() {
-    content::embeds::registerTableEmbedBuilderFactory([](const content::embeds::TableEmbedBuilderSpec& spec) {
-        return std::make_shared<const TableEmbedBuilder>(spec);
+    content::embeds::registerTableEmbedBuilderFactory([](const content::embeds::TableEmbedBuilderInputs& inputs) {
+        return std::make_shared<const TableEmbedBuilder>(inputs);
     });
 }
 

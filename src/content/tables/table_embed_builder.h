@@ -12,14 +12,14 @@ namespace content::tables {
 // "表格渲染错误：无法解析表格数据".
 class TableEmbedBuilder : public platform::richtext::EmbedBuilder {
 public:
-    explicit TableEmbedBuilder(content::embeds::TableEmbedBuilderSpec spec = {});
+    explicit TableEmbedBuilder(content::embeds::TableEmbedBuilderInputs inputs = {});
     [[nodiscard]] QString key() const override;
     [[nodiscard]] QString plainText(const platform::richtext::Json& embed) const override;
     [[nodiscard]] std::unique_ptr<platform::richtext::EmbedView> build(
         const platform::richtext::EmbedViewContext& context) const override;
 
 private:
-    content::embeds::TableEmbedBuilderSpec spec_;
+    content::embeds::TableEmbedBuilderInputs inputs_;
 };
 
 // Fills the editors' table builder slot with TableEmbedBuilder.

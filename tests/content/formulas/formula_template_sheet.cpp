@@ -156,12 +156,12 @@ std::vector<Row> rows() {
 }
 
 MathEmbedView editorView(const QString& latex, const QFont& font) {
-    MathEmbedViewSpec spec;
-    spec.embedValue = content::format::buildMathCustomEmbedValue(latex, kEditorSize, std::nullopt, QString("sheet"));
-    spec.hasTapCallback = true;
-    spec.textFont = font;
-    spec.colors = {Qt::black, QColor(200, 30, 30), QColor(37, 99, 235)};
-    return MathEmbedView(spec);
+    MathEmbedViewInputs inputs;
+    inputs.embedValue = content::format::buildMathCustomEmbedValue(latex, kEditorSize, std::nullopt, QString("sheet"));
+    inputs.hasTapCallback = true;
+    inputs.textFont = font;
+    inputs.colors = {Qt::black, QColor(200, 30, 30), QColor(37, 99, 235)};
+    return MathEmbedView(inputs);
 }
 
 }  // namespace

@@ -25,14 +25,14 @@ Json formula(const QString& latex, std::optional<double> size = std::nullopt) {
 
 const MathEmbedColors kColors{QColor(20, 20, 20), QColor(220, 30, 30), QColor(30, 90, 230)};
 
-MathEmbedViewSpec spec(Json embed, bool editable = true) {
-    MathEmbedViewSpec spec;
-    spec.embedValue = std::move(embed);
-    spec.readOnly = !editable;
-    spec.hasTapCallback = true;
-    spec.colors = kColors;
-    spec.textFont.setPixelSize(14);
-    return spec;
+MathEmbedViewInputs inputs(Json embed, bool editable = true) {
+    MathEmbedViewInputs inputs;
+    inputs.embedValue = std::move(embed);
+    inputs.readOnly = !editable;
+    inputs.hasTapCallback = true;
+    inputs.colors = kColors;
+    inputs.textFont.setPixelSize(14);
+    return inputs;
 }
 
 QImage painted(const MathEmbedView& view) {
@@ -63,7 +63,7 @@ TEST(MathEmbedViewTest, SizeAndColourComeFromTheFormulaThenTheTextThenTheDefault
         double expected;
     };
     for (const auto& c : std::vector<Case>{{30, 14, 30}, {std::nullopt, 14, 14}, {std::nullopt, std::nullopt, 18}}) {
-        auto s = spec(formula("x^2", c.formulaSize));
+        auto s = inputs(formula("x^2", c.formulaSize));
         s.textFontSize = c.textSize;
         const MathEmbedView view(s);
         EXPECT_EQ(view.content(), MathEmbedView::Content::formula);
@@ -72,19 +72,19 @@ TEST(MathEmbedViewTest, SizeAndColourComeFromTheFormulaThenTheTextThenTheDefault
         EXPECT_DOUBLE_EQ(view.size().width(), metrics.width);
         EXPECT_DOUBLE_EQ(view.baseline(), metrics.height);
     }
-    auto coloured = spec(formula("x"));
+    auto coloured = inputs(formula("x"));
     EXPECT_EQ(MathEmbedView(coloured).color(), kColors.foreground);
     coloured.textColor = QColor(Qt::darkGreen);
     EXPECT_EQ(MathEmbedView(coloured).color(), QColor(Qt::darkGreen));
 }
 
 TEST(MathEmbedViewTest, WhatCannotBeShownSaysSoInTheDestructiveColour) {
-    const MathEmbedView unknown(spec(parse(R"({"image": "cos://b/k"})")));
+    const MathEmbedView unknown(inputs(parse(R"({"image": "cos://b/k"})")));
     EXPECT_EQ(unknown.content(), MathEmbedView::Content::unrecognised);
     EXPECT_EQ(unknown.errorText(), "公式渲染错误: 未识别的公式类型");
     EXPECT_FALSE(unknown.data().has_value());
 
-    const MathEmbedView broken(spec(formula(R"(\frac{1}{)")));
+    const MathEmbedView broken(inputs(formula(R"(\frac{1}{)")));
     EXPECT_EQ(broken.content(), MathEmbedView::Content::renderError);
     EXPECT_EQ(broken.errorText(), R"(公式渲染错误: \frac{1}{)");
     EXPECT_GT(broken.size().width(), 0);
@@ -92,7 +92,7 @@ TEST(MathEmbedViewTest, WhatCannotBeShownSaysSoInTheDestructiveColour) {
 }
 
 TEST(MathEmbedViewTest, EditableEmptyPartsSitInATintedBox) {
-    const MathEmbedView box(spec(formula(R"(\frac{\;}{\;})", 20.0)));
+    const MathEmbedView box(inputs(formula(R"(\frac{\;}{\;})", 20.0)));
     EXPECT_TRUE(box.isEditable());
     EXPECT_TRUE(box.isPlaceholder());
     ASSERT_TRUE(box.drawsPlaceholderBox());
@@ -111,15 +111,15 @@ TEST(MathEmbedViewTest, EditableEmptyPartsSitInATintedBox) {
     EXPECT_GT(corner.blue(), corner.red());
 
     for (const char* latex : {R"(\square)", R"(\phantom{x})", R"(a\;b)"})
-        EXPECT_TRUE(MathEmbedView(spec(formula(latex))).drawsPlaceholderBox()) << latex;
-    EXPECT_FALSE(MathEmbedView(spec(formula("x"))).drawsPlaceholderBox());
+        EXPECT_TRUE(MathEmbedView(inputs(formula(latex))).drawsPlaceholderBox()) << latex;
+    EXPECT_FALSE(MathEmbedView(inputs(formula("x"))).drawsPlaceholderBox());
 }
 
 TEST(MathEmbedViewTest, AViewThatCannotBeTappedDrawsNoBoxAndNoTint) {
-    const MathEmbedView readOnly(spec(formula(R"(\square)"), false));
+    const MathEmbedView readOnly(inputs(formula(R"(\square)"), false));
     EXPECT_FALSE(readOnly.isEditable());
     EXPECT_FALSE(readOnly.drawsPlaceholderBox());
-    auto noCallback = spec(formula(R"(\square)"));
+    auto noCallback = inputs(formula(R"(\square)"));
     noCallback.hasTapCallback = false;
     MathEmbedView untappable(noCallback);
     EXPECT_FALSE(untappable.drawsPlaceholderBox());
@@ -131,7 +131,7 @@ TEST(MathEmbedViewTest, AViewThatCannotBeTappedDrawsNoBoxAndNoTint) {
 }
 
 TEST(MathEmbedViewTest, HoverAndPressTintAnEditableFormula) {
-    MathEmbedView view(spec(formula("x+y", 24.0)));
+    MathEmbedView view(inputs(formula("x+y", 24.0)));
     const auto alphaAt = [&] { return QColor::fromRgba(painted(view).pixel(1, 1)).alpha(); };
     const int plain = alphaAt();
     view.setHovered(true);
