@@ -13,6 +13,7 @@
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/slider.h"
@@ -40,6 +41,11 @@ class MathInputDialogWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override { installFormulaDialog(); }
     void TearDown() override {
+        // A dialog still open or closing would keep the formula button's
+        // wait alive past the test.
+        if (auto* open = window.host->findChild<MathInputDialog*>()) platform::ui::closeModalOf(open);
+        waitClosed();
+        for (int i = 0; i < 500 && *pressesRunning > 0; ++i) QTest::qWait(20);
         registerShowMathInputDialog({});
         runFrames();
     }
@@ -49,7 +55,14 @@ protected:
 
     // Opens the dialog the way the formula buttons do and waits for it.
     MathInputDialog* press(const std::shared_ptr<RichTextController>& controller) {
-        platform::async::startDetached(pressFormulaInsertButton(window.host, controller));
+        // Counted, so that the test ends only once every press's wait is over.
+        const auto running = pressesRunning;
+        ++*running;
+        platform::async::startDetached(
+            [](QWidget* host, std::shared_ptr<RichTextController> target, std::shared_ptr<int> count) -> QCoro::Task<> {
+                co_await pressFormulaInsertButton(host, std::move(target));
+                --*count;
+            }(window.host, controller, running));
         return window.waitFor<MathInputDialog>();
     }
     void click(QAbstractButton* button) {
@@ -64,6 +77,7 @@ protected:
         for (int i = 0; i < 500 && window.host->findChild<MathInputDialog*>(); ++i) QTest::qWait(20);
     }
 
+    std::shared_ptr<int> pressesRunning = std::make_shared<int>(0);
     testing_support::ProgramWindow window{{1000, 900}};
     std::shared_ptr<RichTextController> document =
         RichTextController::create(Delta().insert("已知\n"), Selection::collapsed(2));
