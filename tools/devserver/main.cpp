@@ -49,6 +49,7 @@ Json developmentConfig() {
         {"privacyPolicyUrl", "https://support.example.com/privacy"},
         {"operatorRegisteredName", "途衡教育科技（开发版）"},
         {"productSiteUrl", "https://tuheng.example.com/"},
+        {"reportContactEmail", "report-dev@support.example.com"},
         // Allows every version from 0.1.0 on, so the gate of this build says allow.
         {"versionPolicy",
          {{"minSupportedVersion", "0.1.0"},

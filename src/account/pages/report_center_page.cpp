@@ -58,7 +58,7 @@ ReportCenterPage::ReportCenterPage(platform::state::Container& container, QWidge
                           : comesLater(QStringLiteral("举报记录")));
     column->addSpacing(24 - column->spacing());
     column->addWidget(new SectionTitle(QStringLiteral("举报渠道公示")));
-    column->addWidget(services.reportChannelsNotice ? services.reportChannelsNotice()
+    column->addWidget(services.reportChannelsNotice ? services.reportChannelsNotice(container_)
                                                     : comesLater(QStringLiteral("举报渠道公示")));
     column->addSpacing(24);
     column->addStretch();

@@ -22,7 +22,8 @@ struct ReportCenterServices {
     std::function<QWidget*(platform::state::Container&, std::function<void()> retry)> myReportsList;
     // Refreshes the user's reports; a failure shows its own toast there.
     std::function<QCoro::Task<>(platform::state::Container&, QWidget* context)> refreshMyReports;
-    std::function<QWidget*()> reportChannelsNotice;
+    // The reporting channels (the configured e-mail address among them).
+    std::function<QWidget*(platform::state::Container&)> reportChannelsNotice;
     // The report form for a target.
     std::function<QWidget*(platform::state::Container&, const app::router::UgcReportTarget&)> reportSubmitPage;
 };

@@ -41,6 +41,7 @@ AppConfig AppConfig::fromMap(const Json& map) {
     config.agreementText = textOrNull(map, "agreementText");
     config.childrenPrivacySectionText = textOrNull(map, "childrenPrivacySectionText");
     config.privacyPolicyUrl = textOrNull(map, "privacyPolicyUrl");
+    config.reportContactEmail = textOrNull(map, "reportContactEmail");
     config.versionPolicy = policyOf(map);
     return config;
 }

@@ -28,6 +28,8 @@ struct AppConfig {
     std::optional<QString> agreementText;
     std::optional<QString> childrenPrivacySectionText;
     std::optional<QString> privacyPolicyUrl;
+    // Where content reports can also be sent by e-mail (the report centre).
+    std::optional<QString> reportContactEmail;
     // Only an object that parses as a policy carrying something counts.
     std::optional<app::version::VersionPolicy> versionPolicy;
 

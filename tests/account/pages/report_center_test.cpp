@@ -61,7 +61,7 @@ TEST_F(ReportCenterTest, FromADialogTheFormOpensOnTheSameNavigatorAndTheListRefr
              ++refreshes;
              co_return;
          },
-         .reportChannelsNotice = [] { return new QWidget; },
+         .reportChannelsNotice = [](platform::state::Container&) { return new QWidget; },
          .reportSubmitPage = [&](platform::state::Container&, const app::router::UgcReportTarget& target) -> QWidget* {
              formsFor.push_back(target);
              auto* form = new platform::ui::Dialog(QStringLiteral("举报"));
