@@ -5,6 +5,8 @@
 #include "app/router/screen_registry.h"
 #include "app/shared_views/shared_view_factories.h"
 #include "community/birth_date_picker_field.h"
+#include "community/feedback/feedback_case_detail.h"
+#include "community/feedback/my_feedback_cases.h"
 #include "community/contact_event_banners.h"
 #include "community/friend_requests_page.h"
 #include "community/home/home_hooks.h"
@@ -34,14 +36,21 @@ public:
 
 using EventValue = platform::state::AsyncValue<protocol::models::Ptr<protocol::models::ContactEvent>>;
 
-// The home's subscription: the banners while the home shows. The feedback
-// invalidation joins here with the feedback providers.
+// The home's subscription: the banners while the home shows, and a
+// feedback event's invalidation of the user's cases and of that case
+// whether the home shows or not.
 community::home::HomeHooks::Subscription subscribeContactEvents(app::dialogs::PageContext& page,
                                                                 platform::state::Container& container) {
     auto subscription = container.listen(social::eventStreamProvider, [&page, &container](const EventValue& value) {
         if (!value.hasValue() || value.isLoading()) return;
         const auto& event = value.value();
-        if (!event || !page.isShown() || !page.view()) return;
+        if (!event) return;
+        if (const auto& feedbackEvent = event->feedbackEvent()) {
+            container.invalidate(feedback::myFeedbackCasesProvider);
+            container.invalidate(feedback::feedbackCaseDetailProvider(
+                feedback::feedbackCaseKey(feedbackEvent->caseId().toString())));
+        }
+        if (!page.isShown() || !page.view()) return;
         if (const auto& request = event->friendRequest(); request && social::rememberFriendRequestBanner(*request))
             showFriendRequestBanner(page.view(), *request);
         if (const auto& result = event->moderationResult()) showModerationResultBanner(page.view(), container, *result);

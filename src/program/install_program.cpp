@@ -11,6 +11,7 @@
 #include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
 #include "commerce/balance/views/install_balance.h"
+#include "community/feedback/install_feedback_and_reports.h"
 #include "community/home/install_signed_home.h"
 #include "community/install_community.h"
 #include "content/format/media_references.h"
@@ -64,6 +65,9 @@ void installProgram() {
     account::installAccountCore();
     account::sign_in::installSignInScreens();
     account::pages::installAccountPages();
+    // The feedback centre, the case page, the report form and the report
+    // centre's sections.
+    community::feedback::installFeedbackAndReports();
     editor::installEditorSession();
     mindmap::cards::installRichInlineTitles();
     // The workspace page and the sheets and menu its flows open.

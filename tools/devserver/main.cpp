@@ -6,6 +6,7 @@
 #include "support/server/help_topic_model.h"
 #include "support/server/access_request_model.h"
 #include "support/server/learning_model.h"
+#include "support/server/feedback_model.h"
 #include "support/server/notification_model.h"
 #include "support/server/object_store_model.h"
 #include "support/server/pending_media_calls.h"
@@ -23,6 +24,7 @@
 #include "learning_seed.h"
 #include "media_control_page.h"
 #include "library_seed.h"
+#include "feedback_seed.h"
 #include "social_seed.h"
 #include "spectrum_seed.h"
 #include "wechat_qr_model.h"
@@ -318,6 +320,12 @@ int main(int argc, char** argv) {
     social.install(server);
     accessRequests.install(server);
     seedSocial(social, notifications, accessRequests, server);
+    // The feedback and report desks; the support replies go out on the contact streams.
+    testing_support::FeedbackModel feedback(accounts, socialFile("feedback.json"), &social);
+    testing_support::UgcReportModel ugcReports(accounts, socialFile("ugc_reports.json"));
+    feedback.install(server);
+    ugcReports.install(server);
+    seedFeedback(feedback, ugcReports);
     testing_support::ObjectStoreModel objects;
     if (!objects.listen()) {
         std::fprintf(stderr, "devserver: cannot bind a loopback port for the object store\n");

@@ -26,8 +26,9 @@ bool insideModalRoute(const QWidget* widget) {
     return false;
 }
 
-// Ends once the router's page `key` has left the stack, or the router is gone.
-QCoro::Task<> pageClosed(platform::router::Router* router, std::uint64_t key) {
+}  // namespace
+
+QCoro::Task<> untilPageClosed(platform::router::Router* router, std::uint64_t key) {
     const QPointer<platform::router::Router> guarded(router);
     const auto shown = [&] {
         if (!guarded) return false;
@@ -45,8 +46,6 @@ QCoro::Task<> pageClosed(platform::router::Router* router, std::uint64_t key) {
         QObject::disconnect(destroyed);
     }
 }
-
-}  // namespace
 
 QString reportSubmitLocation(const app::router::UgcReportTarget& target) {
     return platform::router::buildLocation(u"/report/submit", toQuery(target));
@@ -66,7 +65,7 @@ QCoro::Task<> openReportSubmit(QWidget* context, app::router::UgcReportTarget ta
     auto* router = platform::router::PageHost::routerOf(context);
     if (!router) co_return;
     router->push(reportSubmitLocation(target));
-    co_await pageClosed(router, router->top().key);
+    co_await untilPageClosed(router, router->top().key);
 }
 
 }  // namespace account::pages

@@ -5,9 +5,18 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+
 #include <qcoro/qcorotask.h>
 
+namespace platform::router {
+class Router;
+}
+
 namespace account::pages {
+
+// Ends once the router's page `key` has left the stack, or the router is gone.
+QCoro::Task<> untilPageClosed(platform::router::Router* router, std::uint64_t key);
 
 // "/report/submit" with the target's query form.
 [[nodiscard]] QString reportSubmitLocation(const app::router::UgcReportTarget& target);

@@ -3,6 +3,8 @@
 #include "account/pages/report_center_services.h"
 #include "app/router/screen_registry.h"
 #include "app/state/app_config_provider.h"
+#include "community/feedback/feedback_center_screen.h"
+#include "community/feedback/feedback_detail_screen.h"
 #include "community/feedback/my_reports_list.h"
 #include "community/feedback/report_channel_info.h"
 #include "community/feedback/report_submit_page.h"
@@ -13,6 +15,14 @@ namespace community::feedback {
 
 void installFeedbackAndReports() {
     namespace screens = app::router::screens;
+    app::router::registerScreen(screens::feedbackCenter,
+                                [](const app::router::ScreenContext& context, const app::router::NoArguments&) {
+                                    return new FeedbackCenterScreen(context.container);
+                                });
+    app::router::registerScreen(screens::feedbackDetail, [](const app::router::ScreenContext& context,
+                                                            const app::router::FeedbackDetailArguments& arguments) {
+        return new FeedbackDetailScreen(context.container, arguments.caseId);
+    });
     app::router::registerScreen(screens::reportSubmit, [](const app::router::ScreenContext& context,
                                                           const app::router::ReportSubmitArguments& arguments) {
         return new ReportSubmitPage(context.container, arguments.target);

@@ -26,12 +26,23 @@ AccordionSection::AccordionSection(const QString& title, QWidget* body, QWidget*
     row->setContentsMargins(16, 12, 16, 12);
     title_ = new Label(title, TextRole::bodyLarge);
     title_->setWeight(600);
+    subtitle_ = new Label(QString(), TextRole::bodySmall, ColorRole::mutedForeground);
+    subtitle_->hide();
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(title_);
+    titles->addWidget(subtitle_);
     chevron_ = new IconView(QStringLiteral("chevron_right"), 20);
-    row->addWidget(title_, 1);
+    row->addLayout(titles, 1);
     row->addWidget(chevron_);
     column->addWidget(header_);
     column->addWidget(body_);
     body_->setVisible(false);
+}
+
+void AccordionSection::setSubtitle(const QString& subtitle) {
+    subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
 }
 
 void AccordionSection::setOpen(bool open) {

@@ -24,6 +24,9 @@ public:
 
     void setOpen(bool open);
     [[nodiscard]] bool isOpen() const { return open_; }
+    // A muted line under the title; none when empty.
+    void setSubtitle(const QString& subtitle);
+    [[nodiscard]] Label* subtitleLabel() const { return subtitle_; }
     [[nodiscard]] QWidget* header() const { return header_; }
     [[nodiscard]] QWidget* body() const { return body_; }
 
@@ -38,6 +41,7 @@ protected:
 private:
     QWidget* header_;
     Label* title_;
+    Label* subtitle_;
     IconView* chevron_;
     QWidget* body_;
     bool open_ = false;
