@@ -5,6 +5,11 @@
 #include "community/add_contact_page.h"
 #include "community/contact_event_banners.h"
 #include "community/friend_requests_page.h"
+#include "app/dialogs/page_context.h"
+#include "community/feedback/feedback_case_detail.h"
+#include "community/feedback/my_feedback_cases.h"
+#include "community/home/home_hooks.h"
+#include "community/install_community.h"
 #include "community/invite_views.h"
 #include "community/notification_grouping.h"
 #include "community/notifications_page.h"
@@ -19,6 +24,7 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/toaster.h"
 #include "support/server/access_request_model.h"
+#include "support/server/feedback_model.h"
 #include "support/server/notification_model.h"
 #include "support/server/social_model.h"
 
@@ -273,6 +279,32 @@ TEST_F(SocialViewsTest, TheBannersSayWhoAskedAndWhichSpectrumPassedOrFailed) {
     EXPECT_EQ(toastDescriptions(), (QStringList{QStringLiteral("您收到了来自 读者小周 的好友请求"),
                                                 QStringLiteral("题谱「高中物理」内容审核未通过")}));
     render(*scope, QStringLiteral("social-banners") + themeSuffix());
+}
+
+TEST_F(SocialViewsTest, AFeedbackEventOnTheStreamReloadsTheCasesAndThatCaseEvenWhileTheHomeIsHidden) {
+    signInAuthor();
+    installCommunityViews();
+    testing_support::FeedbackModel feedback(model, QString(), social.get());
+    feedback.install(server);
+    const auto caseId = feedback.addCase({.submitterId = kAuthorUser, .title = QStringLiteral("公式显示不全")});
+    const auto key = feedback::feedbackCaseKey(caseId);
+    const auto holdCases = container->listen(feedback::myFeedbackCasesProvider, [](const auto&) {});
+    const auto holdCase = container->listen(feedback::feedbackCaseDetailProvider(key), [](const auto&) {});
+    ASSERT_TRUE(waitUntil([&] { return callsOf("feedback", "getLatestBrief") == 1 && callsOf("feedback", "getMyCases") == 1; }));
+    // The home's page is gone: the banners would wait, the invalidation not.
+    auto page = std::make_unique<app::dialogs::WidgetPageContext>(nullptr);
+    const auto subscription = community::home::homeHooks().subscribeContactEvents(*page, *container);
+    ASSERT_TRUE(waitUntil([&] { return social->openStreamCount(kAuthorUser) == 1; }));
+    social->push(kAuthorUser, kAuthorUser,
+                 testing_support::Json{{"feedbackEvent",
+                                        {{"__className__", "FeedbackRealtimeEvent"},
+                                         {"caseId", caseId.toUpper().toStdString()},
+                                         {"kind", "messageAdded"},
+                                         {"occurredAt", "2026-03-07T01:05:00.000Z"}}}});
+    EXPECT_TRUE(waitUntil([&] { return callsOf("feedback", "getMyCases") == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return callsOf("feedback", "getCaseDetail") == 2; }));
+    EXPECT_TRUE(toastTitles().isEmpty());
+    QTest::qWait(100);
 }
 
 TEST_F(SocialViewsTest, TheInviteViewsLayOutByWidthAndOpenTheCodesPanel) {

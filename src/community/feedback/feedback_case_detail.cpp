@@ -32,13 +32,17 @@ protocol::Uuid FeedbackCaseDetail::checkedCaseId() const {
 QCoro::Task<FeedbackCaseDetailState> FeedbackCaseDetail::build() {
     auto self = selfGuard();
     const auto caseId = checkedCaseId();
-    timer_ = std::make_unique<platform::async::PeriodicTimer>(kRefreshInterval, [this] {
-        platform::async::startDetached(tick(), QStringLiteral("feedback detail tick"));
+    // The timer may outlive this notifier inside the disposal callback, so
+    // neither holds the other: the tick finds the notifier through a weak
+    // reference, the disposal stops the timer it shares.
+    const std::weak_ptr<platform::state::detail::NotifierBase> weak = self;
+    timer_ = std::make_shared<platform::async::PeriodicTimer>(kRefreshInterval, [weak] {
+        if (const auto alive = weak.lock())
+            platform::async::startDetached(static_cast<FeedbackCaseDetail&>(*alive).tick(),
+                                           QStringLiteral("feedback detail tick"));
     });
     timer_->start();
-    ref().onDispose([this] {
-        if (timer_) timer_->stop();
-    });
+    ref().onDispose([timer = timer_] { timer->stop(); });
     co_return co_await load(caseId);
 }
 

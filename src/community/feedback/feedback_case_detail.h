@@ -58,7 +58,7 @@ private:
     QCoro::Task<FeedbackCaseDetailState> load(protocol::Uuid caseId);
     QCoro::Task<> tick();
 
-    std::unique_ptr<platform::async::PeriodicTimer> timer_;
+    std::shared_ptr<platform::async::PeriodicTimer> timer_;
     bool inFlight_ = false;
 };
 

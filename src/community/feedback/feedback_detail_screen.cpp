@@ -76,8 +76,13 @@ FeedbackDetailScreen::FeedbackDetailScreen(platform::state::Container& container
     briefCard_ = new platform::ui::Card;
     briefCard_->setObjectName(QStringLiteral("feedback-brief-card"));
     briefCard_->setPadding(QMargins(0, 0, 0, 0));
-    briefCard_->hide();
-    caseColumn->addWidget(briefCard_);
+    // The card and the gap under it show only with a brief.
+    briefHolder_ = new QWidget;
+    auto* briefColumn = new QVBoxLayout(briefHolder_);
+    briefColumn->setContentsMargins(0, 0, 0, 16);
+    briefColumn->addWidget(briefCard_);
+    briefHolder_->hide();
+    caseColumn->addWidget(briefHolder_);
     conversationTitle_ = new platform::ui::Label(QString(), platform::ui::TextRole::bodyLarge);
     conversationTitle_->setObjectName(QStringLiteral("feedback-conversation-title"));
     conversationTitle_->setWeight(700);
@@ -204,13 +209,13 @@ void FeedbackDetailScreen::showCase(const FeedbackCaseDetailState& state) {
 
 void FeedbackDetailScreen::showBrief(const models::Ptr<models::AiRootCauseBrief>& brief) {
     if (!brief) {
-        briefCard_->hide();
+        briefHolder_->hide();
         shownBrief_ = nullptr;
         return;
     }
     const bool same = shownBrief_ && shownBrief_->toJsonText() == brief->toJsonText();
     shownBrief_ = brief;
-    briefCard_->show();
+    briefHolder_->show();
     if (same && briefSection_) return;
     // A new brief keeps the section open or closed as the user left it.
     const bool open = briefSection_ && briefSection_->isOpen();
@@ -235,8 +240,6 @@ void FeedbackDetailScreen::showBrief(const models::Ptr<models::AiRootCauseBrief>
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(section);
     briefCard_->setContent(holder);
-    // The gap under the card.
-    briefCard_->setContentsMargins(0, 0, 0, 0);
 }
 
 void FeedbackDetailScreen::setSending(bool sending) {

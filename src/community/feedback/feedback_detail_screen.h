@@ -69,6 +69,7 @@ private:
     QWidget* caseArea_;
     platform::ui::Card* caseCard_;
     platform::ui::Button* closeButton_ = nullptr;
+    QWidget* briefHolder_;
     platform::ui::Card* briefCard_;
     platform::ui::AccordionSection* briefSection_ = nullptr;
     models::Ptr<models::AiRootCauseBrief> shownBrief_;

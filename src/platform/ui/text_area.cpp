@@ -28,7 +28,7 @@ TextArea::TextArea(int minLines, int maxLines, QWidget* parent)
     edit_->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit_->setTabChangesFocus(true);
     edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The area paints its own box; the editor stays transparent inside it.
     edit_->viewport()->setAutoFillBackground(false);
     edit_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0; }"));
@@ -55,16 +55,20 @@ int TextArea::heightFor(int lines) const {
     return int(std::ceil(lines * metrics.lineSpacing() + 2 * margin)) + 2 * kVerticalInset;
 }
 
-int TextArea::shownLines() const {
+int TextArea::textLines() const {
     int lines = 0;
     for (auto block = edit_->document()->begin(); block.isValid(); block = block.next()) {
         const auto* layout = block.layout();
         lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
     }
-    return std::clamp(lines, minLines_, maxLines_);
+    return lines;
 }
 
+int TextArea::shownLines() const { return std::clamp(textLines(), minLines_, maxLines_); }
+
 void TextArea::fitHeight() {
+    // A scroll bar only once the text outgrows the greatest height.
+    edit_->setVerticalScrollBarPolicy(textLines() > maxLines_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const int height = heightFor(shownLines());
     if (height != this->height()) {
         setFixedHeight(height);

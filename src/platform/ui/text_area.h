@@ -41,7 +41,9 @@ protected:
 private:
     // The height that shows `lines` lines of text inside the box.
     [[nodiscard]] int heightFor(int lines) const;
-    // The number of lines the text takes at the current width, within bounds.
+    // The number of lines the text takes at the current width.
+    [[nodiscard]] int textLines() const;
+    // The same within the bounds.
     [[nodiscard]] int shownLines() const;
     void fitHeight();
 
