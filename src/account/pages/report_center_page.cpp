@@ -31,7 +31,7 @@ QWidget* comesLater(const QString& what) {
 
 ReportCenterPage::ReportCenterPage(platform::state::Container& container, QWidget* parent)
     : PageScaffold(parent), container_(container) {
-    auto* column = titledPageColumn(*this, QStringLiteral("举报中心"));
+    auto* column = titledPageColumn(*this, QStringLiteral("举报中心"), [this] { return refreshMyReports(); });
 
     column->addWidget(new SectionTitle(QStringLiteral("发起举报")));
     auto* group = new platform::ui::TileGroup;

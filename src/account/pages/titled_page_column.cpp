@@ -2,13 +2,15 @@
 
 #include "app/shared_views/small_shared_views.h"
 #include "platform/ui/page_scaffold.h"
+#include "platform/ui/pull_to_refresh.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace account::pages {
 
-QVBoxLayout* titledPageColumn(platform::ui::PageScaffold& page, const QString& title) {
+QVBoxLayout* titledPageColumn(platform::ui::PageScaffold& page, const QString& title,
+                              std::function<QCoro::Task<>()> refresh) {
     auto* header = new platform::ui::PageHeader(title);
     header->addLeading(new app::shared_views::AppBackButton);
     page.setHeader(header);
@@ -23,7 +25,10 @@ QVBoxLayout* titledPageColumn(platform::ui::PageScaffold& page, const QString& t
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    page.setContent(scroll);
+    if (refresh)
+        page.setContent(new platform::ui::PullToRefresh(scroll, std::move(refresh)));
+    else
+        page.setContent(scroll);
     return column;
 }
 

@@ -32,6 +32,8 @@ platform::ui::Label* fieldLabel(const QString& text) {
 CreateFeedbackForm::CreateFeedbackForm(const FeedbackDraft& initial, QWidget* parent)
     : Themed(parent), selected_(initial.tags) {
     setObjectName(QStringLiteral("create-feedback-form"));
+    // Room for a title of a line and the content's steps.
+    setMinimumWidth(400);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);

@@ -57,6 +57,8 @@ QString removeMentionTags(const QString& text) {
         out += u' ';
         copied = from = end + 5;
     }
+    // Nothing matched: the text itself, shared, without a copy.
+    if (copied == 0) return text;
     out += QStringView(text).mid(copied);
     return out;
 }
@@ -82,6 +84,8 @@ QString removeUserPlaceholders(const QString& text) {
         out += u' ';
         copied = from = digits;
     }
+    // Nothing matched: the text itself, shared, without a copy.
+    if (copied == 0) return text;
     out += QStringView(text).mid(copied);
     return out;
 }
@@ -128,6 +132,8 @@ QString removeBotMentions(const QString& text) {
         }
         ++at;
     }
+    // Nothing matched: the text itself, shared, without a copy.
+    if (copied == 0) return text;
     out += QStringView(text).mid(copied);
     return out;
 }

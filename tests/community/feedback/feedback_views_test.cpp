@@ -33,6 +33,7 @@
 #include "platform/ui/text_field.h"
 
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,14 @@ TEST_F(FeedbackViewsTest, TheCasePageShowsEveryKindOfRowTheBriefAndTheComposer) 
     // Blanks and line breaks send nothing; a send shows the busy button.
     page->composerField()->setText(QStringLiteral("  \n \n"));
     run(page->send());
+    EXPECT_EQ(callsOf("feedback", "appendMyMessage"), 0U);
+    // Enter and Ctrl+Enter break the line; nothing sends from the keyboard.
+    page->composerField()->setText(QStringLiteral("第一行"));
+    page->composerField()->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(page->composerField()->editor(), Qt::Key_Return);
+    QTest::keyClick(page->composerField()->editor(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(page->composerField()->text(), QStringLiteral("第一行\n\n"));
     EXPECT_EQ(callsOf("feedback", "appendMyMessage"), 0U);
     page->composerField()->setText(QStringLiteral("窗口宽度 800"));
     auto real = server.endpoints().feedback.appendMyMessage;
@@ -411,6 +420,12 @@ TEST_F(FeedbackViewsTest, TheReportListsFailureRetriesIntoTheList) {
     failing = false;
     QTest::mouseClick(visibleChild<QAbstractButton>(page, QStringLiteral("report-record-retry")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return labelTexts(page).contains(QStringLiteral("暂无举报记录")); }));
+    // The page's pull-to-refresh failing with a list shown: the list stays, a toast says so.
+    failing = true;
+    run(page->refreshMyReports());
+    EXPECT_TRUE(toastTitles().contains(QStringLiteral("刷新失败")));
+    EXPECT_TRUE(toastDescriptions().contains(QStringLiteral("暂时无法获取最新举报记录，请稍后重试。")));
+    EXPECT_TRUE(labelTexts(page).contains(QStringLiteral("暂无举报记录")));
 }
 
 }  // namespace
