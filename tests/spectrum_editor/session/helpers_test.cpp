@@ -13,6 +13,7 @@
 #include "platform/core/failure.h"
 #include "protocol/error_record_failure.h"
 #include "protocol/models/errors_invites.h"
+#include "support/solution_flow/seeded_flow_builder.h"
 
 #include <QTimeZone>
 
@@ -97,6 +98,9 @@ TEST(CachedDraftFlowHintTest, FlowsThatNeedTheServersCopy) {
          {flowWith(SolutionFlowScopeKind::section, {stemSegment(1), stemSegment(2), stemSegment(3)}, {})},
          legacy},
         {"one section segment", {flowWith(SolutionFlowScopeKind::section, {stemSegment(1)}, {})}, std::nullopt},
+        // The large flow the stand-in seeds: with a second head, every cached
+        // copy of the author's spectrum would be fetched again on open.
+        {"the seeded 300-segment flow", {testing_support::buildSeededFlow({.segments = 300})}, std::nullopt},
     };
     for (const auto& c : cases) {
         const auto draft = editSpectrum(spectrum({node(1)}, ids({1}), c.flows));

@@ -1,5 +1,6 @@
 #include "physics_spectrum_builder.h"
 #include "record_shapes.h"
+#include "support/solution_flow/seeded_flow_builder.h"
 #include "support/solution_flow/showcase_flow_builder.h"
 #include "seeded_tables.h"
 
@@ -214,15 +215,16 @@ private:
 
 namespace {
 
-// The first two problems of the first section show the canvas's cases: the
-// 15-segment showcase (its claim linked to the second problem) and a flow
-// with a warning.
+// The first three problems of the first section show the canvas's cases:
+// the 15-segment showcase (its claim linked to the second problem), a flow
+// with a warning, and the 300-segment seeded flow.
 std::optional<Ptr<SolutionFlow>> showcaseFlowFor(int problemIndex, const Uuid& contentId,
                                                  const std::vector<Uuid>& problemIds) {
     const QString content = contentId.toString();
     switch (problemIndex) {
         case 0: return buildShowcaseFlow({.contentId = content, .childProblemId = problemIds.at(1)}).flow;
         case 1: return buildWarningFlow(content);
+        case 2: return buildSeededFlow({.segments = 300})->copyWith({.scopeRefId = content});
         default: return std::nullopt;
     }
 }
@@ -249,7 +251,7 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
                 const auto nodeId = problemIds[static_cast<std::size_t>(n - 1)];
                 const std::optional<Uuid> sibling =
                     n > 1 ? std::optional(problemIds[static_cast<std::size_t>(n - 2)]) : std::nullopt;
-                flows.push_back(showcaseFlowFor(flows.size() < 2 ? static_cast<int>(flows.size()) : -1,
+                flows.push_back(showcaseFlowFor(flows.size() < 3 ? static_cast<int>(flows.size()) : -1,
                                                 *content->id(), problemIds)
                                     .value_or(build.flow(nodeId, *content->id(), sibling,
                                                          QString::fromUtf8(topic.formulas[0]))));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace testing_support {
@@ -176,6 +177,23 @@ Ptr<SolutionFlow> buildSeededFlow(const SeededFlowSpec& spec) {
                                                              .edgeType = SolutionSegmentEdgeType::next}));
             }
     }
+    // A segment that no random edge reached would be a second head, and a
+    // flow with two heads reads as the legacy shape that a cached draft is
+    // fetched again for. Each one gets an edge from the layer before; no
+    // random number is drawn, so the texts and other edges stay as they were.
+    std::vector<bool> reached(static_cast<std::size_t>(n), false);
+    std::unordered_map<Uuid, int> indexOf;
+    for (int i = 0; i < n; ++i) indexOf.emplace(ids[static_cast<std::size_t>(i)], i);
+    for (const auto& edge : edges) reached[static_cast<std::size_t>(indexOf.at(edge->toSegmentId()))] = true;
+    for (std::size_t layer = 1; layer < layers.size(); ++layer)
+        for (const int to : layers[layer]) {
+            if (reached[static_cast<std::size_t>(to)]) continue;
+            const auto& before = layers[layer - 1];
+            const int from = before[static_cast<std::size_t>(to) % before.size()];
+            edges.push_back(SolutionSegmentEdge::create({.fromSegmentId = ids[static_cast<std::size_t>(from)],
+                                                         .toSegmentId = ids[static_cast<std::size_t>(to)],
+                                                         .edgeType = SolutionSegmentEdgeType::next}));
+        }
     return SolutionFlow::create({.id = seededId(random),
                                  .scopeKind = SolutionFlowScopeKind::problem,
                                  .scopeRefId = seededId(random).toString(),

@@ -8,7 +8,8 @@
 // the solution-flow benchmark, of the check time guard and of the property
 // tests' random flows. Segments in layers (parallel segments of a layer share
 // a step key) with about four edges per segment, all pointing to later layers
-// (so the graph is acyclic), a few duplicated; a stem-analysis head; some
+// (so the graph is acyclic), a few duplicated; a stem-analysis head, the only
+// segment no edge reaches; some
 // narrative segments and a few empty merge segments; derivation and output
 // texts of 100 to 400 bytes of Chinese with up to three clue embeds each
 // (premises shorter, with at most one);

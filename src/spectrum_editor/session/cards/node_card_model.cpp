@@ -4,6 +4,7 @@
 #include "platform/state/container.h"
 #include "spectrum_editor/session/common/flow_list.h"
 #include "spectrum_editor/session/children/child_lookups.h"
+#include "spectrum_editor/session/helpers/content_id_candidates.h"
 #include "spectrum_editor/session/helpers/ref_target_node.h"
 #include "spectrum_editor/session/helpers/reference_ids.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
@@ -11,6 +12,7 @@
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace editor {
@@ -75,6 +77,24 @@ NodeCardModel summarise(platform::state::Container& container, const CardInputs&
     return {.summary = buildNodeFlowSummary(sources, childIds, false), .session = in.session, .node = std::move(node)};
 }
 
+// The flows of the list a card of this scope can choose from: the first
+// flow under each key the reference may be known by (its aliases included
+// for a problem). Looked up in the list's key index, so that building every
+// card of a large spectrum does not copy and scan the whole list per card;
+// the choice among them is the same as over the whole list.
+std::vector<FlowPtr> scopeFlowsOf(const FlowList& flows, const ProblemIdMapping& aliases, SolutionFlowScopeKind kind,
+                                  const QString& scopeRefId) {
+    const auto candidates = kind == SolutionFlowScopeKind::problem && !aliases.empty()
+                                ? contentIdCandidates(aliases, scopeRefId)
+                                : std::vector<QString>{scopeRefId};
+    std::vector<FlowPtr> found;
+    for (const auto& candidate : candidates)
+        if (const FlowPtr* flow = flows.find(flowKey(kind, candidate));
+            flow && std::find(found.begin(), found.end(), *flow) == found.end())
+            found.push_back(*flow);
+    return found;
+}
+
 NodeEditSessionPtr topSession(platform::state::Container& container) {
     if (container.isDisposed() || !container.exists(nodeEditSessionStackProvider)) return nullptr;
     const auto stack = container.read(nodeEditSessionStackProvider);
@@ -105,7 +125,8 @@ NodeCardModel buildProblemNodeCardModel(const NodeEditorPageArgs& args, const No
     }
     if (!source) {
         const auto state = args.authorPreview ? std::nullopt : loadedState(container);
-        in.currentFlows = state ? state->snapshot().solutionFlows().vector() : std::vector<FlowPtr>{};
+        in.currentFlows = state ? scopeFlowsOf(state->snapshot().solutionFlows(), in.aliases, scopeKind, scopeRefId)
+                                : std::vector<FlowPtr>{};
     }
     if (!in.nodeId && in.session) in.nodeId = in.session->nodeId();
     auto node = designatedNode(container, args, *in.index, in.nodeId, in.local);

@@ -32,11 +32,6 @@ QString contentIdTextOf(const models::Problem& problem) {
     return problem.content()->tempId().value_or(QString()).trimmed();
 }
 
-NodePtr liveOr(const std::function<NodePtr(const Uuid&)>& lookup, const NodePtr& node) {
-    const auto live = lookup(node->id());
-    return live ? live : node;
-}
-
 }  // namespace
 
 QString IssueLocateTarget::signature() const {
@@ -110,24 +105,27 @@ IssueNavigationRequest navigationRequestFor(const IssueLocateTarget& target, std
             .locator = target.locator};
 }
 
-std::optional<ResolvedIssueLocation> resolveIssueLocateTargetNode(const MindMapIndex& index,
-                                                                  const std::function<NodePtr(const Uuid&)>& lookup,
-                                                                  const std::vector<NodePtr>& nodes,
-                                                                  const IssueLocateTarget& target) {
+namespace {
+
+// The rules of a resolution. `Live` gives the live record of a node the
+// index or the node list holds.
+template <class Live, class Lookup>
+std::optional<ResolvedIssueLocation> resolveWith(const MindMapIndex& index, const Live& live, const Lookup& lookup,
+                                                 const std::vector<NodePtr>& nodes, const IssueLocateTarget& target) {
     if (target.problemContentId)
-        if (const auto slot = index.findProblemSlot(*target.problemContentId))
-            return ResolvedIssueLocation{liveOr(lookup, slot->first), slot->second};
+        if (auto slot = index.findProblemSlot(*target.problemContentId))
+            return ResolvedIssueLocation{live(std::move(slot->first)), slot->second};
     if (hasScopeReference(target)) {
         const QString ref = target.scopeRefId->trimmed();
         if (*target.scopeKind == models::SolutionFlowScopeKind::section) {
             for (const auto& node : nodes)
-                if (node->id().toString() == ref) return ResolvedIssueLocation{liveOr(lookup, node), std::nullopt};
+                if (node->id().toString() == ref) return ResolvedIssueLocation{live(node), std::nullopt};
         } else {
             for (const auto& node : nodes) {
                 const auto& problems = node->problems();
                 for (std::size_t i = 0; i < problems.size(); ++i)
                     if (contentIdTextOf(*problems[i]) == ref)
-                        return ResolvedIssueLocation{liveOr(lookup, node), static_cast<int>(i)};
+                        return ResolvedIssueLocation{live(node), static_cast<int>(i)};
             }
         }
     }
@@ -136,11 +134,26 @@ std::optional<ResolvedIssueLocation> resolveIssueLocateTargetNode(const MindMapI
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<ResolvedIssueLocation> resolveIssueLocateTargetNode(const MindMapIndex& index,
+                                                                  const std::function<NodePtr(const Uuid&)>& lookup,
+                                                                  const std::vector<NodePtr>& nodes,
+                                                                  const IssueLocateTarget& target) {
+    const auto live = [&](NodePtr node) {
+        NodePtr found = lookup(node->id());
+        return found ? found : node;
+    };
+    return resolveWith(index, live, lookup, nodes, target);
+}
+
 std::optional<ResolvedIssueLocation> resolveIssueLocateTargetInState(const EditMindmapState& state,
                                                                      const IssueLocateTarget& target) {
-    return resolveIssueLocateTargetNode(
-        state.mindMapIndex(), [&](const Uuid& id) { return state.findNode(id); }, state.snapshot().nodes().vector(),
-        target);
+    // The state's index and node list are built from its own snapshot, so
+    // what they hold is already live: no second lookup per answer.
+    const auto live = [](NodePtr node) { return node; };
+    const auto lookup = [&](const Uuid& id) { return state.findNode(id); };
+    return resolveWith(state.mindMapIndex(), live, lookup, state.snapshot().nodes().vector(), target);
 }
 
 }  // namespace editor

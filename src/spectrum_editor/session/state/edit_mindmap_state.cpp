@@ -31,7 +31,12 @@ EditMindmapState EditMindmapState::copyWith(const Patch& patch) const {
     return copy;
 }
 
-const MindMapIndex& EditMindmapState::mindMapIndex() const { return *mindMapIndexPtr(); }
+// Read through the cache without copying its shared pointer: lookups on a
+// hot path call this once per lookup.
+const MindMapIndex& EditMindmapState::mindMapIndex() const {
+    if (!cache_->index) (void)mindMapIndexPtr();
+    return *cache_->index;
+}
 
 std::shared_ptr<const MindMapIndex> EditMindmapState::mindMapIndexPtr() const {
     if (!cache_->index) {

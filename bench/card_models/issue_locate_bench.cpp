@@ -67,11 +67,3 @@ BENCHMARK(BM_ResolveIssueTargets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace editor
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    (void)editor::registerStoredFormat(std::make_shared<editor::ContentStoredFormat>());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
