@@ -57,7 +57,7 @@ void seed(testing_support::SpectrumModel& model, const QString& mediaBase) {
     const QString second = QString::fromLatin1(kSecondAuthorAuthUserId);
     const auto physics = testing_support::buildPhysicsSpectrum(
         {.spectrumId = kPhysicsSpectrum, .editSpectrumId = kPhysicsSpectrum + 4000,
-         .ownerId = protocol::Uuid::parse(author), .mediaBaseUrl = mediaBase});
+         .ownerId = protocol::Uuid::parse(author), .mediaBaseUrl = mediaBase, .largeFlow = true});
     model.addSpectrum(author, physics.editSpectrum->toJson());
     model.addSpectrum(author, renumbered(testing_support::buildEditSpectrum()->toJson(), kLargeSpectrum, author,
                                          "五千节点综合题谱"));

@@ -217,14 +217,16 @@ namespace {
 
 // The first three problems of the first section show the canvas's cases:
 // the 15-segment showcase (its claim linked to the second problem), a flow
-// with a warning, and the 300-segment seeded flow.
+// with a warning, and (when asked for) the 300-segment seeded flow.
 std::optional<Ptr<SolutionFlow>> showcaseFlowFor(int problemIndex, const Uuid& contentId,
-                                                 const std::vector<Uuid>& problemIds) {
+                                                 const std::vector<Uuid>& problemIds, bool largeFlow) {
     const QString content = contentId.toString();
     switch (problemIndex) {
         case 0: return buildShowcaseFlow({.contentId = content, .childProblemId = problemIds.at(1)}).flow;
         case 1: return buildWarningFlow(content);
-        case 2: return buildSeededFlow({.segments = 300})->copyWith({.scopeRefId = content});
+        case 2:
+            if (!largeFlow) return std::nullopt;
+            return buildSeededFlow({.segments = 300})->copyWith({.scopeRefId = content});
         default: return std::nullopt;
     }
 }
@@ -252,7 +254,7 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
                 const std::optional<Uuid> sibling =
                     n > 1 ? std::optional(problemIds[static_cast<std::size_t>(n - 2)]) : std::nullopt;
                 flows.push_back(showcaseFlowFor(flows.size() < 3 ? static_cast<int>(flows.size()) : -1,
-                                                *content->id(), problemIds)
+                                                *content->id(), problemIds, inputs.largeFlow)
                                     .value_or(build.flow(nodeId, *content->id(), sibling,
                                                          QString::fromUtf8(topic.formulas[0]))));
                 nodes.push_back(build.node(

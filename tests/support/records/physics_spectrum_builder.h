@@ -23,6 +23,10 @@ struct PhysicsSpectrumInputs {
     // The image addresses' prefix, ending in "/" ("http://127.0.0.1:port/api/media/").
     QString mediaBaseUrl;
     std::int64_t spectrumVersion = 3;
+    // The third problem of the first section carries the 300-segment seeded
+    // flow: the stand-in's, for a large canvas by hand; the tests that load
+    // this spectrum again and again leave it out.
+    bool largeFlow = false;
 };
 
 struct PhysicsSpectrum {
