@@ -5,6 +5,7 @@
 #include "platform/richtext/rich_text_editor.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPalette>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -23,7 +24,6 @@ ReadonlyDocumentView::ReadonlyDocumentView(std::shared_ptr<platform::richtext::R
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->viewport()->setAutoFillBackground(false);
     editor_->setAutoFillBackground(false);
-    editor_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
     editor_->document()->setDocumentMargin(0);
     editor_->viewport()->setCursor(Qt::IBeamCursor);
     auto* field = new content::editor::RichTextEditorField(editor_, QStringLiteral("readonly-rich-content"));
@@ -62,6 +62,12 @@ void ReadonlyDocumentView::resizeEvent(QResizeEvent* event) {
 void ReadonlyDocumentView::themeChanged() {
     Themed<QWidget>::themeChanged();
     editor_->document()->setDefaultFont(font());
+    // The text takes the theme's colour on a transparent ground, in light and dark.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, theme().colors.foreground);
+    editor_->setPalette(colours);
+    editor_->viewport()->setPalette(colours);
 }
 
 void ReadonlyDocumentView::fitHeight() {

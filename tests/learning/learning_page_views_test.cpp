@@ -1,0 +1,262 @@
+// The learning page's views over the engine, against the test server's
+// learning model with the seeded physics spectrum: the picker, the gate, the
+// problem view's answer panel and next-step controls, and the reader list.
+#include "../account/pages/pages_fixture.h"
+
+#include "app/router/route_learning_access_id_provider.h"
+#include "app/shared_views/learner_panels.h"
+#include "content/tables/install_content_tables.h"
+#include "learning/page/install_learning_views.h"
+#include "solution_flow/clues/install_solution_flow_views.h"
+#include "learning/page/learning_access.h"
+#include "learning/page/learning_controls.h"
+#include "learning/page/learning_mode_picker.h"
+#include "learning/page/learning_page_body.h"
+#include "learning/page/learning_page_notifier.h"
+#include "learning/page/learning_problem_view.h"
+#include "learning/page/reader_spectrum_list.h"
+#include "learning/page/widget_learning_prompts.h"
+#include "learning/views/spectrum_card.h"
+#include "platform/ui/badge.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/theme_presets.h"
+#include "support/records/physics_spectrum_builder.h"
+#include "support/server/learning_model.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace learning::page {
+namespace {
+
+namespace models = protocol::models;
+
+const QString kReader = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3302");
+constexpr std::int64_t kAccess = 8101;
+
+class LearningPageViewsTest : public account_pages_testing::PagesTest {
+protected:
+    void SetUp() override {
+        PagesTest::SetUp();
+        // What the program installs before the reader screens: tables and the flow view.
+        content::tables::installContentTables();
+        solution_flow::clues::installSolutionFlowViews();
+        installLearning();
+        installLearningViews();
+        learning = std::make_unique<testing_support::LearningModel>(model, testing_support::LearningModel::Options{});
+        learning->install(server);
+        signInUser(QStringLiteral("tok-reader"), kReader);
+        scope->resize(900, 900);
+    }
+    void TearDown() override {
+        for (auto* route : host->modalRoutes()) route->close();
+        QTest::qWait(100);
+        keep.reset();
+        host->setChild(new QWidget);
+        QTest::qWait(50);
+        learning.reset();
+        PagesTest::TearDown();
+    }
+
+    void addPhysicsAccess(std::int64_t accessId = kAccess) {
+        const auto physics = testing_support::buildPhysicsSpectrum({.ownerId = protocol::Uuid::parse(kReader)});
+        learning->addAccess(accessId, kReader, physics.editSpectrum->spectrum());
+    }
+
+    LearningPageBody* openBody() {
+        container->read(app::router::routeLearningAccessIdProvider.notifier())->set(kAccess);
+        keep = container->listen(learningPageProvider, [](const auto&) {});
+        auto* body = show(new LearningPageBody(*container));
+        EXPECT_TRUE(waitUntil([&] { return !container->read(learningPageProvider).isLoading(); }, 10000));
+        QCoreApplication::processEvents();
+        return body;
+    }
+    LearningPageState now() { return *container->read(learningPageProvider.notifier())->current(); }
+    bool waitIdle() {
+        return waitUntil([&] { return !now().isLoading; }, 10000) && (QTest::qWait(30), true);
+    }
+
+    platform::ui::Button* button(QWidget* root, const QString& text) {
+        for (auto* candidate : root->findChildren<platform::ui::Button*>())
+            if (candidate->text() == text && candidate->isVisible()) return candidate;
+        return nullptr;
+    }
+    app::shared_views::LearningModeOption* option(QWidget* root, int index) {
+        auto options = root->findChildren<app::shared_views::LearningModeOption*>();
+        return index < options.size() ? options[index] : nullptr;
+    }
+    void renderBoth(const QString& name) {
+        for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+            theme->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+            QTest::qWait(60);
+            account_pages_testing::render(*scope, QStringLiteral("learning_page_%1_%2")
+                                                      .arg(name, brightness == platform::ui::Brightness::dark
+                                                                     ? QStringLiteral("dark")
+                                                                     : QStringLiteral("light")));
+        }
+        theme->setTheme(account_testing::renderTheme());
+    }
+
+    std::unique_ptr<testing_support::LearningModel> learning;
+    std::optional<platform::state::Subscription> keep;
+};
+
+TEST_F(LearningPageViewsTest, ThePickerRecommendsReviewAndNormalLearningWalksThroughTheGateToAnAnswer) {
+    addPhysicsAccess();
+    auto* body = openBody();
+    ASSERT_NE(body->findChild<LearningModePicker*>(), nullptr);
+    auto* review = option(body, 0);
+    ASSERT_NE(review, nullptr);
+    auto* reviewTitle = review->findChild<platform::ui::Label*>();
+    ASSERT_NE(reviewTitle, nullptr);
+    EXPECT_EQ(reviewTitle->text(), QStringLiteral("复习模式"));
+    EXPECT_NE(review->findChild<platform::ui::Badge*>(), nullptr) << "the review card carries its badge";
+    EXPECT_EQ(option(body, 1)->findChild<platform::ui::Badge*>(), nullptr);
+    renderBoth(QStringLiteral("picker"));
+
+    // "普通学习": the first directory's gate, then its first problem.
+    QTest::mouseClick(option(body, 1), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return now().currentNode || now().pendingDirectoryGate; }, 10000));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(now().pendingDirectoryGate) << "the seeded spectrum opens on a directory";
+    auto* start = button(body, QStringLiteral("开始学习本板块"));
+    ASSERT_NE(start, nullptr);
+    renderBoth(QStringLiteral("gate"));
+    start->click();
+    ASSERT_TRUE(waitUntil([&] { return !now().pendingDirectoryGate && now().currentNode; }, 10000));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(waitUntil([&] { return now().currentProblemContent != nullptr; }, 10000));
+    QTest::qWait(50);
+    auto* view = body->findChild<LearningProblemView*>();
+    ASSERT_NE(view, nullptr);
+    renderBoth(QStringLiteral("problem"));
+
+    // The self-evaluation row (or "核对答案" first, for a meaningful answer).
+    if (auto* check = button(body, QStringLiteral("核对答案"))) {
+        check->click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view->answerExpanded());
+    }
+    auto* unsure = button(body, QStringLiteral("不太熟练"));
+    ASSERT_NE(unsure, nullptr);
+    unsure->click();
+    ASSERT_TRUE(waitUntil([&] { return now().isShowAnswer; }, 10000));
+    ASSERT_TRUE(waitIdle());
+    renderBoth(QStringLiteral("answer"));
+    // The answer shown with a pending draft: "继续" moves on.
+    auto* next = button(body, QStringLiteral("继续"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isEnabled());
+    const auto before = now();
+    next->click();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto state = now();
+            return !state.isShowAnswer && (state.currentProblemIndex != before.currentProblemIndex ||
+                                           state.currentNode != before.currentNode || state.pendingDirectoryGate);
+        },
+        10000));
+}
+
+TEST_F(LearningPageViewsTest, ADegradedLevelShowsTheBannerOutsideReviewOnly) {
+    const auto state = [](models::DegradeLevel level, models::LearningMode mode) {
+        auto s = emptyLearningState(1);
+        s.degradeLevel = level;
+        s.mode = mode;
+        return s;
+    };
+    using L = models::DegradeLevel;
+    using M = models::LearningMode;
+    const struct {
+        L level;
+        M mode;
+        bool shown;
+    } cases[] = {{L::priceUp, M::learn, true},  {L::limited, M::learn, true},  {L::depthLimit, M::learn, true},
+                 {L::depthLimit, M::review, false}, {L::normal, M::learn, false}, {L::locked, M::learn, false},
+                 {L::banned, M::learn, false}};
+    for (const auto& c : cases) EXPECT_EQ(showsDegradeNotice(state(c.level, c.mode)), c.shown);
+}
+
+TEST_F(LearningPageViewsTest, TheAnswerPanelCountsOnlyTextAndFormulasAsAnAnswer) {
+    const struct {
+        const char* text;
+        bool meaningful;
+    } cases[] = {
+        {R"([{"insert":"\n\n"}])", false},
+        {R"([{"insert":{"image":"https://a/b.png"}},{"insert":"\n"}])", false},
+        {R"([{"insert":"  \n"}])", false},
+        {R"([{"insert":"x = 1\n"}])", true},
+        {R"({"ops":[{"insert":"答\n"}]})", true},
+        {R"([{"insert":{"math":"{\"latex\":\"x\"}"}},{"insert":"\n"}])", true},
+        {"not json", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hasMeaningfulAnswerContent(QString::fromUtf8(c.text)), c.meaningful) << c.text;
+}
+
+TEST_F(LearningPageViewsTest, TheWideSplitNeedsTheFlowAndTheThreshold) {
+    auto state = emptyLearningState(1);
+    state.currentNode = models::ViewerNodeView::create({.nodeToken = QStringLiteral("n"),
+                                                        .title = QStringLiteral("t"),
+                                                        .contentDelta = QStringLiteral("[]"),
+                                                        .drillOptions = std::vector<models::Ptr<models::ChildOption>>{},
+                                                        .problemTokens = {QStringLiteral("p1"), QStringLiteral("p2")}});
+    state.currentProblemContent = models::ViewerProblemContent::create({.problemToken = QStringLiteral("p1"),
+                                                                        .contentDelta = QStringLiteral("[]"),
+                                                                        .finalAnswerDelta = QStringLiteral("[]"),
+                                                                        .hasDetailedAnswer = false});
+    // Without a flow the width does not matter.
+    EXPECT_FALSE(problemViewShapeOf(state, 1400).wide);
+    EXPECT_TRUE(problemViewShapeOf(state, 1400).showStemToggle);
+    EXPECT_EQ(problemViewShapeOf(state, 1400).problemCount, 2);
+    EXPECT_EQ(problemViewShapeOf(state, 1400).problemKey, QStringLiteral("p1"));
+    EXPECT_EQ(problemViewShapeOf(state, 1400).modeLabel, QStringLiteral("学习"));
+    state.traversalMode = models::TraversalMode::bfs;
+    EXPECT_EQ(problemViewShapeOf(state, 1400).modeLabel, QStringLiteral("挑战"));
+    state.mode = models::LearningMode::review;
+    EXPECT_EQ(problemViewShapeOf(state, 1400).modeLabel, QStringLiteral("复习"));
+}
+
+TEST_F(LearningPageViewsTest, TheSingleCardKeepsItsMarginsAndCap) {
+    const struct {
+        int width, margin, card;
+    } cases[] = {{600, 16, 568}, {767, 16, 735}, {800, 16, 768}, {1023, 16, 960}, {1024, 32, 960}, {900, 16, 868},
+                 {20, 16, 0}};
+    for (const auto& c : cases) {
+        const auto placement = singleCardPlacement(c.width);
+        EXPECT_EQ(placement.margin, c.margin) << c.width;
+        EXPECT_EQ(placement.cardWidth, c.card) << c.width;
+    }
+}
+
+TEST_F(LearningPageViewsTest, TheReaderListShowsTheEmptyStateOneCardOrTheGrid) {
+    const auto showList = [&] {
+        auto* list = show(new ReaderSpectrumList(*container));
+        EXPECT_TRUE(waitUntil([&] { return !container->read(viewerClientProvider).isLoading(); }, 10000));
+        QTest::qWait(50);
+        return list;
+    };
+    auto* list = showList();
+    EXPECT_NE(button(list, QStringLiteral("找题谱")), nullptr);
+    renderBoth(QStringLiteral("list_empty"));
+
+    addPhysicsAccess(8101);
+    container->invalidate(viewerClientProvider);
+    list = showList();
+    EXPECT_NE(list->findChild<QWidget*>(QStringLiteral("viewer-client-single-spectrum")), nullptr);
+    EXPECT_EQ(list->findChildren<learning::views::SpectrumCard*>().size(), 1);
+    renderBoth(QStringLiteral("list_one"));
+
+    addPhysicsAccess(8102);
+    container->invalidate(viewerClientProvider);
+    list = showList();
+    EXPECT_NE(list->findChild<QWidget*>(QStringLiteral("viewer-client-spectrum-grid")), nullptr);
+    EXPECT_EQ(list->findChildren<learning::views::SpectrumCard*>().size(), 2);
+    renderBoth(QStringLiteral("list_grid"));
+}
+
+}  // namespace
+}  // namespace learning::page
