@@ -16,7 +16,15 @@
 #include "learning/page/learning_problem_view.h"
 #include "learning/page/reader_spectrum_list.h"
 #include "learning/page/widget_learning_prompts.h"
+#include "app/media/player_provider.h"
+#include "app/shared_views/status_banner.h"
+#include "content/embeds/video_player_view.h"
+#include "content/format/media_references.h"
+#include "learning/views/reader_nodes_embed_builder.h"
+#include "learning/views/table_image_runs.h"
+#include "platform/async/microtask.h"
 #include "learning/views/spectrum_card.h"
+#include "platform/json/json.h"
 #include "platform/ui/badge.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -25,6 +33,7 @@
 #include "support/server/learning_model.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +265,162 @@ TEST_F(LearningPageViewsTest, TheReaderListShowsTheEmptyStateOneCardOrTheGrid) {
     EXPECT_NE(list->findChild<QWidget*>(QStringLiteral("viewer-client-spectrum-grid")), nullptr);
     EXPECT_EQ(list->findChildren<learning::views::SpectrumCard*>().size(), 2);
     renderBoth(QStringLiteral("list_grid"));
+}
+
+}  // namespace
+}  // namespace learning::page
+
+namespace learning::views {
+namespace {
+
+platform::json::Json chipEmbed(const char* payload) {
+    return platform::json::Json{{"custom", platform::json::encode(platform::json::Json{{"nodes", payload}})}};
+}
+
+TEST(ReaderDrillChips, EveryPayloadShapeGivesItsChip) {
+    const struct {
+        const char* payload;
+        bool allowDrill;
+        const char* title;
+        bool locked;
+        bool drills;
+    } cases[] = {
+        {R"({"token":"t","title":"节点A","kind":"problem"})", true, "节点A", false, true},
+        {R"({"token":"t","title":"节点A","drillAction":"locked"})", true, "节点A", true, false},
+        {R"({"title":"无令牌"})", true, "无令牌", false, false},
+        {R"({})", true, "未知节点", false, false},
+        {R"([1])", true, "节点数据错误", false, false},
+        {R"({"title":5})", true, "节点数据错误", false, false},
+        {"not json", true, "节点数据错误", false, false},
+        {R"({"token":"t","title":"x"})", false, "x", false, false},
+        {R"({"token":"t","title":"x","drillAction":"locked"})", false, "x", true, false},
+    };
+    for (const auto& c : cases) {
+        const auto chip = drillNodeChipOf(chipEmbed(c.payload), c.allowDrill, true);
+        EXPECT_EQ(chip.title, QString::fromUtf8(c.title)) << c.payload;
+        EXPECT_EQ(chip.locked, c.locked) << c.payload;
+        EXPECT_EQ(chip.drillToken.has_value(), c.drills) << c.payload;
+    }
+}
+
+}  // namespace
+}  // namespace learning::views
+
+namespace learning::page {
+namespace {
+
+class ReaderMediaTest : public LearningPageViewsTest {
+protected:
+    void SetUp() override {
+        LearningPageViewsTest::SetUp();
+        app::media::setPlayerSettings({QStringLiteral("null"), QStringLiteral("null")});
+    }
+    void TearDown() override {
+        host->setChild(new QWidget);
+        QTest::qWait(50);
+        platform::async::drainMicrotasks();
+        content::format::setMediaBaseUrl(std::nullopt);
+        LearningPageViewsTest::TearDown();
+    }
+    QWidget* column(std::vector<QWidget*> views) {
+        auto* box = new QWidget;
+        auto* layout = new QVBoxLayout(box);
+        for (auto* view : views) layout->addWidget(view);
+        return show(box);
+    }
+};
+
+TEST_F(ReaderMediaTest, OnlyAbsoluteWebAddressesReachThePlayer) {
+    content::format::setMediaBaseUrl(std::nullopt);
+    for (const char* refused : {"cos://b/k", "data:video/mp4;base64,AAAA", "file:///etc/passwd", "av://v4l2:/dev/video0",
+                                "/api/media/x", "clip.mp4", "http:///nohost"}) {
+        auto* view = new content::embeds::VideoPlayerView(QString::fromLatin1(refused));
+        column({view});
+        QTest::qWait(20);
+        EXPECT_FALSE(view->playedAddress()) << refused;
+        auto* banner = view->findChild<app::shared_views::StatusBanner*>();
+        ASSERT_NE(banner, nullptr) << refused;
+        EXPECT_EQ(banner->mode(), app::shared_views::AppVideoPlaceholderMode::error) << refused;
+        EXPECT_EQ(app::media::livePlayerCount(), 0) << refused;
+    }
+    content::format::setMediaBaseUrl(QStringLiteral("http://127.0.0.1:9/"));
+    EXPECT_EQ(content::embeds::playableVideoAddress(QStringLiteral("/api/media/x")),
+              QStringLiteral("http://127.0.0.1:9/api/media/x"));
+}
+
+TEST_F(ReaderMediaTest, TwoViewsOfOneAddressShareOnePlayerThatGoesWithTheLast) {
+    const QString address = QStringLiteral("http://127.0.0.1:9/clip.mp4");
+    auto* first = new content::embeds::VideoPlayerView(address);
+    auto* second = new content::embeds::VideoPlayerView(address);
+    auto* box = column({first, second});
+    ASSERT_TRUE(waitUntil([] { return app::media::livePlayerCount() > 0; }, 8000));
+    QTest::qWait(100);
+    EXPECT_EQ(app::media::livePlayerCount(), 1);
+    delete first;
+    QTest::qWait(50);
+    platform::async::drainMicrotasks();
+    EXPECT_EQ(app::media::livePlayerCount(), 1);
+    delete second;
+    (void)box;
+    EXPECT_TRUE(waitUntil(
+        [] {
+            platform::async::drainMicrotasks();
+            return app::media::livePlayerCount() == 0;
+        },
+        8000));
+}
+
+TEST(ReaderImageRuns, EachRunFindsItsSourceOrItsPlaceholder) {
+    using content::format::TableImageRun;
+    using State = learning::views::ImageRunSourceState;
+    const auto resolver = [](const QString& source) -> std::optional<QString> {
+        if (source == QStringLiteral("known.png")) return QStringLiteral("https://media/known.png");
+        return std::nullopt;
+    };
+    const QMap<QString, QString> previews{{QStringLiteral("uuid-1"), QStringLiteral("https://media/preview.png")},
+                                          {QStringLiteral("key"), QStringLiteral("https://media/key.png")}};
+    const struct {
+        TableImageRun run;
+        State state;
+        const char* placeholder;
+    } cases[] = {
+        {{.dataUri = QStringLiteral("data:image/png;base64,")}, State::unavailable, "[图片无法显示]"},
+        {{.alt = QStringLiteral("图一"), .dataUri = QStringLiteral("data:image/png;base64,")}, State::unavailable,
+         "[图片: 图一]"},
+        {{.embedUuid = QStringLiteral("uuid-9")}, State::unavailable, "[图片待同步]"},
+        {{.embedUuid = QStringLiteral("uuid-1")}, State::ready, nullptr},
+        {{.source = QStringLiteral("cos://bucket/missing")}, State::waitingForCos, nullptr},
+        {{.source = QStringLiteral("cos://bucket/key")}, State::ready, nullptr},
+        {{.source = QStringLiteral("bare/path.png")}, State::unavailable, "[图片无法显示]"},
+        {{.source = QStringLiteral("known.png")}, State::ready, nullptr},
+        {{.source = QStringLiteral("https://web/x.png"), .dataUri = QStringLiteral("data:image/png;base64,iVBORw0KGgo=")},
+         State::ready, nullptr},
+        {{}, State::unavailable, "[图片]"},
+    };
+    for (const auto& c : cases) {
+        const auto source = learning::views::resolveImageRunSource(resolver, std::nullopt, c.run, previews);
+        EXPECT_EQ(source.state, c.state) << c.run.source.value_or(c.run.dataUri.value_or(QString())).toStdString();
+        if (c.placeholder)
+            EXPECT_EQ(learning::views::imageRunPlaceholderText(c.run, source.fileName, source.state),
+                      QString::fromUtf8(c.placeholder));
+    }
+    // A non-empty data URI wins over a web source: its bytes, not the address.
+    const auto both = learning::views::resolveImageRunSource(
+        resolver, std::nullopt,
+        {.source = QStringLiteral("https://web/x.png"), .dataUri = QStringLiteral("data:image/png;base64,iVBORw0KGgo=")},
+        previews);
+    ASSERT_TRUE(both.image);
+    EXPECT_FALSE(both.image->bytes.isEmpty());
+    // A pending upload's bytes come first.
+    const auto pending = learning::views::resolveImageRunSource(
+        resolver, learning::views::PendingImageEntry{.isImage = true, .bytes = QByteArray("png"), .fileName = {}},
+        {.embedUuid = QStringLiteral("uuid-9")}, previews);
+    EXPECT_EQ(pending.state, State::ready);
+    EXPECT_EQ(learning::views::imageRunPlaceholderText({}, std::nullopt, State::loadFailed), QStringLiteral("图片加载失败"));
+    EXPECT_EQ(learning::views::bytesOfDataImageUri(QStringLiteral("data:image/png;base64,AAAA")), QByteArray(3, '\0'));
+    EXPECT_FALSE(learning::views::bytesOfDataImageUri(QStringLiteral("data:image/png;base64,")));
+    EXPECT_FALSE(learning::views::bytesOfDataImageUri(QStringLiteral("data:image/png")));
+    EXPECT_FALSE(learning::views::bytesOfDataImageUri(QStringLiteral("data:text/plain,abc")));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "learning/views/readonly_embed_builders.h"
 #include "learning/views/readonly_formula_text.h"
 #include "learning/views/readonly_rich_content.h"
+#include "learning/views/table_image_runs.h"
+#include "content/tables/table_image_run_factory.h"
 #include "solution_flow/clues/proposition_embed_card.h"
 #include "solution_flow/clues/readonly_flow_embed_builders.h"
 
@@ -68,6 +70,8 @@ void installLearningViews() {
     factories.readerSpectraView = [](platform::state::Container& container) -> QWidget* {
         return new ReaderSpectrumList(container);
     };
+    // Tables draw their image runs through the one resolver of the reader's media.
+    content::tables::registerTableImageRunFactory(views::readerTableImageRunFactory());
     // The flows' chips drill like the stem's; the retired references keep
     // their notice.
     solution_flow::clues::registerReadonlyFlowEmbedBuilders([](solution_flow::clues::DrillAction onDrill) {

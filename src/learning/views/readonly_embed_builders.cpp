@@ -3,6 +3,7 @@
 #include "content/editor/editor_actions.h"
 #include "content/editor/editor_embed_builders.h"
 #include "content/embeds/author_todo_embed_builder.h"
+#include "content/embeds/media_embed_builders.h"
 #include "content/embeds/table_renderer_slot.h"
 #include "content/format/embed_types.h"
 #include "content/format/plain_text.h"
@@ -48,6 +49,13 @@ QMap<QString, QString> previewMapOf(const std::vector<content::format::MediaInde
 rt::EmbedBuilderList buildReadonlyEmbedBuilders(const ReadonlyEmbedOptions& options) {
     const auto resolver = createMediaUrlResolver(options.previewEntries, options.baseUrl, false);
     rt::EmbedBuilderList builders;
+    builders.push_back(std::make_shared<content::embeds::ImageEmbedBuilder>(
+        [resolver](const rt::EmbedViewContext&, const QString& source) -> std::optional<content::embeds::ImageSource> {
+            const auto address = resolver.imageAddress(source);
+            if (!address) return std::nullopt;
+            return content::embeds::ImageSource{.url = QUrl(*address), .bytes = {}};
+        }));
+    builders.push_back(std::make_shared<content::embeds::VideoEmbedBuilder>(resolver.resolve));
     builders.push_back(std::make_shared<ReaderNodesEmbedBuilder>(options.allowDrill, options.onDrill));
     builders.push_back(
         std::make_shared<content::formulas::MathEmbedBuilder>(content::formulas::MathEmbedTapCallback{}));
