@@ -6,6 +6,7 @@
 #include "content/format/stored_json.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/theme_lookup.h"
+#include "platform/ui/theme_scope.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -59,7 +60,7 @@ QCoro::Task<> loadInto(std::weak_ptr<ImageState> weak, QUrl url) {
 class ImageEmbedView : public rt::EmbedView {
 public:
     ImageEmbedView(MediaEmbedSize size, const rt::EmbedViewContext& context)
-        : size_(size), font_(context.font), theme_(*platform::ui::themeForPalette(context.palette)) {
+        : size_(size), font_(context.font), editor_(context.editor), theme_(*platform::ui::themeForPalette(context.palette)) {
         state_->changed = [this] { requestLayout(); };
     }
 
@@ -108,6 +109,8 @@ public:
     }
 
     void paint(QPainter& painter, const QRectF& rect) const override {
+        // The theme of the editor now: the view outlives a switch of light and dark.
+        const auto& theme_ = editor_ ? platform::ui::themeOf(editor_) : this->theme_;
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -134,6 +137,7 @@ public:
 private:
     MediaEmbedSize size_;
     QFont font_;
+    QPointer<QWidget> editor_;
     platform::ui::Theme theme_;
     std::shared_ptr<ImageState> state_ = std::make_shared<ImageState>();
 };

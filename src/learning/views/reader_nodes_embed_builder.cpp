@@ -7,6 +7,7 @@
 #include "content/toolbar/node_kind_chip.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/theme_lookup.h"
+#include "platform/ui/theme_scope.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -78,13 +79,15 @@ public:
     void paint(QPainter& painter, const QRectF& rect) const override {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        const auto& colors = theme_.colors;
+        // The theme of the editor now: the view outlives a switch of light and dark.
+        const auto& theme = editor_ ? platform::ui::themeOf(editor_) : theme_;
+        const auto& colors = theme.colors;
         const QColor lockColor = colors.mutedForeground;
         if (chip_.kind) {
             const QRectF mark(rect.left(), rect.center().y() - content::toolbar::kKindChipSize / 2,
                               content::toolbar::kKindChipSize, content::toolbar::kKindChipSize);
             content::toolbar::paintNodeKindChip(painter, mark, *chip_.kind,
-                                                chip_.locked ? std::optional<QColor>(lockColor) : std::nullopt, theme_);
+                                                chip_.locked ? std::optional<QColor>(lockColor) : std::nullopt, theme);
         }
         QRectF pill = rect.adjusted(content::toolbar::kKindChipSize + kGap, 0, 0, 0);
         QColor fill = colors.secondary;

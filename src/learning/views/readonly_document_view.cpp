@@ -62,15 +62,25 @@ void ReadonlyDocumentView::resizeEvent(QResizeEvent* event) {
 void ReadonlyDocumentView::themeChanged() {
     Themed<QWidget>::themeChanged();
     editor_->document()->setDefaultFont(font());
-    // The text takes the theme's colour on a transparent ground, in light and dark.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::transparent);
-    colours.setColor(QPalette::Text, theme().colors.foreground);
-    editor_->setPalette(colours);
-    editor_->viewport()->setPalette(colours);
+    // The text shows on the surface around it: the viewport paints no ground.
+    editor_->viewport()->setAutoFillBackground(false);
+}
+
+void ReadonlyDocumentView::setScrollable(bool scrollable) {
+    scrollable_ = scrollable;
+    editor_->setVerticalScrollBarPolicy(scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, scrollable ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    if (scrollable) {
+        editor_->setMinimumHeight(0);
+        editor_->setMaximumHeight(QWIDGETSIZE_MAX);
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    fitHeight();
 }
 
 void ReadonlyDocumentView::fitHeight() {
+    if (scrollable_) return;
     editor_->document()->setTextWidth(std::max(editor_->viewport()->width(), 1));
     const int height = int(std::ceil(editor_->document()->size().height()));
     if (editor_->height() != height) {

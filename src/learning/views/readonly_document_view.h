@@ -26,6 +26,8 @@ public:
     ~ReadonlyDocumentView() override;
 
     [[nodiscard]] platform::richtext::RichTextEditor* editor() const { return editor_; }
+    // Scrolls inside the height it is given instead of growing to the text.
+    void setScrollable(bool scrollable);
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
@@ -39,6 +41,7 @@ private:
     void fitHeight();
 
     platform::richtext::RichTextEditor* editor_;
+    bool scrollable_ = false;
 };
 
 }  // namespace learning::views

@@ -38,6 +38,7 @@ ReadonlyRichContent::ReadonlyRichContent(ReadonlyRichContentInputs inputs, QWidg
     setObjectName(QStringLiteral("readonly-rich-content"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setAlignment(Qt::AlignTop);
     rebuild();
 }
 
