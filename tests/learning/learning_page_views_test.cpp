@@ -22,6 +22,7 @@
 #include "content/format/media_references.h"
 #include "learning/views/reader_nodes_embed_builder.h"
 #include "learning/views/table_image_runs.h"
+#include "platform/async/frame_scheduler.h"
 #include "platform/async/microtask.h"
 #include "learning/views/spectrum_card.h"
 #include "platform/json/json.h"
@@ -227,6 +228,81 @@ TEST_F(LearningPageViewsTest, TheWideSplitNeedsTheFlowAndTheThreshold) {
     EXPECT_EQ(problemViewShapeOf(state, 1400).modeLabel, QStringLiteral("挑战"));
     state.mode = models::LearningMode::review;
     EXPECT_EQ(problemViewShapeOf(state, 1400).modeLabel, QStringLiteral("复习"));
+}
+
+// A node of two problems, on problem `index`, its content loaded.
+LearningPageState onProblem(int index, const char* answer = R"([{"insert":"答\n"}])") {
+    auto state = emptyLearningState(1);
+    state.currentNode = models::ViewerNodeView::create({.nodeToken = QStringLiteral("n"),
+                                                        .title = QStringLiteral("节点"),
+                                                        .contentDelta = QStringLiteral("[]"),
+                                                        .drillOptions = std::vector<models::Ptr<models::ChildOption>>{},
+                                                        .problemTokens = {QStringLiteral("p1"), QStringLiteral("p2")}});
+    state.currentProblemIndex = index;
+    state.currentProblemContent = models::ViewerProblemContent::create(
+        {.problemToken = index == 0 ? QStringLiteral("p1") : QStringLiteral("p2"),
+         .contentDelta = QStringLiteral(R"([{"insert":"题干\n"}])"),
+         .finalAnswerDelta = QString::fromUtf8(answer),
+         .hasDetailedAnswer = false});
+    return state;
+}
+
+TEST_F(LearningPageViewsTest, ANewProblemExpandsTheStemAndClosesTheAnswer) {
+    auto* view = show(new LearningProblemView(*container, onProblem(0)));
+    button(view, QStringLiteral("核对答案"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->answerExpanded());
+    EXPECT_NE(button(view, QStringLiteral("掌握了")), nullptr) << "the controls follow the opened answer";
+    view->findChild<platform::ui::Button*>(QStringLiteral("learning-stem-toggle-button"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(view->stemExpanded());
+    // The same problem again keeps both.
+    auto same = onProblem(0);
+    same.isLoading = true;
+    view->setState(same);
+    EXPECT_FALSE(view->stemExpanded());
+    EXPECT_TRUE(view->answerExpanded());
+    view->setState(onProblem(1));
+    EXPECT_TRUE(view->stemExpanded());
+    EXPECT_FALSE(view->answerExpanded());
+    renderBoth(QStringLiteral("problem_check_answer"));
+    // An answer of line breaks only is no answer: the controls come at once.
+    view->setState(onProblem(0, R"([{"insert":"\n\n"}])"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button(view, QStringLiteral("核对答案")), nullptr);
+    EXPECT_NE(button(view, QStringLiteral("不太熟练")), nullptr);
+}
+
+TEST_F(LearningPageViewsTest, TheSameErrorInARowOpensOneDialog) {
+    auto* view = show(new LearningProblemView(*container, onProblem(0)));
+    const auto withError = [](std::optional<QString> message) {
+        auto state = onProblem(0);
+        state.errorMessage = std::move(message);
+        return state;
+    };
+    // The dialog waits for the end of the frame; headless, the test ends frames.
+    const auto endFrame = [] {
+        QCoreApplication::processEvents();
+        platform::async::runPostFrameCallbacks();
+    };
+    view->setState(withError(QStringLiteral("出错了")));
+    endFrame();
+    ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().size() == 1; }, 3000));
+    view->setState(withError(QStringLiteral("出错了")));
+    endFrame();
+    QTest::qWait(100);
+    EXPECT_EQ(host->modalRoutes().size(), 1u);
+    renderBoth(QStringLiteral("error_dialog"));
+    for (auto* route : host->modalRoutes()) route->close();
+    ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().empty(); }, 3000));
+    view->setState(withError(std::nullopt));
+    view->setState(withError(QStringLiteral("出错了")));
+    endFrame();
+    EXPECT_TRUE(waitUntil([&] { return host->modalRoutes().size() == 1; }, 3000));
+    // The dialog's wait ends with it, before the test does.
+    for (auto* route : host->modalRoutes()) route->close();
+    ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().empty(); }, 3000));
+    QTest::qWait(300);
 }
 
 TEST_F(LearningPageViewsTest, TheSingleCardKeepsItsMarginsAndCap) {

@@ -19,7 +19,10 @@ using testing_support::Response;
 
 constexpr std::int64_t kPhysicsAccess = 8101;
 constexpr std::int64_t kLargeAccess = 8102;
+// The reader with a single access, whose home shows the one-card layout.
+constexpr std::int64_t kSingleAccess = 8103;
 constexpr char kReaderAuthUserId[] = "3f2504e0-4f89-41d3-9a0c-0305e82c3302";
+constexpr char kSingleReaderAuthUserId[] = "3f2504e0-4f89-41d3-9a0c-0305e82c3307";
 
 constexpr DegradeLevel kLevels[] = {DegradeLevel::normal,     DegradeLevel::priceUp, DegradeLevel::limited,
                                     DegradeLevel::depthLimit, DegradeLevel::locked,  DegradeLevel::banned};
@@ -46,7 +49,7 @@ Response page(testing_support::LearningModel& model) {
                     .arg(levels, base);
     }
     return Response::raw(QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>学习控制台（开发版）</title>"
-                                        "<h2>学习控制台（开发版）：读者 13800000001</h2><table border=1 cellpadding=6>"
+                                        "<h2>学习控制台（开发版）：读者 13800000001 与 13800000006</h2><table border=1 cellpadding=6>"
                                         "<tr><th>access</th><th>题谱</th><th>学习信用</th><th>降级等级</th><th>操作</th></tr>"
                                         "%1</table><p><a href=\"/dev/spectra\">题谱控制台</a></p>")
                              .arg(rows)
@@ -64,6 +67,7 @@ void seedLearning(testing_support::LearningModel& model, testing_support::TestSe
     const QString reader = QString::fromLatin1(kReaderAuthUserId);
     model.addAccess(kPhysicsAccess, reader, physics.editSpectrum->spectrum());
     model.addAccess(kLargeAccess, reader, testing_support::buildEditSpectrum()->spectrum());
+    model.addAccess(kSingleAccess, QString::fromLatin1(kSingleReaderAuthUserId), physics.editSpectrum->spectrum());
 
     server.on(QStringLiteral("dev/learning"), QString(), [&model](const testing_support::RecordedRequest&) { return page(model); });
     for (const auto id : model.accessIds()) {
@@ -90,6 +94,8 @@ void seedLearning(testing_support::LearningModel& model, testing_support::TestSe
     std::printf("seeded reader 13800000001 (读者小周): access %lld \"%s\", access %lld \"%s\" (learning route /learning/<access>)\n",
                 static_cast<long long>(kPhysicsAccess), qUtf8Printable(model.spectrumNameOf(kPhysicsAccess)),
                 static_cast<long long>(kLargeAccess), qUtf8Printable(model.spectrumNameOf(kLargeAccess)));
+    std::printf("seeded reader 13800000006 (读者小吴): access %lld \"%s\" (the single-card home)\n",
+                static_cast<long long>(kSingleAccess), qUtf8Printable(model.spectrumNameOf(kSingleAccess)));
     std::printf("learning control page: %sdev/learning\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
 }
