@@ -49,6 +49,7 @@ UnderstandButtonRow::UnderstandButtonRow(const LearningPageState& state, QWidget
                    {"没掌握", ui::ButtonVariant::destructive, models::UnderstandType::wrong}};
     for (const auto& entry : buttons) {
         auto* button = new ui::Button(QString::fromUtf8(entry.label), entry.variant);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setEnabled(!state.isLoading);
         const auto type = entry.type;
         connect(button, &QAbstractButton::clicked, this, [this, type] {

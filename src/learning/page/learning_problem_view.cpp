@@ -24,6 +24,7 @@
 #include "spectrum_editor/session/node_actions/workspace_rules.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -209,6 +210,14 @@ void LearningProblemView::resizeEvent(QResizeEvent* event) {
 }
 
 void LearningProblemView::rebuild() {
+    // The reader keeps their place on the same problem ("核对答案", a
+    // loading flag); a new problem starts at the top.
+    const auto key = problemViewShapeOf(state_, windowWidth()).problemKey;
+    std::optional<int> keptScroll;
+    if (shown_ && key == shownProblemKey_)
+        if (auto* scroll = shown_->findChild<QScrollArea*>(QStringLiteral("learning-problem-scroll")))
+            keptScroll = scroll->verticalScrollBar()->value();
+    shownProblemKey_ = key;
     if (shown_) {
         shown_->hide();
         shown_->deleteLater();
@@ -242,6 +251,15 @@ void LearningProblemView::rebuild() {
     scaffold->setContent(state_.pendingDirectoryGate ? buildGate() : buildProblem(shape));
     shown_ = scaffold;
     column_->addWidget(scaffold);
+    if (keptScroll && *keptScroll > 0)
+        if (auto* scroll = scaffold->findChild<QScrollArea*>(QStringLiteral("learning-problem-scroll"))) {
+            auto* bar = scroll->verticalScrollBar();
+            auto restore = std::make_shared<QMetaObject::Connection>();
+            *restore = connect(bar, &QScrollBar::rangeChanged, bar, [bar, restore, value = *keptScroll](int, int max) {
+                bar->setValue(std::min(value, max));
+                if (max >= value) disconnect(*restore);
+            });
+        }
     if (stemBox_ && flowArea_) stemBox_->setMaximumHeight(int(0.45 * std::max(flowArea_->height(), height())));
 }
 
@@ -298,7 +316,9 @@ QWidget* LearningProblemView::buildProblem(const ProblemViewShape& shape) {
         list->addSpacing(16);
         list->addWidget(buildAnswerPanel(shape));
         list->addStretch(1);
-        column->addWidget(scrolling(inner), 1);
+        auto* scroll = scrolling(inner);
+        scroll->setObjectName(QStringLiteral("learning-problem-scroll"));
+        column->addWidget(scroll, 1);
         return body;
     }
     column->addWidget(buildFlowArea(shape), 1);

@@ -78,6 +78,7 @@ private:
     bool stemExpanded_ = true;
     bool answerExpanded_ = false;
     bool shownWide_ = false;
+    std::optional<QString> shownProblemKey_;
     std::optional<double> windowWidthOverride_;
     QVBoxLayout* column_;
     QPointer<QWidget> shown_;
