@@ -170,6 +170,24 @@ TEST_F(LearningPageViewsTest, ThePickerRecommendsReviewAndNormalLearningWalksThr
         10000));
 }
 
+TEST_F(LearningPageViewsTest, ADepthLimitShowsTheBannerWhoseButtonStartsReview) {
+    addPhysicsAccess();
+    learning->setDegradeLevel(kAccess, models::DegradeLevel::depthLimit);
+    auto* body = openBody();
+    QTest::mouseClick(option(body, 1), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return now().currentNode || now().pendingDirectoryGate; }, 10000));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(now().degradeLevel, models::DegradeLevel::depthLimit);
+    auto* banner = body->findChild<DegradeNotice*>();
+    ASSERT_NE(banner, nullptr);
+    auto* review = button(body, QStringLiteral("去复习"));
+    ASSERT_NE(review, nullptr);
+    renderBoth(QStringLiteral("degrade_banner"));
+    review->click();
+    EXPECT_TRUE(waitUntil([&] { return now().mode == models::LearningMode::review || !now().isLoading; }, 10000));
+    EXPECT_TRUE(waitIdle());
+}
+
 TEST_F(LearningPageViewsTest, ADegradedLevelShowsTheBannerOutsideReviewOnly) {
     const auto state = [](models::DegradeLevel level, models::LearningMode mode) {
         auto s = emptyLearningState(1);

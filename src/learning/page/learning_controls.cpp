@@ -110,6 +110,7 @@ DegradeNotice::DegradeNotice(const LearningPageState& state, QWidget* parent) : 
     const auto notice = restrictionNoticeFor(state.degradeLevel, models::ErrorType::RiskControlBlockedError, state.mode,
                                              RestrictionScene::banner);
     auto* row = bareRow(this);
+    row->setContentsMargins(16, 8, 16, 0);
     auto* alert = new ui::Alert(QString(), notice.message, ui::AlertVariant::destructive);
     row->addWidget(alert, 1);
     auto* button = new ui::Button(notice.primaryLabel, ui::ButtonVariant::outline);
