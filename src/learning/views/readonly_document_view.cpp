@@ -39,12 +39,12 @@ ReadonlyDocumentView::ReadonlyDocumentView(std::shared_ptr<platform::richtext::R
 ReadonlyDocumentView::~ReadonlyDocumentView() = default;
 
 int ReadonlyDocumentView::heightForWidth(int width) const {
+    // Laying out a long document is the costly part: the width asked for is
+    // almost always the one it will get, so it stays set.
     auto* document = editor_->document();
-    const qreal before = document->textWidth();
-    document->setTextWidth(std::max(width, 1));
-    const int height = int(std::ceil(document->size().height()));
-    document->setTextWidth(before);
-    return height;
+    const qreal textWidth = std::max(width, 1);
+    if (document->textWidth() != textWidth) document->setTextWidth(textWidth);
+    return int(std::ceil(document->size().height()));
 }
 
 QSize ReadonlyDocumentView::sizeHint() const {
@@ -81,7 +81,8 @@ void ReadonlyDocumentView::setScrollable(bool scrollable) {
 
 void ReadonlyDocumentView::fitHeight() {
     if (scrollable_) return;
-    editor_->document()->setTextWidth(std::max(editor_->viewport()->width(), 1));
+    const qreal textWidth = std::max(editor_->viewport()->width(), 1);
+    if (editor_->document()->textWidth() != textWidth) editor_->document()->setTextWidth(textWidth);
     const int height = int(std::ceil(editor_->document()->size().height()));
     if (editor_->height() != height) {
         editor_->setFixedHeight(height);
