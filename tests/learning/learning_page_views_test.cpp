@@ -464,6 +464,15 @@ TEST_F(ReaderMediaTest, TwoViewsOfOneAddressShareOnePlayerThatGoesWithTheLast) {
         8000));
 }
 
+TEST_F(ReaderMediaTest, TheVideoStatesRender) {
+    // Empty, refused, and waiting for its player (a port that never answers).
+    column({new content::embeds::VideoPlayerView(QStringLiteral(" ")),
+            new content::embeds::VideoPlayerView(QStringLiteral("cos://b/k")),
+            new content::embeds::VideoPlayerView(QStringLiteral("http://127.0.0.1:9/clip.mp4"))});
+    QTest::qWait(50);
+    renderBoth(QStringLiteral("video_states"));
+}
+
 TEST(ReaderImageRuns, EachRunFindsItsSourceOrItsPlaceholder) {
     using content::format::TableImageRun;
     using State = learning::views::ImageRunSourceState;
