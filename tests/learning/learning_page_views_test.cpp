@@ -3,7 +3,10 @@
 // problem view's answer panel and next-step controls, and the reader list.
 #include "../account/pages/pages_fixture.h"
 
+#include "app/router/learning_screen.h"
 #include "app/router/route_learning_access_id_provider.h"
+#include "platform/router/route_state.h"
+#include "platform/router/router.h"
 #include "app/shared_views/learner_panels.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
@@ -168,6 +171,20 @@ TEST_F(LearningPageViewsTest, ThePickerRecommendsReviewAndNormalLearningWalksThr
                                            state.currentNode != before.currentNode || state.pendingDirectoryGate);
         },
         10000));
+}
+
+TEST_F(LearningPageViewsTest, TheLearningScreenShowsTheRegisteredPageForItsAccess) {
+    addPhysicsAccess();
+    platform::router::Router router(platform::router::RouterConfig{});
+    auto* screen = show(new app::router::LearningScreen(*container, router, platform::router::RouteState{}, kAccess));
+    platform::async::runPostFrameCallbacks();
+    ASSERT_TRUE(screen->showsLearningPage());
+    auto* body = screen->findChild<LearningPageBody*>();
+    ASSERT_NE(body, nullptr) << "the screen shows the registered learning page";
+    EXPECT_TRUE(waitUntil([&] { return body->findChild<LearningModePicker*>() != nullptr; }, 10000));
+    EXPECT_EQ(container->read(learningPageProvider).value().learningSpectrumId, kAccess);
+    host->setChild(new QWidget);
+    QTest::qWait(50);
 }
 
 TEST_F(LearningPageViewsTest, ADepthLimitShowsTheBannerWhoseButtonStartsReview) {
