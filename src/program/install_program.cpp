@@ -18,6 +18,7 @@
 #include "content/format/silent_report.h"
 #include "content/formulas/install_formula_dialog.h"
 #include "content/tables/install_content_tables.h"
+#include "learning/page/install_learning_views.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
@@ -85,6 +86,8 @@ void installProgram() {
     community::installCommunityViews();
     community::home::installSignedHome();
     learning::page::installLearning();
+    // The learning page, the learner slots of the shell and the home's reader list.
+    learning::page::installLearningViews();
     commerce::balance::installBalance();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();

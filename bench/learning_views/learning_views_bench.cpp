@@ -1,0 +1,166 @@
+// The reader's views, each against its baseline in the same run:
+//   moving to the next problem (a new state in, the problem view rebuilt
+//   and laid out with a 4 KB stem of 10 formulas, a table and two images
+//   held in memory) < one frame, 16.7 ms;
+//   ReadonlyRichContent of a 1 MB stored text built and laid out ≤ 1.5 ×
+//   the editor widget's own read-only build of the same document.
+#include "content/editor/app_quill_controller.h"
+#include "content/editor/editor_embed_builders.h"
+#include "content/format/table_embed_data.h"
+#include "content/tables/install_content_tables.h"
+#include "learning/page/install_learning_views.h"
+#include "learning/page/learning_problem_view.h"
+#include "learning/views/readonly_document_view.h"
+#include "learning/views/readonly_embed_builders.h"
+#include "learning/views/readonly_rich_content.h"
+#include "platform/json/json.h"
+#include "platform/richtext/delta.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/state/container.h"
+#include "protocol/models/records_fwd.h"
+#include "protocol/models/learning.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLayout>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using platform::json::Json;
+namespace models = protocol::models;
+
+constexpr int kWidth = 900;
+
+QString encoded(const Json& ops) { return QString::fromStdString(platform::json::encode(ops)); }
+
+QString pngDataUri(int side, QColor color) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64());
+}
+
+// About 4 KB of stem: ten formulas in text, a table and two images.
+QString stem(int variant) {
+    using namespace content::format;
+    Json ops = Json::array();
+    for (int i = 0; i < 10; ++i) {
+        ops.push_back(Json{{"insert", QStringLiteral("第%1步：一质量为 %2 kg 的物体在水平面上受恒力作用，由静止开始运动，已知 ")
+                                          .arg(i + 1)
+                                          .arg(variant + i)
+                                          .toStdString()}});
+        ops.push_back(Json{{"insert", Json{{"math", R"({"latex":"F-\\mu mg = ma"})"}}}});
+        ops.push_back(Json{{"insert", "，求加速度与第 3 s 末的速度以及这段时间内的位移。\n"}});
+    }
+    const auto text = [](QString t) { return TableCell{.runs = {TableTextRun{.text = std::move(t)}}}; };
+    TableEmbedData table{.id = QStringLiteral("t"),
+                         .rows = {TableRow{{text(QStringLiteral("t/s")), text(QStringLiteral("1")), text(QStringLiteral("2"))}},
+                                  TableRow{{text(QStringLiteral("v")), text(QStringLiteral("3")), text(QStringLiteral("6"))}}}};
+    ops.push_back(Json{{"insert", Json{{"table", table.encode().toStdString()}}}});
+    ops.push_back(Json{{"insert", "\n"}});
+    ops.push_back(Json{{"insert", Json{{"image", pngDataUri(120, Qt::red).toStdString()}}}});
+    ops.push_back(Json{{"insert", Json{{"image", pngDataUri(160, Qt::blue).toStdString()}}}});
+    ops.push_back(Json{{"insert", "\n"}});
+    return encoded(ops);
+}
+
+learning::page::LearningPageState problemState(int index, const QString& stemText) {
+    auto state = learning::page::emptyLearningState(1);
+    state.currentNode = models::ViewerNodeView::create({.nodeToken = QStringLiteral("n"),
+                                                        .title = QStringLiteral("牛顿运动定律"),
+                                                        .contentDelta = QStringLiteral("[]"),
+                                                        .drillOptions = std::vector<models::Ptr<models::ChildOption>>{},
+                                                        .problemTokens = {QStringLiteral("p0"), QStringLiteral("p1")}});
+    state.currentProblemIndex = index;
+    state.currentProblemContent = models::ViewerProblemContent::create(
+        {.problemToken = QStringLiteral("p%1").arg(index),
+         .contentDelta = stemText,
+         .finalAnswerDelta = QStringLiteral(R"([{"insert":"a = 2 m/s²\n"}])"),
+         .hasDetailedAnswer = true});
+    return state;
+}
+
+void NextProblem(benchmark::State& state) {
+    platform::state::Container container;
+    const std::array<learning::page::LearningPageState, 2> states{problemState(0, stem(1)), problemState(1, stem(2))};
+    learning::page::LearningProblemView view(container, states[0]);
+    view.setWindowWidthForTest(kWidth);
+    view.resize(kWidth, 900);
+    view.layout()->activate();
+    int next = 1;
+    for (auto _ : state) {
+        view.setState(states[next]);
+        view.layout()->activate();
+        for (auto* child : view.findChildren<QLayout*>()) child->activate();
+        next = 1 - next;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["stem_bytes"] = static_cast<double>(stem(1).toUtf8().size());
+}
+
+// About 1 MB of stored text: paragraphs with formulas.
+QString largeText() {
+    Json ops = Json::array();
+    int bytes = 0;
+    for (int i = 0; bytes < 1'000'000; ++i) {
+        const std::string line =
+            QStringLiteral("第%1段：物体在光滑水平面上做匀加速直线运动，加速度由牛顿第二定律求得 ").arg(i).toStdString();
+        ops.push_back(Json{{"insert", line}});
+        ops.push_back(Json{{"insert", Json{{"math", R"({"latex":"a=\\frac{F}{m}"})"}}}});
+        ops.push_back(Json{{"insert", "。\n"}});
+        bytes += static_cast<int>(line.size()) + 40;
+    }
+    return encoded(ops);
+}
+
+const QString& large() {
+    static const QString text = largeText();
+    return text;
+}
+
+void EditorReadonlyBuild(benchmark::State& state) {
+    const auto ops = platform::json::parse(large().toStdString());
+    for (auto _ : state) {
+        auto controller = content::editor::createAppQuillController(platform::richtext::Delta::fromJson(ops));
+        platform::richtext::RichTextEditor editor(controller);
+        content::editor::configureRichTextEditor(editor, learning::views::buildReaderContentEmbedBuilders(false, {}, {}));
+        editor.setEditorReadOnly(true);
+        editor.document()->setTextWidth(kWidth);
+        benchmark::DoNotOptimize(editor.document()->size());
+    }
+    state.counters["bytes"] = static_cast<double>(large().toUtf8().size());
+}
+
+void ReaderContentBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        learning::views::ReadonlyRichContent view({.text = large(), .allowDrill = false});
+        view.resize(kWidth, 600);
+        view.layout()->activate();
+        benchmark::DoNotOptimize(view.documentView()->editor()->document()->size());
+    }
+}
+
+BENCHMARK(NextProblem)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorReadonlyBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ReaderContentBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    protocol::models::installRecords();
+    content::tables::installContentTables();
+    learning::page::installLearningViews();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
