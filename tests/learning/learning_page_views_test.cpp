@@ -35,6 +35,7 @@
 #include "platform/ui/theme_presets.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/learning_model.h"
+#include "community/feedback/report_more_actions_button.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -127,6 +128,19 @@ TEST_F(LearningPageViewsTest, ThePickerRecommendsReviewAndNormalLearningWalksThr
     EXPECT_EQ(reviewTitle->text(), QStringLiteral("复习模式"));
     EXPECT_NE(review->findChild<platform::ui::Badge*>(), nullptr) << "the review card carries its badge";
     EXPECT_EQ(option(body, 1)->findChild<platform::ui::Badge*>(), nullptr);
+    // The header's report menu names the spectrum being learned, once the
+    // reader's accesses have loaded.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* report = body->findChild<community::feedback::ReportMoreActionsButton*>();
+            return report && report->target().title != QStringLiteral("未命名题谱");
+        },
+        10000));
+    const auto target = body->findChild<community::feedback::ReportMoreActionsButton*>()->target();
+    EXPECT_EQ(target.type, protocol::models::UgcReportTargetType::learningSpectrum);
+    EXPECT_EQ(target.intId, now().learningSpectrumId);
+    EXPECT_EQ(target.path, QStringLiteral("learningPage"));
+    EXPECT_FALSE(target.nodeId);
     renderBoth(QStringLiteral("picker"));
 
     // "普通学习": the first directory's gate, then its first problem.

@@ -2,6 +2,7 @@
 
 #include "app/shared_views/learner_panels.h"
 #include "app/shared_views/small_shared_views.h"
+#include "community/feedback/report_more_actions_button.h"
 #include "learning/page/learning_controls.h"
 #include "learning/page/learning_page_notifier.h"
 #include "platform/ui/label.h"
@@ -15,13 +16,27 @@ namespace learning::page {
 namespace ui = platform::ui;
 namespace shared = app::shared_views;
 
-LearningModePicker::LearningModePicker(const LearningPageState&, QWidget* parent) : Themed<QWidget>(parent) {
+namespace {
+
+// What a report from this page is about: the spectrum being learned.
+app::router::UgcReportTarget reportTargetOf(const LearningPageState& state, const std::optional<QString>& spectrumName) {
+    const QString title = spectrumName ? spectrumName->trimmed() : QString();
+    return {.type = protocol::models::UgcReportTargetType::learningSpectrum,
+            .intId = state.learningSpectrumId,
+            .path = QStringLiteral("learningPage"),
+            .title = title.isEmpty() ? QStringLiteral("未命名题谱") : title};
+}
+
+}  // namespace
+
+LearningModePicker::LearningModePicker(const LearningPageState& state, const std::optional<QString>& spectrumName,
+                                       QWidget* parent)
+    : Themed<QWidget>(parent) {
     setObjectName(QStringLiteral("learning-mode-picker"));
     auto* scaffold = new ui::PageScaffold;
     auto* header = new ui::PageHeader;
     header->addLeading(new shared::AppBackButton);
-    // The report menu of the page ("更多操作" / "举报") joins the trailing
-    // side with the feedback views.
+    header->addTrailing(new community::feedback::ReportMoreActionsButton(reportTargetOf(state, spectrumName)));
     scaffold->setHeader(header);
 
     auto* body = new QWidget;

@@ -1,6 +1,7 @@
 #include "learning/page/learning_page_body.h"
 
 #include "app/shared_views/small_shared_views.h"
+#include "learning/page/learning_access.h"
 #include "learning/page/learning_mode_picker.h"
 #include "learning/page/learning_page_notifier.h"
 #include "learning/page/learning_problem_view.h"
@@ -31,6 +32,22 @@ void LearningPageBody::show(QWidget* view) {
     layout()->addWidget(view);
 }
 
+namespace {
+
+// The name of the spectrum behind the access, once the reader's accesses
+// have loaded and one of them is it.
+std::optional<QString> spectrumNameOf(const platform::state::AsyncValue<ViewerAccesses>& accesses,
+                                      std::int64_t learningSpectrumId) {
+    const auto* loaded = accesses.valueOrNull();
+    if (!loaded) return std::nullopt;
+    for (const auto& access : loaded->accesses)
+        if (access && access->id() == learningSpectrumId)
+            return access->spectrum() ? std::optional(access->spectrum()->spectrumName()) : std::nullopt;
+    return std::nullopt;
+}
+
+}  // namespace
+
 void LearningPageBody::update() {
     const auto value = watcher_->watch(learningPageProvider);
     if (value.hasError() && !value.isReloading()) {
@@ -49,7 +66,7 @@ void LearningPageBody::update() {
     }
     if (!state->currentNode && !state->pendingDirectoryGate) {
         problem_ = nullptr;
-        show(new LearningModePicker(*state));
+        show(new LearningModePicker(*state, spectrumNameOf(watcher_->watch(viewerClientProvider), state->learningSpectrumId)));
         return;
     }
     if (problem_ && shown_ == problem_) {
