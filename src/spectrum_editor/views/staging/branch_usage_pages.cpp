@@ -3,7 +3,6 @@
 #include "app/shared_views/help_topic_card.h"
 #include "app/shared_views/small_shared_views.h"
 #include "content/format/plain_text.h"
-#include "content/toolbar/node_kind_chip.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/dialog.h"
@@ -27,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <unordered_set>
 
 namespace workspace {
@@ -64,12 +64,18 @@ QWidget* branchPageHeader(const editor::NodePtr& node, QWidget* trailing) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new app::shared_views::AppBackButton);
-    row->addWidget(new ui::Label(QStringLiteral("节点 "), ui::TextRole::titleMedium));
+    row->setSpacing(0);
+    row->addSpacing(8);
+    row->addWidget(new ui::Label(QStringLiteral("节点 "), ui::TextRole::titleMedium), 0, Qt::AlignVCenter);
     auto* title = new RichTitleLine(node->title(), {.pixelSize = 16, .weight = 600, .maxLines = 2});
     title->setObjectName(QStringLiteral("branch-page-title"));
-    row->addWidget(title, 1);
-    row->addWidget(new ui::Label(QStringLiteral(" 分支"), ui::TextRole::titleMedium));
-    if (trailing) row->addWidget(trailing);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addWidget(new ui::Label(QStringLiteral(" 分支"), ui::TextRole::titleMedium), 0, Qt::AlignVCenter);
+    if (trailing) {
+        row->addSpacing(8);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    row->addStretch(1);
     return header;
 }
 
@@ -213,11 +219,10 @@ QWidget* buildBranchNodeSheet(Container& container, const editor::NodePtr& node,
     header->setSpacing(4);
     header->addStretch(1);
     header->addWidget(new ui::Label(QStringLiteral("节点 "), ui::TextRole::titleMedium));
-    auto* chip = new content::toolbar::NodeKindChip(node->kind());
-    chip->setFixedSize(10, 10);
-    header->addWidget(chip);
-    header->addWidget(new mindmap::cards::MindmapNodeRow(
-        {.node = node, .mode = mindmap::cards::NodeInteractionMode::display}));
+    // The row is the kind chip with the card beside it.
+    auto* card = new mindmap::cards::MindmapNodeRow({.node = node, .mode = mindmap::cards::NodeInteractionMode::display});
+    card->setMinimumWidth(int(std::ceil(card->naturalWidth())));
+    header->addWidget(card);
     header->addStretch(1);
     column->addLayout(header);
     auto* group = new ui::TileGroup;

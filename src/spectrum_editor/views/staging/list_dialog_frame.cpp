@@ -27,8 +27,14 @@ ListDialogFrame::ListDialogFrame(QWidget* parent) : Themed<QWidget>(parent) {
 }
 
 void ListDialogFrame::setBody(QWidget* body) {
+    // Top-aligned at its own height: an empty state does not stretch.
     body_ = body;
-    scroll_->setWidget(body);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(body);
+    layout->addStretch(1);
+    scroll_->setWidget(column);
 }
 
 QSize ListDialogFrame::sizeHint() const { return {600, 560}; }

@@ -24,7 +24,7 @@ public:
 
     // The header after the back button.
     [[nodiscard]] QHBoxLayout* header() const { return header_; }
-    // Replaces the body (the frame takes it).
+    // Replaces the body (the frame takes it), at the top of the area.
     void setBody(QWidget* body);
     [[nodiscard]] QWidget* body() const { return body_; }
 

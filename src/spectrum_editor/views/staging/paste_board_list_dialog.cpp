@@ -126,9 +126,6 @@ void PasteBoardListDialog::rebuild() {
     Container* c = &watcher_->container();
     const auto index = display.index ? display.index : state->mindMapIndexPtr();
     const std::int64_t spectrumId = state->spectrum() && state->spectrum()->id() ? *state->spectrum()->id() : 0;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
     list_ = new mindmap::lists::NodeListView;
     list_->setObjectName(QStringLiteral("paste-board-list"));
     list_->setInputs({
@@ -155,9 +152,7 @@ void PasteBoardListDialog::rebuild() {
             return tile;
         },
     });
-    column->addWidget(list_);
-    column->addStretch(1);
-    setBody(body);
+    setBody(list_);
 }
 
 QCoro::Task<> showPasteBoardListDialog(QWidget* context, Container& container, bool helpShown) {

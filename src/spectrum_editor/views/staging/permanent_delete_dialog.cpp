@@ -80,6 +80,7 @@ ui::Dialog* PermanentDeleteDialog::buildBranchForm(const std::vector<editor::Nod
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(300);
+    scroll->setMinimumWidth(360);
     dialog->setBody(scroll);
     dialog->addCloseAction(QStringLiteral("取消"), ui::ButtonVariant::outline);
     auto* go = new ui::Button(QStringLiteral("前往处理"), ui::ButtonVariant::primary);
@@ -111,8 +112,9 @@ ui::Dialog* PermanentDeleteDialog::buildConfirmation() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     auto* word = new ui::Label(QStringLiteral("删除"), ui::TextRole::titleMedium);
-    row->addWidget(word);
-    row->addWidget(new RichTitleLine(node_->title(), {.pixelSize = 16, .weight = 600, .maxLines = 1}), 1);
+    row->addWidget(word, 0, Qt::AlignVCenter);
+    row->addWidget(new RichTitleLine(node_->title(), {.pixelSize = 16, .weight = 600, .maxLines = 1}), 1,
+                   Qt::AlignVCenter);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);

@@ -79,7 +79,7 @@ QWidget* rowActions(QWidget* owner, Container& container, const RecycleRow& row)
         text->setFixedWidth(76);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         text->setMaxLines(1);
-        layout->addWidget(text);
+        layout->addWidget(text, 0, Qt::AlignVCenter);
     }
     layout->addWidget(rowButton(owner, container, row.branch.top, QStringLiteral("recycle-restore"),
                                 ui::ButtonVariant::ghost, QStringLiteral("恢复到暂存库，随后可自行贴回图谱"),
@@ -92,8 +92,7 @@ QWidget* rowActions(QWidget* owner, Container& container, const RecycleRow& row)
                                 [](Container& c, editor::NodePtr node, QPointer<QWidget> context) {
                                     return editor::confirmDeleteTrashBranch(c, std::move(node), context);
                                 }));
-    auto* chevron = new ui::IconView(QStringLiteral("chevron_right"), 20);
-    layout->addWidget(chevron);
+    layout->addWidget(new ui::IconView(QStringLiteral("chevron_right"), 20), 0, Qt::AlignVCenter);
     return area;
 }
 
@@ -183,9 +182,6 @@ void RecycleBinDialog::rebuild() {
     }
     const auto index = display.index ? display.index : state->mindMapIndexPtr();
     const std::int64_t spectrumId = state->spectrum() && state->spectrum()->id() ? *state->spectrum()->id() : 0;
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
     list_ = new mindmap::lists::NodeListView;
     list_->setObjectName(QStringLiteral("recycle-bin-list"));
     list_->setInputs({
@@ -205,9 +201,7 @@ void RecycleBinDialog::rebuild() {
             return rowActions(this, *c, (*rows)[std::size_t(i)]);
         },
     });
-    column->addWidget(list_);
-    column->addStretch(1);
-    setBody(body);
+    setBody(list_);
 }
 
 QWidget* buildRecycleBinButton(Container& container) {

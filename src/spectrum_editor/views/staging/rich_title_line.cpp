@@ -16,7 +16,7 @@ RichTitleLine::RichTitleLine(const QString& storedTitle, Style style, QWidget* p
     font.setPixelSize(int(std::lround(style_.pixelSize)));
     font.setWeight(QFont::Weight(style_.weight));
     text_ = std::make_shared<content::toolbar::RichInlineText>(stored_, font);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
