@@ -76,11 +76,14 @@ ui::Dialog* PermanentDeleteDialog::buildBranchForm(const std::vector<editor::Nod
                          .syncStateAt = [looks](int i) { return looks[std::size_t(i)].sync; },
                          .alertAt = [looks](int i) { return std::optional<bool>(looks[std::size_t(i)].destructive); }});
     }
+    // Offered its full width from the first frame: the list measures its rows
+    // once laid out and only shrinks afterwards.
+    list->setMinimumWidth(360);
     auto* scroll = new ui::ScrollArea;
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(300);
-    scroll->setMinimumWidth(360);
+    scroll->setMinimumWidth(380);
     dialog->setBody(scroll);
     dialog->addCloseAction(QStringLiteral("取消"), ui::ButtonVariant::outline);
     auto* go = new ui::Button(QStringLiteral("前往处理"), ui::ButtonVariant::primary);

@@ -68,7 +68,7 @@ ui::Button* rowButton(QWidget* owner, Container& container, const editor::NodePt
 // The 160-wide actions of a row: the branch label, restore and delete.
 QWidget* rowActions(QWidget* owner, Container& container, const RecycleRow& row) {
     auto* area = new QWidget;
-    area->setFixedWidth(160);
+    area->setMinimumWidth(160);
     auto* layout = new QHBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -76,7 +76,7 @@ QWidget* rowActions(QWidget* owner, Container& container, const RecycleRow& row)
     if (const auto label = recycleBranchLabel(int(row.branch.nodes.size()))) {
         auto* text = new ui::Label(*label, ui::TextRole::bodySmall, ui::ColorRole::mutedForeground);
         text->setObjectName(QStringLiteral("recycle-branch-label"));
-        text->setFixedWidth(76);
+        text->setMinimumWidth(76);
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         text->setMaxLines(1);
         layout->addWidget(text, 0, Qt::AlignVCenter);

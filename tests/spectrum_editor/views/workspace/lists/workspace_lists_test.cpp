@@ -26,6 +26,9 @@
 #include "spectrum_editor/views/workspace/logic/understanding_path.h"
 #include "spectrum_editor/views/workspace/mindmap_drawer_body.h"
 #include "spectrum_editor/views/workspace/understanding_path_dialog.h"
+#include "spectrum_editor/views/flow_panels/child_node_editor_view.h"
+#include "spectrum_editor/views/flow_panels/child_node_sheet_panel.h"
+#include "spectrum_editor/session/scope/editor_scope.h"
 #include "support/server/workspace_lists_seed.h"
 #include "platform/async/unawaited.h"
 #include "app/dialogs/show_app_dialog.h"
@@ -372,6 +375,80 @@ TEST_F(WorkspaceLists, TheDrawerBodyDrawsItsRowsAndTheUnderstandingPathOpensFrom
         pump(50);
     }
     helpSlot = kept;
+}
+
+}  // namespace
+}  // namespace workspace_page_testing
+
+namespace workspace_page_testing {
+namespace {
+
+// Answers every resolve with the node it was told, whatever was asked.
+class FixedResolver : public editor::NodeEmbedResolver {
+public:
+    explicit FixedResolver(editor::NodePtr answer) : answer_(std::move(answer)) {}
+    editor::ResolvedNodeView resolve(const editor::NodeEditorPageArgs&, const editor::Uuid&) override {
+        return {.node = answer_};
+    }
+    std::unique_ptr<platform::richtext::EmbedView> referenceView(editor::NodeReferenceViewRequest,
+                                                                 const platform::richtext::EmbedViewContext&) override {
+        return nullptr;
+    }
+    QCoro::Task<> openNode(QWidget*, editor::NodeEditorPageArgs, std::any, editor::NodeEditCommit) override { co_return; }
+    void nodeChanged(const editor::NodePtr&) override {}
+    void mergeFlows(const editor::NodePtr&, const std::vector<editor::FlowPtr>&) override {}
+    void pendingChildLinksChanged(const std::vector<editor::Uuid>&) override {}
+    QCoro::Task<> nodeListChanged(std::vector<editor::NodePtr>, int) override { co_return; }
+    QCoro::Task<> editorClosed() override { co_return; }
+    editor::NodePtr nodeById(const editor::Uuid&) override { return answer_; }
+
+private:
+    editor::NodePtr answer_;
+};
+
+TEST_F(WorkspaceLists, TheChildPanelCountsTheDraftsChildrenAndTheEditButtonKeepsItsOwnNode) {
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        openLoaded(brightness);
+        const auto holder = state().findNode(ids.referencingHolder);
+        const auto args = editor::buildPreviewContentArgs(state(), session_io_testing::kSpectrumId, holder);
+        auto lookup = std::make_shared<editor::SpectrumNodeLookup>(*container);
+        const auto index = state().mindMapIndexPtr();
+        auto* panel = new workspace::ChildNodeSheetPanel(*container, lookup, args, [index] { return index; }, holder);
+        panel->resize(420, 360);
+        EXPECT_TRUE(panel->isReady());
+        EXPECT_EQ(panel->childCount(), 1) << "the referenced child";
+        EXPECT_EQ(panel->findChild<ui::Label*>(QStringLiteral("child-node-count"))->text(), QStringLiteral("1 个"));
+        auto unknown = holder->copyWith({.id = protocol::Uuid::parse(kMissingId)});
+        auto* waiting = new workspace::ChildNodeSheetPanel(*container, lookup, args, [index] { return index; }, unknown);
+        EXPECT_FALSE(waiting->isReady()) << "父节点尚未就绪";
+        const QString suffix = brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        start(app::dialogs::showAppDialog(
+                  [panel] {
+                      auto* dialog = new ui::Dialog;
+                      dialog->setBody(panel);
+                      return dialog;
+                  },
+                  page())
+                  .then([](QVariant) {}));
+        ASSERT_TRUE(waitModals(1));
+        pump(200);
+        render(QStringLiteral("child-node-panel-") + suffix);
+        if (brightness == Brightness::light) {
+            // A resolver that answers with another node: the button keeps the
+            // one it was built for.
+            const auto built = state().findNode(ids.referenced);
+            workspace::ChildNodeEditorView button({.nodeId = built->id(), .built = {.node = built}});
+            FixedResolver other(state().findNode(ids.referencingHolder));
+            EXPECT_EQ(button.resolveAgain(other).node->id(), built->id());
+            FixedResolver same(built);
+            EXPECT_EQ(button.resolveAgain(same).node, built);
+        }
+        closeAll();
+        delete waiting;
+        router.reset();
+        theme.reset();
+        pump(50);
+    }
 }
 
 }  // namespace
