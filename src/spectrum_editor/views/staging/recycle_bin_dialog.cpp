@@ -3,7 +3,6 @@
 #include "app/dialogs/page_context.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "app/shared_views/help_topic_card.h"
-#include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
@@ -19,6 +18,7 @@
 #include "spectrum_editor/session/staging/permanent_delete.h"
 #include "spectrum_editor/session/staging/trash_branches.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/views/library/list_state_views.h"
 #include "spectrum_editor/views/mindmap/lists/node_list_view.h"
 #include "spectrum_editor/views/staging/branch_usage_pages.h"
 #include "spectrum_editor/views/staging/node_list_row_looks.h"
@@ -96,17 +96,6 @@ QWidget* rowActions(QWidget* owner, Container& container, const RecycleRow& row)
     return area;
 }
 
-QWidget* loadingSkeleton() {
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("recycle-bin-skeleton"));
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    for (int i = 0; i < 4; ++i) column->addWidget(new app::shared_views::SkeletonLine(std::nullopt, 44));
-    column->addStretch(1);
-    return box;
-}
-
 }  // namespace
 
 std::optional<QString> recycleBranchLabel(int nodeCount) {
@@ -140,7 +129,7 @@ void RecycleBinDialog::rebuild() {
         headerEnd_ = new ui::ProgressSpinner;
         headerEnd_->setFixedSize(16, 16);
         header()->addWidget(headerEnd_);
-        setBody(loadingSkeleton());
+        setBody(spectrum_editor::views::library::recycleBinSkeleton());
         return;
     }
     if (value.hasError() || !state) {

@@ -48,3 +48,90 @@ TEST(WorkspaceListTexts, AReferencedProblemIsNamedOrNumbered) {
 }
 
 }  // namespace
+
+#include "platform/ui/badge.h"
+#include "platform/ui/button.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/label.h"
+#include "platform/ui/list_tile.h"
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
+#include "spectrum_editor/views/library/list_state_views.h"
+#include "support/render_output.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+namespace lib = spectrum_editor::views::library;
+
+TEST(LibraryListStates, AMergeSourceTogglesByTileAndCheckboxAndNamesAnUntitledDraft) {
+    std::vector<std::pair<std::int64_t, bool>> toggles;
+    lib::MergeSpectrumSourceTile untitled({.entrySpectrumId = std::nullopt,
+                                           .carriedSpectrumId = 42,
+                                           .carriedTitle = std::nullopt,
+                                           .selected = true,
+                                           .onToggle = [&](std::int64_t id, bool on) { toggles.emplace_back(id, on); }});
+    EXPECT_EQ(untitled.tile()->titleLabel()->text(), QStringLiteral("未命名题谱"));
+    EXPECT_EQ(untitled.tile()->subtitleLabel()->text(), QStringLiteral("ID: 42"));
+    emit untitled.tile()->clicked();
+    lib::MergeSpectrumSourceTile named({.entrySpectrumId = 7,
+                                        .carriedSpectrumId = 42,
+                                        .carriedTitle = QStringLiteral("力学"),
+                                        .selected = false,
+                                        .onToggle = [&](std::int64_t id, bool on) { toggles.emplace_back(id, on); }});
+    named.checkbox()->click();
+    ASSERT_EQ(toggles.size(), 2u);
+    EXPECT_EQ(toggles[0], std::make_pair(std::int64_t(42), false)) << "a selected tile's press unselects it";
+    EXPECT_EQ(toggles[1], std::make_pair(std::int64_t(7), true)) << "the entry's own id comes first";
+}
+
+TEST(LibraryListStates, ADemoCardWhileLoadingOrDisabledCannotBePressed) {
+    int pressed = 0;
+    const struct {
+        bool loading;
+        bool disabled;
+        bool enabled;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        lib::DemoSpectrumFixtureCard card({.title = QStringLiteral("示范"),
+                                           .recommended = c.loading,
+                                           .loading = c.loading,
+                                           .disabled = c.disabled,
+                                           .action = [&] { ++pressed; }});
+        EXPECT_EQ(card.button()->isEnabled(), c.enabled);
+        EXPECT_EQ(card.button()->text().isEmpty(), c.loading) << "only the spinner while loading";
+        EXPECT_EQ(card.findChild<platform::ui::Badge*>(QStringLiteral("demo-recommended")) != nullptr, c.loading);
+        card.button()->click();
+    }
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST(LibraryListStates, RenderInBothThemes) {
+    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+        platform::ui::ThemeScope scope(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->addWidget(new lib::PublishedSpectrumsEmptyState);
+        layout->addWidget(lib::recycleBinSkeleton());
+        layout->addWidget(lib::mergeSpectrumsSkeleton());
+        layout->addWidget(new lib::MergeSpectrumSourceTile({.carriedSpectrumId = 1001,
+                                                            .carriedTitle = QStringLiteral("高中物理·力电热综合"),
+                                                            .selected = true}));
+        layout->addWidget(lib::mergeLayoutOptionButton(QStringLiteral("按题谱分组为精讲根节点"), true, {}));
+        layout->addWidget(new lib::CreateFromDemoButton(false, {}));
+        layout->addWidget(new lib::DemoSpectrumFixtureCard({.title = QStringLiteral("初中数学·方程与不等式"),
+                                                            .tags = {QStringLiteral("数学"), QStringLiteral("初中")},
+                                                            .description = QStringLiteral("从一元一次方程到不等式组的典型题。"),
+                                                            .recommended = true}));
+        scope.setChild(column);
+        scope.resize(480, 900);
+        scope.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(testing_support::saveRender(
+            scope, brightness == platform::ui::Brightness::dark ? QStringLiteral("library-list-states-dark")
+                                                               : QStringLiteral("library-list-states-light")));
+    }
+}
+
+}  // namespace
