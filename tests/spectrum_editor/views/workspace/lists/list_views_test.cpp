@@ -135,3 +135,35 @@ TEST(LibraryListStates, RenderInBothThemes) {
 }
 
 }  // namespace
+
+#include "spectrum_editor/views/library/publish_summary_views.h"
+
+namespace {
+
+TEST(PublishSummaryViews, TheNoticeCountsItsNodesAndBuildsItsRowsInBatches) {
+    std::vector<lib::IncompleteNodeEntry> entries;
+    for (int i = 0; i < 45; ++i)
+        entries.push_back({.title = QStringLiteral("节点 %1").arg(i + 1),
+                           .messages = {QStringLiteral("题目 1：缺少答案"), QStringLiteral("题目 3：途衡为空")}});
+    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+        platform::ui::ThemeScope scope(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->addWidget(new lib::PublishSummaryCard(QStringLiteral("加载中..."), QStringLiteral("加载中...")));
+        auto* notice = new lib::IncompleteNodesNotice(entries);
+        layout->addWidget(notice);
+        layout->addStretch(1);
+        scope.setChild(column);
+        scope.resize(480, 400);
+        scope.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notice->findChild<platform::ui::Label*>(QStringLiteral("incomplete-nodes-header"))->text(),
+                  QStringLiteral("存在 45 个结构不完整的节点"));
+        EXPECT_EQ(notice->builtRowCount(), lib::IncompleteNodesNotice::kBatch) << "the rest builds as it scrolls";
+        EXPECT_TRUE(testing_support::saveRender(
+            scope, brightness == platform::ui::Brightness::dark ? QStringLiteral("publish-summary-dark")
+                                                               : QStringLiteral("publish-summary-light")));
+    }
+}
+
+}  // namespace
