@@ -3,11 +3,10 @@
 #include "platform/ui/card.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
-#include "platform/ui/scroll_area.h"
+#include "spectrum_editor/views/library/batched_rows.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace spectrum_editor::views::library {
@@ -119,25 +118,11 @@ IncompleteNodesNotice::IncompleteNodesNotice(std::vector<IncompleteNodeEntry> en
     box->setFixedHeight(120);
     auto* inside = new QVBoxLayout(box);
     inside->setContentsMargins(1, 1, 1, 1);
-    auto* content = new QWidget;
-    rows_ = new QVBoxLayout(content);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
-    rows_->addStretch(1);
-    scroll_ = new ui::ScrollArea;
-    scroll_->setWidgetResizable(true);
-    scroll_->setWidget(content);
-    inside->addWidget(scroll_);
+    rows_ = new BatchedRows(int(entries_.size()), kBatch, [this](int i) { return entryRow(entries_[std::size_t(i)]); });
+    inside->addWidget(rows_);
     column->addWidget(box);
-    buildMore();
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (scroll_->verticalScrollBar()->maximum() - value < 120) buildMore();
-    });
 }
 
-void IncompleteNodesNotice::buildMore() {
-    const int end = std::min(int(entries_.size()), built_ + kBatch);
-    for (; built_ < end; ++built_) rows_->insertWidget(rows_->count() - 1, entryRow(entries_[std::size_t(built_)]));
-}
+int IncompleteNodesNotice::builtRowCount() const { return rows_->builtCount(); }
 
 }  // namespace spectrum_editor::views::library

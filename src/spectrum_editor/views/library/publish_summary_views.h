@@ -8,15 +8,12 @@
 
 #include <vector>
 
-class QVBoxLayout;
-
-namespace platform::ui {
-class ScrollArea;
-}
 
 // What the publish dialog shows before a publication: the counts, and the
 // nodes whose structure is incomplete (warnings only; they do not block).
 namespace spectrum_editor::views::library {
+
+class BatchedRows;
 
 // "节点数量" and "题目数量" with the texts the dialog prepares ("加载中...",
 // "—" or the numbers).
@@ -41,16 +38,12 @@ class IncompleteNodesNotice : public platform::ui::Themed<QWidget> {
 
 public:
     explicit IncompleteNodesNotice(std::vector<IncompleteNodeEntry> entries, QWidget* parent = nullptr);
-    [[nodiscard]] int builtRowCount() const { return built_; }
+    [[nodiscard]] int builtRowCount() const;
     static constexpr int kBatch = 20;
 
 private:
-    void buildMore();
-
     std::vector<IncompleteNodeEntry> entries_;
-    QVBoxLayout* rows_;
-    platform::ui::ScrollArea* scroll_;
-    int built_ = 0;
+    BatchedRows* rows_;
 };
 
 [[nodiscard]] QString incompleteNodesHeader(int count);

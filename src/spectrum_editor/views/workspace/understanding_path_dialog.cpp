@@ -5,14 +5,13 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
-#include "platform/ui/scroll_area.h"
 #include "platform/ui/tooltip.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/views/library/batched_rows.h"
 #include "spectrum_editor/views/staging/rich_title_line.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace workspace {
@@ -100,32 +99,13 @@ UnderstandingPathList::UnderstandingPathList(std::vector<UnderstandingPathEntry>
     header->setColor(faded);
     column->addWidget(header);
     column->addSpacing(8);
-    auto* content = new QWidget;
-    rows_ = new QVBoxLayout(content);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
-    rows_->addStretch(1);
-    scroll_ = new ui::ScrollArea;
-    scroll_->setWidgetResizable(true);
-    scroll_->setWidget(content);
-    column->addWidget(scroll_, 1);
-    buildMore();
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        const auto* bar = scroll_->verticalScrollBar();
-        if (bar->maximum() - value < 400) buildMore();
+    rows_ = new spectrum_editor::views::library::BatchedRows(int(entries_.size()), kBatch, [this](int i) {
+        return new UnderstandingPathRow(entries_[std::size_t(i)], i + 1);
     });
-    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        // Until the rows fill the view there is nothing to scroll to.
-        if (maximum == 0) buildMore();
-    });
+    column->addWidget(rows_, 1);
 }
 
-void UnderstandingPathList::buildMore() {
-    if (!rows_) return;
-    const int end = std::min(int(entries_.size()), built_ + kBatch);
-    for (; built_ < end; ++built_)
-        rows_->insertWidget(rows_->count() - 1, new UnderstandingPathRow(entries_[std::size_t(built_)], built_ + 1));
-}
+int UnderstandingPathList::builtRowCount() const { return rows_ ? rows_->builtCount() : 0; }
 
 QWidget* buildUnderstandingPathPreviewDialog(std::vector<UnderstandingPathEntry> entries) {
     auto* dialog = new ui::Dialog;

@@ -10,14 +10,12 @@
 #include <memory>
 #include <vector>
 
-class QVBoxLayout;
-
 namespace platform::state {
 class Container;
 }
 
-namespace platform::ui {
-class ScrollArea;
+namespace spectrum_editor::views::library {
+class BatchedRows;
 }
 
 // "理解路径预览": the order in which a reader meets the problem nodes.
@@ -39,17 +37,13 @@ class UnderstandingPathList : public platform::ui::Themed<QWidget> {
 
 public:
     explicit UnderstandingPathList(std::vector<UnderstandingPathEntry> entries, QWidget* parent = nullptr);
-    [[nodiscard]] int builtRowCount() const { return built_; }
-    // Builds the next batch (the scroll bar calls it near the end).
-    void buildMore();
+    [[nodiscard]] int builtRowCount() const;
 
     static constexpr int kBatch = 40;
 
 private:
     std::vector<UnderstandingPathEntry> entries_;
-    QVBoxLayout* rows_ = nullptr;
-    platform::ui::ScrollArea* scroll_ = nullptr;
-    int built_ = 0;
+    spectrum_editor::views::library::BatchedRows* rows_ = nullptr;
 };
 
 [[nodiscard]] QWidget* buildUnderstandingPathPreviewDialog(std::vector<UnderstandingPathEntry> entries);
