@@ -1,4 +1,5 @@
 #include "spectrum_editor/views/workspace/mindmap_edit_route_page.h"
+#include "spectrum_editor/views/workspace/workspace_list_slots.h"
 
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
@@ -190,6 +191,7 @@ void installWorkspaceViews() {
     viewSlots.addNodeSheet = showAddNodeSheet;
     viewSlots.nodePanelSheet = showNodePanelSheet;
     viewSlots.nodeContextMenu = showNodeContextMenu;
+    installWorkspaceListViews();
 }
 
 }  // namespace workspace

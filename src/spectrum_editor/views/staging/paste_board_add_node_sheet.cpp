@@ -1,0 +1,87 @@
+#include "spectrum_editor/views/staging/paste_board_add_node_sheet.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/list_tile.h"
+#include "platform/ui/tile_group.h"
+#include "platform/ui/tooltip.h"
+#include "spectrum_editor/session/staging/paste_board_entry.h"
+#include "spectrum_editor/session/views/named_bottom_sheet.h"
+#include "spectrum_editor/views/staging/reported_flow.h"
+
+#include <QVBoxLayout>
+
+namespace workspace {
+namespace {
+
+namespace ui = platform::ui;
+using platform::state::Container;
+using editor::models::ServerNodeKind;
+
+struct AddNodeTile {
+    const char* title;
+    const char* subtitle;
+    ServerNodeKind kind;
+    const char* name;
+};
+
+constexpr AddNodeTile kTiles[] = {
+    {"新增题型节点", "用于承载题目与解析，是组织题谱结构的主要节点类型。", ServerNodeKind::problem,
+     "paste-board-add-problem"},
+    {"新增精讲节点", "写概念、公式、解题方法，没有练习题，读者点进来就能查阅知识。", ServerNodeKind::section,
+     "paste-board-add-section"},
+    {"新增导学节点", "用于分组下级节点，并在理解前介绍接下来要进入的板块。", ServerNodeKind::directory,
+     "paste-board-add-directory"},
+};
+
+}  // namespace
+
+QWidget* buildPasteBoardAddNodeSheet(Container& container) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("PasteBoardAddNodeBottomSheet"));
+    sheet->setAutoFillBackground(true);
+    sheet->setBackgroundRole(QPalette::Window);
+    auto* column = new QVBoxLayout(sheet);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* group = new ui::TileGroup;
+    Container* c = &container;
+    auto running = std::make_shared<bool>(false);
+    for (const auto& entry : kTiles) {
+        auto* tile = new ui::ListTile(QString::fromUtf8(entry.title), QString::fromUtf8(entry.subtitle));
+        tile->setObjectName(QString::fromLatin1(entry.name));
+        tile->setClickable(true);
+        group->addCustomTile(tile);
+        const ServerNodeKind kind = entry.kind;
+        QObject::connect(tile, &ui::ListTile::clicked, tile, [tile, c, kind, running] {
+            startReportedFlowOnce(tile, QStringLiteral("PasteBoardAddNodeSheet"), running,
+                                  [c, kind](QPointer<QWidget> context) -> QCoro::Task<> {
+                                      if (context) co_await editor::createStagedNodeAndEdit(context, *c, kind);
+                                  });
+        });
+    }
+    column->addWidget(group);
+    return sheet;
+}
+
+QCoro::Task<> showPasteBoardAddNodeSheet(QWidget* context, Container& container) {
+    Container* c = &container;
+    (void)co_await editor::showNamedBottomSheet([c] { return buildPasteBoardAddNodeSheet(*c); }, context,
+                                                editor::SheetSide::bottomToTop,
+                                                QStringLiteral("PasteBoardAddNodeBottomSheet"));
+}
+
+QWidget* buildPasteBoardAddNodeButton(Container& container) {
+    auto* button = ui::Button::iconButton(QStringLiteral("add"));
+    button->setObjectName(QStringLiteral("paste-board-add-node"));
+    new ui::Tooltip(button, QStringLiteral("新增节点到暂存库"));
+    Container* c = &container;
+    auto running = std::make_shared<bool>(false);
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, c, running] {
+        startReportedFlowOnce(button, QStringLiteral("PasteBoardAddNodeButton"), running,
+                              [c](QPointer<QWidget> context) -> QCoro::Task<> {
+                                  if (context) co_await showPasteBoardAddNodeSheet(context, *c);
+                              });
+    });
+    return button;
+}
+
+}  // namespace workspace

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "spectrum_editor/views/staging/list_dialog_frame.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace platform::state {
+class Container;
+class ProviderWatcher;
+}  // namespace platform::state
+
+namespace app::shared_views {
+class HelpTopicCard;
+}
+
+namespace mindmap::lists {
+class NodeListView;
+}
+
+// The staging library (暂存库): the staged nodes with their sync looks, the
+// missing ones, and per row the way out of the library. Rebuilt whenever the
+// staging library, the edit state or the rollback view changes.
+namespace workspace {
+
+class PasteBoardListDialog : public ListDialogFrame {
+    Q_OBJECT
+
+public:
+    // `replayCount` 1 right after the first-open help was shown, else 0.
+    PasteBoardListDialog(platform::state::Container& container, int replayCount, QWidget* parent = nullptr);
+
+    // The list while there are entries, else null.
+    [[nodiscard]] mindmap::lists::NodeListView* list() const { return list_; }
+    [[nodiscard]] app::shared_views::HelpTopicCard* helpCard() const { return help_; }
+    [[nodiscard]] int replayCount() const { return replayCount_; }
+
+private:
+    void rebuild();
+
+    platform::state::ProviderWatcher* watcher_;
+    app::shared_views::HelpTopicCard* help_;
+    mindmap::lists::NodeListView* list_ = nullptr;
+    int replayCount_;
+};
+
+// A missing entry's title: "节点缺失 (" + the id's first 6 characters + ")".
+[[nodiscard]] QString missingStagedNodeTitle(const QString& id);
+
+QCoro::Task<> showPasteBoardListDialog(QWidget* context, platform::state::Container& container, bool helpShown);
+
+}  // namespace workspace
