@@ -36,6 +36,7 @@
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/learning_model.h"
 #include "community/feedback/report_more_actions_button.h"
+#include "protocol/models/reports_crashes.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -3,6 +3,7 @@
 #include "app/shared_views/learner_panels.h"
 #include "app/shared_views/small_shared_views.h"
 #include "community/feedback/report_more_actions_button.h"
+#include "protocol/models/reports_crashes.h"
 #include "learning/page/learning_controls.h"
 #include "learning/page/learning_page_notifier.h"
 #include "platform/ui/label.h"

@@ -2,6 +2,8 @@
 
 #include "app/shared_views/small_shared_views.h"
 #include "learning/page/learning_access.h"
+#include "protocol/models/people.h"
+#include "protocol/models/spectrum.h"
 #include "learning/page/learning_mode_picker.h"
 #include "learning/page/learning_page_notifier.h"
 #include "learning/page/learning_problem_view.h"
