@@ -18,6 +18,7 @@
 #include "content/formulas/install_formula_dialog.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/widget_learning_prompts.h"
+#include "learning/presentation/install_presentation.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
@@ -81,6 +82,7 @@ void installProgram() {
     community::installCommunityViews();
     community::home::installSignedHome();
     learning::page::installLearning();
+    learning::installPresentation();
     commerce::balance::installBalance();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();

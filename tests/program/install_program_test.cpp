@@ -167,7 +167,6 @@ const std::map<std::string, std::string> kWaiting = {
     {"shared view selfEvaluationBar", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"shared view hasRenderableDeltaContent", "Reader screens: read-only rich content and media, learning page and node previews"},
     {"screen learningPage", "Reader screens: read-only rich content and media, learning page and node previews"},
-    {"screen presentation", "Presentation"},
     {"invite code bind dialog", "Reader access, seats, invites and analytics"},
     {"screen balanceTransactionExport", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"me page canBindInvite", "Reader access, seats, invites and analytics"},

@@ -41,6 +41,8 @@ struct BlackboardLayerConfig {
 // not take reaches the widget beneath untouched. A tablet event it takes is
 // accepted, so Qt sends no mouse event after it.
 class BlackboardLayer : public QWidget {
+    Q_OBJECT
+
 public:
     BlackboardLayer(BlackboardController& controller, QWidget* covered, QWidget* parent = nullptr);
     ~BlackboardLayer() override;

@@ -88,11 +88,11 @@ void BlackboardLayerPainter::drawPen(QPainter& painter, const BlackboardStroke& 
     painter.fillPath(pathOf(stroke), QColor::fromRgba(stroke.color()));
 }
 
-void BlackboardLayerPainter::drawLaser(QPainter& painter, const std::vector<const BlackboardStroke*>& lasers, QSize size,
-                                       qreal devicePixelRatio, QPointF shift) {
+void BlackboardLayerPainter::drawLaser(QPainter& painter, const std::vector<const BlackboardStroke*>& lasers,
+                                       const QRectF& area, qreal devicePixelRatio, QPointF shift) {
     QRectF bounds;
     for (const auto* stroke : lasers) bounds |= strokeBounds(*stroke).translated(-shift);
-    bounds &= QRectF(QPointF(0, 0), QSizeF(size));
+    bounds &= area;
     if (bounds.isEmpty()) return;
     const auto pixels = bounds.toAlignedRect();
     QImage glow(pixels.size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
@@ -169,12 +169,29 @@ void BlackboardLayerPainter::paint(QPainter& painter, QSize size, qreal devicePi
     std::vector<const BlackboardStroke*> lasers;
     for (const auto& stroke : strokes)
         if (stroke.isLaser()) lasers.push_back(&stroke);
-    if (!lasers.empty()) drawLaser(painter, lasers, size, devicePixelRatio, frame.paintOffset);
+    if (!lasers.empty()) drawLaser(painter, lasers, QRectF(QPointF(0, 0), QSizeF(size)), devicePixelRatio, frame.paintOffset);
     if (growing && !strokes.empty() && !strokes.back().isLaser()) {
         painter.translate(-frame.paintOffset);
         // The live stroke changes every move: outline it afresh, uncached.
         painter.fillPath(penStrokePath(strokes.back()), QColor::fromRgba(strokes.back().color()));
     }
+    painter.restore();
+}
+
+void BlackboardLayerPainter::paintDirect(QPainter& painter, const BlackboardStrokes& strokes, const QRectF& clip) {
+    if (paths_.size() > static_cast<qsizetype>(2 * strokes.size() + 64)) paths_.clear();
+    painter.save();
+    painter.setClipRect(clip, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    std::vector<const BlackboardStroke*> lasers;
+    for (const auto& stroke : strokes) {
+        if (stroke.isLaser()) {
+            lasers.push_back(&stroke);
+        } else {
+            drawPen(painter, stroke);
+        }
+    }
+    if (!lasers.empty()) drawLaser(painter, lasers, clip, 1.0, {});
     painter.restore();
 }
 

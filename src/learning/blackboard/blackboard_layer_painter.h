@@ -40,6 +40,11 @@ public:
     void paint(QPainter& painter, QSize size, qreal devicePixelRatio, const BlackboardStrokes& strokes,
                const BlackboardPaintFrame& frame, bool growing);
 
+    // Under a moving, zooming transform a raster would blur: the inner board
+    // over the flow canvas paints its cached paths directly, clipped to
+    // `clip` (canvas coordinates).
+    void paintDirect(QPainter& painter, const BlackboardStrokes& strokes, const QRectF& clip);
+
     // For tests and benchmarks: how often the raster was rebuilt whole.
     [[nodiscard]] int rasterRebuilds() const { return rasterRebuilds_; }
 
@@ -53,7 +58,7 @@ private:
 
     const QPainterPath& pathOf(const BlackboardStroke& stroke);
     void drawPen(QPainter& painter, const BlackboardStroke& stroke);
-    void drawLaser(QPainter& painter, const std::vector<const BlackboardStroke*>& lasers, QSize size,
+    void drawLaser(QPainter& painter, const std::vector<const BlackboardStroke*>& lasers, const QRectF& area,
                    qreal devicePixelRatio, QPointF shift);
 
     QHash<StrokeKey, QPainterPath> paths_;
