@@ -14,6 +14,8 @@
 #include "platform/ui/label.h"
 #include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/clues/readonly_flow_embed_builders.h"
+#include "solution_flow/model/flow_records.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 
 #include <QHBoxLayout>
@@ -166,7 +168,7 @@ void PresentationLectureSurface::showIntro(const PresentationState& state) {
     // Follows the scroll area's place.
     struct Follow final : QObject {
         BlackboardLayer* layer;
-        explicit Follow(BlackboardLayer* l) : layer(l) {}
+        explicit Follow(BlackboardLayer* l) : QObject(l), layer(l) {}
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
                 layer->setGeometry(static_cast<QWidget*>(watched)->geometry());
@@ -270,6 +272,14 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
     params.onOpenChildNode = [p](const NodePtr& child) {
         if (child) platform::async::startDetached(p->drillInto(child), QStringLiteral("Presentation.drillInto"));
     };
+    // Formulas, tables and node references read as the reader sees them; a
+    // node reference drills into that node.
+    params.embedBuilders = solution_flow::clues::readonlyFlowEmbedBuilders([p, index](const QString& text) -> QCoro::Task<> {
+        const auto id = solution_flow::model::parseUuidOrNone(text);
+        if (id && index) {
+            if (const auto node = (*index)->node(*id)) co_await p->drillInto(node);
+        }
+    });
     const auto board = innerBoard_;
     params.overlayBuilder = [board](QSizeF size) { return std::make_unique<FlowBoardLayer>(board, size); };
     params.overlayFlags = {.hitTestable = state.blackboardMode == BlackboardMode::drawing,

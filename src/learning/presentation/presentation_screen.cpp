@@ -8,6 +8,7 @@
 #include "learning/presentation/presentation_mindmap_panel.h"
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/step_reveal_bar.h"
+#include "solution_flow/canvas/solution_flow_canvas.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
@@ -132,7 +133,7 @@ PresentationScreen::PresentationScreen(platform::state::Container& container, st
         controller_, [self](BlackboardMode mode) { if (self) self->presentation_->setBlackboardMode(mode); }, stack_);
     struct FollowBody final : QObject {
         BlackboardLayer* layer;
-        explicit FollowBody(BlackboardLayer* l) : layer(l) {}
+        explicit FollowBody(BlackboardLayer* l) : QObject(l), layer(l) {}
         bool eventFilter(QObject* watched, QEvent* event) override {
             if (event->type() == QEvent::Resize) layer->setGeometry(QRect(QPoint(0, 0), static_cast<QWidget*>(watched)->size()));
             return false;
@@ -206,8 +207,15 @@ void PresentationScreen::showBody(const PresentationState& state) {
     outer.inputEnabled = shown && state.blackboardMode == BlackboardMode::drawing;
     outer.strokesVisible = state.blackboardMode != BlackboardMode::hidden;
     outer.profile = resolveBlackboardPointerProfile(state.blackboardMode);
-    // The brush panel and the reveal bar stay reachable through the board.
+    // The brush panel and the reveal bar stay reachable through the board;
+    // the mind map and the flow carry boards of their own, which move and
+    // zoom with what they show.
+    const auto rectIn = [this](const QWidget* widget) {
+        return QRectF(QPointF(widget->mapTo(stack_, QPoint(0, 0))), QSizeF(widget->size()));
+    };
     outer.extraPassThroughRects.push_back(QRectF(brushPanel_->geometry()));
+    if (presenting && sidePanel_->isVisible()) outer.extraPassThroughRects.push_back(rectIn(sidePanel_));
+    if (auto* canvas = surface_->flowCanvas(); canvas && presenting) outer.extraPassThroughRects.push_back(rectIn(canvas));
     if (auto* bar = surface_->revealBar(); bar && shown)
         outer.passThroughRect = QRectF(QRectF(bar->mapTo(stack_, QPoint(0, 0)), QSizeF(bar->size())).toAlignedRect());
     outerLayer_->setConfig(outer);
