@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -136,11 +137,12 @@ void BlackboardLayerPainter::paint(QPainter& painter, QSize size, qreal devicePi
                            rasterOffset_ == frame.paintOffset;
     const bool extends = sameFrame && rasterStrokes_.size() <= finished.size() &&
                          std::equal(rasterStrokes_.begin(), rasterStrokes_.end(), finished.begin());
-    if (!extends) {
+    if (!extends && !(sameFrame && patchRaster(strokes, finishedCount, finished, frame.paintOffset))) {
         raster_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         raster_.setDevicePixelRatio(devicePixelRatio);
         raster_.fill(Qt::transparent);
         rasterStrokes_.clear();
+        rasterBounds_.clear();
         rasterOffset_ = frame.paintOffset;
         ++rasterRebuilds_;
         // Outlines of strokes no longer shown go with the old raster.
@@ -160,6 +162,7 @@ void BlackboardLayerPainter::paint(QPainter& painter, QSize size, qreal devicePi
             if (strokes[i].isLaser()) continue;
             if (seen++ < rasterStrokes_.size()) continue;
             drawPen(ink, strokes[i]);
+            rasterBounds_.push_back(strokeBounds(strokes[i]));
         }
         rasterStrokes_ = std::move(finished);
     }
@@ -176,6 +179,52 @@ void BlackboardLayerPainter::paint(QPainter& painter, QSize size, qreal devicePi
         painter.fillPath(penStrokePath(strokes.back()), QColor::fromRgba(strokes.back().color()));
     }
     painter.restore();
+}
+
+bool BlackboardLayerPainter::patchRaster(const BlackboardStrokes& strokes, std::size_t finishedCount,
+                                         const std::vector<StrokeKey>& finished, QPointF offset) {
+    // The strokes that went and the ones that came; everything else stays.
+    QHash<StrokeKey, std::size_t> before;
+    for (std::size_t i = 0; i < rasterStrokes_.size(); ++i) before.insert(rasterStrokes_[i], i);
+    QSet<StrokeKey> after(finished.begin(), finished.end());
+    QRectF dirty;
+    std::size_t gone = 0;
+    for (std::size_t i = 0; i < rasterStrokes_.size(); ++i) {
+        if (after.contains(rasterStrokes_[i])) continue;
+        dirty |= rasterBounds_[i];
+        ++gone;
+    }
+    // Only worth it for a change of a few strokes in place (the eraser's
+    // pieces); anything larger is drawn afresh.
+    if (gone == 0 || gone > 64) return false;
+    std::vector<QRectF> bounds;
+    bounds.reserve(finished.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < finishedCount; ++i) {
+        if (strokes[i].isLaser()) continue;
+        const auto& key = finished[k++];
+        if (const auto old = before.constFind(key); old != before.cend()) {
+            bounds.push_back(rasterBounds_[*old]);
+        } else {
+            bounds.push_back(strokeBounds(strokes[i]));
+            dirty |= bounds.back();
+        }
+    }
+    QPainter ink(&raster_);
+    ink.setRenderHint(QPainter::Antialiasing);
+    ink.translate(-offset);
+    ink.setClipRect(dirty);
+    ink.setCompositionMode(QPainter::CompositionMode_Clear);
+    ink.fillRect(dirty, Qt::transparent);
+    ink.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    k = 0;
+    for (std::size_t i = 0; i < finishedCount; ++i) {
+        if (strokes[i].isLaser()) continue;
+        if (bounds[k++].intersects(dirty)) drawPen(ink, strokes[i]);
+    }
+    rasterStrokes_ = finished;
+    rasterBounds_ = std::move(bounds);
+    return true;
 }
 
 void BlackboardLayerPainter::paintDirect(QPainter& painter, const BlackboardStrokes& strokes, const QRectF& clip) {

@@ -62,8 +62,14 @@ private:
                    qreal devicePixelRatio, QPointF shift);
 
     QHash<StrokeKey, QPainterPath> paths_;
+    // Redraws the raster only where the finished ink changed (an eraser's
+    // swath, an undo), when the rest of the list is unchanged.
+    bool patchRaster(const BlackboardStrokes& strokes, std::size_t finishedCount, const std::vector<StrokeKey>& finished,
+                     QPointF offset);
+
     QImage raster_;
     std::vector<StrokeKey> rasterStrokes_;
+    std::vector<QRectF> rasterBounds_;
     QPointF rasterOffset_;
     int rasterRebuilds_ = 0;
 };

@@ -93,6 +93,7 @@ void PresentationLectureSurface::clearBody() {
     content_ = nullptr;
     shownFlow_ = nullptr;
     shownCount_ = -1;
+    shownMode_.reset();
 }
 
 QString PresentationLectureSurface::problemHeaderText() const {
@@ -246,9 +247,12 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
         layout->addWidget(revealBar_);
     }
     revealBar_->setState(state);
-    if (shownFlow_ == state.currentFlow && shownCount_ == state.revealedSegmentCount) return;
+    // The board's stages follow the mode too, so a mode change rebuilds.
+    if (shownFlow_ == state.currentFlow && shownCount_ == state.revealedSegmentCount && shownMode_ == state.blackboardMode)
+        return;
     shownFlow_ = state.currentFlow;
     shownCount_ = state.revealedSegmentCount;
+    shownMode_ = state.blackboardMode;
 
     const auto subset = revealedFlowSubset(state.currentFlow, state.revealedSegmentCount);
     fc::SolutionFlowCanvasParams params;

@@ -53,6 +53,7 @@ private:
     std::optional<QString> shownBoard_;
     FlowPtr shownFlow_;
     int shownCount_ = -1;
+    std::optional<BlackboardMode> shownMode_;
     bool shownExpanded_ = true;
 };
 

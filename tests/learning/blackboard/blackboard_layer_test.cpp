@@ -195,7 +195,7 @@ TEST_F(LayerTest, leavingDrawingModeMidStrokeEndsItAfterTheFrame) {
     EXPECT_TRUE(controller.strokesOf(Layer::outer).empty());
 }
 
-TEST_F(LayerTest, theFinishedInkRasterGrowsStrokeByStrokeAndIsRemadeOnUndo) {
+TEST_F(LayerTest, theFinishedInkRasterGrowsStrokeByStrokeIsPatchedOnUndoAndRemadeForANewOffset) {
     for (int i = 0; i < 4; ++i) {
         drag({20, 20 + i * 30}, {300, 20 + i * 30});
         layer->repaint();
@@ -204,7 +204,16 @@ TEST_F(LayerTest, theFinishedInkRasterGrowsStrokeByStrokeAndIsRemadeOnUndo) {
     drag({20, 200}, {300, 200});
     layer->repaint();
     EXPECT_EQ(layer->layerPainter().rasterRebuilds(), rebuilds);
+    // Undo redraws only where the stroke was, and the stroke is gone there.
     controller.removeLastStroke(Layer::outer);
+    layer->repaint();
+    EXPECT_EQ(layer->layerPainter().rasterRebuilds(), rebuilds);
+    const auto picture = layer->grab().toImage();
+    EXPECT_EQ(qAlpha(picture.pixel(160, 200)), 0);
+    EXPECT_GT(qAlpha(picture.pixel(160, 20)), 0);
+    auto config = drawingConfig(Layer::outer);
+    config.paintOffset = QPointF(0, 10);
+    layer->setConfig(config);
     layer->repaint();
     EXPECT_EQ(layer->layerPainter().rasterRebuilds(), rebuilds + 1);
 }
