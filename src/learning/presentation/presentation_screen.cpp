@@ -78,6 +78,13 @@ PresentationScreen::PresentationScreen(platform::state::Container& container, st
     fullScreenButton_->setObjectName(QStringLiteral("presentation-fullscreen"));
     connect(fullScreenButton_, &QAbstractButton::clicked, this, [this] { setFullScreen(!fullScreen_); });
     header->addTrailing(fullScreenButton_);
+    // The landscape hold: on this desktop the orientation hook completes at
+    // once and changes nothing, so only the state follows the toggle.
+    landscapeButton_ = ui::Button::iconButton(QStringLiteral("screen_rotation"), ui::ButtonVariant::ghost);
+    landscapeButton_->setObjectName(QStringLiteral("presentation-landscape"));
+    connect(landscapeButton_, &QAbstractButton::clicked, this,
+            [this] { presentation_->setLandscape(!presentation_->current().isLandscape); });
+    header->addTrailing(landscapeButton_);
     scaffold->setHeader(header);
 
     stack_ = new QStackedWidget;
@@ -179,6 +186,8 @@ void PresentationScreen::update() {
         title += QStringLiteral(" ｜ 当前：") + nodeDisplayTitle(state.currentNode, QStringLiteral("未命名节点"));
     title_->setText(title);
     fullScreenButton_->setEnabled(state.currentNode != nullptr);
+    fullScreenButton_->setLeadingIcon(fullScreen_ ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen"));
+    landscapeButton_->setToolTip(state.isLandscape ? QStringLiteral("切回竖屏") : QStringLiteral("切到横屏"));
     fullScreenButton_->setToolTip(!state.currentNode ? QStringLiteral("选中节点后可进入全屏模式")
                                   : fullScreen_      ? QStringLiteral("退出全屏模式")
                                                      : QStringLiteral("全屏模式"));

@@ -71,6 +71,7 @@ private:
     platform::router::PagePopGuard* popGuard_ = nullptr;
     platform::ui::Label* title_ = nullptr;
     platform::ui::Button* fullScreenButton_ = nullptr;
+    platform::ui::Button* landscapeButton_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QWidget* loadingBody_ = nullptr;
     QWidget* errorBody_ = nullptr;

@@ -120,6 +120,14 @@ TEST_F(PresentationScreenTest, pickerThenAProblemRevealedStepByStepWithTheKeys) 
     key(page, Qt::Key_Up);
     EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 1);
 
+    auto* landscape = page->findChild<platform::ui::Button*>(QStringLiteral("presentation-landscape"));
+    ASSERT_TRUE(landscape);
+    EXPECT_EQ(landscape->toolTip(), QStringLiteral("切到横屏"));
+    landscape->click();
+    EXPECT_TRUE(page->presentation()->current().isLandscape);
+    QTest::qWait(20);
+    EXPECT_EQ(landscape->toolTip(), QStringLiteral("切回竖屏"));
+
     page->setFullScreen(true);
     EXPECT_TRUE(page->titleText().startsWith(QStringLiteral("讲解演示 · 高中物理·力电热综合 ｜ 当前：")));
     renderBoth(QStringLiteral("fullscreen"));
