@@ -7,6 +7,7 @@
 #include "learning/presentation/presentation_screen.h"
 #include "learning/presentation/step_reveal_bar.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/theme_presets.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "support/records/physics_spectrum_builder.h"
@@ -209,6 +210,33 @@ TEST_F(PresentationScreenTest, aFailedLoadShowsItsErrorAndRetry) {
     EXPECT_EQ(page->presentation()->current().errorMessage, QStringLiteral("题谱不存在或暂无访问权限"));
     EXPECT_EQ(page->titleText(), QStringLiteral("讲解演示模式"));
     renderBoth(QStringLiteral("error"));
+}
+
+TEST_F(PresentationScreenTest, theExitAsksFirstAndCancellingKeepsTheInk) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    drawOn(body->currentWidget(), {700, 300}, {900, 360});
+    ASSERT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
+                  page->blackboard().strokesOf(BlackboardLayerKind::inner).size(),
+              1u);
+    page->exitPresentation();
+    page->exitPresentation();  // a second press opens no second dialog
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() != nullptr; }));
+    QTest::qWait(250);
+    EXPECT_EQ(host->modalRoutes().size(), 1u);
+    auto* dialog = qobject_cast<platform::ui::Dialog*>(host->topModal()->content());
+    ASSERT_TRUE(dialog);
+    renderBoth(QStringLiteral("exit_dialog"));
+    for (auto* action : dialog->actions())
+        if (auto* button = qobject_cast<platform::ui::Button*>(action); button && button->text() == QStringLiteral("取消"))
+            button->click();
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() == nullptr; }));
+    QTest::qWait(50);
+    EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
+                  page->blackboard().strokesOf(BlackboardLayerKind::inner).size(),
+              1u);
 }
 
 }  // namespace
