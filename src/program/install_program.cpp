@@ -20,6 +20,7 @@
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
 #include "learning/page/widget_learning_prompts.h"
+#include "learning/presentation/install_presentation.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
@@ -88,6 +89,7 @@ void installProgram() {
     learning::page::installLearning();
     // The learning page, the learner slots of the shell and the home's reader list.
     learning::page::installLearningViews();
+    learning::installPresentation();
     commerce::balance::installBalance();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();

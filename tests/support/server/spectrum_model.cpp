@@ -270,6 +270,12 @@ void SpectrumModel::install(TestServer& server) {
     endpoints.node.sync = signedIn([this](const QString& caller, const Ptr<EditSpectrumSnapshot>& snapshot) {
         return sync(caller, snapshot);
     });
+    endpoints.lectureBookmark.getBookmark =
+        signedIn([this](const QString& caller, std::int64_t spectrumId) { return getBookmark(caller, spectrumId); });
+    endpoints.lectureBookmark.setBookmark = signedIn([this](const QString& caller, std::int64_t spectrumId,
+                                                            const protocol::Uuid& nodeId) {
+        return putBookmark(caller, spectrumId, nodeId.toString());
+    });
     ledger_->install(server);
     // Not described yet: their clients come with the trash and the
     // problem-content loader.
@@ -445,6 +451,41 @@ Response SpectrumModel::findProduct(std::int64_t productId) {
     const auto product = store_.product(productId);
     if (!product) return Response::json(Json());
     return recordReply(*SpectrumProduct::fromJson(*product));
+}
+
+void SpectrumModel::setLectureBookmark(std::int64_t spectrumId, const QString& nodeId) {
+    bookmarks_[spectrumId] = {protocol::Uuid::v4().toString(), nodeId, nowMs()};
+}
+
+std::optional<QString> SpectrumModel::lectureBookmark(std::int64_t spectrumId) const {
+    const auto found = bookmarks_.find(spectrumId);
+    if (found == bookmarks_.end() || !store_.header(spectrumId)) return std::nullopt;
+    return found->second.nodeId;
+}
+
+Response SpectrumModel::getBookmark(const QString& caller, std::int64_t spectrumId) {
+    const auto row = store_.header(spectrumId);
+    if (!row || row->owner != caller) return notFound();
+    const auto found = bookmarks_.find(spectrumId);
+    if (found == bookmarks_.end()) return Response::json(Json());
+    Json bookmark = Json::object();
+    bookmark["__className__"] = "LectureBookmark";
+    bookmark["id"] = found->second.id.toStdString();
+    bookmark["authorId"] = caller.toStdString();
+    bookmark["spectrumId"] = spectrumId;
+    bookmark["nodeId"] = found->second.nodeId.toStdString();
+    bookmark["updatedAt"] = protocol::Timestamp::fromMillisecondsSinceEpoch(found->second.updatedMs).toString().toStdString();
+    return Response::json(bookmark);
+}
+
+Response SpectrumModel::putBookmark(const QString& caller, std::int64_t spectrumId, const QString& nodeId) {
+    const auto row = store_.header(spectrumId);
+    if (!row || row->owner != caller) return notFound();
+    auto& bookmark = bookmarks_[spectrumId];
+    if (bookmark.id.isEmpty()) bookmark.id = protocol::Uuid::v4().toString();
+    bookmark.nodeId = nodeId;
+    bookmark.updatedMs = nowMs();
+    return Response::empty();
 }
 
 Response SpectrumModel::ownedContents(const RecordedRequest& request) {

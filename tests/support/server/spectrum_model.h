@@ -76,6 +76,10 @@ public:
         isConfirmedUpload_ = std::move(isConfirmed);
     }
 
+    // The lecture bookmark of a spectrum, as the presentation writes it.
+    void setLectureBookmark(std::int64_t spectrumId, const QString& nodeId);
+    [[nodiscard]] std::optional<QString> lectureBookmark(std::int64_t spectrumId) const;
+
     // Another editor session holds the lock now, and answers probes or not.
     void holdLockElsewhere(std::int64_t spectrumId, bool answersProbes);
     // The server's copy moves on by one version (as another device's sync).
@@ -109,6 +113,8 @@ private:
     Response sync(const QString& caller, const protocol::models::Ptr<protocol::models::EditSpectrumSnapshot>& snapshot);
     Response deleteForever(const RecordedRequest& request);
     Response ownedContents(const RecordedRequest& request);
+    Response getBookmark(const QString& caller, std::int64_t spectrumId);
+    Response putBookmark(const QString& caller, std::int64_t spectrumId, const QString& nodeId);
     QString openProbeStream(const StreamOpen& open, const QString& editorSessionId);
     [[nodiscard]] const ProbeStream* liveStreamOf(const QString& editorSessionId) const;
     void grantLock(std::int64_t spectrumId, const QString& session, std::optional<QString> displaced);
@@ -124,6 +130,13 @@ private:
     // Simulated holders that answer their probes.
     std::map<QString, bool> simulatedHolders_;
     std::set<QString> withheldContents_;
+    struct Bookmark {
+        QString id;
+        QString nodeId;
+        std::int64_t updatedMs = 0;
+    };
+    // Kept with the spectrum data: a spectrum that goes takes its bookmark.
+    std::map<std::int64_t, Bookmark> bookmarks_;
     std::optional<QString> deleteFailure_;
     std::function<bool(const QString&)> isConfirmedUpload_;
     int nextProbe_ = 1;

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace learning {
+
+// Registers the presentation page as the screen of "/presentation/:spectrumId".
+void installPresentation();
+
+}  // namespace learning

@@ -1,0 +1,296 @@
+#include "learning/presentation/presentation_lecture_surface.h"
+
+#include "content/format/json_payloads.h"
+#include "learning/blackboard/blackboard_controller.h"
+#include "learning/blackboard/blackboard_layer.h"
+#include "learning/blackboard/board_overlays.h"
+#include "learning/presentation/presentation_notifier.h"
+#include "learning/presentation/presentation_text_slot.h"
+#include "learning/presentation/revealed_flow_subset.h"
+#include "learning/presentation/step_reveal_bar.h"
+#include "platform/async/unawaited.h"
+#include "platform/ui/button.h"
+#include "platform/ui/card.h"
+#include "platform/ui/label.h"
+#include "solution_flow/canvas/canvas_zoom_controls.h"
+#include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/clues/readonly_flow_embed_builders.h"
+#include "solution_flow/model/flow_records.h"
+#include "spectrum_editor/session/index/mind_map_index.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace learning {
+
+namespace ui = platform::ui;
+namespace fc = solution_flow::canvas;
+
+namespace {
+
+// The inner board as the flow canvas's layer: painted under the canvas's
+// transform, fed the pointers the canvas's stages admit.
+class FlowBoardLayer final : public fc::FlowCanvasOverlayLayer {
+public:
+    FlowBoardLayer(std::shared_ptr<CanvasBoard> board, QSizeF size) : board_(std::move(board)) {
+        board_->setRegion(QRectF(QPointF(0, 0), size));
+    }
+    void paint(QPainter& painter, const QRectF& canvas) override { board_->paint(painter, canvas); }
+    [[nodiscard]] bool hitTest(QPointF position) const override {
+        return board_->takes(position, app::pointer::pointerState().currentPointerKind.value_or(PointerDeviceKind::mouse));
+    }
+    void pointerEvent(const fc::FlowOverlayPointerEvent& event) override {
+        using Phase = fc::FlowOverlayPointerEvent::Phase;
+        const auto phase = event.phase == Phase::down   ? CanvasBoard::Phase::down
+                           : event.phase == Phase::move ? CanvasBoard::Phase::move
+                           : event.phase == Phase::up   ? CanvasBoard::Phase::up
+                                                        : CanvasBoard::Phase::cancel;
+        board_->pointer(phase, event.position,
+                        app::pointer::pointerState().currentPointerKind.value_or(PointerDeviceKind::mouse));
+    }
+
+private:
+    std::shared_ptr<CanvasBoard> board_;
+};
+
+QString problemHeaderTitle(std::size_t count, int index, bool expanded) {
+    if (count <= 1) return QStringLiteral("题目内容");
+    if (expanded) return QStringLiteral("题目");
+    return QStringLiteral("题目 %1 / %2").arg(index + 1).arg(count);
+}
+
+}  // namespace
+
+PresentationLectureSurface::PresentationLectureSurface(std::shared_ptr<Presentation> presentation,
+                                                       BlackboardController& controller, QWidget* parent)
+    : QWidget(parent),
+      presentation_(std::move(presentation)),
+      controller_(controller),
+      innerBoard_(std::make_shared<CanvasBoard>(controller, BlackboardLayerKind::inner)) {
+    setObjectName(QStringLiteral("presentation-lecture-surface"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    body_ = new QWidget;
+    new QVBoxLayout(body_);
+    body_->layout()->setContentsMargins(16, 12, 16, 0);
+    column->addWidget(body_, 1);
+}
+
+PresentationLectureSurface::~PresentationLectureSurface() = default;
+
+void PresentationLectureSurface::clearBody() {
+    auto* layout = body_->layout();
+    while (auto* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    delete introLayer_;
+    canvas_ = nullptr;
+    revealBar_ = nullptr;
+    problemHeader_ = nullptr;
+    content_ = nullptr;
+    shownFlow_ = nullptr;
+    shownCount_ = -1;
+    shownMode_.reset();
+}
+
+QString PresentationLectureSurface::problemHeaderText() const {
+    if (!problemHeader_) return {};
+    const auto* label = problemHeader_->findChild<ui::Label*>(QStringLiteral("presentation-problem-title"));
+    return label ? label->text() : QString();
+}
+
+void PresentationLectureSurface::setState(const PresentationState& state) {
+    const auto mode = state.blackboardMode;
+    innerBoard_->setInput(mode == BlackboardMode::drawing, mode != BlackboardMode::hidden,
+                          resolveBlackboardPointerProfile(mode));
+    if (!state.currentNode) {
+        clearBody();
+        shownBoard_.reset();
+        return;
+    }
+    if (state.currentNode->kind() == models::ServerNodeKind::problem) {
+        showProblemNode(state);
+    } else {
+        showIntro(state);
+    }
+    shownBoard_ = state.boardKey();
+    if (auto* layer = static_cast<BlackboardLayer*>(introLayer_.data())) {
+        auto config = layer->config();
+        config.inputEnabled = mode == BlackboardMode::drawing;
+        config.strokesVisible = mode != BlackboardMode::hidden;
+        config.profile = resolveBlackboardPointerProfile(mode);
+        layer->setConfig(config);
+    }
+}
+
+void PresentationLectureSurface::showIntro(const PresentationState& state) {
+    if (shownBoard_ == state.boardKey() && content_) return;
+    clearBody();
+    const auto& node = *state.currentNode;
+    const bool directory = node.kind() == models::ServerNodeKind::directory;
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("presentation-lecture-body-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* paper = new QWidget;
+    auto* column = new QVBoxLayout(paper);
+    column->setContentsMargins(0, 0, 0, 24);
+    auto* label = new ui::Label(directory ? QStringLiteral("导学引导语") : QStringLiteral("精讲内容"), ui::TextRole::titleMedium);
+    label->setWeight(600);
+    column->addWidget(label);
+    auto* card = new ui::Card;
+    card->setObjectName(QStringLiteral("presentation-intro-paper-card"));
+    card->setMaximumWidth(720);
+    card->setPadding({20, 16, 20, 16});
+    const auto text = node.introBody().value_or(QStringLiteral("[]"));
+    if (content::format::isDeltaJsonBlank(text)) {
+        card->setContent(new ui::Label(directory ? QStringLiteral("暂无导学引导语") : QStringLiteral("暂无精讲内容"),
+                                       ui::TextRole::bodyMedium, ui::ColorRole::mutedForeground));
+    } else {
+        card->setContent(buildPresentationText(text, false));
+    }
+    column->addWidget(card);
+    column->addStretch();
+    scroll->setWidget(paper);
+    body_->layout()->addWidget(scroll);
+    content_ = scroll;
+    // The intro's own inner board, over the lecture paper.
+    auto* layer = new BlackboardLayer(controller_, scroll, body_);
+    introLayer_ = layer;
+    BlackboardLayerConfig config;
+    config.layer = BlackboardLayerKind::inner;
+    layer->setConfig(config);
+    layer->setGeometry(scroll->geometry());
+    layer->raise();
+    layer->show();
+    // Follows the scroll area's place.
+    struct Follow final : QObject {
+        BlackboardLayer* layer;
+        explicit Follow(BlackboardLayer* l) : QObject(l), layer(l) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+                layer->setGeometry(static_cast<QWidget*>(watched)->geometry());
+            return false;
+        }
+    };
+    scroll->installEventFilter(new Follow(layer));
+    const auto remembered = presentation_->rememberedLectureScroll();
+    if (remembered) scroll->verticalScrollBar()->setValue(static_cast<int>(*remembered));
+    const auto p = presentation_;
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll, [p](int value) { p->rememberLectureScroll(value); });
+}
+
+void PresentationLectureSurface::showProblemNode(const PresentationState& state) {
+    const bool sameBoard = shownBoard_ == state.boardKey() && canvas_ && shownExpanded_ == problemExpanded_;
+    if (!sameBoard) {
+        clearBody();
+        shownExpanded_ = problemExpanded_;
+        auto* layout = static_cast<QVBoxLayout*>(body_->layout());
+        const auto& node = *state.currentNode;
+        const auto count = node.problems().size();
+
+        // The problem area: header, problem switches and the statement.
+        problemHeader_ = new QWidget;
+        auto* header = new QHBoxLayout(problemHeader_);
+        header->setContentsMargins(0, 0, 0, 0);
+        auto* title = new ui::Label(problemHeaderTitle(count, state.currentProblemIndex, problemExpanded_),
+                                    ui::TextRole::titleMedium);
+        title->setObjectName(QStringLiteral("presentation-problem-title"));
+        title->setWeight(600);
+        header->addWidget(title);
+        auto* toggle = ui::Button::iconButton(problemExpanded_ ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
+        toggle->setToolTip(problemExpanded_ ? QStringLiteral("收起") : QStringLiteral("展开"));
+        toggle->setAccessibleName(QStringLiteral("题目区"));
+        connect(toggle, &QAbstractButton::clicked, this, [this] {
+            problemExpanded_ = !problemExpanded_;
+            setState(presentation_->current());
+        });
+        header->addWidget(toggle);
+        if (count > 1) {
+            for (std::size_t i = 0; i < count; ++i) {
+                auto* pick = new ui::Button(QString::number(i + 1), static_cast<int>(i) == state.currentProblemIndex
+                                                                       ? ui::ButtonVariant::primary
+                                                                       : ui::ButtonVariant::outline);
+                pick->setSize(ui::ButtonSize::small);
+                const auto p = presentation_;
+                connect(pick, &QAbstractButton::clicked, this, [p, i] { p->selectProblem(static_cast<int>(i)); });
+                header->addWidget(pick);
+            }
+        }
+        header->addStretch();
+        layout->addWidget(problemHeader_);
+        if (problemExpanded_ && count > 0) {
+            const auto& problem = node.problems()[static_cast<std::size_t>(clampedProblemIndex(node, state.currentProblemIndex))];
+            const auto text = problem && problem->content() ? problem->content()->content() : QStringLiteral("[]");
+            auto* card = new ui::Card;
+            card->setPadding({16, 12, 16, 12});
+            card->setContent(buildPresentationText(text.isEmpty() ? QStringLiteral("[]") : text, true));
+            card->setMaximumHeight(220);
+            layout->addWidget(card);
+        }
+        auto* flowTitle = new ui::Label(QStringLiteral("途衡"), ui::TextRole::titleMedium);
+        flowTitle->setWeight(600);
+        layout->addWidget(flowTitle);
+
+        fc::SolutionFlowCanvasParams params;
+        params.readOnly = true;
+        params.viewportProfile = solution_flow::model::FlowViewportProfile::presentationFree;
+        canvas_ = new fc::SolutionFlowCanvas(std::move(params));
+        canvas_->setObjectName(QStringLiteral("presentation-flow-canvas"));
+        canvas_->setMinimumHeight(190);
+        layout->addWidget(canvas_, 1);
+        const auto p = presentation_;
+        revealBar_ = new StepRevealBar([p] { p->hideLastSegment(); }, [p] { p->revealNextSegment(); });
+        layout->addWidget(revealBar_);
+    }
+    revealBar_->setState(state);
+    // The board's stages follow the mode too, so a mode change rebuilds.
+    if (shownFlow_ == state.currentFlow && shownCount_ == state.revealedSegmentCount && shownMode_ == state.blackboardMode)
+        return;
+    shownFlow_ = state.currentFlow;
+    shownCount_ = state.revealedSegmentCount;
+    shownMode_ = state.blackboardMode;
+
+    const auto subset = revealedFlowSubset(state.currentFlow, state.revealedSegmentCount);
+    fc::SolutionFlowCanvasParams params;
+    params.readOnly = true;
+    params.viewportProfile = solution_flow::model::FlowViewportProfile::presentationFree;
+    params.segments = subset.segments;
+    params.edges = subset.edges;
+    params.ledger = subset.clues;
+    params.stepLabels = subset.stepLabels;
+    params.inDegrees = subset.inDegrees;
+    params.outDegrees = subset.outDegrees;
+    std::unordered_set<Uuid> clueIds;
+    for (const auto& clue : subset.clues) clueIds.insert(clue->id());
+    params.revealedClueIds = std::move(clueIds);
+    params.revealSegmentId = lastRevealedSegmentId(state);
+    params.initialTransform = presentation_->rememberedBoardTransform();
+    const auto p = presentation_;
+    params.onViewportChanged = [p](const Transform4& matrix) { p->rememberBoardTransform(matrix); };
+    const auto index = state.index;
+    params.childLookup = [index](const Uuid& id) -> NodePtr { return index ? (*index)->node(id) : nullptr; };
+    params.onOpenChildNode = [p](const NodePtr& child) {
+        if (child) platform::async::startDetached(p->drillInto(child), QStringLiteral("Presentation.drillInto"));
+    };
+    // Formulas, tables and node references read as the reader sees them; a
+    // node reference drills into that node.
+    params.embedBuilders = solution_flow::clues::readonlyFlowEmbedBuilders([p, index](const QString& text) -> QCoro::Task<> {
+        const auto id = solution_flow::model::parseUuidOrNone(text);
+        if (id && index) {
+            if (const auto node = (*index)->node(*id)) co_await p->drillInto(node);
+        }
+    });
+    const auto board = innerBoard_;
+    params.overlayBuilder = [board](QSizeF size) { return std::make_unique<FlowBoardLayer>(board, size); };
+    params.overlayFlags = {.hitTestable = state.blackboardMode == BlackboardMode::drawing,
+                           .pointerKindGate = true,
+                           .gateOtherKinds = false};
+    canvas_->setParams(std::move(params));
+    canvas_->update();
+}
+
+}  // namespace learning

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "learning/presentation/presentation_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace solution_flow::canvas {
+class SolutionFlowCanvas;
+}
+
+namespace learning {
+
+class BlackboardController;
+class CanvasBoard;
+class Presentation;
+class StepRevealBar;
+
+// The lecture side of the page for the current node: a problem node's
+// problem area over its flow, revealed step by step with the reveal bar,
+// the inner board moving and zooming with the flow; a section's lecture or
+// a directory's guide under an inner board of its own.
+class PresentationLectureSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    PresentationLectureSurface(std::shared_ptr<Presentation> presentation, BlackboardController& controller,
+                               QWidget* parent = nullptr);
+    ~PresentationLectureSurface() override;
+
+    void setState(const PresentationState& state);
+    [[nodiscard]] StepRevealBar* revealBar() const { return revealBar_; }
+    [[nodiscard]] solution_flow::canvas::SolutionFlowCanvas* flowCanvas() const { return canvas_; }
+    [[nodiscard]] QString problemHeaderText() const;
+
+private:
+    void showProblemNode(const PresentationState& state);
+    void showIntro(const PresentationState& state);
+    void clearBody();
+
+    std::shared_ptr<Presentation> presentation_;
+    BlackboardController& controller_;
+    std::shared_ptr<CanvasBoard> innerBoard_;
+    QWidget* body_ = nullptr;
+    QWidget* content_ = nullptr;
+    solution_flow::canvas::SolutionFlowCanvas* canvas_ = nullptr;
+    StepRevealBar* revealBar_ = nullptr;
+    QWidget* problemHeader_ = nullptr;
+    QPointer<QWidget> introLayer_;
+    bool problemExpanded_ = true;
+    std::optional<QString> shownBoard_;
+    FlowPtr shownFlow_;
+    int shownCount_ = -1;
+    std::optional<BlackboardMode> shownMode_;
+    bool shownExpanded_ = true;
+};
+
+}  // namespace learning

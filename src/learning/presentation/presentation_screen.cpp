@@ -1,0 +1,306 @@
+#include "learning/presentation/presentation_screen.h"
+
+#include "app/dialogs/show_app_dialog.h"
+#include "app/shared_views/small_shared_views.h"
+#include "learning/blackboard/blackboard_layer.h"
+#include "learning/presentation/presentation_brush_panel.h"
+#include "learning/presentation/presentation_lecture_surface.h"
+#include "learning/presentation/presentation_mindmap_panel.h"
+#include "learning/presentation/presentation_notifier.h"
+#include "learning/presentation/step_reveal_bar.h"
+#include "solution_flow/canvas/solution_flow_canvas.h"
+#include "platform/async/microtask.h"
+#include "platform/async/unawaited.h"
+#include "platform/router/page_host.h"
+#include "platform/router/page_pop_guard.h"
+#include "platform/router/router.h"
+#include "platform/state/container.h"
+#include "platform/state/provider_watcher.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/label.h"
+#include "platform/ui/page_scaffold.h"
+#include "platform/ui/resizable_split.h"
+
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace learning {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr char kExitTitle[] = "退出讲解？";
+constexpr char kExitText[] = "板上的圈画不会保存。下次进入讲解时是空白板。";
+
+QCoro::Task<bool> confirmExit(QWidget* context) {
+    const QVariant answer = co_await app::dialogs::showAppDialog(
+        [] {
+            auto* dialog = new ui::Dialog(QString::fromUtf8(kExitTitle), QString::fromUtf8(kExitText));
+            dialog->setObjectName(QStringLiteral("presentation-exit-dialog"));
+            dialog->addCloseAction(QStringLiteral("取消"), ui::ButtonVariant::ghost, false);
+            auto* leave = dialog->addCloseAction(QStringLiteral("退出讲解"), ui::ButtonVariant::outline, true);
+            leave->setObjectName(QStringLiteral("presentation-exit-confirm"));
+            leave->setDestructiveText(true);
+            return dialog;
+        },
+        context);
+    co_return answer.isValid() && answer.toBool();
+}
+
+}  // namespace
+
+PresentationScreen::PresentationScreen(platform::state::Container& container, std::int64_t spectrumId, QWidget* parent)
+    : QWidget(parent), container_(container), spectrumId_(spectrumId) {
+    setObjectName(QStringLiteral("presentation-page-root-focus"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scaffold = new ui::PageScaffold;
+    scaffold->setContentPadding({});
+    outer->addWidget(scaffold);
+
+    auto* header = new ui::PageHeader;
+    const QPointer<PresentationScreen> self(this);
+    header->addLeading(new app::shared_views::AppBackButton([self]() -> QCoro::Task<> {
+        if (self) self->exitPresentation();
+        co_return;
+    }));
+    title_ = new ui::Label({}, ui::TextRole::titleMedium);
+    title_->setObjectName(QStringLiteral("presentation-title"));
+    title_->setMaxLines(2);
+    header->setTitleWidget(title_);
+    fullScreenButton_ = ui::Button::iconButton(QStringLiteral("fullscreen"), ui::ButtonVariant::ghost);
+    fullScreenButton_->setObjectName(QStringLiteral("presentation-fullscreen"));
+    connect(fullScreenButton_, &QAbstractButton::clicked, this, [this] { setFullScreen(!fullScreen_); });
+    header->addTrailing(fullScreenButton_);
+    // The landscape hold: on this desktop the orientation hook completes at
+    // once and changes nothing, so only the state follows the toggle.
+    landscapeButton_ = ui::Button::iconButton(QStringLiteral("screen_rotation"), ui::ButtonVariant::ghost);
+    landscapeButton_->setObjectName(QStringLiteral("presentation-landscape"));
+    connect(landscapeButton_, &QAbstractButton::clicked, this,
+            [this] { presentation_->setLandscape(!presentation_->current().isLandscape); });
+    header->addTrailing(landscapeButton_);
+    scaffold->setHeader(header);
+
+    stack_ = new QStackedWidget;
+    stack_->setObjectName(QStringLiteral("presentation-page-body-overlay"));
+    scaffold->setContent(stack_);
+    loadingBody_ = new QWidget;
+    loadingBody_->setObjectName(QStringLiteral("presentation-page-body-empty"));
+    stack_->addWidget(loadingBody_);
+
+    errorBody_ = new QWidget;
+    auto* errorColumn = new QVBoxLayout(errorBody_);
+    errorColumn->setContentsMargins(24, 24, 24, 24);
+    errorColumn->addStretch();
+    errorText_ = new ui::Label;
+    errorText_->setAlignment(Qt::AlignCenter);
+    errorColumn->addWidget(errorText_);
+    errorColumn->addSpacing(12);
+    auto* retry = new ui::Button(QStringLiteral("重试"));
+    connect(retry, &QAbstractButton::clicked, this, [this] { container_.invalidate(presentationProvider(spectrumId_)); });
+    errorColumn->addWidget(retry, 0, Qt::AlignCenter);
+    errorColumn->addStretch();
+    stack_->addWidget(errorBody_);
+
+    presentation_ = container_.read(presentationProvider(spectrumId_).notifier());
+    const auto openNode = [self](const NodePtr& node) {
+        if (self) platform::async::startDetached(self->presentation_->selectNode(node), QStringLiteral("Presentation.selectNode"));
+    };
+    pickerPanel_ = new PresentationMindmapPanel(container_, controller_, openNode);
+    pickerBody_ = pickerPanel_;
+    stack_->addWidget(pickerBody_);
+
+    presentingBody_ = new QWidget;
+    auto* presentingLayout = new QVBoxLayout(presentingBody_);
+    presentingLayout->setContentsMargins(0, 0, 0, 0);
+    split_ = new ui::ResizableSplit(Qt::Horizontal);
+    sidePanel_ = new PresentationMindmapPanel(container_, controller_, openNode);
+    surface_ = new PresentationLectureSurface(presentation_, controller_);
+    split_->addRegion(sidePanel_, 320, 20);
+    split_->addRegion(surface_, 880, 20);
+    connect(split_, &ui::ResizableSplit::resized, this, [this](const std::vector<double>& extents) {
+        dividerDragging_ = true;
+        const double total = extents.empty() ? 0 : extents.front() + extents.back();
+        // Dragged almost closed: the lecture takes the whole page.
+        if (total > 0 && extents.front() / total < 0.05 && presentation_->current().currentNode) setFullScreen(true);
+    });
+    connect(split_, &ui::ResizableSplit::resizeEnded, this, [this](const std::vector<double>&) { dividerDragging_ = false; });
+    presentingLayout->addWidget(split_);
+    stack_->addWidget(presentingBody_);
+
+    // The outer board lies over the whole body.
+    outerLayer_ = new BlackboardLayer(controller_, stack_, stack_);
+    brushPanel_ = new PresentationBrushPanel(
+        controller_, [self](BlackboardMode mode) { if (self) self->presentation_->setBlackboardMode(mode); }, stack_);
+    struct FollowBody final : QObject {
+        BlackboardLayer* layer;
+        explicit FollowBody(BlackboardLayer* l) : QObject(l), layer(l) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Resize) layer->setGeometry(QRect(QPoint(0, 0), static_cast<QWidget*>(watched)->size()));
+            return false;
+        }
+    };
+    stack_->installEventFilter(new FollowBody(outerLayer_));
+
+    popGuard_ = new platform::router::PagePopGuard(this, [self] {
+        if (self) self->exitPresentation();
+    });
+    watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { update(); });
+    watcher_->refresh();
+    // The automatic input method is applied once the page stands.
+    platform::async::scheduleMicrotask([self] {
+        if (self) self->presentation_->applyAutomaticInputMethod(BlackboardInputMethod::penFingerSplit);
+    });
+}
+
+PresentationScreen::~PresentationScreen() {
+    // The views go before the controller they paint.
+    delete stack_;
+    stack_ = nullptr;
+    controller_.dispose();
+}
+
+QString PresentationScreen::titleText() const { return title_->text(); }
+
+void PresentationScreen::setFullScreen(bool on) {
+    if (on && !presentation_->current().currentNode) return;
+    fullScreen_ = on;
+    update();
+}
+
+void PresentationScreen::update() {
+    if (!stack_) return;
+    const auto state = watcher_->watch(presentationProvider(spectrumId_));
+    // The ink on screen always belongs to the current board.
+    boards_.switchBoard(controller_, state.boardKey());
+    if (!state.currentNode) fullScreen_ = false;
+
+    auto title = state.spectrumName.isEmpty() ? QStringLiteral("讲解演示模式") : QStringLiteral("讲解演示 · ") + state.spectrumName;
+    if (fullScreen_ && state.currentNode)
+        title += QStringLiteral(" ｜ 当前：") + nodeDisplayTitle(state.currentNode, QStringLiteral("未命名节点"));
+    title_->setText(title);
+    fullScreenButton_->setEnabled(state.currentNode != nullptr);
+    fullScreenButton_->setLeadingIcon(fullScreen_ ? QStringLiteral("fullscreen_exit") : QStringLiteral("fullscreen"));
+    landscapeButton_->setToolTip(state.isLandscape ? QStringLiteral("切回竖屏") : QStringLiteral("切到横屏"));
+    fullScreenButton_->setToolTip(!state.currentNode ? QStringLiteral("选中节点后可进入全屏模式")
+                                  : fullScreen_      ? QStringLiteral("退出全屏模式")
+                                                     : QStringLiteral("全屏模式"));
+    showBody(state);
+}
+
+void PresentationScreen::showBody(const PresentationState& state) {
+    const bool presenting = state.currentNode != nullptr;
+    if (state.isLoading) {
+        stack_->setCurrentWidget(loadingBody_);
+    } else if (state.errorMessage) {
+        errorText_->setText(*state.errorMessage);
+        stack_->setCurrentWidget(errorBody_);
+    } else if (!presenting) {
+        stack_->setCurrentWidget(pickerBody_);
+        pickerPanel_->setState(state);
+    } else {
+        stack_->setCurrentWidget(presentingBody_);
+        sidePanel_->setVisible(!fullScreen_);
+        sidePanel_->setState(state);
+        surface_->setState(state);
+    }
+    const bool shown = presenting && !state.isLoading && !state.errorMessage;
+    BlackboardLayerConfig outer;
+    outer.layer = BlackboardLayerKind::outer;
+    outer.inputEnabled = shown && state.blackboardMode == BlackboardMode::drawing;
+    outer.strokesVisible = state.blackboardMode != BlackboardMode::hidden;
+    outer.profile = resolveBlackboardPointerProfile(state.blackboardMode);
+    // The brush panel and the reveal bar stay reachable through the board;
+    // the mind map and the flow carry boards of their own, which move and
+    // zoom with what they show.
+    const auto rectIn = [this](const QWidget* widget) {
+        return QRectF(QPointF(widget->mapTo(stack_, QPoint(0, 0))), QSizeF(widget->size()));
+    };
+    outer.extraPassThroughRects.push_back(QRectF(brushPanel_->geometry()));
+    if (presenting && sidePanel_->isVisible()) outer.extraPassThroughRects.push_back(rectIn(sidePanel_));
+    if (auto* canvas = surface_->flowCanvas(); canvas && presenting) outer.extraPassThroughRects.push_back(rectIn(canvas));
+    if (auto* bar = surface_->revealBar(); bar && shown)
+        outer.passThroughRect = QRectF(QRectF(bar->mapTo(stack_, QPoint(0, 0)), QSizeF(bar->size())).toAlignedRect());
+    outerLayer_->setConfig(outer);
+    outerLayer_->setVisible(shown);
+    outerLayer_->setGeometry(QRect(QPoint(0, 0), stack_->size()));
+    outerLayer_->raise();
+    brushPanel_->setVisible(shown);
+    brushPanel_->setState(state);
+    brushPanel_->raise();
+}
+
+void PresentationScreen::cycleBlackboardMode(const PresentationState& state) {
+    const auto next = state.blackboardMode == BlackboardMode::drawing        ? BlackboardMode::preserveScroll
+                      : state.blackboardMode == BlackboardMode::preserveScroll ? BlackboardMode::hidden
+                                                                              : BlackboardMode::drawing;
+    presentation_->setBlackboardMode(next);
+    const auto tool = controller_.tool();
+    if (next == BlackboardMode::drawing && tool != BlackboardTool::pen) controller_.setTool(BlackboardTool::pen);
+    if (next == BlackboardMode::preserveScroll && (tool == BlackboardTool::laser || tool == BlackboardTool::eraser))
+        controller_.setTool(BlackboardTool::pen);
+}
+
+void PresentationScreen::keyPressEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const auto state = presentation_->current();
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        presentation_->revealNextSegment();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        presentation_->hideLastSegment();
+        break;
+    case Qt::Key_Backspace:
+        platform::async::startDetached(presentation_->goBack(), QStringLiteral("Presentation.goBack"));
+        break;
+    case Qt::Key_Escape:
+        presentation_->closeCurrentNode();
+        break;
+    case Qt::Key_B:
+        cycleBlackboardMode(state);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void PresentationScreen::exitPresentation() {
+    if (exitInProgress_) return;
+    exitInProgress_ = true;
+    const QPointer<PresentationScreen> self(this);
+    platform::async::startDetached(
+        [](QPointer<PresentationScreen> self) -> QCoro::Task<> {
+            const bool leave = co_await confirmExit(self);
+            if (!self) co_return;
+            auto* router = platform::router::PageHost::routerOf(self);
+            if (!leave || !router || !router->canPop()) {
+                self->exitInProgress_ = false;
+                co_return;
+            }
+            self->boards_.reset(self->controller_);
+            self->presentation_->clearViewMemory();
+            for (auto* scroll : self->findChildren<QAbstractScrollArea*>(QStringLiteral("presentation-lecture-body-scroll")))
+                scroll->verticalScrollBar()->setValue(0);
+            self->popGuard_->setEnabled(false);
+            self->exitInProgress_ = false;
+            router->pop();
+        }(self),
+        QStringLiteral("PresentationScreen.exitPresentation"));
+}
+
+}  // namespace learning

@@ -1,0 +1,243 @@
+#include "../../account/pages/pages_fixture.h"
+
+#include "learning/blackboard/blackboard_layer.h"
+#include "learning/presentation/presentation_brush_panel.h"
+#include "learning/presentation/presentation_lecture_surface.h"
+#include "learning/presentation/presentation_notifier.h"
+#include "learning/presentation/presentation_screen.h"
+#include "learning/presentation/step_reveal_bar.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/theme_presets.h"
+#include "solution_flow/canvas/solution_flow_canvas.h"
+#include "support/records/physics_spectrum_builder.h"
+#include "support/server/spectrum_model.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace learning {
+namespace {
+
+constexpr std::int64_t kSpectrum = 1001;
+
+class PresentationScreenTest : public account_pages_testing::PagesTest {
+protected:
+    void SetUp() override {
+        PagesTest::SetUp();
+        spectra = std::make_unique<testing_support::SpectrumModel>(model, testing_support::SpectrumModel::Options{});
+        spectra->install(server);
+        physics = testing_support::buildPhysicsSpectrum({.ownerId = protocol::Uuid::parse(account_testing::kUserA)});
+        model.addAuthUser(QStringLiteral("tok-author"), account_testing::kUserA);
+        signIn(account_testing::kUserA, QStringLiteral("tok-author"));
+        spectra->addSpectrum(account_testing::kUserA, physics.editSpectrum->toJson());
+        scope->resize(1400, 860);
+    }
+    void TearDown() override {
+        QTest::qWait(50);
+        waitUntil([&] { return server.answersSent() >= server.requests().size(); });
+        QTest::qWait(50);
+        host->setChild(nullptr);
+        spectra.reset();
+        PagesTest::TearDown();
+    }
+
+    PresentationScreen* open() {
+        auto* page = show(new PresentationScreen(*container, kSpectrum));
+        page->setFocus();
+        EXPECT_TRUE(waitUntil([&] { return !page->presentation()->current().isLoading; }));
+        QTest::qWait(30);
+        return page;
+    }
+    NodePtr firstOfKind(protocol::models::ServerNodeKind kind) const {
+        for (const auto& node : physics.editSpectrum->spectrum()->nodes())
+            if (node->kind() == kind && (kind != protocol::models::ServerNodeKind::problem || !node->problems().empty()))
+                return node;
+        return nullptr;
+    }
+    void select(PresentationScreen* page, const NodePtr& node) {
+        platform::async::startDetached(page->presentation()->selectNode(node));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto current = page->presentation()->current().currentNode;
+            return current && current->id() == node->id();
+        }));
+        QTest::qWait(60);
+    }
+    void key(PresentationScreen* page, Qt::Key k, bool repeat = false) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, {}, repeat);
+        QApplication::sendEvent(page, &press);
+    }
+    void drawOn(QWidget* target, QPoint from, QPoint to) {
+        QTest::mousePress(target, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i) {
+            const auto at = from + (to - from) * i / 4;
+            QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+    }
+    void renderBoth(const QString& name) {
+        for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+            theme->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+            QTest::qWait(80);
+            account_pages_testing::render(*scope, QStringLiteral("presentation_%1_%2").arg(
+                                                      name, brightness == platform::ui::Brightness::dark ? QStringLiteral("dark")
+                                                                                                        : QStringLiteral("light")));
+        }
+    }
+
+    std::unique_ptr<testing_support::SpectrumModel> spectra;
+    testing_support::PhysicsSpectrum physics;
+};
+
+TEST_F(PresentationScreenTest, pickerThenAProblemRevealedStepByStepWithTheKeys) {
+    spectra->setLectureBookmark(kSpectrum, firstOfKind(protocol::models::ServerNodeKind::problem)->id().toString());
+    auto* page = open();
+    EXPECT_EQ(page->titleText(), QStringLiteral("讲解演示 · 高中物理·力电热综合"));
+    renderBoth(QStringLiteral("picker"));
+
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    ASSERT_TRUE(surface && surface->revealBar());
+    const auto total = page->presentation()->current().totalSegmentCount();
+    EXPECT_EQ(surface->revealBar()->counterText(), QStringLiteral("已揭示 0 / %1").arg(total));
+    EXPECT_EQ(surface->problemHeaderText(), QStringLiteral("题目内容"));
+    EXPECT_FALSE(surface->revealBar()->previousButton()->isEnabled());
+
+    key(page, Qt::Key_Space);
+    key(page, Qt::Key_Right);
+    key(page, Qt::Key_Down);
+    key(page, Qt::Key_Down, true);  // held down: nothing more
+    EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 3);
+    QTest::qWait(60);
+    EXPECT_EQ(surface->revealBar()->counterText(), QStringLiteral("已揭示 3 / %1").arg(total));
+    EXPECT_EQ(surface->flowCanvas()->params().segments.size(), 3u);
+    renderBoth(QStringLiteral("split_problem"));
+    key(page, Qt::Key_Left);
+    key(page, Qt::Key_Up);
+    EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 1);
+
+    auto* landscape = page->findChild<platform::ui::Button*>(QStringLiteral("presentation-landscape"));
+    ASSERT_TRUE(landscape);
+    EXPECT_EQ(landscape->toolTip(), QStringLiteral("切到横屏"));
+    landscape->click();
+    EXPECT_TRUE(page->presentation()->current().isLandscape);
+    QTest::qWait(20);
+    EXPECT_EQ(landscape->toolTip(), QStringLiteral("切回竖屏"));
+
+    page->setFullScreen(true);
+    EXPECT_TRUE(page->titleText().startsWith(QStringLiteral("讲解演示 · 高中物理·力电热综合 ｜ 当前：")));
+    renderBoth(QStringLiteral("fullscreen"));
+    page->setFullScreen(false);
+
+    key(page, Qt::Key_Escape);
+    EXPECT_FALSE(page->presentation()->current().currentNode);
+    EXPECT_TRUE(page->presentation()->current().nodeStack.empty());
+}
+
+TEST_F(PresentationScreenTest, bCyclesTheModesAndInkStaysWithItsBoard) {
+    auto* page = open();
+    const auto section = firstOfKind(protocol::models::ServerNodeKind::section);
+    const auto problem = firstOfKind(protocol::models::ServerNodeKind::problem);
+    select(page, section);
+    EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::preserveScroll);
+    page->blackboard().setTool(BlackboardTool::laser);
+    key(page, Qt::Key_B);
+    EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::hidden);
+    key(page, Qt::Key_B);
+    EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::drawing);
+    EXPECT_EQ(page->blackboard().tool(), BlackboardTool::pen);
+    QTest::qWait(40);
+    renderBoth(QStringLiteral("section_intro"));
+
+    // Write on the body of the section's board.
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    ASSERT_TRUE(body);
+    drawOn(body->currentWidget(), {700, 300}, {900, 360});
+    const auto inkOf = [&] {
+        return page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
+               page->blackboard().strokesOf(BlackboardLayerKind::inner).size();
+    };
+    ASSERT_EQ(inkOf(), 1u);
+    renderBoth(QStringLiteral("section_with_ink"));
+
+    select(page, problem);
+    EXPECT_EQ(inkOf(), 0u);
+    select(page, section);
+    EXPECT_EQ(inkOf(), 1u);
+
+    key(page, Qt::Key_B);
+    EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::preserveScroll);
+}
+
+TEST_F(PresentationScreenTest, theBrushPanelSwitchesToolsAndModes) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    auto* panel = page->findChild<PresentationBrushPanel*>();
+    ASSERT_TRUE(panel);
+    panel->onTogglePanel();
+    EXPECT_TRUE(panel->expanded());
+    panel->onWrite();
+    QTest::qWait(30);
+    EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::drawing);
+    renderBoth(QStringLiteral("brush_expanded_writing"));
+    panel->onLaser();
+    EXPECT_EQ(page->blackboard().tool(), BlackboardTool::laser);
+    panel->onBrowse();
+    EXPECT_EQ(page->blackboard().tool(), BlackboardTool::pen);
+    EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::preserveScroll);
+    panel->onEraser();
+    QTest::qWait(30);
+    renderBoth(QStringLiteral("brush_expanded_erasing"));
+    panel->onHideBoard();
+    QTest::qWait(30);
+    EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::hidden);
+    EXPECT_FALSE(panel->expanded());
+    renderBoth(QStringLiteral("brush_hidden"));
+    panel->onTogglePanel();
+    EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::drawing);
+    EXPECT_TRUE(panel->expanded());
+}
+
+TEST_F(PresentationScreenTest, aFailedLoadShowsItsErrorAndRetry) {
+    server.on(QStringLiteral("spectrum"), QStringLiteral("findEditSpectrumNodes"),
+              [](const testing_support::RecordedRequest&) { return testing_support::Response::json(nullptr); });
+    auto* page = open();
+    EXPECT_EQ(page->presentation()->current().errorMessage, QStringLiteral("题谱不存在或暂无访问权限"));
+    EXPECT_EQ(page->titleText(), QStringLiteral("讲解演示模式"));
+    renderBoth(QStringLiteral("error"));
+}
+
+TEST_F(PresentationScreenTest, theExitAsksFirstAndCancellingKeepsTheInk) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    drawOn(body->currentWidget(), {700, 300}, {900, 360});
+    ASSERT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
+                  page->blackboard().strokesOf(BlackboardLayerKind::inner).size(),
+              1u);
+    page->exitPresentation();
+    page->exitPresentation();  // a second press opens no second dialog
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() != nullptr; }));
+    QTest::qWait(250);
+    EXPECT_EQ(host->modalRoutes().size(), 1u);
+    auto* dialog = qobject_cast<platform::ui::Dialog*>(host->topModal()->content());
+    ASSERT_TRUE(dialog);
+    renderBoth(QStringLiteral("exit_dialog"));
+    for (auto* action : dialog->actions())
+        if (auto* button = qobject_cast<platform::ui::Button*>(action); button && button->text() == QStringLiteral("取消"))
+            button->click();
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() == nullptr; }));
+    QTest::qWait(50);
+    EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
+                  page->blackboard().strokesOf(BlackboardLayerKind::inner).size(),
+              1u);
+}
+
+}  // namespace
+}  // namespace learning
