@@ -6,6 +6,7 @@
 #include "learning/blackboard/board_overlays.h"
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/presentation_text_slot.h"
+#include "protocol/models/spectrum.h"
 #include "learning/presentation/revealed_flow_subset.h"
 #include "learning/presentation/step_reveal_bar.h"
 #include "platform/async/unawaited.h"
@@ -150,7 +151,8 @@ void PresentationLectureSurface::showIntro(const PresentationState& state) {
         card->setContent(new ui::Label(directory ? QStringLiteral("暂无导学引导语") : QStringLiteral("暂无精讲内容"),
                                        ui::TextRole::bodyMedium, ui::ColorRole::mutedForeground));
     } else {
-        card->setContent(buildPresentationText(text, false));
+        card->setContent(buildPresentationText(text, node.introBodyCosIndexes().value_or(std::vector<protocol::models::Ptr<protocol::models::CosIndex>>{}),
+                                               presentationEmbedBuilders(), false));
     }
     column->addWidget(card);
     column->addStretch();
@@ -227,7 +229,10 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
             const auto text = problem && problem->content() ? problem->content()->content() : QStringLiteral("[]");
             auto* card = new ui::Card;
             card->setPadding({16, 12, 16, 12});
-            card->setContent(buildPresentationText(text.isEmpty() ? QStringLiteral("[]") : text, true));
+            const auto media = problem && problem->content() ? problem->content()->cosIndexes()
+                                                              : std::vector<protocol::models::Ptr<protocol::models::CosIndex>>{};
+            card->setContent(buildPresentationText(text.isEmpty() ? QStringLiteral("[]") : text, media,
+                                                   presentationEmbedBuilders(), true));
             card->setMaximumHeight(220);
             layout->addWidget(card);
         }
@@ -276,14 +281,7 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
     params.onOpenChildNode = [p](const NodePtr& child) {
         if (child) platform::async::startDetached(p->drillInto(child), QStringLiteral("Presentation.drillInto"));
     };
-    // Formulas, tables and node references read as the reader sees them; a
-    // node reference drills into that node.
-    params.embedBuilders = solution_flow::clues::readonlyFlowEmbedBuilders([p, index](const QString& text) -> QCoro::Task<> {
-        const auto id = solution_flow::model::parseUuidOrNone(text);
-        if (id && index) {
-            if (const auto node = (*index)->node(*id)) co_await p->drillInto(node);
-        }
-    });
+    params.embedBuilders = presentationEmbedBuilders();
     const auto board = innerBoard_;
     params.overlayBuilder = [board](QSizeF size) { return std::make_unique<FlowBoardLayer>(board, size); };
     params.overlayFlags = {.hitTestable = state.blackboardMode == BlackboardMode::drawing,
@@ -291,6 +289,19 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
                            .gateOtherKinds = false};
     canvas_->setParams(std::move(params));
     canvas_->update();
+}
+
+// Formulas, tables and node references read as the reader sees them; a
+// node reference drills into that node.
+platform::richtext::EmbedBuilderList PresentationLectureSurface::presentationEmbedBuilders() const {
+    const auto p = presentation_;
+    return solution_flow::clues::readonlyFlowEmbedBuilders([p](const QString& text) -> QCoro::Task<> {
+        const auto id = solution_flow::model::parseUuidOrNone(text);
+        const auto index = p->current().index;
+        if (id && index) {
+            if (const auto node = (*index)->node(*id)) co_await p->drillInto(node);
+        }
+    });
 }
 
 }  // namespace learning

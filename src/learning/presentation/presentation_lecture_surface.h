@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/embed_view.h"
+
 #include "learning/presentation/presentation_state.h"
 
 #include <QPointer>
@@ -39,6 +41,7 @@ private:
     void showProblemNode(const PresentationState& state);
     void showIntro(const PresentationState& state);
     void clearBody();
+    [[nodiscard]] platform::richtext::EmbedBuilderList presentationEmbedBuilders() const;
 
     std::shared_ptr<Presentation> presentation_;
     BlackboardController& controller_;

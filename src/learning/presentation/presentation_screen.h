@@ -52,6 +52,8 @@ public:
     void setFullScreen(bool on);
     // The exit: confirmation, then every board forgotten and the page popped.
     void exitPresentation();
+    // An exit's confirmation is open or its answer is still being carried out.
+    [[nodiscard]] bool exitInProgress() const { return exitInProgress_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

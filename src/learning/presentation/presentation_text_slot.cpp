@@ -1,24 +1,14 @@
 #include "learning/presentation/presentation_text_slot.h"
 
-#include "content/format/plain_text.h"
-#include "platform/ui/label.h"
+#include "learning/views/presentation_intro_readonly_quill.h"
 
 namespace learning {
 
-PresentationTextFactory& presentationTextFactory() {
-    static PresentationTextFactory factory;
-    return factory;
-}
-
-QWidget* buildPresentationText(const QString& deltaJson, bool scrollable) {
-    if (const auto& factory = presentationTextFactory()) return factory(deltaJson, scrollable);
-    auto* label = new platform::ui::Label(content::format::deltaJsonToPlainText(deltaJson).trimmed(),
-                                          platform::ui::TextRole::bodyLarge);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
+QWidget* buildPresentationText(const QString& deltaJson,
+                               const std::vector<protocol::models::Ptr<protocol::models::CosIndex>>& media,
+                               const platform::richtext::EmbedBuilderList& extraBuilders, bool scrollable) {
+    return new views::PresentationIntroReadonlyQuill(
+        {.text = deltaJson, .media = media, .extraBuilders = extraBuilders, .scrollable = scrollable});
 }
 
 }  // namespace learning

@@ -233,7 +233,8 @@ TEST_F(PresentationScreenTest, theExitAsksFirstAndCancellingKeepsTheInk) {
         if (auto* button = qobject_cast<platform::ui::Button*>(action); button && button->text() == QStringLiteral("取消"))
             button->click();
     ASSERT_TRUE(waitUntil([&] { return host->topModal() == nullptr; }));
-    QTest::qWait(50);
+    // The exit's wait for the answer ends too, before the test does.
+    ASSERT_TRUE(waitUntil([&] { return !page->exitInProgress(); }));
     EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
                   page->blackboard().strokesOf(BlackboardLayerKind::inner).size(),
               1u);
