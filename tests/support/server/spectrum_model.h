@@ -109,6 +109,9 @@ private:
     Response sync(const QString& caller, const protocol::models::Ptr<protocol::models::EditSpectrumSnapshot>& snapshot);
     Response deleteForever(const RecordedRequest& request);
     Response ownedContents(const RecordedRequest& request);
+    // The asked problems of a published product with the product's own
+    // contents; problems the product does not hold are left out.
+    Response productContents(const RecordedRequest& request);
     QString openProbeStream(const StreamOpen& open, const QString& editorSessionId);
     [[nodiscard]] const ProbeStream* liveStreamOf(const QString& editorSessionId) const;
     void grantLock(std::int64_t spectrumId, const QString& session, std::optional<QString> displaced);
