@@ -17,6 +17,7 @@
 #include "content/format/silent_report.h"
 #include "content/formulas/install_formula_dialog.h"
 #include "content/tables/install_content_tables.h"
+#include "node_editor/page/install_node_editor.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
@@ -69,6 +70,7 @@ void installProgram() {
     // The workspace page and the sheets and menu its flows open.
     workspace::installWorkspaceViews();
     node_editor::actions::installMediaInsertPrompts();
+    node_editor::installNodeEditor();
     // Table embeds: the renderer editors build, the dialogs a tap opens.
     content::tables::installContentTables();
     // The formula dialog every formula button, a tap on a formula and the

@@ -14,7 +14,7 @@
 namespace node_editor {
 
 QString EditContentKey::toString() const {
-    const auto id = args && args->node && args->node->id() ? args->node->id()->toString() : QStringLiteral("none");
+    const auto id = args && args->node ? args->node->id().toString() : QStringLiteral("none");
     return QStringLiteral("(%1@%2)").arg(id).arg(quintptr(args.get()), 0, 16);
 }
 
@@ -38,7 +38,7 @@ int initialProblemIndex(int wanted, int problemCount) {
 QCoro::Task<NodeContentState> EditContentNotifier::build() {
     auto args = key().args;
     if (!args) throw platform::ArgumentError(QStringLiteral("editContentProvider needs the page's arguments"));
-    auto& client = app::state::readClient(*this);
+    auto& client = (*ref().read(app::state::clientProvider));
     std::optional<std::int64_t> errataProductId;
     if (ref().read(editor::routeMindmapEditorModeProvider) == app::MindmapEditorMode::errata)
         errataProductId = ref().read(editor::routeSpectrumProductIdProvider);

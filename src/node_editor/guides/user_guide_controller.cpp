@@ -2,6 +2,7 @@
 
 #include "app/server/server_client.h"
 #include "app/state/auth_identity_watcher.h"
+#include "protocol/models/help_guides.h"
 #include "app/state/client_provider.h"
 #include "app/state/provider_catalogue.h"
 #include "platform/async/clock.h"
@@ -46,7 +47,7 @@ UserGuideController::UserGuideController() = default;
 UserGuideController::~UserGuideController() = default;
 
 int UserGuideController::build() {
-    auto& client = app::state::readClient(*this);
+    auto& client = (*ref().read(app::state::clientProvider));
     watcher_ = std::make_unique<app::state::AuthIdentityWatcher>(client.authSessionManager(),
                                                                  [this] { resetOnIdentityChange(); });
     identityKey_ = app::state::AuthIdentityWatcher::identityKey(client.authSessionManager());
@@ -55,7 +56,7 @@ int UserGuideController::build() {
 }
 
 bool UserGuideController::signedIn() const {
-    return app::state::readClient(*this).authSessionManager().isSignedIn();
+    return (*ref().read(app::state::clientProvider)).authSessionManager().isSignedIn();
 }
 
 bool UserGuideController::isGuideCompleted(const QString& key) const {
@@ -85,7 +86,7 @@ QCoro::Task<QMap<QString, bool>> UserGuideController::queryGuideStates(QStringLi
     std::exception_ptr failure;
     try {
         const std::vector<QString> asked(normalized.begin(), normalized.end());
-        const auto response = co_await app::state::readClient(*this).userGuide().queryGuideStates(asked);
+        const auto response = co_await (*ref().read(app::state::clientProvider)).userGuide().queryGuideStates(asked);
         if (response)
             for (const auto& [key, completed] : response->states()) {
                 guideStates_.insert(key, completed);
@@ -116,7 +117,7 @@ QCoro::Task<> UserGuideController::markGuideCompleted(QString key) {
     marksInFlight_.insert(trimmed);
     std::exception_ptr failure;
     try {
-        co_await app::state::readClient(*this).userGuide().markGuideCompleted(trimmed);
+        co_await (*ref().read(app::state::clientProvider)).userGuide().markGuideCompleted(trimmed);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -132,14 +133,14 @@ QCoro::Task<> UserGuideController::retryMarkGuideCompleted(QString key) {
     co_await platform::async::sleepFor(std::chrono::seconds(2));
     if (!ref().isMounted() || !signedIn()) co_return;
     try {
-        co_await app::state::readClient(*this).userGuide().markGuideCompleted(key);
+        co_await (*ref().read(app::state::clientProvider)).userGuide().markGuideCompleted(key);
     } catch (...) {
         logFailure("mark retry", std::current_exception());
     }
 }
 
 void UserGuideController::resetOnIdentityChange() {
-    const auto current = app::state::AuthIdentityWatcher::identityKey(app::state::readClient(*this).authSessionManager());
+    const auto current = app::state::AuthIdentityWatcher::identityKey((*ref().read(app::state::clientProvider)).authSessionManager());
     if (current == identityKey_) return;
     const bool hadIdentity = identityKey_.has_value();
     identityKey_ = current;
