@@ -51,7 +51,6 @@ int UserGuideController::build() {
     watcher_ = std::make_unique<app::state::AuthIdentityWatcher>(client.authSessionManager(),
                                                                  [this] { resetOnIdentityChange(); });
     identityKey_ = app::state::AuthIdentityWatcher::identityKey(client.authSessionManager());
-    ref().onDispose([this] { watcher_.reset(); });
     return 0;
 }
 

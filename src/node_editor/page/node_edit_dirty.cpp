@@ -27,10 +27,7 @@ const platform::state::Family<Uuid, platform::state::NotifierProvider<NodeEditor
     nodeEditorSessionDirtyProvider = platform::state::notifierFamily<NodeEditorSessionDirtyNotifier>(
         QStringLiteral("nodeEditorSessionDirtyProvider"), app::state::catalogueOptions("nodeEditorSessionDirtyProvider"));
 
-int PendingDraftToHistoryBridge::build() {
-    ref().onDispose([this] { timers_.clear(); });
-    return 0;
-}
+int PendingDraftToHistoryBridge::build() { return 0; }
 
 void PendingDraftToHistoryBridge::schedule(const Uuid& nodeId) {
     auto& timer = timers_[nodeId.toString()];

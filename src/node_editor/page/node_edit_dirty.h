@@ -48,6 +48,7 @@ public:
     static constexpr std::chrono::milliseconds kDelay{400};
 
     int build() override;
+    // A timer goes with the bridge (and its notifier), never firing after it.
     void schedule(const Uuid& nodeId);
     void cancel(const Uuid& nodeId);
     [[nodiscard]] bool isScheduled(const Uuid& nodeId) const;

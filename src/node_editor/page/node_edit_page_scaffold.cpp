@@ -22,6 +22,8 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace node_editor {
@@ -133,6 +135,11 @@ NodeEditPageScaffold::NodeEditPageScaffold(platform::state::Container& container
     scroll_->setWidget(page_);
     column->addWidget(scroll_, 1);
 
+    // Escape reaches the frame whichever field has the focus.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this,
+            [this] { platform::async::startDetached(handleBack(), QStringLiteral("NodeEditPageScaffold.handleBack")); });
     connect(page_, &NodeEditPage::contentShown, this, [this] { startFirstEnterGuide(); });
     if (page_->hasContent()) startFirstEnterGuide();
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { updateFromState(); });
@@ -170,6 +177,15 @@ void NodeEditPageScaffold::startFirstEnterGuide() {
                                  cancelled),
             QStringLiteral("NodeEditPage.checkFirstEnterGuide"));
     });
+}
+
+void NodeEditPageScaffold::paintEvent(QPaintEvent*) {
+    // A page of its own: nothing of the workspace shows through.
+    QPainter painter(this);
+    painter.fillRect(rect(), theme().colors.background);
+    painter.setPen(theme().colors.border);
+    if (auto* header = findChild<QWidget*>(QStringLiteral("node-edit-header")))
+        painter.drawLine(0, header->geometry().bottom(), width(), header->geometry().bottom());
 }
 
 void NodeEditPageScaffold::keyPressEvent(QKeyEvent* event) {
