@@ -15,6 +15,11 @@
 #include "spectrum_editor/session/restore/snapshot_content_source.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
 
+#include "content/media/pending_media_notifier.h"
+#include "platform/storage/app_directories.h"
+
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -226,6 +231,99 @@ TEST_F(NodeEditPageTest, TheSnapshotLayersComeFromOneFetch) {
     EXPECT_EQ(layers.current->problems()[0]->content()->content(), node->problems()[0]->content()->content());
     // A problem without a previous content shows a blank one in that layer.
     for (const auto& problem : layers.previous->problems()) EXPECT_TRUE(problem->content());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace node_page_testing;
+using testing_support::awaitTask;
+using content::media::PendingMediaStatus;
+
+// A new root (pending in the mind map) opened and retitled.
+class PendingNodeTest : public NodeEditPageTest {
+protected:
+    node_editor::NodeEditPageScaffold* openRetitledPendingNode() {
+        (void)openLoaded();
+        fresh = firstProblemNode()->copyWith({.id = protocol::Uuid::v4(), .childrenIds = std::vector<protocol::Uuid>{}});
+        notifier()->insertRootAt(fresh, 1);
+        openNode(state().findNode(fresh->id()));
+        if (!awaitContent()) return nullptr;
+        typeInTitle(QStringLiteral("挂起"));
+        return host->findChild<node_editor::NodeEditPageScaffold*>();
+    }
+    NodePtr fresh;
+};
+
+TEST_F(PendingNodeTest, APendingNodeIsCommittedOnBackWithoutAQuestion) {
+    auto* frame = openRetitledPendingNode();
+    ASSERT_TRUE(frame);
+    awaitTask(frame->handleBack());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    EXPECT_TRUE(host->findChildren<platform::ui::Dialog*>().isEmpty());
+    EXPECT_TRUE(state().findNode(fresh->id())->title().contains(QStringLiteral("挂起")));
+}
+
+// The commit on back may fail (here the local save cannot create its
+// folder); the failure is shown and the page stays with its content
+// instead of the error escaping the back handler.
+TEST_F(PendingNodeTest, ACommitThatFailsOnBackShowsSaveFailedAndKeepsThePage) {
+    auto* frame = openRetitledPendingNode();
+    ASSERT_TRUE(frame);
+    const QString cache = QDir(platform::storage::AppDirectories::applicationSupport()).filePath("mindmap_local_cache");
+    QDir(cache).removeRecursively();
+    QFile blocker(cache);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    awaitTask(frame->handleBack());
+    EXPECT_EQ(lastToast().first, QStringLiteral("保存失败"));
+    EXPECT_TRUE(pageOpen());
+    EXPECT_TRUE(frame->page()->titleJson().contains(QStringLiteral("挂起")));
+    QFile::remove(cache);
+}
+
+// Uploads running while the author leaves: each of the three choices.
+class UploadLeaveTest : public NodeEditPageTest {
+protected:
+    void addRunningUpload() {
+        content::media::PendingMediaUpload upload;
+        upload.embedUuid = protocol::Uuid::v4().toString();
+        upload.nodeId = firstProblemNode()->id();
+        upload.spectrumId = kSpectrumId;
+        upload.contentType = QStringLiteral("image/png");
+        upload.fileName = QStringLiteral("a.png");
+        upload.bytes = QByteArray(16, 'x');
+        upload.status = PendingMediaStatus::uploading;
+        container->read(content::media::pendingMediaProvider.notifier())->addUpload(upload);
+    }
+    QCoro::Task<node_editor::PendingUploadLeaveCheck> check() {
+        return node_editor::checkPendingUploadsBeforeLeave(QPointer<QWidget>(page), *container, kSpectrumId);
+    }
+};
+
+TEST_F(UploadLeaveTest, EachChoiceLeavesOrStaysAsItSays) {
+    (void)openLoaded();
+    EXPECT_EQ(awaitTask(check()), (node_editor::PendingUploadLeaveCheck{true, true}));
+    addRunningUpload();
+    struct Case {
+        QString choice;
+        node_editor::PendingUploadLeaveCheck expected;
+        bool uploadsLeft;
+    };
+    const Case cases[] = {
+        {QString::fromUtf16(node_editor::kKeepEditing), {false, true}, true},
+        {QString::fromUtf16(node_editor::kLeaveAndKeep), {true, true}, true},
+        {QString::fromUtf16(node_editor::kLeaveAndDiscard), {true, false}, false},
+    };
+    for (const auto& c : cases) {
+        auto asked = check();
+        ASSERT_TRUE(clickDialogButton(c.choice)) << c.choice.toStdString();
+        EXPECT_EQ(awaitTask(std::move(asked)), c.expected) << c.choice.toStdString();
+        EXPECT_EQ(!container->read(content::media::pendingMediaProvider).isEmpty(), c.uploadsLeft);
+        (void)QTest::qWaitFor([&] { return host->findChildren<platform::ui::Dialog*>().isEmpty(); }, 3000);
+        QTest::qWait(50);
+    }
 }
 
 }  // namespace
