@@ -50,11 +50,18 @@ TEST_P(NodeEditPageRenderTest, FramesOfEveryKindWithTheirButtonStates) {
     std::vector<editor::ProblemPtr> bare;
     for (const auto& p : problem->problems())
         bare.push_back(p->copyWith({.content = nullptr, .contentId = *p->content()->id()}));
-    server.onDeferred("problem", "getOwnedProblemContents", [](const testing_support::RecordedRequest&, testing_support::TestServer::Reply) {});
+    std::vector<testing_support::TestServer::Reply> held;
+    server.onDeferred("problem", "getOwnedProblemContents",
+                      [&held](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          held.push_back(std::move(reply));
+                      });
     openNode(problem->copyWith({.problems = bare}));
     ASSERT_TRUE(awaitFrame());
     render("skeleton");
+    // The held answer goes out now, so the load ends before the test does.
+    for (auto& reply : held) reply(testing_support::Response::error(500, "ServerException", {{"message", "late"}}));
     closePage();
+    QTest::qWait(100);
     server.on("problem", "getOwnedProblemContents", testing_support::Response::error(500, "ServerException", {{"message", "boom"}}));
     openNode(problem->copyWith({.problems = bare}));
     ASSERT_TRUE(awaitFrame());
@@ -110,6 +117,9 @@ TEST_P(NodeEditPageRenderTest, TheChildFrameAndTheDisabledButtonAndTheUploadsDia
     render("save_failed_toast");
 }
 
-INSTANTIATE_TEST_SUITE_P(Themes, NodeEditPageRenderTest, testing::Values(Brightness::light, Brightness::dark));
+INSTANTIATE_TEST_SUITE_P(Themes, NodeEditPageRenderTest, testing::Values(Brightness::light, Brightness::dark),
+                         [](const testing::TestParamInfo<Brightness>& info) {
+                             return std::string(info.param == Brightness::light ? "light" : "dark");
+                         });
 
 }  // namespace
