@@ -2,6 +2,7 @@
 
 #include "content/format/canonical_delta.h"
 #include "content/format/scope_references.h"
+#include "node_editor/problem/problem_editor_state.h"
 #include "platform/richtext/delta.h"
 #include "spectrum_editor/session/flows/solution_flow_normalization.h"
 
@@ -21,15 +22,7 @@ QString flowKeyOf(const FlowPtr& flow) {
            QString::fromStdString(normalized->toJsonText());
 }
 
-QString problemFingerprintKeyOf(const ProblemPtr& problem) {
-    if (problem->contentId()) return problem->contentId()->toString();
-    if (const auto& content = problem->content()) {
-        if (content->id()) return content->id()->toString();
-        if (content->tempId() && !content->tempId()->isEmpty()) return *content->tempId();
-    }
-    if (problem->name() && !problem->name()->isEmpty()) return *problem->name();
-    return QStringLiteral("problem-%1").arg(quintptr(problem.get()), 0, 16);
-}
+QString problemFingerprintKeyOf(const ProblemPtr& problem) { return problemKeyOf(problem); }
 
 SeedFingerprint seedFingerprintOf(const NodeEditSeed& seed) {
     SeedFingerprint fingerprint;

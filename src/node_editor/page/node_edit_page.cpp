@@ -10,6 +10,7 @@
 #include "content/format/stored_documents.h"
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/page/node_edit_leave.h"
+#include "node_editor/problem/problem_editor_state.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
@@ -122,6 +123,11 @@ NodeEditPage::~NodeEditPage() {
     const auto nodeId = nodeId_;
     ignoringDisposedContainer([&] {
         (void)weak.read(editor::nodeEditSessionStackPinRegistryProvider);
+        // The problems' editor states go first: they read the content.
+        for (const auto& problemKey : usedProblemKeys_) {
+            const ProblemEditorKey key{inputs_.args, problemKey};
+            if (container_.exists(problemEditorProvider(key))) container_.invalidate(problemEditorProvider(key));
+        }
         if (container_.exists(editContentProvider(contentKey_))) container_.invalidate(editContentProvider(contentKey_));
     });
     if (!nodeId) return;
@@ -289,8 +295,19 @@ NodeEditFingerprint NodeEditPage::currentFingerprint() const {
     } else if (isSectionLike()) {
         fingerprint.bodyJson = content::format::normalizeDeltaJsonText(node.introBody());
     } else {
-        for (const auto& problem : content_->problems)
-            fingerprint.problems.push_back(problemFingerprintOf(problem, seed_->solutionFlows));
+        // A problem whose editors hold its documents is read from them.
+        for (const auto& problem : content_->problems) {
+            const ProblemEditorKey key{inputs_.args, problemKeyOf(problem)};
+            usedProblemKeys_.insert(key.problemKey);
+            std::optional<LiveProblemTexts> live;
+            if (container_.exists(problemEditorProvider(key))) {
+                const auto editorState = container_.read(problemEditorProvider(key));
+                if (const auto* state = editorState.valueOrNull())
+                    live = LiveProblemTexts{.contentJson = normalizedDeltaJson(state->contentController->document()),
+                                            .answerJson = normalizedDeltaJson(state->answerController->document())};
+            }
+            fingerprint.problems.push_back(problemFingerprintOf(problem, seed_->solutionFlows, live));
+        }
     }
     fingerprint.seed = seedFingerprintOf(*seed_);
     return fingerprint;

@@ -7,6 +7,7 @@
 #include "spectrum_editor/session/node_sessions/node_edit_session.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -149,6 +150,8 @@ private:
     platform::ui::Button* confirmButton_ = nullptr;
     std::optional<NodeEditFingerprint> initialFingerprint_;
     std::optional<Uuid> baselineNodeId_;
+    // The problems whose editor states the page read; released with it.
+    mutable QSet<QString> usedProblemKeys_;
     bool markedOnce_ = false;
     bool recomputeScheduled_ = false;
     bool busy_ = false;

@@ -15,7 +15,9 @@
 #include "spectrum_editor/session/restore/snapshot_content_source.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
 
+#include "content/format/stored_documents.h"
 #include "content/media/pending_media_notifier.h"
+#include "node_editor/problem/problem_editor_state.h"
 #include "platform/storage/app_directories.h"
 
 #include <QDir>
@@ -324,6 +326,39 @@ TEST_F(UploadLeaveTest, EachChoiceLeavesOrStaysAsItSays) {
         (void)QTest::qWaitFor([&] { return host->findChildren<platform::ui::Dialog*>().isEmpty(); }, 3000);
         QTest::qWait(50);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace node_page_testing;
+using testing_support::awaitTask;
+
+// A problem's editor state over the page's content: its controllers hold
+// the stored documents, a change in them makes the node dirty, and closing
+// the page disposes them.
+TEST_F(NodeEditPageTest, AProblemsEditorStateFeedsTheDirtyCheckAndGoesWithThePage) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    openNode(node);
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    const auto& problem = node->problems().front();
+    const node_editor::ProblemEditorKey key{editPage->inputs().args, node_editor::problemKeyOf(problem)};
+    const auto editorState = awaitTask(container->read(node_editor::problemEditorProvider(key).future()));
+    EXPECT_EQ(node_editor::normalizedDeltaJson(editorState.answerController->document()),
+              node_editor::normalizedDeltaJson(
+                  content::format::documentFromStoredDelta(problem->content()->answer())));
+    EXPECT_FALSE(container->read(node_editor::nodeEditorSessionDirtyProvider(node->id())).dirty);
+    editorState.contentController->replace(0, 0, platform::richtext::Delta().insert(QStringLiteral("题干")));
+    EXPECT_TRUE(container->read(node_editor::nodeEditorSessionDirtyProvider(node->id()).notifier())
+                    ->isDirtyAgainst(editPage->currentFingerprint()));
+    (void)platform::ui::closeModalOf(editPage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    runFrames();
+    EXPECT_TRUE(editorState.contentController->isDisposed());
+    EXPECT_TRUE(editorState.answerController->isDisposed());
 }
 
 }  // namespace
