@@ -19,6 +19,7 @@
 #include "content/formulas/install_formula_dialog.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
+#include "node_editor/page/install_node_editor.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "learning/presentation/install_presentation.h"
 #include "platform/ui/kit_style.h"
@@ -75,6 +76,7 @@ void installProgram() {
     // The workspace page and the sheets and menu its flows open.
     workspace::installWorkspaceViews();
     node_editor::actions::installMediaInsertPrompts();
+    node_editor::installNodeEditor();
     // Table embeds: the renderer editors build, the dialogs a tap opens.
     content::tables::installContentTables();
     // The formula dialog every formula button, a tap on a formula and the

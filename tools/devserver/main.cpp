@@ -19,6 +19,8 @@
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 #include "support/server/todo_type_model.h"
+#include "support/server/user_guide_model.h"
+#include "guide_controls.h"
 #include "balance_seed.h"
 #include "help_video_clip.h"
 #include "learning_seed.h"
@@ -289,6 +291,16 @@ int main(int argc, char** argv) {
     testing_support::SpectrumModel spectra(accounts, spectrumOptions);
     spectra.install(server);
     seedSpectra(spectra, server, options.isSet(reset));
+    // First-visit guides, per user, beside the spectra; the links are for
+    // trying the guides by hand.
+    QString guidesPath;
+    if (options.isSet(dataDir)) {
+        guidesPath = QDir(options.value(dataDir)).filePath(QStringLiteral("user_guides.json"));
+        if (options.isSet(reset)) QFile::remove(guidesPath);
+    }
+    testing_support::UserGuideModel guides(accounts, guidesPath);
+    guides.install(server);
+    installGuideControls(guides, server);
     seedBalances(ledger, spectra);
     paymentOptions.orderTimeout = std::chrono::minutes(std::max(1, options.value(orderTimeout).toInt()));
     paymentOptions.console = [](const QString& line) {

@@ -102,6 +102,8 @@ QByteArray controlPage(testing_support::SpectrumModel& model) {
                           "<h2>题谱控制台（开发版）</h2><table border=1 cellpadding=6>"
                           "<tr><th>id</th><th>名称</th><th>版本</th><th>编辑锁</th><th>操作</th></tr>%1</table>"
                           "<p><a href=\"/dev/library/new-draft\">在其他设备上新建草稿</a></p>"
+                          "<p><a href=\"/dev/guides/reset\">重置首次引导</a> · "
+                          "<a href=\"/dev/guides/fail-next\">下一次引导查询失败</a></p>"
                           "<p><a href=\"/dev/spectra/reset\">重置数据</a></p>")
         .arg(rows)
         .toUtf8();

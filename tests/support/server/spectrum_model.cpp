@@ -287,6 +287,7 @@ void SpectrumModel::install(TestServer& server) {
     };
     bind(QStringLiteral("node"), "deleteNodeForever", &SpectrumModel::deleteForever);
     bind(QStringLiteral("problem"), "getOwnedProblemContents", &SpectrumModel::ownedContents);
+    bind(QStringLiteral("problem"), "getProductProblemContents", &SpectrumModel::productContents);
     SpectrumLibraryCalls(*this).install(server);
 }
 
@@ -506,6 +507,33 @@ Response SpectrumModel::ownedContents(const RecordedRequest& request) {
                                      ->toJson());
         }
     }
+    return Response::json(answer);
+}
+
+Response SpectrumModel::productContents(const RecordedRequest& request) {
+    const auto product = store_.product(intArg(request, "spectrumProductId"));
+    if (!product) return notFound();
+    // Content id -> content, from the product's published nodes.
+    std::unordered_map<std::string, Json> contents;
+    const auto spectrum = product->find("spectrum");
+    if (spectrum != product->end() && spectrum->is_object() && spectrum->contains("nodes"))
+        for (const auto& node : (*spectrum)["nodes"])
+            if (node.is_object() && node.contains("problems") && node["problems"].is_array())
+                for (const auto& problem : node["problems"])
+                    if (problem.is_object() && problem.contains("content") && problem["content"].is_object() &&
+                        problem.contains("contentId") && problem["contentId"].is_string())
+                        contents[problem["contentId"].get<std::string>()] = problem["content"];
+    Json answer = Json::array();
+    const auto problems = request.args.find("problems");
+    if (problems != request.args.end() && problems->is_array())
+        for (const auto& problem : *problems) {
+            if (!problem.is_object() || !problem.contains("contentId") || !problem["contentId"].is_string()) continue;
+            const auto found = contents.find(problem["contentId"].get<std::string>());
+            if (found == contents.end()) continue;
+            answer.push_back(Problem::create({.content = ProblemContent::fromJson(found->second),
+                                              .contentId = Uuid::parse(QString::fromStdString(found->first))})
+                                 ->toJson());
+        }
     return Response::json(answer);
 }
 

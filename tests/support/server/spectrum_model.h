@@ -115,6 +115,9 @@ private:
     Response ownedContents(const RecordedRequest& request);
     Response getBookmark(const QString& caller, std::int64_t spectrumId);
     Response putBookmark(const QString& caller, std::int64_t spectrumId, const QString& nodeId);
+    // The asked problems of a published product with the product's own
+    // contents; problems the product does not hold are left out.
+    Response productContents(const RecordedRequest& request);
     QString openProbeStream(const StreamOpen& open, const QString& editorSessionId);
     [[nodiscard]] const ProbeStream* liveStreamOf(const QString& editorSessionId) const;
     void grantLock(std::int64_t spectrumId, const QString& session, std::optional<QString> displaced);

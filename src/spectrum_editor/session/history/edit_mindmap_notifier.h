@@ -87,6 +87,12 @@ public:
     void markPersistPending();
     // A node editor committed content outside the history.
     void markContentCommitted();
+    // A node editor holds changes the mind map does not have yet: the same
+    // three change flags as a commit outside the history.
+    void markNodeDraftEdited() { markContentCommitted(); }
+    // The node counts as edited since the last save (the node diff report
+    // reads it); the session's save removes it again.
+    void markNodeContentTouched(const Uuid& nodeId) { nodesEditedSinceSave.insert(nodeId); }
     void clearUnsavedFlag();
 
     // Nodes whose content was committed (or flows merged) since the save

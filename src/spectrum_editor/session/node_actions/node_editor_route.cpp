@@ -20,7 +20,7 @@ Container& containerAround(QWidget* context) {
 }
 
 QCoro::Task<> pushPage(QWidget* context, const WorkspaceViewSlots::PageBuilder& slot, const char* slotName,
-                       NodeEditorRoute route) {
+                       NodeEditorRoute route, bool guarded) {
     const auto& build = requireSlot(slot, slotName);
     // The page's editors and embeds reach the spectrum in edit through the
     // editor scope around it.
@@ -28,16 +28,16 @@ QCoro::Task<> pushPage(QWidget* context, const WorkspaceViewSlots::PageBuilder& 
         auto* scope = editorScopeOverrides(container);
         scope->setChild(build(container, route));
         return scope;
-    });
+    }, guarded);
 }
 
 }  // namespace
 
-QCoro::Task<> pushPageRoute(QWidget* context, std::function<QWidget*(Container& container)> build) {
+QCoro::Task<> pushPageRoute(QWidget* context, std::function<QWidget*(Container& container)> build, bool guarded) {
     auto& container = containerAround(context);
     auto* host = platform::ui::OverlayHost::of(context);
     const QSize area = host ? host->size() : QSize();
-    platform::ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = true, .margin = 0};
+    platform::ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = !guarded, .margin = 0};
     co_await platform::ui::showModal(
         context,
         [&container, &build, area]() {
@@ -58,11 +58,11 @@ NodeEditorPageArgs buildPreviewContentArgs(const EditMindmapState& state, std::i
 }
 
 QCoro::Task<> pushNodeEditorRoute(QWidget* context, NodeEditorRoute route) {
-    return pushPage(context, workspaceViewSlots().nodeEditPage, "nodeEditPage", std::move(route));
+    return pushPage(context, workspaceViewSlots().nodeEditPage, "nodeEditPage", std::move(route), true);
 }
 
 QCoro::Task<> pushChildNodeEditorPage(QWidget* context, NodeEditorRoute route) {
-    return pushPage(context, workspaceViewSlots().childNodeEditorPage, "childNodeEditorPage", std::move(route));
+    return pushPage(context, workspaceViewSlots().childNodeEditorPage, "childNodeEditorPage", std::move(route), false);
 }
 
 void popToEditorPage(QWidget* context) {

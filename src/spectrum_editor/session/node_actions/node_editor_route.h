@@ -60,12 +60,16 @@ struct NodeEditorRoute {
 
 // A page over the whole overlay host around `context`, built in the state
 // container around it and closed by its own back action (or Escape), never
-// by a tap beside it; completes when it is closed.
-QCoro::Task<> pushPageRoute(QWidget* context, std::function<QWidget*(platform::state::Container& container)> build);
+// by a tap beside it; completes when it is closed. A guarded page
+// (`guarded`) is not closed by Escape or the back key either: it handles
+// them itself and closes when it decides to.
+QCoro::Task<> pushPageRoute(QWidget* context, std::function<QWidget*(platform::state::Container& container)> build,
+                            bool guarded = false);
 
 // Pushes the node edit page of its slot over `context`, in the state
 // container around the context, and completes when the page is closed. A
-// platform::StateError naming the slot when no page is registered.
+// platform::StateError naming the slot when no page is registered. The node
+// edit page is guarded: its own back handling decides when it closes.
 QCoro::Task<> pushNodeEditorRoute(QWidget* context, NodeEditorRoute route);
 // The same with the child-node editor page of its slot.
 QCoro::Task<> pushChildNodeEditorPage(QWidget* context, NodeEditorRoute route);

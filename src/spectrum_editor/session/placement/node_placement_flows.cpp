@@ -46,9 +46,15 @@ void addParentAbove(Container& container, const NodePtr& newParent, const NodePt
 }
 
 void applyNodeEditResult(Container& container, const NodePtr& node, bool confirm, const std::vector<FlowPtr>& flows) {
-    const ProblemIdMapping mapping(container.read(app::state::problemIdMappingProvider));
-    container.read(editMindmapProvider.notifier())
-        ->applyStructureEdit([&](const EditMindmapState& state) -> std::optional<StructureEdit> {
+    applyNodeEditResult(*container.read(editMindmapProvider.notifier()),
+                        container.read(app::state::problemIdMappingProvider), node, confirm, flows);
+}
+
+void applyNodeEditResult(EditMindmapNotifier& notifier, const app::state::ProblemIdMapping& problemIds,
+                         const NodePtr& node, bool confirm, const std::vector<FlowPtr>& flows) {
+    const ProblemIdMapping mapping(problemIds);
+    notifier
+        .applyStructureEdit([&](const EditMindmapState& state) -> std::optional<StructureEdit> {
             const auto& snapshot = state.snapshot();
             const auto refreshed = refreshNodeChildren(state, node);
             StructureEdit edit{.nodes = replaceOrAppendNode(snapshot.nodes(), refreshed),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/problem_id_mapping.h"
 #include "spectrum_editor/session/common/records.h"
 #include "spectrum_editor/session/index/mind_map_edge.h"
 
@@ -12,6 +13,9 @@
 
 namespace app::dialogs {
 class PageContext;
+}
+namespace editor {
+class EditMindmapNotifier;
 }
 namespace platform::state {
 class Container;
@@ -37,6 +41,9 @@ void addParentAbove(Container& container, const NodePtr& newParent, const NodePt
 // Writes an edited node back (its children as the state holds them now),
 // with its flows reconciled into the snapshot's.
 void applyNodeEditResult(Container& container, const NodePtr& node, bool confirm, const std::vector<FlowPtr>& flows);
+// The same on the notifier, with the problem id mapping of its container.
+void applyNodeEditResult(EditMindmapNotifier& notifier, const app::state::ProblemIdMapping& mapping, const NodePtr& node,
+                         bool confirm, const std::vector<FlowPtr>& flows);
 
 inline constexpr char16_t kFlowMustFixToast[] = u"途衡存在须修复项，无法保存：";
 inline constexpr char16_t kFlowMustFixError[] = u"途衡存在须修复项，无法保存";

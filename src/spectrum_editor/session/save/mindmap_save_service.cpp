@@ -5,7 +5,14 @@
 #include "platform/async/completion.h"
 #include "platform/core/failure.h"
 #include "spectrum_editor/session/cache/mindmap_local_cache_store.h"
+#include "app/state/problem_id_mapping.h"
+#include "spectrum_editor/session/cloning/state_lookups.h"
 #include "spectrum_editor/session/conflict/mindmap_version_conflict.h"
+#include "spectrum_editor/session/flows/solution_flow_save_check.h"
+#include "spectrum_editor/session/node_sessions/draft_detection.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/placement/node_placement_flows.h"
+#include "spectrum_editor/session/save/flow_check_dialogs.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/route_inputs.h"
@@ -57,10 +64,141 @@ QCoro::Task<> MindmapSaveService::runSaveCommand(Page page) {
 }
 
 QCoro::Task<PendingDraftsResult> MindmapSaveService::collectPendingDrafts(Page page) {
-    (void)page;
-    // The node edit sessions' stack comes with the node editors; with no
-    // session open there is no draft to commit.
-    co_return PendingDraftsResult{};
+    auto self = selfGuard();
+    PendingDraftsResult result;
+    // A copy: the commits' awaits let the stack change meanwhile.
+    const auto sessions = ref().read(nodeEditSessionStackProvider);
+    if (sessions.empty()) co_return result;
+    for (const auto& session : sessions) {
+        const auto commit = co_await commitSessionDraft(session, false, page);
+        switch (commit.status) {
+            case SessionDraftCommitStatus::committed:
+                result.committedNodeIds.push_back(session->nodeId());
+                break;
+            case SessionDraftCommitStatus::gateFailed:
+                result.blockedNodeIds.push_back(session->nodeId());
+                if (!result.firstBlockingMessage && commit.message) result.firstBlockingMessage = commit.message;
+                break;
+            case SessionDraftCommitStatus::skipped:
+                break;
+        }
+    }
+    if (!result.blockedNodeIds.empty())
+        toastOn(page, result.firstBlockingMessage
+                          ? QString::fromUtf16(kFlowMustFixToast) + *result.firstBlockingMessage
+                          : QStringLiteral("途衡存在未修复提示，需要确认后才能保存"));
+    else if (!result.committedNodeIds.empty() && !ref().read(editorCapabilitiesProvider).canSaveAndSync)
+        editNotifier()->clearUnsavedFlag();
+    co_return result;
+}
+
+QCoro::Task<bool> MindmapSaveService::checkSessionFlowsForCommit(const NodeEditSession& session, const NodePtr& node,
+                                                                 Page page, std::optional<QString>& message) {
+    auto& seed = *session.seed;
+    if (seed.solutionFlows.empty()) co_return true;
+    FlowValidationOptions options;
+    options.childNodeIds.emplace(node->childrenIds().begin(), node->childrenIds().end());
+    const auto check = SolutionFlowSaveCheck::build(options, seed.solutionFlows);
+    const auto dialogs = flowCheckDialogs();
+    if (check.isBlocking()) {
+        if (dialogs && page && page->isShown()) co_await dialogs->showViolations(*page, check.fixRecords);
+        message = check.mustFix.front();
+        co_return false;
+    }
+    NodeEditSeed::setSolutionFlows(seed, check.flows);
+    if (!check.hasWarnings()) co_return true;
+    if (!dialogs || !page || !page->isShown()) co_return false;
+    const auto confirmed = co_await dialogs->confirmWarnings(
+        *page, QStringList(check.warnings.begin(), check.warnings.end()));
+    co_return confirmed.value_or(false);
+}
+
+QCoro::Task<SessionDraftCommitResult> MindmapSaveService::commitSessionDraft(
+    std::shared_ptr<const NodeEditSession> session, bool onlyWhenPending, Page page) {
+    auto self = selfGuard();
+    const auto skipped = SessionDraftCommitResult{};
+    auto notifier = editNotifier();
+    auto state = currentState();
+    if (!state || !session || !session->node) co_return skipped;
+    const auto nodeId = session->nodeId();
+    if (onlyWhenPending && !state->snapshot().pendingNodeIds().contains(nodeId)) co_return skipped;
+    if (!state->findNode(nodeId)) {
+        NodeEditSeed::clear(*session->seed);
+        notifier->nodesEditedSinceSave.erase(nodeId);
+        co_return skipped;
+    }
+    try {
+        if (!session->flushDrafts) throw platform::StateError(QStringLiteral("The session has no draft flush"));
+        co_await session->flushDrafts();
+    } catch (...) {
+        app::dialogs::reportError(std::current_exception(),
+                                  QStringLiteral("MindmapSaveService._commitSessionDraft.additionalDrafts"),
+                                  app::dialogs::ErrorDisplayMode::silent);
+    }
+    if (auto again = currentState()) state = std::move(again);
+    NodePtr edited;
+    try {
+        if (!session->draftNode) co_return skipped;
+        edited = refreshNodeChildren(*state, session->draftNode());
+    } catch (...) {
+        app::dialogs::reportError(std::current_exception(), QStringLiteral("MindmapSaveService._commitSessionDraft"),
+                                  app::dialogs::ErrorDisplayMode::silent);
+        co_return skipped;
+    }
+    std::optional<QString> gateMessage;
+    if (!co_await checkSessionFlowsForCommit(*session, edited, page, gateMessage))
+        co_return SessionDraftCommitResult{SessionDraftCommitStatus::gateFailed, gateMessage};
+    const bool write = !session->seed->solutionFlows.empty() ||
+                       DraftDetectionMixin::sessionHasPendingDraft(*notifier, *state, *session);
+    notifier->nodesEditedSinceSave.erase(nodeId);
+    if (!write) co_return skipped;
+    applyNodeEditResult(*notifier, ref().read(app::state::problemIdMappingProvider), edited, false,
+                        session->seed->solutionFlows);
+    NodeEditSeed::clear(*session->seed);
+    co_return SessionDraftCommitResult{SessionDraftCommitStatus::committed, std::nullopt};
+}
+
+QCoro::Task<bool> MindmapSaveService::commitOpenSessionOfNode(Uuid nodeId) {
+    auto self = selfGuard();
+    const auto state = currentState();
+    if (!state || !state->snapshot().pendingNodeIds().contains(nodeId)) co_return false;
+    std::shared_ptr<const NodeEditSession> session;
+    for (const auto& open : ref().read(nodeEditSessionStackProvider))
+        if (open->nodeId() == nodeId) {
+            session = open;
+            break;
+        }
+    if (!session) co_return false;
+    const auto result = co_await commitSessionDraft(session, true);
+    if (result.status != SessionDraftCommitStatus::committed) co_return false;
+    if (!ref().read(editorCapabilitiesProvider).canSaveAndSync)
+        editNotifier()->clearUnsavedFlag();
+    else
+        co_await saveLocal(true);
+    co_return true;
+}
+
+QCoro::Task<bool> MindmapSaveService::commitNodeSessionSerialized(Uuid nodeId) {
+    auto self = selfGuard();
+    const auto key = nodeId.toString();
+    std::shared_ptr<platform::async::Completion> previous;
+    if (const auto found = commitsInFlight_.find(key); found != commitsInFlight_.end()) previous = found->second;
+    auto mine = std::make_shared<platform::async::Completion>();
+    commitsInFlight_[key] = mine;
+    const auto finish = [this, key, mine] {
+        mine->complete();
+        if (const auto found = commitsInFlight_.find(key); found != commitsInFlight_.end() && found->second == mine)
+            commitsInFlight_.erase(found);
+    };
+    try {
+        if (previous) co_await previous->wait();
+        const bool committed = co_await commitOpenSessionOfNode(nodeId);
+        finish();
+        co_return committed;
+    } catch (...) {
+        finish();
+        throw;
+    }
 }
 
 QCoro::Task<bool> MindmapSaveService::solidifyHistory(Page page) {

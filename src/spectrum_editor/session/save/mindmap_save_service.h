@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +24,16 @@ namespace editor {
 
 class EditMindmapState;
 class SessionEditMindmapNotifier;
+
+struct NodeEditSession;
+
+enum class SessionDraftCommitStatus { committed, skipped, gateFailed };
+struct SessionDraftCommitResult {
+    SessionDraftCommitStatus status = SessionDraftCommitStatus::skipped;
+    // The first must-fix message of a failed flow check; none for warnings
+    // that were not confirmed.
+    std::optional<QString> message;
+};
 
 struct PendingDraftsResult {
     std::vector<Uuid> committedNodeIds;
@@ -48,6 +59,18 @@ public:
     // The open node editors' drafts committed into the mind map. Without
     // open node edit sessions nothing is to commit.
     QCoro::Task<PendingDraftsResult> collectPendingDrafts(Page page);
+    // One open editor's draft written into the mind map as one undoable
+    // step, after its field drafts were flushed and its flows checked; with
+    // `onlyWhenPending` only for a node among the snapshot's pending ids.
+    QCoro::Task<SessionDraftCommitResult> commitSessionDraft(std::shared_ptr<const NodeEditSession> session,
+                                                             bool onlyWhenPending = false, Page page = {});
+    // The node's open session committed when the node is pending; then, in
+    // the errata mode, the unsaved mark cleared, else a silent local save.
+    // True when a draft was committed.
+    QCoro::Task<bool> commitOpenSessionOfNode(Uuid nodeId);
+    // The same, one at a time per node: a call waits for the node's commit
+    // in flight before it starts.
+    QCoro::Task<bool> commitNodeSessionSerialized(Uuid nodeId);
     QCoro::Task<> saveLocal(bool silent, Page page = {});
     // Never fails; a failure is logged.
     QCoro::Task<> saveLocalSilently();
@@ -71,7 +94,12 @@ private:
     QCoro::Task<> writeAfterAcceptedSync(Page page);
 
     bool saving_ = false;
+    QCoro::Task<bool> checkSessionFlowsForCommit(const NodeEditSession& session, const NodePtr& node, Page page,
+                                                 std::optional<QString>& message);
+
     std::shared_ptr<platform::async::Completion> silentInFlight_;
+    // Node id text -> the end of that node's commit in flight.
+    std::map<QString, std::shared_ptr<platform::async::Completion>> commitsInFlight_;
 };
 
 extern const platform::state::NotifierProvider<MindmapSaveService> mindmapSaveServiceProvider;

@@ -1,0 +1,62 @@
+#include "node_editor/content/node_content_state.h"
+
+#include "app/server/server_client.h"
+#include "app/state/client_provider.h"
+#include "app/state/provider_catalogue.h"
+#include "platform/rpc/auth_session_manager.h"
+#include "spectrum_editor/session/route/route_inputs.h"
+#include "node_editor/content/node_content_loading.h"
+#include "platform/core/failure.h"
+#include "platform/state/ref.h"
+
+#include <algorithm>
+
+namespace node_editor {
+
+QString EditContentKey::toString() const {
+    const auto id = args && args->node ? args->node->id().toString() : QStringLiteral("none");
+    return QStringLiteral("(%1@%2)").arg(id).arg(quintptr(args.get()), 0, 16);
+}
+
+std::int64_t ProblemContentSource::spectrumId() const {
+    if (kind != ProblemContentSourceKind::ownedSpectrum)
+        throw platform::StateError(QStringLiteral("当前内容来源不提供 spectrumId"));
+    return id;
+}
+
+std::int64_t ProblemContentSource::spectrumProductId() const {
+    if (kind != ProblemContentSourceKind::publishedProduct)
+        throw platform::StateError(QStringLiteral("当前内容来源不提供 spectrumProductId"));
+    return id;
+}
+
+int initialProblemIndex(int wanted, int problemCount) {
+    if (problemCount <= 1) return 0;
+    return std::clamp(wanted, 0, problemCount - 1);
+}
+
+QCoro::Task<NodeContentState> EditContentNotifier::build() {
+    auto args = key().args;
+    if (!args) throw platform::ArgumentError(QStringLiteral("editContentProvider needs the page's arguments"));
+    auto& client = (*ref().read(app::state::clientProvider));
+    std::optional<std::int64_t> errataProductId;
+    if (ref().read(editor::routeMindmapEditorModeProvider) == app::MindmapEditorMode::errata)
+        errataProductId = ref().read(editor::routeSpectrumProductIdProvider);
+    const auto source = problemContentSourceFor(*args, errataProductId);
+    const auto author = client.authSessionManager().authUserId();
+    co_return co_await loadNodeContent(client, std::move(args), source, author);
+}
+
+void EditContentNotifier::selectProblem(int index) {
+    const auto current = state();
+    const auto* value = current.valueOrNull();
+    if (!value) return;
+    auto next = *value;
+    next.currentIndex = index;
+    setData(std::move(next));
+}
+
+const EditContentFamily editContentProvider{QStringLiteral("editContentProvider"),
+                                            app::state::catalogueOptions("editContentProvider")};
+
+}  // namespace node_editor

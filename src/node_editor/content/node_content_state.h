@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/state/async_notifier.h"
+#include "platform/state/family.h"
+#include "platform/state/key_hash.h"
+#include "spectrum_editor/session/node_actions/node_editor_route.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace node_editor {
+
+using editor::NodeEditorPageArgs;
+using editor::NodePtr;
+using editor::ProblemPtr;
+
+// What a node editor page was opened with. Equal only for the same object:
+// two pages over one node hold two contents (and two sets of problem
+// editor states).
+struct EditContentKey {
+    std::shared_ptr<const NodeEditorPageArgs> args;
+
+    friend bool operator==(const EditContentKey& a, const EditContentKey& b) { return a.args == b.args; }
+    [[nodiscard]] QString toString() const;
+};
+
+// Where the contents of a node's problems come from.
+enum class ProblemContentSourceKind { ownedSpectrum, publishedProduct, disabled };
+struct ProblemContentSource {
+    ProblemContentSourceKind kind = ProblemContentSourceKind::ownedSpectrum;
+    std::int64_t id = 0;
+
+    // StateErrors "当前内容来源不提供 spectrumId" / "… spectrumProductId" for a source of another kind.
+    [[nodiscard]] std::int64_t spectrumId() const;
+    [[nodiscard]] std::int64_t spectrumProductId() const;
+};
+
+// The node a node editor works on, with its problems' contents loaded.
+struct NodeContentState {
+    NodePtr node;
+    int currentIndex = 0;
+    std::vector<ProblemPtr> problems;
+    QString title;
+    // An author preview found no problem content to show.
+    bool noProblemContent = false;
+};
+
+// The node content of a page: loaded once per key (kept while unwatched,
+// released by the page that opened it).
+class EditContentNotifier : public platform::state::FamilyAsyncNotifier<NodeContentState, EditContentKey> {
+public:
+    QCoro::Task<NodeContentState> build() override;
+    // The same state with another problem selected.
+    void selectProblem(int index);
+};
+
+using EditContentFamily = platform::state::Family<EditContentKey, platform::state::AsyncNotifierProvider<EditContentNotifier>>;
+extern const EditContentFamily editContentProvider;
+
+// The index a node opens at: 0 with at most one problem, else the wanted
+// one clamped into the list.
+[[nodiscard]] int initialProblemIndex(int wanted, int problemCount);
+
+}  // namespace node_editor
+
+template <>
+struct platform::state::KeyHash<node_editor::EditContentKey> {
+    std::size_t operator()(const node_editor::EditContentKey& key) const {
+        return std::hash<const void*>{}(key.args.get());
+    }
+};

@@ -1,0 +1,25 @@
+#include "node_editor/guides/first_enter_guide.h"
+
+#include "app/shared_views/first_use_manifesto.h"
+#include "node_editor/guides/user_guide_controller.h"
+#include "platform/state/container.h"
+
+namespace node_editor {
+
+QCoro::Task<> checkFirstEnterGuide(platform::state::Container& container, FirstEnterGuideKind kind,
+                                   QPointer<QWidget> page, std::function<bool()> stillHere,
+                                   std::shared_ptr<bool> cancelled) {
+    const auto here = [&] { return !*cancelled && page && stillHere(); };
+    if (!here()) co_return;
+    if (app::shared_views::firstUseManifestoVisible()) co_await app::shared_views::waitForFirstUseManifestoClosed();
+    if (!here()) co_return;
+    const bool problem = kind == FirstEnterGuideKind::problemEditor;
+    const auto key = QString::fromLatin1(problem ? kProblemEditorFirstEnterGuide : kSectionEditorFirstEnterGuide);
+    auto controller = container.read(userGuideControllerProvider.notifier());
+    const bool completed = co_await controller->resolveGuideCompleted(key);
+    if (!here() || completed) co_return;
+    container.read((problem ? problemEditorGuideRequestProvider : sectionEditorGuideRequestProvider).notifier())
+        ->bumpCounterState();
+}
+
+}  // namespace node_editor

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+
+namespace platform::state {
+class Container;
+}
+
+namespace node_editor {
+
+enum class FirstEnterGuideKind { problemEditor, sectionEditor };
+
+// The first entry into a node page of the kind: once the first-use
+// manifesto has closed, asks whether the kind's guide is completed and, if
+// not, bumps the kind's request counter, which opens the page frame's help
+// card by itself. `stillHere` is asked after every wait (the page still
+// shown, active, of the kind and on the same node) and `cancelled` stops it.
+QCoro::Task<> checkFirstEnterGuide(platform::state::Container& container, FirstEnterGuideKind kind,
+                                   QPointer<QWidget> page, std::function<bool()> stillHere,
+                                   std::shared_ptr<bool> cancelled);
+
+}  // namespace node_editor

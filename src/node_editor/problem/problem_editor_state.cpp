@@ -1,0 +1,93 @@
+#include "node_editor/problem/problem_editor_state.h"
+
+#include "app/state/provider_catalogue.h"
+#include "content/editor/app_quill_controller.h"
+#include "content/format/media_references.h"
+#include "content/format/stored_documents.h"
+#include "content/records/media_index.h"
+#include "platform/core/failure.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/state/ref.h"
+
+namespace node_editor {
+
+namespace {
+
+void disposeOnce(const std::shared_ptr<platform::richtext::RichTextController>& controller) {
+    if (controller && !controller->isDisposed()) controller->dispose();
+}
+
+}  // namespace
+
+QString ProblemEditorKey::toString() const {
+    return QStringLiteral("(%1@%2)").arg(problemKey).arg(quintptr(args.get()), 0, 16);
+}
+
+QString problemKeyOf(const ProblemPtr& problem) {
+    if (problem->contentId()) return problem->contentId()->toString();
+    if (const auto& content = problem->content()) {
+        if (content->id()) return content->id()->toString();
+        if (content->tempId() && !content->tempId()->isEmpty()) return *content->tempId();
+    }
+    if (problem->name() && !problem->name()->isEmpty()) return *problem->name();
+    return QStringLiteral("problem-%1").arg(quintptr(problem.get()), 0, 16);
+}
+
+ProblemEditorState ProblemEditorState::copyWith(const Patch& patch) const {
+    return {.problem = patch.problem.value_or(problem),
+            .contentController = patch.contentController.value_or(contentController),
+            .answerController = patch.answerController.value_or(answerController)};
+}
+
+void ProblemEditorState::disposeControllers() const {
+    disposeOnce(contentController);
+    disposeOnce(answerController);
+}
+
+void ProblemEditorState::disposeReplaced(const ProblemEditorState& next) const {
+    if (contentController != next.contentController) disposeOnce(contentController);
+    if (answerController != next.answerController) disposeOnce(answerController);
+}
+
+ProblemEditorState buildProblemEditorState(const ProblemPtr& problem) {
+    const auto& content = problem->content();
+    if (!content) throw platform::StateError(QStringLiteral("题目内容缺失，无法编辑"));
+    const auto keys = content::format::MediaIndexKeys::of(content::records::mediaIndexEntriesOf(content->cosIndexes()));
+    const std::optional<QString> contentId =
+        content->id() ? std::optional(content->id()->toString()) : std::nullopt;
+    return {.problem = problem,
+            .contentController = content::editor::createAppQuillController(
+                content::format::decodeDocument(content->content(), keys, contentId)),
+            .answerController =
+                content::editor::createAppQuillController(content::format::documentFromStoredDelta(content->answer()))};
+}
+
+ProblemEditorNotifier::~ProblemEditorNotifier() {
+    if (last_) last_->disposeControllers();
+}
+
+QCoro::Task<ProblemEditorState> ProblemEditorNotifier::build() {
+    const auto& key = this->key();
+    const auto content = ref().read(editContentProvider(EditContentKey{key.args}));
+    const auto* loaded = content.valueOrNull();
+    if (!loaded) throw platform::StateError(QStringLiteral("The node's content is not loaded"));
+    for (const auto& problem : loaded->problems)
+        if (problemKeyOf(problem) == key.problemKey) {
+            auto state = buildProblemEditorState(problem);
+            if (last_) last_->disposeReplaced(state);
+            last_ = state;
+            co_return state;
+        }
+    throw platform::StateError(QStringLiteral("No problem %1 in the node's content").arg(key.problemKey));
+}
+
+void ProblemEditorNotifier::setData(ProblemEditorState next) {
+    if (last_) last_->disposeReplaced(next);
+    last_ = next;
+    AsyncNotifier::setData(std::move(next));
+}
+
+const ProblemEditorFamily problemEditorProvider{QStringLiteral("problemEditorProvider"),
+                                                app::state::catalogueOptions("problemEditorProvider")};
+
+}  // namespace node_editor

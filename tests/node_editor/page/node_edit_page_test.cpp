@@ -1,0 +1,364 @@
+#include "page_fixture.h"
+
+#include "node_editor/content/snapshot_hydration.h"
+#include "node_editor/page/node_edit_dirty.h"
+#include "node_editor/page/node_edit_leave.h"
+#include "platform/async/clock.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "content/editor/node_title_rich_field.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/dialog.h"
+#include "spectrum_editor/session/node_actions/node_editor_route.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/restore/snapshot_content_source.h"
+#include "spectrum_editor/session/save/mindmap_save_service.h"
+
+#include "content/format/stored_documents.h"
+#include "content/media/pending_media_notifier.h"
+#include "node_editor/problem/problem_editor_state.h"
+#include "platform/storage/app_directories.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using namespace node_page_testing;
+using node_editor::NodeEditorConfirmButtonVariant;
+using node_editor::NodeEditorConfirmPressSemantics;
+using testing_support::awaitTask;
+
+// A problem node whose problems name their contents but carry none, so
+// that the page has to fetch them.
+NodePtr withoutContents(const NodePtr& node) {
+    std::vector<editor::ProblemPtr> problems;
+    for (const auto& problem : node->problems())
+        problems.push_back(problem->copyWith({.content = nullptr, .contentId = *problem->content()->id()}));
+    return node->copyWith({.problems = problems});
+}
+
+TEST_F(NodeEditPageTest, OpensWithTheSkeletonThenShowsTheContentFetchedOnce) {
+    (void)openLoaded();
+    const auto node = withoutContents(firstProblemNode());
+    notifier()->upsertNode(node, std::nullopt);
+    const auto fetches = callsTo("problem", "getOwnedProblemContents");
+    openNode(node);
+    auto* frame = awaitFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->titleLabel()->text(), QStringLiteral("编辑题型"));
+    EXPECT_TRUE(frame->page()->findChild<QWidget*>(QStringLiteral("node-edit-skeleton")) || frame->page()->hasContent());
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    EXPECT_EQ(callsTo("problem", "getOwnedProblemContents"), fetches + 1);
+    typeInTitle(QStringLiteral("新"));
+    EXPECT_EQ(callsTo("problem", "getOwnedProblemContents"), fetches + 1);
+    // The session of the node is on the stack after the frame.
+    const auto stack = container->read(editor::nodeEditSessionStackProvider);
+    ASSERT_EQ(stack.size(), 1u);
+    EXPECT_EQ(stack.back()->nodeId(), node->id());
+    const auto draft = stack.back()->draftNode();
+    for (const auto& problem : draft->problems()) EXPECT_TRUE(problem->content());
+}
+
+TEST_F(NodeEditPageTest, TheConfirmButtonFollowsTheBaselineAndTheTitle) {
+    (void)openLoaded();
+    openNode(firstProblemNode());
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    const auto state = [&] { return editPage->confirmState(); };
+    EXPECT_EQ(state().semantics, NodeEditorConfirmPressSemantics::zeroWritePop);
+    EXPECT_EQ(state().variant, NodeEditorConfirmButtonVariant::outlineEnabled);
+    typeInTitle(QStringLiteral("改"));
+    EXPECT_EQ(state().semantics, NodeEditorConfirmPressSemantics::commitSave);
+    EXPECT_EQ(state().variant, NodeEditorConfirmButtonVariant::primaryEnabled);
+    EXPECT_TRUE(notifier()->nodesEditedSinceSave.contains(*editPage->nodeId()));
+    eraseTitleStart(1);
+    EXPECT_EQ(state().semantics, NodeEditorConfirmPressSemantics::zeroWritePop);
+    // The spectrum stays marked as changed: the mark is made once.
+    EXPECT_TRUE(state().enabled);
+    EXPECT_TRUE(this->state().hasUnsavedChanges());
+}
+
+TEST(NodeEditConfirmState, FollowsTrackingPendingDirtyAndThePlace) {
+    struct Case {
+        bool tracking, dirty, pending, embedded;
+        NodeEditorConfirmPressSemantics expected;
+    };
+    const Case cases[] = {
+        {false, true, true, false, NodeEditorConfirmPressSemantics::none},
+        {true, false, false, false, NodeEditorConfirmPressSemantics::zeroWritePop},
+        {true, true, false, false, NodeEditorConfirmPressSemantics::commitSave},
+        {true, false, true, false, NodeEditorConfirmPressSemantics::commitSave},
+        {true, false, false, true, NodeEditorConfirmPressSemantics::none},
+        {true, false, true, true, NodeEditorConfirmPressSemantics::commitSave},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(node_editor::confirmStateOf({.tracking = c.tracking, .dirty = c.dirty}, c.pending, c.embedded).semantics,
+                  c.expected)
+            << c.tracking << c.dirty << c.pending << c.embedded;
+}
+
+TEST_F(NodeEditPageTest, ConfirmingSavesTheTitleThroughTheSessionAndCloses) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    openNode(node);
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    typeInTitle(QStringLiteral("新标题"));
+    QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    EXPECT_TRUE(state().findNode(node->id())->title().contains(QStringLiteral("新标题")));
+    EXPECT_FALSE(notifier()->nodesEditedSinceSave.contains(node->id()));
+    runFrames();
+    EXPECT_TRUE(container->read(editor::nodeEditSessionStackProvider).empty());
+}
+
+TEST_F(NodeEditPageTest, AnUntouchedNodeLeavesWithoutWriting) {
+    (void)openLoaded();
+    openNode(firstProblemNode());
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    const auto before = state().snapshotPtr();
+    QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    EXPECT_EQ(state().snapshotPtr(), before);
+}
+
+TEST_F(NodeEditPageTest, BackingOutOfAChangedNodeAsksFirst) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    openNode(node);
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    typeInTitle(QStringLiteral("未确认"));
+    auto* frame = host->findChild<node_editor::NodeEditPageScaffold*>();
+    QTest::keyClick(static_cast<QWidget*>(editPage->titleField()->editor()), Qt::Key_Escape);
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("取消")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChildren<platform::ui::Dialog*>().isEmpty(); }, 3000));
+    EXPECT_TRUE(pageOpen());
+    // The first back's question has ended once its answer reached it.
+    QTest::qWait(100);
+    auto back = frame->handleBack();
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("确定")));
+    awaitTask(std::move(back));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    EXPECT_EQ(state().findNode(node->id())->title(), node->title());
+}
+
+TEST_F(NodeEditPageTest, ACleanNodeLeavesOnBackWithoutADialog) {
+    (void)openLoaded();
+    openNode(firstProblemNode());
+    ASSERT_TRUE(awaitContent());
+    awaitTask(host->findChild<node_editor::NodeEditPageScaffold*>()->handleBack());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+}
+
+TEST_F(NodeEditPageTest, AFailedSaveShowsItsToastAndKeepsThePage) {
+    (void)openLoaded();
+    auto route = editor::pushNodeEditorRoute(
+        page, {.args = editor::buildPreviewContentArgs(state(), kSpectrumId, firstProblemNode()),
+               .onCommit = [](editor::NodeEditResult) -> QCoro::Task<> {
+                   throw platform::StateError(QStringLiteral("磁盘已满"));
+                   co_return;
+               }});
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    typeInTitle(QStringLiteral("改"));
+    awaitTask(editPage->confirmNodeEdit());
+    EXPECT_EQ(lastToast().first, QStringLiteral("保存失败"));
+    EXPECT_TRUE(lastToast().second.contains(QStringLiteral("磁盘已满")));
+    EXPECT_TRUE(pageOpen());
+    EXPECT_TRUE(editPage->confirmButton()->isEnabled());
+    EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
+    (void)platform::ui::closeModalOf(editPage);
+    awaitTask(std::move(route));
+}
+
+TEST_F(NodeEditPageTest, ChangesOfAPendingNodeCommitOnce400msAfterTheLast) {
+    (void)openLoaded();
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride useClock(clock);
+    const auto fresh = firstProblemNode()->copyWith({.id = protocol::Uuid::v4(), .childrenIds = std::vector<protocol::Uuid>{}});
+    notifier()->insertRootAt(fresh, 1);
+    ASSERT_TRUE(state().snapshot().pendingNodeIds().contains(fresh->id()));
+    openNode(state().findNode(fresh->id()));
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    const auto history = state().snapshotPtr();
+    for (int i = 0; i < 10; ++i) {
+        typeInTitle(QStringLiteral("字"));
+        clock.advance(std::chrono::milliseconds(30));
+    }
+    EXPECT_EQ(state().snapshotPtr(), history);
+    // 400 ms after the last change, not before.
+    clock.advance(std::chrono::milliseconds(369));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state().snapshotPtr(), history);
+    clock.advance(std::chrono::milliseconds(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().snapshotPtr() != history; }, 3000));
+    EXPECT_TRUE(state().findNode(fresh->id())->title().contains(QStringLiteral("字字字字字字字字字字")));
+    // The commit's silent local save ends before the test does.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().isSavedLocally(); }, 5000));
+    const auto afterOne = state().snapshotPtr();
+    clock.advance(std::chrono::milliseconds(1000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state().snapshotPtr(), afterOne);
+}
+
+TEST_F(NodeEditPageTest, CollectingDraftsCommitsTheOpenEditorsTitle) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    openNode(node);
+    ASSERT_TRUE(awaitContent());
+    typeInTitle(QStringLiteral("收集"));
+    const auto result = awaitTask(container->read(editor::mindmapSaveServiceProvider.notifier())->collectPendingDrafts({}));
+    ASSERT_EQ(result.committedNodeIds, std::vector<protocol::Uuid>{node->id()});
+    EXPECT_TRUE(state().findNode(node->id())->title().contains(QStringLiteral("收集")));
+    // Nothing new: a second walk commits nothing.
+    const auto again = awaitTask(container->read(editor::mindmapSaveServiceProvider.notifier())->collectPendingDrafts({}));
+    EXPECT_TRUE(again.committedNodeIds.empty());
+}
+
+TEST_F(NodeEditPageTest, TheSnapshotLayersComeFromOneFetch) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    const auto fetches = callsTo("problem", "getOwnedProblemContents");
+    node_editor::SnapshotHydration hydration;
+    const auto layers = awaitTask(hydration.load(*container, {.node = node, .spectrumId = kSpectrumId}));
+    EXPECT_EQ(callsTo("problem", "getOwnedProblemContents"), fetches + 1);
+    ASSERT_EQ(layers.current->problems().size(), node->problems().size());
+    EXPECT_EQ(layers.current->problems()[0]->content()->content(), node->problems()[0]->content()->content());
+    // A problem without a previous content shows a blank one in that layer.
+    for (const auto& problem : layers.previous->problems()) EXPECT_TRUE(problem->content());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace node_page_testing;
+using testing_support::awaitTask;
+using content::media::PendingMediaStatus;
+
+// A new root (pending in the mind map) opened and retitled.
+class PendingNodeTest : public NodeEditPageTest {
+protected:
+    node_editor::NodeEditPageScaffold* openRetitledPendingNode() {
+        (void)openLoaded();
+        fresh = firstProblemNode()->copyWith({.id = protocol::Uuid::v4(), .childrenIds = std::vector<protocol::Uuid>{}});
+        notifier()->insertRootAt(fresh, 1);
+        openNode(state().findNode(fresh->id()));
+        if (!awaitContent()) return nullptr;
+        typeInTitle(QStringLiteral("挂起"));
+        return host->findChild<node_editor::NodeEditPageScaffold*>();
+    }
+    NodePtr fresh;
+};
+
+TEST_F(PendingNodeTest, APendingNodeIsCommittedOnBackWithoutAQuestion) {
+    auto* frame = openRetitledPendingNode();
+    ASSERT_TRUE(frame);
+    awaitTask(frame->handleBack());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    EXPECT_TRUE(host->findChildren<platform::ui::Dialog*>().isEmpty());
+    EXPECT_TRUE(state().findNode(fresh->id())->title().contains(QStringLiteral("挂起")));
+}
+
+// The commit on back may fail (here the local save cannot create its
+// folder); the failure is shown and the page stays with its content
+// instead of the error escaping the back handler.
+TEST_F(PendingNodeTest, ACommitThatFailsOnBackShowsSaveFailedAndKeepsThePage) {
+    auto* frame = openRetitledPendingNode();
+    ASSERT_TRUE(frame);
+    const QString cache = QDir(platform::storage::AppDirectories::applicationSupport()).filePath("mindmap_local_cache");
+    QDir(cache).removeRecursively();
+    QFile blocker(cache);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    awaitTask(frame->handleBack());
+    EXPECT_EQ(lastToast().first, QStringLiteral("保存失败"));
+    EXPECT_TRUE(pageOpen());
+    EXPECT_TRUE(frame->page()->titleJson().contains(QStringLiteral("挂起")));
+    QFile::remove(cache);
+}
+
+// Uploads running while the author leaves: each of the three choices.
+class UploadLeaveTest : public NodeEditPageTest {
+protected:
+    void addRunningUpload() {
+        content::media::PendingMediaUpload upload;
+        upload.embedUuid = protocol::Uuid::v4().toString();
+        upload.nodeId = firstProblemNode()->id();
+        upload.spectrumId = kSpectrumId;
+        upload.contentType = QStringLiteral("image/png");
+        upload.fileName = QStringLiteral("a.png");
+        upload.bytes = QByteArray(16, 'x');
+        upload.status = PendingMediaStatus::uploading;
+        container->read(content::media::pendingMediaProvider.notifier())->addUpload(upload);
+    }
+    QCoro::Task<node_editor::PendingUploadLeaveCheck> check() {
+        return node_editor::checkPendingUploadsBeforeLeave(QPointer<QWidget>(page), *container, kSpectrumId);
+    }
+};
+
+TEST_F(UploadLeaveTest, EachChoiceLeavesOrStaysAsItSays) {
+    (void)openLoaded();
+    EXPECT_EQ(awaitTask(check()), (node_editor::PendingUploadLeaveCheck{true, true}));
+    addRunningUpload();
+    struct Case {
+        QString choice;
+        node_editor::PendingUploadLeaveCheck expected;
+        bool uploadsLeft;
+    };
+    const Case cases[] = {
+        {QString::fromUtf16(node_editor::kKeepEditing), {false, true}, true},
+        {QString::fromUtf16(node_editor::kLeaveAndKeep), {true, true}, true},
+        {QString::fromUtf16(node_editor::kLeaveAndDiscard), {true, false}, false},
+    };
+    for (const auto& c : cases) {
+        auto asked = check();
+        ASSERT_TRUE(clickDialogButton(c.choice)) << c.choice.toStdString();
+        EXPECT_EQ(awaitTask(std::move(asked)), c.expected) << c.choice.toStdString();
+        EXPECT_EQ(!container->read(content::media::pendingMediaProvider).isEmpty(), c.uploadsLeft);
+        (void)QTest::qWaitFor([&] { return host->findChildren<platform::ui::Dialog*>().isEmpty(); }, 3000);
+        QTest::qWait(50);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace node_page_testing;
+using testing_support::awaitTask;
+
+// A problem's editor state over the page's content: its controllers hold
+// the stored documents, a change in them makes the node dirty, and closing
+// the page disposes them.
+TEST_F(NodeEditPageTest, AProblemsEditorStateFeedsTheDirtyCheckAndGoesWithThePage) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    openNode(node);
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    const auto& problem = node->problems().front();
+    const node_editor::ProblemEditorKey key{editPage->inputs().args, node_editor::problemKeyOf(problem)};
+    const auto editorState = awaitTask(container->read(node_editor::problemEditorProvider(key).future()));
+    EXPECT_EQ(node_editor::normalizedDeltaJson(editorState.answerController->document()),
+              node_editor::normalizedDeltaJson(
+                  content::format::documentFromStoredDelta(problem->content()->answer())));
+    EXPECT_FALSE(container->read(node_editor::nodeEditorSessionDirtyProvider(node->id())).dirty);
+    editorState.contentController->replace(0, 0, platform::richtext::Delta().insert(QStringLiteral("题干")));
+    EXPECT_TRUE(container->read(node_editor::nodeEditorSessionDirtyProvider(node->id()).notifier())
+                    ->isDirtyAgainst(editPage->currentFingerprint()));
+    (void)platform::ui::closeModalOf(editPage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    runFrames();
+    EXPECT_TRUE(editorState.contentController->isDisposed());
+    EXPECT_TRUE(editorState.answerController->isDisposed());
+}
+
+}  // namespace
