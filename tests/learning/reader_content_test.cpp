@@ -154,8 +154,12 @@ TEST_F(ReaderContentTest, CopyingAllLeavesNoStorageAddress) {
     EXPECT_FALSE(copied.contains(QStringLiteral("/api/media/")));
 }
 
-TEST_F(ReaderContentTest, ThePresentationTextTakesListsOnlyAndKeepsItsDocumentForNewMedia) {
-    for (const QString& text : {QStringLiteral("[]"), QStringLiteral("plain"), QStringLiteral(R"({"ops":[{"insert":"a\n"}]})")}) {
+TEST_F(ReaderContentTest, ThePresentationTextTakesStoredDocumentsAndKeepsItsDocumentForNewMedia) {
+    // The spectrum's contents are stored as {"ops": [...]}; a list works too.
+    for (const QString& text : {QStringLiteral(R"({"ops":[{"insert":"a\n"}]})"), QStringLiteral(R"([{"insert":"a\n"}])")})
+        EXPECT_NE(show(new PresentationIntroReadonlyQuill({.text = text}))->documentView(), nullptr) << text.toStdString();
+    for (const QString& text : {QStringLiteral("[]"), QStringLiteral("plain"), QStringLiteral(R"({"ops":[]})"),
+                                QStringLiteral(R"({"ops":"a"})")}) {
         auto* view = show(new PresentationIntroReadonlyQuill({.text = text}));
         EXPECT_EQ(view->documentView(), nullptr) << text.toStdString();
         auto* notice = view->findChild<platform::ui::Label*>(QStringLiteral("presentation-intro-unreadable"));

@@ -30,10 +30,16 @@ std::vector<content::format::MediaIndexEntry> entriesOf(
 }
 
 // Only a JSON list of ops; {"ops"} and plain text are refused here.
-std::shared_ptr<rt::RichTextController> controllerOfList(const QString& text) {
+// A stored text as every editor of the program reads one: a list of
+// operations, or a document holding them under "ops" (the form the
+// spectrum's contents are stored in); anything else gives none.
+std::shared_ptr<rt::RichTextController> controllerOfText(const QString& text) {
     const auto decoded = content::format::tryDecodeStoredJson(text);
-    if (!decoded || !decoded->is_array()) return nullptr;
-    return readonlyControllerFromOps(*decoded);
+    if (!decoded) return nullptr;
+    if (decoded->is_array()) return readonlyControllerFromOps(*decoded);
+    if (const auto ops = decoded->find("ops"); decoded->is_object() && ops != decoded->end())
+        return readonlyControllerFromOps(*ops);
+    return nullptr;
 }
 
 QString failureText(const std::exception_ptr& error) {
@@ -76,14 +82,14 @@ PresentationIntroReadonlyQuill::PresentationIntroReadonlyQuill(PresentationIntro
     setObjectName(QStringLiteral("presentation-intro-readonly-quill"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    controller_ = controllerOfList(inputs_.text);
+    controller_ = controllerOfText(inputs_.text);
     show();
 }
 
 PresentationIntroReadonlyQuill::~PresentationIntroReadonlyQuill() = default;
 
 void PresentationIntroReadonlyQuill::setInputs(PresentationIntroInputs inputs) {
-    if (inputs.text != inputs_.text) controller_ = controllerOfList(inputs.text);
+    if (inputs.text != inputs_.text) controller_ = controllerOfText(inputs.text);
     inputs_ = std::move(inputs);
     show();
 }
