@@ -20,8 +20,6 @@
 #include "spectrum_editor/session/index/mind_map_index.h"
 
 #include <QHBoxLayout>
-
-#include <algorithm>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -236,9 +234,6 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
             card->setContent(buildPresentationText(text.isEmpty() ? QStringLiteral("[]") : text, media,
                                                    presentationEmbedBuilders(), true));
             card->setMaximumHeight(220);
-            // The text scrolls inside the card; the flow canvas below would
-            // otherwise take the card's height down to its padding.
-            card->setMinimumHeight(std::min(card->sizeHint().height(), 220));
             layout->addWidget(card);
         }
         auto* flowTitle = new ui::Label(QStringLiteral("途衡"), ui::TextRole::titleMedium);
