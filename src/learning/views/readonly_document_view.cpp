@@ -4,8 +4,6 @@
 #include "content/editor/rich_text_editor_field.h"
 #include "platform/richtext/rich_text_editor.h"
 
-#include <algorithm>
-
 #include <QAbstractTextDocumentLayout>
 #include <QPalette>
 #include <QTextDocument>
@@ -54,14 +52,7 @@ QSize ReadonlyDocumentView::sizeHint() const {
     return {width, heightForWidth(width)};
 }
 
-// Sized to its document it needs nothing more; scrolling by itself it keeps
-// a short text whole and a long one a few lines tall, so a layout short of
-// room (the presentation's problem card above its flow canvas) cannot fold
-// it to nothing.
-QSize ReadonlyDocumentView::minimumSizeHint() const {
-    if (!scrollable_) return {40, 0};
-    return {40, std::min(sizeHint().height(), 96)};
-}
+QSize ReadonlyDocumentView::minimumSizeHint() const { return {40, 0}; }
 
 void ReadonlyDocumentView::resizeEvent(QResizeEvent* event) {
     Themed<QWidget>::resizeEvent(event);
