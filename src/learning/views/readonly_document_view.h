@@ -28,7 +28,10 @@ public:
     [[nodiscard]] platform::richtext::RichTextEditor* editor() const { return editor_; }
     // Scrolls inside the height it is given instead of growing to the text.
     void setScrollable(bool scrollable);
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    // Only while sized to its document: a layout asks a widget with a layout
+    // of its own through that layout, which knows no height for a width, so
+    // a view that scrolls by itself is sized by its hint instead.
+    [[nodiscard]] bool hasHeightForWidth() const override { return !scrollable_; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;

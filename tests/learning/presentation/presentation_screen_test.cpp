@@ -12,6 +12,7 @@
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/spectrum_model.h"
+#include "learning/views/readonly_document_view.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -117,6 +118,11 @@ TEST_F(PresentationScreenTest, pickerThenAProblemRevealedStepByStepWithTheKeys) 
     EXPECT_EQ(surface->revealBar()->counterText(), QStringLiteral("已揭示 3 / %1").arg(total));
     EXPECT_EQ(surface->flowCanvas()->params().segments.size(), 3u);
     renderBoth(QStringLiteral("split_problem"));
+    // The problem's stored text shows in its card, which it scrolls inside,
+    // instead of folding to the card's padding above the canvas.
+    auto* problemText = surface->findChild<views::ReadonlyDocumentView*>();
+    ASSERT_TRUE(problemText);
+    EXPECT_GT(problemText->height(), 40);
     key(page, Qt::Key_Left);
     key(page, Qt::Key_Up);
     EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 1);
