@@ -20,6 +20,7 @@
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
 #include "node_editor/page/install_node_editor.h"
+#include "node_editor/panel/install_node_editor_panel.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "learning/presentation/install_presentation.h"
 #include "platform/ui/kit_style.h"
@@ -77,6 +78,7 @@ void installProgram() {
     workspace::installWorkspaceViews();
     node_editor::actions::installMediaInsertPrompts();
     node_editor::installNodeEditor();
+    node_editor::installNodeEditorPanel();
     // Table embeds: the renderer editors build, the dialogs a tap opens.
     content::tables::installContentTables();
     // The formula dialog every formula button, a tap on a formula and the

@@ -1,0 +1,235 @@
+#include "node_editor/panel/node_editor_panel.h"
+
+#include "app/shared_views/small_shared_views.h"
+#include "content/editor/editor_overlay_toolbar.h"
+#include "node_editor/page/node_edit_page.h"
+#include "node_editor/panel/missing_node_notice.h"
+#include "platform/async/microtask.h"
+#include "platform/state/container.h"
+#include "platform/state/provider_watcher.h"
+#include "platform/ui/label.h"
+#include "platform/ui/scroll_area.h"
+#include "spectrum_editor/session/node_actions/node_actions.h"
+#include "spectrum_editor/session/node_actions/workspace_rules.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
+#include "spectrum_editor/views/workspace/logic/mindmap_workspace_view_model.h"
+
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace node_editor {
+
+namespace {
+
+namespace ui = platform::ui;
+
+const editor::EditMindmapState* loadedStateOf(const platform::state::AsyncValue<editor::EditMindmapState>& value) {
+    return value.valueOrNull();
+}
+
+// The panel's save of a confirmed node: written only while the node is
+// still in the structure (the failure toast otherwise), then the node is
+// selected again and the pane goes back to editing.
+NodeEditSave panelSaveOf(platform::state::Container& container, QPointer<QWidget> context) {
+    return [&container, context](NodePtr node, std::shared_ptr<editor::NodeEditSeed> seed) -> QCoro::Task<> {
+        const auto nodeId = node->id();
+        co_await editor::commitEditedNode(container,
+                                          {.node = std::move(node),
+                                           .solutionFlows = seed->solutionFlows,
+                                           .clearSeed = [seed] { editor::NodeEditSeed::clear(*seed); }},
+                                          context, true);
+        if (container.isDisposed()) co_return;
+        const auto value = container.read(editor::editMindmapProvider);
+        const auto* state = loadedStateOf(value);
+        // The live check refused it and has said so.
+        if (!state || !editor::isLiveNode(*state, nodeId)) co_return;
+        container.read(editor::workspaceSelectedNodeProvider.notifier())->select(nodeId);
+        container.read(editor::workspaceRightPaneProvider.notifier())->setRightPaneToEdit();
+    };
+}
+
+}  // namespace
+
+NodeEditorPanel::NodeEditorPanel(platform::state::Container& container, QWidget* parent)
+    : QWidget(parent), container_(container) {
+    setObjectName(QStringLiteral("node-editor-panel"));
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+
+    noticeBox_ = new QWidget;
+    auto* noticeColumn = new QVBoxLayout(noticeBox_);
+    notice_ = new ui::Label({}, ui::TextRole::bodyMedium, ui::ColorRole::mutedForeground);
+    notice_->setObjectName(QStringLiteral("node-editor-panel-notice"));
+    notice_->setAlignment(Qt::AlignCenter);
+    noticeColumn->addWidget(notice_, 0, Qt::AlignCenter);
+    stack_->addWidget(noticeBox_);
+
+    loading_ = new QWidget;
+    loading_->setObjectName(QStringLiteral("node-editor-panel-loading-empty"));
+    stack_->addWidget(loading_);
+
+    // The layers and, over them, the notice that locks them while the
+    // selected node is not in the current snapshot.
+    auto* layersBox = new QWidget;
+    auto* layered = new QStackedLayout(layersBox);
+    layered->setStackingMode(QStackedLayout::StackAll);
+    layered->setContentsMargins(0, 0, 0, 0);
+    layers_ = new QStackedWidget;
+    layers_->setObjectName(QStringLiteral("node-editor-panel-layers"));
+    layered->addWidget(layers_);
+    missingNotice_ = new MissingNodeNotice;
+    layered->addWidget(missingNotice_);
+    missingNotice_->hide();
+    editors_ = new content::editor::EditorOverlayToolbar(container, layersBox, true);
+    stack_->addWidget(editors_);
+
+    pool_.onEvict = [this](const Uuid& nodeId) { dropLayer(nodeId); };
+    watcher_ = new platform::state::ProviderWatcher(this, container, [this] { update(); });
+    watcher_->refresh();
+}
+
+NodeEditorPanel::~NodeEditorPanel() {
+    *alive_ = false;
+    pool_.onEvict = nullptr;
+    pool_.clear();
+}
+
+NodeEditPage* NodeEditorPanel::pageOf(const Uuid& nodeId) const {
+    const auto it = layersByNode_.find(nodeId);
+    return it == layersByNode_.end() ? nullptr : it->second.page.data();
+}
+
+QWidget* NodeEditorPanel::currentLayer() const {
+    return stack_->currentWidget() == editors_ ? layers_->currentWidget() : nullptr;
+}
+
+bool NodeEditorPanel::showsMissingNodeNotice() const {
+    return stack_->currentWidget() == editors_ && !missingNotice_->isHidden();
+}
+
+void NodeEditorPanel::showNotice(const QString& text) {
+    notice_->setText(text);
+    stack_->setCurrentWidget(noticeBox_);
+}
+
+void NodeEditorPanel::showLoadFailure(std::exception_ptr error) {
+    if (failed_) failed_->deleteLater();
+    failed_ = new app::shared_views::AsyncErrorView(std::move(error));
+    stack_->addWidget(failed_);
+    stack_->setCurrentWidget(failed_);
+}
+
+void NodeEditorPanel::update() {
+    const auto selected = watcher_->watch(editor::workspaceSelectedNodeProvider);
+    const auto model = watcher_->watch(workspace::workspaceViewModelSelection());
+    // Compared by its members: a new set of the same ids tells nothing.
+    const auto pending = watcher_->watch(workspace::pendingDraftNodeIdsProvider());
+    if (!selected) {
+        // The pool and the sessions stay; only nothing is shown.
+        showNotice(QStringLiteral("请选择一个节点开始编辑"));
+        return;
+    }
+    const auto* viewModel = model.valueOrNull();
+    if (!viewModel) {
+        if (model.hasError())
+            showLoadFailure(model.error());
+        else
+            stack_->setCurrentWidget(loading_);
+        return;
+    }
+    const auto value = container_.read(editor::editMindmapProvider);
+    const auto* state = loadedStateOf(value);
+    if (!state) {
+        stack_->setCurrentWidget(loading_);
+        return;
+    }
+    const auto& spectrum = state->spectrum();
+    scheduleBindingCheck(spectrum ? spectrum->spectrumVersion() : std::nullopt, !pending.empty());
+    const auto spectrumId = viewModel->spectrumId();
+    if (!spectrumId) {
+        showNotice(QStringLiteral("题谱信息缺失"));
+        return;
+    }
+
+    const auto& nodeId = selected->nodeId;
+    const auto live = state->findNode(nodeId);
+    const auto* known = pool_.find(nodeId);
+    const auto shown = live ? live : known ? known->previewArgs.node : nullptr;
+    if (!shown) {
+        // Never seen and not in the snapshot: nothing to edit at all.
+        layers_->setCurrentIndex(-1);
+    } else {
+        const auto keepArgs = pending.contains(nodeId) ||
+                              container_.read(editor::editMindmapProvider.notifier())->nodesEditedSinceSave.contains(nodeId);
+        const auto& entry = pool_.ensureEntry(editor::buildPreviewContentArgs(*state, *spectrumId, shown),
+                                              bound_.value_or(-1), keepArgs, nodeId);
+        pool_.applySizePolicy(viewModel->changedNodeIds(), SessionPoolMode::observe, pending.with(nodeId), nodeId,
+                              kPoolCapacity);
+        layers_->setCurrentWidget(layerFor(entry));
+    }
+    // A node gone from the snapshot (an undone creation, say) keeps its
+    // editor, locked under the notice until a redo brings it back.
+    const bool missing = !live;
+    missingNotice_->setVisible(missing);
+    missingNotice_->raise();
+    layers_->setEnabled(!missing);
+    stack_->setCurrentWidget(editors_);
+}
+
+QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
+    auto& layer = layersByNode_[entry.nodeId];
+    if (layer.widget && layer.viewKey == entry.viewKey) return layer.widget;
+    if (layer.widget) layer.widget->deleteLater();
+    auto* scroll = new ui::ScrollArea;
+    scroll->setObjectName(entry.viewKey);
+    scroll->setWidgetResizable(true);
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new NodeEditPage(container_, {.args = std::make_shared<const NodeEditorPageArgs>(entry.previewArgs),
+                                               .onSave = panelSaveOf(container_, this),
+                                               .embedded = true,
+                                               .closeOnConfirm = false,
+                                               // Pages are made only for the node on show.
+                                               .active = true});
+    layout->addWidget(page);
+    layout->addStretch(1);
+    scroll->setWidget(column);
+    layers_->addWidget(scroll);
+    layer = {.viewKey = entry.viewKey, .widget = scroll, .page = page};
+    return scroll;
+}
+
+void NodeEditorPanel::dropLayer(const Uuid& nodeId) {
+    const auto it = layersByNode_.find(nodeId);
+    if (it == layersByNode_.end()) return;
+    // Deleted after the current event, once nothing of this build uses it.
+    if (it->second.widget) {
+        layers_->removeWidget(it->second.widget);
+        it->second.widget->deleteLater();
+    }
+    layersByNode_.erase(it);
+}
+
+void NodeEditorPanel::scheduleBindingCheck(std::optional<std::int64_t> version, bool pendingDrafts) {
+    if (bindingCheckScheduled_) return;
+    bindingCheckScheduled_ = true;
+    // Never during a build: the check may throw every page away.
+    platform::async::scheduleMicrotask([this, alive = alive_, version, pendingDrafts] {
+        if (!*alive) return;
+        bindingCheckScheduled_ = false;
+        if (checkBinding(bound_, version, pendingDrafts) == SpectrumBindingResetAction::apply) rebind(version);
+    });
+}
+
+void NodeEditorPanel::rebind(std::optional<std::int64_t> version) {
+    bound_ = version;
+    pool_.clear();
+    while (!layersByNode_.empty()) dropLayer(layersByNode_.begin()->first);
+    if (!container_.isDisposed()) container_.read(editor::workspaceRightPaneProvider.notifier())->setRightPaneToEdit();
+    update();
+}
+
+}  // namespace node_editor

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "node_editor/panel/node_editor_session_pool.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QStackedLayout;
+class QStackedWidget;
+
+namespace platform::state {
+class Container;
+class ProviderWatcher;
+}  // namespace platform::state
+namespace platform::ui {
+class Label;
+}
+
+namespace node_editor {
+
+class NodeEditPage;
+
+// The right pane of the wide workspace: the node edit page of the node
+// selected in the mind map, edited in place. Every node visited since the
+// panel last bound to the spectrum keeps its own page, hidden while another
+// is selected, so switching nodes neither saves, discards nor asks: the
+// other page keeps its text, its scroll position and its open session.
+// The pages are bound to one spectrum version (their keys carry it); when
+// the version changes they start again, but only once no draft is pending.
+class NodeEditorPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kPoolCapacity = 6;
+
+    explicit NodeEditorPanel(platform::state::Container& container, QWidget* parent = nullptr);
+    ~NodeEditorPanel() override;
+
+    [[nodiscard]] const NodeEditorSessionPool& pool() const { return pool_; }
+    [[nodiscard]] const std::optional<std::int64_t>& boundVersion() const { return bound_; }
+    // The page of a visited node, and the layer on show (none without one).
+    [[nodiscard]] NodeEditPage* pageOf(const Uuid& nodeId) const;
+    [[nodiscard]] QWidget* currentLayer() const;
+    [[nodiscard]] bool showsMissingNodeNotice() const;
+
+private:
+    void update();
+    void showNotice(const QString& text);
+    void showLoadFailure(std::exception_ptr error);
+    void scheduleBindingCheck(std::optional<std::int64_t> version, bool pendingDrafts);
+    void rebind(std::optional<std::int64_t> version);
+    void dropLayer(const Uuid& nodeId);
+    QWidget* layerFor(const NodeEditorSessionEntry& entry);
+
+    platform::state::Container& container_;
+    platform::state::ProviderWatcher* watcher_ = nullptr;
+    QStackedLayout* stack_ = nullptr;
+    platform::ui::Label* notice_ = nullptr;
+    QWidget* noticeBox_ = nullptr;
+    QWidget* loading_ = nullptr;
+    QWidget* failed_ = nullptr;
+    QWidget* editors_ = nullptr;
+    QStackedWidget* layers_ = nullptr;
+    QWidget* missingNotice_ = nullptr;
+
+    struct Layer {
+        QString viewKey;
+        QPointer<QWidget> widget;
+        QPointer<NodeEditPage> page;
+    };
+    std::map<Uuid, Layer> layersByNode_;
+    NodeEditorSessionPool pool_;
+    std::optional<std::int64_t> bound_;
+    bool bindingCheckScheduled_ = false;
+    // Guards the deferred binding check: it is gone once the panel is.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace node_editor
