@@ -27,7 +27,7 @@ ProblemNodeEditor::ProblemNodeEditor(const NodeBodyEditorRequest& request, QWidg
       active_(request.active) {
     setObjectName(QStringLiteral("problem-node-editor"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(8, 0, 8, 0);
     column->setSpacing(12);
     std::vector<platform::ui::TabBarItem> items;
     for (int i = 0; i < int(problems_.size()); ++i) items.push_back({.label = problemTabLabel(problems_[i], i)});

@@ -21,7 +21,7 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
     const auto media = node->introBodyCosIndexes().value_or(content::records::CosIndexList{});
     controller_ = content::editor::createAppQuillController(section::loadSectionBodyDocument(node->introBody(), media, node->id()));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(8, 0, 8, 0);
     field_ = new BodyRichField(
         controller_,
         {.label = directory ? QStringLiteral("导学引导语") : QStringLiteral("精讲内容"),
