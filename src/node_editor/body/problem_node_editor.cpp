@@ -2,6 +2,7 @@
 
 #include "app/shared_views/skeletons.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/stored_body_text.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
@@ -11,6 +12,20 @@
 #include <QVBoxLayout>
 
 namespace node_editor::body {
+
+namespace {
+
+// The stem as it is stored: every embed kept, placeholders of pending
+// uploads rewritten once the content has an id.
+QString stemTextOf(const ProblemEditorState& state) {
+    const auto& content = state.problem->content();
+    const std::optional<QString> contentId =
+        content && content->id() ? std::optional(content->id()->toString()) : std::nullopt;
+    return storedBodyText(state.contentController->document(),
+                          content ? content->cosIndexes() : content::records::CosIndexList{}, contentId);
+}
+
+}  // namespace
 
 QString problemTabLabel(const ProblemPtr& problem, int index) {
     if (problem->name() && !problem->name()->trimmed().isEmpty()) return *problem->name();
@@ -97,7 +112,7 @@ NodePtr ProblemNodeEditor::applyTo(NodePtr node) const {
         }
         const auto& state = editor->state();
         const auto content = problem->content()->copyWith(
-            {.content = normalizedDeltaJson(state.contentController->document()),
+            {.content = stemTextOf(state),
              .answer = normalizedDeltaJson(state.answerController->document())});
         problems.push_back(problem->copyWith({.content = content}));
     }
@@ -109,7 +124,7 @@ std::vector<ProblemEditFingerprint> ProblemNodeEditor::problemFingerprints(const
     for (std::size_t i = 0; i < problems_.size(); ++i) {
         std::optional<LiveProblemTexts> live;
         if (const auto* editor = editors_[i])
-            live = LiveProblemTexts{.contentJson = normalizedDeltaJson(editor->state().contentController->document()),
+            live = LiveProblemTexts{.contentJson = stemTextOf(editor->state()),
                                     .answerJson = normalizedDeltaJson(editor->state().answerController->document())};
         fingerprints.push_back(problemFingerprintOf(problems_[i], seedFlows, live));
     }

@@ -3,6 +3,7 @@
 #include "content/editor/app_quill_controller.h"
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/stored_body_text.h"
 #include "node_editor/section/section_media_index.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "protocol/models/spectrum.h"
@@ -18,7 +19,8 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
     setObjectName(QStringLiteral("section-node-editor"));
     const auto& node = request.content.node;
     const bool directory = node->kind() == models::ServerNodeKind::directory;
-    const auto media = node->introBodyCosIndexes().value_or(content::records::CosIndexList{});
+    media_ = node->introBodyCosIndexes().value_or(content::records::CosIndexList{});
+    const auto& media = media_;
     controller_ = content::editor::createAppQuillController(section::loadSectionBodyDocument(node->introBody(), media, node->id()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 0, 8, 0);
@@ -47,7 +49,9 @@ SectionNodeEditor::~SectionNodeEditor() {
 
 NodePtr SectionNodeEditor::applyTo(NodePtr node) const { return node->copyWith({.introBody = *bodyJson()}); }
 
-std::optional<QString> SectionNodeEditor::bodyJson() const { return normalizedDeltaJson(controller_->document()); }
+std::optional<QString> SectionNodeEditor::bodyJson() const {
+    return storedBodyText(controller_->document(), media_, std::nullopt);
+}
 
 std::vector<ProblemEditFingerprint> SectionNodeEditor::problemFingerprints(const std::vector<FlowPtr>&) const {
     return {};

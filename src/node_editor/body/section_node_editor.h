@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/records/media_index.h"
 #include "node_editor/page/node_body_editor.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ public:
     }
 
 private:
+    content::records::CosIndexList media_;
     std::shared_ptr<platform::richtext::RichTextController> controller_;
     BodyRichField* field_;
     bool active_;

@@ -73,6 +73,11 @@ TEST_F(NodeBodyTest, EditingTheStemAndAnotherProblemsAnswerMarksThePageAndConfir
     const auto saved = state().findNode(node->id());
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->problems()[0]->content()->content().contains(QStringLiteral("stem-edit")));
+    // Every embed of the stem is saved with it (a canonical form that drops
+    // tables would lose them).
+    const auto tablesIn = [](const QString& text) { return text.count(QStringLiteral("\"table\":")); };
+    ASSERT_GT(tablesIn(node->problems()[0]->content()->content()), 0);
+    EXPECT_EQ(tablesIn(saved->problems()[0]->content()->content()), tablesIn(node->problems()[0]->content()->content()));
     if (last > 0) {
         EXPECT_TRUE(saved->problems()[last]->content()->answer().contains(QStringLiteral("answer-edit")));
         EXPECT_FALSE(saved->problems()[0]->content()->answer().contains(QStringLiteral("answer-edit")));
@@ -165,7 +170,11 @@ TEST_F(NodeBodyTest, ASectionBodyEditsItsIntroAndConfirmSavesIt) {
     EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
     QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
-    EXPECT_TRUE(state().findNode(node->id())->introBody().value_or(QString()).contains(QStringLiteral("intro-edit")));
+    const auto saved = state().findNode(node->id())->introBody().value_or(QString());
+    EXPECT_TRUE(saved.contains(QStringLiteral("intro-edit")));
+    const auto tablesIn = [](const QString& text) { return text.count(QStringLiteral("\"table\":")); };
+    EXPECT_EQ(tablesIn(saved), tablesIn(node->introBody().value_or(QString())));
+    EXPECT_GT(tablesIn(saved), 0);
 }
 
 }  // namespace
