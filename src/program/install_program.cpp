@@ -19,6 +19,7 @@
 #include "content/formulas/install_formula_dialog.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
+#include "node_editor/body/install_node_body_editors.h"
 #include "node_editor/page/install_node_editor.h"
 #include "node_editor/panel/install_node_editor_panel.h"
 #include "learning/page/widget_learning_prompts.h"
@@ -78,6 +79,7 @@ void installProgram() {
     workspace::installWorkspaceViews();
     node_editor::actions::installMediaInsertPrompts();
     node_editor::installNodeEditor();
+    node_editor::body::installNodeBodyEditors();
     node_editor::installNodeEditorPanel();
     // Table embeds: the renderer editors build, the dialogs a tap opens.
     content::tables::installContentTables();

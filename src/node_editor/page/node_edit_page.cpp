@@ -119,6 +119,12 @@ NodeEditPage::~NodeEditPage() {
     // Let go of the content before it is invalidated, so nothing rebuilds it.
     delete watcher_;
     watcher_ = nullptr;
+    // The body watches the problems' editor states: it goes before they are
+    // released, so that nothing rebuilds them (or the content they read).
+    delete body_;
+    body_ = nullptr;
+    if (content_)
+        for (const auto& problem : content_->problems) usedProblemKeys_.insert(problemKeyOf(problem));
     const auto weak = container_.weak();
     const auto nodeId = nodeId_;
     ignoringDisposedContainer([&] {

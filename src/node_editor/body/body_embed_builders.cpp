@@ -1,0 +1,76 @@
+#include "node_editor/body/body_embed_builders.h"
+
+#include "content/embeds/author_todo_embed_builder.h"
+#include "content/embeds/media_embed_builders.h"
+#include "content/embeds/nodes_embed_builder.h"
+#include "content/embeds/table_renderer_slot.h"
+#include "content/embeds/todo_edit_dialog.h"
+#include "content/embeds/todo_type_options_provider.h"
+#include "content/formulas/math_embed_builder.h"
+#include "platform/async/unawaited.h"
+#include "platform/state/container.h"
+
+#include <QUrl>
+
+namespace node_editor::body {
+
+namespace rt = platform::richtext;
+
+namespace {
+
+// The signed-in author and the loaded to-do types, read when a chip is
+// drawn. The editors that draw it live inside the container's lifetime.
+class ContainerTodoSource : public content::embeds::AuthorTodoSource {
+public:
+    explicit ContainerTodoSource(platform::state::Container& container) : container_(container) {}
+
+    [[nodiscard]] std::optional<QString> signedInAuthorId() const override {
+        return content::embeds::signedInAuthorIdIn(container_);
+    }
+    [[nodiscard]] std::vector<content::embeds::TodoTypeOption> typeOptions() const override {
+        const auto options = container_.read(content::embeds::todoTypeOptionsProvider);
+        const auto* loaded = options.valueOrNull();
+        return loaded ? *loaded : std::vector<content::embeds::TodoTypeOption>{};
+    }
+
+private:
+    platform::state::Container& container_;
+};
+
+}  // namespace
+
+rt::EmbedBuilderList richBodyEmbedBuilders(platform::state::Container& container,
+                                           const content::records::CosIndexList& media) {
+    const auto previews = content::records::previewMapOf(media);
+    rt::EmbedBuilderList builders;
+    // Only http(s) and the media route load; "cos://" keys go through the index.
+    const auto addressOf = [previews](const QString& source) {
+        return content::format::loadableMediaUrlOf(source, previews);
+    };
+    builders.push_back(std::make_shared<content::embeds::ImageEmbedBuilder>(
+        [addressOf](const rt::EmbedViewContext&, const QString& source) -> std::optional<content::embeds::ImageSource> {
+            const auto address = addressOf(source);
+            if (!address) return std::nullopt;
+            return content::embeds::ImageSource{.url = QUrl(*address), .bytes = {}};
+        }));
+    builders.push_back(std::make_shared<content::embeds::VideoEmbedBuilder>(
+        [addressOf](const QString& stored) { return addressOf(stored).value_or(QString()); }));
+    builders.push_back(std::make_shared<content::formulas::MathEmbedBuilder>());
+    content::embeds::TableEmbedBuilderInputs table;
+    for (auto it = previews.begin(); it != previews.end(); ++it) table.previewUrls.insert(it.key(), it.value());
+    table.resolveImage = addressOf;
+    if (auto builder = content::embeds::tableEmbedBuilder(table)) builders.push_back(std::move(builder));
+    builders.push_back(std::make_shared<content::embeds::AuthorTodoEmbedBuilder>(
+        std::make_shared<ContainerTodoSource>(container),
+        [](QWidget* editor, std::shared_ptr<rt::RichTextController> controller, qint64 offset, const rt::Json& payload) {
+            platform::async::startDetached(
+                content::embeds::openAuthorTodoEditor(editor, std::move(controller), offset, payload),
+                QStringLiteral("the body's to-do tap"));
+        }));
+    builders.push_back(std::make_shared<content::embeds::NodesEmbedBuilder>());
+    return builders;
+}
+
+rt::EmbedBuilderList answerEmbedBuilders() { return {std::make_shared<content::formulas::MathEmbedBuilder>()}; }
+
+}  // namespace node_editor::body

@@ -1,0 +1,115 @@
+#include "node_editor/body/body_rich_field.h"
+
+#include "content/editor/editor_embed_builders.h"
+#include "content/editor/rich_text_editor_field.h"
+#include "content/embeds/todo_edit_dialog.h"
+#include "content/toolbar/node_rich_toolbar.h"
+#include "platform/async/unawaited.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/ui/card.h"
+#include "platform/ui/label.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace node_editor::body {
+
+namespace rt = platform::richtext;
+namespace ui = platform::ui;
+
+namespace {
+const QString kTodoTrigger = QStringLiteral("/todo");
+constexpr int kMinimumEditorHeight = 72;
+}  // namespace
+
+bool consumeTodoTrigger(rt::RichTextController& controller) {
+    const auto selection = controller.selection();
+    if (!selection.isValid() || !selection.isCollapsed()) return false;
+    const qint64 caret = selection.extent;
+    if (caret < kTodoTrigger.size()) return false;
+    const auto before = controller.document().slice(caret - kTodoTrigger.size(), caret);
+    if (before.ops().size() != 1 || !before.ops().front().isText() || before.ops().front().text() != kTodoTrigger)
+        return false;
+    controller.replace(caret - kTodoTrigger.size(), kTodoTrigger.size(), {},
+                       rt::Selection::collapsed(caret - kTodoTrigger.size()));
+    return true;
+}
+
+BodyRichField::BodyRichField(std::shared_ptr<rt::RichTextController> controller, Options options, QWidget* parent)
+    : QWidget(parent), controller_(std::move(controller)), options_(std::move(options)) {
+    setObjectName(options_.objectName);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(new ui::Label(options_.label, ui::TextRole::label, ui::ColorRole::foreground, this));
+    if (!options_.hint.isEmpty())
+        column->addWidget(new ui::Label(options_.hint, ui::TextRole::bodySmall, ui::ColorRole::mutedForeground, this));
+    toolbarHolder_ = new QVBoxLayout;
+    toolbarHolder_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(toolbarHolder_);
+
+    auto* frame = new ui::Card(this);
+    frame->setPadding(QMargins(4, 4, 4, 4));
+    frame->setRadius(10);
+    editor_ = new rt::RichTextEditor(controller_, frame);
+    editor_->setFrameShape(QFrame::NoFrame);
+    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editor_->setPlaceholderText(options_.placeholder);
+    editor_->viewport()->setAutoFillBackground(false);
+    content::editor::configureRichTextEditor(*editor_, options_.builders);
+    editor_->setEditorReadOnly(!options_.editable);
+    frame->setContent(new content::editor::RichTextEditorField(
+        editor_, QUuid::createUuid().toString(QUuid::WithoutBraces), frame));
+    column->addWidget(frame);
+
+    connect(editor_, &rt::RichTextEditor::textEdited, this, &BodyRichField::onTyped);
+    connect(editor_, &rt::RichTextEditor::focusChanged, this, [this](bool focus) {
+        if (focus) emit focused();
+    });
+    if (options_.todoTrigger)
+        editor_->setIntentAction(rt::editor_intents::insertTodo, [this](bool) { openTodo(); });
+    connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &BodyRichField::fitHeight);
+    changes_ = controller_->addListener([this](const rt::ControllerChange& change) {
+        if (!change.change.isEmpty()) emit changed();
+    });
+    fitHeight();
+}
+
+BodyRichField::~BodyRichField() = default;
+
+void BodyRichField::fitHeight() {
+    const int height = int(std::ceil(editor_->document()->size().height())) + 2 * editor_->frameWidth();
+    editor_->setFixedHeight(std::max(height, kMinimumEditorHeight));
+}
+
+void BodyRichField::setToolbarShown(bool shown) {
+    if (shown && !toolbar_ && options_.editable) {
+        content::toolbar::NodeRichToolbarInputs inputs;
+        inputs.editor = editor_;
+        inputs.variant = options_.toolbarVariant;
+        inputs.dense = true;
+        toolbar_ = new content::toolbar::NodeRichToolbar(std::move(inputs), this);
+        toolbarHolder_->addWidget(toolbar_);
+    }
+    if (toolbar_) toolbar_->setVisible(shown);
+}
+
+void BodyRichField::onTyped() {
+    // Only typed text triggers: an undo that brings "/todo" back must not
+    // delete it again and reopen the dialog.
+    if (!options_.todoTrigger || !options_.editable) return;
+    if (consumeTodoTrigger(*controller_)) openTodo();
+}
+
+void BodyRichField::openTodo() {
+    if (!options_.editable || controller_->isDisposed()) return;
+    platform::async::startDetached(content::embeds::showTodoEditDialog(this, controller_),
+                                   QStringLiteral("the body field's to-do dialog"));
+}
+
+}  // namespace node_editor::body

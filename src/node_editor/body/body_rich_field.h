@@ -1,0 +1,80 @@
+#pragma once
+
+#include "content/toolbar/node_rich_toolbar_variant.h"
+#include "platform/richtext/embed_view.h"
+#include "platform/state/subscription.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace platform::richtext {
+class RichTextController;
+class RichTextEditor;
+}  // namespace platform::richtext
+
+namespace content::toolbar {
+class NodeRichToolbar;
+}
+
+namespace node_editor::body {
+
+// One rich-text field of a node body: its section label, an optional muted
+// hint, the toolbar place above the field and the editor in an outlined
+// frame that grows with its text. Enter inserts a new line. With the to-do
+// trigger, "/todo" typed right before a collapsed caret is deleted and the
+// to-do dialog opens for the field's controller (Ctrl+Shift+T too).
+class BodyRichField : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString label;
+        QString hint;
+        QString placeholder;
+        QString objectName;
+        bool editable = true;
+        bool todoTrigger = false;
+        platform::richtext::EmbedBuilderList builders;
+        content::toolbar::NodeRichToolbarVariant toolbarVariant = content::toolbar::NodeRichToolbarVariant::content;
+    };
+
+    BodyRichField(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,
+                  QWidget* parent = nullptr);
+    ~BodyRichField() override;
+
+    [[nodiscard]] platform::richtext::RichTextEditor* editor() const { return editor_; }
+    [[nodiscard]] const std::shared_ptr<platform::richtext::RichTextController>& controller() const {
+        return controller_;
+    }
+    // The field's formatting toolbar above it, built the first time it shows.
+    void setToolbarShown(bool shown);
+    [[nodiscard]] content::toolbar::NodeRichToolbar* toolbar() const { return toolbar_; }
+
+signals:
+    // Any change of the field's document.
+    void changed();
+    void focused();
+
+private:
+    void onTyped();
+    void openTodo();
+    void fitHeight();
+
+    std::shared_ptr<platform::richtext::RichTextController> controller_;
+    Options options_;
+    platform::richtext::RichTextEditor* editor_;
+    QVBoxLayout* toolbarHolder_;
+    content::toolbar::NodeRichToolbar* toolbar_ = nullptr;
+    platform::state::Subscription changes_;
+};
+
+// Deletes "/todo" (exactly those five characters) right before a collapsed
+// caret; true when it did.
+bool consumeTodoTrigger(platform::richtext::RichTextController& controller);
+
+}  // namespace node_editor::body

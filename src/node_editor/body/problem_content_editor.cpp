@@ -1,0 +1,64 @@
+#include "node_editor/body/problem_content_editor.h"
+
+#include "node_editor/body/body_embed_builders.h"
+#include "node_editor/body/body_rich_field.h"
+
+#include <QVBoxLayout>
+
+namespace node_editor::body {
+
+ProblemContentEditor::ProblemContentEditor(platform::state::Container& container, ProblemEditorState state,
+                                           bool editable, QWidget* parent)
+    : QWidget(parent), state_(std::move(state)), editable_(editable) {
+    setObjectName(QStringLiteral("problem-content-editor"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto& content = state_.problem->content();
+    stem_ = new BodyRichField(state_.contentController,
+                              {.label = QStringLiteral("题目内容"),
+                               .placeholder = QStringLiteral("请编辑题目内容，输入 /todo 可快捷插入待办"),
+                               .objectName = QStringLiteral("problem-stem-field"),
+                               .editable = editable_,
+                               .todoTrigger = true,
+                               .builders = richBodyEmbedBuilders(
+                                   container, content ? content->cosIndexes() : content::records::CosIndexList{}),
+                               .toolbarVariant = content::toolbar::NodeRichToolbarVariant::content},
+                              this);
+    column->addWidget(stem_);
+    column->addSpacing(12);
+    answer_ = new BodyRichField(state_.answerController,
+                                {.label = QStringLiteral("最终答案"),
+                                 .hint = QStringLiteral("供学生核对结果"),
+                                 .placeholder = QStringLiteral("供学生核对结果"),
+                                 .objectName = QStringLiteral("problem-answer-field"),
+                                 .editable = editable_,
+                                 .builders = answerEmbedBuilders(),
+                                 .toolbarVariant = content::toolbar::NodeRichToolbarVariant::answer},
+                                this);
+    column->addWidget(answer_);
+    column->addStretch(1);
+    for (auto* field : {stem_, answer_}) connect(field, &BodyRichField::changed, this, &ProblemContentEditor::changed);
+    connect(stem_, &BodyRichField::focused, this, [this] { setTarget(Target::stem); });
+    connect(answer_, &BodyRichField::focused, this, [this] { setTarget(Target::answer); });
+    refreshToolbars();
+}
+
+void ProblemContentEditor::setActive(bool active) {
+    active_ = active;
+    refreshToolbars();
+}
+
+void ProblemContentEditor::setTarget(Target target) {
+    if (target_ == target) return;
+    target_ = target;
+    refreshToolbars();
+}
+
+void ProblemContentEditor::refreshToolbars() {
+    const bool shows = active_ && editable_;
+    stem_->setToolbarShown(shows && target_ == Target::stem);
+    answer_->setToolbarShown(shows && target_ == Target::answer);
+}
+
+}  // namespace node_editor::body

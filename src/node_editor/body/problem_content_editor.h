@@ -1,0 +1,50 @@
+#pragma once
+
+#include "node_editor/problem/problem_editor_state.h"
+
+#include <QWidget>
+
+namespace platform::state {
+class Container;
+}
+
+namespace node_editor::body {
+
+class BodyRichField;
+
+// The editor of one problem over its editor state's controllers: "题目内容"
+// (the stem, with "/todo") and "最终答案" (formulas only). The formatting
+// toolbar follows the field last focused, the stem's at first; it shows
+// only while the editor is the active one. Edits stay in the controllers;
+// the node body reads them back.
+class ProblemContentEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Target { stem, answer };
+
+    ProblemContentEditor(platform::state::Container& container, ProblemEditorState state, bool editable,
+                         QWidget* parent = nullptr);
+
+    [[nodiscard]] const ProblemEditorState& state() const { return state_; }
+    [[nodiscard]] BodyRichField* stemField() const { return stem_; }
+    [[nodiscard]] BodyRichField* answerField() const { return answer_; }
+    [[nodiscard]] Target toolbarTarget() const { return target_; }
+    void setActive(bool active);
+
+signals:
+    void changed();
+
+private:
+    void setTarget(Target target);
+    void refreshToolbars();
+
+    ProblemEditorState state_;
+    BodyRichField* stem_;
+    BodyRichField* answer_;
+    Target target_ = Target::stem;
+    bool active_ = true;
+    bool editable_;
+};
+
+}  // namespace node_editor::body

@@ -1,0 +1,65 @@
+#include "node_editor/body/section_node_editor.h"
+
+#include "content/editor/app_quill_controller.h"
+#include "node_editor/body/body_embed_builders.h"
+#include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/stored_body_text.h"
+#include "node_editor/section/section_media_index.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "protocol/models/spectrum.h"
+
+#include <QVBoxLayout>
+
+namespace node_editor::body {
+
+namespace models = protocol::models;
+
+SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent)
+    : NodeBodyEditor(parent), active_(request.active) {
+    setObjectName(QStringLiteral("section-node-editor"));
+    const auto& node = request.content.node;
+    const bool directory = node->kind() == models::ServerNodeKind::directory;
+    media_ = node->introBodyCosIndexes().value_or(content::records::CosIndexList{});
+    const auto& media = media_;
+    controller_ = content::editor::createAppQuillController(section::loadSectionBodyDocument(node->introBody(), media, node->id()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 0, 8, 0);
+    field_ = new BodyRichField(
+        controller_,
+        {.label = directory ? QStringLiteral("导学引导语") : QStringLiteral("精讲内容"),
+         .placeholder = directory ? QStringLiteral("填写导学引导语，可插入下方子节点引用")
+                                  : QStringLiteral("填写精讲内容，可插入下方子节点引用"),
+         .objectName = QStringLiteral("section-body-field"),
+         .editable = request.active,
+         .todoTrigger = true,
+         .builders = richBodyEmbedBuilders(*request.container, media),
+         .toolbarVariant = content::toolbar::NodeRichToolbarVariant::section},
+        this);
+    column->addWidget(field_);
+    connect(field_, &BodyRichField::changed, this, &NodeBodyEditor::contentChanged);
+    connect(field_, &BodyRichField::focused, this, [this] {
+        focusedOnce_ = true;
+        field_->setToolbarShown(active_);
+    });
+}
+
+SectionNodeEditor::~SectionNodeEditor() {
+    if (!controller_->isDisposed()) controller_->dispose();
+}
+
+NodePtr SectionNodeEditor::applyTo(NodePtr node) const { return node->copyWith({.introBody = *bodyJson()}); }
+
+std::optional<QString> SectionNodeEditor::bodyJson() const {
+    return storedBodyText(controller_->document(), media_, std::nullopt);
+}
+
+std::vector<ProblemEditFingerprint> SectionNodeEditor::problemFingerprints(const std::vector<FlowPtr>&) const {
+    return {};
+}
+
+void SectionNodeEditor::setActive(bool active) {
+    active_ = active;
+    field_->setToolbarShown(active_ && focusedOnce_);
+}
+
+}  // namespace node_editor::body

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "content/records/media_index.h"
+#include "node_editor/page/node_body_editor.h"
+
+#include <memory>
+
+namespace platform::richtext {
+class RichTextController;
+}
+
+namespace node_editor::body {
+
+class BodyRichField;
+
+// The body of a section ("精讲内容") or directory ("导学引导语") node: its
+// intro text with the node's media, formulas, tables, to-dos and node
+// references. The toolbar shows while the page is active and the body was
+// focused. The edited node carries the intro body as the field holds it.
+class SectionNodeEditor : public NodeBodyEditor {
+    Q_OBJECT
+
+public:
+    SectionNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent = nullptr);
+    ~SectionNodeEditor() override;
+
+    [[nodiscard]] NodePtr applyTo(NodePtr node) const override;
+    [[nodiscard]] std::optional<QString> bodyJson() const override;
+    [[nodiscard]] std::vector<ProblemEditFingerprint> problemFingerprints(
+        const std::vector<FlowPtr>& seedFlows) const override;
+    void setActive(bool active) override;
+
+    [[nodiscard]] BodyRichField* bodyField() const { return field_; }
+    [[nodiscard]] const std::shared_ptr<platform::richtext::RichTextController>& bodyController() const {
+        return controller_;
+    }
+
+private:
+    content::records::CosIndexList media_;
+    std::shared_ptr<platform::richtext::RichTextController> controller_;
+    BodyRichField* field_;
+    bool active_;
+    bool focusedOnce_ = false;
+};
+
+}  // namespace node_editor::body

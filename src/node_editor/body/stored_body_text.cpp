@@ -1,0 +1,20 @@
+#include "node_editor/body/stored_body_text.h"
+
+#include "content/format/media_rewrites.h"
+#include "content/format/scope_references.h"
+#include "content/format/stored_json.h"
+
+namespace node_editor::body {
+
+QString storedBodyText(const platform::richtext::Delta& document, const content::records::CosIndexList& media,
+                       const std::optional<QString>& contentId) {
+    auto ops = document.toJson();
+    if (contentId) {
+        const auto keys = content::format::MediaIndexKeys::of(content::records::mediaIndexEntriesOf(media));
+        if (auto rewritten = content::format::rewritePendingMediaEmbeds(ops, keys, *contentId)) ops = *rewritten;
+    }
+    if (auto stripped = content::format::stripScopeReferenceEmbeds(ops)) ops = *stripped;
+    return content::format::encodeJsonText(ops);
+}
+
+}  // namespace node_editor::body

@@ -1,0 +1,180 @@
+#include "body_fixture.h"
+
+#include "content/embeds/todo_edit_dialog.h"
+#include "content/toolbar/node_rich_toolbar.h"
+#include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/problem_content_editor.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/tab_bar.h"
+
+#include <QTest>
+
+namespace {
+
+using namespace node_body_testing;
+using node_editor::NodeEditorConfirmPressSemantics;
+using node_editor::body::BodyRichField;
+using node_editor::body::ProblemContentEditor;
+using node_editor::body::ProblemNodeEditor;
+using node_editor::body::SectionNodeEditor;
+namespace rt = platform::richtext;
+
+QString plainOf(const rt::RichTextController& controller) {
+    QString text;
+    for (const auto& op : controller.document().ops())
+        if (op.isText()) text += op.text();
+    return text;
+}
+
+TEST_F(NodeBodyTest, AProblemNodeShowsOneTabPerProblemOverItsStemAndAnswer) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->tabBar()->count(), int(node->problems().size()));
+    for (int i = 0; i < int(node->problems().size()); ++i) {
+        auto* editor = body->editorAt(i);
+        ASSERT_TRUE(editor) << i;
+        // The fields edit the problem's editor state's own controllers.
+        const auto state = container->read(node_editor::problemEditorProvider(
+            {host->findChild<node_editor::NodeEditPage*>()->inputs().args,
+             node_editor::problemKeyOf(node->problems()[i])}));
+        ASSERT_TRUE(state.valueOrNull());
+        EXPECT_EQ(editor->stemField()->controller(), state.valueOrNull()->contentController);
+        EXPECT_EQ(editor->answerField()->controller(), state.valueOrNull()->answerController);
+    }
+    EXPECT_EQ(node_editor::body::problemTabLabel(node->problems()[0]->copyWith({.name = QString()}), 2),
+              QStringLiteral("题目 3"));
+    EXPECT_EQ(node_editor::body::problemTabLabel(node->problems()[0]->copyWith({.name = QStringLiteral("变式")}), 0),
+              QStringLiteral("变式"));
+}
+
+TEST_F(NodeBodyTest, EditingTheStemAndAnotherProblemsAnswerMarksThePageAndConfirmSavesBoth) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    auto* editPage = host->findChild<node_editor::NodeEditPage*>();
+    EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::zeroWritePop);
+    typeAtEnd(body->editorAt(0)->stemField()->editor(), QStringLiteral("stem-edit"));
+    EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
+    EXPECT_TRUE(notifier()->nodesEditedSinceSave.contains(node->id()));
+    const int last = int(node->problems().size()) - 1;
+    if (last > 0) {
+        QTest::mouseClick(body->tabBar()->tabButton(last), Qt::LeftButton);
+        EXPECT_EQ(body->currentIndex(), last);
+        typeAtEnd(body->editorAt(last)->answerField()->editor(), QStringLiteral("answer-edit"));
+    }
+    QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    const auto saved = state().findNode(node->id());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->problems()[0]->content()->content().contains(QStringLiteral("stem-edit")));
+    // Every embed of the stem is saved with it (a canonical form that drops
+    // tables would lose them).
+    const auto tablesIn = [](const QString& text) { return text.count(QStringLiteral("\"table\":")); };
+    ASSERT_GT(tablesIn(node->problems()[0]->content()->content()), 0);
+    EXPECT_EQ(tablesIn(saved->problems()[0]->content()->content()), tablesIn(node->problems()[0]->content()->content()));
+    if (last > 0) {
+        EXPECT_TRUE(saved->problems()[last]->content()->answer().contains(QStringLiteral("answer-edit")));
+        EXPECT_FALSE(saved->problems()[0]->content()->answer().contains(QStringLiteral("answer-edit")));
+    }
+}
+
+TEST_F(NodeBodyTest, UndoingTheStemEditLeavesThePageClean) {
+    (void)openLoaded();
+    auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
+    ASSERT_TRUE(body);
+    auto* editPage = host->findChild<node_editor::NodeEditPage*>();
+    const auto& controller = body->editorAt(0)->stemField()->controller();
+    const auto length = controller->document().length();
+    controller->replace(0, 0, rt::Delta().insert(QStringLiteral("x")));
+    runFrames();
+    EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
+    controller->replace(0, 1, rt::Delta());
+    runFrames();
+    EXPECT_EQ(controller->document().length(), length);
+    EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::zeroWritePop);
+}
+
+TEST_F(NodeBodyTest, TheToolbarFollowsTheFocusedFieldOfTheActiveProblem) {
+    (void)openLoaded();
+    auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
+    ASSERT_TRUE(body);
+    auto* editor = body->editorAt(body->currentIndex());
+    ASSERT_TRUE(editor->stemField()->toolbar());
+    EXPECT_FALSE(editor->stemField()->toolbar()->isHidden());
+    EXPECT_FALSE(editor->answerField()->toolbar());
+    editor->answerField()->editor()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->toolbarTarget(), ProblemContentEditor::Target::answer);
+    EXPECT_TRUE(editor->stemField()->toolbar()->isHidden());
+    ASSERT_TRUE(editor->answerField()->toolbar());
+    EXPECT_FALSE(editor->answerField()->toolbar()->isHidden());
+    body->setActive(false);
+    EXPECT_TRUE(editor->answerField()->toolbar()->isHidden());
+}
+
+TEST_F(NodeBodyTest, TypedTodoInTheStemIsRemovedAndOpensTheTodoDialog) {
+    (void)openLoaded();
+    auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
+    ASSERT_TRUE(body);
+    auto* stem = body->editorAt(0)->stemField();
+    const auto before = plainOf(*stem->controller());
+    typeAtEnd(stem->editor(), QStringLiteral("/todo"));
+    EXPECT_EQ(plainOf(*stem->controller()), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->window()->findChild<content::embeds::TodoEditDialog*>() != nullptr; },
+                                3000));
+    (void)platform::ui::closeModalOf(host->window()->findChild<content::embeds::TodoEditDialog*>());
+    QCoreApplication::processEvents();
+}
+
+TEST(TodoTrigger, OnlyTheExactTextRightBeforeACollapsedCaretIsConsumed) {
+    struct Case {
+        QString text;
+        rt::Selection selection;
+        bool consumed;
+        QString left;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ab/todo\n"), rt::Selection::collapsed(7), true, QStringLiteral("ab\n")},
+        {QStringLiteral("/todo\n"), rt::Selection::collapsed(5), true, QStringLiteral("\n")},
+        {QStringLiteral("/TODO\n"), rt::Selection::collapsed(5), false, QStringLiteral("/TODO\n")},
+        {QStringLiteral("/todo\n"), rt::Selection{0, 5}, false, QStringLiteral("/todo\n")},
+        {QStringLiteral("todo\n"), rt::Selection::collapsed(4), false, QStringLiteral("todo\n")},
+        {QStringLiteral("/todox\n"), rt::Selection::collapsed(6), false, QStringLiteral("/todox\n")},
+    };
+    for (const auto& c : cases) {
+        auto controller = rt::RichTextController::create(rt::Delta().insert(c.text), c.selection);
+        EXPECT_EQ(node_editor::body::consumeTodoTrigger(*controller), c.consumed) << c.text.toStdString();
+        EXPECT_EQ(plainOf(*controller), c.left) << c.text.toStdString();
+        controller->dispose();
+    }
+}
+
+TEST_F(NodeBodyTest, ASectionBodyEditsItsIntroAndConfirmSavesIt) {
+    (void)openLoaded();
+    const auto node = nodeOfKind(models::ServerNodeKind::section);
+    ASSERT_TRUE(node);
+    auto* body = openBody<SectionNodeEditor>(node);
+    ASSERT_TRUE(body);
+    auto* editPage = host->findChild<node_editor::NodeEditPage*>();
+    EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::zeroWritePop);
+    EXPECT_FALSE(body->bodyField()->toolbar());
+    typeAtEnd(body->bodyField()->editor(), QStringLiteral("intro-edit"));
+    ASSERT_TRUE(body->bodyField()->toolbar());
+    EXPECT_FALSE(body->bodyField()->toolbar()->isHidden());
+    EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
+    QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    const auto saved = state().findNode(node->id())->introBody().value_or(QString());
+    EXPECT_TRUE(saved.contains(QStringLiteral("intro-edit")));
+    const auto tablesIn = [](const QString& text) { return text.count(QStringLiteral("\"table\":")); };
+    EXPECT_EQ(tablesIn(saved), tablesIn(node->introBody().value_or(QString())));
+    EXPECT_GT(tablesIn(saved), 0);
+}
+
+}  // namespace
