@@ -1,6 +1,7 @@
 #include "program/install_program.h"
 
 #include "account/install_account_core.h"
+#include "admin/install_admin_console.h"
 #include "account/pages/install_account_pages.h"
 #include "account/sign_in/install_sign_in.h"
 #include "app/config/config_loading.h"
@@ -97,6 +98,7 @@ void installProgram() {
     learning::page::installLearningViews();
     learning::installPresentation();
     commerce::balance::installBalance();
+    admin::installAdminConsole();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
     installCrossLibraryHandlers();

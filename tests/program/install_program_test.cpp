@@ -173,8 +173,6 @@ const std::map<std::string, std::string> kWaiting = {
     {"screen accessRequestManagement", "Reader access, seats, invites and analytics"},
     {"screen seatGrantManagement", "Reader access, seats, invites and analytics"},
     {"screen inviteCodeManagement", "Reader access, seats, invites and analytics"},
-    {"admin shell", "Operators' console I: console shell, crash triage, export and lock tools"},
-    {"screen admin", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminExportLock", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrash", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrashIssueDetail", "Operators' console I: console shell, crash triage, export and lock tools"},

@@ -1,6 +1,7 @@
 // A local stand-in for the server: the same loopback server the tests use,
 // answering with seeded development data.
 #include "platform/json/json.h"
+#include "support/server/admin_model.h"
 #include "support/server/account_model.h"
 #include "support/server/balance_ledger.h"
 #include "support/server/help_topic_model.h"
@@ -102,6 +103,9 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
         {"13800000007", "Chen-2026!", "dev-plain-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3308",
          "6ba7b81e-9dad-41d1-80b4-00c04fd430c8", nullptr, nullptr,
          "普通用户小陈", nullptr, "user with neither role, a contact of the author"},
+        {"13800000088", "Operator-2026!", "dev-operator-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3388",
+         "6ba7b810-9dad-41d1-80b4-00c04fd43088", nullptr, "6ba7b811-9dad-41d1-80b4-00c04fd43088",
+         "运营管理员", nullptr, "operator (a reader too): opens the operators' console"},
         {"13800001001", "Reader-1001!", "dev-reader1001-token", "3f2504e0-4f89-41d3-9a0c-0305e8c01001",
          "6ba7b820-9dad-41d1-80b4-00c04fd41001", nullptr, "6ba7b821-9dad-41d1-80b4-00c04fd41001",
          "读者1001", nullptr, "generated reader, a contact of the author"},
@@ -337,6 +341,10 @@ int main(int argc, char** argv) {
     testing_support::UgcReportModel ugcReports(accounts, socialFile("ugc_reports.json"));
     feedback.install(server);
     ugcReports.install(server);
+    // The operators' console answers the seeded operator only.
+    testing_support::AdminModel admins(accounts);
+    admins.addOperator(QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3388"));
+    admins.install(server);
     seedFeedback(feedback, ugcReports);
     testing_support::ObjectStoreModel objects;
     if (!objects.listen()) {

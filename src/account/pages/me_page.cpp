@@ -237,6 +237,13 @@ void MePage::rebuild() {
     }
     addEntry(last, QStringLiteral("settings"), QStringLiteral("设置"), QStringLiteral("主题与偏好设置"),
              [this] { closeSheetAndPush(QStringLiteral("/settings")); });
+    if (const auto& extra = mePageExtraEntry()) {
+        last->addCustomTile(extra(container_, [this](const QString& path) {
+            app::dialogs::WidgetPageContext sheet(this);
+            sheet.pop();
+            toastContext_->go(path);
+        }));
+    }
     column->addStretch();
 
     auto* signOutGroup = new platform::ui::TileGroup;

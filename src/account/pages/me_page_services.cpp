@@ -9,7 +9,16 @@ MePageServices& services() {
     return registered;
 }
 
+MePageExtraEntry& extraEntry() {
+    static MePageExtraEntry registered;
+    return registered;
+}
+
 }  // namespace
+
+void registerMePageExtraEntry(MePageExtraEntry entry) { extraEntry() = std::move(entry); }
+
+const MePageExtraEntry& mePageExtraEntry() { return extraEntry(); }
 
 void registerMePageServices(MePageServices next) {
     services() = std::move(next);

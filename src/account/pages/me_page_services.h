@@ -47,6 +47,14 @@ void registerMePageInviteServices(decltype(MePageServices::canBindInvite) canBin
                                   decltype(MePageServices::showInviteCodeBindDialog) showInviteCodeBindDialog);
 [[nodiscard]] const MePageServices& mePageServices();
 
+// One optional entry of the me page that a later library fills (the
+// operators' console): a tile for the page's last group, which shows itself
+// only for whom it is meant, given how to close the sheet and go to a path.
+using MePageExtraEntry =
+    std::function<QWidget*(platform::state::Container&, std::function<void(const QString& path)> closeSheetAndGo)>;
+void registerMePageExtraEntry(MePageExtraEntry entry);
+[[nodiscard]] const MePageExtraEntry& mePageExtraEntry();
+
 using app::shared_views::kComesLaterText;
 
 }  // namespace account::pages

@@ -1,0 +1,40 @@
+#include "admin/install_admin_console.h"
+
+#include "account/pages/me_page_services.h"
+#include "admin/shell/admin_home_page.h"
+#include "admin/shell/admin_me_entry.h"
+#include "admin/shell/admin_shell.h"
+#include "admin/shell/admin_status.h"
+#include "app/router/screen_registry.h"
+#include "app/router/sign_in_status.h"
+#include "platform/state/ref.h"
+
+namespace admin {
+
+void installAdminConsole() {
+    namespace router = app::router;
+    router::registerAdminShell({
+        .build = [](const router::ScreenContext& context, const router::AdminShellArguments& arguments) -> QWidget* {
+            return new AdminShell(context.container, arguments.page, arguments.showHeader);
+        },
+        .setShowHeader =
+            [](QWidget* frame, bool showHeader) {
+                if (auto* shell = qobject_cast<AdminShell*>(frame)) shell->setShowHeader(showHeader);
+            },
+    });
+    router::registerScreen(router::screens::admin,
+                           [](const router::ScreenContext&, const router::AdminHomeArguments& arguments) -> QWidget* {
+                               return new AdminHomePage(arguments.title);
+                           });
+    account::pages::registerMePageExtraEntry(
+        [](platform::state::Container& container, std::function<void(const QString&)> closeSheetAndGo) -> QWidget* {
+            return new AdminMeEntry(container, std::move(closeSheetAndGo));
+        });
+    // Another user (or none) may be signed in now: the held answer is theirs
+    // no longer.
+    static const int hook = router::addAuthGateChangeHook(
+        [](const platform::state::Ref& ref) { ref.invalidate(adminStatusProvider); });
+    (void)hook;
+}
+
+}  // namespace admin
