@@ -5,7 +5,7 @@
 #include "learning/blackboard/blackboard_layer.h"
 #include "learning/blackboard/board_overlays.h"
 #include "learning/presentation/presentation_notifier.h"
-#include "learning/presentation/presentation_text_slot.h"
+#include "learning/presentation/presentation_text.h"
 #include "protocol/models/spectrum.h"
 #include "learning/presentation/revealed_flow_subset.h"
 #include "learning/presentation/step_reveal_bar.h"

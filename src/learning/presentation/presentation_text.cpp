@@ -1,4 +1,4 @@
-#include "learning/presentation/presentation_text_slot.h"
+#include "learning/presentation/presentation_text.h"
 
 #include "learning/views/presentation_intro_readonly_quill.h"
 
