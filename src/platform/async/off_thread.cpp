@@ -24,10 +24,25 @@ QThreadPool& workers() {
     return *pool;
 }
 
+// Work still running when the application object goes (a cache file being
+// written as the window closes) is waited for there: once main returns, the
+// statics that work reads are destroyed under it, and a write cut off would
+// lose what it was saving.
+void waitForWorkers() { workers().waitForDone(); }
+
+void waitForWorkersWhenTheApplicationGoes() {
+    static const QCoreApplication* registeredFor = nullptr;
+    const auto* app = QCoreApplication::instance();
+    if (app == registeredFor) return;
+    registeredFor = app;
+    qAddPostRoutine(waitForWorkers);
+}
+
 }  // namespace
 
 void submitToWorkers(std::function<void()> job) {
     if (!onUiThread()) throw platform::StateError(QStringLiteral("runOffThread is called on the UI thread only"));
+    waitForWorkersWhenTheApplicationGoes();
     workers().start(std::move(job));
 }
 
