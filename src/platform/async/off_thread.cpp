@@ -7,6 +7,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace platform::async::detail {
 
@@ -24,18 +26,37 @@ QThreadPool& workers() {
     return *pool;
 }
 
+// The abandon callbacks of waits still open, UI thread only. Never freed:
+// a wait may settle during static destruction.
+std::map<std::uint64_t, std::function<void()>>& openWaits() {
+    static auto* waits = new std::map<std::uint64_t, std::function<void()>>();
+    return *waits;
+}
+
 // Work still running when the application object goes (a cache file being
 // written as the window closes) is waited for there: once main returns, the
 // statics that work reads are destroyed under it, and a write cut off would
-// lose what it was saving.
-void waitForWorkers() { workers().waitForDone(); }
+// lose what it was saving. Its answer would then be posted to an application
+// that never delivers it, leaving the awaiting coroutine suspended for good
+// (its frame and all it holds leaked); so every wait still open is ended as
+// cancelled, as when the page that awaited it goes. Resumed code may start
+// more work, hence the rounds.
+void finishWorkAtExit() {
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        workers().waitForDone();
+        auto open = std::exchange(openWaits(), {});
+        if (open.empty()) return;
+        for (auto& [id, abandon] : open) abandon();
+    }
+}
 
 void waitForWorkersWhenTheApplicationGoes() {
     static const QCoreApplication* registeredFor = nullptr;
     const auto* app = QCoreApplication::instance();
     if (app == registeredFor) return;
     registeredFor = app;
-    qAddPostRoutine(waitForWorkers);
+    qAddPostRoutine(finishWorkAtExit);
 }
 
 }  // namespace
@@ -45,6 +66,14 @@ void submitToWorkers(std::function<void()> job) {
     waitForWorkersWhenTheApplicationGoes();
     workers().start(std::move(job));
 }
+
+std::uint64_t abandonAtExit(std::function<void()> abandon) {
+    static std::uint64_t lastId = 0;
+    openWaits().emplace(++lastId, std::move(abandon));
+    return lastId;
+}
+
+void forgetAtExit(std::uint64_t id) { openWaits().erase(id); }
 
 bool onUiThread() {
     const auto* app = QCoreApplication::instance();

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -18,6 +19,10 @@ namespace detail {
 
 // Hands `job` to the program's worker threads; it runs there once.
 void submitToWorkers(std::function<void()> job);
+// Keeps `abandon` until `forgetAtExit(id)`; when the application object goes
+// with the wait still open, it is called there (see off_thread.cpp).
+[[nodiscard]] std::uint64_t abandonAtExit(std::function<void()> abandon);
+void forgetAtExit(std::uint64_t id);
 // Whether the caller runs on the UI (main) thread.
 [[nodiscard]] bool onUiThread();
 
@@ -33,10 +38,12 @@ struct OffThreadJob {
     bool cancelled = false;
     std::coroutine_handle<> waiting;
     CancelRegistration onCancel;
+    std::uint64_t exitId = 0;
 
     void settle() {
         settled = true;
         onCancel.reset();
+        if (exitId != 0) forgetAtExit(std::exchange(exitId, 0));
         if (const auto resume = std::exchange(waiting, nullptr)) resume.resume();
     }
 };
@@ -82,6 +89,9 @@ void finishOnUiThread(std::function<void()> finish);
 // the worker finishes (or skips, when it had not started) on its own and
 // its result is dropped.
 //
+// When the application object goes while the wait is open, the work is let
+// finish and the awaiting coroutine resumes with CancelledError there.
+//
 // Because of that, `work` owns everything it reads: capture by value or
 // through shared_ptr<const T>, never a reference to the caller's frame or to
 // objects the UI thread may change, and create no Qt GUI objects. Its
@@ -94,12 +104,13 @@ QCoro::Task<detail::WorkResultOf<Work>> runOffThread(Work work, CancelToken canc
     cancel.throwIfCancelled(QStringLiteral("work off the UI thread"));
 
     auto job = std::make_shared<detail::OffThreadJob<Value>>();
-    job->onCancel = cancel.onCancel([weak = std::weak_ptr(job)] {
+    const auto abandon = [weak = std::weak_ptr(job)] {
         if (const auto alive = weak.lock(); alive && !alive->settled) {
             alive->cancelled = true;
             alive->settle();
         }
-    });
+    };
+    job->onCancel = cancel.onCancel(abandon);
     detail::submitToWorkers([job, work = std::move(work), cancel]() mutable {
         if (!cancel.isCancelled()) {
             try {
@@ -120,6 +131,7 @@ QCoro::Task<detail::WorkResultOf<Work>> runOffThread(Work work, CancelToken canc
         });
     });
 
+    job->exitId = detail::abandonAtExit(abandon);
     co_await detail::OffThreadAwaiter<Value>{job};
     if (job->cancelled) throw CancelledError(QStringLiteral("work off the UI thread was cancelled"));
     if (job->error) std::rethrow_exception(job->error);
