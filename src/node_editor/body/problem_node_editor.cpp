@@ -22,7 +22,8 @@ QString stemTextOf(const ProblemEditorState& state) {
     const std::optional<QString> contentId =
         content && content->id() ? std::optional(content->id()->toString()) : std::nullopt;
     return storedBodyText(state.contentController->document(),
-                          content ? content->cosIndexes() : content::records::CosIndexList{}, contentId);
+                          content ? content->cosIndexes() : content::records::CosIndexList{}, contentId,
+                          content ? std::optional(content->content()) : std::nullopt);
 }
 
 }  // namespace

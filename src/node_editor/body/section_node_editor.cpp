@@ -20,6 +20,7 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
     const auto& node = request.content.node;
     const bool directory = node->kind() == models::ServerNodeKind::directory;
     media_ = node->introBodyCosIndexes().value_or(content::records::CosIndexList{});
+    loadedBody_ = node->introBody();
     const auto& media = media_;
     controller_ = content::editor::createAppQuillController(section::loadSectionBodyDocument(node->introBody(), media, node->id()));
     auto* column = new QVBoxLayout(this);
@@ -50,7 +51,7 @@ SectionNodeEditor::~SectionNodeEditor() {
 NodePtr SectionNodeEditor::applyTo(NodePtr node) const { return node->copyWith({.introBody = *bodyJson()}); }
 
 std::optional<QString> SectionNodeEditor::bodyJson() const {
-    return storedBodyText(controller_->document(), media_, std::nullopt);
+    return storedBodyText(controller_->document(), media_, std::nullopt, loadedBody_);
 }
 
 std::vector<ProblemEditFingerprint> SectionNodeEditor::problemFingerprints(const std::vector<FlowPtr>&) const {

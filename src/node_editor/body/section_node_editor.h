@@ -37,6 +37,8 @@ public:
 
 private:
     content::records::CosIndexList media_;
+    // The intro as stored when the editor opened: its form is kept.
+    std::optional<QString> loadedBody_;
     std::shared_ptr<platform::richtext::RichTextController> controller_;
     BodyRichField* field_;
     bool active_;

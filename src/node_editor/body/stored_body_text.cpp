@@ -1,5 +1,6 @@
 #include "node_editor/body/stored_body_text.h"
 
+#include "content/format/delta_readers.h"
 #include "content/format/media_rewrites.h"
 #include "content/format/scope_references.h"
 #include "content/format/stored_json.h"
@@ -7,13 +8,17 @@
 namespace node_editor::body {
 
 QString storedBodyText(const platform::richtext::Delta& document, const content::records::CosIndexList& media,
-                       const std::optional<QString>& contentId) {
+                       const std::optional<QString>& contentId, const std::optional<QString>& loadedText) {
     auto ops = document.toJson();
     if (contentId) {
         const auto keys = content::format::MediaIndexKeys::of(content::records::mediaIndexEntriesOf(media));
         if (auto rewritten = content::format::rewritePendingMediaEmbeds(ops, keys, *contentId)) ops = *rewritten;
     }
     if (auto stripped = content::format::stripScopeReferenceEmbeds(ops)) ops = *stripped;
+    const auto decoded = loadedText ? content::format::tryDecodeStoredJson(*loadedText) : std::nullopt;
+    const auto loaded = decoded ? content::format::splitDeltaPayload(*decoded) : std::nullopt;
+    if (loaded && loaded->ops == ops) return *loadedText;
+    if (loaded && loaded->wasOpsObject) return content::format::encodeJsonText(content::format::Json{{"ops", ops}});
     return content::format::encodeJsonText(ops);
 }
 

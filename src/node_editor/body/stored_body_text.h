@@ -13,8 +13,14 @@ namespace node_editor::body {
 // every embed kept (tables, images, to-dos, node references). With a
 // content id, pending-media placeholders become object-store references of
 // that content; flow reference embeds are stripped.
+//
+// The field's text as loaded decides the form: a field stored as
+// {"ops": [...]} is written back so, and a document that still holds the
+// loaded ops gives the very same text, so that a field only opened never
+// reads as changed.
 [[nodiscard]] QString storedBodyText(const platform::richtext::Delta& document,
                                      const content::records::CosIndexList& media,
-                                     const std::optional<QString>& contentId);
+                                     const std::optional<QString>& contentId,
+                                     const std::optional<QString>& loadedText);
 
 }  // namespace node_editor::body

@@ -1,17 +1,14 @@
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 
+#include "spectrum_editor/session/node_sessions/draft_detection.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
 namespace workspace {
 
-bool WorkspaceDraftAccess::sessionHasPendingDraft(const editor::EditMindmapState& state, const Session& session) {
+bool WorkspaceDraftAccess::sessionHasPendingDraft(editor::EditMindmapNotifier* notifier,
+                                                  const editor::EditMindmapState& state, const Session& session) {
     if (seedHasPendingDraft(session)) return true;
-    if (!session.draftNode) return false;
-    const editor::NodePtr draft = session.draftNode();
-    const editor::NodePtr mapped = state.findNode(session.nodeId());
-    // A session of a node the map no longer holds is not pending.
-    if (!draft || !mapped) return false;
-    return nodeContentFingerprint(*draft) != nodeContentFingerprint(*mapped);
+    return notifier && editor::DraftDetectionMixin::sessionHasPendingDraft(*notifier, state, session);
 }
 
 const AuthorNodeSyncVisualStateFamily& authorNodeSyncVisualStateProvider() {

@@ -8,17 +8,17 @@
 
 namespace workspace {
 
-// What the workspace's sync looks read of an open node edit session. A
-// session's draft counts as pending when its seed holds additions of its own
-// or its draft's content differs from the map's node (the node editors
-// replace this with their full draft detection when they register).
+// What the workspace's sync looks read of an open node edit session: the
+// session's full draft detection, so that a node only opened (its draft
+// holding the problem contents the map has not loaded) is not pending.
 struct WorkspaceDraftAccess {
     using Session = editor::NodeEditSession;
     static editor::Uuid nodeId(const Session& session) { return session.nodeId(); }
     static bool seedHasPendingDraft(const Session& session) {
         return session.seed && editor::seedHasPendingDraft(*session.seed);
     }
-    static bool sessionHasPendingDraft(const editor::EditMindmapState& state, const Session& session);
+    static bool sessionHasPendingDraft(editor::EditMindmapNotifier* notifier, const editor::EditMindmapState& state,
+                                       const Session& session);
 };
 
 // The node's sync look on the workspace's cards. Made on first use: the

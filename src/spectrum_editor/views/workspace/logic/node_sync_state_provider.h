@@ -59,7 +59,7 @@ template <NodeEditDraftAccess T, class StackProvider>
             return authorNodeSyncVisualState({
                 .ready = true,
                 .rollback = rollback,
-                .hasPendingDraft = nodeHasPendingDraft<T>(state, ref.read(stack), id),
+                .hasPendingDraft = nodeHasPendingDraft<T>(mountedEditNotifier(ref, current), state, ref.read(stack), id),
                 .state = state,
                 .node = node,
             });

@@ -23,8 +23,10 @@
 //         static const Uuid& nodeId(const NodeEditSession& session);
 //         // The session's seed holds child links or flows not yet applied.
 //         static bool seedHasPendingDraft(const NodeEditSession& session);
-//         // DraftDetectionMixin.sessionHasPendingDraft.
-//         static bool sessionHasPendingDraft(const EditMindmapState& state, const NodeEditSession& session);
+//         // DraftDetectionMixin.sessionHasPendingDraft; the notifier is null
+//         // while no edit state is mounted.
+//         static bool sessionHasPendingDraft(EditMindmapNotifier* notifier, const EditMindmapState& state,
+//                                            const NodeEditSession& session);
 //     };
 //
 // The stack is a list of shared pointers to sessions, the top last; a
@@ -33,10 +35,11 @@ namespace workspace {
 
 template <class T>
 concept NodeEditDraftAccess =
-    requires(const typename T::Session& session, const editor::EditMindmapState& state) {
+    requires(const typename T::Session& session, editor::EditMindmapNotifier* notifier,
+             const editor::EditMindmapState& state) {
         { T::nodeId(session) } -> std::convertible_to<editor::Uuid>;
         { T::seedHasPendingDraft(session) } -> std::convertible_to<bool>;
-        { T::sessionHasPendingDraft(state, session) } -> std::convertible_to<bool>;
+        { T::sessionHasPendingDraft(notifier, state, session) } -> std::convertible_to<bool>;
     };
 
 // The first session of the node from the bottom, or null.
@@ -51,20 +54,21 @@ template <NodeEditDraftAccess T, class Stack>
 // state or without a session of the node; else the first session of the
 // node decides.
 template <NodeEditDraftAccess T, class Stack>
-[[nodiscard]] bool nodeHasPendingDraft(const editor::EditMindmapState* state, const Stack& sessions,
-                                       const editor::Uuid& nodeId) {
+[[nodiscard]] bool nodeHasPendingDraft(editor::EditMindmapNotifier* notifier, const editor::EditMindmapState* state,
+                                       const Stack& sessions, const editor::Uuid& nodeId) {
     if (!state || sessions.empty()) return false;
     const auto* session = firstSessionOf<T>(sessions, nodeId);
-    return session && T::sessionHasPendingDraft(*state, **session);
+    return session && T::sessionHasPendingDraft(notifier, *state, **session);
 }
 
 // The nodes of every session with a pending draft.
 template <NodeEditDraftAccess T, class Stack>
-[[nodiscard]] editor::IdSet pendingDraftNodeIds(const editor::EditMindmapState* state, const Stack& sessions) {
+[[nodiscard]] editor::IdSet pendingDraftNodeIds(editor::EditMindmapNotifier* notifier,
+                                                const editor::EditMindmapState* state, const Stack& sessions) {
     if (!state) return {};
     std::vector<editor::Uuid> ids;
     for (const auto& session : sessions)
-        if (session && T::sessionHasPendingDraft(*state, *session)) ids.push_back(T::nodeId(*session));
+        if (session && T::sessionHasPendingDraft(notifier, *state, *session)) ids.push_back(T::nodeId(*session));
     return editor::IdSet::of(ids);
 }
 
@@ -76,6 +80,14 @@ struct NodeDraftSessionKey {
     bool seedHasPendingDraft = false;
     friend bool operator==(const NodeDraftSessionKey&, const NodeDraftSessionKey&) = default;
 };
+
+// The edit state's notifier once a state is there (the draft detection reads
+// which nodes were edited since the last save), else null.
+[[nodiscard]] inline editor::EditMindmapNotifier* mountedEditNotifier(
+    platform::state::Ref& ref, const platform::state::AsyncValue<editor::EditMindmapState>& state) {
+    if (!state.valueOrNull()) return nullptr;
+    return std::to_address(ref.read(editor::editMindmapProvider.notifier()));
+}
 
 template <NodeEditDraftAccess T, class Stack>
 [[nodiscard]] NodeDraftSessionKey nodeDraftSessionKey(const Stack& sessions, const editor::Uuid& nodeId) {
@@ -95,7 +107,7 @@ template <NodeEditDraftAccess T, class StackProvider>
             const auto sessions = ref.watch(stack);
             if (sessions.empty()) return {};
             const auto state = ref.watch(editor::editMindmapProvider);
-            return pendingDraftNodeIds<T>(state.valueOrNull(), sessions);
+            return pendingDraftNodeIds<T>(mountedEditNotifier(ref, state), state.valueOrNull(), sessions);
         },
         platform::state::kAutoDispose);
 }

@@ -38,7 +38,8 @@ struct DraftAccess {
     using Session = DraftSession;
     static const Uuid& nodeId(const DraftSession& session) { return session.nodeId; }
     static bool seedHasPendingDraft(const DraftSession& session) { return session.seedHasPendingDraft; }
-    static bool sessionHasPendingDraft(const EditMindmapState&, const DraftSession& session) {
+    static bool sessionHasPendingDraft(editor::EditMindmapNotifier*, const EditMindmapState&,
+                                       const DraftSession& session) {
         return session.hasPendingDraft;
     }
 };
