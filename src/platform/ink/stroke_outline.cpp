@@ -20,6 +20,10 @@ constexpr int capSteps = 8;
 // Turns sharper than this (the cosine between the two directions) get a
 // round join on their outer side, so the outline does not fold.
 constexpr double sharpTurnCosine = 0.0;
+// A side point near the side's last one is dropped only while the line has
+// turned less than this (the cosine, about 15°) since that point was kept:
+// the chord over a dropped corner would otherwise cut inside the centre line.
+constexpr double gentleTurnCosine = 0.966;
 
 struct Vec {
     double x = 0;
@@ -65,16 +69,24 @@ void appendCap(std::vector<QPointF>& out, Vec centre, double radius, Vec from) {
     }
 }
 
+// One side of the outline, with the direction the line had where the side
+// last took a point.
+struct Side {
+    std::vector<QPointF> points;
+    Vec keptDirection{1, 0};
+};
+
 // Appends a side point unless it lies nearer than `minGap` to the side's
-// previous one; `keep` forces it in.
-void appendSide(std::vector<QPointF>& side, Vec point, double minGap, bool keep) {
-    if (!keep && !side.empty()) {
-        const auto& last = side.back();
+// previous one while the line has hardly turned since; `keep` forces it in.
+void appendSide(Side& side, Vec point, Vec direction, double minGap, bool keep) {
+    if (!keep && !side.points.empty() && dot(side.keptDirection, direction) >= gentleTurnCosine) {
+        const auto& last = side.points.back();
         if (std::hypot(point.x - last.x(), point.y - last.y()) < minGap) {
             return;
         }
     }
-    side.push_back(toPoint(point));
+    side.points.push_back(toPoint(point));
+    side.keptDirection = direction;
 }
 
 }  // namespace
@@ -142,10 +154,10 @@ std::vector<QPointF> outlineStroke(const std::vector<InkPoint>& points, const Ou
         directions[i] = lastDirection;
     }
 
-    std::vector<QPointF> left;
-    std::vector<QPointF> right;
-    left.reserve(n + capSteps);
-    right.reserve(n + capSteps);
+    Side left;
+    Side right;
+    left.points.reserve(n + capSteps);
+    right.points.reserve(n + capSteps);
     std::vector<double> radii(n);
     for (std::size_t i = 0; i < n; ++i) {
         radii[i] = strokeRadius(line[i].pressure, options);
@@ -163,29 +175,29 @@ std::vector<QPointF> outlineStroke(const std::vector<InkPoint>& points, const Ou
             // A sharp turn: a round join on the outer side, one point inside.
             const Vec inner = unit(nIn + nOut, in * -1.0);
             if (cross(in, out) < 0) {
-                appendSide(left, p + nIn * r, 0, true);
-                appendArc(left, p, r, nIn, nOut, capSteps);
-                appendSide(left, p + nOut * r, 0, true);
-                appendSide(right, p - inner * r, 0, true);
+                appendSide(left, p + nIn * r, out, 0, true);
+                appendArc(left.points, p, r, nIn, nOut, capSteps);
+                appendSide(left, p + nOut * r, out, 0, true);
+                appendSide(right, p - inner * r, out, 0, true);
             } else {
-                appendSide(right, p - nIn * r, 0, true);
-                appendArc(right, p, r, nIn * -1.0, nOut * -1.0, capSteps);
-                appendSide(right, p - nOut * r, 0, true);
-                appendSide(left, p + inner * r, 0, true);
+                appendSide(right, p - nIn * r, out, 0, true);
+                appendArc(right.points, p, r, nIn * -1.0, nOut * -1.0, capSteps);
+                appendSide(right, p - nOut * r, out, 0, true);
+                appendSide(left, p + inner * r, out, 0, true);
             }
             continue;
         }
         const Vec normal = leftNormal(unit(in + out, in));
-        appendSide(left, p + normal * r, minGap, end);
-        appendSide(right, p - normal * r, minGap, end);
+        appendSide(left, p + normal * r, out, minGap, end);
+        appendSide(right, p - normal * r, out, minGap, end);
     }
 
     std::vector<QPointF> polygon;
-    polygon.reserve(left.size() + right.size() + 2 * capSteps);
-    polygon.insert(polygon.end(), left.begin(), left.end());
+    polygon.reserve(left.points.size() + right.points.size() + 2 * capSteps);
+    polygon.insert(polygon.end(), left.points.begin(), left.points.end());
     const Vec endNormal = leftNormal(directions.back());
     appendCap(polygon, at(line.back()), radii.back(), endNormal);
-    polygon.insert(polygon.end(), right.rbegin(), right.rend());
+    polygon.insert(polygon.end(), right.points.rbegin(), right.points.rend());
     const Vec startNormal = leftNormal(directions.front());
     appendCap(polygon, at(line.front()), radii.front(), startNormal * -1.0);
     return polygon;

@@ -7,8 +7,16 @@
 #include <rapidcheck/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace platform::ink {
+
+// What RapidCheck prints of a shrunk counterexample.
+void showValue(const InkPoint& p, std::ostream& os) { os << '(' << p.x << ", " << p.y << ", " << p.pressure << ')'; }
+void showValue(const OutlineOptions& o, std::ostream& os) {
+    os << "size " << o.size << (o.simulatePressure ? ", simulated pressure" : ", given pressure");
+}
+
 namespace {
 
 double distanceToSegment(QPointF p, QPointF a, QPointF b) {
@@ -94,6 +102,19 @@ RC_GTEST_PROP(StrokeOutlineProperties, theOutlineKeepsWithinTheRadiusBoundsOfThe
             return r >= inner - 1e-6 && r <= outer + 1e-6;
         });
         RC_ASSERT(onARadius);
+    }
+}
+
+// Found by the property above: both side points of the middle corner lay
+// within the smoothing gap of the first ones, and the chord that replaced
+// them passed on the wrong side of the corner.
+TEST(StrokeOutline, aCornerWithinTheSmoothingGapKeepsItsSidePoints) {
+    OutlineOptions options;
+    options.size = 9;
+    const std::vector<InkPoint> points = {{0, 38.7, 0}, {0, 45.3, 0}, {33.9, 91.4, 0}};
+    const auto outline = outlineStroke(points, options);
+    for (const auto& p : streamlineStroke(points, options)) {
+        EXPECT_TRUE(covered({p.x, p.y}, outline)) << p.x << ", " << p.y;
     }
 }
 
