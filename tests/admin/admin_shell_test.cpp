@@ -5,6 +5,7 @@
 #include "admin/shell/admin_status.h"
 #include "platform/ui/button.h"
 #include "platform/ui/list_tile.h"
+#include "platform/ui/tile_group.h"
 #include "support/server/admin_model.h"
 
 #include "../account/pages/pages_fixture.h"
@@ -163,6 +164,13 @@ TEST_F(AdminShellTest, TheMePageEntryShowsForOperatorsOnly) {
             QTest::mouseClick(entry, Qt::LeftButton);
             EXPECT_EQ(went, QStringList{QStringLiteral("/admin")});
         }
+        // The me page opened again: the answer is held, and the entry goes
+        // into the page's tile group, which must not show it by itself.
+        auto* group = new platform::ui::TileGroup(box);
+        group->addCustomTile(new admin::AdminMeEntry(*container, [](const QString&) {}));
+        group->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(group->findChild<admin::AdminMeEntry*>()->isVisible(), c.shown) << c.token.toStdString();
     }
 }
 

@@ -24,9 +24,12 @@ ListTile* TileGroup::addTile(QWidget* title, QWidget* suffix, QWidget* details) 
 }
 
 void TileGroup::addCustomTile(QWidget* tile) {
+    // A tile that hid itself (one shown only for some users) stays hidden;
+    // taking a new parent hides every other one, so it is shown again.
+    const bool hidByItself = tile->testAttribute(Qt::WA_WState_ExplicitShowHide) && tile->isHidden();
     tile->setParent(this);
     column_->addWidget(tile);
-    tile->show();
+    if (!hidByItself) tile->show();
     tiles_.push_back(tile);
 }
 
