@@ -163,7 +163,6 @@ const std::map<std::string, std::string> kWaiting = {
     {"shared view showModerationStatusDialog", "Publishing: publish and errata dialogs, moderation issues and locating, the published tab"},
     {"screen previewMindmap", "Workspace node panel and editor shell"},
     {"invite code bind dialog", "Reader access, seats, invites and analytics"},
-    {"screen balanceTransactionExport", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"me page canBindInvite", "Reader access, seats, invites and analytics"},
     {"me page showInviteCodeBindDialog", "Reader access, seats, invites and analytics"},
     {"screen searchSpectrumProduct", "Reader access, seats, invites and analytics"},

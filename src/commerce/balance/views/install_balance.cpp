@@ -8,6 +8,7 @@
 #include "commerce/balance/author_balance.h"
 #include "commerce/balance/payment_toasts.h"
 #include "commerce/balance/recharge_recovery_controller.h"
+#include "commerce/balance/views/balance_transaction_export_page.h"
 #include "commerce/balance/views/balance_transaction_page.h"
 #include "commerce/balance/views/recharge_entry.h"
 #include "platform/state/container.h"
@@ -81,6 +82,10 @@ void installBalance() {
     app::router::registerScreen(app::router::screens::balanceTransactions,
                                 [](const app::router::ScreenContext& context, const app::router::NoArguments&) {
                                     return new BalanceTransactionPage(context.container);
+                                });
+    app::router::registerScreen(app::router::screens::balanceTransactionExport,
+                                [](const app::router::ScreenContext& context, const app::router::NoArguments&) {
+                                    return new BalanceTransactionExportPage(context.container);
                                 });
     (void)app::router::keepProviderAliveWithRouter(rechargeRecoveryControllerProvider);
     setApplicationToast(showOnApplicationHost);
