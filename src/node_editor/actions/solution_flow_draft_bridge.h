@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "node_editor/actions/editor_media_state.h"
 #include "platform/async/timer.h"
 #include "platform/state/provider.h"
@@ -155,8 +156,10 @@ private:
 };
 
 [[nodiscard]] std::shared_ptr<SolutionFlowDraftBridge> makeSolutionFlowDraftBridge(platform::state::Ref& ref);
+// One bridge per state container, kept for the run.
 inline const platform::state::Provider<std::shared_ptr<SolutionFlowDraftBridge>> solutionFlowDraftBridgeProvider{
-    QStringLiteral("solutionFlowDraftBridgeProvider"), makeSolutionFlowDraftBridge};
+    QStringLiteral("solutionFlowDraftBridgeProvider"), makeSolutionFlowDraftBridge,
+    app::state::catalogueOptions("solutionFlowDraftBridgeProvider")};
 
 // The page's callbacks bound to the bridge and the scope.
 [[nodiscard]] SolutionFlowDraftCallbacks buildSolutionFlowDraftCallbacks(const FlowDraftScope& scope,
