@@ -1,6 +1,7 @@
 #include "node_editor/body/flow_editor_entry.h"
 
 #include "app/dialogs/page_context.h"
+#include "app/dialogs/report_error.h"
 #include "app/state/problem_id_mapping.h"
 #include "content/media/pending_media_notifier.h"
 #include "node_editor/body/body_embed_builders.h"
@@ -118,12 +119,24 @@ FlowEditorEntryButton::FlowEditorEntryButton(std::function<QCoro::Task<>()> open
     connect(button, &platform::ui::Button::clicked, this, &FlowEditorEntryButton::press);
 }
 
+FlowEditorEntryButton::~FlowEditorEntryButton() { *alive_ = false; }
+
 void FlowEditorEntryButton::press() {
     if (opening_ || !open_) return;
     opening_ = true;
-    auto run = [](std::function<QCoro::Task<>()> open, std::shared_ptr<bool> alive, FlowEditorEntryButton* self) -> QCoro::Task<> {
-        co_await open();
-        if (*alive) self->opening_ = false;
+    auto run = [](std::function<QCoro::Task<>()> open, std::shared_ptr<bool> alive,
+                  FlowEditorEntryButton* self) -> QCoro::Task<> {
+        std::exception_ptr failure;
+        try {
+            co_await open();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!*alive) co_return;
+        // A failed opening leaves the entry usable and says why.
+        self->opening_ = false;
+        if (failure) app::dialogs::reportError(failure, QStringLiteral("FlowEditorEntryButton"),
+                                               app::dialogs::ErrorDisplayMode::toast, self);
     };
     platform::async::startDetached(run(open_, alive_, this), QStringLiteral("FlowEditorEntryButton"));
 }
@@ -258,6 +271,13 @@ QCoro::Task<SolutionFlowEditorResult> openSectionSolutionFlowEditor(const NodeBo
     // already told the editor.
     container.read(editor::editMindmapProvider.notifier())->markNodeContentTouched(nodeId);
     co_return result;
+}
+
+void placeFlowEditorEntry(QWidget& editor, FlowEditorEntryButton* entry) {
+    if (auto* column = qobject_cast<QBoxLayout*>(editor.layout()))
+        column->insertWidget(0, entry);
+    else if (editor.layout())
+        editor.layout()->addWidget(entry);
 }
 
 FlowEditorEntryButton* problemFlowEditorEntry(const NodeBodyEditorRequest& request, ProblemContentEditor* editor) {

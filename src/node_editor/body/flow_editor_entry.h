@@ -21,6 +21,7 @@ class FlowEditorEntryButton : public QWidget {
 public:
     // `open` runs on a press; a second press while it runs does nothing.
     FlowEditorEntryButton(std::function<QCoro::Task<>()> open, QWidget* parent = nullptr);
+    ~FlowEditorEntryButton() override;
     [[nodiscard]] bool isOpening() const { return opening_; }
     // Presses the button as the author would (and for tests).
     void press();
@@ -40,6 +41,9 @@ QCoro::Task<actions::SolutionFlowEditorResult> openProblemSolutionFlowEditor(con
 // The section's: the node's own id as scope ref and media owner.
 QCoro::Task<actions::SolutionFlowEditorResult> openSectionSolutionFlowEditor(const NodeBodyEditorRequest& request,
                                                                              QPointer<SectionNodeEditor> editor);
+
+// Puts the entry at the top of the editor's column, above its fields.
+void placeFlowEditorEntry(QWidget& editor, FlowEditorEntryButton* entry);
 
 // The entries as the editors place them.
 [[nodiscard]] FlowEditorEntryButton* problemFlowEditorEntry(const NodeBodyEditorRequest& request,

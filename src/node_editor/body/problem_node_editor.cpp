@@ -70,7 +70,7 @@ void ProblemNodeEditor::updateFromState() {
 
 void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
     auto* editor = new ProblemContentEditor(container_, state, request_.active, stack_);
-    if (request_.active) editor->layout()->addWidget(problemFlowEditorEntry(request_, editor));
+    if (request_.active) placeFlowEditorEntry(*editor, problemFlowEditorEntry(request_, editor));
     editor->setActive(active_ && index == current_);
     auto* placeholder = stack_->widget(index);
     stack_->insertWidget(index, editor);

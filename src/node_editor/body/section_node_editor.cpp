@@ -37,7 +37,7 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
          .toolbarVariant = content::toolbar::NodeRichToolbarVariant::section},
         this);
     column->addWidget(field_);
-    if (request.active) column->addWidget(sectionFlowEditorEntry(request, this));
+    if (request.active) placeFlowEditorEntry(*this, sectionFlowEditorEntry(request, this));
     connect(field_, &BodyRichField::changed, this, &NodeBodyEditor::contentChanged);
     connect(field_, &BodyRichField::focused, this, [this] {
         focusedOnce_ = true;

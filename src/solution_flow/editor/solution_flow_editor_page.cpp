@@ -19,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -281,6 +282,12 @@ void SolutionFlowEditorPage::applySplit() {
     const int first = int(std::lround(share * whole));
     split_->setSizes({first, whole - first});
     applyingSplit_ = false;
+}
+
+void SolutionFlowEditorPage::paintEvent(QPaintEvent*) {
+    // A full page: nothing of the node editor below shows through.
+    QPainter painter(this);
+    painter.fillRect(rect(), theme().colors.background);
 }
 
 void SolutionFlowEditorPage::resizeEvent(QResizeEvent* event) {
