@@ -117,6 +117,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     pane_->setObjectName(QStringLiteral("flow-editor-pane"));
     pane_->setWidgetResizable(true);
     pane_->setFrameShape(QFrame::NoFrame);
+    pane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     split_->addWidget(canvas_);
     split_->addWidget(pane_);
     column->addWidget(split_, 1);
@@ -187,6 +188,7 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     p.segments = flow->segments();
     p.edges = flow->edges();
     p.ledger = flow->propositionLedger().value_or(std::vector<model::PropositionPtr>{});
+    if (!inputs_.stemDeltaJson.isEmpty()) p.stemQuestion = inputs_.stemDeltaJson;
     p.stepLabels = controller_->stepLabels();
     p.selectedSegmentId = controller_->selectedSegmentId();
     for (const auto& segment : flow->segments()) {
@@ -234,6 +236,8 @@ void SolutionFlowEditorPage::rebuildPane() {
     if (auto* old = pane_->takeWidget()) old->deleteLater();
     card_ = nullptr;
     auto* holder = new QWidget;
+    // The card follows the pane's width; only the height scrolls.
+    holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(6, 0, 0, 0);
     if (!segment) {
@@ -260,8 +264,11 @@ void SolutionFlowEditorPage::rebuildPane() {
     column->addWidget(card_);
     connect(card_, &segments::SegmentEditorCard::fieldEdited, this,
             [this](Uuid id, segments::SegmentField field, QString stored) {
-                for (const auto& current : controller_->flow()->segments())
-                    if (current->id() == id) controller_->onSegmentEdited(segments::withField(current, field, stored));
+                // The edit replaces the flow: take the segment out first.
+                model::SegmentPtr current;
+                for (const auto& segment : controller_->flow()->segments())
+                    if (segment->id() == id) current = segment;
+                if (current) controller_->onSegmentEdited(segments::withField(current, field, stored));
             });
     connect(card_, &segments::SegmentEditorCard::deleteRequested, this, [this](Uuid id) {
         platform::async::startDetached(controller_->deleteSegment(id), QStringLiteral("SolutionFlowEditorPage.deleteSegment"));
@@ -358,6 +365,7 @@ QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
                                                                                  : std::nullopt,
                                           .callbacks = std::move(callbacks),
                                           .embedBuilders = launch.embedBuilders,
+                                          .stemDeltaJson = launch.stemDeltaJson,
                                           .onLeave =
                                               [outcome, pageRef](SolutionFlowEditorResult result) {
                                                   *outcome = result;

@@ -40,6 +40,8 @@ public:
         std::optional<Uuid> initialSegmentId;
         SolutionFlowDraftCallbacks callbacks;
         platform::richtext::EmbedBuilderList embedBuilders;
+        // The problem's stem as stored delta text, shown in the head card.
+        QString stemDeltaJson;
         std::function<void(SolutionFlowEditorResult)> onLeave;
         // The owner token of the undo registry and the focus scope.
         std::shared_ptr<void> owner;
