@@ -115,6 +115,7 @@ bool SolutionFlowEditorController::insertSegment(const Uuid& anchorId, bool para
     if (plan.segments.size() == flow_->segments().size()) return false;
     recordStructureSnapshot();
     selected_ = plan.selectSegmentId;
+    inserted_ = plan.selectSegmentId;
     setFlow(model::applySegmentInsert(flow_, plan));
     emit selectionChanged();
     return true;

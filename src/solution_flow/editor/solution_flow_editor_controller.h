@@ -64,6 +64,8 @@ public:
     // second start.
     bool insertSegment(const Uuid& anchorId, bool parallel, bool narrative);
     QCoro::Task<> deleteSegment(Uuid segmentId);
+    // The segment the last insert made, which the canvas brings into view.
+    [[nodiscard]] const std::optional<Uuid>& insertedSegmentId() const { return inserted_; }
     // One segment's texts as its card edited them.
     void onSegmentEdited(SegmentPtr edited);
 
@@ -105,6 +107,7 @@ private:
     SolutionFlowDraftCallbacks callbacks_;
     FlowEditorPrompts prompts_;
     std::optional<Uuid> selected_;
+    std::optional<Uuid> inserted_;
     model::StepLabels labels_;
     model::FlowStructureHistory history_;
     int historyRevision_ = 0;

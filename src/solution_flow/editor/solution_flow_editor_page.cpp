@@ -12,6 +12,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
+#include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/segments/segment_editor_card.h"
 #include "spectrum_editor/session/commands/undo_redo_handlers.h"
@@ -211,6 +212,12 @@ void SolutionFlowEditorPage::rebuildCanvas() {
             platform::async::startDetached(self->controller().deleteSegment(id),
                                            QStringLiteral("SolutionFlowEditorPage.deleteSegment"));
     };
+    if (const auto& inserted = controller_->insertedSegmentId()) {
+        // A new step is fitted and centred once, by its key.
+        p.focusSegmentId = inserted;
+        p.focusMode = model::FlowFocusViewportMode::fitCenter;
+        p.focusKey = QStringLiteral("pending:") + inserted->toString();
+    }
     p.readOnly = false;
     p.embedBuilders = inputs_.embedBuilders;
     p.selectedIsStemAnalysis = p.selectedSegmentId && controller_->isStemSegment(*p.selectedSegmentId);
@@ -259,7 +266,7 @@ void SolutionFlowEditorPage::rebuildPane() {
                                              .label = model::stepLabelOf(controller_->stepLabels(), *segment, position),
                                              .stemHead = controller_->isStemSegment(segment->id()),
                                              .canDelete = flow->segments().size() > 1,
-                                             .builders = inputs_.embedBuilders},
+                                             .builders = fieldEmbedBuilders(flow, segment->id())},
                                             holder);
     column->addWidget(card_);
     connect(card_, &segments::SegmentEditorCard::fieldEdited, this,
@@ -274,6 +281,14 @@ void SolutionFlowEditorPage::rebuildPane() {
         platform::async::startDetached(controller_->deleteSegment(id), QStringLiteral("SolutionFlowEditorPage.deleteSegment"));
     });
     pane_->setWidget(holder);
+}
+
+platform::richtext::EmbedBuilderList SolutionFlowEditorPage::fieldEmbedBuilders(const FlowPtr& flow,
+                                                                              const Uuid& segmentId) const {
+    // The node editor's builders, with the clue cards drawn over this flow's
+    // ledger as the canvas draws them.
+    return canvas::canvasCardEmbedBuilders(inputs_.embedBuilders, flow, std::make_shared<canvas::CanvasClueOrigins>(flow),
+                                           nullptr, segmentId, std::nullopt);
 }
 
 void SolutionFlowEditorPage::applySplit() {

@@ -69,6 +69,7 @@ private:
     void rebuildCanvas();
     void rebuildPane();
     void applySplit();
+    [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
     void registerHandlers();
     void unregisterHandlers();
     void leave(const std::optional<SolutionFlowEditorResult>& result);

@@ -188,3 +188,38 @@ TEST_F(FlowEditorEntryTest, WithoutARegisteredPageTheEntryEndsAsAPageClosedWitho
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlowEditorEntryTest, ASectionsFlowIsFiledUnderTheNodesOwnIdAndCommitted) {
+    (void)openLoaded();
+    node = nodeOfKind(models::ServerNodeKind::section);
+    ASSERT_TRUE(node);
+    auto* section = openBody<node_editor::body::SectionNodeEditor>(node);
+    ASSERT_TRUE(section);
+    page = host->findChild<node_editor::NodeEditPage*>();
+    ref = node->id().toString();
+    SolutionFlowScopeKind openedKind = SolutionFlowScopeKind::problem;
+    bool left = false;
+    node_editor::actions::registerSolutionFlowEditorOpener(
+        [&](SolutionFlowDraftCallbacks callbacks, SolutionFlowPanelState, SolutionFlowScopeKind kind, QString scopeRefId,
+            FlowEditorLaunch) -> QCoro::Task<std::optional<SolutionFlowEditorResult>> {
+            openedKind = kind;
+            auto flow = editor::defaultSolutionFlow(SolutionFlowScopeKind::section, scopeRefId);
+            co_await callbacks.onCommit(flow);
+            left = true;
+            co_return SolutionFlowEditorResult{.changed = true};
+        });
+    auto* entry = section->findChild<FlowEditorEntryButton*>();
+    ASSERT_TRUE(entry);
+    entry->press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left && !entry->isOpening(); }, 3000));
+    EXPECT_EQ(openedKind, SolutionFlowScopeKind::section);
+    const auto& flows = page->seed()->solutionFlows;
+    ASSERT_FALSE(flows.empty());
+    EXPECT_EQ(flows.back()->scopeKind(), SolutionFlowScopeKind::section);
+    EXPECT_EQ(flows.back()->scopeRefId(), ref);
+    EXPECT_TRUE(notifier()->nodesEditedSinceSave.contains(node->id()));
+}
+
+}  // namespace

@@ -106,10 +106,18 @@ TEST_F(FlowEditorPageTest, TypingInAFieldReachesTheDraftAndKeepsTheCard) {
     settle();
     ASSERT_FALSE(reported.empty());
     const auto& last = reported.back();
-    bool found = false;
-    for (const auto& segment : last->segments())
-        if (segment->id() == flow.parallelA) found = segment->derivationDelta().value_or(QString()).contains("xyz");
-    EXPECT_TRUE(found);
+    const auto derivationOf = [](const FlowPtr& of, const Uuid& id) {
+        for (const auto& segment : of->segments())
+            if (segment->id() == id) return segment->derivationDelta().value_or(QString());
+        return QString();
+    };
+    const auto typed = derivationOf(last, flow.parallelA);
+    EXPECT_TRUE(typed.contains("xyz"));
+    // The clue and formula embeds of the field are kept in what it stores.
+    const auto embeds = [](const QString& text) { return text.count(QStringLiteral("\"insert\":{")); };
+    const auto original = derivationOf(flow.flow, flow.parallelA);
+    ASSERT_GT(embeds(original), 0);
+    EXPECT_EQ(embeds(typed), embeds(original));
     EXPECT_EQ(page->card(), card);  // typing never rebuilds the card
     EXPECT_FALSE(page->controller().canUndo());
 }
