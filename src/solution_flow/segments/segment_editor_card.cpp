@@ -91,7 +91,10 @@ void SegmentEditorCard::addField(SegmentField field, const QString& label, const
         this);
     layout()->addWidget(view);
     fields_.push_back({field, controller, view});
-    connect(view, &node_editor::body::BodyRichField::focused, view, [view] { view->setToolbarShown(true); });
+    // One toolbar at a time: the focused field's.
+    connect(view, &node_editor::body::BodyRichField::focused, this, [this, view] {
+        for (auto& slot : fields_) slot.view->setToolbarShown(slot.view == view);
+    });
     connect(view, &node_editor::body::BodyRichField::changed, this,
             [this, field] { emit fieldEdited(segmentId(), field, storedText(field)); });
 }

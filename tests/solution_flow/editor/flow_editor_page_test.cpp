@@ -4,6 +4,9 @@
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/label.h"
+#include "platform/ui/overlay_host.h"
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
@@ -44,7 +47,11 @@ protected:
                           }},
             .embedBuilders = paramsOf(*flow.flow).embedBuilders,
             .onLeave = [this](SolutionFlowEditorResult result) { left = result; }};
-        page = show(new SolutionFlowEditorPage(container, std::move(inputs)), size);
+        // Dialogs open over the host around the page, as in the program.
+        auto* host = new platform::ui::OverlayHost();
+        page = new SolutionFlowEditorPage(container, std::move(inputs));
+        host->setChild(page);
+        show(host, size);
         return page;
     }
     [[nodiscard]] FlowCanvasToolbar* toolbar() const { return qobject_cast<FlowCanvasToolbar*>(page->canvas()->toolbarWidget()); }
@@ -149,6 +156,46 @@ TEST_F(FlowEditorPageTest, BackCommitsAndLeavesWithChanged) {
     ASSERT_TRUE(left);
     EXPECT_EQ(*left, (SolutionFlowEditorResult{.changed = true, .discarded = false}));
     EXPECT_TRUE(committed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowEditorPageTest, TheDeleteAndDiscardConfirmationsRenderAndAnswer) {
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        useTheme(brightness);
+        reported.clear();
+        open(flow.parallelA);
+        const auto before = page->controller().flow()->segments().size();
+        auto* remove = page->card()->deleteButton();
+        ASSERT_TRUE(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        settle();
+        auto* dialog = page->window()->findChild<platform::ui::Dialog*>(QStringLiteral("segment-delete-dialog"));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("确认删除环节"));
+        const auto theme = brightness == Brightness::light ? QStringLiteral("light") : QStringLiteral("dark");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("flow-editor-delete-dialog-") + theme);
+        for (auto* action : dialog->actions())
+            if (auto* button = qobject_cast<platform::ui::Button*>(action); button && button->text() == QStringLiteral("删除"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(page->controller().flow()->segments().size(), before - 1);
+
+        QTest::mouseClick(page->discardButton(), Qt::LeftButton);
+        settle();
+        auto* discard = page->window()->findChild<platform::ui::Dialog*>(QStringLiteral("flow-discard-dialog"));
+        ASSERT_TRUE(discard);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("flow-editor-discard-dialog-") + theme);
+        for (auto* action : discard->actions())
+            if (auto* button = qobject_cast<platform::ui::Button*>(action); button && button->text() == QStringLiteral("继续编辑"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(left);  // "继续编辑" keeps the page
+    }
 }
 
 }  // namespace

@@ -304,3 +304,21 @@ TEST_F(FlowEditorControllerTest, TheSplitRatioIsTakenOnlyForAFiniteWholeAboveZer
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlowEditorControllerTest, NothingRunsForAPageThatWentMidStepOrUnderItsDialog) {
+    auto page = open(threeSteps());
+    ASSERT_TRUE(page->insertSegment(id(2), false, false));
+    page->undo();  // its finish waits two frames
+    holdDialog = std::make_shared<platform::async::Completion>();
+    auto deletion = page->deleteSegment(id(3));
+    const auto reports = reported.size();
+    page.reset();
+    holdDialog->complete();
+    pumpFrames(5);
+    EXPECT_TRUE(deletion.isReady());
+    EXPECT_EQ(reported.size(), reports);
+}
+
+}  // namespace
