@@ -148,6 +148,26 @@ TEST_F(FlowEditorPageTest, TheToolbarInsertsAndCtrlZOutsideAFieldUndoesTheStruct
     EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
 }
 
+TEST_F(FlowEditorPageTest, CtrlZInsideAFocusedFieldUndoesItsTextNotTheStructure) {
+    open(flow.parallelA);
+    ASSERT_TRUE(toolbar());
+    toolbar()->insert(false, false);
+    settle();
+    const auto segments = page->controller().flow()->segments().size();
+    auto* field = page->card()->field(SegmentField::derivation);
+    ASSERT_TRUE(field);
+    field->editor()->setFocus();
+    QTest::keyClicks(field->editor(), QStringLiteral("ab"));
+    settle();
+    const auto typed = field->editor()->toPlainText();
+    ASSERT_TRUE(typed.contains(QStringLiteral("ab")));
+    QTest::keyClick(field->editor(), Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_NE(field->editor()->toPlainText(), typed);
+    EXPECT_EQ(page->controller().flow()->segments().size(), segments);
+    EXPECT_TRUE(page->controller().canUndo());
+}
+
 TEST_F(FlowEditorPageTest, BackCommitsAndLeavesWithChanged) {
     open(flow.parallelA);
     page->setFocus();
