@@ -27,6 +27,7 @@
 #include "learning/presentation/install_presentation.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
+#include "solution_flow/editor/install_flow_editor.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "node_editor/actions/widget_media_insert_prompts.h"
 #include "spectrum_editor/session/views/install_editor_session.h"
@@ -91,6 +92,8 @@ void installProgram() {
     solution_flow::model::installSolutionFlowModel();
     // The clue card for every clue embed, and the learner's read-only flow view.
     solution_flow::clues::installSolutionFlowViews();
+    // The full-page 途衡 editor the node editors open, and its canvas toolbar.
+    solution_flow::flow_editor::installFlowEditor();
     community::installCommunityViews();
     community::home::installSignedHome();
     learning::page::installLearning();

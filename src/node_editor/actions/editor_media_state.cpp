@@ -98,6 +98,16 @@ void EditorMediaState::removeEmbed(const QString& embedUuid) {
     std::erase_if(indexEntries_, [&](const auto& entry) { return entry->stringUuidKey() == embedUuid; });
 }
 
+void EditorMediaState::clearInserted() {
+    uploads_.clear();
+    indexEntries_.clear();
+}
+
+void EditorMediaState::clearAll() {
+    clearInserted();
+    handedOn_.clear();
+}
+
 void addMediaBatch(const std::function<void(const CosIndexList&)>& onMediaIndex, const ReferencedMedia& batch,
                    const std::function<void(const content::media::PendingMediaUpload&)>& addUpload) {
     for (const auto& upload : batch.uploads) addUpload(upload);

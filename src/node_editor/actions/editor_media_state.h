@@ -32,6 +32,10 @@ public:
     [[nodiscard]] ReferencedMedia referencedBy(const protocol::models::SolutionFlow& flow) const;
     void markHandedOn(const QStringList& embedIds);
     void removeEmbed(const QString& embedUuid);
+    // Forgets the inserted media not yet handed on; what was handed on stays.
+    void clearInserted();
+    // Forgets everything, the handed-on ids too.
+    void clearAll();
 
 private:
     std::vector<content::media::PendingMediaUpload> uploads_;

@@ -1,6 +1,7 @@
 #include "node_editor/body/problem_node_editor.h"
 
 #include "app/shared_views/skeletons.h"
+#include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/stored_body_text.h"
 #include "platform/richtext/rich_text_controller.h"
@@ -70,6 +71,7 @@ void ProblemNodeEditor::updateFromState() {
 
 void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
     auto* editor = new ProblemContentEditor(container_, state, request_.active, stack_);
+    if (request_.active) placeFlowEditorEntry(*editor, problemFlowEditorEntry(request_, editor));
     editor->setActive(active_ && index == current_);
     auto* placeholder = stack_->widget(index);
     stack_->insertWidget(index, editor);

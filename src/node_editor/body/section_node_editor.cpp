@@ -3,6 +3,7 @@
 #include "content/editor/app_quill_controller.h"
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/stored_body_text.h"
 #include "node_editor/section/section_media_index.h"
 #include "platform/richtext/rich_text_controller.h"
@@ -37,6 +38,7 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
          .toolbarVariant = content::toolbar::NodeRichToolbarVariant::section},
         this);
     column->addWidget(field_);
+    if (request.active) placeFlowEditorEntry(*this, sectionFlowEditorEntry(request, this));
     connect(field_, &BodyRichField::changed, this, &NodeBodyEditor::contentChanged);
     connect(field_, &BodyRichField::focused, this, [this] {
         focusedOnce_ = true;

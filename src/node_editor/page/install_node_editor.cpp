@@ -1,8 +1,10 @@
 #include "node_editor/page/install_node_editor.h"
 
 #include "content/editor/editor_overlay_toolbar.h"
+#include "node_editor/actions/solution_flow_draft_bridge.h"
 #include "node_editor/content/snapshot_hydration.h"
 #include "node_editor/guides/user_guide_controller.h"
+#include "node_editor/page/node_body_editor.h"
 #include "node_editor/page/node_edit_page_scaffold.h"
 #include "platform/state/container.h"
 #include "spectrum_editor/session/children/child_node_manager.h"
@@ -42,6 +44,10 @@ void installNodeEditor() {
         return new content::editor::EditorOverlayToolbar(container, frame, true);
     };
     editor::registerSnapshotContentSource(std::make_shared<SnapshotHydration>());
+    // A save first writes what the flow editor still holds into the drafts.
+    registerFlowDraftFlusher([](platform::state::Container& container) -> QCoro::Task<> {
+        co_await container.read(actions::solutionFlowDraftBridgeProvider)->flushAll();
+    });
     editor::userGuideStatus() = {
         .isGuideDone = [](platform::state::Container& container, QString guideId) -> QCoro::Task<bool> {
             co_return co_await container.read(userGuideControllerProvider.notifier())->resolveGuideCompleted(guideId);

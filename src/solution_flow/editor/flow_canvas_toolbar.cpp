@@ -1,0 +1,91 @@
+#include "solution_flow/editor/flow_canvas_toolbar.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/popover.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace solution_flow::flow_editor {
+
+namespace ui = platform::ui;
+
+FlowCanvasToolbar::FlowCanvasToolbar(const canvas::FlowCanvasToolbarInputs& inputs, QWidget* parent)
+    : QWidget(parent), selected_(inputs.selectedSegmentId) {
+    setObjectName(QStringLiteral("flow-canvas-toolbar"));
+    const auto* params = inputs.params;
+    if (params) onInsert_ = params->onInsertSegment;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 4);
+    column->setSpacing(4);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    column->addLayout(row);
+
+    insertNext_ = new ui::Button(QStringLiteral("插入下一步"), ui::ButtonVariant::primary, this);
+    insertNext_->setObjectName(QStringLiteral("flow-insert-next-button"));
+    insertNext_->setSize(ui::ButtonSize::small);
+    insertNext_->setEnabled(selected_.has_value() && onInsert_);
+    connect(insertNext_, &ui::Button::clicked, this, [this] { openTypeMenu(insertNext_, false); });
+    row->addWidget(insertNext_);
+    if (inputs.addParallelOffered) {
+        addParallel_ = new ui::Button(QStringLiteral("添加并列环节"), ui::ButtonVariant::outline, this);
+        addParallel_->setObjectName(QStringLiteral("flow-add-parallel-button"));
+        addParallel_->setSize(ui::ButtonSize::small);
+        addParallel_->setEnabled(onInsert_ != nullptr);
+        connect(addParallel_, &ui::Button::clicked, this, [this] { openTypeMenu(addParallel_, true); });
+        row->addWidget(addParallel_);
+    }
+    row->addStretch();
+
+    // The structure history: its row is keyed by the revision, so a new
+    // revision reads as a new row.
+    auto* history = new QWidget(this);
+    history->setObjectName(QStringLiteral("structure-history-%1").arg(params ? params->historyRevision : 0));
+    auto* historyRow = new QHBoxLayout(history);
+    historyRow->setContentsMargins(0, 0, 0, 0);
+    historyRow->setSpacing(2);
+    const auto historyButton = [&](const QString& icon, const QString& key, const QString& tip, bool enabled,
+                                   std::function<void()> action) {
+        auto* button = ui::Button::iconButton(icon, ui::ButtonVariant::ghost, history);
+        button->setObjectName(key);
+        button->setToolTip(tip);
+        button->setEnabled(enabled && action);
+        button->setIconMuted(!enabled);
+        if (action) connect(button, &ui::Button::clicked, button, [action] { action(); });
+        historyRow->addWidget(button);
+        return button;
+    };
+    undo_ = historyButton(QStringLiteral("undo"), QStringLiteral("solution-flow-structure-undo-button"),
+                          QStringLiteral("撤销结构操作"), params && params->canUndo, params ? params->onUndo : nullptr);
+    redo_ = historyButton(QStringLiteral("redo"), QStringLiteral("solution-flow-structure-redo-button"),
+                          QStringLiteral("重做结构操作"), params && params->canRedo, params ? params->onRedo : nullptr);
+    row->addWidget(history);
+
+    if (!inputs.hint.isEmpty()) {
+        auto* hint = new ui::Label(inputs.hint, ui::TextRole::bodySmall, ui::ColorRole::mutedForeground, this);
+        hint->setObjectName(QStringLiteral("flow-canvas-toolbar-hint"));
+        hint->setWordWrap(true);
+        column->addWidget(hint);
+    }
+}
+
+void FlowCanvasToolbar::insert(bool parallel, bool narrative) {
+    if (selected_ && onInsert_) onInsert_(*selected_, parallel, narrative);
+}
+
+void FlowCanvasToolbar::openTypeMenu(ui::Button* anchor, bool parallel) {
+    auto* menu = new ui::PopoverMenu(
+        anchor, {{.label = QStringLiteral("逻辑环节"), .action = [this, parallel] { insert(parallel, false); }},
+                 {.label = QStringLiteral("叙述环节"), .action = [this, parallel] { insert(parallel, true); }}});
+    connect(menu, &ui::PopoverMenu::hidden, menu, &QObject::deleteLater);
+    menu->controller()->show();
+}
+
+void registerFlowCanvasToolbarStrip() {
+    canvas::registerFlowCanvasToolbar(
+        [](const canvas::FlowCanvasToolbarInputs& inputs) -> QWidget* { return new FlowCanvasToolbar(inputs); });
+}
+
+}  // namespace solution_flow::flow_editor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "solution_flow/canvas/flow_canvas_toolbar_slot.h"
+
+#include <QWidget>
+
+namespace platform::ui {
+class Button;
+class Label;
+}  // namespace platform::ui
+
+namespace solution_flow::flow_editor {
+
+// The editor canvas's toolbar row: "插入下一步" (a logical or a narrative
+// step, chosen from its menu), "添加并列环节" beside the selected segment
+// when the canvas offers it, the hint of the selection, and the structure
+// undo and redo buttons. It acts only through the canvas's callbacks.
+class FlowCanvasToolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FlowCanvasToolbar(const canvas::FlowCanvasToolbarInputs& inputs, QWidget* parent = nullptr);
+
+    [[nodiscard]] platform::ui::Button* insertNextButton() const { return insertNext_; }
+    [[nodiscard]] platform::ui::Button* addParallelButton() const { return addParallel_; }
+    [[nodiscard]] platform::ui::Button* undoButton() const { return undo_; }
+    [[nodiscard]] platform::ui::Button* redoButton() const { return redo_; }
+    // Runs the insert as the menu's entry would.
+    void insert(bool parallel, bool narrative);
+
+private:
+    void openTypeMenu(platform::ui::Button* anchor, bool parallel);
+
+    std::optional<protocol::Uuid> selected_;
+    std::function<void(const protocol::Uuid&, bool, bool)> onInsert_;
+    platform::ui::Button* insertNext_ = nullptr;
+    platform::ui::Button* addParallel_ = nullptr;
+    platform::ui::Button* undo_ = nullptr;
+    platform::ui::Button* redo_ = nullptr;
+};
+
+// Gives the canvas toolbar slot this row.
+void registerFlowCanvasToolbarStrip();
+
+}  // namespace solution_flow::flow_editor

@@ -1,0 +1,406 @@
+#include "solution_flow/editor/solution_flow_editor_page.h"
+
+#include "app/dialogs/active_scope.h"
+#include "app/dialogs/page_context.h"
+#include "app/dialogs/report_error.h"
+#include "app/shared_views/small_shared_views.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/async/microtask.h"
+#include "platform/async/unawaited.h"
+#include "platform/state/container.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/label.h"
+#include "platform/ui/overlay_host.h"
+#include "solution_flow/canvas/canvas_clue_embeds.h"
+#include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/segments/segment_editor_card.h"
+#include "spectrum_editor/session/commands/undo_redo_handlers.h"
+#include "spectrum_editor/session/scope/editor_scope.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace solution_flow::flow_editor {
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr double kDefaultCanvasShare = 5.0 / 11.0;
+
+bool isUndoKey(const QKeyEvent& event) { return event.matches(QKeySequence::Undo); }
+bool isRedoKey(const QKeyEvent& event) {
+    return event.matches(QKeySequence::Redo) ||
+           (event.key() == Qt::Key_Z && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+QCoro::Task<bool> askDelete(QPointer<QWidget> context, model::SegmentDeleteDialogText text) {
+    if (!context) co_return false;
+    auto body = text.summary;
+    if (!text.upstreamLines.isEmpty()) body += QStringLiteral("\n\n") + text.upstreamHeading + u'\n' + text.upstreamLines.join(u'\n');
+    if (!text.downstreamLines.isEmpty())
+        body += QStringLiteral("\n\n") + text.downstreamHeading + u'\n' + text.downstreamLines.join(u'\n');
+    const auto answer = co_await ui::showDialog(context, [text, body] {
+        auto* dialog = new ui::Dialog(text.title, body);
+        dialog->setObjectName(QStringLiteral("segment-delete-dialog"));
+        dialog->addCloseAction(text.cancelLabel, ui::ButtonVariant::outline, false);
+        dialog->addCloseAction(text.confirmLabel, ui::ButtonVariant::destructive, true);
+        return dialog;
+    });
+    co_return answer.toBool();
+}
+
+QCoro::Task<bool> askDiscard(QPointer<QWidget> context) {
+    if (!context) co_return false;
+    const auto answer = co_await ui::showDialog(context, [] {
+        auto* dialog = new ui::Dialog(QStringLiteral("放弃本次途衡修改"),
+                                      QStringLiteral("将回滚到进入途衡页时的内容，本次在途衡里的修改不会保留。") +
+                                          QStringLiteral("\n\n") +
+                                          QStringLiteral("已在左侧子节点面板新增的结构子节点不会随放弃途衡修改而撤销。"));
+        dialog->setObjectName(QStringLiteral("flow-discard-dialog"));
+        dialog->addCloseAction(QStringLiteral("继续编辑"), ui::ButtonVariant::primary, false);
+        dialog->addCloseAction(QStringLiteral("放弃修改并离开"), ui::ButtonVariant::outline, true);
+        return dialog;
+    });
+    co_return answer.toBool();
+}
+
+}  // namespace
+
+SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& container, Inputs inputs, QWidget* parent)
+    : Themed<QWidget>(parent), container_(container), inputs_(std::move(inputs)) {
+    setObjectName(QStringLiteral("solution-flow-editor-page"));
+    setFocusPolicy(Qt::StrongFocus);
+    if (!inputs_.owner) inputs_.owner = std::make_shared<int>(0);
+    QPointer<QWidget> self(this);
+    FlowEditorPrompts prompts{
+        .confirmDelete = [self](model::SegmentDeleteDialogText text) { return askDelete(self, std::move(text)); },
+        .confirmDiscard = [self] { return askDiscard(self); },
+        .toast = [self](const QString& title, const QString& text) {
+            if (self) app::dialogs::WidgetPageContext(self).toast(title, text);
+        },
+        .presentError = [self](std::exception_ptr error) {
+            app::dialogs::reportError(error, QStringLiteral("SolutionFlowEditorPage"), app::dialogs::ErrorDisplayMode::toast,
+                                      self);
+        }};
+    controller_ = std::make_unique<SolutionFlowEditorController>(inputs_.flow, inputs_.scopeKind, inputs_.scopeRefId,
+                                                                 inputs_.callbacks, std::move(prompts),
+                                                                 inputs_.initialSegmentId);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new app::shared_views::AppBackButton([this]() -> QCoro::Task<> { co_await back(); }, this));
+    auto* title = new ui::Label(QStringLiteral("编辑途衡"), ui::TextRole::titleLarge, ui::ColorRole::foreground, this);
+    title->setObjectName(QStringLiteral("flow-editor-title"));
+    header->addWidget(title);
+    header->addStretch();
+    discard_ = new ui::Button(QStringLiteral("放弃本次途衡修改"), ui::ButtonVariant::destructive, this);
+    discard_->setObjectName(QStringLiteral("flow-editor-discard"));
+    discard_->setSize(ui::ButtonSize::small);
+    connect(discard_, &ui::Button::clicked, this,
+            [this] { platform::async::startDetached(discard(), QStringLiteral("SolutionFlowEditorPage.discard")); });
+    header->addWidget(discard_);
+    column->addLayout(header);
+
+    split_ = new QSplitter(Qt::Horizontal, this);
+    split_->setObjectName(QStringLiteral("flow-editor-split"));
+    split_->setChildrenCollapsible(false);
+    canvas_ = new canvas::SolutionFlowCanvas({}, split_);
+    canvas_->setObjectName(QStringLiteral("flow-editor-canvas"));
+    pane_ = new QScrollArea(split_);
+    pane_->setObjectName(QStringLiteral("flow-editor-pane"));
+    pane_->setWidgetResizable(true);
+    pane_->setFrameShape(QFrame::NoFrame);
+    pane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    split_->addWidget(canvas_);
+    split_->addWidget(pane_);
+    column->addWidget(split_, 1);
+    connect(split_, &QSplitter::splitterMoved, this, [this] {
+        if (applyingSplit_) return;
+        const auto sizes = split_->sizes();
+        if (sizes.size() == 2) savedRatio_ = splitRatio(sizes[0], double(sizes[0] + sizes[1]));
+    });
+
+    connect(controller_.get(), &SolutionFlowEditorController::flowChanged, this, [this] { rebuildCanvas(); });
+    connect(controller_.get(), &SolutionFlowEditorController::historyChanged, this, [this] {
+        rebuildCanvas();
+        platform::async::addPostFrameCallback([self = QPointer(this)] {
+            if (self) self->registerHandlers();
+        });
+    });
+    connect(controller_.get(), &SolutionFlowEditorController::selectionChanged, this, [this] {
+        rebuildCanvas();
+        rebuildPane();
+    });
+    rebuildCanvas();
+    rebuildPane();
+    // The scope and the handlers are claimed once the page has been shown.
+    platform::async::addPostFrameCallback([self = QPointer(this)] {
+        if (!self) return;
+        self->container_.read(app::dialogs::activeScopeProvider.notifier())
+            ->setActive(app::dialogs::AppFocusScope::solutionFlowEditor, nullptr, self->inputs_.owner);
+        self->registerHandlers();
+    });
+}
+
+SolutionFlowEditorPage::~SolutionFlowEditorPage() {
+    controller_->detach();
+    if (!left_) unregisterHandlers();
+}
+
+void SolutionFlowEditorPage::registerHandlers() {
+    auto notifier = container_.read(::editor::undoRedoHandlersProvider.notifier());
+    const auto current = container_.read(::editor::undoRedoHandlersProvider);
+    if (current && current->owner && current->owner != inputs_.owner) return;
+    QPointer<SolutionFlowEditorPage> self(this);
+    auto handlers = std::make_shared<::editor::UndoRedoHandlers>();
+    handlers->onUndo = [self]() -> QCoro::Task<> {
+        if (self) self->controller().undo();
+        co_return;
+    };
+    handlers->onRedo = [self]() -> QCoro::Task<> {
+        if (self) self->controller().redo();
+        co_return;
+    };
+    handlers->canUndo = controller_->canUndo();
+    handlers->canRedo = controller_->canRedo();
+    handlers->owner = inputs_.owner;
+    notifier->set(std::move(handlers));
+}
+
+void SolutionFlowEditorPage::unregisterHandlers() {
+    const auto current = container_.read(::editor::undoRedoHandlersProvider);
+    if (current && current->owner == inputs_.owner) container_.read(::editor::undoRedoHandlersProvider.notifier())->clear();
+    const auto scope = container_.read(app::dialogs::activeScopeProvider);
+    if (scope.focusNode == inputs_.owner)
+        container_.read(app::dialogs::activeScopeProvider.notifier())->setActive(app::dialogs::AppFocusScope::none);
+}
+
+void SolutionFlowEditorPage::rebuildCanvas() {
+    const auto& flow = controller_->flow();
+    canvas::SolutionFlowCanvasParams p;
+    p.segments = flow->segments();
+    p.edges = flow->edges();
+    p.ledger = flow->propositionLedger().value_or(std::vector<model::PropositionPtr>{});
+    if (!inputs_.stemDeltaJson.isEmpty()) p.stemQuestion = inputs_.stemDeltaJson;
+    p.stepLabels = controller_->stepLabels();
+    p.selectedSegmentId = controller_->selectedSegmentId();
+    for (const auto& segment : flow->segments()) {
+        p.inDegrees[segment->id()] = 0;
+        p.outDegrees[segment->id()] = 0;
+    }
+    for (const auto& edge : flow->edges()) {
+        if (auto it = p.inDegrees.find(edge->toSegmentId()); it != p.inDegrees.end()) ++it->second;
+        if (auto it = p.outDegrees.find(edge->fromSegmentId()); it != p.outDegrees.end()) ++it->second;
+    }
+    QPointer<SolutionFlowEditorPage> self(this);
+    p.onSelectSegment = [self](const Uuid& id) {
+        if (self) self->controller().selectSegment(id);
+    };
+    p.onInsertSegment = [self](const Uuid& anchor, bool parallel, bool narrative) {
+        if (self) self->controller().insertSegment(anchor, parallel, narrative);
+    };
+    p.onDeleteSegment = [self](const Uuid& id) {
+        if (self)
+            platform::async::startDetached(self->controller().deleteSegment(id),
+                                           QStringLiteral("SolutionFlowEditorPage.deleteSegment"));
+    };
+    if (const auto& inserted = controller_->insertedSegmentId()) {
+        // A new step is fitted and centred once, by its key.
+        p.focusSegmentId = inserted;
+        p.focusMode = model::FlowFocusViewportMode::fitCenter;
+        p.focusKey = QStringLiteral("pending:") + inserted->toString();
+    }
+    p.readOnly = false;
+    p.embedBuilders = inputs_.embedBuilders;
+    p.selectedIsStemAnalysis = p.selectedSegmentId && controller_->isStemSegment(*p.selectedSegmentId);
+    p.historyRevision = controller_->historyRevision();
+    p.canUndo = controller_->canUndo();
+    p.canRedo = controller_->canRedo();
+    p.onUndo = [self] {
+        if (self) self->controller().undo();
+    };
+    p.onRedo = [self] {
+        if (self) self->controller().redo();
+    };
+    p.viewportKey = QStringLiteral("edit:") +
+                    (inputs_.scopeKind == models::SolutionFlowScopeKind::section ? QStringLiteral("section")
+                                                                                  : QStringLiteral("problem")) +
+                    u':' + inputs_.scopeRefId;
+    canvas_->setParams(std::move(p));
+}
+
+void SolutionFlowEditorPage::rebuildPane() {
+    const auto segment = controller_->selectedSegment();
+    if (card_ && segment && card_->segmentId() == segment->id()) return;
+    if (auto* old = pane_->takeWidget()) old->deleteLater();
+    card_ = nullptr;
+    auto* holder = new QWidget;
+    // The card follows the pane's width; only the height scrolls.
+    holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(6, 0, 0, 0);
+    if (!segment) {
+        auto* hint = new ui::Label(QStringLiteral("请选择左侧解题步骤后进行编辑"), ui::TextRole::bodyMedium,
+                                   ui::ColorRole::mutedForeground, holder);
+        hint->setObjectName(QStringLiteral("flow-editor-pane-hint"));
+        hint->setAlignment(Qt::AlignCenter);
+        column->addSpacing(24);
+        column->addWidget(hint);
+        column->addStretch();
+        pane_->setWidget(holder);
+        return;
+    }
+    const auto& flow = controller_->flow();
+    int position = 0;
+    for (std::size_t i = 0; i < flow->segments().size(); ++i)
+        if (flow->segments()[i]->id() == segment->id()) position = int(i);
+    card_ = new segments::SegmentEditorCard({.segment = segment,
+                                             .label = model::stepLabelOf(controller_->stepLabels(), *segment, position),
+                                             .stemHead = controller_->isStemSegment(segment->id()),
+                                             .canDelete = flow->segments().size() > 1,
+                                             .builders = fieldEmbedBuilders(flow, segment->id())},
+                                            holder);
+    column->addWidget(card_);
+    connect(card_, &segments::SegmentEditorCard::fieldEdited, this,
+            [this](Uuid id, segments::SegmentField field, QString stored) {
+                // The edit replaces the flow: take the segment out first.
+                model::SegmentPtr current;
+                for (const auto& segment : controller_->flow()->segments())
+                    if (segment->id() == id) current = segment;
+                if (current) controller_->onSegmentEdited(segments::withField(current, field, stored));
+            });
+    connect(card_, &segments::SegmentEditorCard::deleteRequested, this, [this](Uuid id) {
+        platform::async::startDetached(controller_->deleteSegment(id), QStringLiteral("SolutionFlowEditorPage.deleteSegment"));
+    });
+    pane_->setWidget(holder);
+}
+
+platform::richtext::EmbedBuilderList SolutionFlowEditorPage::fieldEmbedBuilders(const FlowPtr& flow,
+                                                                              const Uuid& segmentId) const {
+    // The node editor's builders, with the clue cards drawn over this flow's
+    // ledger as the canvas draws them.
+    return canvas::canvasCardEmbedBuilders(inputs_.embedBuilders, flow, std::make_shared<canvas::CanvasClueOrigins>(flow),
+                                           nullptr, segmentId, std::nullopt);
+}
+
+void SolutionFlowEditorPage::applySplit() {
+    const int whole = split_->width() - split_->handleWidth();
+    if (whole <= 0) return;
+    const double d = std::min(whole / 550.0, 1.0);
+    const double low = 250 * d / whole;
+    const double high = 1 - 300 * d / whole;
+    const double share = std::clamp(savedRatio_.value_or(kDefaultCanvasShare), std::min(low, high), std::max(low, high));
+    canvas_->setMinimumWidth(int(250 * d));
+    pane_->setMinimumWidth(int(300 * d));
+    applyingSplit_ = true;
+    const int first = int(std::lround(share * whole));
+    split_->setSizes({first, whole - first});
+    applyingSplit_ = false;
+}
+
+void SolutionFlowEditorPage::paintEvent(QPaintEvent*) {
+    // A full page: nothing of the node editor below shows through.
+    QPainter painter(this);
+    painter.fillRect(rect(), theme().colors.background);
+}
+
+void SolutionFlowEditorPage::resizeEvent(QResizeEvent* event) {
+    Themed<QWidget>::resizeEvent(event);
+    applySplit();
+}
+
+bool SolutionFlowEditorPage::event(QEvent* event) {
+    // Outside a field the undo keys are the structure history's: taken
+    // before any window-wide shortcut sees them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        if (isUndoKey(key) || isRedoKey(key) || key.key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    return Themed<QWidget>::event(event);
+}
+
+void SolutionFlowEditorPage::keyPressEvent(QKeyEvent* event) {
+    if (isUndoKey(*event)) {
+        controller_->undo();
+    } else if (isRedoKey(*event)) {
+        controller_->redo();
+    } else if (event->key() == Qt::Key_Escape) {
+        platform::async::startDetached(back(), QStringLiteral("SolutionFlowEditorPage.back"));
+    } else {
+        Themed<QWidget>::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+QCoro::Task<> SolutionFlowEditorPage::back() {
+    QPointer<SolutionFlowEditorPage> self(this);
+    // The frame in progress ends before the flow is read for the commit.
+    const auto result = co_await controller_->close(false);
+    if (self) leave(result);
+}
+
+QCoro::Task<> SolutionFlowEditorPage::discard() {
+    QPointer<SolutionFlowEditorPage> self(this);
+    const auto result = co_await controller_->discardChanges();
+    if (self) leave(result);
+}
+
+void SolutionFlowEditorPage::leave(const std::optional<SolutionFlowEditorResult>& result) {
+    if (!result || left_) return;
+    left_ = true;
+    unregisterHandlers();
+    if (inputs_.onLeave) inputs_.onLeave(*result);
+}
+
+QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
+    SolutionFlowDraftCallbacks callbacks, node_editor::actions::SolutionFlowPanelState state,
+    models::SolutionFlowScopeKind scopeKind, QString scopeRefId, node_editor::actions::FlowEditorLaunch launch) {
+    if (!launch.context || !launch.container) co_return std::nullopt;
+    auto* host = ui::OverlayHost::of(launch.context);
+    const QSize area = host ? host->size() : QSize();
+    auto outcome = std::make_shared<std::optional<SolutionFlowEditorResult>>();
+    auto* container = launch.container;
+    auto pageRef = std::make_shared<QPointer<QWidget>>();
+    SolutionFlowEditorPage::Inputs inputs{.flow = state.flow,
+                                          .scopeKind = scopeKind,
+                                          .scopeRefId = scopeRefId,
+                                          .initialSegmentId = state.focusRequest ? state.focusRequest->segmentId
+                                                                                 : std::nullopt,
+                                          .callbacks = std::move(callbacks),
+                                          .embedBuilders = launch.embedBuilders,
+                                          .stemDeltaJson = launch.stemDeltaJson,
+                                          .onLeave =
+                                              [outcome, pageRef](SolutionFlowEditorResult result) {
+                                                  *outcome = result;
+                                                  if (*pageRef) ui::closeModalOf(*pageRef);
+                                              },
+                                          .owner = std::make_shared<int>(0)};
+    ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = false, .margin = 0};
+    co_await ui::showModal(
+        launch.context,
+        [container, inputs = std::move(inputs), pageRef, area]() mutable -> QWidget* {
+            // The page reaches the spectrum in edit through the editor scope.
+            auto* scope = ::editor::editorScopeOverrides(*container);
+            auto* page = new SolutionFlowEditorPage(*container, std::move(inputs));
+            *pageRef = page;
+            scope->setChild(page);
+            scope->setMinimumSize(area);
+            return scope;
+        },
+        options);
+    co_return *outcome;
+}
+
+}  // namespace solution_flow::flow_editor

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/ui/themed.h"
+#include "solution_flow/editor/solution_flow_editor_controller.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QSplitter;
+
+namespace platform::ui {
+class Button;
+}
+namespace solution_flow::canvas {
+class SolutionFlowCanvas;
+}
+namespace solution_flow::segments {
+class SegmentEditorCard;
+}
+
+namespace solution_flow::flow_editor {
+
+// The full-page 途衡 editor over the node editor: the header (back, "编辑途衡",
+// "放弃本次途衡修改"), the canvas on the left with its toolbar, and the
+// selected segment's editable card on the right. Back, Escape and the
+// refused pop all commit; the page leaves through `onLeave` with its
+// result. Ctrl+Z outside a field steps the structure history; inside one,
+// the field's own.
+class SolutionFlowEditorPage : public platform::ui::Themed<QWidget> {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        FlowPtr flow;
+        models::SolutionFlowScopeKind scopeKind = models::SolutionFlowScopeKind::problem;
+        QString scopeRefId;
+        std::optional<Uuid> initialSegmentId;
+        SolutionFlowDraftCallbacks callbacks;
+        platform::richtext::EmbedBuilderList embedBuilders;
+        // The problem's stem as stored delta text, shown in the head card.
+        QString stemDeltaJson;
+        std::function<void(SolutionFlowEditorResult)> onLeave;
+        // The owner token of the undo registry and the focus scope.
+        std::shared_ptr<void> owner;
+    };
+
+    SolutionFlowEditorPage(platform::state::Container& container, Inputs inputs, QWidget* parent = nullptr);
+    ~SolutionFlowEditorPage() override;
+
+    [[nodiscard]] SolutionFlowEditorController& controller() { return *controller_; }
+    [[nodiscard]] canvas::SolutionFlowCanvas* canvas() const { return canvas_; }
+    [[nodiscard]] segments::SegmentEditorCard* card() const { return card_; }
+    [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
+    [[nodiscard]] QSplitter* splitter() const { return split_; }
+
+    QCoro::Task<> back();
+    QCoro::Task<> discard();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuildCanvas();
+    void rebuildPane();
+    void applySplit();
+    [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
+    void registerHandlers();
+    void unregisterHandlers();
+    void leave(const std::optional<SolutionFlowEditorResult>& result);
+
+    platform::state::Container& container_;
+    Inputs inputs_;
+    std::unique_ptr<SolutionFlowEditorController> controller_;
+    canvas::SolutionFlowCanvas* canvas_ = nullptr;
+    QSplitter* split_ = nullptr;
+    QScrollArea* pane_ = nullptr;
+    segments::SegmentEditorCard* card_ = nullptr;
+    platform::ui::Button* discard_ = nullptr;
+    std::optional<double> savedRatio_;
+    bool applyingSplit_ = false;
+    bool left_ = false;
+};
+
+// The page opener the node editors' launch calls: the page pushed as a
+// full-page route over the context's overlay host, its result the pop value.
+QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
+    SolutionFlowDraftCallbacks callbacks, node_editor::actions::SolutionFlowPanelState state,
+    models::SolutionFlowScopeKind scopeKind, QString scopeRefId, node_editor::actions::FlowEditorLaunch launch);
+
+}  // namespace solution_flow::flow_editor

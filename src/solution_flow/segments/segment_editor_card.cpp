@@ -1,0 +1,114 @@
+#include "solution_flow/segments/segment_editor_card.h"
+
+#include "content/editor/app_quill_controller.h"
+#include "content/format/stored_documents.h"
+#include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/stored_body_text.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace solution_flow::segments {
+
+namespace ui = platform::ui;
+namespace models = protocol::models;
+
+models::Ptr<models::SolutionSegment> withField(const models::Ptr<models::SolutionSegment>& segment, SegmentField field,
+                                               const QString& stored) {
+    switch (field) {
+    case SegmentField::derivation:
+        return segment->copyWith({.derivationDelta = stored});
+    case SegmentField::output:
+        return segment->copyWith({.outputDelta = stored});
+    case SegmentField::narrative:
+        return segment->copyWith({.narrativeDelta = stored});
+    }
+    return segment;
+}
+
+SegmentEditorCard::SegmentEditorCard(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs)) {
+    setObjectName(inputs_.segment->id().toString());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* header = new QHBoxLayout;
+    const bool narrative = inputs_.segment->type() == models::SolutionSegmentType::narrative;
+    auto* title = new ui::Label(inputs_.label, ui::TextRole::titleMedium, ui::ColorRole::foreground, this);
+    title->setObjectName(QStringLiteral("segment-card-label"));
+    header->addWidget(title);
+    auto* kind = new ui::Label(inputs_.stemHead ? QStringLiteral("题干线索整理")
+                               : narrative      ? QStringLiteral("叙述环节")
+                                                : QStringLiteral("逻辑环节"),
+                               ui::TextRole::small, ui::ColorRole::mutedForeground, this);
+    kind->setObjectName(QStringLiteral("segment-card-kind"));
+    header->addWidget(kind);
+    header->addStretch();
+    if (inputs_.canDelete && !inputs_.stemHead) {
+        auto* remove = new ui::Button(QStringLiteral("删除环节"), ui::ButtonVariant::ghost, this);
+        remove->setObjectName(QStringLiteral("segment-card-delete"));
+        remove->setSize(ui::ButtonSize::small);
+        connect(remove, &ui::Button::clicked, this, [this] { emit deleteRequested(segmentId()); });
+        delete_ = remove;
+        header->addWidget(remove);
+    }
+    column->addLayout(header);
+    if (inputs_.stemHead) {
+        auto* note = new ui::Label(QStringLiteral("题干线索整理是一切推导的起点，只能继续插入下一步。"),
+                                   ui::TextRole::bodySmall, ui::ColorRole::mutedForeground, this);
+        note->setWordWrap(true);
+        column->addWidget(note);
+    } else if (narrative) {
+        addField(SegmentField::narrative, QStringLiteral("叙述内容"), QStringLiteral("填写本环节的叙述"),
+                 inputs_.segment->narrativeDelta());
+    } else {
+        addField(SegmentField::derivation, QStringLiteral("推导过程"), QStringLiteral("填写本环节的推导"),
+                 inputs_.segment->derivationDelta());
+        addField(SegmentField::output, QStringLiteral("阶段结论"), QStringLiteral("填写本环节得出的结论"),
+                 inputs_.segment->outputDelta());
+    }
+    column->addStretch();
+}
+
+SegmentEditorCard::~SegmentEditorCard() {
+    for (auto& slot : fields_)
+        if (!slot.controller->isDisposed()) slot.controller->dispose();
+}
+
+void SegmentEditorCard::addField(SegmentField field, const QString& label, const QString& placeholder,
+                                 const std::optional<QString>& stored) {
+    auto controller = content::editor::createAppQuillController(content::format::documentFromStoredText(stored.value_or(QString())));
+    static const char* const keys[] = {"derivation", "output", "narrative"};
+    auto* view = new node_editor::body::BodyRichField(
+        controller,
+        {.label = label,
+         .placeholder = placeholder,
+         .objectName = QStringLiteral("segment-field-") + QLatin1String(keys[int(field)]),
+         .todoTrigger = true,
+         .builders = inputs_.builders},
+        this);
+    layout()->addWidget(view);
+    fields_.push_back({field, controller, view});
+    // One toolbar at a time: the focused field's.
+    connect(view, &node_editor::body::BodyRichField::focused, this, [this, view] {
+        for (auto& slot : fields_) slot.view->setToolbarShown(slot.view == view);
+    });
+    connect(view, &node_editor::body::BodyRichField::changed, this,
+            [this, field] { emit fieldEdited(segmentId(), field, storedText(field)); });
+}
+
+node_editor::body::BodyRichField* SegmentEditorCard::field(SegmentField field) const {
+    for (const auto& slot : fields_)
+        if (slot.field == field) return slot.view;
+    return nullptr;
+}
+
+QString SegmentEditorCard::storedText(SegmentField field) const {
+    for (const auto& slot : fields_)
+        if (slot.field == field) return node_editor::body::storedBodyText(slot.controller->document(), {}, std::nullopt);
+    return {};
+}
+
+}  // namespace solution_flow::segments

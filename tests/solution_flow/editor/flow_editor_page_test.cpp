@@ -1,0 +1,221 @@
+#include "../canvas_views/canvas_test_fixture.h"
+
+#include "node_editor/body/body_rich_field.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/state/container.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/label.h"
+#include "platform/ui/overlay_host.h"
+#include "solution_flow/editor/flow_canvas_toolbar.h"
+#include "solution_flow/editor/solution_flow_editor_page.h"
+#include "solution_flow/model/solution_flow_model_logic.h"
+#include "solution_flow/segments/segment_editor_card.h"
+
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+using namespace canvas_testing;
+using namespace solution_flow::flow_editor;
+using solution_flow::segments::SegmentField;
+namespace models = protocol::models;
+
+class FlowEditorPageTest : public CanvasTest {
+protected:
+    static void SetUpTestSuite() { solution_flow::model::installSolutionFlowModel(); }
+    void SetUp() override {
+        CanvasTest::SetUp();
+        registerFlowCanvasToolbarStrip();
+    }
+    void TearDown() override {
+        page = nullptr;
+        CanvasTest::TearDown();
+        solution_flow::canvas::registerFlowCanvasToolbar({});
+    }
+    SolutionFlowEditorPage* open(std::optional<Uuid> selected, QSize size = {1100, 700}) {
+        SolutionFlowEditorPage::Inputs inputs{
+            .flow = flow.flow,
+            .scopeKind = models::SolutionFlowScopeKind::problem,
+            .scopeRefId = QStringLiteral("content-1"),
+            .initialSegmentId = selected,
+            .callbacks = {.onFlowChanged = [this](FlowPtr changed) { reported.push_back(changed); },
+                          .onCommit = [this](FlowPtr committed) -> QCoro::Task<> {
+                              this->committed = committed;
+                              co_return;
+                          }},
+            .embedBuilders = paramsOf(*flow.flow).embedBuilders,
+            .onLeave = [this](SolutionFlowEditorResult result) { left = result; }};
+        // Dialogs open over the host around the page, as in the program.
+        auto* host = new platform::ui::OverlayHost();
+        page = new SolutionFlowEditorPage(container, std::move(inputs));
+        host->setChild(page);
+        show(host, size);
+        return page;
+    }
+    [[nodiscard]] FlowCanvasToolbar* toolbar() const { return qobject_cast<FlowCanvasToolbar*>(page->canvas()->toolbarWidget()); }
+    [[nodiscard]] Uuid narrativeSegment() const {
+        for (const auto& segment : flow.flow->segments())
+            if (segment->type() == models::SolutionSegmentType::narrative) return segment->id();
+        return flow.parallelA;
+    }
+
+    platform::state::Container container;
+    testing_support::ShowcaseFlow flow = showcase();
+    SolutionFlowEditorPage* page = nullptr;
+    std::vector<FlowPtr> reported;
+    FlowPtr committed;
+    std::optional<SolutionFlowEditorResult> left;
+};
+
+TEST_F(FlowEditorPageTest, RendersTheCanvasBesideTheSelectedSegmentsCardAtBothWidthsInBothThemes) {
+    struct Case {
+        const char* name;
+        QSize size;
+        bool narrative;
+    };
+    for (const auto& c : {Case{"1100-logical", {1100, 700}, false}, Case{"1100-narrative", {1100, 700}, true},
+                          Case{"440-logical", {440, 700}, false}}) {
+        for (const auto brightness : {Brightness::light, Brightness::dark}) {
+            useTheme(brightness);
+            open(c.narrative ? narrativeSegment() : flow.parallelA, c.size);
+            ASSERT_TRUE(page->card()) << c.name;
+            const bool narrative = c.narrative && narrativeSegment() != flow.parallelA;
+            EXPECT_EQ(page->card()->field(SegmentField::narrative) != nullptr, narrative) << c.name;
+            EXPECT_EQ(page->card()->field(SegmentField::derivation) != nullptr, !narrative) << c.name;
+            // The canvas drops its previous toolbar row with deleteLater.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            render(*page, QStringLiteral("flow-editor-page-%1-%2")
+                              .arg(QLatin1String(c.name), brightness == Brightness::light ? "light" : "dark"));
+        }
+    }
+}
+
+TEST_F(FlowEditorPageTest, TheSplitGivesTheCanvasFiveElevenths) {
+    open(flow.parallelA);
+    const auto sizes = page->splitter()->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    const double share = double(sizes[0]) / (sizes[0] + sizes[1]);
+    EXPECT_NEAR(share, 5.0 / 11.0, 0.02);
+}
+
+TEST_F(FlowEditorPageTest, TypingInAFieldReachesTheDraftAndKeepsTheCard) {
+    open(flow.parallelA);
+    auto* card = page->card();
+    auto* field = card->field(SegmentField::derivation);
+    ASSERT_TRUE(field);
+    field->editor()->setFocus();
+    auto cursor = field->editor()->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    field->editor()->setTextCursor(cursor);
+    QTest::keyClicks(field->editor(), QStringLiteral("xyz"));
+    settle();
+    ASSERT_FALSE(reported.empty());
+    const auto& last = reported.back();
+    const auto derivationOf = [](const FlowPtr& of, const Uuid& id) {
+        for (const auto& segment : of->segments())
+            if (segment->id() == id) return segment->derivationDelta().value_or(QString());
+        return QString();
+    };
+    const auto typed = derivationOf(last, flow.parallelA);
+    EXPECT_TRUE(typed.contains("xyz"));
+    // The clue and formula embeds of the field are kept in what it stores.
+    const auto embeds = [](const QString& text) { return text.count(QStringLiteral("\"insert\":{")); };
+    const auto original = derivationOf(flow.flow, flow.parallelA);
+    ASSERT_GT(embeds(original), 0);
+    EXPECT_EQ(embeds(typed), embeds(original));
+    EXPECT_EQ(page->card(), card);  // typing never rebuilds the card
+    EXPECT_FALSE(page->controller().canUndo());
+}
+
+TEST_F(FlowEditorPageTest, TheToolbarInsertsAndCtrlZOutsideAFieldUndoesTheStructure) {
+    open(flow.parallelA);
+    ASSERT_TRUE(toolbar());
+    ASSERT_TRUE(toolbar()->addParallelButton());
+    const auto before = page->controller().flow()->segments().size();
+    toolbar()->insert(false, true);
+    settle();
+    EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
+    ASSERT_TRUE(toolbar());
+    EXPECT_TRUE(toolbar()->undoButton()->isEnabled());
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(page->controller().flow()->segments().size(), before);
+    QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
+}
+
+TEST_F(FlowEditorPageTest, CtrlZInsideAFocusedFieldUndoesItsTextNotTheStructure) {
+    open(flow.parallelA);
+    ASSERT_TRUE(toolbar());
+    toolbar()->insert(false, false);
+    settle();
+    const auto segments = page->controller().flow()->segments().size();
+    auto* field = page->card()->field(SegmentField::derivation);
+    ASSERT_TRUE(field);
+    field->editor()->setFocus();
+    QTest::keyClicks(field->editor(), QStringLiteral("ab"));
+    settle();
+    const auto typed = field->editor()->toPlainText();
+    ASSERT_TRUE(typed.contains(QStringLiteral("ab")));
+    QTest::keyClick(field->editor(), Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_NE(field->editor()->toPlainText(), typed);
+    EXPECT_EQ(page->controller().flow()->segments().size(), segments);
+    EXPECT_TRUE(page->controller().canUndo());
+}
+
+TEST_F(FlowEditorPageTest, BackCommitsAndLeavesWithChanged) {
+    open(flow.parallelA);
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Escape);
+    settle();
+    ASSERT_TRUE(left);
+    EXPECT_EQ(*left, (SolutionFlowEditorResult{.changed = true, .discarded = false}));
+    EXPECT_TRUE(committed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowEditorPageTest, TheDeleteAndDiscardConfirmationsRenderAndAnswer) {
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        useTheme(brightness);
+        reported.clear();
+        open(flow.parallelA);
+        const auto before = page->controller().flow()->segments().size();
+        auto* remove = page->card()->deleteButton();
+        ASSERT_TRUE(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        settle();
+        auto* dialog = page->window()->findChild<platform::ui::Dialog*>(QStringLiteral("segment-delete-dialog"));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("确认删除环节"));
+        const auto theme = brightness == Brightness::light ? QStringLiteral("light") : QStringLiteral("dark");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("flow-editor-delete-dialog-") + theme);
+        for (auto* action : dialog->actions())
+            if (auto* button = qobject_cast<platform::ui::Button*>(action); button && button->text() == QStringLiteral("删除"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(page->controller().flow()->segments().size(), before - 1);
+
+        QTest::mouseClick(page->discardButton(), Qt::LeftButton);
+        settle();
+        auto* discard = page->window()->findChild<platform::ui::Dialog*>(QStringLiteral("flow-discard-dialog"));
+        ASSERT_TRUE(discard);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("flow-editor-discard-dialog-") + theme);
+        for (auto* action : discard->actions())
+            if (auto* button = qobject_cast<platform::ui::Button*>(action); button && button->text() == QStringLiteral("继续编辑"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(left);  // "继续编辑" keeps the page
+    }
+}
+
+}  // namespace
