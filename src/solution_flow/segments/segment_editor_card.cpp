@@ -90,7 +90,7 @@ void SegmentEditorCard::addField(SegmentField field, const QString& label, const
          .builders = inputs_.builders},
         this);
     layout()->addWidget(view);
-    fields_.push_back({field, controller, view});
+    fields_.push_back({field, controller, view, stored});
     // One toolbar at a time: the focused field's.
     connect(view, &node_editor::body::BodyRichField::focused, this, [this, view] {
         for (auto& slot : fields_) slot.view->setToolbarShown(slot.view == view);
@@ -107,7 +107,8 @@ node_editor::body::BodyRichField* SegmentEditorCard::field(SegmentField field) c
 
 QString SegmentEditorCard::storedText(SegmentField field) const {
     for (const auto& slot : fields_)
-        if (slot.field == field) return node_editor::body::storedBodyText(slot.controller->document(), {}, std::nullopt);
+        if (slot.field == field)
+            return node_editor::body::storedBodyText(slot.controller->document(), {}, std::nullopt, slot.loaded);
     return {};
 }
 

@@ -60,6 +60,8 @@ private:
         SegmentField field;
         std::shared_ptr<platform::richtext::RichTextController> controller;
         node_editor::body::BodyRichField* view = nullptr;
+        // The field as stored when the card opened: its form is kept.
+        std::optional<QString> loaded;
     };
     std::vector<Slot> fields_;
     QWidget* delete_ = nullptr;
