@@ -1,4 +1,5 @@
 #include "commerce/balance/pending_recharge_store.h"
+#include "commerce/balance/views/qr_code_view.h"
 #include "commerce/balance/views/qr_recharge_dialog.h"
 #include "platform/ui/label.h"
 
@@ -7,6 +8,7 @@
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
+#include <zbar.h>
 
 namespace commerce::balance {
 namespace {
@@ -27,6 +29,7 @@ protected:
         const auto order = awaitValue(client->payment().createRechargeOrder(models::CreateRechargeOrderRequest::create(
             {.provider = models::PaymentProvider::alipay, .channel = models::PaymentClientChannel::qr, .amountCents = 2500})));
         number = order->outTradeNo();
+        qrText = order->qrCode().value_or(QString());
         awaitTask(PendingRechargeStore::instance().upsert(account_testing::kUserA, PendingRechargeRecord::fromOrder(*order)));
         auto info = models::AlipayPrecreateOrderInfo::create(
             {.qrCode = *order->qrCode(), .outTradeNo = number, .amountCents = 2500, .points = order->points()});
@@ -46,6 +49,7 @@ protected:
 
     QWidget* caller = nullptr;
     QString number;
+    QString qrText;
     std::optional<std::optional<bool>> result;
 };
 
@@ -57,6 +61,36 @@ TEST_F(QrRechargeTest, TheDialogShowsTheOrderFromIntegers) {
     EXPECT_EQ(message(dialog), QStringLiteral("等待付款"));
     renderWindow(QStringLiteral("qr_recharge_waiting"));
     EXPECT_EQ(qrAmountText(105, 10), QStringLiteral("金额：¥1.05（10 积分）"));
+}
+
+// What a phone's camera reads off the drawn code, logo included.
+QStringList decodedQrTexts(const QImage& drawn) {
+    const QImage gray = drawn.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray pixels;
+    pixels.reserve(gray.width() * gray.height());
+    for (int y = 0; y < gray.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(gray.constScanLine(y)), gray.width());
+    zbar::ImageScanner scanner;
+    scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::Image image(unsigned(gray.width()), unsigned(gray.height()), "Y800", pixels.constData(),
+                      unsigned(pixels.size()));
+    QStringList texts;
+    if (scanner.scan(image) > 0)
+        for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol)
+            texts << QString::fromStdString(symbol->get_data());
+    return texts;
+}
+
+TEST_F(QrRechargeTest, TheDrawnCodeReadsBackAsTheOrdersQrText) {
+    auto* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* code = dialog->findChild<QrCodeView*>();
+    ASSERT_TRUE(code && code->hasCode());
+    ASSERT_FALSE(qrText.isEmpty());
+    // Drawn twice as large, as on a high-density screen.
+    const QImage drawn = code->grab().toImage().scaled(QrCodeView::kSide * 2, QrCodeView::kSide * 2);
+    EXPECT_EQ(decodedQrTexts(drawn), QStringList{qrText});
 }
 
 TEST_F(QrRechargeTest, TheNotificationAndAQueryReportingOnePaymentGiveOneToastAndOneClose) {
