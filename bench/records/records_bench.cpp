@@ -6,6 +6,7 @@
 //   reading the text straight into records < nlohmann's own parse alone
 //   encoding to text          <= 2 x the raw dump
 //   deep copy                 <  decoding
+#include "common/record_payloads.h"
 #include "platform/json/json.h"
 #include "protocol/models/records.h"
 #include "protocol/models/runtime/json_text_writer.h"
@@ -151,35 +152,9 @@ struct Payload {
     std::function<std::string()> encode;
 };
 
-std::string isoTime(int second) {
-    char text[32];
-    std::snprintf(text, sizeof text, "2026-05-%02dT%02d:%02d:%02d.000Z", 1 + second / 86400 % 28, second / 3600 % 24,
-                  second / 60 % 60, second % 60);
-    return text;
-}
-
-std::string uuidOf(int n) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%08x-0000-4000-8000-%012x", n, n * 7919);
-    return text;
-}
-
-Json transactionJson(int i) {
-    static const char* const types[] = {"recharge", "uploadFee", "creationFee", "seatFee", "rebate", "adminGrant"};
-    Json t = Json::object();
-    t["__className__"] = "BalanceTransaction";
-    t["id"] = 100000 + i;
-    t["authUserId"] = uuidOf(7);
-    t["transactionType"] = types[i % 6];
-    t["amount"] = i % 3 == 0 ? 600 : -(i % 97);
-    t["balanceAfter"] = 50000 - i;
-    t["timestamp"] = isoTime(i * 37);
-    if (i % 2 == 0) t["note"] = "同步题谱 第" + std::to_string(i) + "次";
-    t["idempotencyKey"] = "sync-" + std::to_string(i);
-    if (i % 5 == 0) t["relatedSpectrumId"] = 40 + i % 9;
-    if (i % 4 == 0) t["commercialDelta"] = -(i % 50);
-    return t;
-}
+using bench_payloads::isoTime;
+using bench_payloads::transactionJson;
+using bench_payloads::uuidOf;
 
 Json feedbackCaseJson(int c) {
     const std::string caseId = uuidOf(c + 1);

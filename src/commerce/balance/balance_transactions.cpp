@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace commerce::balance {
 
 QString transactionTypeLabel(models::BalanceTransactionType type) {
@@ -12,7 +15,15 @@ QString transactionTypeLabel(models::BalanceTransactionType type) {
 }
 
 QString formatTransactionTime(const protocol::Timestamp& timestamp) {
-    return timestamp.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    // Written by hand: a format string is parsed again on every call, and
+    // an export formats every transaction.
+    const QDateTime utc = timestamp.toDateTime().toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", date.year(), date.month(), date.day(),
+                                     time.hour(), time.minute());
+    return QString::fromLatin1(text, std::clamp(length, 0, int(sizeof text) - 1));
 }
 
 std::map<std::int64_t, QString> spectrumNamesById(const std::vector<models::Ptr<models::SpectrumProduct>>& products) {
