@@ -9,6 +9,7 @@
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
 #include "platform/state/container.h"
+#include "platform/ui/badge.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/icons.h"
@@ -65,11 +66,8 @@ const char* confidenceText(ModerationIssueLocateConfidence confidence) {
 QWidget* issueRow(int number, const ModerationIssueLocation& row, std::function<void()> onTap) {
     auto* tile = new ui::ListTile(row.title);
     tile->setObjectName(QStringLiteral("moderation-issue-row"));
-    auto* badge = new ui::Label(QString::number(number), ui::TextRole::small,
-                                row.canLocate() ? ui::ColorRole::secondaryForeground : ui::ColorRole::mutedForeground);
-    badge->setAlignment(Qt::AlignCenter);
-    badge->setFixedSize(22, 22);
-    tile->setLeading(badge);
+    tile->setLeading(new ui::Badge(QString::number(number),
+                                   row.canLocate() ? ui::BadgeVariant::secondary : ui::BadgeVariant::outline));
     auto* lines = new QWidget;
     auto* column = new QVBoxLayout(lines);
     column->setContentsMargins(0, 0, 0, 0);

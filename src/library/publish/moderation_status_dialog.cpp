@@ -4,6 +4,7 @@
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"
 #include "library/publish/moderation_texts.h"
+#include "library/publish/publish_toasts.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
@@ -138,6 +139,7 @@ void ModerationStatusDialog::present() {
         column->addWidget(box);
         setBody(content);
         addButton(QStringLiteral("关闭"), ui::ButtonVariant::primary, [this] { ui::closeModalOf(this); });
+        relayoutModalOf(this);
         return;
     }
     if (!detail_) {
@@ -147,6 +149,7 @@ void ModerationStatusDialog::present() {
         setBody(content);
         addButton(QStringLiteral("重试"), ui::ButtonVariant::outline, [this] { reload(); });
         addButton(QStringLiteral("关闭"), ui::ButtonVariant::primary, [this] { ui::closeModalOf(this); });
+        relayoutModalOf(this);
         return;
     }
     const auto status = detail_->moderationStatus();
@@ -200,6 +203,7 @@ void ModerationStatusDialog::present() {
     setBody(area);
     addButton(QStringLiteral("刷新"), ui::ButtonVariant::outline, [this] { reload(); });
     addButton(QStringLiteral("关闭"), ui::ButtonVariant::primary, [this] { ui::closeModalOf(this); });
+    relayoutModalOf(this);
 }
 
 QCoro::Task<> showModerationStatusDialog(QWidget* context, platform::state::Container& container,

@@ -325,6 +325,7 @@ void PublishSpectrumDialog::rebuild() {
     confirm_->setText(publishing ? QString() : QStringLiteral("确认发布"));
     confirmSpinner_->setVisible(publishing);
     confirmSpinner_->move((confirm_->width() - 16) / 2, (confirm_->height() - 16) / 2);
+    relayoutModalOf(this);
 }
 
 void PublishSpectrumDialog::openEditorForMarkerIssues() {

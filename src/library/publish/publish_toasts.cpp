@@ -4,6 +4,9 @@
 #include "platform/ui/theme_scope.h"
 #include "platform/ui/toaster.h"
 
+#include <QCoreApplication>
+#include <QResizeEvent>
+
 namespace library::publish {
 
 void showWarningToast(QWidget* context, const QString& title, const QString& description) {
@@ -20,6 +23,13 @@ void showPlainToast(QWidget* context, const QString& title, const QString& descr
     auto* toaster = platform::ui::Toaster::of(context);
     if (!toaster) return;
     toaster->show({.title = title, .description = description, .anchor = context});
+}
+
+void relayoutModalOf(QWidget* content) {
+    auto* route = content ? content->parentWidget() : nullptr;
+    if (!route) return;
+    QResizeEvent event(route->size(), route->size());
+    QCoreApplication::sendEvent(route, &event);
 }
 
 }  // namespace library::publish
