@@ -11,6 +11,7 @@
 #include "library/publish/publish_toasts.h"
 #include "library/state/spectrum_list_state.h"
 #include "platform/async/unawaited.h"
+#include "platform/core/failure.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
@@ -64,6 +65,14 @@ QCoro::Task<> AuthorSpectrumExport::exportJson(QWidget* page, Container& contain
         if (mounted) {
             const auto path = co_await app::dialogs::saveJsonToFile(mounted, text, fileName);
             if (path && mounted) publish::showPlainToast(mounted, QStringLiteral("题谱已成功导出至本地，教案资产永远属于您"));
+        }
+    } catch (const platform::StateError& error) {
+        // The save's own failures ("打开保存对话框失败: …", "写入文件失败: …") are
+        // written for the user; the generic error text would hide the cause.
+        if (mounted) {
+            app::dialogs::reportError(std::current_exception(), QStringLiteral("AuthorSpectrumExport.exportJson"),
+                                      app::dialogs::ErrorDisplayMode::silent, mounted);
+            publish::showWarningToast(mounted, error.message());
         }
     } catch (...) {
         if (mounted)
