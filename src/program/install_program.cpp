@@ -25,6 +25,7 @@
 #include "node_editor/panel/install_node_editor_panel.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "learning/presentation/install_presentation.h"
+#include "library/products/install_publishing.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/editor/install_flow_editor.h"
@@ -100,6 +101,7 @@ void installProgram() {
     // The learning page, the learner slots of the shell and the home's reader list.
     learning::page::installLearningViews();
     learning::installPresentation();
+    library::products::installPublishing();
     commerce::balance::installBalance();
     admin::installAdminConsole();
     // An open editor saves its unsaved edits and releases its lock before the window closes.

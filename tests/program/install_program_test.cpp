@@ -160,7 +160,6 @@ std::vector<Slot> declaredSlots() {
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
     {"shared view homeDataTab", "Reader access, seats, invites and analytics"},
-    {"shared view showModerationStatusDialog", "Publishing: publish and errata dialogs, moderation issues and locating, the published tab"},
     {"screen previewMindmap", "Workspace node panel and editor shell"},
     {"invite code bind dialog", "Reader access, seats, invites and analytics"},
     {"me page canBindInvite", "Reader access, seats, invites and analytics"},

@@ -11,6 +11,7 @@
 #include "support/server/notification_model.h"
 #include "support/server/object_store_model.h"
 #include "support/server/pending_media_calls.h"
+#include "support/server/publishing_model.h"
 #include "support/server/payment_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/scripted_response.h"
@@ -26,6 +27,7 @@
 #include "help_video_clip.h"
 #include "learning_seed.h"
 #include "media_control_page.h"
+#include "publishing_seed.h"
 #include "library_seed.h"
 #include "feedback_seed.h"
 #include "social_seed.h"
@@ -357,6 +359,11 @@ int main(int argc, char** argv) {
     media.install(server);
     installMediaControlPage(server, objects, media);
     seedLibrary(spectra, objects, server);
+    // Publishing and its moderation over the spectra's store.
+    testing_support::PublishingModel::Options publishingOptions{.filePath = socialFile("publishing.json")};
+    testing_support::PublishingModel publishing(accounts, spectra, publishingOptions);
+    publishing.install(server);
+    seedPublishing(spectra);
     std::printf("object store on %s\n", qUtf8Printable(objects.url().toString()));
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);

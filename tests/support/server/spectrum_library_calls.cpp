@@ -24,6 +24,14 @@ Response invalidOperation(const QString& message) {
 
 }  // namespace
 
+std::set<std::int64_t> SpectrumLibraryCalls::publishedMothers(const SpectrumStore& store, const QString& owner) {
+    std::set<std::int64_t> mothers;
+    for (const auto& product : store.productsOf(owner))
+        if (product.value("publishedMother", false) && product.value("spectrumId", Json()).is_number_integer())
+            mothers.insert(product["spectrumId"].get<std::int64_t>());
+    return mothers;
+}
+
 void SpectrumLibraryCalls::install(TestServer& server) {
     SpectrumModel& model = model_;
     // The caller, or the framework's refusal for a call without one.
@@ -39,8 +47,12 @@ void SpectrumLibraryCalls::install(TestServer& server) {
     // Every draft of the caller, as the library lists it.
     spectrum.findAuthorSpectrumIndex = signedIn([&model](const QString& caller) {
         Json items = Json::array();
+        // A draft that publishing turned into a product's mother is listed
+        // as the product's item only.
+        const auto mothers = publishedMothers(model.store_, caller);
         const auto textOrNull = [](const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(); };
         for (const auto& fields : model.store_.indexFields(caller)) {
+            if (mothers.contains(fields.header.id)) continue;
             Json item = Json::object();
             item["__className__"] = "AuthorSpectrumIndexItem";
             item["spectrumId"] = fields.header.id;
@@ -63,6 +75,10 @@ void SpectrumLibraryCalls::install(TestServer& server) {
             item["spectrumName"] = product.value("name", Json());
             item["description"] = product.value("discribtion", Json());
             item["displayOrder"] = product.value("publishedDisplayOrder", Json());
+            if (const auto spectrum = product.find("spectrum"); spectrum != product.end() && spectrum->is_object()) {
+                item["themeImage"] = spectrum->value("themeImage", Json());
+                item["spectrumVersion"] = spectrum->value("spectrumVersion", Json());
+            }
             item["isPublished"] = true;
             item["moderationStatus"] = product.value("moderationStatus", Json());
             items.push_back(std::move(item));
@@ -74,8 +90,9 @@ void SpectrumLibraryCalls::install(TestServer& server) {
     // client's list is stale.
     spectrum.reorderMySpectrums = signedIn([&model](const QString& caller, const std::vector<std::int64_t>& ordered) {
         std::set<std::int64_t> drafts;
+        const auto mothers = publishedMothers(model.store_, caller);
         for (const auto& header : model.store_.headers())
-            if (header.owner == caller) drafts.insert(header.id);
+            if (header.owner == caller && !mothers.contains(header.id)) drafts.insert(header.id);
         const std::set<std::int64_t> asked(ordered.begin(), ordered.end());
         if (asked.size() != ordered.size() || asked != drafts)
             return invalidOperation(QString::fromUtf8(draftOrderConflictMessage()));

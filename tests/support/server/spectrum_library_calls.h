@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QString>
+
+#include <cstdint>
+#include <set>
+
 namespace testing_support {
 
 class SpectrumModel;
+class SpectrumStore;
 class TestServer;
 
 // The author's library calls of the spectrum model: the index of the
@@ -12,6 +18,10 @@ class SpectrumLibraryCalls {
 public:
     explicit SpectrumLibraryCalls(SpectrumModel& model) : model_(model) {}
     void install(TestServer& server);
+
+    // The owner's drafts that publishing turned into a product's mother
+    // (product key "publishedMother"): they leave the drafts.
+    [[nodiscard]] static std::set<std::int64_t> publishedMothers(const SpectrumStore& store, const QString& owner);
 
     [[nodiscard]] static const char* draftOrderConflictMessage() { return "草稿列表已更新，请重新调整顺序"; }
 

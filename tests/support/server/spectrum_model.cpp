@@ -103,57 +103,9 @@ std::vector<QString> pendingPlaceholders(const QString& deltaText) {
     return ids;
 }
 
-// Dangling ids and cycles of a node list, as the server refuses them.
-std::vector<Ptr<SpectrumDirtyDataIssue>> structureIssues(const EditSpectrumSnapshot& snapshot) {
-    std::vector<Ptr<SpectrumDirtyDataIssue>> issues;
-    std::unordered_map<Uuid, const ServerNode*> byId;
-    for (const auto& node : snapshot.nodes()) byId.emplace(node->id(), node.get());
-    const auto issue = [&](const char* code, const QString& message, std::optional<Uuid> nodeId) {
-        issues.push_back(SpectrumDirtyDataIssue::create(
-            {.code = QString::fromLatin1(code), .message = message, .severity = QStringLiteral("error"),
-             .source = QStringLiteral("server"), .nodeId = nodeId}));
-    };
-    for (const auto& node : snapshot.nodes())
-        for (const auto& child : node->childrenIds())
-            if (!byId.contains(child))
-                issue("danglingChild",
-                      QStringLiteral("节点「%1」引用了不存在的子节点 %2").arg(node->title(), child.toString()),
-                      node->id());
-    const auto checkList = [&](const std::vector<Uuid>& ids, const char* what) {
-        for (const auto& id : ids)
-            if (!byId.contains(id))
-                issue("danglingReference", QStringLiteral("%1引用了不存在的节点 %2").arg(QString::fromUtf8(what), id.toString()),
-                      id);
-    };
-    checkList(snapshot.rootNodeOrder(), "根节点顺序");
-    checkList(snapshot.pastedNodes(), "暂存库");
-    checkList(snapshot.removedNodes(), "垃圾箱");
-    // Iterative depth-first walk: 0 unseen, 1 on the path, 2 done.
-    std::unordered_map<Uuid, int> color;
-    for (const auto& start : snapshot.nodes()) {
-        if (color[start->id()] != 0) continue;
-        std::vector<std::pair<const ServerNode*, std::size_t>> path{{start.get(), 0}};
-        color[start->id()] = 1;
-        while (!path.empty()) {
-            auto& [node, next] = path.back();
-            if (next >= node->childrenIds().size()) {
-                color[node->id()] = 2;
-                path.pop_back();
-                continue;
-            }
-            const Uuid child = node->childrenIds()[next++];
-            const auto found = byId.find(child);
-            if (found == byId.end()) continue;
-            int& mark = color[child];
-            if (mark == 1) {
-                issue("cycle", QStringLiteral("节点「%1」的子节点形成循环").arg(node->title()), node->id());
-            } else if (mark == 0) {
-                mark = 1;
-                path.emplace_back(found->second, 0);
-            }
-        }
-    }
-    return issues;
+std::vector<Ptr<SpectrumDirtyDataIssue>> snapshotStructureIssues(const EditSpectrumSnapshot& snapshot) {
+    return SpectrumModel::structureIssues(snapshot.nodes(), snapshot.rootNodeOrder(), snapshot.pastedNodes(),
+                                          snapshot.removedNodes());
 }
 
 bool hasBadTag(const EditSpectrumSnapshot& snapshot) {
@@ -188,6 +140,63 @@ std::string renameIds(std::string text, const std::unordered_map<std::string, st
 }
 
 }  // namespace
+
+// Dangling ids and cycles of a node list, as the server refuses them.
+std::vector<Ptr<SpectrumDirtyDataIssue>> SpectrumModel::structureIssues(const std::vector<Ptr<ServerNode>>& nodes,
+                                                                        const std::vector<Uuid>& rootNodeOrder,
+                                                                        const std::vector<Uuid>& pastedNodes,
+                                                                        const std::vector<Uuid>& removedNodes) {
+    std::vector<Ptr<SpectrumDirtyDataIssue>> issues;
+    std::unordered_map<Uuid, const ServerNode*> byId;
+    for (const auto& node : nodes) byId.emplace(node->id(), node.get());
+    const auto issue = [&](const char* code, const QString& message, std::optional<Uuid> nodeId) {
+        issues.push_back(SpectrumDirtyDataIssue::create(
+            {.code = QString::fromLatin1(code), .message = message, .severity = QStringLiteral("error"),
+             .source = QStringLiteral("server"), .nodeId = nodeId}));
+    };
+    for (const auto& node : nodes)
+        for (const auto& child : node->childrenIds())
+            if (!byId.contains(child))
+                issue("danglingChild",
+                      QStringLiteral("节点「%1」引用了不存在的子节点 %2").arg(node->title(), child.toString()),
+                      node->id());
+    const auto checkList = [&](const std::vector<Uuid>& ids, const char* what) {
+        for (const auto& id : ids)
+            if (!byId.contains(id))
+                issue("danglingReference", QStringLiteral("%1引用了不存在的节点 %2").arg(QString::fromUtf8(what), id.toString()),
+                      id);
+    };
+    checkList(rootNodeOrder, "根节点顺序");
+    checkList(pastedNodes, "暂存库");
+    checkList(removedNodes, "垃圾箱");
+    // Iterative depth-first walk: 0 unseen, 1 on the path, 2 done.
+    std::unordered_map<Uuid, int> color;
+    for (const auto& start : nodes) {
+        if (color[start->id()] != 0) continue;
+        std::vector<std::pair<const ServerNode*, std::size_t>> path{{start.get(), 0}};
+        color[start->id()] = 1;
+        while (!path.empty()) {
+            auto& [node, next] = path.back();
+            if (next >= node->childrenIds().size()) {
+                color[node->id()] = 2;
+                path.pop_back();
+                continue;
+            }
+            const Uuid child = node->childrenIds()[next++];
+            const auto found = byId.find(child);
+            if (found == byId.end()) continue;
+            int& mark = color[child];
+            if (mark == 1) {
+                issue("cycle", QStringLiteral("节点「%1」的子节点形成循环").arg(node->title()), node->id());
+            } else if (mark == 0) {
+                mark = 1;
+                path.emplace_back(found->second, 0);
+            }
+        }
+    }
+    return issues;
+}
+
 
 struct SpectrumModel::PendingProbe {
     std::int64_t spectrumId = 0;
@@ -573,7 +582,7 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
     if (snapshot->clientSpectrumVersion() != row->version || !holdsLock)
         return recordReply(*failedSync(SyncErrorCode::staleSnapshot, row->version));
     if (hasBadTag(*snapshot)) return recordReply(*failedSync(SyncErrorCode::invalidTagFormat, row->version));
-    if (auto issues = structureIssues(*snapshot); !issues.empty())
+    if (auto issues = snapshotStructureIssues(*snapshot); !issues.empty())
         return recordReply(*failedSync(SyncErrorCode::invalidSpectrumData, row->version, std::move(issues)));
 
     const auto stored = EditSpectrum::fromJson(row->doc);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/models/records_fwd.h"
+#include "protocol/uuid.h"
 #include "support/server/scripted_response.h"
 #include "support/server/spectrum_store.h"
 #include "support/server/test_server.h"
@@ -88,6 +89,12 @@ public:
     [[nodiscard]] std::optional<QString> lockHolder(std::int64_t spectrumId) const;
 
     [[nodiscard]] static QString notFoundMessage() { return QStringLiteral("题谱不存在或无权访问"); }
+    // Dangling ids and cycles of a node list with its root order, staging
+    // library and trash, as the server refuses them at sync and publish.
+    [[nodiscard]] static std::vector<protocol::models::Ptr<protocol::models::SpectrumDirtyDataIssue>> structureIssues(
+        const std::vector<protocol::models::Ptr<protocol::models::ServerNode>>& nodes,
+        const std::vector<protocol::Uuid>& rootNodeOrder, const std::vector<protocol::Uuid>& pastedNodes,
+        const std::vector<protocol::Uuid>& removedNodes);
 
 private:
     // The library's calls share the store and the caller lookup.

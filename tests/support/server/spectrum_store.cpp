@@ -329,4 +329,17 @@ void SpectrumStore::putProduct(std::int64_t id, const QString& owner, const Json
     put.step();
 }
 
+void SpectrumStore::deleteProduct(std::int64_t id) {
+    Statement drop(db_, "DELETE FROM products WHERE id = ?");
+    drop.bind(1, id);
+    drop.step();
+}
+
+std::vector<std::pair<QString, Json>> SpectrumStore::allProducts() const {
+    Statement rows(db_, "SELECT owner, doc FROM products ORDER BY id");
+    std::vector<std::pair<QString, Json>> products;
+    while (rows.step()) products.emplace_back(rows.text(0), rows.json(1));
+    return products;
+}
+
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -103,6 +104,9 @@ public:
     void putProduct(std::int64_t id, const QString& owner, const platform::json::Json& json);
     // The owner's published products, by id.
     [[nodiscard]] std::vector<platform::json::Json> productsOf(const QString& owner) const;
+    void deleteProduct(std::int64_t id);
+    // Every product with its owner, by id.
+    [[nodiscard]] std::vector<std::pair<QString, platform::json::Json>> allProducts() const;
 
 private:
     void execute(const char* sql) const;

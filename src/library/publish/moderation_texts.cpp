@@ -1,0 +1,154 @@
+#include "library/publish/moderation_texts.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace library::publish {
+namespace {
+
+const QHash<QString, QString>& fieldLabels() {
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("title"), QStringLiteral("标题")},
+        {QStringLiteral("spectrum.title"), QStringLiteral("题谱标题")},
+        {QStringLiteral("description"), QStringLiteral("题谱描述")},
+        {QStringLiteral("spectrum.description"), QStringLiteral("题谱描述")},
+        {QStringLiteral("intro"), QStringLiteral("节点正文")},
+        {QStringLiteral("ps"), QStringLiteral("节点备注")},
+        {QStringLiteral("node.ps"), QStringLiteral("节点备注")},
+        {QStringLiteral("tags"), QStringLiteral("标签")},
+        {QStringLiteral("node.tags"), QStringLiteral("标签")},
+        {QStringLiteral("name"), QStringLiteral("题目名称")},
+        {QStringLiteral("problem"), QStringLiteral("题干")},
+        {QStringLiteral("content"), QStringLiteral("题干")},
+        {QStringLiteral("problem.content"), QStringLiteral("题干")},
+        {QStringLiteral("answer"), QStringLiteral("答案解析")},
+        {QStringLiteral("problem.answer"), QStringLiteral("答案解析")},
+        {QStringLiteral("media"), QStringLiteral("媒体")},
+        {QStringLiteral("problem.media"), QStringLiteral("媒体")},
+        {QStringLiteral("solutionFlow.currentConditions"), QStringLiteral("途衡-条件")},
+        {QStringLiteral("solutionFlow.derivation"), QStringLiteral("途衡-推导")},
+        {QStringLiteral("solutionFlow.output"), QStringLiteral("途衡-结论")},
+        {QStringLiteral("solutionFlow.narrative"), QStringLiteral("途衡-说明")},
+        {QStringLiteral("solutionFlow.stepSummary"), QStringLiteral("途衡-已废弃步骤摘要")},
+        {QStringLiteral("solutionFlow.proposition"), QStringLiteral("途衡-线索")},
+        {QStringLiteral("solutionFlow.propositionContent"), QStringLiteral("途衡-线索内容")},
+        {QStringLiteral("solutionFlow.evidence.premise"), QStringLiteral("途衡-证据前提")},
+        {QStringLiteral("solutionFlow.evidence.rule"), QStringLiteral("途衡-证据规则")},
+        {QStringLiteral("solutionFlow.evidence.conclusion"), QStringLiteral("途衡-中间结论")},
+        {QStringLiteral("solutionFlow.evidence.qualifier"), QStringLiteral("途衡-证据限定")},
+        {QStringLiteral("solutionFlow.evidence.premiseDelta"), QStringLiteral("途衡-证据前提")},
+    };
+    return labels;
+}
+
+QString nonBlankOr(const std::optional<QString>& preferred, const QString& fallback) {
+    const auto trimmed = trimmedOrNull(preferred);
+    return trimmed ? *trimmed : fallback;
+}
+
+QStringList trimmedKeywords(const std::optional<std::vector<QString>>& keywords) {
+    QStringList kept;
+    if (!keywords) return kept;
+    for (const auto& keyword : *keywords)
+        if (const auto trimmed = keyword.trimmed(); !trimmed.isEmpty()) kept << trimmed;
+    return kept;
+}
+
+// Longer than `limit` characters: its first `limit` and "...".
+QString cut(const QString& text, int limit) {
+    return text.size() > limit ? text.left(limit) + QStringLiteral("...") : text;
+}
+
+}  // namespace
+
+std::optional<QString> trimmedOrNull(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    auto trimmed = text->trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    return trimmed;
+}
+
+QString moderationFieldLabel(const QString& rawKey, const std::optional<QString>& rawMediaType) {
+    const QString key = rawKey.trimmed();
+    const QString media = rawMediaType.value_or(QString()).trimmed();
+    if (key == QStringLiteral("themeImage") || key == QStringLiteral("spectrum.themeImage"))
+        return QStringLiteral("题谱封面");
+    if (media == QStringLiteral("image")) return QStringLiteral("图片");
+    if (media == QStringLiteral("video")) return QStringLiteral("视频");
+    if (const auto found = fieldLabels().find(key); found != fieldLabels().end()) return *found;
+    if (key.isEmpty()) return QStringLiteral("内容");
+    if (key.startsWith(QStringLiteral("publish-media:image"))) return QStringLiteral("图片");
+    if (key.startsWith(QStringLiteral("publish-media:video"))) return QStringLiteral("视频");
+    return key;
+}
+
+QString violationSummary(const models::PublishModerationViolation& violation, ViolationSummaryKind kind) {
+    QString key = nonBlankOr(violation.fieldPath(), violation.field());
+    if (kind == ViolationSummaryKind::errata && key == QStringLiteral("title") && !violation.nodeId() &&
+        !violation.problemContentId())
+        key = QStringLiteral("spectrum.title");
+    QString text = nonBlankOr(violation.fieldLabel(), moderationFieldLabel(key, violation.mediaType()));
+    const auto hits = trimmedKeywords(violation.keywords()).mid(0, 3);
+    if (!hits.isEmpty()) text += QStringLiteral("（命中词：") + hits.join(QStringLiteral("、")) + QStringLiteral("）");
+    if (const auto snippet = trimmedOrNull(violation.snippet())) text += QStringLiteral(" 片段：") + *snippet;
+    return text;
+}
+
+editor::IssueFieldLocator fieldLocatorFromViolation(const models::PublishModerationViolation& violation) {
+    auto path = trimmedOrNull(violation.fieldPath());
+    if (!path) path = trimmedOrNull(violation.field());
+    return {.fieldPath = path,
+            .quote = trimmedOrNull(violation.quote()),
+            .keywords = trimmedKeywords(violation.keywords()),
+            .snippet = trimmedOrNull(violation.snippet()),
+            .assetKey = trimmedOrNull(violation.assetKey()),
+            .mediaType = trimmedOrNull(violation.mediaType()),
+            .contentKind = trimmedOrNull(violation.contentKind())};
+}
+
+editor::IssueFieldLocator fieldLocatorFromMarker(const models::ViolationMarker& marker) {
+    auto path = trimmedOrNull(marker.fieldPath());
+    if (!path) path = trimmedOrNull(marker.field());
+    return {.fieldPath = path,
+            .quote = trimmedOrNull(marker.quote()),
+            .keywords = trimmedKeywords(marker.keywords()),
+            .snippet = trimmedOrNull(marker.snippet()),
+            .assetKey = trimmedOrNull(marker.assetKey()),
+            .mediaType = trimmedOrNull(marker.mediaType()),
+            .contentKind = trimmedOrNull(marker.contentKind())};
+}
+
+QString moderationHitMessage(const models::ViolationMarker& marker, bool republishHint) {
+    QStringList heads;
+    for (const auto& part : {marker.label(), marker.subLabel()})
+        if (const auto trimmed = trimmedOrNull(part)) heads << cut(*trimmed, 40);
+    const QString head = heads.isEmpty() ? QStringLiteral("内容存在违规") : heads.join(QStringLiteral(" - "));
+
+    std::optional<QString> evidence;
+    if (const auto quote = trimmedOrNull(marker.quote())) {
+        evidence = cut(*quote, 80);
+    } else if (const auto keywords = trimmedKeywords(marker.keywords()); !keywords.isEmpty()) {
+        evidence = cut(keywords.first(), 80);
+    } else if (const auto snippet = trimmedOrNull(marker.snippet())) {
+        evidence = cut(*snippet, 120);
+    }
+    if (evidence) return head + QStringLiteral("；命中：") + *evidence;
+
+    if (const auto asset = trimmedOrNull(marker.assetKey())) {
+        QString path = *asset;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const auto parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!parts.isEmpty()) {
+            QString name = parts.last();
+            if (name.size() > 48) name = name.left(20) + QStringLiteral("...") + name.right(20);
+            const QString kind = marker.contentKind().value_or(marker.mediaType().value_or(QString()));
+            const QString word = kind == QStringLiteral("image")   ? QStringLiteral("图片")
+                                 : kind == QStringLiteral("video") ? QStringLiteral("视频")
+                                                                   : QStringLiteral("媒体");
+            return head + QStringLiteral("；") + word + QStringLiteral("：") + name;
+        }
+    }
+    return republishHint ? head + QStringLiteral("，请检查后重新发布。") : head;
+}
+
+}  // namespace library::publish

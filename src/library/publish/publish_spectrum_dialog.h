@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/state/notifier.h"
+#include "platform/state/provider.h"
+#include "platform/ui/dialog.h"
+#include "protocol/models/editing_sync.h"
+#include "protocol/models/spectrum.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace platform::async {
+class Completion;
+}
+namespace platform::router {
+class Router;
+}
+namespace platform::state {
+class Container;
+class ProviderWatcher;
+}
+namespace platform::ui {
+class Button;
+class ScrollArea;
+}
+namespace spectrum_editor::views::library {
+struct IncompleteNodeEntry;
+}
+
+// The publish dialog: what will be published, the structure check, the
+// editor's readiness, and the publish call with its refusals.
+namespace library::publish {
+
+namespace models = protocol::models;
+
+// True while a publish attempt of the open dialog runs; goes with the dialog.
+class PublishDialogLoadingNotifier final : public platform::state::Notifier<bool> {
+public:
+    bool build() override { return false; }
+    void set(bool loading) { setState(loading); }
+};
+extern const platform::state::NotifierProvider<PublishDialogLoadingNotifier> publishDialogLoadingProvider;
+
+// Why the spectrum cannot be published now: without an id, or while the
+// editor shows this very spectrum and holds work that is not saved and
+// synchronised; none otherwise (another spectrum in the editor never blocks).
+[[nodiscard]] std::optional<QString> publishDialogBlockReason(platform::state::Container& container,
+                                                             std::optional<std::int64_t> spectrumId);
+
+// The four lists a publish changes, refreshed in this order.
+void refreshAfterPublish(platform::state::Container& container);
+
+// The count texts of the summary card and the refusal text of the data check.
+[[nodiscard]] QString dirtyDataToastText(const models::PublishResult& result);
+
+class PublishSpectrumDialog : public platform::ui::Dialog {
+    Q_OBJECT
+
+public:
+    struct Options {
+        models::Ptr<models::Spectrum> spectrum;
+        std::function<void()> onPublished;
+        // The caller's own router (the library page's), kept for locating
+        // after this dialog closed.
+        QPointer<platform::router::Router> router;
+    };
+
+    PublishSpectrumDialog(platform::state::Container& container, Options options, QWidget* parent = nullptr);
+    ~PublishSpectrumDialog() override;
+
+    // "确认发布".
+    QCoro::Task<> handlePublish();
+
+    [[nodiscard]] platform::ui::Button* confirmButton() const { return confirm_; }
+    [[nodiscard]] platform::ui::Button* cancelButton() const { return cancel_; }
+    // The nodes the dialog counts and checks.
+    [[nodiscard]] std::vector<models::Ptr<models::ServerNode>> publishVisibleNodes() const;
+
+private:
+    enum class Load { waiting, failed, done };
+
+    void rebuild();
+    QCoro::Task<> loadEditSpectrum();
+    [[nodiscard]] std::optional<std::int64_t> spectrumId() const;
+    [[nodiscard]] bool isPublishing() const;
+    void setPublishing(bool publishing);
+    // Computed once per loaded edit spectrum.
+    const std::vector<spectrum_editor::views::library::IncompleteNodeEntry>& incompleteNodes();
+    void openEditorForMarkerIssues();
+
+    platform::state::Container& container_;
+    Options options_;
+    platform::state::ProviderWatcher* watcher_;
+    platform::ui::ScrollArea* scroll_;
+    platform::ui::Button* cancel_;
+    platform::ui::Button* confirm_;
+    QWidget* confirmSpinner_;
+    Load load_ = Load::waiting;
+    models::Ptr<models::EditSpectrum> editSpectrum_;
+    QString loadError_;
+    std::shared_ptr<platform::async::Completion> loaded_;
+    std::unique_ptr<std::vector<spectrum_editor::views::library::IncompleteNodeEntry>> incomplete_;
+};
+
+// Opens the dialog over `context`; done when it closes.
+QCoro::Task<> showPublishSpectrumDialog(QWidget* context, platform::state::Container& container,
+                                        PublishSpectrumDialog::Options options);
+
+}  // namespace library::publish

@@ -1,0 +1,244 @@
+// The publish dialog against the stand-in's publishing: one publish for two
+// clicks, the rejection with its locate, the open markers that stop before
+// the server, the missing id; and the moderation status dialog following a
+// product from pending to passed.
+#include "publishing_fixture.h"
+
+#include "app/server/server_client.h"
+#include "library/publish/moderation_status_dialog.h"
+#include "library/publish/publish_spectrum_dialog.h"
+#include "platform/async/clock.h"
+#include "platform/async/unawaited.h"
+#include "platform/ui/alert.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/label.h"
+#include "platform/ui/list_tile.h"
+#include "protocol/models/publishing.h"
+#include "spectrum_editor/session/issues/issue_locate_target_provider.h"
+
+#include <QTest>
+
+namespace library_testing {
+namespace {
+
+namespace models = protocol::models;
+using account_pages_testing::render;
+using library::publish::PublishSpectrumDialog;
+
+// After the modal's fade-in.
+void renderSettled(QWidget& window, const QString& name, platform::async::VirtualClock* clock = nullptr) {
+    if (clock) clock->advance(std::chrono::milliseconds(300));
+    QTest::qWait(300);
+    render(window, name);
+}
+
+class PublishDialogTest : public PublishingTest {
+protected:
+    void SetUp() override {
+        PublishingTest::SetUp();
+        page = show(new QWidget);
+    }
+    // Every dialog closes, so that no task waits on a window that goes.
+    void TearDown() override {
+        for (int i = 0; i < 8 && host->topModal(); ++i) {
+            platform::ui::closeModalOf(host->topModal()->content());
+            waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
+        }
+        PublishingTest::TearDown();
+    }
+    models::Ptr<models::Spectrum> spectrumOf(std::int64_t id) {
+        return models::EditSpectrum::fromJson(spectra->store().spectrum(id)->doc)->spectrum();
+    }
+    QWidget* topContent() const {
+        auto* top = host->topModal();
+        return top ? top->content() : nullptr;
+    }
+    template <class W = QWidget>
+    W* waitForModal(const char* name) {
+        W* found = nullptr;
+        waitUntil([&] {
+            auto* content = topContent();
+            if (!content) return false;
+            if (content->objectName() == QString::fromLatin1(name)) found = qobject_cast<W*>(content);
+            if (!found) found = content->findChild<W*>(QString::fromLatin1(name));
+            return found != nullptr;
+        });
+        return found;
+    }
+    PublishSpectrumDialog* openDialog(models::Ptr<models::Spectrum> spectrum) {
+        platform::async::startDetached(library::publish::showPublishSpectrumDialog(page, *container, {.spectrum = spectrum}));
+        auto* dialog = waitForModal<PublishSpectrumDialog>("publish-spectrum-dialog");
+        if (dialog && spectrum && spectrum->id())
+            waitUntil([&] { return !dialog->findChild<QWidget*>(QStringLiteral("publish-structure-checking")); });
+        return dialog;
+    }
+    std::size_t publishCalls() const {
+        return server.requestsTo(QStringLiteral("spectrumProduct"), QStringLiteral("publishProduct")).size();
+    }
+    platform::ui::Button* buttonLabelled(QWidget* in, const QString& text) {
+        for (auto* button : in->findChildren<platform::ui::Button*>())
+            if (button->text() == text) return button;
+        return nullptr;
+    }
+
+    QWidget* page = nullptr;
+};
+
+TEST_F(PublishDialogTest, TwoClicksPublishOnceAndTheDialogClosesWithItsToast) {
+    addDraft(3001, "干净的题谱", 0);
+    auto* dialog = openDialog(spectrumOf(3001));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->confirmButton()->isEnabled());
+    const QString nodes = QString::number(dialog->publishVisibleNodes().size());
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("publish-summary-value"))->text(), nodes);
+    renderSettled(*scope, QStringLiteral("publish_dialog_loaded"));
+    // Both presses before any rebuild: the guard reads the current flag.
+    platform::async::startDetached(dialog->handlePublish());
+    platform::async::startDetached(dialog->handlePublish());
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("题谱发布成功")); }));
+    EXPECT_EQ(publishCalls(), 1u);
+    EXPECT_FALSE(host->topModal());
+    EXPECT_EQ(spectra->store().productsOf(account_testing::kUserA).size(), 1u);
+}
+
+TEST_F(PublishDialogTest, ARejectionListsItsFindingsAndLocateSetsTheTarget) {
+    const auto [nodeId, contentId] = addDraftWithStem(3002, "待修改的题谱", QStringLiteral("题干里写了违规的话"));
+    auto* dialog = openDialog(spectrumOf(3002));
+    ASSERT_TRUE(dialog);
+    platform::async::startDetached(dialog->handlePublish());
+    auto* rejected = waitForModal("publish-moderation-rejected");
+    ASSERT_TRUE(rejected);
+    const auto rows = rejected->findChildren<QWidget*>(QStringLiteral("publish-violation-row"));
+    ASSERT_EQ(rows.size(), 1);
+    const auto texts = rows[0]->findChildren<platform::ui::Label*>();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts[0]->text(), QStringLiteral("• 题干（命中词：违规） 片段：题干里写了违规的话"));
+    EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("确认发布"));
+    renderSettled(*scope, QStringLiteral("publish_rejected"));
+
+    // No router around this page: the target waits and a warning says so.
+    QTest::mouseClick(buttonLabelled(rows[0], QStringLiteral("定位")), Qt::LeftButton);
+    const auto target = container->read(editor::issueLocateTargetProvider);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->spectrumId, 3002);
+    EXPECT_EQ(target->nodeId->toString(), nodeId);
+    EXPECT_EQ(target->problemContentId->toString(), contentId);
+    EXPECT_EQ(target->fieldPath, QStringLiteral("problem.content"));
+    EXPECT_TRUE(toastTitles().contains(QStringLiteral("暂时无法打开题谱")));
+    EXPECT_EQ(topContent()->objectName(), QStringLiteral("publish-moderation-rejected"));
+    platform::ui::closeModalOf(topContent());
+    waitUntil([&] { return topContent() && topContent()->objectName() == QStringLiteral("publish-spectrum-dialog"); });
+    platform::ui::closeModalOf(topContent());
+    waitUntil([&] { return !host->topModal(); });
+
+    // The findings are now the draft's open markers: a new dialog lists them
+    // and does not call the server.
+    const auto before = publishCalls();
+    auto* again = openDialog(spectrumOf(3002));
+    ASSERT_TRUE(again);
+    platform::async::startDetached(again->handlePublish());
+    auto* list = waitForModal("moderation-issue-list");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(publishCalls(), before);
+    const auto issueRows = list->findChildren<platform::ui::ListTile*>(QStringLiteral("moderation-issue-row"));
+    ASSERT_EQ(issueRows.size(), 1);
+    EXPECT_TRUE(issueRows[0]->isClickable());
+    renderSettled(*scope, QStringLiteral("publish_issue_list"));
+    container->read(editor::issueLocateTargetProvider.notifier())->clear();
+    QTest::mouseClick(issueRows[0], Qt::LeftButton);
+    ASSERT_TRUE(container->read(editor::issueLocateTargetProvider));
+    EXPECT_EQ(container->read(editor::issueLocateTargetProvider)->problemContentId->toString(), contentId);
+}
+
+TEST_F(PublishDialogTest, ASpectrumWithoutIdIsBlockedAndItsActionSaysSo) {
+    addDraft(3003, "无标识", 0);
+    auto json = spectrumOf(3003)->toJson();
+    json.erase("id");
+    auto* dialog = openDialog(models::Spectrum::fromJson(json));
+    ASSERT_TRUE(dialog);
+    auto* alert = dialog->findChild<platform::ui::Alert*>(QStringLiteral("publish-block-alert"));
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->descriptionLabel()->text(), QStringLiteral("题谱标识缺失，暂不可发布"));
+    EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+    renderSettled(*scope, QStringLiteral("publish_dialog_blocked"));
+    platform::async::startDetached(dialog->handlePublish());
+    EXPECT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("题谱标识缺失，暂时无法发布")); }));
+    EXPECT_EQ(publishCalls(), 0u);
+}
+
+class ModerationStatusDialogTest : public PublishDialogTest {
+protected:
+    std::int64_t publishedProduct(std::int64_t id, const char* name) {
+        addDraft(id, name, 0);
+        return *awaitValue(client->spectrumProduct().publishProduct(id))->spectrumProduct()->id();
+    }
+    library::publish::ModerationStatusDialog* openStatus(std::int64_t productId, bool autoRefresh) {
+        platform::async::startDetached(library::publish::showModerationStatusDialog(page, *container, productId, autoRefresh));
+        return waitForModal<library::publish::ModerationStatusDialog>("moderation-status-dialog");
+    }
+    QString shown(library::publish::ModerationStatusDialog* dialog, const char* name) {
+        QString text;
+        waitUntil([&] {
+            auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
+            if (label) text = label->text();
+            return label != nullptr;
+        });
+        return text;
+    }
+    std::size_t statusCalls() const {
+        return server.requestsTo(QStringLiteral("moderationQuery"), QStringLiteral("getProductModerationStatus")).size();
+    }
+};
+
+TEST_F(ModerationStatusDialogTest, AutoRefreshFollowsPendingToPassedAndThenStops) {
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride useClock(clock);
+    const auto productId = publishedProduct(3010, "等待审核");
+    auto* dialog = openStatus(productId, true);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(shown(dialog, "moderation-status-text"), QStringLiteral("审核中"));
+    EXPECT_EQ(shown(dialog, "moderation-status-tasks"), QStringLiteral("已完成 0/3"));
+    renderSettled(*scope, QStringLiteral("moderation_status_pending"), &clock);
+    EXPECT_TRUE(dialog->isRefreshArmed());
+    nowMs += 2000;
+    clock.advance(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(waitUntil([&] { return shown(dialog, "moderation-status-tasks") == QStringLiteral("已完成 1/3"); }));
+    nowMs += 4000;
+    clock.advance(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(waitUntil([&] { return shown(dialog, "moderation-status-text") == QStringLiteral("审核通过"); }));
+    EXPECT_FALSE(dialog->isRefreshArmed());
+    const auto calls = statusCalls();
+    clock.advance(std::chrono::milliseconds(9000));
+    QTest::qWait(50);
+    EXPECT_EQ(statusCalls(), calls);
+}
+
+TEST_F(ModerationStatusDialogTest, WithoutAutoRefreshOnlyRefreshAsksAgain) {
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride useClock(clock);
+    const auto productId = publishedProduct(3011, "手动刷新");
+    auto* dialog = openStatus(productId, false);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(shown(dialog, "moderation-status-text"), QStringLiteral("审核中"));
+    EXPECT_FALSE(dialog->isRefreshArmed());
+    clock.advance(std::chrono::milliseconds(9000));
+    QTest::qWait(50);
+    EXPECT_EQ(statusCalls(), 1u);
+    publishing->reject(productId);
+    dialog->reload();
+    ASSERT_TRUE(waitUntil([&] { return shown(dialog, "moderation-status-text") == QStringLiteral("审核未通过"); }));
+    EXPECT_FALSE(dialog->findChildren<platform::ui::ListTile*>(QStringLiteral("moderation-finding")).isEmpty());
+    renderSettled(*scope, QStringLiteral("moderation_status_rejected"), &clock);
+}
+
+TEST_F(ModerationStatusDialogTest, AFailedRequestOffersRetry) {
+    auto* dialog = openStatus(999999, false);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(waitUntil([&] { return dialog->findChild<QLabel*>(QStringLiteral("moderation-status-failed")); }));
+    EXPECT_TRUE(buttonLabelled(dialog, QStringLiteral("重试")));
+    renderSettled(*scope, QStringLiteral("moderation_status_failed"));
+}
+
+}  // namespace
+}  // namespace library_testing

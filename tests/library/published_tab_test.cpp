@@ -1,0 +1,216 @@
+// The published tab against the stand-in: the grid with its badges and
+// order, the menu's entries per moderation state, withdraw and rework, the
+// JSON backup (with a write that fails and keeps the old file whole) and
+// the published order's save.
+#include "publishing_fixture.h"
+
+#include "app/dialogs/save_file_chooser.h"
+#include "app/server/server_client.h"
+#include "content/toolbar/moderation_status_badge.h"
+#include "library/products/author_published_spectrum_menu.h"
+#include "library/products/published_items.h"
+#include "library/products/published_spectra_tab.h"
+#include "library/products/published_spectrum_actions.h"
+#include "library/state/library_calls.h"
+#include "spectrum_editor/views/library/list_state_views.h"
+#include "platform/async/unawaited.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/list_tile.h"
+#include "protocol/models/publishing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace library_testing {
+namespace {
+
+namespace models = protocol::models;
+using account_pages_testing::render;
+using namespace library::products;
+
+// Answers each save dialog with the scripted path; remembers what it was asked.
+class ScriptedChooser final : public app::dialogs::SaveFileChooser {
+public:
+    std::optional<QString> answer;
+    std::vector<app::dialogs::SaveFileRequest> asked;
+    QCoro::Task<std::optional<QString>> choose(app::dialogs::SaveFileRequest request, QWidget*) override {
+        asked.push_back(request);
+        const std::optional<QString> chosen = answer;  // the script keeps its answer
+        co_return chosen;
+    }
+};
+
+class PublishedTabTest : public PublishingTest {
+protected:
+    void TearDown() override {
+        for (int i = 0; i < 8 && host->topModal(); ++i) {
+            platform::ui::closeModalOf(host->topModal()->content());
+            waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
+        }
+        app::dialogs::setSaveFileChooser(nullptr);
+        PublishingTest::TearDown();
+    }
+    std::int64_t publishDraft(std::int64_t id, const char* name) {
+        addDraft(id, name, 0);
+        return *awaitValue(client->spectrumProduct().publishProduct(id))->spectrumProduct()->id();
+    }
+    std::vector<ItemPtr> publishedNow() {
+        return publishedItemsOf(*awaitValue(library::calls::findAuthorSpectrumIndex(*client)));
+    }
+    ItemPtr itemOf(std::int64_t productId) {
+        for (const auto& item : publishedNow())
+            if (item->productId() == productId) return item;
+        return nullptr;
+    }
+    static QStringList titlesOf(const std::vector<PublishedMenuEntry>& entries) {
+        QStringList titles;
+        for (const auto& entry : entries) titles << entry.title + (entry.enabled ? QString() : QStringLiteral("(off)"));
+        return titles;
+    }
+};
+
+TEST_F(PublishedTabTest, TheGridShowsBadgesAndOffersTheOrderForTwoOrMore) {
+    auto* tab = show(new PublishedSpectraTab(*container));
+    ASSERT_TRUE(waitUntil([&] { return tab->findChild<spectrum_editor::views::library::PublishedSpectrumsEmptyState*>(); }));
+    EXPECT_FALSE(tab->manageOrderButton()->isVisible());
+    render(*scope, QStringLiteral("published_tab_empty"));
+
+    const auto first = publishDraft(4001, "力学专题");
+    const auto second = publishDraft(4002, "电学专题");
+    nowMs += 6000;
+    (void)awaitValue(client->moderationQuery().getProductModerationStatus(first));  // settles both as passed
+    publishing->reject(second);
+    publishDraft(4003, "热学专题");  // still pending
+    container->invalidate(library::state::authorSpectrumIndexProvider);
+    ASSERT_TRUE(waitUntil([&] { return tab->grid()->tiles().size() == 3; }));
+    EXPECT_TRUE(tab->manageOrderButton()->isVisible());
+    QStringList faces;
+    for (auto* tile : tab->grid()->tiles()) {
+        const auto* badge = tile->findChild<content::toolbar::ModerationStatusBadge*>();
+        faces << (badge && badge->face() ? badge->face()->text : QStringLiteral("-"));
+    }
+    EXPECT_EQ(faces, (QStringList{QStringLiteral("-"), QStringLiteral("未通过"), QStringLiteral("审核中")}));
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("published_tab_grid"));
+}
+
+TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
+    const auto passed = publishDraft(4010, "已通过");
+    const auto rejected = publishDraft(4011, "被驳回");
+    const auto pending = publishDraft(4012, "审核中的");
+    const auto suspicious = publishDraft(4013, "疑似的");
+    publishing->approve(passed);
+    publishing->reject(rejected);
+    publishing->markSuspicious(suspicious);
+    struct Case {
+        std::int64_t productId;
+        QStringList titles;
+    };
+    const QString copy = QStringLiteral("制作分身");
+    const QString remove = QStringLiteral("删除题谱(off)");
+    const QString exportJson = QStringLiteral("导出题谱 (JSON 数据备份)");
+    const Case cases[] = {
+        {passed, {QStringLiteral("勘误"), exportJson, copy, remove}},
+        {rejected, {QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), exportJson, copy, remove}},
+        {pending, {QStringLiteral("审核中"), exportJson, copy, remove}},
+        {suspicious, {QStringLiteral("勘误"), QStringLiteral("疑似通过"), exportJson, copy, remove}},
+    };
+    for (const auto& c : cases) {
+        const auto item = itemOf(c.productId);
+        ASSERT_TRUE(item) << c.productId;
+        EXPECT_EQ(titlesOf(publishedMenuEntries(*container, item)), c.titles) << c.productId;
+    }
+    // Rendered as the sheet shows it.
+    auto* page = show(new QWidget);
+    platform::async::startDetached(openAuthorPublishedSpectrumMenu(page, *container, itemOf(rejected)));
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() && host->topModal()->content()->findChild<QWidget*>(
+                                                                 QStringLiteral("AuthorPublishedSpectrumMenu")); }));
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("published_menu_rejected"));
+}
+
+TEST_F(PublishedTabTest, WithdrawingARejectedProductGivesTheDraftBack) {
+    const auto productId = publishDraft(4020, "要返工的");
+    publishing->reject(productId);
+    auto* page = show(new QWidget);
+    platform::async::startDetached(showUnpublishRejectedDialog(page, *container, productId));
+    ASSERT_TRUE(waitUntil([&] {
+        return host->topModal() && host->topModal()->content()->objectName() == QStringLiteral("unpublish-rejected-dialog");
+    }));
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("unpublish_rejected_dialog"));
+    auto* confirm = host->topModal()->content()->findChild<platform::ui::Button*>(QStringLiteral("unpublish_confirm_button"));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !spectra->store().product(productId); }));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("spectrumProduct"), QStringLiteral("unpublishRejectedProduct")).size(), 1u);
+    EXPECT_FALSE(models::EditSpectrum::fromJson(spectra->store().spectrum(4020)->doc)->violationMarkers().empty());
+}
+
+TEST(SanitizeExportFileName, KeepsLettersAndFallsBackToTheDefault) {
+    EXPECT_EQ(sanitizeExportFileName(QStringLiteral("力学/电学:热学")), QStringLiteral("力学电学热学"));
+    EXPECT_EQ(sanitizeExportFileName(QStringLiteral("  <>|*?\"\\ \u0007 ")), QStringLiteral("题谱"));
+    EXPECT_EQ(sanitizeExportFileName(QStringLiteral(" 高中 物理 ")), QStringLiteral("高中 物理"));
+}
+
+TEST_F(PublishedTabTest, TheBackupIsSavedOnceAndAFailedWriteKeepsTheOldFile) {
+    addDraft(4030, "导出题谱", 0);
+    QTemporaryDir folder;
+    auto chooser = std::make_shared<ScriptedChooser>();
+    app::dialogs::setSaveFileChooser(chooser);
+    chooser->answer = folder.filePath(QStringLiteral("backup.json"));
+    auto* page = show(new QWidget);
+    // Two presses while the first runs: one request, one dialog.
+    platform::async::startDetached(AuthorSpectrumExport::exportJson(page, *container, 4030, QStringLiteral("导/出")));
+    platform::async::startDetached(AuthorSpectrumExport::exportJson(page, *container, 4030, QStringLiteral("导/出")));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("题谱已成功导出至本地，教案资产永远属于您")); }));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("spectrum"), QStringLiteral("exportMySpectrumJson")).size(), 1u);
+    ASSERT_EQ(chooser->asked.size(), 1u);
+    EXPECT_EQ(chooser->asked[0].suggestedName, QStringLiteral("导出_题谱备份.json"));
+    QFile written(*chooser->answer);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const auto saved = platform::json::parse(written.readAll());
+    EXPECT_EQ(saved["id"], 4030);
+    EXPECT_TRUE(AuthorSpectrumExport::exportingSpectrumIds().empty());
+
+    // A target the write cannot replace (a folder refuses even the
+    // superuser): the error shows, the old content stays.
+    const QString blocked = folder.filePath(QStringLiteral("blocked.json"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("blocked.json")));
+    QFile inner(blocked + QStringLiteral("/old"));
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.write("old");
+    inner.close();
+    chooser->answer = blocked;
+    EXPECT_FALSE(awaitFailure(AuthorSpectrumExport::exportJson(page, *container, 4030, QStringLiteral("导出"))));
+    EXPECT_EQ(chooser->asked.size(), 2u);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& text : toastTitles() + toastDescriptions())
+            if (text.contains(QStringLiteral("写入文件失败"))) return true;
+        return false;
+    })) << toastTitles().join(u'|').toStdString();
+    QFile kept(blocked + QStringLiteral("/old"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+}
+
+TEST_F(PublishedTabTest, ThePublishedOrderSavesAndAStaleListIsAConflict) {
+    const auto first = publishDraft(4040, "甲");
+    const auto second = publishDraft(4041, "乙");
+    auto keep = container->listen(library::state::authorSpectrumIndexProvider, [](const auto&) {});
+    const auto saved = awaitValue(savePublishedOrder(*container, {second, first}));
+    EXPECT_EQ(saved.status, library::state::PublishedSpectrumReorderStatus::success);
+    const auto index = container->read(library::state::authorSpectrumIndexProvider);
+    ASSERT_TRUE(index.hasValue());
+    const auto items = publishedItemsOf(*index.value());
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->productId(), second);
+    const auto stale = awaitValue(savePublishedOrder(*container, {first}));
+    EXPECT_EQ(stale.status, library::state::PublishedSpectrumReorderStatus::conflict);
+    EXPECT_EQ(stale.message, QStringLiteral("已发布列表已更新，请重新调整顺序"));
+}
+
+}  // namespace
+}  // namespace library_testing

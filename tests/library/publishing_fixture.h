@@ -1,0 +1,92 @@
+#pragma once
+
+#include "library_fixture.h"
+
+#include "protocol/error_record_failure.h"
+#include "protocol/models/errors_invites.h"
+#include "support/server/publishing_model.h"
+
+#include <QTemporaryDir>
+
+namespace library_testing {
+
+// The library with the stand-in's publishing: moderation runs on the test's
+// clock (`nowMs`), settled when a call arrives.
+class PublishingTest : public LibraryTest {
+protected:
+    void SetUp() override {
+        LibraryTest::SetUp();
+        publishing = makePublishing();
+        publishing->install(server);
+    }
+    std::unique_ptr<testing_support::PublishingModel> makePublishing(const QString& file = {}) {
+        return std::make_unique<testing_support::PublishingModel>(
+            model, *spectra,
+            testing_support::PublishingModel::Options{.filePath = file,
+                                                      .taskInterval = std::chrono::milliseconds(2000),
+                                                      .now = [this] { return nowMs; },
+                                                      .tickOnTimer = false});
+    }
+    // A draft of the physics spectrum whose first stored problem stem reads
+    // `stem`; answers that problem's node id and content id.
+    std::pair<QString, QString> addDraftWithStem(std::int64_t id, const char* name, const QString& stem) {
+        Json doc = physics.editSpectrum->toJson();
+        doc["id"] = id + 4000;
+        doc["spectrumId"] = id;
+        doc["spectrum"]["id"] = id;
+        doc["spectrum"]["spectrumName"] = name;
+        std::pair<QString, QString> place;
+        for (auto& node : doc["spectrum"]["nodes"]) {
+            for (auto& problem : node["problems"]) {
+                if (!problem["content"].is_object() || !problem["content"]["id"].is_string()) continue;
+                problem["content"]["content"] =
+                    platform::json::encode(Json::array({Json{{"insert", stem.toStdString() + "\n"}}}));
+                place = {QString::fromStdString(node["id"].get<std::string>()),
+                         QString::fromStdString(problem["content"]["id"].get<std::string>())};
+                break;
+            }
+            if (!place.first.isEmpty()) break;
+        }
+        spectra->addSpectrum(account_testing::kUserA, doc);
+        return place;
+    }
+
+    // The failure the task ends with, or null when it succeeds.
+    template <class T>
+    std::exception_ptr awaitFailure(QCoro::Task<T> task) {
+        bool done = false;
+        std::exception_ptr failure;
+        auto wrapper = [](QCoro::Task<T> inner, bool& finished, std::exception_ptr& out) -> QCoro::Task<> {
+            try {
+                (void)co_await std::move(inner);
+            } catch (...) {
+                out = std::current_exception();
+            }
+            finished = true;
+        };
+        platform::async::startDetached(wrapper(std::move(task), done, failure));
+        if (!waitUntil([&] { return done; }, 20000)) throw std::runtime_error("the call did not end");
+        return failure;
+    }
+    // The server's message of a failure, else empty.
+    static QString serverMessage(const std::exception_ptr& failure);
+
+    std::int64_t nowMs = 1'800'000'000'000;
+    std::unique_ptr<testing_support::PublishingModel> publishing;
+};
+
+inline QString PublishingTest::serverMessage(const std::exception_ptr& failure) {
+    if (!failure) return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const protocol::models::ServerException& error) {
+        return error.message();
+    } catch (const protocol::ErrorRecordFailure& error) {
+        const auto record = error.recordAs<protocol::models::ServerException>();
+        return record ? record->message() : QString();
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace library_testing

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "support/server/json_file_store.h"
+#include "support/server/moderation_scan.h"
+#include "support/server/scripted_response.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace testing_support {
+
+class AccountModel;
+class SpectrumModel;
+class TestServer;
+
+// The stand-in server's publishing, over the SpectrumModel's store, where
+// the products live: `spectrumProduct.publishProduct` (refusing another
+// author's spectrum, a published mother, a structure with dangling ids or
+// cycles, and a text holding a word of the moderation list, whose findings
+// become the draft's violation markers), moderation over time (a product
+// starts pending with three tasks that finish one per interval, ending
+// passed, or suspiciousPass when a text holds a suspicious word),
+// `moderationQuery.getProductModerationStatus`,
+// `spectrum.reorderPublishedSpectrumProducts`,
+// `spectrumProduct.unpublishRejectedProduct` and
+// `spectrum.exportMySpectrumJson`. The control page `/dev/publishing`
+// passes, rejects or marks a product suspicious by hand. Moderation progress
+// is kept in a JSON file of the data folder; the products in the store.
+class PublishingModel {
+public:
+    struct Options {
+        // The moderation progress; empty: in memory.
+        QString filePath;
+        std::chrono::milliseconds taskInterval{2000};
+        int taskCount = 3;
+        QStringList rejectedWords{QStringLiteral("违规"), QStringLiteral("违禁")};
+        QStringList suspiciousWords{QStringLiteral("疑似")};
+        // Milliseconds since the epoch; the wall clock unless set.
+        std::function<std::int64_t()> now;
+        // Settles due tasks on a timer of the interval (off: only on calls
+        // and `settle`).
+        bool tickOnTimer = true;
+    };
+
+    PublishingModel(AccountModel& accounts, SpectrumModel& spectra, Options options);
+    ~PublishingModel();
+
+    void install(TestServer& server);
+
+    // --- The control page's actions (false for an unknown product) ---
+    bool approve(std::int64_t productId);
+    // Rejected with a finding on the spectrum's title besides those of the
+    // moderation words.
+    bool reject(std::int64_t productId);
+    bool markSuspicious(std::int64_t productId);
+    // Finishes the tasks that are due and stores the outcomes.
+    void settle();
+
+    [[nodiscard]] static const char* publishedOrderConflictMessage() { return "已发布列表已更新，请重新调整顺序"; }
+
+private:
+    struct Moderation {
+        std::int64_t startedMs = 0;
+        // What moderation ends with, and the findings it shows then.
+        QString outcome;
+        Json violations = Json::array();
+        // Decided by hand or once every task finished.
+        bool settled = false;
+    };
+
+    [[nodiscard]] std::int64_t nowMs() const;
+    [[nodiscard]] int completedTasks(const Moderation& moderation) const;
+    void startModeration(std::int64_t productId, const Json& spectrum);
+    bool decide(std::int64_t productId, const QString& status, Json violations);
+    void storeStatus(std::int64_t productId, const QString& status);
+    void load();
+    void save() const;
+    void armTimer();
+    [[nodiscard]] ModerationScan scan() const;
+
+    Response publish(const QString& caller, std::int64_t spectrumId);
+    Response status(const QString& caller, std::int64_t productId);
+    Response reorder(const QString& caller, const std::vector<std::int64_t>& ordered);
+    Response unpublish(const QString& caller, std::int64_t productId);
+    Response exportJson(const QString& caller, std::int64_t spectrumId);
+    Response controlPage() const;
+    Response control(const QByteArray& form);
+
+    AccountModel& accounts_;
+    SpectrumModel& spectra_;
+    Options options_;
+    JsonFileStore file_;
+    std::map<std::int64_t, Moderation> moderation_;
+    QTimer timer_;
+};
+
+}  // namespace testing_support
