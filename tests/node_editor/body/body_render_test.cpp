@@ -2,6 +2,10 @@
 
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_tab_actions.h"
+#include "node_editor/body/problem_tabs_toolbar.h"
+#include "content/toolbar/toolbar_icon_button.h"
+#include "spectrum_editor/session/cloning/problem_slot_identity.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tab_bar.h"
@@ -59,6 +63,34 @@ TEST_P(NodeBodyRenderTest, ProblemTabsStemAnswerAndTheSectionBody) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 3000));
         runFrames();
     }
+}
+
+TEST_P(NodeBodyRenderTest, ThreeQuestionTabsOneNamedOneDirtyAndTheDeleteQuestion) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    auto* body = openBody<node_editor::body::ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    render("problem_one_tab");
+    const node_editor::EditContentKey key{host->findChild<node_editor::NodeEditPage*>()->inputs().args};
+    node_editor::body::addProblem(*container, key);
+    node_editor::body::addProblem(*container, key);
+    container->read(node_editor::editContentProvider(key).notifier())->setProblemName(1, QStringLiteral("变式训练"));
+    const auto content = editor::ProblemSlotIdentity::contentOf(*node->problems()[0]);
+    ASSERT_TRUE(content);
+    (void)notifier()->applyStructureEdit([&](const editor::EditMindmapState& current) {
+        auto refs = current.snapshot().problemContentNodeRefs().vector();
+        refs.push_back(models::ProblemContentNodeRef::create(
+            {.id = protocol::Uuid::v4(), .refParentId = *content, .refedNodeId = protocol::Uuid::v4(), .dirty = true}));
+        return std::optional(editor::StructureEdit{.problemContentNodeRefs = editor::SharedList(refs)});
+    });
+    body->selectProblem(1);
+    runFrames();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body->editorAt(2) != nullptr; }, 3000));
+    render("problem_three_tabs");
+    QTest::mouseClick(body->toolbar()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChild<platform::ui::Dialog*>() != nullptr; }, 3000));
+    render("problem_delete_question");
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("取消")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, NodeBodyRenderTest, testing::Values(Brightness::light, Brightness::dark),
