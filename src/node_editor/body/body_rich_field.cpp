@@ -93,6 +93,10 @@ void BodyRichField::setToolbarShown(bool shown) {
         inputs.editor = editor_;
         inputs.variant = options_.toolbarVariant;
         inputs.dense = true;
+        if (const auto insert = options_.onInsertMedia) {
+            inputs.onInsertImage = [insert](auto) { insert(false); };
+            inputs.onInsertVideo = [insert](auto) { insert(true); };
+        }
         toolbar_ = new content::toolbar::NodeRichToolbar(std::move(inputs), this);
         toolbarHolder_->addWidget(toolbar_);
     }

@@ -41,6 +41,9 @@ public:
         bool todoTrigger = false;
         platform::richtext::EmbedBuilderList builders;
         content::toolbar::NodeRichToolbarVariant toolbarVariant = content::toolbar::NodeRichToolbarVariant::content;
+        // The toolbar's "插入图片" (false) and "插入视频" (true); without it
+        // the toolbar's buttons do nothing.
+        std::function<void(bool isVideo)> onInsertMedia;
     };
 
     BodyRichField(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,

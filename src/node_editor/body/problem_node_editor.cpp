@@ -5,6 +5,8 @@
 #include "app/shared_views/skeletons.h"
 #include "content/toolbar/problem_name_dialog.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_stem_media.h"
+#include "node_editor/page/node_edit_leave.h"
 #include "node_editor/body/problem_tab_actions.h"
 #include "node_editor/body/problem_tabs_toolbar.h"
 #include "node_editor/body/stored_body_text.h"
@@ -224,7 +226,17 @@ void ProblemNodeEditor::rebuildTabBar(const std::vector<QString>& labels, const 
 }
 
 void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
-    auto* editor = new ProblemContentEditor(container_, state, request_.active, stack_);
+    const ProblemEditorKey key{request_.args, tabsByProblem_[index].key};
+    const auto nodeId = request_.content.node->id();
+    const auto spectrumId = resolveEditSpectrumId(container_, *request_.args);
+    QPointer<ProblemNodeEditor> self(this);
+    auto insertMedia = [self, key, nodeId, spectrumId](bool isVideo) {
+        if (!self) return;
+        platform::async::startDetached(
+            insertMediaIntoStem(self->container_, key, nodeId, spectrumId, self, isVideo),
+            isVideo ? QStringLiteral("the stem's video button") : QStringLiteral("the stem's image button"));
+    };
+    auto* editor = new ProblemContentEditor(container_, state, request_.active, stack_, std::move(insertMedia));
     auto& tab = tabsByProblem_[index];
     auto* placeholder = tab.page;
     stack_->insertWidget(index, editor);
@@ -313,6 +325,15 @@ QCoro::Task<> ProblemNodeEditor::confirmAndDeleteCurrent() {
     emit contentChanged();
 }
 
+ProblemEditorState ProblemNodeEditor::liveState(std::size_t index) const {
+    const ProblemEditorKey key{request_.args, tabsByProblem_[index].key};
+    if (container_.exists(problemEditorProvider(key))) {
+        const auto value = container_.read(problemEditorProvider(key));
+        if (const auto* state = value.valueOrNull()) return *state;
+    }
+    return tabsByProblem_[index].editor->state();
+}
+
 NodePtr ProblemNodeEditor::applyTo(NodePtr node) const {
     std::vector<ProblemPtr> problems;
     problems.reserve(problems_.size());
@@ -323,10 +344,14 @@ NodePtr ProblemNodeEditor::applyTo(NodePtr node) const {
             problems.push_back(problem);
             continue;
         }
-        const auto& state = editor->state();
+        const auto state = liveState(i);
+        // The media index as the stem's inserts left it.
+        const auto& media = state.problem->content() ? state.problem->content()->cosIndexes()
+                                                     : problem->content()->cosIndexes();
         const auto content = problem->content()->copyWith(
             {.content = stemTextOf(state),
-             .answer = normalizedDeltaJson(state.answerController->document())});
+             .answer = normalizedDeltaJson(state.answerController->document()),
+             .cosIndexes = media});
         problems.push_back(problem->copyWith({.content = content}));
     }
     return node->copyWith({.problems = std::move(problems)});
@@ -336,9 +361,11 @@ std::vector<ProblemEditFingerprint> ProblemNodeEditor::problemFingerprints(const
     std::vector<ProblemEditFingerprint> fingerprints;
     for (std::size_t i = 0; i < problems_.size(); ++i) {
         std::optional<LiveProblemTexts> live;
-        if (const auto* editor = tabsByProblem_[i].editor)
-            live = LiveProblemTexts{.contentJson = stemTextOf(editor->state()),
-                                    .answerJson = normalizedDeltaJson(editor->state().answerController->document())};
+        if (tabsByProblem_[i].editor) {
+            const auto state = liveState(i);
+            live = LiveProblemTexts{.contentJson = stemTextOf(state),
+                                    .answerJson = normalizedDeltaJson(state.answerController->document())};
+        }
         fingerprints.push_back(problemFingerprintOf(problems_[i], seedFlows, live));
     }
     return fingerprints;

@@ -72,6 +72,9 @@ private:
     void refreshEditorsActive();
     void releaseEditorState(const QString& problemKey);
     [[nodiscard]] std::vector<bool> dirtyMarks() const;
+    // The problem's editor state now (its media index changes with inserts);
+    // the editor's own copy once the state is gone.
+    [[nodiscard]] ProblemEditorState liveState(std::size_t index) const;
     [[nodiscard]] EditContentKey contentKey() const { return EditContentKey{request_.args}; }
 
     platform::state::Container& container_;
