@@ -3,7 +3,9 @@
 #include "content/editor/editor_embed_builders.h"
 #include "content/editor/rich_text_editor_field.h"
 #include "content/embeds/todo_edit_dialog.h"
+#include "content/formulas/formula_actions.h"
 #include "content/toolbar/node_rich_toolbar.h"
+#include "node_editor/fields/compact_format_toolbar.h"
 #include "platform/async/unawaited.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/label.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPointer>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -87,20 +90,50 @@ void BodyRichField::fitHeight() {
     editor_->setFixedHeight(std::max(height, kMinimumEditorHeight));
 }
 
+content::toolbar::NodeRichToolbar* BodyRichField::toolbar() const {
+    return qobject_cast<content::toolbar::NodeRichToolbar*>(toolbar_);
+}
+
+node_editor::fields::CompactFormatToolbar* BodyRichField::compactToolbar() const {
+    return qobject_cast<node_editor::fields::CompactFormatToolbar*>(toolbar_);
+}
+
 void BodyRichField::setToolbarShown(bool shown) {
     if (shown && !toolbar_ && options_.editable) {
-        content::toolbar::NodeRichToolbarInputs inputs;
-        inputs.editor = editor_;
-        inputs.variant = options_.toolbarVariant;
-        inputs.dense = true;
-        if (const auto insert = options_.onInsertMedia) {
-            inputs.onInsertImage = [insert](auto) { insert(false); };
-            inputs.onInsertVideo = [insert](auto) { insert(true); };
-        }
-        toolbar_ = new content::toolbar::NodeRichToolbar(std::move(inputs), this);
+        toolbar_ = options_.compactToolbar ? buildCompactToolbar() : buildRichToolbar();
         toolbarHolder_->addWidget(toolbar_);
     }
     if (toolbar_) toolbar_->setVisible(shown);
+}
+
+QWidget* BodyRichField::buildRichToolbar() {
+    content::toolbar::NodeRichToolbarInputs inputs;
+    inputs.editor = editor_;
+    inputs.variant = options_.toolbarVariant;
+    inputs.dense = true;
+    if (const auto insert = options_.onInsertMedia) {
+        inputs.onInsertImage = [insert](auto) { insert(false); };
+        inputs.onInsertVideo = [insert](auto) { insert(true); };
+    }
+    return new content::toolbar::NodeRichToolbar(std::move(inputs), this);
+}
+
+QWidget* BodyRichField::buildCompactToolbar() {
+    QPointer<BodyRichField> self(this);
+    const auto focusField = [self] {
+        if (self && !self->editor_->hasFocus()) self->editor_->setFocus();
+    };
+    return new node_editor::fields::CompactFormatToolbar(
+        {.editor = editor_,
+         .insertFormula =
+             [self] {
+                 if (!self) return;
+                 platform::async::startDetached(content::formulas::pressFormulaInsertButton(self, self->controller_),
+                                                QStringLiteral("the compact toolbar's formula button"));
+             },
+         .beforeAction = focusField,
+         .onPopoverChanged = {}},
+        this);
 }
 
 void BodyRichField::onTyped() {

@@ -20,6 +20,9 @@ class RichTextEditor;
 namespace content::toolbar {
 class NodeRichToolbar;
 }
+namespace node_editor::fields {
+class CompactFormatToolbar;
+}
 
 namespace node_editor::body {
 
@@ -44,6 +47,9 @@ public:
         // The toolbar's "插入图片" (false) and "插入视频" (true); without it
         // the toolbar's buttons do nothing.
         std::function<void(bool isVideo)> onInsertMedia;
+        // The compact format toolbar (styles, formula, symbols) in place of
+        // the rich one: for fields of short text and formulas.
+        bool compactToolbar = false;
     };
 
     BodyRichField(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,
@@ -56,7 +62,10 @@ public:
     }
     // The field's formatting toolbar above it, built the first time it shows.
     void setToolbarShown(bool shown);
-    [[nodiscard]] content::toolbar::NodeRichToolbar* toolbar() const { return toolbar_; }
+    [[nodiscard]] content::toolbar::NodeRichToolbar* toolbar() const;
+    [[nodiscard]] node_editor::fields::CompactFormatToolbar* compactToolbar() const;
+    // Whichever of the two the field shows; null before it first shows.
+    [[nodiscard]] QWidget* toolbarWidget() const { return toolbar_; }
 
 signals:
     // Any change of the field's document.
@@ -67,12 +76,14 @@ private:
     void onTyped();
     void openTodo();
     void fitHeight();
+    [[nodiscard]] QWidget* buildRichToolbar();
+    [[nodiscard]] QWidget* buildCompactToolbar();
 
     std::shared_ptr<platform::richtext::RichTextController> controller_;
     Options options_;
     platform::richtext::RichTextEditor* editor_;
     QVBoxLayout* toolbarHolder_;
-    content::toolbar::NodeRichToolbar* toolbar_ = nullptr;
+    QWidget* toolbar_ = nullptr;
     platform::state::Subscription changes_;
 };
 

@@ -35,7 +35,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                  .objectName = QStringLiteral("problem-answer-field"),
                                  .editable = editable_,
                                  .builders = answerEmbedBuilders(),
-                                 .toolbarVariant = content::toolbar::NodeRichToolbarVariant::answer},
+                                 .toolbarVariant = content::toolbar::NodeRichToolbarVariant::answer,
+                                 .compactToolbar = true},
                                 this);
     column->addWidget(answer_);
     column->addStretch(1);

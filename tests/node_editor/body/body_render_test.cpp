@@ -41,8 +41,12 @@ TEST_P(NodeBodyRenderTest, ProblemTabsStemAnswerAndTheSectionBody) {
     auto* body = openBody<node_editor::body::ProblemNodeEditor>(node);
     ASSERT_TRUE(body);
     render("problem_stem_toolbar");
-    body->editorAt(body->currentIndex())->answerField()->editor()->setFocus();
+    auto* answer = body->editorAt(body->currentIndex())->answerField();
+    answer->editor()->setFocus();
     render("problem_answer_toolbar");
+    // The answer sits below a long stem: its field with the compact toolbar alone.
+    EXPECT_TRUE(testing_support::saveRender(
+        *answer, QStringLiteral("node_body_answer_compact_toolbar_") + (GetParam() == Brightness::light ? "light" : "dark")));
     if (body->tabBar()->count() > 1) {
         QTest::mouseClick(body->tabBar()->tabButton(1), Qt::LeftButton);
         render("problem_second_tab");
