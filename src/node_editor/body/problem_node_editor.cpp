@@ -27,7 +27,6 @@
 
 #include <QPainter>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,9 +103,13 @@ ProblemNodeEditor::ProblemNodeEditor(const NodeBodyEditorRequest& request, QWidg
     column_->setSpacing(4);
     toolbar_ = new ProblemTabsToolbar(this);
     column_->addWidget(toolbar_);
-    stack_ = new QStackedWidget(this);
+    // Only the page of the problem shown is visible: the column is as tall
+    // as that problem, not as the tallest one.
+    pages_ = new QWidget(this);
+    pagesLayout_ = new QVBoxLayout(pages_);
+    pagesLayout_->setContentsMargins(0, 0, 0, 0);
     column_->addSpacing(8);
-    column_->addWidget(stack_);
+    column_->addWidget(pages_);
     const auto run = [](QCoro::Task<> task, const char* what) {
         platform::async::startDetached(std::move(task), QString::fromLatin1(what));
     };
@@ -176,26 +179,17 @@ void ProblemNodeEditor::syncTabs(const std::vector<ProblemPtr>& problems, int cu
             tabsByProblem_.push_back(*found);
             previous.erase(found);
         } else {
-            tabsByProblem_.push_back({.key = key, .page = new app::shared_views::SkeletonLine(std::nullopt, 14, stack_)});
+            tabsByProblem_.push_back({.key = key, .page = new app::shared_views::SkeletonLine(std::nullopt, 14, pages_)});
             tabsByProblem_.back().page->setObjectName(QStringLiteral("question-editor-tabs-skeleton"));
+            pagesLayout_->addWidget(tabsByProblem_.back().page);
         }
     }
     for (const auto& gone : previous) {
-        stack_->removeWidget(gone.page);
         delete gone.page;
         releaseEditorState(gone.key);
     }
     problems_ = problems;
     current_ = problems_.empty() ? 0 : std::clamp(current, 0, int(problems_.size()) - 1);
-    // The stack's order is the list's order; a list that kept its order
-    // leaves the stack (and the focused field in it) alone.
-    bool inOrder = stack_->count() == int(tabsByProblem_.size());
-    for (int i = 0; inOrder && i < stack_->count(); ++i) inOrder = stack_->widget(i) == tabsByProblem_[i].page;
-    if (!inOrder) {
-        while (stack_->count() > 0) stack_->removeWidget(stack_->widget(0));
-        for (const auto& tab : tabsByProblem_) stack_->addWidget(tab.page);
-    }
-    if (!tabsByProblem_.empty()) stack_->setCurrentIndex(current_);
     refreshEditorsActive();
 }
 
@@ -236,16 +230,14 @@ void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
             insertMediaIntoStem(self->container_, key, nodeId, spectrumId, self, isVideo),
             isVideo ? QStringLiteral("the stem's video button") : QStringLiteral("the stem's image button"));
     };
-    auto* editor = new ProblemContentEditor(container_, state, request_.active, stack_, std::move(insertMedia));
+    auto* editor = new ProblemContentEditor(container_, state, request_.active, pages_, std::move(insertMedia));
     auto& tab = tabsByProblem_[index];
     auto* placeholder = tab.page;
-    stack_->insertWidget(index, editor);
-    stack_->removeWidget(placeholder);
+    delete pagesLayout_->replaceWidget(placeholder, editor);
     delete placeholder;
     tab.page = editor;
     tab.editor = editor;
-    stack_->setCurrentIndex(current_);
-    editor->setActive(active_ && index == current_);
+    refreshEditorsActive();
     connect(editor, &ProblemContentEditor::changed, this, &NodeBodyEditor::contentChanged);
     emit contentChanged();
 }
@@ -265,15 +257,16 @@ ProblemContentEditor* ProblemNodeEditor::editorAt(int index) const {
 }
 
 void ProblemNodeEditor::refreshEditorsActive() {
-    for (int i = 0; i < int(tabsByProblem_.size()); ++i)
+    for (int i = 0; i < int(tabsByProblem_.size()); ++i) {
         if (auto* editor = tabsByProblem_[i].editor) editor->setActive(active_ && i == current_);
+        tabsByProblem_[i].page->setVisible(i == current_);
+    }
 }
 
 void ProblemNodeEditor::selectProblem(int index) {
     if (index < 0 || index >= int(problems_.size())) return;
     current_ = index;
     if (tabs_) tabs_->setCurrentIndex(index);
-    stack_->setCurrentIndex(index);
     refreshEditorsActive();
     container_.read(editContentProvider(contentKey()).notifier())->selectProblem(index);
 }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace platform::state {
@@ -86,7 +85,8 @@ private:
     QVBoxLayout* column_ = nullptr;
     ProblemTabsToolbar* toolbar_ = nullptr;
     platform::ui::TabBar* tabs_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
+    QWidget* pages_ = nullptr;
+    QVBoxLayout* pagesLayout_ = nullptr;
     platform::state::ProviderWatcher* watcher_ = nullptr;
     int current_ = 0;
     bool active_ = true;

@@ -129,6 +129,7 @@ TEST_F(ProblemTabsTest, AddingAProblemShowsItsTabAndEditorAndConfirmSavesIt) {
     auto* body = openFirstProblemNode();
     ASSERT_TRUE(body);
     const int before = body->problemCount();
+    const int tallHeight = body->heightForWidth(800);
     ASSERT_EQ(editPage()->confirmState().semantics, NodeEditorConfirmPressSemantics::zeroWritePop);
     QTest::mouseClick(body->toolbar()->addButton(), Qt::LeftButton);
     runFrames();
@@ -138,7 +139,9 @@ TEST_F(ProblemTabsTest, AddingAProblemShowsItsTabAndEditorAndConfirmSavesIt) {
     EXPECT_EQ(body->tabBar()->currentIndex(), before);
     EXPECT_TRUE(notifier()->nodesEditedSinceSave.contains(node->id()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return body->editorAt(before) != nullptr; }, 3000));
-    // The editors of the other problems are the same ones.
+    // The blank problem's tab is as tall as its own editor, not as the long
+    // stem of the problem before it (the confirm button would sit far below).
+    EXPECT_LT(body->heightForWidth(800), tallHeight - 200);
     typeAtEnd(body->editorAt(before)->stemField()->editor(), QStringLiteral("new-stem"));
     EXPECT_EQ(editPage()->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
     confirmAndWait();
