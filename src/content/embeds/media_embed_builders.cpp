@@ -3,6 +3,7 @@
 #include "app/shared_views/network_image.h"
 #include "content/clipboard/embed_builder_texts.h"
 #include "content/embeds/video_player_view.h"
+#include "content/format/media_references.h"
 #include "content/format/stored_json.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/theme_lookup.h"
@@ -210,8 +211,9 @@ std::unique_ptr<rt::EmbedView> ImageEmbedBuilder::build(const rt::EmbedViewConte
     } else if (source.startsWith(QStringLiteral("cos://"))) {
         // The address of that key has not arrived yet.
         view->showWaiting();
-    } else if (source.startsWith(QStringLiteral("http"))) {
-        view->load(QUrl(source));
+    } else if (const auto address = content::format::loadableMediaUrlOf(source, {})) {
+        // Only http(s) and the media route: "httpfoo:" is no address.
+        view->load(QUrl(*address));
     } else {
         view->showBytes(QByteArray::fromBase64(source.toLatin1()));
     }

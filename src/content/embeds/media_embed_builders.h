@@ -32,8 +32,9 @@ struct MediaEmbedSize {
 [[nodiscard]] std::map<QString, QString> parseStyleText(const QString& style);
 
 // "image" embeds: the resolver's picture; a "cos://" source without one is a
-// skeleton until its address arrives; else an http source loads from the
-// network, other text is read as Base64; failures read "图片加载失败".
+// skeleton until its address arrives; else an http(s) address or a media
+// route loads from the network, other text is read as Base64; failures read
+// "图片加载失败".
 class ImageEmbedBuilder : public platform::richtext::EmbedBuilder {
 public:
     explicit ImageEmbedBuilder(ImageResolver resolveImage = {});
