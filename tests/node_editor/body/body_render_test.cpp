@@ -6,12 +6,16 @@
 #include "node_editor/body/problem_tabs_toolbar.h"
 #include "content/toolbar/toolbar_icon_button.h"
 #include "spectrum_editor/session/cloning/problem_slot_identity.h"
+#include "platform/richtext/embed_view.h"
+#include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_presets.h"
 #include "support/render_output.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -95,6 +99,28 @@ TEST_P(NodeBodyRenderTest, ThreeQuestionTabsOneNamedOneDirtyAndTheDeleteQuestion
     ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChild<platform::ui::Dialog*>() != nullptr; }, 3000));
     render("problem_delete_question");
     ASSERT_TRUE(clickDialogButton(QStringLiteral("取消")));
+}
+
+TEST_P(NodeBodyRenderTest, TheImageMenuOfAStemImage) {
+    (void)openLoaded();
+    auto* body = openBody<node_editor::body::ProblemNodeEditor>(firstProblemNode());
+    ASSERT_TRUE(body);
+    auto* stem = body->editorAt(0)->stemField();
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(QColor(80, 140, 220));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    stem->controller()->replace(0, 0, platform::richtext::Delta().insertEmbed(
+                                          platform::richtext::Json{{"image", png.toBase64().toStdString()}}));
+    runFrames();
+    auto* view = stem->editor()->embedViewAt(0);
+    ASSERT_TRUE(view && view->hasTap());
+    view->tap(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChild<platform::ui::Dialog*>() != nullptr; }, 3000));
+    render("image_menu");
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("查看")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, NodeBodyRenderTest, testing::Values(Brightness::light, Brightness::dark),
