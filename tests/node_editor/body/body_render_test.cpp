@@ -14,8 +14,6 @@
 #include "platform/ui/theme_presets.h"
 #include "support/render_output.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 
 namespace {
@@ -106,12 +104,7 @@ TEST_P(NodeBodyRenderTest, TheImageMenuOfAStemImage) {
     auto* body = openBody<node_editor::body::ProblemNodeEditor>(firstProblemNode());
     ASSERT_TRUE(body);
     auto* stem = body->editorAt(0)->stemField();
-    QImage picture(120, 60, QImage::Format_RGB32);
-    picture.fill(QColor(80, 140, 220));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const auto png = pngPicture(QSize(120, 60), QColor(80, 140, 220));
     stem->controller()->replace(0, 0, platform::richtext::Delta().insertEmbed(
                                           platform::richtext::Json{{"image", png.toBase64().toStdString()}}));
     runFrames();

@@ -9,8 +9,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 
 namespace {
@@ -33,12 +31,7 @@ protected:
         auto* body = openBody<node_editor::body::ProblemNodeEditor>(firstProblemNode());
         if (!body) return nullptr;
         stem = body->editorAt(0)->stemField();
-        QImage picture(6, 4, QImage::Format_RGB32);
-        picture.fill(Qt::blue);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
+        const auto png = pngPicture(QSize(6, 4), Qt::blue);
         stem->controller()->replace(0, 0, rt::Delta().insertEmbed(rt::Json{{"image", png.toBase64().toStdString()}}));
         runFrames();
         return stem->editor()->embedViewAt(0);
