@@ -3,6 +3,7 @@
 #include "content/editor/editor_embed_builders.h"
 #include "content/editor/rich_text_editor_field.h"
 #include "content/embeds/todo_edit_dialog.h"
+#include "app/palette/meta_shortcut.h"
 #include "content/formulas/formula_actions.h"
 #include "content/toolbar/node_rich_toolbar.h"
 #include "node_editor/fields/compact_format_toolbar.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
+#include <QShortcut>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -75,6 +77,12 @@ BodyRichField::BodyRichField(std::shared_ptr<rt::RichTextController> controller,
     });
     if (options_.todoTrigger)
         editor_->setIntentAction(rt::editor_intents::insertTodo, [this](bool) { openTodo(); });
+    // A field of short text and formulas takes a formula with Ctrl+M.
+    if (options_.compactToolbar) {
+        auto* formula = new QShortcut(app::palette::metaShortcut(Qt::Key_M), editor_, nullptr, nullptr,
+                                      Qt::WidgetShortcut);
+        connect(formula, &QShortcut::activated, this, &BodyRichField::insertFormula);
+    }
     connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &BodyRichField::fitHeight);
     changes_ = controller_->addListener([this](const rt::ControllerChange& change) {
@@ -127,13 +135,17 @@ QWidget* BodyRichField::buildCompactToolbar() {
         {.editor = editor_,
          .insertFormula =
              [self] {
-                 if (!self) return;
-                 platform::async::startDetached(content::formulas::pressFormulaInsertButton(self, self->controller_),
-                                                QStringLiteral("the compact toolbar's formula button"));
+                 if (self) self->insertFormula();
              },
          .beforeAction = focusField,
          .onPopoverChanged = {}},
         this);
+}
+
+void BodyRichField::insertFormula() {
+    if (!options_.editable || controller_->isDisposed()) return;
+    platform::async::startDetached(content::formulas::pressFormulaInsertButton(this, controller_),
+                                   QStringLiteral("the field's formula button"));
 }
 
 void BodyRichField::onTyped() {

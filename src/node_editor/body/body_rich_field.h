@@ -48,7 +48,8 @@ public:
         // the toolbar's buttons do nothing.
         std::function<void(bool isVideo)> onInsertMedia;
         // The compact format toolbar (styles, formula, symbols) in place of
-        // the rich one: for fields of short text and formulas.
+        // the rich one, and Ctrl+M for a formula: for fields of short text
+        // and formulas.
         bool compactToolbar = false;
     };
 
@@ -75,6 +76,8 @@ signals:
 private:
     void onTyped();
     void openTodo();
+    // The formula dialog: a new formula at the caret, or the one there edited.
+    void insertFormula();
     void fitHeight();
     [[nodiscard]] QWidget* buildRichToolbar();
     [[nodiscard]] QWidget* buildCompactToolbar();

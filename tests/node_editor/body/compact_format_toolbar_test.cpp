@@ -1,5 +1,6 @@
 #include "body_fixture.h"
 
+#include "content/formulas/math_dialog_entry.h"
 #include "content/formulas/symbol_insert_button.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
@@ -79,6 +80,24 @@ TEST_F(CompactToolbarTest, AStyleShowsSelectedOverStyledTextAndItsPressTogglesIt
     for (const auto& op : controller->document().ops())
         for (const char* key : {"bold", "italic", "underline", "strike"})
             EXPECT_FALSE(op.attributes().is_object() && op.attributes().contains(key)) << key;
+}
+
+TEST_F(CompactToolbarTest, CtrlMAndTheFormulaButtonOpenTheFormulaDialogForTheAnswer) {
+    std::vector<std::shared_ptr<rt::RichTextController>> asked;
+    content::formulas::registerShowMathInputDialog(
+        [&asked](QWidget*, content::formulas::RichTextControllerPtr controller,
+                 content::formulas::MathInputDialogRequest) -> QCoro::Task<> {
+            asked.push_back(controller);
+            co_return;
+        });
+    auto* toolbar = openAnswerToolbar();
+    ASSERT_TRUE(toolbar);
+    QTest::keyClick(answer->editor(), Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 1; }, 2000));
+    QTest::mouseClick(toolbar->formulaButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 2; }, 2000));
+    for (const auto& controller : asked) EXPECT_EQ(controller, answer->controller());
+    content::formulas::registerShowMathInputDialog({});
 }
 
 }  // namespace
