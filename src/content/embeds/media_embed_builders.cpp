@@ -2,9 +2,13 @@
 
 #include "app/shared_views/network_image.h"
 #include "content/clipboard/embed_builder_texts.h"
+#include "content/embeds/media_embed_menu.h"
 #include "content/embeds/video_player_view.h"
+#include "content/media/media_embed_actions.h"
+#include "content/format/media_references.h"
 #include "content/format/stored_json.h"
 #include "platform/async/unawaited.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/theme_lookup.h"
 #include "platform/ui/theme_scope.h"
 
@@ -57,11 +61,41 @@ QCoro::Task<> loadInto(std::weak_ptr<ImageState> weak, QUrl url) {
     if (state->changed) state->changed();
 }
 
+// A coroutine of its own (not a capturing lambda): the loader may be called
+// after the view that made it is gone.
+QCoro::Task<std::optional<QByteArray>> shownImageBytes(QByteArray bytes, QUrl url) {
+    if (!bytes.isEmpty()) co_return bytes;
+    if (url.isValid()) co_return co_await content::media::downloadImageBytes(url.toString());
+    co_return std::nullopt;
+}
+
 class ImageEmbedView : public rt::EmbedView {
 public:
     ImageEmbedView(MediaEmbedSize size, const rt::EmbedViewContext& context)
         : size_(size), font_(context.font), editor_(context.editor), theme_(*platform::ui::themeForPalette(context.palette)) {
         state_->changed = [this] { requestLayout(); };
+    }
+
+    // The menu's inputs, known to the builder.
+    void setTap(ImageTapHandler handler, ImageTap tap) {
+        onTap_ = std::move(handler);
+        tap_ = std::move(tap);
+    }
+    void setSourceBytes(QByteArray bytes) { sourceBytes_ = std::move(bytes); }
+    void setSourceUrl(QUrl url) { sourceUrl_ = std::move(url); }
+    [[nodiscard]] bool hasTap() const override { return bool(onTap_); }
+    void tap(qint64 offset) override {
+        if (!onTap_) return;
+        auto tap = tap_;
+        tap.offset = offset;
+        tap.width = size_.width;
+        tap.height = size_.height;
+        // What is shown: the bytes it came from, else a download of its address.
+        tap.bytes = [bytes = sourceBytes_, url = sourceUrl_] { return shownImageBytes(bytes, url); };
+        onTap_(tap);
+    }
+    [[nodiscard]] QString tooltip() const override {
+        return onTap_ ? QStringLiteral("点击图片查看更多操作") : QString();
     }
 
     void showWaiting() { state_->status = ImageState::Status::waitingForAddress; }
@@ -140,6 +174,10 @@ private:
     QPointer<QWidget> editor_;
     platform::ui::Theme theme_;
     std::shared_ptr<ImageState> state_ = std::make_shared<ImageState>();
+    ImageTapHandler onTap_;
+    ImageTap tap_;
+    QByteArray sourceBytes_;
+    QUrl sourceUrl_;
 };
 
 // The player as a hosted widget across the line, at 16:9.
@@ -191,7 +229,8 @@ MediaEmbedSize imageEmbedSizeOf(const Json& attributes) {
     return size;
 }
 
-ImageEmbedBuilder::ImageEmbedBuilder(ImageResolver resolveImage) : resolveImage_(std::move(resolveImage)) {}
+ImageEmbedBuilder::ImageEmbedBuilder(ImageResolver resolveImage, ImageTapHandler onTap)
+    : resolveImage_(std::move(resolveImage)), onTap_(std::move(onTap)) {}
 
 QString ImageEmbedBuilder::key() const { return QStringLiteral("image"); }
 
@@ -205,15 +244,30 @@ std::unique_ptr<rt::EmbedView> ImageEmbedBuilder::build(const rt::EmbedViewConte
     const auto resolved = resolveImage_ ? resolveImage_(context, source) : std::nullopt;
     if (resolved && !resolved->bytes.isEmpty()) {
         view->showBytes(resolved->bytes);
+        view->setSourceBytes(resolved->bytes);
     } else if (resolved && resolved->url.isValid()) {
         view->load(resolved->url);
+        view->setSourceUrl(resolved->url);
     } else if (source.startsWith(QStringLiteral("cos://"))) {
         // The address of that key has not arrived yet.
         view->showWaiting();
-    } else if (source.startsWith(QStringLiteral("http"))) {
-        view->load(QUrl(source));
+    } else if (const auto address = content::format::loadableMediaUrlOf(source, {})) {
+        // Only http(s) and the media route: "httpfoo:" is no address.
+        view->load(QUrl(*address));
+        view->setSourceUrl(QUrl(*address));
     } else {
-        view->showBytes(QByteArray::fromBase64(source.toLatin1()));
+        const auto bytes = QByteArray::fromBase64(source.toLatin1());
+        view->showBytes(bytes);
+        view->setSourceBytes(bytes);
+    }
+    if (onTap_) {
+        ImageTap tap;
+        tap.editor = context.editor;
+        if (auto* editor = qobject_cast<rt::RichTextEditor*>(context.editor)) tap.controller = editor->controller();
+        tap.source = storedText(context.embed, "image");
+        tap.style = content::format::textMember(context.attributes, "style").value_or(QString());
+        tap.readOnly = context.readOnly;
+        view->setTap(onTap_, std::move(tap));
     }
     return view;
 }

@@ -32,11 +32,18 @@ struct MediaEmbedSize {
 [[nodiscard]] std::map<QString, QString> parseStyleText(const QString& style);
 
 // "image" embeds: the resolver's picture; a "cos://" source without one is a
-// skeleton until its address arrives; else an http source loads from the
-// network, other text is read as Base64; failures read "图片加载失败".
+// skeleton until its address arrives; else an http(s) address or a media
+// route loads from the network, other text is read as Base64; failures read
+// "图片加载失败".
+//
+// With a tap handler, a tap on the image (tooltip "点击图片查看更多操作")
+// hands it what the image's menu needs (openImageEmbedMenu).
+struct ImageTap;
+using ImageTapHandler = std::function<void(const ImageTap& tap)>;
+
 class ImageEmbedBuilder : public platform::richtext::EmbedBuilder {
 public:
-    explicit ImageEmbedBuilder(ImageResolver resolveImage = {});
+    explicit ImageEmbedBuilder(ImageResolver resolveImage = {}, ImageTapHandler onTap = {});
     [[nodiscard]] QString key() const override;
     [[nodiscard]] QString plainText(const platform::json::Json& embed) const override;
     [[nodiscard]] std::unique_ptr<platform::richtext::EmbedView> build(
@@ -44,6 +51,7 @@ public:
 
 private:
     ImageResolver resolveImage_;
+    ImageTapHandler onTap_;
 };
 
 // "video" embeds: the 16:9 player of the address the mapper gives for the

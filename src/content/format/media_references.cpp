@@ -83,7 +83,8 @@ MediaPreviewMap trimmedNonEmptyMap(const std::vector<MediaIndexEntry>& entries) 
 QSet<QString> mediaUuidsOfKind(const std::vector<MediaIndexEntry>& entries, const QString& kind) {
     QSet<QString> keys;
     for (const auto& entry : entries)
-        if (entry.contentType == kind) keys.insert(entry.stringUuidKey);
+        // Uploads record their MIME type ("image/png"); older entries the bare kind.
+        if (entry.contentType == kind || entry.contentType.startsWith(kind + u'/')) keys.insert(entry.stringUuidKey);
     return keys;
 }
 

@@ -20,13 +20,14 @@ using MediaPreviewMap = QHash<QString, QString>;
 struct MediaIndexEntry {
     QString stringUuidKey;
     std::optional<QString> stringUrl;
-    QString contentType;  // "image" or "video" for entries of a kind
+    QString contentType;  // "image" or "video", or a MIME type of one ("image/png")
 };
 
 // Key to trimmed URL, for entries whose trimmed URL is not empty; later
 // entries win.
 [[nodiscard]] MediaPreviewMap trimmedNonEmptyMap(const std::vector<MediaIndexEntry>& entries);
-// The keys of entries whose contentType is exactly `kind`.
+// The keys of entries of `kind`: a contentType that is the kind itself or a
+// MIME type of it ("image" takes "image" and "image/png").
 [[nodiscard]] QSet<QString> mediaUuidsOfKind(const std::vector<MediaIndexEntry>& entries, const QString& kind);
 [[nodiscard]] QSet<QString> cosIndexKeys(const std::vector<MediaIndexEntry>& entries);
 

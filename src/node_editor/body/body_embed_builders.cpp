@@ -2,6 +2,7 @@
 
 #include "content/embeds/author_todo_embed_builder.h"
 #include "content/embeds/media_embed_builders.h"
+#include "content/embeds/media_embed_menu.h"
 #include "content/embeds/nodes_embed_builder.h"
 #include "content/embeds/table_renderer_slot.h"
 #include "content/embeds/todo_edit_dialog.h"
@@ -52,6 +53,9 @@ rt::EmbedBuilderList richBodyEmbedBuilders(platform::state::Container& container
             const auto address = addressOf(source);
             if (!address) return std::nullopt;
             return content::embeds::ImageSource{.url = QUrl(*address), .bytes = {}};
+        },
+        [](const content::embeds::ImageTap& tap) {
+            platform::async::startDetached(content::embeds::openImageEmbedMenu(tap), QStringLiteral("the image menu"));
         }));
     builders.push_back(std::make_shared<content::embeds::VideoEmbedBuilder>(
         [addressOf](const QString& stored) { return addressOf(stored).value_or(QString()); }));

@@ -3,7 +3,10 @@
 #include "content/editor/editor_embed_builders.h"
 #include "content/editor/rich_text_editor_field.h"
 #include "content/embeds/todo_edit_dialog.h"
+#include "app/palette/meta_shortcut.h"
+#include "content/formulas/formula_actions.h"
 #include "content/toolbar/node_rich_toolbar.h"
+#include "node_editor/fields/compact_format_toolbar.h"
 #include "platform/async/unawaited.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
@@ -11,6 +14,8 @@
 #include "platform/ui/label.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPointer>
+#include <QShortcut>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -72,6 +77,12 @@ BodyRichField::BodyRichField(std::shared_ptr<rt::RichTextController> controller,
     });
     if (options_.todoTrigger)
         editor_->setIntentAction(rt::editor_intents::insertTodo, [this](bool) { openTodo(); });
+    // A field of short text and formulas takes a formula with Ctrl+M.
+    if (options_.compactToolbar) {
+        auto* formula = new QShortcut(app::palette::metaShortcut(Qt::Key_M), editor_, nullptr, nullptr,
+                                      Qt::WidgetShortcut);
+        connect(formula, &QShortcut::activated, this, &BodyRichField::insertFormula);
+    }
     connect(editor_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &BodyRichField::fitHeight);
     changes_ = controller_->addListener([this](const rt::ControllerChange& change) {
@@ -87,16 +98,54 @@ void BodyRichField::fitHeight() {
     editor_->setFixedHeight(std::max(height, kMinimumEditorHeight));
 }
 
+content::toolbar::NodeRichToolbar* BodyRichField::toolbar() const {
+    return qobject_cast<content::toolbar::NodeRichToolbar*>(toolbar_);
+}
+
+node_editor::fields::CompactFormatToolbar* BodyRichField::compactToolbar() const {
+    return qobject_cast<node_editor::fields::CompactFormatToolbar*>(toolbar_);
+}
+
 void BodyRichField::setToolbarShown(bool shown) {
     if (shown && !toolbar_ && options_.editable) {
-        content::toolbar::NodeRichToolbarInputs inputs;
-        inputs.editor = editor_;
-        inputs.variant = options_.toolbarVariant;
-        inputs.dense = true;
-        toolbar_ = new content::toolbar::NodeRichToolbar(std::move(inputs), this);
+        toolbar_ = options_.compactToolbar ? buildCompactToolbar() : buildRichToolbar();
         toolbarHolder_->addWidget(toolbar_);
     }
     if (toolbar_) toolbar_->setVisible(shown);
+}
+
+QWidget* BodyRichField::buildRichToolbar() {
+    content::toolbar::NodeRichToolbarInputs inputs;
+    inputs.editor = editor_;
+    inputs.variant = options_.toolbarVariant;
+    inputs.dense = true;
+    if (const auto insert = options_.onInsertMedia) {
+        inputs.onInsertImage = [insert](auto) { insert(false); };
+        inputs.onInsertVideo = [insert](auto) { insert(true); };
+    }
+    return new content::toolbar::NodeRichToolbar(std::move(inputs), this);
+}
+
+QWidget* BodyRichField::buildCompactToolbar() {
+    QPointer<BodyRichField> self(this);
+    const auto focusField = [self] {
+        if (self && !self->editor_->hasFocus()) self->editor_->setFocus();
+    };
+    return new node_editor::fields::CompactFormatToolbar(
+        {.editor = editor_,
+         .insertFormula =
+             [self] {
+                 if (self) self->insertFormula();
+             },
+         .beforeAction = focusField,
+         .onPopoverChanged = {}},
+        this);
+}
+
+void BodyRichField::insertFormula() {
+    if (!options_.editable || controller_->isDisposed()) return;
+    platform::async::startDetached(content::formulas::pressFormulaInsertButton(this, controller_),
+                                   QStringLiteral("the field's formula button"));
 }
 
 void BodyRichField::onTyped() {

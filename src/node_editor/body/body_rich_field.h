@@ -20,6 +20,9 @@ class RichTextEditor;
 namespace content::toolbar {
 class NodeRichToolbar;
 }
+namespace node_editor::fields {
+class CompactFormatToolbar;
+}
 
 namespace node_editor::body {
 
@@ -41,6 +44,13 @@ public:
         bool todoTrigger = false;
         platform::richtext::EmbedBuilderList builders;
         content::toolbar::NodeRichToolbarVariant toolbarVariant = content::toolbar::NodeRichToolbarVariant::content;
+        // The toolbar's "插入图片" (false) and "插入视频" (true); without it
+        // the toolbar's buttons do nothing.
+        std::function<void(bool isVideo)> onInsertMedia;
+        // The compact format toolbar (styles, formula, symbols) in place of
+        // the rich one, and Ctrl+M for a formula: for fields of short text
+        // and formulas.
+        bool compactToolbar = false;
     };
 
     BodyRichField(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,
@@ -53,7 +63,10 @@ public:
     }
     // The field's formatting toolbar above it, built the first time it shows.
     void setToolbarShown(bool shown);
-    [[nodiscard]] content::toolbar::NodeRichToolbar* toolbar() const { return toolbar_; }
+    [[nodiscard]] content::toolbar::NodeRichToolbar* toolbar() const;
+    [[nodiscard]] node_editor::fields::CompactFormatToolbar* compactToolbar() const;
+    // Whichever of the two the field shows; null before it first shows.
+    [[nodiscard]] QWidget* toolbarWidget() const { return toolbar_; }
 
 signals:
     // Any change of the field's document.
@@ -63,13 +76,17 @@ signals:
 private:
     void onTyped();
     void openTodo();
+    // The formula dialog: a new formula at the caret, or the one there edited.
+    void insertFormula();
     void fitHeight();
+    [[nodiscard]] QWidget* buildRichToolbar();
+    [[nodiscard]] QWidget* buildCompactToolbar();
 
     std::shared_ptr<platform::richtext::RichTextController> controller_;
     Options options_;
     platform::richtext::RichTextEditor* editor_;
     QVBoxLayout* toolbarHolder_;
-    content::toolbar::NodeRichToolbar* toolbar_ = nullptr;
+    QWidget* toolbar_ = nullptr;
     platform::state::Subscription changes_;
 };
 

@@ -8,7 +8,7 @@
 namespace node_editor::body {
 
 ProblemContentEditor::ProblemContentEditor(platform::state::Container& container, ProblemEditorState state,
-                                           bool editable, QWidget* parent)
+                                           bool editable, QWidget* parent, std::function<void(bool isVideo)> insertMedia)
     : QWidget(parent), state_(std::move(state)), editable_(editable) {
     setObjectName(QStringLiteral("problem-content-editor"));
     auto* column = new QVBoxLayout(this);
@@ -23,7 +23,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                .todoTrigger = true,
                                .builders = richBodyEmbedBuilders(
                                    container, content ? content->cosIndexes() : content::records::CosIndexList{}),
-                               .toolbarVariant = content::toolbar::NodeRichToolbarVariant::content},
+                               .toolbarVariant = content::toolbar::NodeRichToolbarVariant::content,
+                               .onInsertMedia = std::move(insertMedia)},
                               this);
     column->addWidget(stem_);
     column->addSpacing(12);
@@ -34,7 +35,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                  .objectName = QStringLiteral("problem-answer-field"),
                                  .editable = editable_,
                                  .builders = answerEmbedBuilders(),
-                                 .toolbarVariant = content::toolbar::NodeRichToolbarVariant::answer},
+                                 .toolbarVariant = content::toolbar::NodeRichToolbarVariant::answer,
+                                 .compactToolbar = true},
                                 this);
     column->addWidget(answer_);
     column->addStretch(1);

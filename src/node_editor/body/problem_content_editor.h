@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace platform::state {
 class Container;
 }
@@ -23,8 +25,9 @@ class ProblemContentEditor : public QWidget {
 public:
     enum class Target { stem, answer };
 
+    // `insertMedia` runs the stem toolbar's image (false) and video (true) buttons.
     ProblemContentEditor(platform::state::Container& container, ProblemEditorState state, bool editable,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, std::function<void(bool isVideo)> insertMedia = {});
 
     [[nodiscard]] const ProblemEditorState& state() const { return state_; }
     [[nodiscard]] BodyRichField* stemField() const { return stem_; }

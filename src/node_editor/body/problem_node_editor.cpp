@@ -1,18 +1,40 @@
 #include "node_editor/body/problem_node_editor.h"
 
+#include "app/dialogs/page_context.h"
+#include "app/dialogs/show_app_dialog.h"
 #include "app/shared_views/skeletons.h"
+#include "content/toolbar/problem_name_dialog.h"
 #include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_stem_media.h"
+#include "node_editor/page/node_edit_leave.h"
+#include "node_editor/body/problem_tab_actions.h"
+#include "node_editor/body/problem_tabs_toolbar.h"
 #include "node_editor/body/stored_body_text.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/async/microtask.h"
+#include "platform/async/unawaited.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/label.h"
 #include "platform/ui/tab_bar.h"
+#include "spectrum_editor/session/cloning/problem_slot_identity.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/route/route_inputs.h"
+#include "spectrum_editor/session/state/edit_mindmap_state.h"
 
-#include <QStackedWidget>
+#include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace node_editor::body {
+
+namespace ui = platform::ui;
 
 namespace {
 
@@ -27,6 +49,40 @@ QString stemTextOf(const ProblemEditorState& state) {
                           content ? std::optional(content->content()) : std::nullopt);
 }
 
+// The 8×8 red dot after a tab's label.
+class DirtyDot : public ui::Themed<QWidget> {
+public:
+    DirtyDot() {
+        setObjectName(QStringLiteral("problem-tab-dirty-dot"));
+        setFixedSize(8, 8);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme().colors.destructive);
+        painter.drawEllipse(rect());
+    }
+};
+
+QCoro::Task<bool> confirmProblemDeletion(QWidget* context) {
+    const QVariant answer = co_await app::dialogs::showAppDialog(
+        [] {
+            auto* dialog = new ui::Dialog(QStringLiteral("删除当前题目？"), QStringLiteral("删除后将无法在此处恢复。"));
+            dialog->setObjectName(QStringLiteral("problem-delete-dialog"));
+            dialog->addCloseAction(QStringLiteral("取消"), ui::ButtonVariant::ghost, false);
+            auto* remove = dialog->addCloseAction(QStringLiteral("删除"), ui::ButtonVariant::outline, true);
+            remove->setObjectName(QStringLiteral("problem-delete-confirm"));
+            remove->setDestructiveText(true);
+            return dialog;
+        },
+        context);
+    co_return answer.isValid() && answer.toBool();
+}
+
 }  // namespace
 
 QString problemTabLabel(const ProblemPtr& problem, int index) {
@@ -34,73 +90,244 @@ QString problemTabLabel(const ProblemPtr& problem, int index) {
     return QStringLiteral("题目 %1").arg(index + 1);
 }
 
-ProblemNodeEditor::ProblemNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent)
-    : NodeBodyEditor(parent),
-      container_(*request.container),
-      request_(request),
-      problems_(request.content.problems),
-      editors_(problems_.size(), nullptr),
-      current_(problems_.empty() ? 0 : std::clamp(request.content.currentIndex, 0, int(problems_.size()) - 1)),
-      active_(request.active) {
-    setObjectName(QStringLiteral("problem-node-editor"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 0, 8, 0);
-    column->setSpacing(12);
-    std::vector<platform::ui::TabBarItem> items;
-    for (int i = 0; i < int(problems_.size()); ++i) items.push_back({.label = problemTabLabel(problems_[i], i)});
-    tabs_ = new platform::ui::TabBar(std::move(items), platform::ui::TabBarForm::top, this);
-    tabs_->setObjectName(QStringLiteral("problem-tabs"));
-    tabs_->setCurrentIndex(current_);
-    column->addWidget(tabs_);
-    stack_ = new QStackedWidget(this);
-    for (std::size_t i = 0; i < problems_.size(); ++i)
-        stack_->addWidget(new app::shared_views::SkeletonLine(std::nullopt, 14, stack_));
-    column->addWidget(stack_);
-    connect(tabs_, &platform::ui::TabBar::tabActivated, this, &ProblemNodeEditor::selectProblem);
-    watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { updateFromState(); });
-    watcher_->refresh();
-    if (!problems_.empty()) stack_->setCurrentIndex(current_);
+bool problemHasDirtyReference(const ProblemPtr& problem, const std::vector<editor::ContentRefPtr>& references) {
+    const auto content = editor::ProblemSlotIdentity::contentOf(*problem);
+    if (!content) return false;
+    return std::any_of(references.begin(), references.end(),
+                       [&](const editor::ContentRefPtr& ref) { return ref->dirty() && ref->refParentId() == *content; });
 }
 
+ProblemNodeEditor::ProblemNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent)
+    : NodeBodyEditor(parent), container_(*request.container), request_(request), active_(request.active) {
+    setObjectName(QStringLiteral("problem-node-editor"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(8, 0, 8, 0);
+    column_->setSpacing(4);
+    toolbar_ = new ProblemTabsToolbar(this);
+    column_->addWidget(toolbar_);
+    // Only the page of the problem shown is visible: the column is as tall
+    // as that problem, not as the tallest one.
+    pages_ = new QWidget(this);
+    pagesLayout_ = new QVBoxLayout(pages_);
+    pagesLayout_->setContentsMargins(0, 0, 0, 0);
+    column_->addSpacing(8);
+    column_->addWidget(pages_);
+    const auto run = [](QCoro::Task<> task, const char* what) {
+        platform::async::startDetached(std::move(task), QString::fromLatin1(what));
+    };
+    connect(toolbar_, &ProblemTabsToolbar::nameRequested, this, [this, run] {
+        run([](QPointer<ProblemNodeEditor> self) -> QCoro::Task<> {
+            if (self) (void)co_await self->editProblemName();
+        }(this), "the problem name button");
+    });
+    connect(toolbar_, &ProblemTabsToolbar::moveRequested, this,
+            [this](int from, int to) { moveProblem(container_, contentKey(), from, to); });
+    connect(toolbar_, &ProblemTabsToolbar::addRequested, this, [this] {
+        try {
+            addProblem(container_, contentKey());
+        } catch (const std::exception& error) {
+            app::dialogs::WidgetPageContext(this).toast(QStringLiteral("新增题目失败"), QString::fromUtf8(error.what()));
+        }
+    });
+    connect(toolbar_, &ProblemTabsToolbar::deleteRequested, this,
+            [this, run] { run(confirmAndDeleteCurrent(), "the problem delete button"); });
+    watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { updateFromState(); });
+    syncTabs(request.content.problems, request.content.currentIndex);
+    watcher_->refresh();
+}
+
+ProblemNodeEditor::~ProblemNodeEditor() { *alive_ = false; }
+
 void ProblemNodeEditor::updateFromState() {
+    editable_ = request_.active && watcher_->watch(editor::editorCapabilitiesProvider).canEditProblemList;
+    const auto content = watcher_->watch(editContentProvider(contentKey()));
+    // A reload keeps the list shown.
+    if (const auto* loaded = content.valueOrNull()) syncTabs(loaded->problems, loaded->currentIndex);
+    (void)watcher_->watch(editor::editMindmapProvider);
+    std::vector<QString> labels;
+    for (int i = 0; i < int(problems_.size()); ++i) labels.push_back(problemTabLabel(problems_[i], i));
+    rebuildTabBar(labels, dirtyMarks());
+    toolbar_->setShown({.count = int(problems_.size()),
+                        .current = current_,
+                        .editable = editable_,
+                        .anyDirty = std::find(tabDirty_.begin(), tabDirty_.end(), true) != tabDirty_.end()});
     for (int i = 0; i < int(problems_.size()); ++i) {
-        const auto value = watcher_->watch(problemEditorProvider({request_.args, problemKeyOf(problems_[i])}));
-        if (const auto* state = value.valueOrNull(); state && !editors_[i]) showEditor(i, *state);
+        if (tabsByProblem_[i].editor) continue;
+        const auto value = watcher_->watch(problemEditorProvider({request_.args, tabsByProblem_[i].key}));
+        if (const auto* state = value.valueOrNull()) showEditor(i, *state);
     }
 }
 
+std::vector<bool> ProblemNodeEditor::dirtyMarks() const {
+    std::vector<bool> marks(problems_.size(), false);
+    const auto edit = container_.read(editor::editMindmapProvider);
+    const auto* state = edit.valueOrNull();
+    if (!state) return marks;
+    const auto& references = state->snapshot().problemContentNodeRefs().vector();
+    for (std::size_t i = 0; i < problems_.size(); ++i) marks[i] = problemHasDirtyReference(problems_[i], references);
+    return marks;
+}
+
+// Brings the tabs and the stacked editors in line with the content's list:
+// an editor follows its problem by key, a new problem gets a placeholder
+// until its state loads, a removed problem's editor goes with its state.
+void ProblemNodeEditor::syncTabs(const std::vector<ProblemPtr>& problems, int current) {
+    std::vector<Tab> previous = std::move(tabsByProblem_);
+    tabsByProblem_.clear();
+    for (const auto& problem : problems) {
+        const auto key = problemKeyOf(problem);
+        auto found = std::find_if(previous.begin(), previous.end(), [&](const Tab& tab) { return tab.key == key; });
+        if (found != previous.end()) {
+            tabsByProblem_.push_back(*found);
+            previous.erase(found);
+        } else {
+            tabsByProblem_.push_back({.key = key, .page = new app::shared_views::SkeletonLine(std::nullopt, 14, pages_)});
+            tabsByProblem_.back().page->setObjectName(QStringLiteral("question-editor-tabs-skeleton"));
+            pagesLayout_->addWidget(tabsByProblem_.back().page);
+        }
+    }
+    for (const auto& gone : previous) {
+        delete gone.page;
+        releaseEditorState(gone.key);
+    }
+    problems_ = problems;
+    current_ = problems_.empty() ? 0 : std::clamp(current, 0, int(problems_.size()) - 1);
+    refreshEditorsActive();
+}
+
+void ProblemNodeEditor::rebuildTabBar(const std::vector<QString>& labels, const std::vector<bool>& dirty) {
+    if (tabs_ && labels == tabLabels_ && dirty == tabDirty_) {
+        tabs_->setCurrentIndex(current_);
+        return;
+    }
+    tabLabels_ = labels;
+    tabDirty_ = dirty;
+    std::vector<ui::TabBarItem> items;
+    for (const auto& label : labels) items.push_back({.label = label});
+    auto* next = new ui::TabBar(std::move(items), ui::TabBarForm::top, this);
+    next->setObjectName(QStringLiteral("problem-tabs"));
+    for (int i = 0; i < int(dirty.size()); ++i)
+        if (dirty[i]) next->setBadge(i, new DirtyDot);
+    next->setCurrentIndex(current_);
+    connect(next, &ui::TabBar::tabActivated, this, &ProblemNodeEditor::selectProblem);
+    if (tabs_) {
+        delete column_->replaceWidget(tabs_, next);
+        // Its press may be what got here.
+        tabs_->hide();
+        tabs_->deleteLater();
+    } else {
+        column_->insertWidget(1, next);
+    }
+    tabs_ = next;
+}
+
 void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
-    auto* editor = new ProblemContentEditor(container_, state, request_.active, stack_);
+    const ProblemEditorKey key{request_.args, tabsByProblem_[index].key};
+    const auto nodeId = request_.content.node->id();
+    const auto spectrumId = resolveEditSpectrumId(container_, *request_.args);
+    QPointer<ProblemNodeEditor> self(this);
+    auto insertMedia = [self, key, nodeId, spectrumId](bool isVideo) {
+        if (!self) return;
+        platform::async::startDetached(
+            insertMediaIntoStem(self->container_, key, nodeId, spectrumId, self, isVideo),
+            isVideo ? QStringLiteral("the stem's video button") : QStringLiteral("the stem's image button"));
+    };
+    auto* editor = new ProblemContentEditor(container_, state, request_.active, pages_, std::move(insertMedia));
     if (request_.active) placeFlowEditorEntry(*editor, problemFlowEditorEntry(request_, editor));
-    editor->setActive(active_ && index == current_);
-    auto* placeholder = stack_->widget(index);
-    stack_->insertWidget(index, editor);
-    stack_->removeWidget(placeholder);
-    placeholder->deleteLater();
-    stack_->setCurrentIndex(current_);
-    editors_[index] = editor;
+    auto& tab = tabsByProblem_[index];
+    auto* placeholder = tab.page;
+    delete pagesLayout_->replaceWidget(placeholder, editor);
+    delete placeholder;
+    tab.page = editor;
+    tab.editor = editor;
+    refreshEditorsActive();
     connect(editor, &ProblemContentEditor::changed, this, &NodeBodyEditor::contentChanged);
     emit contentChanged();
 }
 
+// After the current run of the watcher, which still listens to the state
+// (a listened state that is discarded is built again at once).
+void ProblemNodeEditor::releaseEditorState(const QString& problemKey) {
+    std::weak_ptr<bool> alive = alive_;
+    platform::async::scheduleMicrotask([this, alive, key = ProblemEditorKey{request_.args, problemKey}] {
+        if (alive.expired()) return;
+        if (container_.exists(problemEditorProvider(key))) container_.invalidate(problemEditorProvider(key));
+    });
+}
+
 ProblemContentEditor* ProblemNodeEditor::editorAt(int index) const {
-    return index >= 0 && index < int(editors_.size()) ? editors_[index] : nullptr;
+    return index >= 0 && index < int(tabsByProblem_.size()) ? tabsByProblem_[index].editor : nullptr;
+}
+
+void ProblemNodeEditor::refreshEditorsActive() {
+    for (int i = 0; i < int(tabsByProblem_.size()); ++i) {
+        if (auto* editor = tabsByProblem_[i].editor) editor->setActive(active_ && i == current_);
+        tabsByProblem_[i].page->setVisible(i == current_);
+    }
 }
 
 void ProblemNodeEditor::selectProblem(int index) {
     if (index < 0 || index >= int(problems_.size())) return;
     current_ = index;
-    tabs_->setCurrentIndex(index);
-    stack_->setCurrentIndex(index);
-    for (int i = 0; i < int(editors_.size()); ++i)
-        if (editors_[i]) editors_[i]->setActive(active_ && i == current_);
-    container_.read(editContentProvider(EditContentKey{request_.args}).notifier())->selectProblem(index);
+    if (tabs_) tabs_->setCurrentIndex(index);
+    refreshEditorsActive();
+    container_.read(editContentProvider(contentKey()).notifier())->selectProblem(index);
 }
 
 void ProblemNodeEditor::setActive(bool active) {
     active_ = active;
-    for (int i = 0; i < int(editors_.size()); ++i)
-        if (editors_[i]) editors_[i]->setActive(active_ && i == current_);
+    refreshEditorsActive();
+}
+
+QCoro::Task<bool> ProblemNodeEditor::editProblemName() {
+    if (nameBusy_ || problems_.empty()) co_return false;
+    nameBusy_ = true;
+    QPointer<ProblemNodeEditor> self(this);
+    const auto problem = problems_[current_];
+    const auto slotKey = editor::ProblemSlotIdentity::of(*problem).key;
+    auto& container = container_;
+    const auto key = contentKey();
+    const auto save = [&container, key, slotKey, oldName = problem->name(), self](const QString& entered) {
+        return saveProblemName(container, key, slotKey, oldName, entered, [self] {
+            if (self) app::dialogs::WidgetPageContext(self).toast(QStringLiteral("题目已不存在，无法保存名称"));
+        });
+    };
+    std::exception_ptr failure;
+    try {
+        (void)co_await content::toolbar::showProblemNameDialog(this, problem->name(), current_, save);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure) std::rethrow_exception(failure);
+        co_return true;
+    }
+    nameBusy_ = false;
+    if (failure) std::rethrow_exception(failure);
+    std::weak_ptr<bool> alive = alive_;
+    platform::async::addPostFrameCallback([self, alive] {
+        if (alive.expired() || !self) return;
+        auto* button = self->toolbar_->nameButton();
+        if (button->isVisible() && button->isEnabled()) button->setFocus();
+    });
+    co_return true;
+}
+
+QCoro::Task<> ProblemNodeEditor::confirmAndDeleteCurrent() {
+    if (!editable_ || problems_.size() <= 1) co_return;
+    QPointer<ProblemNodeEditor> self(this);
+    if (!co_await confirmProblemDeletion(this) || !self) co_return;
+    deleteProblem(container_, contentKey(), current_);
+    emit contentChanged();
+}
+
+ProblemEditorState ProblemNodeEditor::liveState(std::size_t index) const {
+    const ProblemEditorKey key{request_.args, tabsByProblem_[index].key};
+    if (container_.exists(problemEditorProvider(key))) {
+        const auto value = container_.read(problemEditorProvider(key));
+        if (const auto* state = value.valueOrNull()) return *state;
+    }
+    return tabsByProblem_[index].editor->state();
 }
 
 NodePtr ProblemNodeEditor::applyTo(NodePtr node) const {
@@ -108,15 +335,19 @@ NodePtr ProblemNodeEditor::applyTo(NodePtr node) const {
     problems.reserve(problems_.size());
     for (std::size_t i = 0; i < problems_.size(); ++i) {
         const auto& problem = problems_[i];
-        const auto* editor = editors_[i];
+        const auto* editor = tabsByProblem_[i].editor;
         if (!editor || !problem->content()) {
             problems.push_back(problem);
             continue;
         }
-        const auto& state = editor->state();
+        const auto state = liveState(i);
+        // The media index as the stem's inserts left it.
+        const auto& media = state.problem->content() ? state.problem->content()->cosIndexes()
+                                                     : problem->content()->cosIndexes();
         const auto content = problem->content()->copyWith(
             {.content = stemTextOf(state),
-             .answer = normalizedDeltaJson(state.answerController->document())});
+             .answer = normalizedDeltaJson(state.answerController->document()),
+             .cosIndexes = media});
         problems.push_back(problem->copyWith({.content = content}));
     }
     return node->copyWith({.problems = std::move(problems)});
@@ -126,9 +357,11 @@ std::vector<ProblemEditFingerprint> ProblemNodeEditor::problemFingerprints(const
     std::vector<ProblemEditFingerprint> fingerprints;
     for (std::size_t i = 0; i < problems_.size(); ++i) {
         std::optional<LiveProblemTexts> live;
-        if (const auto* editor = editors_[i])
-            live = LiveProblemTexts{.contentJson = stemTextOf(editor->state()),
-                                    .answerJson = normalizedDeltaJson(editor->state().answerController->document())};
+        if (tabsByProblem_[i].editor) {
+            const auto state = liveState(i);
+            live = LiveProblemTexts{.contentJson = stemTextOf(state),
+                                    .answerJson = normalizedDeltaJson(state.answerController->document())};
+        }
         fingerprints.push_back(problemFingerprintOf(problems_[i], seedFlows, live));
     }
     return fingerprints;

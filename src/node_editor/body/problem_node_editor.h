@@ -3,9 +3,14 @@
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/problem/problem_editor_state.h"
 
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
 #include <vector>
 
-class QStackedWidget;
+class QVBoxLayout;
 
 namespace platform::state {
 class ProviderWatcher;
@@ -17,16 +22,21 @@ class TabBar;
 namespace node_editor::body {
 
 class ProblemContentEditor;
+class ProblemTabsToolbar;
 
-// The body of a problem node: one tab per problem ("题目 n", or the
-// problem's name) over that problem's editor, each editor built once over
-// its editor state and kept while other tabs show. The edited node carries
-// every problem's stem and answer as its editors hold them.
+// The body of a problem node: the tabs' toolbar (name, move, add, delete,
+// help), one tab per problem ("题目 n", or the problem's name, with a red dot
+// while it refers to data that is gone) over that problem's editor. The
+// problem list is the page's content state: the toolbar's actions change it
+// and the tabs follow. Each editor is built once over its problem's editor
+// state and kept while other tabs show and while problems move. The edited
+// node carries every problem's stem and answer as its editors hold them.
 class ProblemNodeEditor : public NodeBodyEditor {
     Q_OBJECT
 
 public:
     ProblemNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent = nullptr);
+    ~ProblemNodeEditor() override;
 
     [[nodiscard]] NodePtr applyTo(NodePtr node) const override;
     [[nodiscard]] std::optional<QString> bodyJson() const override { return std::nullopt; }
@@ -35,27 +45,61 @@ public:
     void setActive(bool active) override;
 
     [[nodiscard]] platform::ui::TabBar* tabBar() const { return tabs_; }
+    [[nodiscard]] ProblemTabsToolbar* toolbar() const { return toolbar_; }
     [[nodiscard]] int currentIndex() const { return current_; }
+    [[nodiscard]] int problemCount() const { return int(problems_.size()); }
     // The problem's editor, null while its state loads.
     [[nodiscard]] ProblemContentEditor* editorAt(int index) const;
     void selectProblem(int index);
 
+    // The name dialog for the current problem; false when one is open already.
+    QCoro::Task<bool> editProblemName();
+    // "删除当前题目？", then the deletion of the current problem.
+    QCoro::Task<> confirmAndDeleteCurrent();
+
 private:
+    struct Tab {
+        QString key;
+        QWidget* page = nullptr;
+        ProblemContentEditor* editor = nullptr;
+    };
+
     void updateFromState();
+    void syncTabs(const std::vector<ProblemPtr>& problems, int current);
+    void rebuildTabBar(const std::vector<QString>& labels, const std::vector<bool>& dirty);
     void showEditor(int index, const ProblemEditorState& state);
+    void refreshEditorsActive();
+    void releaseEditorState(const QString& problemKey);
+    [[nodiscard]] std::vector<bool> dirtyMarks() const;
+    // The problem's editor state now (its media index changes with inserts);
+    // the editor's own copy once the state is gone.
+    [[nodiscard]] ProblemEditorState liveState(std::size_t index) const;
+    [[nodiscard]] EditContentKey contentKey() const { return EditContentKey{request_.args}; }
 
     platform::state::Container& container_;
     NodeBodyEditorRequest request_;
     std::vector<ProblemPtr> problems_;
-    std::vector<ProblemContentEditor*> editors_;
+    std::vector<Tab> tabsByProblem_;
+    std::vector<QString> tabLabels_;
+    std::vector<bool> tabDirty_;
+    QVBoxLayout* column_ = nullptr;
+    ProblemTabsToolbar* toolbar_ = nullptr;
     platform::ui::TabBar* tabs_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
+    QWidget* pages_ = nullptr;
+    QVBoxLayout* pagesLayout_ = nullptr;
     platform::state::ProviderWatcher* watcher_ = nullptr;
     int current_ = 0;
     bool active_ = true;
+    bool editable_ = true;
+    bool nameBusy_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // A problem's tab label: its name, else "题目 " and its position from 1.
 [[nodiscard]] QString problemTabLabel(const ProblemPtr& problem, int index);
+// Whether the problem refers to data that is gone: a dirty content reference
+// whose parent is the problem's content.
+[[nodiscard]] bool problemHasDirtyReference(const ProblemPtr& problem,
+                                            const std::vector<editor::ContentRefPtr>& references);
 
 }  // namespace node_editor::body

@@ -56,6 +56,32 @@ void EditContentNotifier::selectProblem(int index) {
     setData(std::move(next));
 }
 
+void EditContentNotifier::replaceProblems(std::vector<ProblemPtr> problems, int currentIndex) {
+    const auto current = state();
+    const auto* value = current.valueOrNull();
+    if (!value) return;
+    auto next = *value;
+    next.node = next.node->copyWith({.problems = problems});
+    next.problems = std::move(problems);
+    next.currentIndex = currentIndex;
+    setData(std::move(next));
+}
+
+void EditContentNotifier::setProblemName(int index, const QString& name) {
+    const auto current = state();
+    const auto* value = current.valueOrNull();
+    if (!value || index < 0 || index >= int(value->problems.size())) return;
+    auto problems = value->problems;
+    const auto trimmed = name.trimmed();
+    protocol::models::Problem::Patch patch;
+    if (trimmed.isEmpty())
+        patch.name = std::nullopt;
+    else
+        patch.name = trimmed;
+    problems[index] = problems[index]->copyWith(patch);
+    replaceProblems(std::move(problems), value->currentIndex);
+}
+
 const EditContentFamily editContentProvider{QStringLiteral("editContentProvider"),
                                             app::state::catalogueOptions("editContentProvider")};
 

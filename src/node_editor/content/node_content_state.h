@@ -54,6 +54,12 @@ public:
     QCoro::Task<NodeContentState> build() override;
     // The same state with another problem selected.
     void selectProblem(int index);
+    // The node and its problem list replaced by `problems` (title and the
+    // no-content flag kept), with `currentIndex` selected.
+    void replaceProblems(std::vector<ProblemPtr> problems, int currentIndex);
+    // The problem at `index` renamed: the name trimmed, an empty one
+    // removed. Nothing changes for an index outside the list.
+    void setProblemName(int index, const QString& name);
 };
 
 using EditContentFamily = platform::state::Family<EditContentKey, platform::state::AsyncNotifierProvider<EditContentNotifier>>;

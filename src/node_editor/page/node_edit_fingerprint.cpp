@@ -62,7 +62,9 @@ std::optional<QString> flowKeyForProblem(const ProblemPtr& problem, const std::v
 
 ProblemEditFingerprint problemFingerprintOf(const ProblemPtr& problem, const std::vector<FlowPtr>& flows,
                                             const std::optional<LiveProblemTexts>& live) {
-    ProblemEditFingerprint fingerprint{.key = problemFingerprintKeyOf(problem), .flowKey = flowKeyForProblem(problem, flows)};
+    ProblemEditFingerprint fingerprint{.key = problemFingerprintKeyOf(problem),
+                                       .name = problem->name(),
+                                       .flowKey = flowKeyForProblem(problem, flows)};
     if (live) {
         fingerprint.contentJson = live->contentJson;
         fingerprint.answerJson = live->answerJson;

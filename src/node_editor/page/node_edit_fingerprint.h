@@ -22,6 +22,8 @@ using editor::ProblemPtr;
 
 struct ProblemEditFingerprint {
     QString key;
+    // A renamed problem is a change to save like any edit of its texts.
+    std::optional<QString> name;
     QString contentJson;
     QString answerJson;
     std::optional<QString> flowKey;

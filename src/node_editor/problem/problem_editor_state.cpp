@@ -87,6 +87,14 @@ void ProblemEditorNotifier::setData(ProblemEditorState next) {
     AsyncNotifier::setData(std::move(next));
 }
 
+void ProblemEditorNotifier::setMediaIndex(std::vector<protocol::models::Ptr<protocol::models::CosIndex>> index) {
+    const auto current = state();
+    const auto* loaded = current.valueOrNull();
+    if (!loaded || !loaded->problem->content()) return;
+    const auto content = loaded->problem->content()->copyWith({.cosIndexes = std::move(index)});
+    setData(loaded->copyWith({.problem = loaded->problem->copyWith({.content = content})}));
+}
+
 const ProblemEditorFamily problemEditorProvider{QStringLiteral("problemEditorProvider"),
                                                 app::state::catalogueOptions("problemEditorProvider")};
 

@@ -57,6 +57,12 @@ public:
     QCoro::Task<ProblemEditorState> build() override;
     // Replaces the state, disposing the controllers it drops.
     void setData(ProblemEditorState next);
+    // The loaded content with another media index (the media inserts'
+    // target); nothing while the state loads.
+    void setMediaIndex(std::vector<protocol::models::Ptr<protocol::models::CosIndex>> index);
+    // What actions started from this state read the container through; it
+    // stops being mounted once the state goes.
+    [[nodiscard]] const platform::state::Ref& stateRef() const { return ref(); }
 
 private:
     std::optional<ProblemEditorState> last_;

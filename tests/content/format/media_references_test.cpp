@@ -112,11 +112,15 @@ TEST_F(MediaReferences, SignedUrlsNeedARefreshUnlessValidForMoreThanTenMinutes) 
 TEST_F(MediaReferences, IndexKeysAndPendingUploads) {
     const std::vector<MediaIndexEntry> entries = {{QStringLiteral("a"), {}, QStringLiteral("image")},
                                                   {QStringLiteral("b"), {}, QStringLiteral("video")},
-                                                  {QStringLiteral("c"), {}, QStringLiteral("Image")}};
+                                                  {QStringLiteral("c"), {}, QStringLiteral("Image")},
+                                                  // What an upload records: its MIME type.
+                                                  {QStringLiteral("d"), {}, QStringLiteral("image/png")},
+                                                  {QStringLiteral("e"), {}, QStringLiteral("video/mp4")},
+                                                  {QStringLiteral("f"), {}, QStringLiteral("imagery")}};
     const auto keys = MediaIndexKeys::of(entries);
-    EXPECT_EQ(keys.imageKeys, QSet<QString>{QStringLiteral("a")});
-    EXPECT_EQ(keys.videoKeys, QSet<QString>{QStringLiteral("b")});
-    EXPECT_EQ(keys.allKeys.size(), 3);
+    EXPECT_EQ(keys.imageKeys, (QSet<QString>{QStringLiteral("a"), QStringLiteral("d")}));
+    EXPECT_EQ(keys.videoKeys, (QSet<QString>{QStringLiteral("b"), QStringLiteral("e")}));
+    EXPECT_EQ(keys.allKeys.size(), 6);
 
     const QString id = QStringLiteral("0b7e8f8a-1111-4c2b-9a31-5f1e7c2d9b01");
     const QString tempId = QStringLiteral("tmp-1");

@@ -7,6 +7,8 @@
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 namespace node_body_testing {
@@ -50,6 +52,16 @@ Body* NodeBodyTest::openBody(const NodePtr& node) {
 
 template node_editor::body::ProblemNodeEditor* NodeBodyTest::openBody(const NodePtr&);
 template node_editor::body::SectionNodeEditor* NodeBodyTest::openBody(const NodePtr&);
+
+QByteArray NodeBodyTest::pngPicture(QSize size, QColor colour) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
 
 void NodeBodyTest::typeAtEnd(platform::richtext::RichTextEditor* editor, const QString& text) {
     editor->setFocus();

@@ -6,6 +6,10 @@
 #include "node_editor/body/section_node_editor.h"
 #include "platform/richtext/rich_text_editor.h"
 
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+
 namespace node_body_testing {
 
 using namespace node_page_testing;
@@ -21,6 +25,8 @@ protected:
     // every problem's editor).
     template <class Body>
     Body* openBody(const NodePtr& node);
+    // A plain picture of that size and colour as PNG bytes.
+    [[nodiscard]] static QByteArray pngPicture(QSize size, QColor colour);
     // Text typed at the end of a field's document, as the author would.
     void typeAtEnd(platform::richtext::RichTextEditor* editor, const QString& text);
 };

@@ -2,6 +2,12 @@
 
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_tab_actions.h"
+#include "node_editor/body/problem_tabs_toolbar.h"
+#include "content/toolbar/toolbar_icon_button.h"
+#include "spectrum_editor/session/cloning/problem_slot_identity.h"
+#include "platform/richtext/embed_view.h"
+#include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tab_bar.h"
@@ -37,8 +43,12 @@ TEST_P(NodeBodyRenderTest, ProblemTabsStemAnswerAndTheSectionBody) {
     auto* body = openBody<node_editor::body::ProblemNodeEditor>(node);
     ASSERT_TRUE(body);
     render("problem_stem_toolbar");
-    body->editorAt(body->currentIndex())->answerField()->editor()->setFocus();
+    auto* answer = body->editorAt(body->currentIndex())->answerField();
+    answer->editor()->setFocus();
     render("problem_answer_toolbar");
+    // The answer sits below a long stem: its field with the compact toolbar alone.
+    EXPECT_TRUE(testing_support::saveRender(
+        *answer, QStringLiteral("node_body_answer_compact_toolbar_") + (GetParam() == Brightness::light ? "light" : "dark")));
     if (body->tabBar()->count() > 1) {
         QTest::mouseClick(body->tabBar()->tabButton(1), Qt::LeftButton);
         render("problem_second_tab");
@@ -59,6 +69,51 @@ TEST_P(NodeBodyRenderTest, ProblemTabsStemAnswerAndTheSectionBody) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 3000));
         runFrames();
     }
+}
+
+TEST_P(NodeBodyRenderTest, ThreeQuestionTabsOneNamedOneDirtyAndTheDeleteQuestion) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    auto* body = openBody<node_editor::body::ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    render("problem_one_tab");
+    const node_editor::EditContentKey key{host->findChild<node_editor::NodeEditPage*>()->inputs().args};
+    node_editor::body::addProblem(*container, key);
+    node_editor::body::addProblem(*container, key);
+    container->read(node_editor::editContentProvider(key).notifier())->setProblemName(1, QStringLiteral("变式训练"));
+    const auto content = editor::ProblemSlotIdentity::contentOf(*node->problems()[0]);
+    ASSERT_TRUE(content);
+    (void)notifier()->applyStructureEdit([&](const editor::EditMindmapState& current) {
+        auto refs = current.snapshot().problemContentNodeRefs().vector();
+        refs.push_back(models::ProblemContentNodeRef::create(
+            {.id = protocol::Uuid::v4(), .refParentId = *content, .refedNodeId = protocol::Uuid::v4(), .dirty = true}));
+        return std::optional(editor::StructureEdit{.problemContentNodeRefs = editor::SharedList(refs)});
+    });
+    body->selectProblem(1);
+    runFrames();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body->editorAt(2) != nullptr; }, 3000));
+    render("problem_three_tabs");
+    QTest::mouseClick(body->toolbar()->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChild<platform::ui::Dialog*>() != nullptr; }, 3000));
+    render("problem_delete_question");
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("取消")));
+}
+
+TEST_P(NodeBodyRenderTest, TheImageMenuOfAStemImage) {
+    (void)openLoaded();
+    auto* body = openBody<node_editor::body::ProblemNodeEditor>(firstProblemNode());
+    ASSERT_TRUE(body);
+    auto* stem = body->editorAt(0)->stemField();
+    const auto png = pngPicture(QSize(120, 60), QColor(80, 140, 220));
+    stem->controller()->replace(0, 0, platform::richtext::Delta().insertEmbed(
+                                          platform::richtext::Json{{"image", png.toBase64().toStdString()}}));
+    runFrames();
+    auto* view = stem->editor()->embedViewAt(0);
+    ASSERT_TRUE(view && view->hasTap());
+    view->tap(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->findChild<platform::ui::Dialog*>() != nullptr; }, 3000));
+    render("image_menu");
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("查看")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, NodeBodyRenderTest, testing::Values(Brightness::light, Brightness::dark),

@@ -4,6 +4,7 @@
 #include "content/toolbar/node_rich_toolbar.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/fields/compact_format_toolbar.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/button.h"
@@ -107,15 +108,16 @@ TEST_F(NodeBodyTest, TheToolbarFollowsTheFocusedFieldOfTheActiveProblem) {
     auto* editor = body->editorAt(body->currentIndex());
     ASSERT_TRUE(editor->stemField()->toolbar());
     EXPECT_FALSE(editor->stemField()->toolbar()->isHidden());
-    EXPECT_FALSE(editor->answerField()->toolbar());
+    EXPECT_FALSE(editor->answerField()->toolbarWidget());
     editor->answerField()->editor()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(editor->toolbarTarget(), ProblemContentEditor::Target::answer);
     EXPECT_TRUE(editor->stemField()->toolbar()->isHidden());
-    ASSERT_TRUE(editor->answerField()->toolbar());
-    EXPECT_FALSE(editor->answerField()->toolbar()->isHidden());
+    // The answer's own small toolbar, never the rich one.
+    ASSERT_TRUE(editor->answerField()->compactToolbar());
+    EXPECT_FALSE(editor->answerField()->compactToolbar()->isHidden());
     body->setActive(false);
-    EXPECT_TRUE(editor->answerField()->toolbar()->isHidden());
+    EXPECT_TRUE(editor->answerField()->compactToolbar()->isHidden());
 }
 
 TEST_F(NodeBodyTest, TypedTodoInTheStemIsRemovedAndOpensTheTodoDialog) {
