@@ -37,7 +37,8 @@ TEST(MediaIndexRecords, EntriesFeedThePreviewMapAndTheKeySets) {
 
     EXPECT_EQ(previewMapOf(index), (content::format::MediaPreviewMap{{QStringLiteral("a"), QStringLiteral("https://x/a2")}}));
     const auto keys = mediaIndexKeysOf(index);
-    EXPECT_EQ(keys.imageKeys, QSet<QString>{QStringLiteral("a")});  // a MIME type names no kind
+    // An upload records its MIME type, which names its kind as well.
+    EXPECT_EQ(keys.imageKeys, (QSet<QString>{QStringLiteral("a"), QStringLiteral("c")}));
     EXPECT_EQ(keys.videoKeys, QSet<QString>{QStringLiteral("b")});
     EXPECT_EQ(keys.allKeys, (QSet<QString>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_TRUE(mediaIndexEntriesOf({}).empty());
