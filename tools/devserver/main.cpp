@@ -2,6 +2,7 @@
 // answering with seeded development data.
 #include "platform/json/json.h"
 #include "support/server/admin_model.h"
+#include "support/server/access_review_calls.h"
 #include "support/server/analytics_model.h"
 #include "support/server/account_model.h"
 #include "support/server/balance_ledger.h"
@@ -343,6 +344,10 @@ int main(int argc, char** argv) {
     seedReaderActivity(learning);
     testing_support::AnalyticsModel analytics(accounts, spectra, learning, accessRequests);
     analytics.install(server);
+    // The author's answers to access requests, whose learning copies outlive a restart.
+    testing_support::AccessReviewCalls reviews(accounts, spectra, learning, accessRequests, socialFile("access_grants.json"));
+    reviews.install(server);
+    reviews.restoreGrants();
     // The feedback and report desks; the support replies go out on the contact streams.
     testing_support::FeedbackModel feedback(accounts, socialFile("feedback.json"), &social);
     testing_support::UgcReportModel ugcReports(accounts, socialFile("ugc_reports.json"));

@@ -29,7 +29,9 @@ protected:
     void SetUp() override {
         BalanceTest::SetUp();
         notifications = std::make_unique<testing_support::NotificationModel>(model);
+        notifications->install(server);
         social = std::make_unique<testing_support::SocialModel>(model, *notifications);
+        social->install(server);
         requests = std::make_unique<testing_support::AccessRequestModel>(model, *social, *notifications);
         requests->install(server);
         spectra = std::make_unique<testing_support::SpectrumModel>(

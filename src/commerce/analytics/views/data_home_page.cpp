@@ -48,6 +48,8 @@ void StudentDataPage::update() {
             auto* cells = new QGridLayout(grid);
             cells->setContentsMargins(16, 16, 16, 16);
             cells->setSpacing(8);
+            cells->setColumnStretch(0, 1);
+            cells->setColumnStretch(1, 1);
             QPointer<StudentDataPage> self(this);
             int index = 0;
             for (const auto& learning : *loaded) {

@@ -2,8 +2,8 @@
 
 namespace commerce::analytics {
 
-// Registers the data home into the signed-in home's "数据界面" tab, once at
-// start-up.
+// Registers, once at start-up, the data home into the signed-in home's
+// "数据界面" tab and the author's page of access requests.
 void installAccessAndAnalytics();
 
 }  // namespace commerce::analytics

@@ -96,7 +96,7 @@ void ActivityBarChart::fitBarWidth() {
     // Qt sizes bars as a share of their category; about 18 wide in any width.
     const qreal plotWidth = view_->chart()->plotArea().width();
     if (plotWidth <= 0 || bars_.empty()) return;
-    series_->setBarWidth(std::clamp(kBarWidth / (plotWidth / qreal(bars_.size())), 0.05, 1.0));
+    series_->setBarWidth(std::clamp(kBarWidth / (plotWidth / qreal(bars_.size())), 0.001, 1.0));
 }
 
 namespace {

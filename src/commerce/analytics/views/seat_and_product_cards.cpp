@@ -156,6 +156,9 @@ AuthorProductsCard::AuthorProductsCard(platform::state::Container& container, co
     }
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
+    // Two equal columns, also for a single card.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     QPointer<AuthorProductsCard> self(this);
     int index = 0;
     for (const auto& product : products) {
