@@ -1,5 +1,6 @@
 #include "commerce/access/access_request_rows.h"
 #include "commerce/access/views/access_request_management_page.h"
+#include "commerce/analytics/analytics_providers.h"
 #include "community/social/request_notifier.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
@@ -112,6 +113,7 @@ protected:
 
 TEST_F(AccessRequestPageTest, ApprovingChargesTheSeatFeeGivesTheReaderACopyAndEmptiesTheList) {
     ledger->setBalance(account_testing::kUserA, 50, 0);
+    auto keepSeats = container->listen(analytics::authorSeatUsageProvider, [](const auto&) {});
     auto* page = open();
     auto* tile = requestTile(page);
     EXPECT_EQ(tile->titleLabel()->text(), QStringLiteral("读者小周"));
@@ -131,6 +133,11 @@ TEST_F(AccessRequestPageTest, ApprovingChargesTheSeatFeeGivesTheReaderACopyAndEm
     EXPECT_EQ(ledger->account(account_testing::kUserA).balance(), 50 - testing_support::AccessReviewCalls::kSeatFee);
     EXPECT_EQ(readerAccesses(), 1u);
     renderWindow(QStringLiteral("access_requests_empty"));
+    // A dashboard shown before reads the new seats.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto seats = container->read(analytics::authorSeatUsageProvider);
+        return !seats.isLoading() && seats.valueOrNull() && (*seats.valueOrNull())->activeSeats() == 1;
+    }));
 }
 
 TEST_F(AccessRequestPageTest, AShortfallOpensTheRechargeAndChangesNothing) {

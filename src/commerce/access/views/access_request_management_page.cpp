@@ -5,6 +5,8 @@
 #include "app/shared_views/small_shared_views.h"
 #include "app/state/client_provider.h"
 #include "commerce/access/access_request_rows.h"
+#include "commerce/analytics/analytics_providers.h"
+#include "commerce/balance/author_balance.h"
 #include "commerce/balance/views/recharge_entry.h"
 #include "community/social/request_notifier.h"
 #include "platform/async/unawaited.h"
@@ -142,6 +144,12 @@ QCoro::Task<> AccessRequestManagementPage::reviewRequest(const protocol::models:
         if (self) {
             if (result->success()) {
                 toast(self, approved ? QStringLiteral("已批准申请") : QStringLiteral("已拒绝申请"));
+                // The dashboard under this page shows the seats and the balance the review changed.
+                container.invalidate(analytics::authorSeatUsageProvider);
+                if (approved) {
+                    container.invalidate(balance::authorConsumptionProvider);
+                    container.invalidate(balance::authorBalanceProvider);
+                }
             } else if (result->errorCode() == GrantAccessErrorCode::insufficientBalance ||
                        result->errorCode() == GrantAccessErrorCode::insufficientCommercialBalance) {
                 const bool commercial = result->errorCode() == GrantAccessErrorCode::insufficientCommercialBalance &&
