@@ -4,6 +4,7 @@
 #include "support/server/admin_model.h"
 #include "support/server/access_review_calls.h"
 #include "support/server/analytics_model.h"
+#include "support/server/product_search_calls.h"
 #include "support/server/account_model.h"
 #include "support/server/balance_ledger.h"
 #include "support/server/help_topic_model.h"
@@ -348,6 +349,8 @@ int main(int argc, char** argv) {
     testing_support::AccessReviewCalls reviews(accounts, spectra, learning, accessRequests, socialFile("access_grants.json"));
     reviews.install(server);
     reviews.restoreGrants();
+    testing_support::ProductSearchCalls search(accounts, spectra, learning, accessRequests, reviews);
+    search.install(server);
     // The feedback and report desks; the support replies go out on the contact streams.
     testing_support::FeedbackModel feedback(accounts, socialFile("feedback.json"), &social);
     testing_support::UgcReportModel ugcReports(accounts, socialFile("ugc_reports.json"));

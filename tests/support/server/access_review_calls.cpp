@@ -56,6 +56,19 @@ bool AccessReviewCalls::grant(std::int64_t accessId, const QString& readerAuthUs
     return false;
 }
 
+std::optional<std::int64_t> AccessReviewCalls::giveCopy(const QString& readerAuthUserId, const QString& ownerAuthUserId,
+                                                        std::int64_t productId) {
+    std::int64_t accessId = 100'000;
+    for (const auto id : learning_.accessIds()) accessId = std::max(accessId, id + 1);
+    if (!grant(accessId, readerAuthUserId, ownerAuthUserId, productId)) return std::nullopt;
+    grants_.push_back(platform::json::Json{{"accessId", accessId},
+                                           {"reader", readerAuthUserId.toStdString()},
+                                           {"owner", ownerAuthUserId.toStdString()},
+                                           {"productId", productId}});
+    store_.save(grants_);
+    return accessId;
+}
+
 Response AccessReviewCalls::review(const RecordedRequest& request, std::int64_t requestId, bool approved) {
     const auto* caller = accounts_.callerOf(request.authorization());
     if (!caller) return AccountModel::notSignedIn();
@@ -88,14 +101,7 @@ Response AccessReviewCalls::review(const RecordedRequest& request, std::int64_t 
                                                        .errorMessage = QStringLiteral("余额不足"),
                                                        .requiredPoints = kSeatFee,
                                                        .currentBalance = charged.account.balance()}));
-    std::int64_t accessId = 100'000;
-    for (const auto id : learning_.accessIds()) accessId = std::max(accessId, id + 1);
-    grant(accessId, reader->authUserId, caller->authUserId, asked->spectrumProductId);
-    grants_.push_back(platform::json::Json{{"accessId", accessId},
-                                           {"reader", reader->authUserId.toStdString()},
-                                           {"owner", caller->authUserId.toStdString()},
-                                           {"productId", asked->spectrumProductId}});
-    store_.save(grants_);
+    (void)giveCopy(reader->authUserId, caller->authUserId, asked->spectrumProductId);
     requests_.review(requestId, true);
     return recordReply(*GrantAccessResult::create({.success = true}));
 }

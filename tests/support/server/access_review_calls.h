@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace testing_support {
 
@@ -32,6 +33,10 @@ public:
     void install(TestServer& server);
     // Gives again the copies of earlier runs (after the products are seeded).
     void restoreGrants();
+    // A new learning copy of the owner's product for the reader, kept for
+    // the next start; its access id, none for an unknown product.
+    std::optional<std::int64_t> giveCopy(const QString& readerAuthUserId, const QString& ownerAuthUserId,
+                                         std::int64_t productId);
 
 private:
     Response review(const RecordedRequest& request, std::int64_t requestId, bool approved);

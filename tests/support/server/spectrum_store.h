@@ -103,6 +103,8 @@ public:
     void putProduct(std::int64_t id, const QString& owner, const platform::json::Json& json);
     // The owner's published products, by id.
     [[nodiscard]] std::vector<platform::json::Json> productsOf(const QString& owner) const;
+    // Every published product with its owner, by id.
+    [[nodiscard]] std::vector<std::pair<QString, platform::json::Json>> allProducts() const;
 
 private:
     void execute(const char* sql) const;
