@@ -11,6 +11,7 @@
 #include "app/startup/lorvan_application.h"
 #include "app/startup/quit_guards.h"
 #include "app/startup/run_startup.h"
+#include "commerce/analytics/views/install_access_and_analytics.h"
 #include "commerce/balance/views/install_balance.h"
 #include "community/feedback/install_feedback_and_reports.h"
 #include "community/home/install_signed_home.h"
@@ -103,6 +104,8 @@ void installProgram() {
     learning::installPresentation();
     library::products::installPublishing();
     commerce::balance::installBalance();
+    // The home's "数据界面": the author's dashboard and the reader's grid.
+    commerce::analytics::installAccessAndAnalytics();
     admin::installAdminConsole();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();

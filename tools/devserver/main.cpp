@@ -2,6 +2,9 @@
 // answering with seeded development data.
 #include "platform/json/json.h"
 #include "support/server/admin_model.h"
+#include "support/server/access_review_calls.h"
+#include "support/server/analytics_model.h"
+#include "support/server/product_search_calls.h"
 #include "support/server/account_model.h"
 #include "support/server/balance_ledger.h"
 #include "support/server/help_topic_model.h"
@@ -22,6 +25,7 @@
 #include "support/server/test_server.h"
 #include "support/server/todo_type_model.h"
 #include "support/server/user_guide_model.h"
+#include "analytics_seed.h"
 #include "guide_controls.h"
 #include "balance_seed.h"
 #include "help_video_clip.h"
@@ -240,6 +244,7 @@ int main(int argc, char** argv) {
     sms.setSamePasswordBanner(testing_support::SmsModel::banner(
         true, QStringLiteral("提示"), QStringLiteral("新密码不能与旧密码相同，请换一个新密码。")));
     seedAccounts(accounts, sms);
+    seedGeneratedReaders(accounts, sms);
     accounts.install(server);
     sms.install(server);
     WechatQrModel wechat(sms);
@@ -338,6 +343,16 @@ int main(int argc, char** argv) {
     social.install(server);
     accessRequests.install(server);
     seedSocial(social, notifications, accessRequests, server);
+    // The authors' analytics, over the readers' accesses and the requests.
+    seedReaderActivity(learning);
+    testing_support::AnalyticsModel analytics(accounts, spectra, learning, accessRequests);
+    analytics.install(server);
+    // The author's answers to access requests, whose learning copies outlive a restart.
+    testing_support::AccessReviewCalls reviews(accounts, spectra, learning, accessRequests, socialFile("access_grants.json"));
+    reviews.install(server);
+    reviews.restoreGrants();
+    testing_support::ProductSearchCalls search(accounts, spectra, learning, accessRequests, reviews);
+    search.install(server);
     // The feedback and report desks; the support replies go out on the contact streams.
     testing_support::FeedbackModel feedback(accounts, socialFile("feedback.json"), &social);
     testing_support::UgcReportModel ugcReports(accounts, socialFile("ugc_reports.json"));

@@ -76,12 +76,22 @@ Json AccessRequestModel::toJson(const AccessRequest& request) const {
                       {"authUserId", reader->authUserId.toStdString()},
                       {"user", social_.userJson(request.readerUserId)}};
     }
+    // The product as far as the request knows it: enough for its name.
+    Json product = nullptr;
+    if (author && author->authorId)
+        product = Json{{"__className__", "SpectrumProduct"},
+                       {"id", request.spectrumProductId},
+                       {"name", request.productName.toStdString()},
+                       {"price", 0.0},
+                       {"discribtion", ""},
+                       {"authorId", author->authorId->toStdString()},
+                       {"publishedDisplayOrder", 0}};
     return Json{{"__className__", "SpectrumAccessRequest"},
                 {"id", request.id},
                 {"viewerId", viewerId},
                 {"viewer", viewer},
                 {"spectrumProductId", request.spectrumProductId},
-                {"spectrumProduct", nullptr},
+                {"spectrumProduct", product},
                 {"authorId", author && author->authorId ? author->authorId->toStdString() : std::string()},
                 {"message", textOrNull(request.message)},
                 {"status", request.status.toStdString()},

@@ -52,6 +52,8 @@ public:
     // for an unknown id.
     bool review(std::int64_t requestId, bool approved);
     [[nodiscard]] std::vector<AccessRequest> requests() const { return requests_; }
+    // A request as the calls answer it.
+    [[nodiscard]] Json wireJson(const AccessRequest& request) const { return toJson(request); }
 
     void setClock(std::function<std::int64_t()> now) { now_ = std::move(now); }
 

@@ -127,6 +127,18 @@ struct LearningModel::Access {
     std::set<Uuid> reviewedThisPass;
     std::int64_t credits = kStartCredits;
     DegradeLevel degrade = DegradeLevel::normal;
+    // When the reader came: spans of calls, and each drill-down.
+    std::vector<std::pair<std::int64_t, std::int64_t>> visits;
+    std::vector<std::int64_t> drillTimes;
+    bool restored = false;
+
+    // A call more than 30 minutes after the last one starts a new visit.
+    void noteCall(std::int64_t now) {
+        if (visits.empty() || now - visits.back().second > 30 * kMinute) visits.emplace_back(now, now);
+        else visits.back().second = std::max(visits.back().second, now);
+        // The figures look back 30 days; older visits are not needed.
+        while (visits.size() > 500) visits.erase(visits.begin());
+    }
 
     [[nodiscard]] bool learnable(const Uuid& id) const {
         const auto& node = nodes.at(id);
@@ -223,11 +235,27 @@ struct LearningModel::Access {
                              {"reviews", reviewList},
                              {"reviewedThisPass", idList(reviewedThisPass)},
                              {"credits", credits},
+                             {"visits", visitList()},
+                             {"drillTimes", drillTimes},
                              {"degrade", protocol::enumName(degrade).toStdString()}});
+    }
+
+    [[nodiscard]] Json visitList() const {
+        Json list = Json::array();
+        for (const auto& [from, to] : visits) list.push_back(Json::array({from, to}));
+        return list;
     }
 
     // A stored progress of the same tree; nodes it no longer has are left out.
     void restore(const Json& doc) {
+        restored = true;
+        // Progress stored before visits were kept has none.
+        visits.clear();
+        drillTimes.clear();
+        if (doc.contains("visits"))
+            for (const auto& pair : doc.at("visits")) visits.emplace_back(pair.at(0).get<std::int64_t>(), pair.at(1).get<std::int64_t>());
+        if (doc.contains("drillTimes"))
+            for (const auto& at : doc.at("drillTimes")) drillTimes.push_back(at.get<std::int64_t>());
         const auto known = [&](const Uuid& id) { return nodes.contains(id); };
         const auto readSet = [&](const char* key, std::set<Uuid>& into) {
             into.clear();

@@ -51,7 +51,48 @@ void LearningModel::saveTouched() {
     touched_ = nullptr;
 }
 
-void LearningModel::cancelAccess(std::int64_t accessId) { accesses_.erase(accessId); }
+void LearningModel::cancelAccess(std::int64_t accessId) {
+    if (const auto* access = accessById(accessId)) ++cancelledBySpectrum_[access->spectrum->id().value_or(0)];
+    accesses_.erase(accessId);
+}
+
+int LearningModel::cancelledCount(std::int64_t spectrumId) const {
+    const auto found = cancelledBySpectrum_.find(spectrumId);
+    return found == cancelledBySpectrum_.end() ? 0 : found->second;
+}
+
+std::vector<LearningModel::AccessFigures> LearningModel::figures() const {
+    std::vector<AccessFigures> all;
+    for (const auto& [id, access] : accesses_)
+        all.push_back({.accessId = id,
+                       .reader = access->reader,
+                       .spectrumId = access->spectrum->id().value_or(0),
+                       .spectrumName = access->spectrum->spectrumName(),
+                       .learnedCount = int(access->learned.size()),
+                       .learnableCount = int(access->dfsOrder.size()),
+                       .visits = access->visits,
+                       .drillDowns = access->drillTimes});
+    return all;
+}
+
+void LearningModel::seedHistory(std::int64_t accessId, int learnedCount,
+                                std::vector<std::pair<std::int64_t, std::int64_t>> visits,
+                                std::vector<std::int64_t> drillDowns) {
+    auto* access = accessById(accessId);
+    if (!access || access->restored) return;
+    const auto count = std::min<std::size_t>(std::size_t(std::max(learnedCount, 0)), access->dfsOrder.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& node = access->dfsOrder[i];
+        access->learned.insert(node);
+        // Reviewed in the visit it fell into, which sets when it is due.
+        const auto at = visits.empty() ? nowMs() : visits[i % visits.size()].second;
+        const auto type = i % 3 == 0 ? UnderstandType::wrong : i % 3 == 1 ? UnderstandType::good : UnderstandType::easy;
+        access->schedule(node, type, at);
+    }
+    access->visits = std::move(visits);
+    access->drillTimes = std::move(drillDowns);
+    save(*access);
+}
 
 std::vector<std::int64_t> LearningModel::accessIds() const {
     std::vector<std::int64_t> ids;
@@ -118,6 +159,7 @@ LearningModel::Access* LearningModel::accessFor(const RecordedRequest& request, 
     auto* access = accessById(accessId);
     if (!user || !access || access->reader != user->authUserId) return nullptr;
     touched_ = access;
+    access->noteCall(nowMs());
     return access;
 }
 
@@ -247,6 +289,7 @@ Response LearningModel::nodeByToken(const RecordedRequest& request, const QStrin
     if (int(access->drills.size()) >= kMaxDrillDepth)
         return refusal(QStringLiteral("下钻层级已达上限"), ErrorType::RiskControlBlockedError);
     access->drills.emplace_back(*access->current, id);
+    access->drillTimes.push_back(nowMs());
     access->current = id;
     Q_UNUSED(mode);
     return recordReply(access->front(id, false));

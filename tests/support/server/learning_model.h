@@ -62,6 +62,29 @@ public:
     // Progress, drafts, reviews, challenge and credit start over.
     void clearProgress(std::int64_t accessId);
 
+    // What the analytics read of one access: its reader and spectrum, how far
+    // the reader got, and when they came (each visit a span of calls at most
+    // 30 minutes apart) and drilled down, in milliseconds since the epoch.
+    struct AccessFigures {
+        std::int64_t accessId = 0;
+        QString reader;
+        std::int64_t spectrumId = 0;
+        QString spectrumName;
+        int learnedCount = 0;
+        int learnableCount = 0;
+        std::vector<std::pair<std::int64_t, std::int64_t>> visits;
+        std::vector<std::int64_t> drillDowns;
+    };
+    [[nodiscard]] std::vector<AccessFigures> figures() const;
+    // Seeding a reader's history: the first `learnedCount` learnable nodes
+    // learned, each reviewed in a visit, and the given visits and drills.
+    // Only an access without stored progress takes it, so a restart keeps
+    // what the reader did since.
+    void seedHistory(std::int64_t accessId, int learnedCount,
+                     std::vector<std::pair<std::int64_t, std::int64_t>> visits, std::vector<std::int64_t> drillDowns);
+    // The readers' accesses cancelled since the start, per spectrum id.
+    [[nodiscard]] int cancelledCount(std::int64_t spectrumId) const;
+
     [[nodiscard]] static QString notFoundMessage() { return QStringLiteral("学习题谱不存在或无权访问"); }
 
 private:
@@ -98,6 +121,7 @@ private:
     std::map<std::int64_t, std::unique_ptr<Access>> accesses_;
     std::unique_ptr<LearningProgressStore> store_;
     Access* touched_ = nullptr;
+    std::map<std::int64_t, int> cancelledBySpectrum_;
 };
 
 }  // namespace testing_support

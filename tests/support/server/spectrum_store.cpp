@@ -323,6 +323,13 @@ std::vector<Json> SpectrumStore::productsOf(const QString& owner) const {
     return products;
 }
 
+std::vector<std::pair<QString, Json>> SpectrumStore::allProducts() const {
+    Statement rows(db_, "SELECT owner, doc FROM products ORDER BY id");
+    std::vector<std::pair<QString, Json>> products;
+    while (rows.step()) products.emplace_back(rows.text(0), rows.json(1));
+    return products;
+}
+
 void SpectrumStore::putProduct(std::int64_t id, const QString& owner, const Json& json) {
     Statement put(db_, "INSERT OR REPLACE INTO products(id, owner, doc) VALUES(?, ?, ?)");
     put.bind(1, id).bind(2, owner).bind(3, json);
@@ -333,13 +340,6 @@ void SpectrumStore::deleteProduct(std::int64_t id) {
     Statement drop(db_, "DELETE FROM products WHERE id = ?");
     drop.bind(1, id);
     drop.step();
-}
-
-std::vector<std::pair<QString, Json>> SpectrumStore::allProducts() const {
-    Statement rows(db_, "SELECT owner, doc FROM products ORDER BY id");
-    std::vector<std::pair<QString, Json>> products;
-    while (rows.step()) products.emplace_back(rows.text(0), rows.json(1));
-    return products;
 }
 
 }  // namespace testing_support

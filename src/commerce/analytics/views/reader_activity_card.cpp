@@ -1,0 +1,191 @@
+#include "commerce/analytics/views/reader_activity_card.h"
+
+#include "app/shared_views/small_shared_views.h"
+#include "commerce/analytics/views/chart_view.h"
+#include "commerce/analytics/views/dashboard_parts.h"
+#include "platform/ui/badge.h"
+#include "platform/ui/label.h"
+#include "platform/ui/list_tile.h"
+#include "platform/ui/tile_group.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGridLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace commerce::analytics::views {
+
+using platform::ui::ColorRole;
+using platform::ui::Label;
+using platform::ui::TextRole;
+
+namespace {
+
+constexpr qreal kBarWidth = 18;
+
+}  // namespace
+
+ActivityBarChart::ActivityBarChart(std::vector<ActivityBar> bars, QWidget* parent)
+    : Themed(parent), bars_(std::move(bars)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* set = new QBarSet(QStringLiteral("7天活跃"));
+    QStringList names;
+    std::int64_t highest = 0;
+    for (const auto& bar : bars_) {
+        *set << qreal(bar.value);
+        names << bar.category;
+        highest = std::max(highest, bar.value);
+    }
+    series_ = new QBarSeries;
+    series_->append(set);
+    auto* chart = new QChart;
+    chart->addSeries(series_);
+    categories_ = new QBarCategoryAxis;
+    categories_->append(names);
+    categories_->setGridLineVisible(false);
+    categories_->setLineVisible(false);
+    values_ = new QValueAxis;
+    values_->setLabelFormat(QStringLiteral("%d"));
+    // Whole numbers on the axis: a tick per step that divides the top.
+    const std::int64_t top = std::max<std::int64_t>(highest, 1);
+    const std::int64_t step = std::max<std::int64_t>(1, (top + 3) / 4);
+    values_->setRange(0, qreal(step * ((top + step - 1) / step)));
+    values_->setTickCount(int((top + step - 1) / step) + 1);
+    values_->setLineVisible(false);
+    chart->addAxis(categories_, Qt::AlignBottom);
+    chart->addAxis(values_, Qt::AlignLeft);
+    series_->attachAxis(categories_);
+    series_->attachAxis(values_);
+    view_ = dashboardChartView(chart, 160);
+    column->addWidget(view_);
+    // The plot's width is known only once the chart has laid itself out.
+    connect(chart, &QChart::plotAreaChanged, this, [this] { fitBarWidth(); });
+    themeChanged();
+}
+
+void ActivityBarChart::themeChanged() {
+    const auto& colors = theme().colors;
+    auto* chart = view_->chart();
+    chart->setBackgroundBrush(colors.card);
+    chart->setBackgroundPen(Qt::NoPen);
+    chart->setPlotAreaBackgroundVisible(false);
+    for (auto* set : series_->barSets()) {
+        set->setBrush(colors.primary);
+        set->setPen(Qt::NoPen);
+    }
+    QFont small = theme().font(platform::ui::textStyleOf(theme(), TextRole::small));
+    small.setPixelSize(10);
+    categories_->setLabelsFont(small);
+    categories_->setLabelsColor(colors.foreground);
+    values_->setLabelsFont(small);
+    values_->setLabelsColor(colors.mutedForeground);
+    values_->setGridLineColor(platform::ui::withOpacity(colors.border, 0.3));
+    view_->setBackgroundBrush(colors.card);
+}
+
+void ActivityBarChart::fitBarWidth() {
+    // Qt sizes bars as a share of their category; about 18 wide in any width.
+    const qreal plotWidth = view_->chart()->plotArea().width();
+    if (plotWidth <= 0 || bars_.empty()) return;
+    series_->setBarWidth(std::clamp(kBarWidth / (plotWidth / qreal(bars_.size())), 0.001, 1.0));
+}
+
+namespace {
+
+QWidget* chip(const QString& label, std::int64_t value) {
+    return new platform::ui::Badge(label + u' ' + QString::number(value), platform::ui::BadgeVariant::secondary);
+}
+
+// The rank in a round badge of 24.
+class RankBadge : public platform::ui::Themed<QWidget> {
+public:
+    explicit RankBadge(int rank) : rank_(QString::number(rank)) {
+        setFixedSize(24, 24);
+        setObjectName(QStringLiteral("activity-rank"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme().colors.secondary);
+        painter.drawEllipse(QRectF(rect()));
+        QFont font = theme().font(platform::ui::textStyleOf(theme(), TextRole::small));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(theme().colors.secondaryForeground);
+        painter.drawText(rect(), Qt::AlignCenter, rank_);
+    }
+
+private:
+    QString rank_;
+};
+
+}  // namespace
+
+ReaderActivityCard::ReaderActivityCard(const models::StudentActivityOverview& activity, QWidget* parent)
+    : QWidget(parent) {
+    auto* column = bareColumn(this, 12);
+    auto* chips = new QWidget;
+    auto* chipGrid = new QGridLayout(chips);
+    chipGrid->setContentsMargins(0, 0, 0, 0);
+    chipGrid->setSpacing(8);
+    const std::pair<QString, std::int64_t> figures[] = {{QStringLiteral("总读者"), activity.totalStudents()},
+                                                        {QStringLiteral("7天活跃"), activity.activeStudentsLast7d()},
+                                                        {QStringLiteral("30天活跃"), activity.activeStudentsLast30d()},
+                                                        {QStringLiteral("7天访问"), activity.totalVisits7d()},
+                                                        {QStringLiteral("7天下钻"), activity.totalDrillDowns7d()}};
+    int index = 0;
+    for (const auto& [label, value] : figures) {
+        chipGrid->addWidget(chip(label, value), 0, index++, Qt::AlignLeft);
+    }
+    chipGrid->setColumnStretch(index, 1);
+    column->addWidget(chips);
+
+    column->addWidget(heading(QStringLiteral("活跃度柱状（Top8 题谱）")));
+    const auto bars = topActivityBars(activity.perSpectrumActivity());
+    if (bars.empty()) {
+        column->addWidget(emptyNote(QStringLiteral("暂无活跃记录")));
+    } else {
+        chart_ = new ActivityBarChart(bars);
+        column->addWidget(framed(chart_));
+    }
+
+    column->addWidget(heading(QStringLiteral("题谱活跃度排行")));
+    if (activity.perSpectrumActivity().empty()) {
+        column->addWidget(emptyNote(QStringLiteral("暂无排行数据")));
+        return;
+    }
+    auto* group = new platform::ui::TileGroup;
+    QPointer<ReaderActivityCard> self(this);
+    int rank = 1;
+    for (const auto& entry : activity.perSpectrumActivity()) {
+        auto* tile = new platform::ui::ListTile(entry->spectrumName(), QStringLiteral("活跃 ") +
+                                                                           QString::number(entry->activeStudents7d()) +
+                                                                           QStringLiteral(" · 访问 ") +
+                                                                           QString::number(entry->totalVisits7d()));
+        tile->titleLabel()->setMaxLines(1);
+        tile->subtitleLabel()->setMaxLines(1);
+        tile->setLeading(new RankBadge(rank++));
+        tile->setTrailing(new Label(formatDwellTime(entry->avgDwellTimeMs()), TextRole::small, ColorRole::mutedForeground));
+        tile->setClickable(true);
+        const QString path = QStringLiteral("/data/author/") + QString::number(entry->spectrumProductId());
+        connect(tile, &platform::ui::ListTile::clicked, this, [self, path] {
+            if (self) pushRoute(self, path);
+        });
+        group->addCustomTile(tile);
+    }
+    column->addWidget(group);
+}
+
+}  // namespace commerce::analytics::views
