@@ -159,7 +159,6 @@ std::vector<Slot> declaredSlots() {
 // An issue that declares a slot adds it here with the issue that fills it,
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
-    {"shared view homeDataTab", "Reader access, seats, invites and analytics"},
     {"screen previewMindmap", "Workspace node panel and editor shell"},
     {"invite code bind dialog", "Reader access, seats, invites and analytics"},
     {"me page canBindInvite", "Reader access, seats, invites and analytics"},
@@ -168,7 +167,6 @@ const std::map<std::string, std::string> kWaiting = {
     {"screen authorDataDetail", "Reader access, seats, invites and analytics"},
     {"screen authorSpectrumStudentDetail", "Reader access, seats, invites and analytics"},
     {"screen studentDataDetail", "Reader access, seats, invites and analytics"},
-    {"screen accessRequestManagement", "Reader access, seats, invites and analytics"},
     {"screen seatGrantManagement", "Reader access, seats, invites and analytics"},
     {"screen inviteCodeManagement", "Reader access, seats, invites and analytics"},
     {"screen adminExportLock", "Operators' console I: console shell, crash triage, export and lock tools"},
