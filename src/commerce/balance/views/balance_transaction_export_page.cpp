@@ -6,10 +6,9 @@
 #include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
 #include "app/state/client_provider.h"
-#include "commerce/balance/balance_transactions.h"
 #include "commerce/balance/transactions_csv_export.h"
 #include "commerce/balance/views/busy_button.h"
-#include "library/state/spectrum_list_state.h"
+#include "commerce/balance/views/published_spectrum_names.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
@@ -105,11 +104,7 @@ BalanceTransactionExportPage::BalanceTransactionExportPage(platform::state::Cont
     connect(exportAll_, &QAbstractButton::clicked, this, [this] {
         platform::async::startDetached(exportAll(), QStringLiteral("BalanceTransactionExportPage.exportAll"));
     });
-    const auto takeNames = [this](const auto& products) {
-        if (const auto* value = products.valueOrNull()) names_ = spectrumNamesById(value->spectrumProds);
-    };
-    products_ = container_.listen(library::state::productionSpectrumsProvider, takeNames);
-    takeNames(container_.read(library::state::productionSpectrumsProvider));
+    products_ = followPublishedSpectrumNames(container_, names_);
     show();
     reload();
 }

@@ -9,8 +9,8 @@
 #include "commerce/balance/author_balance.h"
 #include "commerce/balance/transactions_csv_export.h"
 #include "commerce/balance/views/busy_button.h"
+#include "commerce/balance/views/published_spectrum_names.h"
 #include "commerce/balance/views/recharge_dialog.h"
-#include "library/state/spectrum_list_state.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
@@ -173,11 +173,7 @@ BalanceTransactionPage::BalanceTransactionPage(platform::state::Container& conta
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrolled(); });
     connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { scrolled(); });
     consumption_ = container_.listen(authorConsumptionProvider, [this](const auto&) { showFeeText(); });
-    products_ = container_.listen(library::state::productionSpectrumsProvider, [this](const auto& products) {
-        if (const auto* value = products.valueOrNull()) names_ = spectrumNamesById(value->spectrumProds);
-    });
-    if (const auto* value = container_.read(library::state::productionSpectrumsProvider).valueOrNull())
-        names_ = spectrumNamesById(value->spectrumProds);
+    products_ = followPublishedSpectrumNames(container_, names_);
     showFeeText();
     showSelection();
     platform::async::startDetached(loadNextPage(), QStringLiteral("BalanceTransactionPage._loadNextPage"));
