@@ -1,15 +1,29 @@
-// The transaction export on the records benchmark's payload of 20,000
-// balance transactions: building the CSV is set against writing the same
-// records as canonical JSON text, which it must stay within 2 x of.
+// Two ratios on the records benchmark's payload of balance transactions:
+// - building the CSV of 20,000 against writing the same records as
+//   canonical JSON text (target: within 2x);
+// - appending a page of 20 rows to the transaction list holding 2,000 rows
+//   against appending it to an empty list (target: within 1.2x: no loaded
+//   row is built or laid out again).
 #include "commerce/balance/transactions_csv.h"
+#include "commerce/balance/views/transaction_row_list.h"
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
 #include "common/record_payloads.h"
 #include "protocol/models/records.h"
 #include "protocol/models/runtime/json_text_writer.h"
 #include "protocol/protocol.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollArea>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -53,6 +67,51 @@ void BM_BuildTransactionsCsv(benchmark::State& state) {
 BENCHMARK(BM_CanonicalJsonText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTransactionsCsv)->Unit(benchmark::kMillisecond);
 
+// One page of 20 appended to a list already showing `loaded` rows, shown in a
+// scroll area as the page shows it, until its layout has settled; the best
+// of seven fresh lists.
+qint64 appendPageOnto(std::size_t loaded) {
+    const auto& all = fixture().transactions;
+    const std::vector<Ptr<BalanceTransaction>> before(all.begin(), all.begin() + std::ptrdiff_t(loaded));
+    const std::vector<Ptr<BalanceTransaction>> after(all.begin(), all.begin() + std::ptrdiff_t(loaded + 20));
+    const std::set<std::int64_t> none;
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < 7; ++run) {
+        platform::ui::ThemeScope window(
+            platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto* list = new commerce::balance::TransactionRowList([](int) {});
+        scroll->setWidget(list);
+        window.setChild(scroll);
+        window.resize(480, 800);
+        window.show();
+        list->append(before, 0, fixture().names, false, none);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QElapsedTimer timer;
+        timer.start();
+        list->append(after, loaded, fixture().names, false, none);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        best = std::min(best, timer.nsecsElapsed());
+    }
+    return best;
+}
+
+void reportAppendRatio() {
+    const qint64 empty = appendPageOnto(0);
+    const qint64 loaded = appendPageOnto(2000);
+    std::printf("a page of 20 appended to 2,000 rows %.2f ms, to none %.2f ms: %.2fx (target within 1.2x)\n",
+                double(loaded) / 1e6, double(empty) / 1e6, double(loaded) / double(empty));
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    reportAppendRatio();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -10,6 +10,7 @@
 #include "platform/state/container.h"
 #include "platform/storage/memory_secure_store.h"
 #include "protocol/models/auth_core_module.h"
+#include "support/calls_settled.h"
 #include "support/server/account_model.h"
 #include "support/preferences_test.h"
 #include "support/server/test_server.h"
@@ -55,7 +56,12 @@ protected:
             app::config::appConfigProvider.overrideWithValue(app::config::AppConfig{})});
     }
     void TearDown() override {
+        // On the virtual clock a delayed answer comes only when a test moves
+        // the clock, so nothing is waited for there.
+        const bool answersCome = !useClock || delayedAnswers;
+        if (client && answersCome) testing_support::waitForCallsToSettle(*client, 5000);
         container.reset();
+        if (client && answersCome) testing_support::waitForCallsToSettle(*client, 5000);
         client.reset();
         delayedAnswers.reset();
         useClock.reset();

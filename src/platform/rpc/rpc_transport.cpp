@@ -69,6 +69,14 @@ QByteArray RpcTransport::encodeCallBody(Json args, const QString& method) {
 QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString method, Json args,
                                                      std::optional<QString> authorization, CallOptions options,
                                                      platform::async::CancelToken cancel) {
+    struct InFlight {
+        std::shared_ptr<int> count;
+        explicit InFlight(std::shared_ptr<int> shared) : count(std::move(shared)) { ++*count; }
+        ~InFlight() { --*count; }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+    };
+    const InFlight counted(callsInFlight_);
     Reply result;
     if (cancel.isCancelled()) {
         result.cancelled = true;

@@ -95,6 +95,10 @@ public:
     void dropWebSocket(const QString& reason);
     [[nodiscard]] bool isWebSocketOpen() const { return socketState_ == SocketState::open; }
     [[nodiscard]] std::size_t openStreamCount() const { return channels_.size(); }
+    // Endpoint calls sent and not yet answered, failed or cancelled: what a
+    // clean shutdown waits for, since a call still out when the event loop
+    // ends never finishes.
+    [[nodiscard]] int callsInFlight() const { return *callsInFlight_; }
 
 private:
     enum class SocketState { closed, connecting, open };
@@ -117,6 +121,8 @@ private:
 
     QUrl address_;
     QNetworkAccessManager network_;
+    // Shared with each call in flight, which may end after the transport.
+    std::shared_ptr<int> callsInFlight_ = std::make_shared<int>(0);
     // By due time; a call with a limit of its own may fall due before the
     // calls sent ahead of it.
     std::multimap<std::chrono::milliseconds, std::shared_ptr<CallDeadline>> deadlines_;

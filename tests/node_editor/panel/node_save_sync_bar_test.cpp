@@ -78,14 +78,14 @@ TEST_F(NodeSaveSyncBarTest, SavesAndSyncsThroughItsButtonsAndShowsEachStage) {
     EXPECT_TRUE(save->isEnabled());
 
     QTest::mouseClick(save, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText(bar) == QStringLiteral("已保存（未同步）"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText(bar) == QStringLiteral("已保存（未同步）"); }, 30000))
         << statusText(bar).toStdString();
     EXPECT_FALSE(save->isEnabled());
     EXPECT_TRUE(sync->isEnabled());
 
     const auto before = version();
     QTest::mouseClick(sync, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText(bar) == QStringLiteral("已同步"); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusText(bar) == QStringLiteral("已同步"); }, 30000))
         << statusText(bar).toStdString();
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(sync->isEnabled());

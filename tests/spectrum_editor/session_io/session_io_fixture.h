@@ -9,6 +9,7 @@
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/editor_session_scope.h"
+#include "support/calls_settled.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/account_model.h"
 #include "support/server/await_task.h"
@@ -64,9 +65,11 @@ protected:
         scope.reset();
         if (wasOpen) (void)QTest::qWaitFor([&] { return callsTo("spectrum", "releaseEditSpectrumLock") > released; }, 3000);
         QTest::qWait(30);
+        if (client) testing_support::waitForCallsToSettle(*client, 10000);
         if (container) container->dispose();
         container.reset();
         QTest::qWait(20);
+        if (client) testing_support::waitForCallsToSettle(*client, 10000);
         client.reset();
         platform::storage::AppDirectories::setRootForTesting({});
     }

@@ -11,18 +11,17 @@
 #include "commerce/balance/views/busy_button.h"
 #include "commerce/balance/views/published_spectrum_names.h"
 #include "commerce/balance/views/recharge_dialog.h"
+#include "commerce/balance/views/transaction_row_list.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
-#include "platform/ui/checkbox.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/page_scaffold.h"
 #include "platform/ui/scroll_area.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -39,54 +38,6 @@ QString transactionFeeCardText(std::optional<std::pair<std::int64_t, std::int64_
                                       : QString();
     return used + fees + u'\n' + QString::fromUtf8(kBalanceKindsNote);
 }
-
-namespace {
-
-// A row that the list may not squeeze below what its lines need (the kit's
-// labels give way freely, for eliding). A press tells the page, which
-// toggles the row in selection mode.
-class TransactionRow : public QWidget {
-public:
-    explicit TransactionRow(std::function<void()> pressed) : pressed_(std::move(pressed)) {}
-    [[nodiscard]] QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), sizeHint().height()}; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && pressed_) pressed_();
-        QWidget::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> pressed_;
-};
-
-// One transaction: the check box of selection mode, its label, its lines,
-// and the signed amount.
-QWidget* transactionRow(const models::BalanceTransaction& transaction, const std::map<std::int64_t, QString>& names,
-                        ui::Checkbox* check, std::function<void()> pressed) {
-    auto* row = new TransactionRow(std::move(pressed));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(16, 10, 16, 10);
-    check->setParent(row);
-    check->hide();
-    layout->addWidget(check, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new ui::Label(transactionTypeLabel(transaction.transactionType()), ui::TextRole::bodyMedium));
-    auto* subtitle = new ui::Label(transactionSubtitle(transaction, names), ui::TextRole::bodySmall);
-    subtitle->setTextFormat(Qt::PlainText);
-    subtitle->setColorRole(ui::ColorRole::mutedForeground);
-    // Its lines are its own: a wrapped label would let the list squeeze it.
-    texts->addWidget(subtitle);
-    layout->addLayout(texts, 1);
-    auto* amount = new ui::Label(transactionAmountText(transaction.amount()), ui::TextRole::titleMedium);
-    amount->setWeight(QFont::Bold);
-    amount->setColorRole(transaction.amount() < 0 ? ui::ColorRole::destructive : ui::ColorRole::primary);
-    layout->addWidget(amount, 0, Qt::AlignVCenter);
-    return row;
-}
-
-}  // namespace
 
 BalanceTransactionPage::BalanceTransactionPage(platform::state::Container& container, QWidget* parent)
     : Themed<QWidget>(parent), container_(container) {
@@ -129,6 +80,8 @@ BalanceTransactionPage::BalanceTransactionPage(platform::state::Container& conta
     initialSkeleton_ = new app::shared_views::SkeletonRows(QStringLiteral("balance-tx-initial-skeleton"),
                                                            QStringLiteral("balance-tx-initial-skeleton-tile-"), 7, 12);
     rows_->addWidget(initialSkeleton_);
+    rowList_ = new TransactionRowList([this](int index) { toggleRow(index); });
+    rows_->addWidget(rowList_);
     moreSkeleton_ = new app::shared_views::SkeletonRows(QStringLiteral("balance-tx-load-more-skeleton"),
                                                         QStringLiteral("balance-tx-load-more-skeleton-tile-"), 1, 0);
     moreSkeleton_->setObjectName(QStringLiteral("balance-tx-load-more-skeleton"));
@@ -211,18 +164,18 @@ void BalanceTransactionPage::leaveSelectionMode() {
 }
 
 void BalanceTransactionPage::toggleRow(int index) {
-    if (!selecting_ || index < 0 || index >= int(shownRows_.size())) return;
-    const auto key = shownRows_[std::size_t(index)].key;
+    if (!selecting_ || index < 0 || index >= int(rowList_->size())) return;
+    const auto key = rowList_->keyAt(std::size_t(index));
     if (!selected_.erase(key)) selected_.insert(key);
     showSelection();
 }
 
 void BalanceTransactionPage::toggleAll() {
     if (!selecting_) return;
-    if (!shownRows_.empty() && selected_.size() == shownRows_.size()) {
+    if (rowList_->size() > 0 && selected_.size() == rowList_->size()) {
         selected_.clear();
     } else {
-        for (const auto& row : shownRows_) selected_.insert(row.key);
+        for (std::size_t i = 0; i < rowList_->size(); ++i) selected_.insert(rowList_->keyAt(i));
     }
     showSelection();
 }
@@ -235,8 +188,8 @@ QCoro::Task<> BalanceTransactionPage::exportSelected() {
     }
     std::vector<models::Ptr<models::BalanceTransaction>> picked;
     const auto& all = pager_->transactions();
-    for (std::size_t i = 0; i < shownRows_.size() && i < all.size(); ++i)
-        if (selected_.count(shownRows_[i].key)) picked.push_back(all[i]);
+    for (std::size_t i = 0; i < rowList_->size() && i < all.size(); ++i)
+        if (selected_.count(rowList_->keyAt(i))) picked.push_back(all[i]);
     const QPointer<BalanceTransactionPage> self(this);
     exporting_ = true;
     showSelection();
@@ -251,6 +204,11 @@ QCoro::Task<> BalanceTransactionPage::exportSelected() {
 }
 
 void BalanceTransactionPage::showSelection() {
+    rowList_->showChecks(selecting_, selected_);
+    showSelectionBar();
+}
+
+void BalanceTransactionPage::showSelectionBar() {
     const std::size_t count = selected_.size();
     header_->setTitle(!selecting_     ? QStringLiteral("交易记录")
                       : count == 0 ? QStringLiteral("选择记录")
@@ -260,13 +218,9 @@ void BalanceTransactionPage::showSelection() {
     export_->setVisible(!selecting_);
     export_->setEnabled(pager_->loadedOnce());
     selectAll_->setVisible(selecting_);
-    const bool everyRow = !shownRows_.empty() && count == shownRows_.size();
+    const bool everyRow = rowList_->size() > 0 && count == rowList_->size();
     selectAll_->setText(everyRow ? QStringLiteral("取消全选") : QStringLiteral("全选"));
-    selectAll_->setEnabled(!shownRows_.empty());
-    for (const auto& row : shownRows_) {
-        row.check->setVisible(selecting_);
-        row.check->setChecked(selected_.count(row.key) > 0);
-    }
+    selectAll_->setEnabled(rowList_->size() > 0);
     selectionBar_->setVisible(selecting_);
     selectedCount_->setText(QStringLiteral("已选 %1 条").arg(count));
     barCancel_->setEnabled(!exporting_);
@@ -315,19 +269,8 @@ QCoro::Task<> BalanceTransactionPage::loadNextPage() {
 }
 
 void BalanceTransactionPage::appendRows(std::size_t from) {
-    const auto& all = pager_->transactions();
-    // Only the new rows are built, in front of the load-more placeholder.
-    const int at = rows_->indexOf(moreSkeleton_);
-    for (std::size_t i = from; i < all.size(); ++i) {
-        const int index = int(i);
-        auto* check = new ui::Checkbox;
-        connect(check, &QAbstractButton::clicked, this, [this, index] { toggleRow(index); });
-        auto* row = transactionRow(*all[i], names_, check, [this, index] { toggleRow(index); });
-        rows_->insertWidget(at + int(i - from), row);
-        row->show();
-        shownRows_.push_back({row, check, transactionSelectionKey(*all[i], index)});
-    }
-    showSelection();
+    rowList_->append(pager_->transactions(), from, names_, selecting_, selected_);
+    showSelectionBar();
     // The area does not grow its widget with the rows by itself.
     rows_->invalidate();
     scroll_->widget()->setMinimumHeight(rows_->minimumSize().height());

@@ -19,7 +19,6 @@ class Container;
 }
 namespace platform::ui {
 class Button;
-class Checkbox;
 class Label;
 class PageHeader;
 }
@@ -27,6 +26,7 @@ class PageHeader;
 namespace commerce::balance {
 
 class BusyButton;
+class TransactionRowList;
 
 // "交易记录": the fee card with the month's free use, then the author's
 // transactions newest first, 20 more whenever the list is scrolled to
@@ -61,18 +61,14 @@ public:
     QCoro::Task<> exportSelected();
 
 private:
-    struct Row {
-        QWidget* widget = nullptr;
-        platform::ui::Checkbox* check = nullptr;
-        std::int64_t key = 0;
-    };
-
     QCoro::Task<> loadNextPage();
     QCoro::Task<> askHowToExport();
     void appendRows(std::size_t from);
     void showLoading();
     void showFeeText();
     void showSelection();
+    // The header, the bar and the buttons of selection mode, not the rows.
+    void showSelectionBar();
     void scrolled();
 
     platform::state::Container& container_;
@@ -89,7 +85,7 @@ private:
     platform::ui::Label* selectedCount_;
     platform::ui::Button* barCancel_;
     BusyButton* exportCsv_;
-    std::vector<Row> shownRows_;
+    TransactionRowList* rowList_;
     std::set<std::int64_t> selected_;
     bool selecting_ = false;
     bool exporting_ = false;

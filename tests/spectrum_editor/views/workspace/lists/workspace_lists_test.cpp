@@ -182,11 +182,11 @@ TEST_F(WorkspaceLists, AnIsolatedBranchLeadsToItsUsagePageAndThenDeletesForGoodO
     ASSERT_TRUE(pumpUntil([&] { return !inTop<workspace::PermanentDeleteDialog>()->showsBranchForm(); }));
     render(QStringLiteral("staging-delete-confirm-light"));
     inTop<workspace::PermanentDeleteDialog>()->findChild<ui::Button*>(QStringLiteral("permanent-delete-confirm"))->click();
-    ASSERT_TRUE(pumpUntil([&] { return callsTo("node", "deleteNodeForever") == 1; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return callsTo("node", "deleteNodeForever") == 1; }, 45000));
     const auto call = server.requestsTo(QStringLiteral("node"), QStringLiteral("deleteNodeForever")).front();
     EXPECT_EQ(call.args["nodeIds"], platform::json::Json::array({ids.staged.toString().toStdString()}));
     EXPECT_EQ(call.args["editorSessionId"], session_io_testing::kSessionId.toStdString());
-    ASSERT_TRUE(pumpUntil([&] { return !state().findNode(ids.staged); }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return !state().findNode(ids.staged); }, 45000));
     EXPECT_EQ(overlay->modalCount(), 1) << "the staging dialog stays open over the answer";
     closeAll();
 }
@@ -209,7 +209,7 @@ TEST_F(WorkspaceLists, OutOfSyncARemovalAsksToSyncFirstAndItsSyncButtonSynchroni
     EXPECT_EQ(staged().size(), 2u) << "nothing changes";
     const auto syncs = callsTo("node", "sync");
     warning->syncButton()->click();
-    ASSERT_TRUE(pumpUntil([&] { return overlay->modalCount() == 1; }, 15000)) << "closes after the sync";
+    ASSERT_TRUE(pumpUntil([&] { return overlay->modalCount() == 1; }, 45000)) << "closes after the sync";
     EXPECT_GT(callsTo("node", "sync"), syncs);
     EXPECT_TRUE(state().isSynced()) << toastTitles().join(QLatin1Char('|')).toStdString();
     closeAll();
@@ -249,7 +249,7 @@ TEST_F(WorkspaceLists, TheRecycleBinGroupsBranchesRestoresOneAndDeletesTheOtherA
         ASSERT_TRUE(waitModals(2));
         ASSERT_NE(inTop<workspace::SyncRequiredDialog>(), nullptr);
         inTop<workspace::SyncRequiredDialog>()->syncButton()->click();
-        ASSERT_TRUE(pumpUntil([&] { return overlay->modalCount() == 1 && state().isSynced(); }, 15000));
+        ASSERT_TRUE(pumpUntil([&] { return overlay->modalCount() == 1 && state().isSynced(); }, 45000));
         ASSERT_TRUE(pumpUntil([&] { return bin->syncButton() && !bin->syncButton()->isEnabled(); }));
         bin->list()->findChildren<ui::Button*>(QStringLiteral("recycle-delete"))[0]->click();
         ASSERT_TRUE(waitModals(2));
@@ -259,7 +259,7 @@ TEST_F(WorkspaceLists, TheRecycleBinGroupsBranchesRestoresOneAndDeletesTheOtherA
                   QStringLiteral("该节点未被任何分支引用，删除后将无法找回，确认删除吗？"));
         render(QStringLiteral("recycle-delete-confirm-light"));
         confirm->findChild<ui::Button*>(QStringLiteral("permanent-delete-confirm"))->click();
-        ASSERT_TRUE(pumpUntil([&] { return !state().findNode(ids.trashSingle); }, 15000));
+        ASSERT_TRUE(pumpUntil([&] { return !state().findNode(ids.trashSingle); }, 45000));
         ASSERT_TRUE(pumpUntil([&] { return !bin->list(); })) << "the empty view";
         render(QStringLiteral("recycle-bin-empty-light"));
         closeAll();

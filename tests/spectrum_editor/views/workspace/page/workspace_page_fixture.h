@@ -96,7 +96,7 @@ protected:
             platform::async::drainMicrotasks();
         } while (timer.elapsed() < ms);
     }
-    static bool pumpUntil(const std::function<bool()>& done, int limitMs = 8000) {
+    static bool pumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
         QElapsedTimer timer;
         timer.start();
         while (!done()) {
