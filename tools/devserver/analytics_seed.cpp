@@ -3,6 +3,7 @@
 #include "spectrum_seed.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/account_model.h"
+#include "support/server/analytics_model.h"
 #include "support/server/learning_model.h"
 #include "support/server/sms_model.h"
 
@@ -74,4 +75,8 @@ void seedReaderActivity(testing_support::LearningModel& learning) {
     }
     std::printf("seeded %d generated readers learning the physics product (accesses %lld … %lld)\n", kLearners,
                 static_cast<long long>(kFirstAccess), static_cast<long long>(kFirstAccess + kLearners - 1));
+}
+
+void markAnomalousReader(testing_support::AnalyticsModel& analytics) {
+    analytics.markAnomalous(authUserIdOf(kFirstGenerated + 7));
 }

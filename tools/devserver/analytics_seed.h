@@ -2,6 +2,7 @@
 
 namespace testing_support {
 class AccountModel;
+class AnalyticsModel;
 class LearningModel;
 class SmsModel;
 }  // namespace testing_support
@@ -15,3 +16,7 @@ void seedGeneratedReaders(testing_support::AccountModel& accounts, testing_suppo
 // days, so that the author's data page shows figures worth reading. A
 // reader's stored progress wins over the seed after the first start.
 void seedReaderActivity(testing_support::LearningModel& learning);
+
+// One of those readers drills far more than they learn; the author's reader
+// list marks them "异常学习".
+void markAnomalousReader(testing_support::AnalyticsModel& analytics);

@@ -347,6 +347,7 @@ int main(int argc, char** argv) {
     seedReaderActivity(learning);
     testing_support::AnalyticsModel analytics(accounts, spectra, learning, accessRequests);
     analytics.install(server);
+    markAnomalousReader(analytics);
     // The author's answers to access requests, whose learning copies outlive a restart.
     testing_support::AccessReviewCalls reviews(accounts, spectra, learning, accessRequests, socialFile("access_grants.json"));
     reviews.install(server);

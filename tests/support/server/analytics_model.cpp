@@ -1,5 +1,7 @@
 #include "support/server/analytics_model.h"
 
+#include "support/server/analytics_own_products.h"
+
 #include "protocol/models/analytics.h"
 #include "support/server/access_request_model.h"
 #include "support/server/account_model.h"
@@ -23,12 +25,9 @@ namespace {
 
 constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000;
 
-// A published product of the caller as the store holds it.
-struct OwnProduct {
-    std::int64_t id = 0;
-    std::int64_t spectrumId = 0;
-    QString name;
-};
+}  // namespace
+
+namespace analytics_detail {
 
 std::vector<OwnProduct> ownProducts(SpectrumModel& spectra, const QString& owner) {
     std::vector<OwnProduct> products;
@@ -41,7 +40,9 @@ std::vector<OwnProduct> ownProducts(SpectrumModel& spectra, const QString& owner
     return products;
 }
 
-}  // namespace
+}  // namespace analytics_detail
+
+using analytics_detail::ownProducts;
 
 AnalyticsModel::AnalyticsModel(AccountModel& accounts, SpectrumModel& spectra, LearningModel& learning,
                                AccessRequestModel& requests, Options options)
@@ -58,6 +59,7 @@ void AnalyticsModel::install(TestServer& server) {
     server.endpoints().authorAnalytics.getStudentActivityStats = [this](const RecordedRequest& request) {
         return activity(request);
     };
+    installDrillDowns(server);
 }
 
 Response AnalyticsModel::seatUsage(const RecordedRequest& request) const {

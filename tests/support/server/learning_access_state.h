@@ -118,6 +118,9 @@ struct LearningModel::Access {
     std::set<Uuid> named;
     // Each open drill: the node it started from and the node drilled into.
     std::vector<std::pair<Uuid, Uuid>> drills;
+    // How often the reader drilled from one node into another, for the
+    // author's analytics.
+    std::map<std::pair<Uuid, Uuid>, std::int64_t> drillEdges;
     struct Review {
         std::int64_t due = 0;
         std::int64_t scheduledAt = 0;
@@ -220,6 +223,10 @@ struct LearningModel::Access {
         for (const auto& token : paidAnswers) paid.push_back(token.toStdString());
         Json drillList = Json::array();
         for (const auto& [from, into] : drills) drillList.push_back(idList(std::vector{from, into}));
+        Json edgeList = Json::array();
+        for (const auto& [edge, count] : drillEdges)
+            edgeList.push_back(Json::array(
+                {edge.first.toString().toStdString(), edge.second.toString().toStdString(), count}));
         Json reviewList = Json::object();
         for (const auto& [id, review] : reviews)
             reviewList[id.toString().toStdString()] = Json::array(
@@ -237,6 +244,7 @@ struct LearningModel::Access {
                              {"credits", credits},
                              {"visits", visitList()},
                              {"drillTimes", drillTimes},
+                             {"drillEdges", edgeList},
                              {"degrade", protocol::enumName(degrade).toStdString()}});
     }
 
@@ -286,6 +294,11 @@ struct LearningModel::Access {
         current.reset();
         if (doc.at("current").is_string())
             if (const auto id = uuidOf(doc.at("current")); known(id)) current = id;
+        drillEdges.clear();
+        if (doc.contains("drillEdges"))
+            for (const auto& edge : doc.at("drillEdges"))
+                if (known(uuidOf(edge.at(0))) && known(uuidOf(edge.at(1))))
+                    drillEdges[{uuidOf(edge.at(0)), uuidOf(edge.at(1))}] = edge.at(2).get<std::int64_t>();
         drills.clear();
         for (const auto& pair : doc.at("drills"))
             if (known(uuidOf(pair.at(0))) && known(uuidOf(pair.at(1)))) drills.emplace_back(uuidOf(pair.at(0)), uuidOf(pair.at(1)));
@@ -300,6 +313,28 @@ struct LearningModel::Access {
         }
         credits = doc.at("credits").get<std::int64_t>();
         degrade = protocol::enumFromName<DegradeLevel>(QString::fromStdString(doc.at("degrade").get<std::string>()));
+    }
+
+    // The reader's status of every node learned, challenged or scheduled:
+    // understood when learned, due at its scheduled review.
+    [[nodiscard]] std::vector<Ptr<LearningStatus>> learningStatuses() const {
+        std::vector<Ptr<LearningStatus>> statuses;
+        for (const auto& node : spectrum->nodes()) {
+            const auto& id = node->id();
+            const auto review = reviews.find(id);
+            if (!learned.contains(id) && !challenged.contains(id) && review == reviews.end()) continue;
+            const auto at = [](std::int64_t ms) { return std::optional(protocol::Timestamp::fromMillisecondsSinceEpoch(ms)); };
+            statuses.push_back(LearningStatus::create(
+                {.authUserId = Uuid::parse(reader),
+                 .nodeId = id,
+                 .learningSpectrumId = this->id,
+                 .dfsComprehended = learned.contains(id),
+                 .bfsChallenged = challenged.contains(id),
+                 .factor = 1.0,
+                 .lastReviewTime = review == reviews.end() ? std::nullopt : at(review->second.scheduledAt),
+                 .nextReviewTime = review == reviews.end() ? std::nullopt : at(review->second.due)}));
+        }
+        return statuses;
     }
 
     [[nodiscard]] std::optional<Uuid> parentOf(const Uuid& id) const {

@@ -80,18 +80,48 @@ void LearningModel::seedHistory(std::int64_t accessId, int learnedCount,
                                 std::vector<std::int64_t> drillDowns) {
     auto* access = accessById(accessId);
     if (!access || access->restored) return;
+    const auto now = nowMs();
     const auto count = std::min<std::size_t>(std::size_t(std::max(learnedCount, 0)), access->dfsOrder.size());
     for (std::size_t i = 0; i < count; ++i) {
         const auto& node = access->dfsOrder[i];
         access->learned.insert(node);
-        // Reviewed in the visit it fell into, which sets when it is due.
-        const auto at = visits.empty() ? nowMs() : visits[i % visits.size()].second;
+        // Reviewed in the visit it fell into; the next reviews spread over
+        // the four states an author sees: ahead, due today, overdue by days.
+        const auto at = visits.empty() ? now : visits[i % visits.size()].second;
         const auto type = i % 3 == 0 ? UnderstandType::wrong : i % 3 == 1 ? UnderstandType::good : UnderstandType::easy;
         access->schedule(node, type, at);
+        const auto spread = std::int64_t(i + std::size_t(accessId)) % 4;
+        access->reviews[node].due = spread == 0   ? now + (1 + std::int64_t(i) % 5) * kDay
+                                    : spread == 1 ? now - (1 + std::int64_t(i) % 20) * 60 * kMinute
+                                    : spread == 2 ? now - (2 + std::int64_t(i) % 9) * kDay
+                                                  : now + (2 + std::int64_t(i) % 30) * 60 * kMinute;
+    }
+    // Each drill from a learned node: to the problem before it (which its
+    // flow refers to) or over to its section.
+    for (std::size_t d = 0; d < drillDowns.size() && count > 0; ++d) {
+        const auto& from = access->dfsOrder[(d * 5 + std::size_t(accessId)) % count];
+        const auto parent = access->parentOf(from);
+        const auto step = std::find(access->dfsOrder.begin(), access->dfsOrder.end(), from);
+        const bool toSection = d % 3 == 2 || step == access->dfsOrder.begin();
+        if (toSection && parent) ++access->drillEdges[{from, *parent}];
+        else if (step != access->dfsOrder.begin()) ++access->drillEdges[{from, *std::prev(step)}];
     }
     access->visits = std::move(visits);
     access->drillTimes = std::move(drillDowns);
     save(*access);
+}
+
+std::optional<LearningModel::AccessDetail> LearningModel::detailOf(std::int64_t accessId) const {
+    const auto* access = accessById(accessId);
+    if (!access) return std::nullopt;
+    AccessDetail detail{.accessId = accessId,
+                        .reader = access->reader,
+                        .spectrum = access->spectrum,
+                        .statuses = access->learningStatuses(),
+                        .current = access->current};
+    for (const auto& [edge, count] : access->drillEdges)
+        detail.drillEdges.push_back({.parent = edge.first, .child = edge.second, .count = count});
+    return detail;
 }
 
 std::vector<std::int64_t> LearningModel::accessIds() const {
@@ -244,6 +274,7 @@ Response LearningModel::learningSpectrum(const RecordedRequest& request, std::in
                                                  .authUserId = Uuid::parse(access->reader),
                                                  .spectrumId = access->spectrum->id().value_or(0),
                                                  .spectrum = access->spectrum,
+                                                 .learningStatuses = access->learningStatuses(),
                                                  .userMemoryFactor = 1.0}));
 }
 
@@ -289,6 +320,7 @@ Response LearningModel::nodeByToken(const RecordedRequest& request, const QStrin
     if (int(access->drills.size()) >= kMaxDrillDepth)
         return refusal(QStringLiteral("下钻层级已达上限"), ErrorType::RiskControlBlockedError);
     access->drills.emplace_back(*access->current, id);
+    ++access->drillEdges[{*access->current, id}];
     access->drillTimes.push_back(nowMs());
     access->current = id;
     Q_UNUSED(mode);

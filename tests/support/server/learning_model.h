@@ -1,7 +1,9 @@
 #pragma once
 
 #include "protocol/models/learning.h"
+#include "protocol/models/people.h"
 #include "protocol/models/spectrum.h"
+#include "protocol/uuid.h"
 #include "support/server/scripted_response.h"
 
 #include <QString>
@@ -82,6 +84,23 @@ public:
     // what the reader did since.
     void seedHistory(std::int64_t accessId, int learnedCount,
                      std::vector<std::pair<std::int64_t, std::int64_t>> visits, std::vector<std::int64_t> drillDowns);
+    // What the author's analytics show of one access: the reader's copy,
+    // the status of every node the reader reached, the node in front of the
+    // reader and each drill-down edge with its count.
+    struct DrillEdge {
+        protocol::Uuid parent;
+        protocol::Uuid child;
+        std::int64_t count = 0;
+    };
+    struct AccessDetail {
+        std::int64_t accessId = 0;
+        QString reader;
+        protocol::models::Ptr<protocol::models::Spectrum> spectrum;
+        std::vector<protocol::models::Ptr<protocol::models::LearningStatus>> statuses;
+        std::optional<protocol::Uuid> current;
+        std::vector<DrillEdge> drillEdges;
+    };
+    [[nodiscard]] std::optional<AccessDetail> detailOf(std::int64_t accessId) const;
     // The readers' accesses cancelled since the start, per spectrum id.
     [[nodiscard]] int cancelledCount(std::int64_t spectrumId) const;
 

@@ -3,7 +3,9 @@
 #include "app/router/screen_registry.h"
 #include "app/shared_views/shared_view_factories.h"
 #include "commerce/access/views/access_request_management_page.h"
+#include "commerce/analytics/views/author_spectrum_data_pages.h"
 #include "commerce/analytics/views/data_home_page.h"
+#include "commerce/analytics/views/reader_detail_pages.h"
 
 namespace commerce::analytics {
 
@@ -14,6 +16,23 @@ void installAccessAndAnalytics() {
     app::router::registerScreen(app::router::screens::accessRequestManagement,
                                 [](const app::router::ScreenContext& context, const app::router::NoArguments&) {
                                     return new access::views::AccessRequestManagementPage(context.container);
+                                });
+    // The drill-downs of the data home: one product, one of its readers, and
+    // the reader's own learning spectrum.
+    app::router::registerScreen(app::router::screens::authorDataDetail,
+                                [](const app::router::ScreenContext& context,
+                                   const app::router::SpectrumProductIdArguments& arguments) {
+                                    return new views::AuthorSpectrumDataRoute(context.container, arguments.spectrumProductId);
+                                });
+    app::router::registerScreen(app::router::screens::authorSpectrumStudentDetail,
+                                [](const app::router::ScreenContext& context,
+                                   const app::router::AuthorSpectrumStudentDetailArguments& arguments) {
+                                    return new views::AuthorSpectrumStudentDetailScreen(context.container, arguments);
+                                });
+    app::router::registerScreen(app::router::screens::studentDataDetail,
+                                [](const app::router::ScreenContext& context,
+                                   const app::router::AccessIdArguments& arguments) {
+                                    return new views::StudentSpectrumDataRoute(context.container, arguments.accessId);
                                 });
 }
 
