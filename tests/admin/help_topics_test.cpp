@@ -298,13 +298,15 @@ TEST_F(HelpTopicPageTest, AFailedCreateKeepsTheTypedTopicForTheNextOpening) {
 }
 
 TEST_F(HelpTopicPageTest, DeleteAsksFirstAndADeletedTopicCanBeRestored) {
-    openPage();
+    auto* page = openPage();
     ASSERT_TRUE(idle());
     QTest::mouseClick(cardButton("home.user_type", "admin-help-topic-delete"), Qt::LeftButton);
     account_pages_testing::render(*scope, QStringLiteral("admin_help_topics_confirm_delete"));
     answerDialog(QStringLiteral("取消"));
     ASSERT_TRUE(waitUntil([&] { return !visible(QStringLiteral("admin-help-topic-confirm")); }));
     EXPECT_EQ(calls("adminHelpTopicVideo", "deleteHelpTopic"), 0u);
+    // The press is inert until the dialog has gone.
+    ASSERT_TRUE(waitUntil([&] { return !page->isConfirming(); }));
 
     QTest::mouseClick(cardButton("home.user_type", "admin-help-topic-delete"), Qt::LeftButton);
     answerDialog(QStringLiteral("删除"));

@@ -34,6 +34,8 @@ public:
     QCoro::Task<> openEditor(HelpTopicPtr topic);
     QCoro::Task<> confirmRestore(HelpTopicPtr topic);
     QCoro::Task<> confirmDelete(HelpTopicPtr topic);
+    // A restore or delete is between its first press and its end.
+    [[nodiscard]] bool isConfirming() const { return confirming_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
