@@ -8,7 +8,6 @@
 
 #include "console_fixture.h"
 
-#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -161,10 +160,10 @@ TEST_F(BalanceCreditTest, ACreditIsAppliedOnceWithThePhraseAndAReplayAfterAResta
     EXPECT_EQ(scope->findChildren<admin::ConfirmPhraseDialog*>().size(), 1);
     dialog->field()->setText(kCreditPhrase.toLower());
     EXPECT_FALSE(dialog->confirmButton()->isEnabled());
-    account_pages_testing::render(*scope, QStringLiteral("admin_credit_phrase_disabled"));
+    renderWithDialogs(QStringLiteral("admin_credit_phrase_disabled"));
     dialog->field()->setText(QStringLiteral("  ") + kCreditPhrase + QStringLiteral(" "));
     ASSERT_TRUE(dialog->confirmButton()->isEnabled());
-    account_pages_testing::render(*scope, QStringLiteral("admin_credit_phrase_enabled"));
+    renderWithDialogs(QStringLiteral("admin_credit_phrase_enabled"));
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !panelText("admin.userBalanceCredit.resultPanel").isEmpty(); }, 20000));
     const auto applied = server.requestsTo(QStringLiteral("adminUserBalanceCredit"), QStringLiteral("applyUserBalanceCredit"));

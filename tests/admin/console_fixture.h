@@ -7,6 +7,7 @@
 #include "platform/ui/badge.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/overlay_host.h"
 #include "platform/ui/text_field.h"
 #include "support/server/admin_model.h"
 
@@ -84,6 +85,15 @@ protected:
         for (auto* badge : scope->findChildren<platform::ui::Badge*>())
             if (badge->isVisible() && badge->text() == text) return true;
         return false;
+    }
+    // Renders a window whose dialogs have finished coming in.
+    void renderWithDialogs(const QString& name) {
+        (void)waitUntil([&] {
+            for (auto* route : scope->findChildren<platform::ui::ModalRoute*>())
+                if (route->presence() < 1.0) return false;
+            return true;
+        });
+        account_pages_testing::render(*scope, name);
     }
     // New views show once the event loop turns.
     bool showsTextSoon(const QString& text, int limit = 20000) {

@@ -237,7 +237,7 @@ TEST_F(HelpTopicPageTest, AnEditedLinkIsWhatTheUserSideOffers) {
     ASSERT_EQ(dialog->drafts().size(), 2u);
     EXPECT_EQ(dialog->drafts()[0].channel, HelpLinkChannel::browser);
     type(QStringLiteral("admin.helpTopicVideo.firstChannelUrlField"), QStringLiteral("https://example.com/new.mp4"));
-    account_pages_testing::render(*scope, QStringLiteral("admin_help_topic_editor_edit"));
+    renderWithDialogs(QStringLiteral("admin_help_topic_editor_edit"));
     // Removing bilibili deletes it on save.
     for (auto* remove : dialog->findChildren<QAbstractButton*>(QStringLiteral("help-link-remove")))
         if (remove->parentWidget()->objectName() == QStringLiteral("help-link-bilibili")) QTest::mouseClick(remove, Qt::LeftButton);
@@ -267,7 +267,7 @@ TEST_F(HelpTopicPageTest, AFailedCreateKeepsTheTypedTopicForTheNextOpening) {
     type(QStringLiteral("admin.helpTopicVideo.topicKeyField"), QStringLiteral("home.invite_code"));
     type(QStringLiteral("admin.helpTopicVideo.titleField"), QStringLiteral("重复的主题"));
     type(QStringLiteral("admin.helpTopicVideo.firstChannelUrlField"), QStringLiteral("https://b23.tv/dup"));
-    account_pages_testing::render(*scope, QStringLiteral("admin_help_topic_editor_new"));
+    renderWithDialogs(QStringLiteral("admin_help_topic_editor_new"));
     QTest::mouseClick(visible<QAbstractButton>(QStringLiteral("admin.helpTopicVideo.saveButton")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return calls("adminHelpTopicVideo", "createHelpTopic") == 1; }, 20000));
     ASSERT_TRUE(idle());
@@ -301,7 +301,8 @@ TEST_F(HelpTopicPageTest, DeleteAsksFirstAndADeletedTopicCanBeRestored) {
     auto* page = openPage();
     ASSERT_TRUE(idle());
     QTest::mouseClick(cardButton("home.user_type", "admin-help-topic-delete"), Qt::LeftButton);
-    account_pages_testing::render(*scope, QStringLiteral("admin_help_topics_confirm_delete"));
+    ASSERT_TRUE(shows(QStringLiteral("admin-help-topic-confirm")));
+    renderWithDialogs(QStringLiteral("admin_help_topics_confirm_delete"));
     answerDialog(QStringLiteral("取消"));
     ASSERT_TRUE(waitUntil([&] { return !visible(QStringLiteral("admin-help-topic-confirm")); }));
     EXPECT_EQ(calls("adminHelpTopicVideo", "deleteHelpTopic"), 0u);
