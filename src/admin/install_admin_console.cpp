@@ -1,5 +1,9 @@
 #include "admin/install_admin_console.h"
 
+#include "admin/balance_credit/admin_user_balance_credit_page.h"
+#include "admin/growth/admin_growth_dashboard_page.h"
+#include "admin/help_topics/admin_help_topic_video_page.h"
+
 #include "account/pages/me_page_services.h"
 #include "admin/shell/admin_home_page.h"
 #include "admin/shell/admin_me_entry.h"
@@ -25,6 +29,18 @@ void installAdminConsole() {
     router::registerScreen(router::screens::admin,
                            [](const router::ScreenContext&, const router::AdminHomeArguments& arguments) -> QWidget* {
                                return new AdminHomePage(arguments.title);
+                           });
+    router::registerScreen(router::screens::adminUserBalanceCredit,
+                           [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
+                               return new AdminUserBalanceCreditPage(context.container);
+                           });
+    router::registerScreen(router::screens::adminGrowth,
+                           [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
+                               return new AdminGrowthDashboardPage(context.container);
+                           });
+    router::registerScreen(router::screens::adminHelpTopicVideo,
+                           [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
+                               return new AdminHelpTopicVideoPage(context.container);
                            });
     account::pages::registerMePageExtraEntry(
         [](platform::state::Container& container, std::function<void(const QString&)> closeSheetAndGo) -> QWidget* {

@@ -169,12 +169,9 @@ const std::map<std::string, std::string> kWaiting = {
     {"screen adminExportLock", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrash", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrashIssueDetail", "Operators' console I: console shell, crash triage, export and lock tools"},
-    {"screen adminHelpTopicVideo", "Operators' console II"},
     {"screen adminAiPromptDebug", "Operators' console II"},
     {"screen adminDemoSpectrumSeed", "Operators' console II"},
     {"screen adminReviewDemoSeed", "Operators' console II"},
-    {"screen adminUserBalanceCredit", "Operators' console II"},
-    {"screen adminGrowth", "Operators' console II"},
 };
 
 TEST(InstallProgram, FillsEverySlotButThoseWaitingForTheirIssue) {

@@ -2,6 +2,9 @@
 // answering with seeded development data.
 #include "platform/json/json.h"
 #include "support/server/admin_model.h"
+#include "support/server/balance_credit_model.h"
+#include "support/server/growth_model.h"
+#include "support/server/json_file_store.h"
 #include "support/server/access_review_calls.h"
 #include "support/server/analytics_model.h"
 #include "support/server/product_search_calls.h"
@@ -26,6 +29,7 @@
 #include "support/server/todo_type_model.h"
 #include "support/server/user_guide_model.h"
 #include "analytics_seed.h"
+#include "console_seed.h"
 #include "guide_controls.h"
 #include "balance_seed.h"
 #include "help_video_clip.h"
@@ -39,6 +43,7 @@
 #include "wechat_qr_model.h"
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -52,6 +57,10 @@ using platform::json::Json;
 using testing_support::RecordedRequest;
 using testing_support::Response;
 
+constexpr char kReviewDemoConfirmPhrase[] = "CONFIRM_REVIEW_DEMO_SEEDING";
+constexpr char kBalanceCreditConfirmPhrase[] = "APPLY_PRODUCTION_BALANCE_CREDIT";
+constexpr char kOperatorAuthUserId[] = "3f2504e0-4f89-41d3-9a0c-0305e82c3388";
+
 Json developmentConfig() {
     return Json{
         {"agreementVersion", "2026-09-04"},
@@ -61,6 +70,11 @@ Json developmentConfig() {
         {"operatorRegisteredName", "途衡教育科技（开发版）"},
         {"productSiteUrl", "https://tuheng.example.com/"},
         {"reportContactEmail", "report-dev@support.example.com"},
+        // The console's confirmations, as this server checks them, and the
+        // seeded review account.
+        {"reviewDemoDefaultPhone", "13800000066"},
+        {"reviewDemoConfirmPhrase", kReviewDemoConfirmPhrase},
+        {"balanceCreditConfirmPhrase", kBalanceCreditConfirmPhrase},
         // Allows every version from 0.1.0 on, so the gate of this build says allow.
         {"versionPolicy",
          {{"minSupportedVersion", "0.1.0"},
@@ -361,8 +375,27 @@ int main(int argc, char** argv) {
     ugcReports.install(server);
     // The operators' console answers the seeded operator only.
     testing_support::AdminModel admins(accounts);
-    admins.addOperator(QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3388"));
+    admins.addOperator(QString::fromLatin1(kOperatorAuthUserId));
     admins.install(server);
+    // The console's own calls: help topics edited there are what users get
+    // (kept with this server's own addresses relative), credits go through
+    // the ledger once per grant, and the growth log grows with registrations.
+    const testing_support::JsonFileStore helpTopicStore(socialFile("help_topics.json"));
+    const QString serverBase = server.url().toString();
+    if (const auto stored = helpTopicStore.load()) helpTopics.restoreStored(*stored, serverBase);
+    helpTopics.onChange([&] { helpTopicStore.save(helpTopics.storedJson(serverBase)); });
+    helpTopics.setOperators(admins);
+    helpTopics.install(server);
+    testing_support::BalanceCreditModel credits(
+        accounts, admins, ledger,
+        {.filePath = socialFile("balance_credits.json"),
+         .confirmPhrase = QString::fromLatin1(kBalanceCreditConfirmPhrase),
+         .isOperatorAccount = [](const QString& id) { return id == QString::fromLatin1(kOperatorAuthUserId); }});
+    credits.install(server);
+    testing_support::GrowthModel growth(accounts, admins, {.filePath = socialFile("growth.json")});
+    seedGrowth(growth, QDateTime::currentMSecsSinceEpoch());
+    growth.readRechargesFrom(ledger);
+    growth.install(server);
     seedFeedback(feedback, ugcReports);
     testing_support::ObjectStoreModel objects;
     if (!objects.listen()) {

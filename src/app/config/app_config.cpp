@@ -42,6 +42,9 @@ AppConfig AppConfig::fromMap(const Json& map) {
     config.childrenPrivacySectionText = textOrNull(map, "childrenPrivacySectionText");
     config.privacyPolicyUrl = textOrNull(map, "privacyPolicyUrl");
     config.reportContactEmail = textOrNull(map, "reportContactEmail");
+    config.reviewDemoDefaultPhone = textOrNull(map, "reviewDemoDefaultPhone");
+    config.reviewDemoConfirmPhrase = textOrNull(map, "reviewDemoConfirmPhrase");
+    config.balanceCreditConfirmPhrase = textOrNull(map, "balanceCreditConfirmPhrase");
     config.versionPolicy = policyOf(map);
     return config;
 }

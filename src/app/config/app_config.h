@@ -30,6 +30,12 @@ struct AppConfig {
     std::optional<QString> privacyPolicyUrl;
     // Where content reports can also be sent by e-mail (the report centre).
     std::optional<QString> reportContactEmail;
+    // The operators' console: the review account a review seed starts with,
+    // and the phrases an operator types before the server writes (the
+    // server checks them; they are confirmations, not secrets or rights).
+    std::optional<QString> reviewDemoDefaultPhone;
+    std::optional<QString> reviewDemoConfirmPhrase;
+    std::optional<QString> balanceCreditConfirmPhrase;
     // Only an object that parses as a policy carrying something counts.
     std::optional<app::version::VersionPolicy> versionPolicy;
 

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 using app::config::AppConfig;
@@ -208,6 +209,28 @@ TEST_F(ConfigLoadingTest, ServerUrlOverrideStandsInForTheLocalAddress) {
 TEST(BundledConfigTest, TheShippedFileHasNoServerAddress) {
     const auto config = AppConfig::fromMap(app::config::loadBundledConfigMap());
     EXPECT_FALSE(config.apiUrl);
+}
+
+}  // namespace
+
+namespace {
+
+bool isUpperWordsJoinedByUnderscores(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Z]+(_[A-Z]+)+$"));
+    return pattern.match(text).hasMatch();
+}
+
+// The console's confirmations ship as settings: no review phone of its own,
+// and the two phrases in the project's form, which the server must hear
+// back exactly.
+TEST(BundledConfigTest, TheShippedFileHasTheConsolesPhrasesAndNoReviewPhone) {
+    const auto config = AppConfig::fromMap(app::config::loadBundledConfigMap());
+    EXPECT_EQ(config.reviewDemoDefaultPhone, QString());
+    ASSERT_TRUE(config.reviewDemoConfirmPhrase && config.balanceCreditConfirmPhrase);
+    EXPECT_EQ(config.reviewDemoConfirmPhrase->size(), 27);
+    EXPECT_EQ(config.balanceCreditConfirmPhrase->size(), 31);
+    EXPECT_TRUE(isUpperWordsJoinedByUnderscores(*config.reviewDemoConfirmPhrase));
+    EXPECT_TRUE(isUpperWordsJoinedByUnderscores(*config.balanceCreditConfirmPhrase));
 }
 
 }  // namespace

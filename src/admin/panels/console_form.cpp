@@ -1,0 +1,38 @@
+#include "admin/panels/console_form.h"
+
+#include "platform/ui/label.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace admin {
+
+platform::ui::Label* consoleTitle(const QString& text) {
+    return new platform::ui::Label(text, platform::ui::TextRole::titleLarge);
+}
+
+platform::ui::Label* consoleHeading(const QString& text) {
+    auto* label = new platform::ui::Label(text, platform::ui::TextRole::titleMedium);
+    label->setWeight(600);
+    return label;
+}
+
+QWidget* labelled(const QString& label, QWidget* field) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new platform::ui::Label(label, platform::ui::TextRole::label));
+    column->addWidget(field);
+    return box;
+}
+
+platform::ui::Label* errorLine(const QString& key) {
+    auto* label = new platform::ui::Label(QString(), platform::ui::TextRole::bodySmall, platform::ui::ColorRole::destructive);
+    label->setObjectName(key);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+}  // namespace admin
