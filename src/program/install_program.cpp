@@ -13,6 +13,7 @@
 #include "app/startup/run_startup.h"
 #include "commerce/analytics/views/install_access_and_analytics.h"
 #include "commerce/balance/views/install_balance.h"
+#include "commerce/seats/views/install_seat_grants.h"
 #include "community/feedback/install_feedback_and_reports.h"
 #include "community/home/install_signed_home.h"
 #include "community/install_community.h"
@@ -106,6 +107,8 @@ void installProgram() {
     commerce::balance::installBalance();
     // The home's "数据界面": the author's dashboard and the reader's grid.
     commerce::analytics::installAccessAndAnalytics();
+    // "管理读者访问", reached from a published product's menu and from a contact.
+    commerce::seats::installSeatGrants();
     admin::installAdminConsole();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
