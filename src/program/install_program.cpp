@@ -27,6 +27,7 @@
 #include "node_editor/panel/install_node_editor_panel.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "learning/presentation/install_presentation.h"
+#include "library/access/install_product_search.h"
 #include "library/products/install_publishing.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
@@ -104,6 +105,8 @@ void installProgram() {
     learning::page::installLearningViews();
     learning::installPresentation();
     library::products::installPublishing();
+    // The reader's product search behind "/search".
+    library::access::installProductSearch();
     commerce::balance::installBalance();
     // The home's "数据界面": the author's dashboard and the reader's grid.
     commerce::analytics::installAccessAndAnalytics();

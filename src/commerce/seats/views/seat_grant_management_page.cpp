@@ -89,6 +89,12 @@ bool isShortfall(const models::GrantAccessResult& result) {
            result.errorCode() == GrantAccessErrorCode::insufficientCommercialBalance;
 }
 
+// An exception of an operation, shown only while the page is there.
+void reportIfShown(const QPointer<SeatGrantManagementPage>& page, const QString& label) {
+    if (page)
+        app::dialogs::reportError(std::current_exception(), label, app::dialogs::ErrorDisplayMode::toast, page.data());
+}
+
 // One row of either view, before it becomes a SeatGrantRow.
 struct SeatEntry {
     QString rowKey;
@@ -385,9 +391,7 @@ QCoro::Task<bool> SeatGrantManagementPage::grantSeat(std::int64_t spectrumProduc
             showWarningToast(self, result->errorMessage().value_or(QStringLiteral("开通失败")));
         }
     } catch (...) {
-        if (self)
-            app::dialogs::reportError(std::current_exception(), QStringLiteral("SeatGrantManagementPage.grantSeat"),
-                                      app::dialogs::ErrorDisplayMode::toast, self.data());
+        reportIfShown(self, QStringLiteral("SeatGrantManagementPage.grantSeat"));
     }
     controller->setPending(rowKey, false);
     controller->endGrant(rowKey);
@@ -421,9 +425,7 @@ QCoro::Task<bool> SeatGrantManagementPage::rechargeEnergy(std::int64_t spectrumP
             showWarningToast(self, result->errorMessage().value_or(QStringLiteral("充值失败")));
         }
     } catch (...) {
-        if (self)
-            app::dialogs::reportError(std::current_exception(), QStringLiteral("SeatGrantManagementPage.rechargeEnergy"),
-                                      app::dialogs::ErrorDisplayMode::toast, self.data());
+        reportIfShown(self, QStringLiteral("SeatGrantManagementPage.rechargeEnergy"));
     }
     controller->setPending(rowKey, false);
     co_return done && self;
@@ -451,9 +453,7 @@ QCoro::Task<bool> SeatGrantManagementPage::submitRevoke(std::int64_t spectrumPro
             showWarningToast(self, QStringLiteral("取消失败"));
         }
     } catch (...) {
-        if (self)
-            app::dialogs::reportError(std::current_exception(), QStringLiteral("SeatGrantManagementPage.submitRevoke"),
-                                      app::dialogs::ErrorDisplayMode::toast, self.data());
+        reportIfShown(self, QStringLiteral("SeatGrantManagementPage.submitRevoke"));
     }
     controller->setPending(rowKey, false);
     co_return revoked && self;
