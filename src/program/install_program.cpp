@@ -13,6 +13,7 @@
 #include "app/startup/run_startup.h"
 #include "commerce/analytics/views/install_access_and_analytics.h"
 #include "commerce/balance/views/install_balance.h"
+#include "commerce/seats/views/install_seat_grants.h"
 #include "community/feedback/install_feedback_and_reports.h"
 #include "community/home/install_signed_home.h"
 #include "community/install_community.h"
@@ -26,6 +27,7 @@
 #include "node_editor/panel/install_node_editor_panel.h"
 #include "learning/page/widget_learning_prompts.h"
 #include "learning/presentation/install_presentation.h"
+#include "library/access/install_product_search.h"
 #include "library/products/install_publishing.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
@@ -103,9 +105,13 @@ void installProgram() {
     learning::page::installLearningViews();
     learning::installPresentation();
     library::products::installPublishing();
+    // The reader's product search behind "/search".
+    library::access::installProductSearch();
     commerce::balance::installBalance();
     // The home's "数据界面": the author's dashboard and the reader's grid.
     commerce::analytics::installAccessAndAnalytics();
+    // "管理读者访问", reached from a published product's menu and from a contact.
+    commerce::seats::installSeatGrants();
     admin::installAdminConsole();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();

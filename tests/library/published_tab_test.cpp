@@ -4,6 +4,7 @@
 // the published order's save.
 #include "publishing_fixture.h"
 
+#include "account/user_state.h"
 #include "app/dialogs/save_file_chooser.h"
 #include "app/server/server_client.h"
 #include "content/toolbar/moderation_status_badge.h"
@@ -112,17 +113,34 @@ TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
     const QString copy = QStringLiteral("制作分身");
     const QString remove = QStringLiteral("删除题谱(off)");
     const QString exportJson = QStringLiteral("导出题谱 (JSON 数据备份)");
+    // The signed-in user has no author record yet: no reader access to manage.
+    const QString access = QStringLiteral("管理读者访问(off)");
     const Case cases[] = {
-        {passed, {QStringLiteral("勘误"), exportJson, copy, remove}},
-        {rejected, {QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), exportJson, copy, remove}},
-        {pending, {QStringLiteral("审核中"), exportJson, copy, remove}},
-        {suspicious, {QStringLiteral("勘误"), QStringLiteral("疑似通过"), exportJson, copy, remove}},
+        {passed, {QStringLiteral("勘误"), access, exportJson, copy, remove}},
+        {rejected, {QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), access, exportJson, copy, remove}},
+        {pending, {QStringLiteral("审核中"), access, exportJson, copy, remove}},
+        {suspicious, {QStringLiteral("勘误"), QStringLiteral("疑似通过"), access, exportJson, copy, remove}},
     };
     for (const auto& c : cases) {
         const auto item = itemOf(c.productId);
         ASSERT_TRUE(item) << c.productId;
         EXPECT_EQ(titlesOf(publishedMenuEntries(*container, item)), c.titles) << c.productId;
     }
+    // An author may open the seat page of a product.
+    auto* user = model.userOfToken(QStringLiteral("tok-lib"));
+    user->userId = QStringLiteral("44444444-4444-4444-8444-444444444444");
+    user->authorId = QStringLiteral("55555555-5555-4555-8555-555555555555");
+    container->invalidate(account::userStateProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto state = container->read(account::userStateProvider);
+        return !state.isLoading() && state.valueOrNull() && *state.valueOrNull();
+    }));
+    const auto entries = publishedMenuEntries(*container, itemOf(passed));
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [](const auto& e) { return e.title == QStringLiteral("管理读者访问"); });
+    ASSERT_NE(entry, entries.end());
+    EXPECT_TRUE(entry->enabled && entry->action);
+    EXPECT_EQ(entry->group, QStringLiteral("学习与访问"));
     // Rendered as the sheet shows it.
     auto* page = show(new QWidget);
     platform::async::startDetached(openAuthorPublishedSpectrumMenu(page, *container, itemOf(rejected)));

@@ -163,8 +163,6 @@ const std::map<std::string, std::string> kWaiting = {
     {"invite code bind dialog", "Reader access, seats, invites and analytics"},
     {"me page canBindInvite", "Reader access, seats, invites and analytics"},
     {"me page showInviteCodeBindDialog", "Reader access, seats, invites and analytics"},
-    {"screen searchSpectrumProduct", "Reader access, seats, invites and analytics"},
-    {"screen seatGrantManagement", "Reader access, seats, invites and analytics"},
     {"screen inviteCodeManagement", "Reader access, seats, invites and analytics"},
     {"screen adminExportLock", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrash", "Operators' console I: console shell, crash triage, export and lock tools"},

@@ -5,6 +5,7 @@
 #include "support/server/balance_credit_model.h"
 #include "support/server/growth_model.h"
 #include "support/server/json_file_store.h"
+#include "support/server/access_model.h"
 #include "support/server/access_review_calls.h"
 #include "support/server/analytics_model.h"
 #include "support/server/product_search_calls.h"
@@ -368,6 +369,9 @@ int main(int argc, char** argv) {
     reviews.restoreGrants();
     testing_support::ProductSearchCalls search(accounts, spectra, learning, accessRequests, reviews);
     search.install(server);
+    // The author's seats, granted and cancelled ones kept across restarts.
+    testing_support::AccessModel seats(accounts, spectra, learning, reviews, socialFile("seat_grants.json"));
+    seats.install(server);
     // The feedback and report desks; the support replies go out on the contact streams.
     testing_support::FeedbackModel feedback(accounts, socialFile("feedback.json"), &social);
     testing_support::UgcReportModel ugcReports(accounts, socialFile("ugc_reports.json"));
@@ -413,6 +417,8 @@ int main(int argc, char** argv) {
     testing_support::PublishingModel publishing(accounts, spectra, publishingOptions);
     publishing.install(server);
     seedPublishing(spectra);
+    // Every product is there now, the demo product included.
+    seats.restoreSeats();
     std::printf("object store on %s\n", qUtf8Printable(objects.url().toString()));
     std::printf("listening on %s\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);

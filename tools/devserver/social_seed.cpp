@@ -117,6 +117,9 @@ void seedSocial(testing_support::SocialModel& social, testing_support::Notificat
         social.addContact(kAuthor, kGeneratedReader);
         social.addContact(kAuthor, kPlainUser);
         social.addContact(kAuthor, kSecondAuthor);
+        // The generated readers 13800001002 … 13800001060 are the author's contacts too.
+        for (int number = 1002; number <= 1060; ++number)
+            social.addContact(kAuthor, QStringLiteral("6ba7b820-9dad-41d1-80b4-00c04fd4%1").arg(number));
         social.addFriendRequest({.fromUserId = kSecondAuthor, .toUserId = kAuthor,
                                  .message = QStringLiteral("周老师：想和您交流物理题谱的编排"), .accepted = true,
                                  .foundMs = now - 20 * kDay});

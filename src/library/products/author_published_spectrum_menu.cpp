@@ -3,6 +3,7 @@
 #include "app/router/route_extras.h"
 #include "app/router/route_paths.h"
 #include "app/shared_views/small_shared_views.h"
+#include "library/products/manage_reader_access_entry.h"
 #include "library/products/published_spectrum_actions.h"
 #include "library/publish/moderation_status_dialog.h"
 #include "platform/async/unawaited.h"
@@ -88,6 +89,7 @@ std::vector<PublishedMenuEntry> publishedMenuEntries(Container& container, const
                                                               QStringLiteral("AuthorPublishedSpectrumMenu.withdraw"));
                            }});
     }
+    entries.push_back(manageReaderAccessEntry(container, item));
     if (flags.hasSpectrum) {
         const auto spectrumId = *item->spectrumId();
         const QString name = item->spectrumName().value_or(QString()).trimmed();
@@ -159,6 +161,8 @@ QWidget* buildPublishedMenu(const std::vector<PublishedMenuEntry>& entries,
 
 QCoro::Task<> openAuthorPublishedSpectrumMenu(QWidget* tab, Container& container, ItemPtr item) {
     QPointer<QWidget> mounted(tab);
+    (void)co_await currentUserOrNull(container);
+    if (!mounted) co_return;
     const auto entries = publishedMenuEntries(container, item);
     auto chosen = std::make_shared<std::optional<PublishedMenuEntry>>();
     (void)co_await ui::showSheet(tab, ui::SheetSide::bottom, [entries, chosen]() -> QWidget* {

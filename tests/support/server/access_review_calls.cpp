@@ -58,8 +58,7 @@ bool AccessReviewCalls::grant(std::int64_t accessId, const QString& readerAuthUs
 
 std::optional<std::int64_t> AccessReviewCalls::giveCopy(const QString& readerAuthUserId, const QString& ownerAuthUserId,
                                                         std::int64_t productId) {
-    std::int64_t accessId = 100'000;
-    for (const auto id : learning_.accessIds()) accessId = std::max(accessId, id + 1);
+    const std::int64_t accessId = learning_.nextAccessId();
     if (!grant(accessId, readerAuthUserId, ownerAuthUserId, productId)) return std::nullopt;
     grants_.push_back(platform::json::Json{{"accessId", accessId},
                                            {"reader", readerAuthUserId.toStdString()},

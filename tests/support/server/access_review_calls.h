@@ -38,10 +38,13 @@ public:
     std::optional<std::int64_t> giveCopy(const QString& readerAuthUserId, const QString& ownerAuthUserId,
                                          std::int64_t productId);
 
-private:
-    Response review(const RecordedRequest& request, std::int64_t requestId, bool approved);
+    // A learning copy under the given access id, which the caller keeps;
+    // false for an unknown product.
     bool grant(std::int64_t accessId, const QString& readerAuthUserId, const QString& ownerAuthUserId,
                std::int64_t productId);
+
+private:
+    Response review(const RecordedRequest& request, std::int64_t requestId, bool approved);
 
     AccountModel& accounts_;
     SpectrumModel& spectra_;

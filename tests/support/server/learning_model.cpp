@@ -40,6 +40,7 @@ void LearningModel::addAccess(std::int64_t accessId, const QString& readerAuthUs
         }
     }
     accesses_[accessId] = std::move(access);
+    highestAccessId_ = std::max(highestAccessId_, accessId);
 }
 
 void LearningModel::save(const Access& access) {

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -52,6 +54,9 @@ public:
     void addAccess(std::int64_t accessId, const QString& readerAuthUserId,
                    protocol::models::Ptr<protocol::models::Spectrum> published);
     void cancelAccess(std::int64_t accessId);
+    // An id no access has had in this run, cancelled ones included, so that
+    // a new access never takes the stored progress of a cancelled one.
+    [[nodiscard]] std::int64_t nextAccessId() const { return std::max<std::int64_t>(100'000, highestAccessId_ + 1); }
     [[nodiscard]] std::vector<std::int64_t> accessIds() const;
     [[nodiscard]] QString spectrumNameOf(std::int64_t accessId) const;
     [[nodiscard]] QString readerOf(std::int64_t accessId) const;
@@ -141,6 +146,7 @@ private:
     std::unique_ptr<LearningProgressStore> store_;
     Access* touched_ = nullptr;
     std::map<std::int64_t, int> cancelledBySpectrum_;
+    std::int64_t highestAccessId_ = 0;
 };
 
 }  // namespace testing_support
