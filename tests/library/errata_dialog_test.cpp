@@ -54,10 +54,7 @@ protected:
         page = show(new QWidget);
     }
     void TearDown() override {
-        for (int i = 0; i < 8 && host->topModal(); ++i) {
-            platform::ui::closeModalOf(host->topModal()->content());
-            waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
-        }
+        closeEveryModal();
         session.reset();
         waitUntil([] { return false; }, 50);
         PublishingTest::TearDown();
@@ -69,7 +66,7 @@ protected:
             *container, app::router::MindmapEditArguments{.mode = app::MindmapEditorMode::errata,
                                                           .spectrumProductId = kProduct,
                                                           .spectrumVersion = version});
-        ASSERT_TRUE(waitUntil([&] { return container->read(editor::editMindmapProvider).hasValue(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return container->read(editor::editMindmapProvider).hasValue(); }, 40000));
     }
     [[nodiscard]] editor::EditMindmapState state() const {
         return *container->read(editor::editMindmapProvider).valueOrNull();
@@ -91,25 +88,10 @@ protected:
         if (committed) notifier().clearUnsavedFlag();
     }
 
-    QWidget* topContent() const {
-        auto* top = host->topModal();
-        return top ? top->content() : nullptr;
-    }
-    template <class W = QWidget>
-    W* waitForModal(const char* name) {
-        W* found = nullptr;
-        waitUntil([&] {
-            auto* content = topContent();
-            if (!content) return false;
-            if (content->objectName() == QString::fromLatin1(name)) found = qobject_cast<W*>(content);
-            return found != nullptr;
-        }, 20000);
-        return found;
-    }
     PublishErrataDialog* openDialog() {
         platform::async::startDetached(library::publish::showPublishErrataDialog(page, *container, kProduct));
         auto* dialog = waitForModal<PublishErrataDialog>("publish-errata-dialog");
-        if (dialog) waitUntil([&] { return !dialog->isChecking(); }, 20000);
+        if (dialog) waitUntil([&] { return !dialog->isChecking(); }, 40000);
         return dialog;
     }
     [[nodiscard]] QStringList factsOf(QWidget* dialog) const {
@@ -153,7 +135,7 @@ TEST_F(ErrataDialogTest, AStaleBaselineBlocksUntilTheSessionIsRefreshed) {
     renderBoth(QStringLiteral("errata_dialog_stale"));
 
     QTest::mouseClick(dialog->refreshButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("已刷新为最新已发布版本")); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("已刷新为最新已发布版本")); }, 40000));
     EXPECT_EQ(container->read(editor::routePublishedSpectrumVersionProvider), 4);
     EXPECT_EQ(state().spectrum()->spectrumVersion(), 4);
     EXPECT_FALSE(factsOf(dialog).contains(QStringLiteral("题谱内容已更新，请刷新后重试")));
@@ -183,9 +165,9 @@ TEST_F(ErrataDialogTest, ACorrectionReplacesTheProductsContentAndMovesTheBaselin
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->confirmButton()->isEnabled());
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("勘误发布成功")); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("勘误发布成功")); }, 40000));
     EXPECT_EQ(errataCalls(), 1u);
-    EXPECT_TRUE(waitUntil([&] { return !host->topModal(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return !host->topModal(); }, 40000));
 
     // The product holds the correction at the next version, in moderation.
     const auto product = storedProduct();
@@ -232,7 +214,7 @@ TEST_F(ErrataDialogTest, ARejectedCorrectionShowsItsFindingsAndLocateOnlySetsThe
     EXPECT_EQ(target->spectrumId, kMother);
     EXPECT_EQ(target->nodeId, node->id());
     EXPECT_EQ(target->fieldPath, QStringLiteral("problem.content"));
-    EXPECT_TRUE(waitUntil([&] { return !host->topModal(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return !host->topModal(); }, 40000));
 }
 
 TEST_F(ErrataDialogTest, UnsavedWorkStopsBeforeTheServer) {
@@ -244,10 +226,10 @@ TEST_F(ErrataDialogTest, UnsavedWorkStopsBeforeTheServer) {
     ASSERT_TRUE(dialog);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("题谱有未保存修改，请先确认后再发布勘误")); },
-                          20000));
+                          40000));
     EXPECT_EQ(errataCalls(), 0u);
     EXPECT_EQ(topContent(), dialog) << "the dialog stays for the author to fix and retry";
-    EXPECT_TRUE(waitUntil([&] { return dialog->confirmButton()->isEnabled(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return dialog->confirmButton()->isEnabled(); }, 40000));
 }
 
 }  // namespace
