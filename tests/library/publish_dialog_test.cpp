@@ -39,32 +39,12 @@ protected:
         PublishingTest::SetUp();
         page = show(new QWidget);
     }
-    // Every dialog closes, so that no task waits on a window that goes.
     void TearDown() override {
-        for (int i = 0; i < 8 && host->topModal(); ++i) {
-            platform::ui::closeModalOf(host->topModal()->content());
-            waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
-        }
+        closeEveryModal();
         PublishingTest::TearDown();
     }
     models::Ptr<models::Spectrum> spectrumOf(std::int64_t id) {
         return models::EditSpectrum::fromJson(spectra->store().spectrum(id)->doc)->spectrum();
-    }
-    QWidget* topContent() const {
-        auto* top = host->topModal();
-        return top ? top->content() : nullptr;
-    }
-    template <class W = QWidget>
-    W* waitForModal(const char* name) {
-        W* found = nullptr;
-        waitUntil([&] {
-            auto* content = topContent();
-            if (!content) return false;
-            if (content->objectName() == QString::fromLatin1(name)) found = qobject_cast<W*>(content);
-            if (!found) found = content->findChild<W*>(QString::fromLatin1(name));
-            return found != nullptr;
-        });
-        return found;
     }
     PublishSpectrumDialog* openDialog(models::Ptr<models::Spectrum> spectrum) {
         platform::async::startDetached(library::publish::showPublishSpectrumDialog(page, *container, {.spectrum = spectrum}));

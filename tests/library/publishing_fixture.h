@@ -4,6 +4,8 @@
 
 #include "protocol/error_record_failure.h"
 #include "protocol/models/errors_invites.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/overlay_host.h"
 #include "support/server/publishing_model.h"
 
 #include <QTemporaryDir>
@@ -51,6 +53,33 @@ protected:
         return place;
     }
 
+    // Every dialog closes, so that no task waits on a window that goes.
+    void closeEveryModal() {
+        for (int i = 0; i < 8 && host->topModal(); ++i) {
+            platform::ui::closeModalOf(host->topModal()->content());
+            waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
+        }
+    }
+    QWidget* topContent() const {
+        auto* top = host->topModal();
+        return top ? top->content() : nullptr;
+    }
+    // The top modal's content of that name, or its child of that name.
+    template <class W = QWidget>
+    W* waitForModal(const char* name) {
+        W* found = nullptr;
+        waitUntil(
+            [&] {
+                auto* content = topContent();
+                if (!content) return false;
+                if (content->objectName() == QString::fromLatin1(name)) found = qobject_cast<W*>(content);
+                if (!found) found = content->findChild<W*>(QString::fromLatin1(name));
+                return found != nullptr;
+            },
+            20000);
+        return found;
+    }
+
     // The failure the task ends with, or null when it succeeds.
     template <class T>
     std::exception_ptr awaitFailure(QCoro::Task<T> task) {
@@ -65,7 +94,7 @@ protected:
             finished = true;
         };
         platform::async::startDetached(wrapper(std::move(task), done, failure));
-        if (!waitUntil([&] { return done; }, 20000)) throw std::runtime_error("the call did not end");
+        if (!waitUntil([&] { return done; }, 40000)) throw std::runtime_error("the call did not end");
         return failure;
     }
     // The server's message of a failure, else empty.

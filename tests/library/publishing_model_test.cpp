@@ -9,6 +9,9 @@
 #include "protocol/models/moderation.h"
 #include "protocol/models/publishing.h"
 #include "protocol/models/spectrum.h"
+#include "protocol/uuid.h"
+
+#include <algorithm>
 
 namespace library_testing {
 namespace {
@@ -162,6 +165,95 @@ TEST_F(PublishingModelTest, ModerationProgressOutlivesARestart) {
     publishing->install(server);
     addDraft(2060, "重启之后", 0);
     const auto productId = *publish(2060)->spectrumProduct()->id();
+    nowMs += 2000;
+    publishing.reset();
+    publishing = makePublishing(file);
+    publishing->install(server);
+    EXPECT_EQ(status(productId)->completedTasks(), 1);
+    nowMs += 4000;
+    EXPECT_EQ(status(productId)->moderationStatus(), models::ModerationStatus::passed);
+}
+
+// An errata corrects a passed product's content at its current version and
+// refuses any change of the structure.
+TEST_F(PublishingModelTest, AnErrataRefusesStructureChangesAndStaleVersionsAndRaisesTheVersion) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("publishing.json"));
+    publishing = makePublishing(file);
+    publishing->install(server);
+    addDraft(2070, "勘误用的题谱", 0);
+    const auto productId = *publish(2070)->spectrumProduct()->id();
+    const auto errata = [&](const Json& spectrum) {
+        return awaitValue(client->spectrumProduct().publishErrata(
+            models::PublishErrataRequest::create({.spectrumProductId = productId,
+                                                  .spectrum = models::Spectrum::fromJson(spectrum)})));
+    };
+    const Json published = (*spectra->store().product(productId))["spectrum"];
+    EXPECT_EQ(errata(published)->errorCode(), models::PublishErrorCode::invalidOperation) << "pending";
+    publishing->reject(productId);
+    EXPECT_EQ(errata(published)->errorCode(), models::PublishErrorCode::invalidOperation) << "rejected";
+    publishing->approve(productId);
+
+    const auto withParentOfTwo = [](Json spectrum, const std::function<void(Json&)>& change) {
+        for (auto& node : spectrum["nodes"])
+            if (node["childrenIds"].size() >= 2) {
+                change(node);
+                break;
+            }
+        return spectrum;
+    };
+    const auto withProblem = [](Json spectrum, const std::function<void(Json&)>& change) {
+        for (auto& node : spectrum["nodes"])
+            if (!node["problems"].empty()) {
+                change(node["problems"][0]);
+                break;
+            }
+        return spectrum;
+    };
+    struct Case {
+        const char* what;
+        Json spectrum;
+        models::PublishErrorCode code;
+    };
+    Json stale = published;
+    stale["spectrumVersion"] = published["spectrumVersion"].get<std::int64_t>() - 1;
+    Json fewerNodes = published;
+    fewerNodes["nodes"].erase(fewerNodes["nodes"].size() - 1);
+    Json rootsTurned = published;
+    std::reverse(rootsTurned["rootNodeOrder"].begin(), rootsTurned["rootNodeOrder"].end());
+    Json forbidden = published;
+    forbidden["spectrumName"] = "含违禁词的名称";
+    const std::vector<Case> cases{
+        {"stale version", stale, models::PublishErrorCode::invalidOperation},
+        {"a node fewer", fewerNodes, models::PublishErrorCode::invalidSpectrumData},
+        {"children reordered",
+         withParentOfTwo(published, [](Json& node) {
+             std::reverse(node["childrenIds"].begin(), node["childrenIds"].end());
+         }),
+         models::PublishErrorCode::invalidSpectrumData},
+        {"another problem slot",
+         withProblem(published, [](Json& problem) { problem["contentId"] = protocol::Uuid::v4().toString().toStdString(); }),
+         models::PublishErrorCode::invalidSpectrumData},
+        {"root order turned", rootsTurned, models::PublishErrorCode::invalidSpectrumData},
+        {"a moderation word", forbidden, models::PublishErrorCode::contentModerationRejected},
+    };
+    for (const auto& each : cases) {
+        const auto result = errata(each.spectrum);
+        EXPECT_FALSE(result->success()) << each.what;
+        EXPECT_EQ(result->errorCode(), each.code) << each.what;
+    }
+    EXPECT_EQ(errata(forbidden)->violations()->front()->fieldPath(), QStringLiteral("spectrum.title"));
+    EXPECT_EQ((*spectra->store().product(productId))["spectrum"], published) << "refusals change nothing";
+
+    Json corrected = published;
+    corrected["spectrumName"] = "勘误后的名称";
+    const auto result = errata(corrected);
+    ASSERT_TRUE(result->success());
+    const auto stored = *spectra->store().product(productId);
+    EXPECT_EQ(stored["spectrum"]["spectrumVersion"], published["spectrumVersion"].get<std::int64_t>() + 1);
+    EXPECT_EQ(stored["name"], "勘误后的名称");
+    EXPECT_EQ(status(productId)->moderationStatus(), models::ModerationStatus::pending);
+    // Moderated again, and its progress kept across a restart.
     nowMs += 2000;
     publishing.reset();
     publishing = makePublishing(file);

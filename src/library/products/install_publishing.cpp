@@ -5,6 +5,7 @@
 #include "library/pages/draft_card_actions.h"
 #include "library/products/published_spectra_tab.h"
 #include "library/publish/moderation_status_dialog.h"
+#include "library/publish/publish_errata_dialog.h"
 #include "library/publish/publish_spectrum_dialog.h"
 #include "library/state/spectrum_list_state.h"
 #include "platform/async/unawaited.h"
@@ -37,6 +38,11 @@ void installPublishing() {
             context, container,
             {.spectrum = std::move(spectrum),
              .onPublished = [&container] { container.invalidate(state::spectrumListProvider); }});
+    };
+    // The errata workspace's button reloads the published mind map itself.
+    editor::workspaceViewSlots().errataPublishDialog = [](QWidget* context, platform::state::Container& container,
+                                                          std::int64_t spectrumProductId) {
+        return publish::showPublishErrataDialog(context, container, spectrumProductId);
     };
     app::shared_views::sharedViewFactories().showModerationStatusDialog =
         [](QWidget* context, platform::state::Container& container, std::int64_t productId) {

@@ -29,7 +29,9 @@ class TestServer;
 // become the draft's violation markers), moderation over time (a product
 // starts pending with three tasks that finish one per interval, ending
 // passed, or suspiciousPass when a text holds a suspicious word),
-// `moderationQuery.getProductModerationStatus`,
+// `spectrumProduct.publishErrata` (a passed product's content corrected at
+// its current version, with the structure unchanged, moderated like a
+// publish, raising the version), `moderationQuery.getProductModerationStatus`,
 // `spectrum.reorderPublishedSpectrumProducts`,
 // `spectrumProduct.unpublishRejectedProduct` and
 // `spectrum.exportMySpectrumJson`. The control page `/dev/publishing`
@@ -88,6 +90,7 @@ private:
     [[nodiscard]] ModerationScan scan() const;
 
     Response publish(const QString& caller, std::int64_t spectrumId);
+    Response errata(const QString& caller, const platform::json::Json& request);
     Response status(const QString& caller, std::int64_t productId);
     Response reorder(const QString& caller, const std::vector<std::int64_t>& ordered);
     Response unpublish(const QString& caller, std::int64_t productId);

@@ -1,6 +1,7 @@
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 
 #include "app/state/client_provider.h"
+#include "platform/async/microtask.h"
 #include "platform/core/failure.h"
 #include "platform/state/container.h"
 
@@ -55,7 +56,14 @@ QCoro::Task<LoadedEditSpectrum> EditMindmapInitNotifier::build() {
             if (self.lock_) self.lock_->dispose();
         }
     });
-    if (mode_ == app::MindmapEditorMode::errata) publishHeartbeat(MindmapLockHeartbeatState::idle);
+    if (mode_ == app::MindmapEditorMode::errata) {
+        // An errata holds no lock. A build may not change another provider,
+        // so the idle state goes out once this build has begun.
+        platform::async::scheduleMicrotask([weak = weak_from_this()] {
+            if (const auto alive = weak.lock())
+                static_cast<EditMindmapInitNotifier&>(*alive).publishHeartbeat(MindmapLockHeartbeatState::idle);
+        });
+    }
     co_return co_await loadAs(false, true);
 }
 

@@ -92,11 +92,13 @@ MindmapEditRoutePage::~MindmapEditRoutePage() {
     conflicts_ = nullptr;
 }
 
+// The published version is where an errata session starts, not part of the
+// match: a refresh and a successful errata move it on, and the page must not
+// take the session over to write its old value back.
 bool MindmapEditRoutePage::routeMatches() const {
     return container_.read(editor::routeMindmapEditorModeProvider) == arguments_.mode &&
            container_.read(editor::routeSpectrumIdProvider) == arguments_.spectrumId &&
            container_.read(editor::routeSpectrumProductIdProvider) == arguments_.spectrumProductId &&
-           container_.read(editor::routePublishedSpectrumVersionProvider) == arguments_.spectrumVersion &&
            trimmedSessionId(container_.read(editor::routeEditorSessionIdProvider)) == arguments_.editorSessionId;
 }
 
@@ -104,7 +106,6 @@ void MindmapEditRoutePage::update() {
     (void)watcher_->watch(editor::routeMindmapEditorModeProvider);
     (void)watcher_->watch(editor::routeSpectrumIdProvider);
     (void)watcher_->watch(editor::routeSpectrumProductIdProvider);
-    (void)watcher_->watch(editor::routePublishedSpectrumVersionProvider);
     (void)watcher_->watch(editor::routeEditorSessionIdProvider);
     const bool inStep = routeMatches() && scope_ != nullptr;
     const bool current = platform::router::PageHost::isInCurrentPage(this);

@@ -23,9 +23,10 @@ class ProviderWatcher;
 namespace workspace {
 
 // The page of "/mindmap/:spectrumId" and "/errata/:spectrumProductId". It
-// is in step when the session's five route inputs hold its own values;
-// until then it shows a spinner (an empty area when covered by another
-// page), and after the first frame it writes its values through one
+// is in step when the session's route inputs hold its own values (the
+// published version aside, which only starts an errata session); until then
+// it shows a spinner (an empty area when covered by another page), and
+// after the first frame it writes its values through one
 // editing-session scope and resets the workspace (the node edit sessions
 // unless a node page pins them, the selection, the menu target, the right
 // pane). In step it refuses back gestures and asks confirmLeaveWorkspace

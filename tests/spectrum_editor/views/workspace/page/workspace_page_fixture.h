@@ -60,6 +60,7 @@ protected:
                 (mode == app::MindmapEditorMode::errata ? arguments.spectrumProductId : arguments.spectrumId) =
                     id->toLongLong();
                 arguments.editorSessionId = session_io_testing::kSessionId;
+                if (mode == app::MindmapEditorMode::errata) arguments.spectrumVersion = errataRouteVersion;
                 return new workspace::MindmapEditRoutePage(*container, arguments);
             };
         };
@@ -118,6 +119,8 @@ protected:
     }
     void render(const QString& name) { ASSERT_TRUE(testing_support::saveRender(*theme, name)); }
 
+    // The published version an errata route's extra carries.
+    std::optional<std::int64_t> errataRouteVersion;
     std::unique_ptr<platform::router::Router> router;
     std::unique_ptr<platform::ui::ThemeScope> theme;
     platform::ui::OverlayHost* overlay = nullptr;

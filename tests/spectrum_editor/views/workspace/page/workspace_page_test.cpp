@@ -9,6 +9,7 @@
 #include "platform/ui/select.h"
 #include "platform/ui/switch.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/session/lock/mindmap_lock_heartbeat.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
 #include "spectrum_editor/session/route/route_inputs.h"
@@ -308,6 +309,79 @@ TEST_F(WorkspacePage, TheComparisonSwitchesOfTheRollbackViewChangeTheHighlightsA
     panel->syncDiffSwitch()->click();
     EXPECT_FALSE(container->read(editor::rollbackProvider).showSyncDiff);
     EXPECT_TRUE(container->read(editor::rollbackProvider).highlights.empty());
+}
+
+// The errata route over a published product of the physics spectrum.
+class ErrataWorkspacePage : public WorkspacePage {
+protected:
+    static constexpr std::int64_t kProductId = 7001;
+    void SetUp() override {
+        WorkspacePage::SetUp();
+        Json published = physics.editSpectrum->spectrum()->toJson();
+        published["spectrumVersion"] = 3;
+        model->addProduct(kProductId, session_io_testing::kAuthor,
+                          Json{{"__className__", "SpectrumProduct"},
+                               {"id", kProductId},
+                               {"spectrumId", session_io_testing::kSpectrumId},
+                               {"sourceSpectrumId", session_io_testing::kSpectrumId},
+                               {"spectrum", published},
+                               {"name", "已发布的物理题谱"},
+                               {"price", 0.0},
+                               {"discribtion", "力学与电磁学"},
+                               {"moderationStatus", "passed"},
+                               {"frozenByOwnerDeletion", false},
+                               {"authorId", "6ba7b811-9dad-41d1-80b4-00c04fd430c8"},
+                               {"publishedDisplayOrder", 0}});
+    }
+    void openErrata(std::optional<std::int64_t> version) {
+        errataRouteVersion = version;
+        showPage(QStringLiteral("/errata/%1").arg(kProductId));
+        ASSERT_TRUE(pumpUntil([&] { return page() && page()->isInStep(); }));
+        ASSERT_TRUE(pumpUntil([&] { return container->read(editor::editMindmapProvider).hasValue() || !loadFailure().isEmpty(); },
+                              20000));
+        ASSERT_EQ(loadFailure().toStdString(), "");
+    }
+    // The message of a failed load, else empty.
+    [[nodiscard]] QString loadFailure() const {
+        const auto value = container->read(editor::editMindmapProvider);
+        if (!value.hasError()) return {};
+        try {
+            std::rethrow_exception(value.error());
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+    }
+    using Json = platform::json::Json;
+};
+
+TEST_F(ErrataWorkspacePage, AnErrataSessionOpensOnThePublishedTree) {
+    openErrata(3);
+    if (HasFatalFailure()) return;
+    const auto loaded = state();
+    ASSERT_TRUE(loaded.spectrum());
+    EXPECT_EQ(loaded.spectrum()->id(), session_io_testing::kSpectrumId);
+    EXPECT_EQ(loaded.snapshot().nodes().size(), physics.editSpectrum->spectrum()->nodes().size());
+    EXPECT_TRUE(container->read(editor::editorCapabilitiesProvider).isErrata);
+    EXPECT_EQ(container->read(editor::mindmapLockHeartbeatProvider), editor::MindmapLockHeartbeatState::idle);
+    EXPECT_EQ(callsTo("spectrum", "touchEditSpectrumLock"), 0u) << "an errata holds no lock";
+    ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }, 20000));
+    for (auto* label : theme->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral("发生错误")));
+}
+
+TEST_F(ErrataWorkspacePage, ANewBaselineVersionKeepsTheSessionItStartedFrom) {
+    openErrata(3);
+    if (HasFatalFailure()) return;
+    const auto loads = callsTo("spectrumProduct", "findProductSpectrumNodes");
+    const auto before = state();
+    // As a refresh or a successful errata sets it.
+    container->read(editor::routePublishedSpectrumVersionProvider.notifier())->set(4);
+    pump(200);
+    EXPECT_TRUE(page()->isInStep());
+    EXPECT_EQ(container->read(editor::routePublishedSpectrumVersionProvider), 4)
+        << "the page must not write its route's version back";
+    EXPECT_EQ(callsTo("spectrumProduct", "findProductSpectrumNodes"), loads);
+    EXPECT_EQ(state().snapshotPtr(), before.snapshotPtr());
 }
 
 TEST_F(WorkspacePage, RendersTheWideAndNarrowWorkspaceInBothThemes) {
