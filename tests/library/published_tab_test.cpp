@@ -113,10 +113,10 @@ TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
     const QString remove = QStringLiteral("删除题谱(off)");
     const QString exportJson = QStringLiteral("导出题谱 (JSON 数据备份)");
     const Case cases[] = {
-        {passed, {QStringLiteral("勘误"), exportJson, copy, remove}},
+        {passed, {QStringLiteral("勘误"), QStringLiteral("修改基本信息"), exportJson, copy, remove}},
         {rejected, {QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), exportJson, copy, remove}},
         {pending, {QStringLiteral("审核中"), exportJson, copy, remove}},
-        {suspicious, {QStringLiteral("勘误"), QStringLiteral("疑似通过"), exportJson, copy, remove}},
+        {suspicious, {QStringLiteral("勘误"), QStringLiteral("修改基本信息"), QStringLiteral("疑似通过"), exportJson, copy, remove}},
     };
     for (const auto& c : cases) {
         const auto item = itemOf(c.productId);

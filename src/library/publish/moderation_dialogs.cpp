@@ -33,7 +33,7 @@ using platform::state::Container;
 bool windowIsWide(const QWidget* context) { return context && editor::isWideLayout(context->window()->width()); }
 
 // Sets the target, and the dual layout for a wide window.
-void locate(QWidget* context, Container& container, const editor::IssueLocateTarget& target) {
+void locateTarget(QWidget* context, Container& container, const editor::IssueLocateTarget& target) {
     container.read(editor::issueLocateTargetProvider.notifier())->set(target);
     if (windowIsWide(context))
         platform::async::startDetached(container.read(editor::workspaceLayoutProvider.notifier())->setDual(),
@@ -120,7 +120,7 @@ QCoro::Task<> showModerationViolationsDialog(QWidget* context, std::vector<Moder
                 column->addWidget(issueRow(static_cast<int>(i) + 1, rows[i], [self, from, &container, target, afterLocate] {
                     if (self) ui::closeModalOf(self);
                     if (!target) return;
-                    locate(from, container, *target);
+                    locateTarget(from, container, *target);
                     if (afterLocate) afterLocate();
                 }));
             }
@@ -144,6 +144,75 @@ QCoro::Task<> openEditorFromPublishDialog(QWidget* publishDialog, std::shared_pt
                                            .router = router});
 }
 
+namespace {
+
+using Violation = protocol::models::Ptr<protocol::models::PublishModerationViolation>;
+
+// The rejection dialog both members share: the message, the first six
+// findings with "定位" where `canLocate` allows, the count of the rest.
+QWidget* moderationRejectedDialog(const QString& title, const protocol::models::PublishResult& result,
+                                  ViolationSummaryKind kind, const std::function<bool(const Violation&)>& canLocate,
+                                  std::function<void(const Violation&, QPointer<ui::Dialog> self)> locate) {
+    auto* dialog = new ui::Dialog(title);
+    dialog->setObjectName(QStringLiteral("publish-moderation-rejected"));
+    dialog->setMaxWidth(560);
+    QPointer<ui::Dialog> self(dialog);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* message = new ui::Label(
+        trimmedOrNull(result.errorMessage()).value_or(QStringLiteral("内容审核未通过，请根据提示修改后重试。")));
+    message->setWordWrap(true);
+    column->addWidget(message);
+    column->addSpacing(8);
+    const auto violations = result.violations().value_or(std::vector<Violation>{});
+    if (violations.empty()) column->addWidget(new ui::Label(QStringLiteral("未返回具体违规项，请检查后重试。")));
+    const auto listed = std::min<std::size_t>(violations.size(), kListedViolations);
+    for (std::size_t i = 0; i < listed; ++i) {
+        const auto violation = violations[i];
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("publish-violation-row"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* text = new ui::Label(QStringLiteral("• ") + violationSummary(*violation, kind));
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        line->addWidget(text, 1);
+        if (canLocate(violation)) {
+            auto* button = new ui::Button(QStringLiteral("定位"), ui::ButtonVariant::ghost);
+            button->setSize(ui::ButtonSize::small);
+            QObject::connect(button, &QAbstractButton::clicked, button, [locate, violation, self] { locate(violation, self); });
+            line->addWidget(button, 0, Qt::AlignTop);
+        }
+        column->addWidget(row);
+        column->addSpacing(4);
+    }
+    if (violations.size() > kListedViolations) {
+        auto* more = new ui::Label(moreViolationsText(static_cast<int>(violations.size())), ui::TextRole::bodySmall,
+                                   ui::ColorRole::mutedForeground);
+        more->setObjectName(QStringLiteral("publish-violations-more"));
+        column->addWidget(more);
+    }
+    column->addStretch();
+    dialog->setBody(scrolled(content, 560, 520));
+    dialog->addCloseAction(QStringLiteral("我知道了"), ui::ButtonVariant::outline);
+    return dialog;
+}
+
+bool namesAPlace(const Violation& violation) { return violation->nodeId() || violation->problemContentId(); }
+
+editor::IssueLocateTarget targetOf(const Violation& violation, std::int64_t spectrumId) {
+    const auto path = trimmedOrNull(violation->fieldPath());
+    return {.spectrumId = spectrumId,
+            .nodeId = violation->nodeId(),
+            .problemContentId = violation->problemContentId(),
+            .fieldPath = path ? *violation->fieldPath() : violation->field(),
+            .locator = fieldLocatorFromViolation(*violation)};
+}
+
+}  // namespace
+
 QCoro::Task<> showPublishModerationRejectedDialog(QWidget* publishDialog, Container& container,
                                                   platform::router::Router* router,
                                                   protocol::models::Ptr<protocol::models::PublishResult> result,
@@ -152,84 +221,50 @@ QCoro::Task<> showPublishModerationRejectedDialog(QWidget* publishDialog, Contai
     QPointer<platform::router::Router> explicitRouter(router);
     co_await app::dialogs::showAppDialog(
         [result, spectrumId, from, explicitRouter, &container]() -> QWidget* {
-            auto* dialog = new ui::Dialog(QStringLiteral("发布未通过审核"));
-            dialog->setObjectName(QStringLiteral("publish-moderation-rejected"));
-            dialog->setMaxWidth(560);
-            QPointer<ui::Dialog> self(dialog);
-            auto* content = new QWidget;
-            auto* column = new QVBoxLayout(content);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(0);
-            auto* message = new ui::Label(
-                trimmedOrNull(result->errorMessage()).value_or(QStringLiteral("内容审核未通过，请根据提示修改后重试。")));
-            message->setWordWrap(true);
-            column->addWidget(message);
-            column->addSpacing(8);
-            const auto violations = result->violations().value_or(std::vector<protocol::models::Ptr<
-                                                                      protocol::models::PublishModerationViolation>>{});
-            if (violations.empty()) {
-                column->addWidget(new ui::Label(QStringLiteral("未返回具体违规项，请检查后重试。")));
-            }
-            const auto listed = std::min<std::size_t>(violations.size(), kListedViolations);
-            for (std::size_t i = 0; i < listed; ++i) {
-                const auto violation = violations[i];
-                auto* row = new QWidget;
-                row->setObjectName(QStringLiteral("publish-violation-row"));
-                auto* line = new QHBoxLayout(row);
-                line->setContentsMargins(0, 0, 0, 0);
-                auto* text = new ui::Label(QStringLiteral("• ") + violationSummary(*violation, ViolationSummaryKind::publish));
-                text->setTextFormat(Qt::PlainText);
-                text->setWordWrap(true);
-                line->addWidget(text, 1);
-                if (spectrumId && (violation->nodeId() || violation->problemContentId())) {
-                    auto* button = new ui::Button(QStringLiteral("定位"), ui::ButtonVariant::ghost);
-                    button->setSize(ui::ButtonSize::small);
-                    QObject::connect(button, &QAbstractButton::clicked, button,
-                                     [self, from, explicitRouter, &container, violation, id = *spectrumId] {
-                                         const auto path = trimmedOrNull(violation->fieldPath());
-                                         const editor::IssueLocateTarget target{
-                                             .spectrumId = id,
-                                             .nodeId = violation->nodeId(),
-                                             .problemContentId = violation->problemContentId(),
-                                             .fieldPath = path ? *violation->fieldPath() : violation->field(),
-                                             .locator = fieldLocatorFromViolation(*violation)};
-                                         container.read(editor::issueLocateTargetProvider.notifier())->set(target);
-                                         platform::router::Router* router =
-                                             explicitRouter ? explicitRouter.data()
-                                                            : (from ? platform::router::PageHost::routerOf(from) : nullptr);
-                                         if (!router) {
-                                             showWarningToast(self, QString::fromUtf8(kCannotOpenTitle),
-                                                              QString::fromUtf8(kCannotOpenText));
-                                             return;
-                                         }
-                                         if (windowIsWide(from))
-                                             platform::async::startDetached(
-                                                 container.read(editor::workspaceLayoutProvider.notifier())->setDual(),
-                                                 QStringLiteral("moderation locate: dual layout"));
-                                         if (self) ui::closeModalOf(self);
-                                         if (!from) return;
-                                         platform::async::startDetached(
-                                             openEditorFromPublishDialog(from, container.read(mindmapOpenLockCheckerProvider),
-                                                                         router, id),
-                                             QStringLiteral("PublishModerationRejectedDialog.locate"));
-                                     });
-                    line->addWidget(button, 0, Qt::AlignTop);
-                }
-                column->addWidget(row);
-                column->addSpacing(4);
-            }
-            if (violations.size() > kListedViolations) {
-                auto* more = new ui::Label(moreViolationsText(static_cast<int>(violations.size())), ui::TextRole::bodySmall,
-                                           ui::ColorRole::mutedForeground);
-                more->setObjectName(QStringLiteral("publish-violations-more"));
-                column->addWidget(more);
-            }
-            column->addStretch();
-            dialog->setBody(scrolled(content, 560, 520));
-            dialog->addCloseAction(QStringLiteral("我知道了"), ui::ButtonVariant::outline);
-            return dialog;
+            return moderationRejectedDialog(
+                QStringLiteral("发布未通过审核"), *result, ViolationSummaryKind::publish,
+                [spectrumId](const Violation& violation) { return spectrumId && namesAPlace(violation); },
+                [spectrumId, from, explicitRouter, &container](const Violation& violation, QPointer<ui::Dialog> self) {
+                    const auto id = *spectrumId;
+                    container.read(editor::issueLocateTargetProvider.notifier())->set(targetOf(violation, id));
+                    platform::router::Router* router =
+                        explicitRouter ? explicitRouter.data()
+                                       : (from ? platform::router::PageHost::routerOf(from) : nullptr);
+                    if (!router) {
+                        showWarningToast(self, QString::fromUtf8(kCannotOpenTitle), QString::fromUtf8(kCannotOpenText));
+                        return;
+                    }
+                    if (windowIsWide(from))
+                        platform::async::startDetached(container.read(editor::workspaceLayoutProvider.notifier())->setDual(),
+                                                       QStringLiteral("moderation locate: dual layout"));
+                    if (self) ui::closeModalOf(self);
+                    if (!from) return;
+                    platform::async::startDetached(
+                        openEditorFromPublishDialog(from, container.read(mindmapOpenLockCheckerProvider), router, id),
+                        QStringLiteral("PublishModerationRejectedDialog.locate"));
+                });
         },
         publishDialog);
+}
+
+QCoro::Task<> showErrataModerationRejectedDialog(QWidget* context, Container& container,
+                                                 protocol::models::Ptr<protocol::models::PublishResult> result,
+                                                 protocol::models::Ptr<protocol::models::Spectrum> errataSpectrum,
+                                                 bool locate) {
+    QPointer<QWidget> from(context);
+    const auto spectrumId = errataSpectrum ? errataSpectrum->id() : std::nullopt;
+    co_await app::dialogs::showAppDialog(
+        [result, spectrumId, locate, from, &container]() -> QWidget* {
+            return moderationRejectedDialog(
+                QStringLiteral("勘误未通过审核"), *result, ViolationSummaryKind::errata,
+                [spectrumId, locate](const Violation& violation) { return locate && spectrumId && namesAPlace(violation); },
+                // The errata editor is shown already: the target is all it needs.
+                [spectrumId, from, &container](const Violation& violation, QPointer<ui::Dialog> self) {
+                    locateTarget(from, container, targetOf(violation, *spectrumId));
+                    if (self) ui::closeModalOf(self);
+                });
+        },
+        context);
 }
 
 }  // namespace library::publish

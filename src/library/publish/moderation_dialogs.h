@@ -2,6 +2,7 @@
 
 #include "library/publish/moderation_issue_rows.h"
 #include "protocol/models/publishing.h"
+#include "protocol/models/spectrum.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -43,6 +44,14 @@ QCoro::Task<> showPublishModerationRejectedDialog(QWidget* publishDialog, platfo
                                                   platform::router::Router* router,
                                                   protocol::models::Ptr<protocol::models::PublishResult> result,
                                                   std::optional<std::int64_t> spectrumId);
+
+// "勘误未通过审核", the same dialog over the errata editor: with `locate` on,
+// "定位" sets the target at the errata spectrum, switches a wide window to
+// dual and closes, since the editor is shown already.
+QCoro::Task<> showErrataModerationRejectedDialog(QWidget* context, platform::state::Container& container,
+                                                 protocol::models::Ptr<protocol::models::PublishResult> result,
+                                                 protocol::models::Ptr<protocol::models::Spectrum> errataSpectrum,
+                                                 bool locate = true);
 
 // Opens the spectrum in the editor under its lock, pushing, and closes the
 // publish dialog once the lock is granted.

@@ -6,6 +6,7 @@
 #include "protocol/models/publishing.h"
 #include "protocol/models/spectrum.h"
 #include "support/server/account_model.h"
+#include "support/server/errata_rules.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
 #include "support/server/spectrum_library_calls.h"
@@ -16,7 +17,9 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string>
 
 namespace testing_support {
 
@@ -59,6 +62,72 @@ std::int64_t productIdOf(const Json& product) { return product.value("id", Json(
 // A video embed anywhere in the spectrum's stored texts.
 bool holdsVideo(const Json& spectrum) {
     return platform::json::encode(spectrum).find("\\\"video\\\"") != std::string::npos;
+}
+
+// What an errata must leave as it is: every node with its children and its
+// problem slots, the root order, and which scopes the solution flows bind.
+struct Structure {
+    std::map<std::string, std::string> nodes;
+    std::string rootOrder;
+    std::multiset<std::string> flowBindings;
+    friend bool operator==(const Structure&, const Structure&) = default;
+};
+
+std::string textAt(const Json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+Structure structureOf(const Json& spectrum) {
+    Structure structure;
+    if (const auto nodes = spectrum.find("nodes"); nodes != spectrum.end() && nodes->is_array())
+        for (const auto& node : *nodes) {
+            if (!node.is_object()) continue;
+            Json problemSlots = Json::array();
+            if (const auto problems = node.find("problems"); problems != node.end() && problems->is_array())
+                for (const auto& problem : *problems) {
+                    std::string id = problem.is_object() ? textAt(problem, "contentId") : std::string();
+                    if (id.empty() && problem.is_object() && problem.contains("content") && problem["content"].is_object())
+                        id = textAt(problem["content"], "id");
+                    problemSlots.push_back(id);
+                }
+            structure.nodes[textAt(node, "id")] =
+                platform::json::encode(node.value("childrenIds", Json::array())) + "|" + platform::json::encode(problemSlots);
+        }
+    structure.rootOrder = platform::json::encode(spectrum.value("rootNodeOrder", Json::array()));
+    const Json* flows = nullptr;
+    for (const char* key : {"problemPaths", "solutionFlows"})
+        if (const auto found = spectrum.find(key); !flows && found != spectrum.end() && found->is_array()) flows = &*found;
+    if (flows)
+        for (const auto& flow : *flows)
+            if (flow.is_object()) structure.flowBindings.insert(textAt(flow, "scopeKind") + ":" + textAt(flow, "scopeRefId"));
+    return structure;
+}
+
+std::optional<std::int64_t> versionOf(const Json& spectrum) {
+    const auto found = spectrum.find("spectrumVersion");
+    if (found == spectrum.end() || !found->is_number_integer()) return std::nullopt;
+    return found->get<std::int64_t>();
+}
+
+// The corrected spectrum with the stored contents of problems it names only
+// by id, so that the product keeps every problem's content.
+Json withStoredContents(Json corrected, const Json& stored) {
+    std::map<std::string, Json> contents;
+    for (const auto& node : stored.value("nodes", Json::array()))
+        for (const auto& problem : node.value("problems", Json::array()))
+            if (problem.is_object() && problem.contains("content") && problem["content"].is_object())
+                contents[textAt(problem, "contentId")] = problem["content"];
+    if (!corrected.contains("nodes") || !corrected["nodes"].is_array()) return corrected;
+    for (auto& node : corrected["nodes"]) {
+        if (!node.is_object() || !node.contains("problems") || !node["problems"].is_array()) continue;
+        for (auto& problem : node["problems"]) {
+            if (!problem.is_object() || (problem.contains("content") && problem["content"].is_object())) continue;
+            if (const auto found = contents.find(textAt(problem, "contentId")); found != contents.end())
+                problem["content"] = found->second;
+        }
+    }
+    return corrected;
 }
 
 }  // namespace
@@ -252,6 +321,59 @@ Response PublishingModel::publish(const QString& caller, std::int64_t spectrumId
                                                .pendingVideoJobIds = std::move(videoJobs)}));
 }
 
+Response PublishingModel::errata(const QString& caller, const Json& request) {
+    settle();
+    auto& store = spectra_.store();
+    const auto productId = request.value("spectrumProductId", Json(0));
+    auto product = productId.is_number_integer() ? ownProduct(store, caller, productId.get<std::int64_t>()) : std::nullopt;
+    if (!product)
+        return publishRefusal(PublishErrorCode::notFoundOrNoPermission, QStringLiteral("产品不存在或无权访问"));
+    const std::string status = product->value("moderationStatus", std::string("passed"));
+    if (status == "pending")
+        return publishRefusal(PublishErrorCode::invalidOperation, QStringLiteral("题谱正在审核中，请审核结束后再发布勘误"));
+    if (status == "rejected")
+        return publishRefusal(PublishErrorCode::invalidOperation,
+                              QStringLiteral("题谱未通过审核，请撤回修改后重新发布"));
+    const Json stored = product->value("spectrum", Json::object());
+    const Json corrected = withStoredContents(request.value("spectrum", Json::object()), stored);
+    const auto current = versionOf(stored).value_or(1);
+    if (versionOf(corrected) != current)
+        return publishRefusal(PublishErrorCode::invalidOperation, QStringLiteral("题谱内容已更新，请刷新后重试"));
+    if (!(structureOf(corrected) == structureOf(stored)))
+        return publishRefusal(PublishErrorCode::invalidSpectrumData,
+                              QStringLiteral("勘误不能改变节点结构、顺序、题目槽位或解题流程绑定"));
+    const auto motherId = product->value("spectrumId", Json());
+    auto mother = motherId.is_number_integer() ? store.spectrum(motherId.get<std::int64_t>()) : std::nullopt;
+    if (mother && mother->owner != caller) mother.reset();
+    if (const auto refusal =
+            errataCoverRefusal(stored, corrected, mother ? mother->id : 0, caller, mother ? options_.objects : nullptr))
+        return publishRefusal(PublishErrorCode::invalidOperation, *refusal);
+    auto findings = scan().findings(corrected, options_.rejectedWords, QStringLiteral("block"));
+    if (!findings.empty())
+        return publishRefusal(PublishErrorCode::contentModerationRejected,
+                              QStringLiteral("内容审核未通过，请根据提示修改后重试。"), std::move(findings));
+
+    Json next = corrected;
+    next["spectrumVersion"] = current + 1;
+    (*product)["spectrum"] = next;
+    (*product)["name"] = next.value("spectrumName", std::string());
+    (*product)["discribtion"] =
+        moderatedPlainText(QString::fromStdString(next.value("description", std::string()))).trimmed().toStdString();
+    (*product)["moderationStatus"] = "pending";
+    const auto id = productIdOf(*product);
+    if (mother) applyErrataMetadataToMother(mother->doc, next);
+    store.transaction([&] {
+        store.putProduct(id, caller, *product);
+        if (mother) store.putSpectrum(*mother);
+    });
+    startModeration(id, next);
+    std::vector<QString> videoJobs;
+    if (holdsVideo(next)) videoJobs.push_back(QStringLiteral("video-review-%1-v%2").arg(id).arg(current + 1));
+    return recordReply(*PublishResult::create({.success = true,
+                                               .spectrumProduct = SpectrumProduct::fromJson(*product),
+                                               .pendingVideoJobIds = std::move(videoJobs)}));
+}
+
 Response PublishingModel::status(const QString& caller, std::int64_t productId) {
     settle();
     const auto product = ownProduct(spectra_.store(), caller, productId);
@@ -389,6 +511,10 @@ void PublishingModel::install(TestServer& server) {
     auto& endpoints = server.endpoints();
     endpoints.spectrumProduct.publishProduct =
         signedIn([this](const QString& caller, std::int64_t spectrumId) { return publish(caller, spectrumId); });
+    endpoints.spectrumProduct.publishErrata =
+        signedIn([this](const QString& caller, const Ptr<PublishErrataRequest>& request) {
+            return errata(caller, request->toJson());
+        });
     endpoints.moderationQuery.getProductModerationStatus =
         signedIn([this](const QString& caller, std::int64_t productId) { return status(caller, productId); });
     endpoints.spectrum.reorderPublishedSpectrumProducts = signedIn(

@@ -19,6 +19,7 @@
 namespace testing_support {
 
 class AccountModel;
+class ObjectStoreModel;
 class SpectrumModel;
 class TestServer;
 
@@ -29,7 +30,10 @@ class TestServer;
 // become the draft's violation markers), moderation over time (a product
 // starts pending with three tasks that finish one per interval, ending
 // passed, or suspiciousPass when a text holds a suspicious word),
-// `moderationQuery.getProductModerationStatus`,
+// `spectrumProduct.publishErrata` (a passed product's content corrected at
+// its current version, with the structure unchanged, moderated like a
+// publish, raising the version; its title, description and cover go to the
+// product's mother draft too), `moderationQuery.getProductModerationStatus`,
 // `spectrum.reorderPublishedSpectrumProducts`,
 // `spectrumProduct.unpublishRejectedProduct` and
 // `spectrum.exportMySpectrumJson`. The control page `/dev/publishing`
@@ -49,6 +53,9 @@ public:
         // Settles due tasks on a timer of the interval (off: only on calls
         // and `settle`).
         bool tickOnTimer = true;
+        // The object store an errata's uploaded cover must be in; none:
+        // any upload address of the spectrum is taken.
+        const ObjectStoreModel* objects = nullptr;
     };
 
     PublishingModel(AccountModel& accounts, SpectrumModel& spectra, Options options);
@@ -88,6 +95,7 @@ private:
     [[nodiscard]] ModerationScan scan() const;
 
     Response publish(const QString& caller, std::int64_t spectrumId);
+    Response errata(const QString& caller, const platform::json::Json& request);
     Response status(const QString& caller, std::int64_t productId);
     Response reorder(const QString& caller, const std::vector<std::int64_t>& ordered);
     Response unpublish(const QString& caller, std::int64_t productId);
