@@ -15,6 +15,7 @@
 #include "platform/async/clock.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "spectrum_editor/views/library/spectrum_cover_preview.h"
 #include "support/records/edit_spectrum_builder.h"
@@ -303,7 +304,8 @@ TEST_F(MetadataErrataTest, ATitleModerationRefusesShowsTheFindingsAndChangesNoth
     QWidget* rejection = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         rejection = host->topModal() ? host->topModal()->content() : nullptr;
-        return rejection && rejection->objectName() == QStringLiteral("errata-moderation-rejected");
+        const auto* shown = qobject_cast<platform::ui::Dialog*>(rejection);
+        return shown && shown->titleLabel()->text() == QStringLiteral("勘误未通过审核");
     }));
     EXPECT_FALSE(rejection->findChildren<QWidget*>(QStringLiteral("publish-violation-row")).isEmpty());
     // Locating is off in this dialog.
