@@ -116,10 +116,10 @@ TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
     // The signed-in user has no author record yet: no reader access to manage.
     const QString access = QStringLiteral("管理读者访问(off)");
     const Case cases[] = {
-        {passed, {QStringLiteral("勘误"), access, exportJson, copy, remove}},
+        {passed, {QStringLiteral("勘误"), QStringLiteral("修改基本信息"), access, exportJson, copy, remove}},
         {rejected, {QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), access, exportJson, copy, remove}},
         {pending, {QStringLiteral("审核中"), access, exportJson, copy, remove}},
-        {suspicious, {QStringLiteral("勘误"), QStringLiteral("疑似通过"), access, exportJson, copy, remove}},
+        {suspicious, {QStringLiteral("勘误"), QStringLiteral("修改基本信息"), QStringLiteral("疑似通过"), access, exportJson, copy, remove}},
     };
     for (const auto& c : cases) {
         const auto item = itemOf(c.productId);

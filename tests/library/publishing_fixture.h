@@ -27,7 +27,8 @@ protected:
             testing_support::PublishingModel::Options{.filePath = file,
                                                       .taskInterval = std::chrono::milliseconds(2000),
                                                       .now = [this] { return nowMs; },
-                                                      .tickOnTimer = false});
+                                                      .tickOnTimer = false,
+                                                      .objects = &objects});
     }
     // A draft of the physics spectrum whose first stored problem stem reads
     // `stem`; answers that problem's node id and content id.

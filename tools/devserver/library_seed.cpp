@@ -107,6 +107,8 @@ void drawCovers(testing_support::SpectrumModel& model, testing_support::ObjectSt
         if (!row) continue;
         const QString key = testing_support::SpectrumCoverCalls::coverKeyOf(row->doc);
         if (key.isEmpty() || header.id == kMissingCover) continue;
+        // An uploaded cover is the author's own picture, kept by the store.
+        if (testing_support::SpectrumCoverCalls::isUploadAddressOf(header.id, row->owner, key)) continue;
         store.put(testing_support::SpectrumCoverCalls::coverPath(header.id, row->owner, key),
                   {drawCover(header.id), "image/png"});
     }

@@ -401,7 +401,13 @@ int main(int argc, char** argv) {
     growth.readRechargesFrom(ledger);
     growth.install(server);
     seedFeedback(feedback, ugcReports);
-    testing_support::ObjectStoreModel objects;
+    // The store's objects (uploaded covers above all) outlive a restart.
+    testing_support::ObjectStoreModel::Options objectOptions;
+    if (options.isSet(dataDir)) {
+        objectOptions.folder = QDir(options.value(dataDir)).filePath(QStringLiteral("objects"));
+        if (options.isSet(reset)) QDir(objectOptions.folder).removeRecursively();
+    }
+    testing_support::ObjectStoreModel objects(objectOptions);
     if (!objects.listen()) {
         std::fprintf(stderr, "devserver: cannot bind a loopback port for the object store\n");
         return 1;
@@ -413,7 +419,8 @@ int main(int argc, char** argv) {
     installMediaControlPage(server, objects, media);
     seedLibrary(spectra, objects, server);
     // Publishing and its moderation over the spectra's store.
-    testing_support::PublishingModel::Options publishingOptions{.filePath = socialFile("publishing.json")};
+    testing_support::PublishingModel::Options publishingOptions{.filePath = socialFile("publishing.json"),
+                                                                .objects = &objects};
     testing_support::PublishingModel publishing(accounts, spectra, publishingOptions);
     publishing.install(server);
     seedPublishing(spectra);

@@ -93,6 +93,7 @@ constexpr ProviderCatalogueEntry kEntries[] = {
     {"editSpectrumDialogProvider", "library", Kind::asyncNotifier, true, false, Life::use, false},
     {"spectrumHeaderImageProvider", "library", Kind::asyncNotifier, true, false, Life::use, false},
     {"publishDialogLoadingProvider", "library", Kind::notifier, false, false, Life::use, false},
+    {"spectrumCoverMediaServiceProvider", "library_metadata_errata", Kind::value, false, false, Life::use, false},
     {"searchSpectrumProductProvider", "library", Kind::asyncNotifier, false, false, Life::use, false},
     {"aiGenerationControllerProvider", "library", Kind::notifier, false, false, Life::use, false},
     {"authorBalanceProvider", "commerce", Kind::asyncValue, false, false, Life::run, false},

@@ -2,8 +2,11 @@
 
 #include "content/clipboard/embed_builder_texts.h"
 #include "content/embeds/author_todo.h"
+#include "content/embeds/todo_edit_dialog.h"
+#include "content/embeds/todo_type_options_provider.h"
 #include "content/format/embed_types.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "platform/state/container.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/theme_lookup.h"
@@ -151,6 +154,33 @@ std::unique_ptr<platform::richtext::EmbedView> AuthorTodoEmbedBuilder::build(
         onEdit(richEditor, richEditor->controller(), offset, *payload);
     };
     return std::make_unique<AuthorTodoChipView>(std::move(chip), context, tappable, std::move(onTap));
+}
+
+}  // namespace content::embeds
+
+namespace content::embeds {
+
+namespace {
+
+class ContainerTodoSource : public AuthorTodoSource {
+public:
+    explicit ContainerTodoSource(platform::state::Container& container) : container_(container) {}
+
+    [[nodiscard]] std::optional<QString> signedInAuthorId() const override { return signedInAuthorIdIn(container_); }
+    [[nodiscard]] std::vector<TodoTypeOption> typeOptions() const override {
+        const auto options = container_.read(todoTypeOptionsProvider);
+        const auto* loaded = options.valueOrNull();
+        return loaded ? *loaded : std::vector<TodoTypeOption>{};
+    }
+
+private:
+    platform::state::Container& container_;
+};
+
+}  // namespace
+
+std::shared_ptr<const AuthorTodoSource> containerTodoSource(platform::state::Container& container) {
+    return std::make_shared<ContainerTodoSource>(container);
 }
 
 }  // namespace content::embeds

@@ -11,6 +11,9 @@
 namespace platform::richtext {
 class RichTextController;
 }
+namespace platform::state {
+class Container;
+}
 
 namespace content::embeds {
 
@@ -23,6 +26,11 @@ public:
     [[nodiscard]] virtual std::optional<QString> signedInAuthorId() const = 0;
     [[nodiscard]] virtual std::vector<TodoTypeOption> typeOptions() const = 0;
 };
+
+// The program's source: the signed-in author and the loaded to-do types of
+// the container, read when a chip is drawn. The editors that draw it live
+// inside the container's lifetime.
+[[nodiscard]] std::shared_ptr<const AuthorTodoSource> containerTodoSource(platform::state::Container& container);
 
 // The ligature of a to-do type icon name (trimmed, any case): the icons of
 // the same meaning in the kit's font; "checklist" for a name outside the table.

@@ -4,8 +4,10 @@
 #include "app/router/route_paths.h"
 #include "app/shared_views/small_shared_views.h"
 #include "library/products/manage_reader_access_entry.h"
+#include "library/pages/published_metadata_errata_dialog.h"
 #include "library/products/published_spectrum_actions.h"
 #include "library/publish/moderation_status_dialog.h"
+#include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
@@ -64,6 +66,19 @@ std::vector<PublishedMenuEntry> publishedMenuEntries(Container& container, const
                                extra.spectrumProductId = productId;
                                extra.spectrumVersion = version;
                                router->push(app::router::errataRoutePath(productId), extra);
+                           }});
+        entries.push_back({.group = kContent,
+                           .title = QStringLiteral("修改基本信息"),
+                           .subtitle = QStringLiteral("修改标题、描述和封面，需通过内容审核"),
+                           .icon = QStringLiteral("edit"),
+                           .action = [&container, productId](QWidget* tab) {
+                               // After this frame, once the menu's sheet is gone.
+                               platform::async::addPostFrameCallback([&container, productId, tab = QPointer<QWidget>(tab)] {
+                                   if (!tab) return;
+                                   platform::async::startDetached(
+                                       pages::showPublishedMetadataErrataDialog(tab, container, productId),
+                                       QStringLiteral("AuthorPublishedSpectrumMenu.metadataErrata"));
+                               });
                            }});
     }
     if (flags.showsModerationEntry && flags.hasProduct) {

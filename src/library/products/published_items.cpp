@@ -3,6 +3,7 @@
 #include "app/errors/to_app_error.h"
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"
+#include "library/state/commerce_invalidations.h"
 #include "library/state/spectrum_list_state.h"
 #include "protocol/models/moderation.h"
 #include "platform/rpc/rpc_exception.h"
@@ -38,6 +39,7 @@ PublishedMenuFlags publishedMenuFlags(const models::AuthorSpectrumIndexItem& ite
 
 void invalidatePublishedDependants(platform::state::Container& container) {
     container.invalidate(state::productionSpectrumsProvider);
+    if (const auto& dataProducts = state::commerceInvalidations().authorDataProducts) dataProducts(container);
 }
 
 QCoro::Task<bool> reloadAuthorSpectrumIndex(platform::state::Container& container) {

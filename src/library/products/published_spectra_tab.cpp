@@ -8,6 +8,7 @@
 #include "library/pages/spectrum_order_manage_sheet.h"
 #include "library/products/author_published_spectrum_menu.h"
 #include "library/state/spectrum_list_state.h"
+#include "protocol/models/moderation.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
@@ -20,6 +21,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace library::products {
@@ -120,6 +122,7 @@ void PublishedSpectraTab::rebuild() {
         manageOrder_->hide();
     };
     if (index.hasError()) {
+        pendingReload_.cancel();
         showState(new app::shared_views::AsyncErrorView(index.error()));
         return;
     }
@@ -130,6 +133,7 @@ void PublishedSpectraTab::rebuild() {
         }
     }
     items_ = index.value() ? publishedItemsOf(*index.value()) : std::vector<ItemPtr>{};
+    followPendingModeration();
     if (items_.empty()) {
         showState(new spectrum_editor::views::library::PublishedSpectrumsEmptyState);
         return;
@@ -165,6 +169,20 @@ void PublishedSpectraTab::rebuild() {
     pages_->setCurrentWidget(gridPage_);
     manageOrder_->setVisible(items_.size() >= 2);
     placeManageOrder();
+}
+
+void PublishedSpectraTab::followPendingModeration() {
+    const bool pending = std::any_of(items_.begin(), items_.end(), [](const ItemPtr& item) {
+        return item->moderationStatus() == models::ModerationStatus::pending;
+    });
+    if (!pending) {
+        pendingReload_.cancel();
+        return;
+    }
+    if (pendingReload_.isActive()) return;
+    pendingReload_.start(kPendingReloadDelay, [self = QPointer<PublishedSpectraTab>(this)] {
+        if (self) self->container_.invalidate(state::authorSpectrumIndexProvider);
+    });
 }
 
 void PublishedSpectraTab::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/products/published_items.h"
+#include "platform/async/timer.h"
 #include "platform/ui/themed.h"
 
 #include <QWidget>
@@ -19,7 +20,8 @@ class Button;
 
 // The "已发布" tab of the author's home: the published spectra as a grid of
 // cards with their moderation badges, "管理顺序" for two or more, and each
-// card's menu.
+// card's menu. While any product's moderation is pending the index is
+// reloaded every 5 s, so a badge clears without reopening the tab.
 namespace library::products {
 
 // Tiles at most 420 wide, 12 apart both ways, 0.92 wide to high, inside
@@ -62,6 +64,10 @@ public:
 
     [[nodiscard]] platform::ui::Button* manageOrderButton() const { return manageOrder_; }
     [[nodiscard]] PublishedSpectraGrid* grid() const { return grid_; }
+    // A reload waits on the 5 s timer.
+    [[nodiscard]] bool isPendingReloadArmed() const { return pendingReload_.isActive(); }
+
+    static constexpr auto kPendingReloadDelay = std::chrono::milliseconds(5000);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -70,6 +76,7 @@ private:
     void rebuild();
     QCoro::Task<> manageOrder();
     void placeManageOrder();
+    void followPendingModeration();
 
     platform::state::Container& container_;
     platform::state::ProviderWatcher* watcher_;
@@ -79,6 +86,7 @@ private:
     PublishedSpectraGrid* grid_;
     platform::ui::Button* manageOrder_;
     std::vector<ItemPtr> items_;
+    platform::async::OneShotTimer pendingReload_;
 };
 
 }  // namespace library::products

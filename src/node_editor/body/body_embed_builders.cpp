@@ -6,7 +6,6 @@
 #include "content/embeds/nodes_embed_builder.h"
 #include "content/embeds/table_renderer_slot.h"
 #include "content/embeds/todo_edit_dialog.h"
-#include "content/embeds/todo_type_options_provider.h"
 #include "content/formulas/math_embed_builder.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
@@ -16,29 +15,6 @@
 namespace node_editor::body {
 
 namespace rt = platform::richtext;
-
-namespace {
-
-// The signed-in author and the loaded to-do types, read when a chip is
-// drawn. The editors that draw it live inside the container's lifetime.
-class ContainerTodoSource : public content::embeds::AuthorTodoSource {
-public:
-    explicit ContainerTodoSource(platform::state::Container& container) : container_(container) {}
-
-    [[nodiscard]] std::optional<QString> signedInAuthorId() const override {
-        return content::embeds::signedInAuthorIdIn(container_);
-    }
-    [[nodiscard]] std::vector<content::embeds::TodoTypeOption> typeOptions() const override {
-        const auto options = container_.read(content::embeds::todoTypeOptionsProvider);
-        const auto* loaded = options.valueOrNull();
-        return loaded ? *loaded : std::vector<content::embeds::TodoTypeOption>{};
-    }
-
-private:
-    platform::state::Container& container_;
-};
-
-}  // namespace
 
 rt::EmbedBuilderList richBodyEmbedBuilders(platform::state::Container& container,
                                            const content::records::CosIndexList& media) {
@@ -65,7 +41,7 @@ rt::EmbedBuilderList richBodyEmbedBuilders(platform::state::Container& container
     table.resolveImage = addressOf;
     if (auto builder = content::embeds::tableEmbedBuilder(table)) builders.push_back(std::move(builder));
     builders.push_back(std::make_shared<content::embeds::AuthorTodoEmbedBuilder>(
-        std::make_shared<ContainerTodoSource>(container),
+        content::embeds::containerTodoSource(container),
         [](QWidget* editor, std::shared_ptr<rt::RichTextController> controller, qint64 offset, const rt::Json& payload) {
             platform::async::startDetached(
                 content::embeds::openAuthorTodoEditor(editor, std::move(controller), offset, payload),

@@ -2,7 +2,13 @@
 
 #include "support/server/loopback_http_server.h"
 
+#include "platform/json/json.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QHttpServerRequest>
+#include <QSaveFile>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QPointer>
@@ -45,6 +51,7 @@ ObjectStoreModel::ObjectStoreModel(Options options)
           [this](const QHttpServerRequest& request, QTcpSocket* socket) { return handle(request, socket); })) {
     secret_.resize(32);
     for (auto& byte : secret_) byte = char(QRandomGenerator::system()->bounded(256));
+    loadKept();
 }
 
 ObjectStoreModel::~ObjectStoreModel() = default;
@@ -87,7 +94,71 @@ QUrl ObjectStoreModel::signedUrl(const QByteArray& method, const QString& path, 
     return address;
 }
 
-void ObjectStoreModel::put(const QString& path, Object object) { objects_[path] = std::move(object); }
+void ObjectStoreModel::put(const QString& path, Object object) { store(path, std::move(object)); }
+
+bool ObjectStoreModel::overLimit(const QString& path, qint64 size) const {
+    for (const auto& [prefix, limit] : uploadLimits_)
+        if (path.startsWith(prefix) && size > limit) return true;
+    return false;
+}
+
+// --- Keeping the objects: one file per object, named by the hash of its
+// path, and an index of paths and content types beside them. ---
+
+namespace {
+
+QString blobName(const QString& path) {
+    return QString::fromLatin1(QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+bool writeWhole(const QString& file, const QByteArray& bytes) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(bytes);
+    return out.commit();
+}
+
+}  // namespace
+
+void ObjectStoreModel::store(const QString& path, Object object) {
+    if (!options_.folder.isEmpty() && QDir().mkpath(options_.folder))
+        (void)writeWhole(QDir(options_.folder).filePath(blobName(path)), object.bytes);
+    objects_[path] = std::move(object);
+    saveIndex();
+}
+
+void ObjectStoreModel::erase(const QString& path) {
+    if (objects_.erase(path) == 0) return;
+    if (!options_.folder.isEmpty()) QFile::remove(QDir(options_.folder).filePath(blobName(path)));
+    saveIndex();
+}
+
+void ObjectStoreModel::saveIndex() const {
+    if (options_.folder.isEmpty() || !QDir().mkpath(options_.folder)) return;
+    platform::json::Json index = platform::json::Json::object();
+    for (const auto& [path, object] : objects_) index[path.toStdString()] = object.contentType.toStdString();
+    (void)writeWhole(QDir(options_.folder).filePath(QStringLiteral("index.json")), platform::json::encodeBytes(index));
+}
+
+void ObjectStoreModel::loadKept() {
+    if (options_.folder.isEmpty()) return;
+    QFile file(QDir(options_.folder).filePath(QStringLiteral("index.json")));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    platform::json::Json index;
+    try {
+        index = platform::json::parse(file.readAll());
+    } catch (...) {
+        return;  // a damaged index: the store starts empty
+    }
+    if (!index.is_object()) return;
+    for (const auto& [path, type] : index.items()) {
+        if (!type.is_string()) continue;
+        const QString key = QString::fromStdString(path);
+        QFile blob(QDir(options_.folder).filePath(blobName(key)));
+        if (!blob.open(QIODevice::ReadOnly)) continue;
+        objects_[key] = Object{blob.readAll(), QByteArray::fromStdString(type.get<std::string>())};
+    }
+}
 
 const ObjectStoreModel::Object* ObjectStoreModel::object(const QString& path) const {
     const auto found = objects_.find(path);
@@ -136,6 +207,11 @@ bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* soc
         answer(*socket, 500, "Internal Server Error");
         return true;
     }
+    if (method == "PUT" && overLimit(path, request.body().size())) {
+        record(413);
+        answer(*socket, 413, "Payload Too Large");
+        return true;
+    }
     if (method == "PUT") {
         record(200);
         if (slowUploads_) {
@@ -143,17 +219,17 @@ bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* soc
             QTimer::singleShot(delayMs, socket, [this, alive = QPointer<QTcpSocket>(socket), path,
                                                  object = Object{request.body(), contentType}]() mutable {
                 if (!alive) return;
-                objects_[path] = std::move(object);
+                store(path, std::move(object));
                 answer(*alive, 200, "OK");
             });
             return true;
         }
-        objects_[path] = Object{request.body(), contentType};
+        store(path, Object{request.body(), contentType});
         answer(*socket, 200, "OK");
         return true;
     }
     if (method == "DELETE") {
-        objects_.erase(path);
+        erase(path);
         record(204);
         answer(*socket, 204, "No Content");
         return true;

@@ -28,13 +28,16 @@ class LoopbackHttpServer;
 //   ?q-sign-algorithm=sha1&q-sign-time=<start>;<end>&q-key-time=<start>;<end>&q-signature=<hmac>
 // The HMAC-SHA1 covers the method, the path, the validity and, for PUT, the
 // content type, under a secret made afresh for each store. A request that is
-// unsigned, wrongly signed or out of its time gets 403; a missing object 404.
+// unsigned, wrongly signed or out of its time gets 403; a missing object 404;
+// a PUT over the limit of its path's prefix 413.
 class ObjectStoreModel {
 public:
     struct Options {
         std::chrono::seconds validity{30 * 60};
         // Seconds since the epoch; the wall clock unless set.
         std::function<std::int64_t()> now;
+        // Where the objects are kept across restarts; empty: in memory.
+        QString folder;
     };
     struct Object {
         QByteArray bytes;
@@ -75,6 +78,8 @@ public:
     // would take, for trying a slow upload by hand.
     void setSlowUploads(bool slow) { slowUploads_ = slow; }
     [[nodiscard]] bool slowUploads() const { return slowUploads_; }
+    // PUTs under `pathPrefix` larger than `maxBytes` are refused with 413.
+    void limitUploads(const QString& pathPrefix, qint64 maxBytes) { uploadLimits_[pathPrefix] = maxBytes; }
     // Every request with the status it got, in order.
     [[nodiscard]] const std::vector<Request>& requests() const { return requests_; }
 
@@ -83,6 +88,11 @@ private:
     [[nodiscard]] QByteArray signature(const QByteArray& method, const QString& path, const QByteArray& validity,
                                        const QByteArray& contentType) const;
     [[nodiscard]] std::int64_t nowSeconds() const;
+    [[nodiscard]] bool overLimit(const QString& path, qint64 size) const;
+    void store(const QString& path, Object object);
+    void erase(const QString& path);
+    void loadKept();
+    void saveIndex() const;
 
     Options options_;
     QByteArray secret_;
@@ -92,6 +102,7 @@ private:
     bool failNextUpload_ = false;
     bool slowUploads_ = false;
     std::vector<Request> requests_;
+    std::map<QString, qint64> uploadLimits_;
 };
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include "protocol/models/publishing.h"
 #include "protocol/models/spectrum.h"
 #include "support/server/account_model.h"
+#include "support/server/errata_rules.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
 #include "support/server/spectrum_library_calls.h"
@@ -341,6 +342,12 @@ Response PublishingModel::errata(const QString& caller, const Json& request) {
     if (!(structureOf(corrected) == structureOf(stored)))
         return publishRefusal(PublishErrorCode::invalidSpectrumData,
                               QStringLiteral("勘误不能改变节点结构、顺序、题目槽位或解题流程绑定"));
+    const auto motherId = product->value("spectrumId", Json());
+    auto mother = motherId.is_number_integer() ? store.spectrum(motherId.get<std::int64_t>()) : std::nullopt;
+    if (mother && mother->owner != caller) mother.reset();
+    if (const auto refusal =
+            errataCoverRefusal(stored, corrected, mother ? mother->id : 0, caller, mother ? options_.objects : nullptr))
+        return publishRefusal(PublishErrorCode::invalidOperation, *refusal);
     auto findings = scan().findings(corrected, options_.rejectedWords, QStringLiteral("block"));
     if (!findings.empty())
         return publishRefusal(PublishErrorCode::contentModerationRejected,
@@ -354,7 +361,11 @@ Response PublishingModel::errata(const QString& caller, const Json& request) {
         moderatedPlainText(QString::fromStdString(next.value("description", std::string()))).trimmed().toStdString();
     (*product)["moderationStatus"] = "pending";
     const auto id = productIdOf(*product);
-    store.transaction([&] { store.putProduct(id, caller, *product); });
+    if (mother) applyErrataMetadataToMother(mother->doc, next);
+    store.transaction([&] {
+        store.putProduct(id, caller, *product);
+        if (mother) store.putSpectrum(*mother);
+    });
     startModeration(id, next);
     std::vector<QString> videoJobs;
     if (holdsVideo(next)) videoJobs.push_back(QStringLiteral("video-review-%1-v%2").arg(id).arg(current + 1));

@@ -19,6 +19,7 @@
 namespace testing_support {
 
 class AccountModel;
+class ObjectStoreModel;
 class SpectrumModel;
 class TestServer;
 
@@ -31,7 +32,8 @@ class TestServer;
 // passed, or suspiciousPass when a text holds a suspicious word),
 // `spectrumProduct.publishErrata` (a passed product's content corrected at
 // its current version, with the structure unchanged, moderated like a
-// publish, raising the version), `moderationQuery.getProductModerationStatus`,
+// publish, raising the version; its title, description and cover go to the
+// product's mother draft too), `moderationQuery.getProductModerationStatus`,
 // `spectrum.reorderPublishedSpectrumProducts`,
 // `spectrumProduct.unpublishRejectedProduct` and
 // `spectrum.exportMySpectrumJson`. The control page `/dev/publishing`
@@ -51,6 +53,9 @@ public:
         // Settles due tasks on a timer of the interval (off: only on calls
         // and `settle`).
         bool tickOnTimer = true;
+        // The object store an errata's uploaded cover must be in; none:
+        // any upload address of the spectrum is taken.
+        const ObjectStoreModel* objects = nullptr;
     };
 
     PublishingModel(AccountModel& accounts, SpectrumModel& spectra, Options options);

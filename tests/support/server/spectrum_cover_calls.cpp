@@ -8,6 +8,9 @@
 #include "support/server/spectrum_model.h"
 #include "support/server/test_server.h"
 
+#include <QUrl>
+#include <QUuid>
+
 #include <algorithm>
 
 namespace testing_support {
@@ -24,7 +27,40 @@ QString SpectrumCoverCalls::coverPath(std::int64_t spectrumId, const QString& ow
     return ObjectStoreModel::objectPath(QStringLiteral("covers"), spectrumId, owner, key);
 }
 
+namespace {
+
+bool looksLikeAddress(const QString& themeImage) {
+    return themeImage.startsWith(QLatin1String("http://")) || themeImage.startsWith(QLatin1String("https://"));
+}
+
+// The extension of a new cover's key: letters and digits only, else "jpg".
+QString safeExtension(const QString& asked) {
+    const QString trimmed = asked.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 8) return QStringLiteral("jpg");
+    for (const QChar c : trimmed)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128)) return QStringLiteral("jpg");
+    return trimmed;
+}
+
+}  // namespace
+
+QString SpectrumCoverCalls::coverPathOf(std::int64_t spectrumId, const QString& owner, const QString& themeImage) {
+    const QString value = themeImage.trimmed();
+    if (looksLikeAddress(value)) return QUrl(value).path();
+    return coverPath(spectrumId, owner, value);
+}
+
+bool SpectrumCoverCalls::isUploadAddressOf(std::int64_t spectrumId, const QString& owner, const QString& themeImage) {
+    const QString value = themeImage.trimmed();
+    if (!looksLikeAddress(value)) return false;
+    const QUrl address(value);
+    const QString prefix = coverPath(spectrumId, owner, QString());
+    return address.isValid() && !address.hasQuery() && address.path().startsWith(prefix) &&
+           address.path().size() > prefix.size() && !address.path().mid(prefix.size()).contains(u'/');
+}
+
 void SpectrumCoverCalls::install(TestServer& server) {
+    store_.limitUploads(QStringLiteral("/covers/"), kCoverByteLimit);
     server.endpoints().cos.getSpectrumThemePicSignedUrl = [this](const RecordedRequest& request, std::int64_t spectrumId) {
         using namespace protocol::models;
         const auto* user = accounts_.callerOf(request.authorization());
@@ -39,7 +75,25 @@ void SpectrumCoverCalls::install(TestServer& server) {
                                                              .errorType = ErrorType::NotFoundError}));
         const QString key = row->themeImage.value_or(QString()).trimmed();
         if (key.isEmpty()) return Response::json(platform::json::Json());
-        const QUrl address = store_.signedUrl("GET", coverPath(row->header.id, row->header.owner, key));
+        const QUrl address = store_.signedUrl("GET", coverPathOf(row->header.id, row->header.owner, key));
+        return Response::json(address.toString(QUrl::FullyEncoded).toStdString());
+    };
+    server.endpoints().cos.getSpectrumThemePicUploadUrl = [this](const RecordedRequest& request, std::int64_t spectrumId,
+                                                                 const QString& fileExtension,
+                                                                 const QString& contentType) {
+        using namespace protocol::models;
+        const auto* user = accounts_.callerOf(request.authorization());
+        if (user == nullptr) return AccountModel::notSignedIn();
+        const auto header = spectra_.store().header(spectrumId);
+        if (!header || header->owner != user->authUserId)
+            return errorReply(400, *ServerException::create({.message = SpectrumModel::notFoundMessage(),
+                                                             .errorType = ErrorType::NotFoundError}));
+        if (!contentType.trimmed().toLower().startsWith(QLatin1String("image/")))
+            return errorReply(400, *ServerException::create({.message = QStringLiteral("封面只能上传图片"),
+                                                             .errorType = ErrorType::InvalidOperationError}));
+        const QString key = QStringLiteral("cover-%1.%2")
+                                .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), safeExtension(fileExtension));
+        const QUrl address = store_.signedUrl("PUT", coverPath(spectrumId, header->owner, key), contentType.toUtf8());
         return Response::json(address.toString(QUrl::FullyEncoded).toStdString());
     };
 }
