@@ -110,13 +110,14 @@ TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
         QStringList titles;
     };
     const QString copy = QStringLiteral("制作分身");
+    const QString tree = QStringLiteral("树图预览");
     const QString remove = QStringLiteral("删除题谱(off)");
     const QString exportJson = QStringLiteral("导出题谱 (JSON 数据备份)");
     const Case cases[] = {
-        {passed, {QStringLiteral("勘误"), exportJson, copy, remove}},
-        {rejected, {QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), exportJson, copy, remove}},
-        {pending, {QStringLiteral("审核中"), exportJson, copy, remove}},
-        {suspicious, {QStringLiteral("勘误"), QStringLiteral("疑似通过"), exportJson, copy, remove}},
+        {passed, {tree, QStringLiteral("勘误"), exportJson, copy, remove}},
+        {rejected, {tree, QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), exportJson, copy, remove}},
+        {pending, {tree, QStringLiteral("审核中"), exportJson, copy, remove}},
+        {suspicious, {tree, QStringLiteral("勘误"), QStringLiteral("疑似通过"), exportJson, copy, remove}},
     };
     for (const auto& c : cases) {
         const auto item = itemOf(c.productId);
