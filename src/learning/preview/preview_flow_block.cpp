@@ -22,8 +22,8 @@ FlowPtr problemFlowIn(const std::vector<FlowPtr>& flows, const QString& contentI
     return nullptr;
 }
 
-PreviewFlowBlock::PreviewFlowBlock(PreviewArgsPtr args, QString contentId, QWidget* parent)
-    : Themed<QWidget>(parent), args_(std::move(args)), contentId_(std::move(contentId)) {
+PreviewFlowBlock::PreviewFlowBlock(PreviewArgsPtr args, QString contentId, std::optional<QString> stem, QWidget* parent)
+    : Themed<QWidget>(parent), args_(std::move(args)), contentId_(std::move(contentId)), stem_(std::move(stem)) {
     setObjectName(QStringLiteral("preview-flow-block"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +69,8 @@ void PreviewFlowBlock::show() {
                              QMargins(12, 12, 12, 12));
     } else if (auto flow = problemFlowIn(*flows, contentId_)) {
         flow_ = flow;
-        auto* view = new solution_flow::clues::ReadonlySolutionFlowView({.flow = flow, .viewportKey = contentId_});
+        auto* view = new solution_flow::clues::ReadonlySolutionFlowView(
+            {.flow = flow, .viewportKey = contentId_, .stemQuestion = stem_});
         view->setMinimumHeight(360);
         shown_ = outlinedBox(view, QMargins(4, 4, 4, 4));
     } else {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace learning::preview {
 
 // One problem's flow in a preview: from the arguments' flow list, or from
@@ -15,7 +17,9 @@ class PreviewFlowBlock : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
 public:
-    PreviewFlowBlock(PreviewArgsPtr args, QString contentId, QWidget* parent = nullptr);
+    // `stem`: the problem's stored stem, which the flow's stem card quotes.
+    PreviewFlowBlock(PreviewArgsPtr args, QString contentId, std::optional<QString> stem = std::nullopt,
+                     QWidget* parent = nullptr);
     ~PreviewFlowBlock() override;
 
     // The flow shown, or null.
@@ -26,6 +30,7 @@ private:
 
     PreviewArgsPtr args_;
     QString contentId_;
+    std::optional<QString> stem_;
     FlowPtr flow_;
     QWidget* shown_ = nullptr;
     platform::state::Subscription changes_;

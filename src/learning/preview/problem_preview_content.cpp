@@ -55,7 +55,8 @@ ProblemPreviewContent::ProblemPreviewContent(platform::state::Container& contain
         flow = outlinedBox(mutedNotice(QStringLiteral("解析数据缺失或标识不完整"), QStringLiteral("preview-flow-missing-id")),
                            QMargins(12, 12, 12, 12));
     } else {
-        flow_ = new PreviewFlowBlock(std::move(args), *contentId);
+        flow_ = new PreviewFlowBlock(std::move(args), *contentId,
+                                     content ? std::optional(content->content()) : std::nullopt);
         flow = flow_;
     }
     column->addWidget(labelledBlock(QStringLiteral("途衡"), flow));
