@@ -111,15 +111,16 @@ TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
         QStringList titles;
     };
     const QString copy = QStringLiteral("制作分身");
+    const QString tree = QStringLiteral("树图预览");
     const QString remove = QStringLiteral("删除题谱(off)");
     const QString exportJson = QStringLiteral("导出题谱 (JSON 数据备份)");
     // The signed-in user has no author record yet: no reader access to manage.
     const QString access = QStringLiteral("管理读者访问(off)");
     const Case cases[] = {
-        {passed, {QStringLiteral("勘误"), QStringLiteral("修改基本信息"), access, exportJson, copy, remove}},
-        {rejected, {QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), access, exportJson, copy, remove}},
-        {pending, {QStringLiteral("审核中"), access, exportJson, copy, remove}},
-        {suspicious, {QStringLiteral("勘误"), QStringLiteral("修改基本信息"), QStringLiteral("疑似通过"), access, exportJson, copy, remove}},
+        {passed, {tree, QStringLiteral("勘误"), QStringLiteral("修改基本信息"), access, exportJson, copy, remove}},
+        {rejected, {tree, QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), access, exportJson, copy, remove}},
+        {pending, {tree, QStringLiteral("审核中"), access, exportJson, copy, remove}},
+        {suspicious, {tree, QStringLiteral("勘误"), QStringLiteral("修改基本信息"), QStringLiteral("疑似通过"), access, exportJson, copy, remove}},
     };
     for (const auto& c : cases) {
         const auto item = itemOf(c.productId);

@@ -8,6 +8,7 @@
 #include "support/server/access_model.h"
 #include "support/server/access_review_calls.h"
 #include "support/server/analytics_model.h"
+#include "support/server/product_preview_calls.h"
 #include "support/server/product_search_calls.h"
 #include "support/server/account_model.h"
 #include "support/server/balance_ledger.h"
@@ -36,6 +37,7 @@
 #include "help_video_clip.h"
 #include "learning_seed.h"
 #include "media_control_page.h"
+#include "product_preview_seed.h"
 #include "publishing_seed.h"
 #include "library_seed.h"
 #include "feedback_seed.h"
@@ -372,6 +374,10 @@ int main(int argc, char** argv) {
     // The author's seats, granted and cancelled ones kept across restarts.
     testing_support::AccessModel seats(accounts, spectra, learning, reviews, socialFile("seat_grants.json"));
     seats.install(server);
+    // The authors' node previews of their products and of their readers' copies.
+    testing_support::ProductPreviewCalls previews(accounts, spectra, learning);
+    previews.install(server);
+    seedProductPreviews(previews, spectra);
     // The feedback and report desks; the support replies go out on the contact streams.
     testing_support::FeedbackModel feedback(accounts, socialFile("feedback.json"), &social);
     testing_support::UgcReportModel ugcReports(accounts, socialFile("ugc_reports.json"));

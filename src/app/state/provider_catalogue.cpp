@@ -64,7 +64,7 @@ constexpr ProviderCatalogueEntry kEntries[] = {
     {"branchUsageProvider", "workspace_logic", Kind::value, true, false, Life::use, false},
     {"editContentProvider", "content_editor", Kind::asyncNotifier, true, false, Life::run, false},
     {"nodeEditorOverlayFeatureFlags", "content_editor", Kind::notifier, false, false, Life::use, false},
-    {"previewContentProvider", "node_editor", Kind::asyncNotifier, true, false, Life::use, false},
+    {"previewContentProvider", "learning_preview", Kind::asyncNotifier, true, false, Life::use, false},
     {"problemEditorProvider", "node_editor", Kind::asyncNotifier, true, false, Life::run, false},
     {"activeScopeProvider", "app_dialogs", Kind::notifier, false, false, Life::use, false},
     {"nodeEditorSessionDirtyProvider", "node_editor", Kind::notifier, true, false, Life::use, false},

@@ -26,6 +26,7 @@ namespace {
 namespace ui = platform::ui;
 using platform::state::Container;
 
+const QString kView = QStringLiteral("查看");
 const QString kContent = QStringLiteral("内容与发布");
 const QString kManage = QStringLiteral("题谱管理");
 
@@ -51,6 +52,15 @@ ModerationEntryLook moderationEntryLook(models::ModerationStatus status) {
 std::vector<PublishedMenuEntry> publishedMenuEntries(Container& container, const ItemPtr& item) {
     const auto flags = publishedMenuFlags(*item);
     std::vector<PublishedMenuEntry> entries;
+    const auto previewed = item->productId();
+    entries.push_back({.group = kView,
+                       .title = QStringLiteral("树图预览"),
+                       .icon = QStringLiteral("account_tree"),
+                       .enabled = flags.hasProduct,
+                       .action = [previewed](QWidget* tab) {
+                           auto* router = platform::router::PageHost::routerOf(tab);
+                           if (router && previewed) router->push(QStringLiteral("/preview/%1").arg(*previewed));
+                       }});
     if (flags.canCorrect) {
         const auto productId = *item->productId();
         const auto version = item->spectrumVersion();

@@ -1,9 +1,11 @@
 #include "library/products/install_publishing.h"
 
+#include "app/router/screen_registry.h"
 #include "app/shared_views/shared_view_factories.h"
 #include "library/pages/author_home_tabs.h"
 #include "library/pages/draft_card_actions.h"
 #include "library/products/published_spectra_tab.h"
+#include "library/products/published_spectrum_preview_page.h"
 #include "library/publish/moderation_status_dialog.h"
 #include "library/publish/publish_errata_dialog.h"
 #include "library/publish/publish_spectrum_dialog.h"
@@ -48,6 +50,11 @@ void installPublishing() {
         [](QWidget* context, platform::state::Container& container, std::int64_t productId) {
             return publish::showModerationStatusDialog(context, container, productId);
         };
+    app::router::registerScreen(app::router::screens::previewMindmap,
+                                [](const app::router::ScreenContext& context,
+                                   const app::router::SpectrumProductIdArguments& arguments) -> QWidget* {
+                                    return new PublishedSpectrumPreviewPage(context.container, arguments.spectrumProductId);
+                                });
     pages::registerPublishedTabBody(
         [](platform::state::Container& container) -> QWidget* { return new PublishedSpectraTab(container); });
 }

@@ -194,6 +194,50 @@ LearningModel::Access* LearningModel::accessFor(const RecordedRequest& request, 
     return access;
 }
 
+const LearningModel::Access* LearningModel::readerPreviewAccess(const RecordedRequest& request,
+                                                               std::int64_t accessId) const {
+    const auto* user = accounts_.callerOf(request.authorization());
+    const auto* access = accessById(accessId);
+    return user && access && access->reader == user->authUserId ? access : nullptr;
+}
+
+std::optional<std::int64_t> LearningModel::spectrumIdOf(std::int64_t accessId) const {
+    const auto* access = accessById(accessId);
+    if (!access) return std::nullopt;
+    return access->spectrum->id().value_or(0);
+}
+
+Response LearningModel::previewNode(std::int64_t accessId, const Uuid& nodeId) const {
+    const auto* access = accessById(accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    if (!access->nodes.contains(nodeId)) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    return recordReply(access->view(nodeId));
+}
+
+Response LearningModel::previewProblem(std::int64_t accessId, const QString& token) const {
+    const auto* access = accessById(accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    const auto found = access->problemOfToken.find(token);
+    if (found == access->problemOfToken.end()) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    const auto [nodeId, index] = found->second;
+    const auto& content = access->nodes.at(nodeId)->problems()[std::size_t(index)]->content();
+    return recordReply(ViewerProblemContent::create(
+        {.problemToken = token,
+         .contentDelta = content ? access->readerContent(content, content->content()) : plainDelta(QString()),
+         .finalAnswerDelta = content ? access->readerContent(content, content->answer()) : plainDelta(QString()),
+         .hasDetailedAnswer = access->flowOf(nodeId, index) != nullptr}));
+}
+
+Response LearningModel::previewFlow(std::int64_t accessId, const QString& token) const {
+    const auto* access = accessById(accessId);
+    if (!access) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+    const auto found = access->problemOfToken.find(token);
+    if (found == access->problemOfToken.end()) return refusal(kUnknownToken, ErrorType::NotFoundError);
+    const auto flow = access->readerFlow(access->flowOf(found->second.first, found->second.second));
+    if (!flow) return Response::json(nullptr);
+    return recordReply(flow);
+}
+
 void LearningModel::install(TestServer& server) {
     auto& table = server.endpoints();
     const auto signedIn = [this](const RecordedRequest& request) {
@@ -239,6 +283,29 @@ void LearningModel::install(TestServer& server) {
     });
     table.viewerProblem.showAnswer = guard([this](const RecordedRequest& request, const QString& token, std::int64_t id,
                                                   TraversalMode, LearningMode mode) { return answer(request, token, id, mode); });
+    // Previews answer the caller's own access only, and write nothing.
+    const auto ownPreview = [this](auto answer) {
+        return [this, answer](const RecordedRequest& request, auto&&... args) -> Response {
+            if (!accounts_.callerOf(request.authorization())) return AccountModel::notSignedIn();
+            return answer(request, args...);
+        };
+    };
+    const auto previewOfNode = ownPreview([this](const RecordedRequest& request, std::int64_t id, const Uuid& nodeId) {
+        if (!readerPreviewAccess(request, id)) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+        return previewNode(id, nodeId);
+    });
+    table.viewerLearning.getSectionPreviewNode = previewOfNode;
+    table.viewerLearning.getProblemPreviewNode = previewOfNode;
+    table.viewerProblem.getPreviewProblemByToken =
+        ownPreview([this](const RecordedRequest& request, const QString& token, std::int64_t id) {
+            if (!readerPreviewAccess(request, id)) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+            return previewProblem(id, token);
+        });
+    table.viewerProblem.getPreviewSolutionFlowByProblemToken =
+        ownPreview([this](const RecordedRequest& request, const QString& token, std::int64_t id) {
+            if (!readerPreviewAccess(request, id)) return refusal(notFoundMessage(), ErrorType::NotFoundError);
+            return previewFlow(id, token);
+        });
     table.viewerReview.getReviewStack =
         guard([this](const RecordedRequest& request, std::int64_t id) { return reviewStack(request, id); });
     table.viewerReview.completeReview =

@@ -111,10 +111,22 @@ public:
 
     [[nodiscard]] static QString notFoundMessage() { return QStringLiteral("学习题谱不存在或无权访问"); }
 
+    // --- Read-only previews of an access's nodes, as its reader gets them;
+    // they move nothing of the walk and count no visit. The reader's own
+    // calls ("viewerLearning"/"viewerProblem") answer through these; the
+    // author's analytics ask them for the readers of the author's product.
+    [[nodiscard]] Response previewNode(std::int64_t accessId, const protocol::Uuid& nodeId) const;
+    [[nodiscard]] Response previewProblem(std::int64_t accessId, const QString& problemToken) const;
+    [[nodiscard]] Response previewFlow(std::int64_t accessId, const QString& problemToken) const;
+    // The published spectrum an access reads; none for an unknown access.
+    [[nodiscard]] std::optional<std::int64_t> spectrumIdOf(std::int64_t accessId) const;
+
 private:
     struct Access;
 
     Access* accessFor(const RecordedRequest& request, std::int64_t accessId);
+    // The caller's own access without counting a visit; none for another's.
+    [[nodiscard]] const Access* readerPreviewAccess(const RecordedRequest& request, std::int64_t accessId) const;
     // Writes the progress of the access the last call reached.
     void saveTouched();
     void save(const Access& access);
