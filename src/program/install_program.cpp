@@ -13,6 +13,7 @@
 #include "app/startup/run_startup.h"
 #include "commerce/analytics/views/install_access_and_analytics.h"
 #include "commerce/balance/views/install_balance.h"
+#include "commerce/invites/install_invites.h"
 #include "community/feedback/install_feedback_and_reports.h"
 #include "community/home/install_signed_home.h"
 #include "community/install_community.h"
@@ -104,6 +105,8 @@ void installProgram() {
     learning::installPresentation();
     library::products::installPublishing();
     commerce::balance::installBalance();
+    // The invite-code binding dialog of the recharge dialog and the "me" page.
+    commerce::invites::installInvites();
     // The home's "数据界面": the author's dashboard and the reader's grid.
     commerce::analytics::installAccessAndAnalytics();
     admin::installAdminConsole();

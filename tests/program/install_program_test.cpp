@@ -160,15 +160,11 @@ std::vector<Slot> declaredSlots() {
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
     {"screen previewMindmap", "Workspace node panel and editor shell"},
-    {"invite code bind dialog", "Reader access, seats, invites and analytics"},
-    {"me page canBindInvite", "Reader access, seats, invites and analytics"},
-    {"me page showInviteCodeBindDialog", "Reader access, seats, invites and analytics"},
     {"screen searchSpectrumProduct", "Reader access, seats, invites and analytics"},
     {"screen authorDataDetail", "Reader access, seats, invites and analytics"},
     {"screen authorSpectrumStudentDetail", "Reader access, seats, invites and analytics"},
     {"screen studentDataDetail", "Reader access, seats, invites and analytics"},
     {"screen seatGrantManagement", "Reader access, seats, invites and analytics"},
-    {"screen inviteCodeManagement", "Reader access, seats, invites and analytics"},
     {"screen adminExportLock", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrash", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrashIssueDetail", "Operators' console I: console shell, crash triage, export and lock tools"},
