@@ -14,7 +14,8 @@
 
 #include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace community {
@@ -61,6 +62,15 @@ InviteCodeManagementPage::InviteCodeManagementPage(platform::state::Container& c
     column->addWidget(header);
     scroll_ = new platform::ui::ScrollArea;
     column->addWidget(scroll_, 1);
+    // A rebuild keeps the place the reader had scrolled to: it is put back
+    // once the new views are tall enough for it, unless the reader scrolls.
+    auto* bar = scroll_->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (keptScroll_ < 0) return;
+        bar->setValue(std::min(keptScroll_, maximum));
+        if (maximum >= keptScroll_) keptScroll_ = -1;
+    });
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { keptScroll_ = -1; });
 
     auto* client = container.read(app::state::clientProvider);
     if (!client) return;
@@ -77,7 +87,7 @@ void InviteCodeManagementPage::rebuild() {
     const auto& state = controller_->state();
     const auto* open = content_ ? content_->findChild<MoreInviteCodesPanel*>() : nullptr;
     const bool panelWasOpen = open && open->isExpanded();
-    const int scrolled = scroll_->verticalScrollBar()->value();
+    if (keptScroll_ < 0) keptScroll_ = scroll_->verticalScrollBar()->value();
 
     content_ = new QWidget;
     auto* body = new QVBoxLayout(content_);
@@ -130,10 +140,6 @@ void InviteCodeManagementPage::rebuild() {
     }
     body->addStretch(1);
     scroll_->setWidget(content_);
-    // The rebuilt views keep the place the reader had scrolled to.
-    QTimer::singleShot(0, scroll_, [bar = QPointer<QScrollBar>(scroll_->verticalScrollBar()), scrolled] {
-        if (bar) bar->setValue(scrolled);
-    });
 }
 
 }  // namespace community

@@ -43,6 +43,8 @@ private:
     commerce::invites::InviteCodePageController* controller_ = nullptr;
     platform::ui::ScrollArea* scroll_;
     QWidget* content_ = nullptr;
+    // Where to scroll back to after a rebuild; -1: nowhere.
+    int keptScroll_ = -1;
 };
 
 }  // namespace community

@@ -44,7 +44,7 @@ void seedInvites(testing_support::InviteModel& invites) {
         const int i = number - kFirstGenerated;
         const bool viaSecond = i % 6 == 0;
         const std::int64_t registered =
-            now - (viaSecond ? (i % 2 + 1) * 7 * kHour : ((i * 17) % 44 + 1) * kDay + (i * 37 % 600) * 60'000);
+            now - (viaSecond ? ((i / 6) * 4 + 1) * kHour + (i * 7 % 50) * 60'000 : ((i * 17) % 44 + 1) * kDay + (i * 37 % 600) * 60'000);
         invites.setRegisteredAt(generatedReader(number), registered);
         if (i % 2 != 0) continue;
         invites.seedBinding(generatedReader(number), viaSecond ? QStringLiteral("ZHOU-PHYS") : QStringLiteral("LINXUE2025"),

@@ -51,10 +51,15 @@ TEST_F(InviteBindDialogTest, ShowsBlankAndRefusedCodesUnderTheFieldThenClosesBef
     auto* opener = show(new QWidget);
     platform::async::startDetached(commerce::invites::showInviteCodeBindDialog(opener));
     ASSERT_TRUE(waitUntil([&] { return bindDialog() != nullptr; }));
+    // Fully shown first: the error line then has to make room by itself.
+    ASSERT_TRUE(account_testing::waitForTransitions(*host));
 
     enterAndConfirm(QStringLiteral("   "));
     EXPECT_TRUE(bindDialog()->errorLabel()->isVisibleTo(bindDialog()));
     EXPECT_EQ(bindDialog()->errorLabel()->text(), QStringLiteral("请输入邀请码"));
+    // The dialog grew for the error line instead of squeezing the field.
+    QTest::qWait(50);
+    EXPECT_GE(bindDialog()->field()->height(), bindDialog()->field()->sizeHint().height());
     QTest::qWait(50);
     EXPECT_EQ(bindCalls(), 0u);
 
