@@ -9,6 +9,7 @@
 #include "community/feedback/my_feedback_cases.h"
 #include "community/contact_event_banners.h"
 #include "community/friend_requests_page.h"
+#include "community/invite_code_management_page.h"
 #include "community/home/home_hooks.h"
 #include "community/social/event_stream.h"
 #include "community/social/friend_request_banner_memory.h"
@@ -79,6 +80,10 @@ void installCommunityViews() {
     app::router::registerScreen(app::router::screens::friendRequests,
                                 [](const app::router::ScreenContext& context, const app::router::NoArguments&) {
                                     return new FriendRequestsPage(context.container);
+                                });
+    app::router::registerScreen(app::router::screens::inviteCodeManagement,
+                                [](const app::router::ScreenContext& context, const app::router::NoArguments&) {
+                                    return new InviteCodeManagementPage(context.container);
                                 });
     community::home::registerHomeHooks({.unreadNotificationCount = unreadCount,
                                         .subscribeContactEvents = subscribeContactEvents});

@@ -320,6 +320,11 @@ void MoreInviteCodesPanel::toggle() {
     animation_->animateTo(expanded_ ? 1.0 : 0.0, kPanelDuration, platform::ui::Curve::easeInOut);
 }
 
+void MoreInviteCodesPanel::showExpanded() {
+    expanded_ = true;
+    animation_->jumpTo(1.0);
+}
+
 void MoreInviteCodesPanel::apply(double share) {
     share_ = share;
     static_cast<TurningArrow*>(arrow_)->setTurn(share);

@@ -90,6 +90,9 @@ public:
 
     [[nodiscard]] bool isExpanded() const { return expanded_; }
     void toggle();
+    // Open at once, without the animation: a panel built anew in place of
+    // an open one (the page's rebuild after a create) stays open.
+    void showExpanded();
     // 0 closed, 1 open.
     [[nodiscard]] double openShare() const { return share_; }
 

@@ -14,6 +14,7 @@
 #include "commerce/analytics/views/install_access_and_analytics.h"
 #include "commerce/balance/views/install_balance.h"
 #include "commerce/seats/views/install_seat_grants.h"
+#include "commerce/invites/install_invites.h"
 #include "community/feedback/install_feedback_and_reports.h"
 #include "community/home/install_signed_home.h"
 #include "community/install_community.h"
@@ -108,6 +109,8 @@ void installProgram() {
     // The reader's product search behind "/search".
     library::access::installProductSearch();
     commerce::balance::installBalance();
+    // The invite-code binding dialog of the recharge dialog and the "me" page.
+    commerce::invites::installInvites();
     // The home's "数据界面": the author's dashboard and the reader's grid.
     commerce::analytics::installAccessAndAnalytics();
     // "管理读者访问", reached from a published product's menu and from a contact.

@@ -159,10 +159,6 @@ std::vector<Slot> declaredSlots() {
 // An issue that declares a slot adds it here with the issue that fills it,
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
-    {"invite code bind dialog", "Reader access, seats, invites and analytics"},
-    {"me page canBindInvite", "Reader access, seats, invites and analytics"},
-    {"me page showInviteCodeBindDialog", "Reader access, seats, invites and analytics"},
-    {"screen inviteCodeManagement", "Reader access, seats, invites and analytics"},
     {"screen adminExportLock", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrash", "Operators' console I: console shell, crash triage, export and lock tools"},
     {"screen adminCrashIssueDetail", "Operators' console I: console shell, crash triage, export and lock tools"},

@@ -13,6 +13,7 @@
 #include "support/server/account_model.h"
 #include "support/server/balance_ledger.h"
 #include "support/server/help_topic_model.h"
+#include "support/server/invite_model.h"
 #include "support/server/access_request_model.h"
 #include "support/server/learning_model.h"
 #include "support/server/feedback_model.h"
@@ -35,6 +36,7 @@
 #include "guide_controls.h"
 #include "balance_seed.h"
 #include "help_video_clip.h"
+#include "invite_seed.h"
 #include "learning_seed.h"
 #include "media_control_page.h"
 #include "product_preview_seed.h"
@@ -338,6 +340,16 @@ int main(int argc, char** argv) {
     testing_support::PaymentModel payments(accounts, ledger, paymentOptions);
     payments.install(server);
     std::printf("recharge orders are paid on %sdev-pay/\n", qUtf8Printable(server.url().toString()));
+    // Invite codes and their rebates, which a bound user's recharge earns
+    // the inviter through the ledger.
+    testing_support::InviteModel::Options inviteOptions;
+    if (options.isSet(dataDir)) {
+        inviteOptions.filePath = QDir(options.value(dataDir)).filePath(QStringLiteral("invites.json"));
+        if (options.isSet(reset)) QFile::remove(inviteOptions.filePath);
+    }
+    testing_support::InviteModel invites(accounts, ledger, inviteOptions);
+    invites.install(server);
+    seedInvites(invites);
     testing_support::LearningModel::Options learningOptions;
     if (options.isSet(dataDir)) {
         learningOptions.databasePath = QDir(options.value(dataDir)).filePath(QStringLiteral("learning.sqlite"));

@@ -197,7 +197,13 @@ void MePage::rebuild() {
                      [this, comesLater] {
                          const auto& show = mePageServices().showInviteCodeBindDialog;
                          if (!show) return comesLater();
-                         detach(show(this), "showInviteCodeBindDialog");
+                         // After a binding the entry must go at once: the
+                         // status is asked again when the dialog closes.
+                         detach([](QPointer<MePage> page, QCoro::Task<> shown) -> QCoro::Task<> {
+                             co_await std::move(shown);
+                             if (page) co_await page->loadInviteStatus();
+                         }(QPointer<MePage>(this), show(this)),
+                                "showInviteCodeBindDialog");
                      });
         }
         addEntry(invite, QStringLiteral("redeem"), QStringLiteral("邀请返利"), QStringLiteral("邀请同行注册充值得返利"),

@@ -9,8 +9,28 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform::ui {
+
+namespace {
+
+// Runs `relayout` whenever the watched widget's layout asks for a new size.
+class LayoutRequestFilter final : public QObject {
+public:
+    LayoutRequestFilter(QObject* parent, std::function<void()> relayout)
+        : QObject(parent), relayout_(std::move(relayout)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::LayoutRequest) relayout_();
+        return false;
+    }
+
+private:
+    std::function<void()> relayout_;
+};
+
+}  // namespace
 
 OverlayHost::OverlayHost(QWidget* parent) : Themed<QWidget>(parent) {}
 
@@ -112,6 +132,11 @@ ModalRoute::ModalRoute(OverlayHost* host, QWidget* content, ModalOptions options
     }
     host->attach(this);
     content_->show();
+    // Content whose size hint changes (an error line that appears) is laid
+    // out again, instead of being squeezed into its first size.
+    content_->installEventFilter(new LayoutRequestFilter(content_, [route = QPointer<ModalRoute>(this)] {
+        if (route) route->layoutContent();
+    }));
     layoutContent();
 
     // The keyboard goes to the first control of the content that takes it.

@@ -110,6 +110,8 @@ void AccountModel::install(TestServer& server) {
             user->authorId = other.authorId;
             user->viewerId = other.viewerId;
         }
+        const QString authUserId = user->authUserId;
+        for (const auto& listener : additionListeners_) listener(authUserId, request.args);
         return Response::json(userRecordJson(*user));
     };
     endpoints.user.deleteAccount = [this](const RecordedRequest& request) { return deleteAccount(request); };

@@ -63,6 +63,13 @@ public:
         deletionListeners_.push_back(std::move(listener));
     }
 
+    // Called after every `user.addUser` with the caller's auth user id and
+    // the call's arguments, so that the models over this one see a
+    // registration (and the invite code it came with).
+    void onUserAdded(std::function<void(const QString& authUserId, const Json& arguments)> listener) {
+        additionListeners_.push_back(std::move(listener));
+    }
+
     // Scripts the calls on `server`; the model must outlive its use.
     void install(TestServer& server);
 
@@ -87,6 +94,7 @@ private:
     std::set<QString> signedOut_;
     std::vector<Json> addUserCalls_;
     std::vector<std::function<void(const QString&)>> deletionListeners_;
+    std::vector<std::function<void(const QString&, const Json&)>> additionListeners_;
     int nextRecord_ = 1;
 };
 

@@ -106,8 +106,13 @@ BalanceLedger::Outcome BalanceLedger::charge(const QString& owner, const Movemen
 BalanceLedger::Outcome BalanceLedger::credit(const QString& owner, const Movement& movement) {
     if (movement.points < 0 || (movement.idempotencyKey && wasCredited(owner, *movement.idempotencyKey)))
         return {.done = false, .account = account(owner)};
-    return record(owner, movement, movement.points, movement.commercial ? movement.points : 0,
-                  movement.commercial ? 0 : movement.points, nowMs());
+    const auto outcome = record(owner, movement, movement.points, movement.commercial ? movement.points : 0,
+                                movement.commercial ? 0 : movement.points, nowMs());
+    if (outcome.done) {
+        // By index: a listener's own credit runs the listeners again.
+        for (std::size_t i = 0; i < creditListeners_.size(); ++i) creditListeners_[i](owner, movement);
+    }
+    return outcome;
 }
 
 bool BalanceLedger::wasCredited(const QString& owner, const QString& idempotencyKey) const {

@@ -78,6 +78,11 @@ public:
     Outcome charge(const QString& owner, const Movement& movement);
     // Refused when its idempotency key was credited before.
     Outcome credit(const QString& owner, const Movement& movement);
+    // Called after every credit made (not a refused one), once it is stored;
+    // a listener may credit again (a recharge's invite rebate).
+    void onCredited(std::function<void(const QString& owner, const Movement& movement)> listener) {
+        creditListeners_.push_back(std::move(listener));
+    }
     [[nodiscard]] bool wasCredited(const QString& owner, const QString& idempotencyKey) const;
     // The owner's movements, newest first.
     [[nodiscard]] std::vector<protocol::models::Ptr<protocol::models::BalanceTransaction>> transactions(
@@ -106,6 +111,7 @@ private:
     // Per owner, oldest first.
     std::map<QString, std::vector<platform::json::Json>> movements_;
     std::int64_t nextId_ = 1;
+    std::vector<std::function<void(const QString&, const Movement&)>> creditListeners_;
 };
 
 }  // namespace testing_support
