@@ -1,4 +1,5 @@
 #include "commerce/analytics/drill_down_providers.h"
+#include "commerce/analytics/views/analytics_node_previews.h"
 #include "commerce/analytics/views/author_spectrum_data_pages.h"
 #include "commerce/analytics/views/drill_down_parts.h"
 #include "commerce/analytics/views/mastery_panel.h"
@@ -7,6 +8,8 @@
 #include "commerce/analytics/views/reader_detail_views.h"
 #include "commerce/analytics/views/reader_list.h"
 #include "commerce/analytics/views/review_status_views.h"
+#include "community/feedback/report_more_actions_button.h"
+#include "learning/preview/node_preview_page.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/switch.h"
@@ -16,6 +19,8 @@
 
 #include "analytics_fixture.h"
 #include "drill_down_records.h"
+
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +302,50 @@ TEST_F(DrillDownPagesTest, TheReaderSeesTheirOwnProgressFromTheFreshCopy) {
     ASSERT_TRUE(waitUntil([&] { return route->findChild<views::ReviewStatusMindmap*>() != nullptr; }));
     QTest::qWait(300);
     renderBoth(QStringLiteral("student_detail_mindmap"));
+}
+
+TEST_F(DrillDownPagesTest, AReadersNodeOpensItsPreviewFromTheReadersCopyWithItsReportTarget) {
+    ASSERT_TRUE(signInAuthor());
+    seedReaders(3);
+    views::installAnalyticsNodePreviews();
+    auto* screen = show(new views::AuthorSpectrumStudentDetailScreen(
+        *container, {.spectrumProductId = analytics_testing::kProductId,
+                     .learningSpectrumId = kFirstAccess + 1,
+                     .displayName = QStringLiteral("读者1"),
+                     .spectrumName = QStringLiteral("物理")}));
+    ASSERT_TRUE(waitUntil([&] { return screen->findChild<views::ReviewStatusList*>() != nullptr; }, 20000));
+    auto* list = screen->findChild<views::ReviewStatusList*>();
+    const auto pressed = list->entries().front().node;
+    list->findChild<views::PressableRow*>()->press();
+
+    const auto page = [&]() -> learning::preview::NodePreviewPage* {
+        auto* modal = host->topModal();
+        return modal ? modal->findChild<learning::preview::NodePreviewPage*>() : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return page() != nullptr; }, 20000));
+    auto* report = page()->findChild<community::feedback::ReportMoreActionsButton*>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->target().type, models::UgcReportTargetType::node);
+    EXPECT_EQ(report->target().nodeId, pressed->id());
+    EXPECT_EQ(report->target().title, pressed->title().trimmed().isEmpty() ? QStringLiteral("未命名节点") : pressed->title().trimmed());
+    // The node comes from the author's view of this reader's copy.
+    const auto asked = [&] {
+        return server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getProblemPreviewNode")).size() +
+               server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getSectionPreviewNode")).size();
+    };
+    ASSERT_TRUE(waitUntil([&] { return asked() == 1; }, 20000));
+    const auto calls = server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getProblemPreviewNode"));
+    const auto& args = calls.empty()
+                           ? server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getSectionPreviewNode")).front().args
+                           : calls.front().args;
+    EXPECT_EQ(args.value("learningSpectrumId", 0), kFirstAccess + 1);
+    EXPECT_EQ(args.value("spectrumProductId", 0), analytics_testing::kProductId);
+
+    // A closed page's push ends once its route is gone.
+    const QPointer<QWidget> route(host->topModal());
+    QTest::keyClick(page(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return route.isNull(); }, 20000));
+    QTest::qWait(50);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "commerce/analytics/views/author_spectrum_data_pages.h"
 #include "commerce/analytics/analytics_providers.h"
 #include "commerce/balance/author_balance.h"
+#include "commerce/analytics/views/analytics_node_previews.h"
 #include "commerce/analytics/views/data_home_page.h"
 #include "commerce/analytics/views/reader_detail_pages.h"
 
@@ -25,6 +26,7 @@ void installAccessAndAnalytics() {
     };
     invalidations.authorStudentActivity = [](platform::state::Container& c) { c.invalidate(authorStudentActivityProvider); };
     invalidations.authorDataProducts = [](platform::state::Container& c) { c.invalidate(authorDataProductsProvider); };
+    views::installAnalyticsNodePreviews();
     app::router::registerScreen(app::router::screens::accessRequestManagement,
                                 [](const app::router::ScreenContext& context, const app::router::NoArguments&) {
                                     return new access::views::AccessRequestManagementPage(context.container);
