@@ -86,7 +86,7 @@ void batchFile() {
                                                           .successCount = 20,
                                                           .failureCount = 0}),
          .items = items,
-         .failures = {}});
+         .failures = std::vector<models::Ptr<models::AdminSpectrumExportFailure>>{}});
     std::size_t sink = 0;
     const double parseOnce = bestMillisecondsOf(
         [&] {
