@@ -5,6 +5,9 @@
 #include "admin/help_topics/admin_help_topic_video_page.h"
 
 #include "account/pages/me_page_services.h"
+#include "admin/crash/admin_crash_detail_page.h"
+#include "admin/crash/admin_crash_ops_page.h"
+#include "admin/export_lock/admin_export_lock_page.h"
 #include "admin/shell/admin_home_page.h"
 #include "admin/shell/admin_me_entry.h"
 #include "admin/shell/admin_shell.h"
@@ -41,6 +44,16 @@ void installAdminConsole() {
     router::registerScreen(router::screens::adminHelpTopicVideo,
                            [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
                                return new AdminHelpTopicVideoPage(context.container);
+    router::registerScreen(router::screens::adminCrash,
+                           [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
+                               return new AdminCrashOpsPage(context.container);
+                           });
+    router::registerScreen(router::screens::adminCrashIssueDetail,
+                           [](const router::ScreenContext& context, const router::AdminCrashDetailArguments& arguments)
+                               -> QWidget* { return new AdminCrashDetailPage(context.container, arguments.issueId); });
+    router::registerScreen(router::screens::adminExportLock,
+                           [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
+                               return new AdminExportLockPage(context.container);
                            });
     account::pages::registerMePageExtraEntry(
         [](platform::state::Container& container, std::function<void(const QString&)> closeSheetAndGo) -> QWidget* {

@@ -16,6 +16,8 @@
 #include "support/server/invite_model.h"
 #include "support/server/access_request_model.h"
 #include "support/server/learning_model.h"
+#include "support/server/admin_spectrum_calls.h"
+#include "support/server/crash_model.h"
 #include "support/server/feedback_model.h"
 #include "support/server/notification_model.h"
 #include "support/server/object_store_model.h"
@@ -276,11 +278,6 @@ int main(int argc, char** argv) {
     todoTypes.add(QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8"), QStringLiteral("排版优化"), QStringLiteral("note"), QStringLiteral("#F59E0B"));
     todoTypes.add(QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8"), QStringLiteral("核对图片"), QStringLiteral("warning"), QStringLiteral("#F43F5E"));
     todoTypes.install(server);
-    server.endpoints().telemetry.reportCrashBatch = [](const RecordedRequest&, const auto& logs) {
-        std::printf("telemetry.reportCrashBatch: %d crash log(s)\n", static_cast<int>(logs.size()));
-        std::fflush(stdout);
-        return Response::json(true);
-    };
     // For trying the client against a hostile server by hand:
     // --endless-body <endpoint>.<method> answers that call with a body that
     // never ends (the client must stop it at its cap).
@@ -419,6 +416,18 @@ int main(int argc, char** argv) {
     growth.readRechargesFrom(ledger);
     growth.install(server);
     seedFeedback(feedback, ugcReports);
+    feedback.setReadsEveryCase([&admins](const RecordedRequest& request) { return admins.isOperator(request); });
+    // The crash desk takes the crash reporter's uploads; three earlier
+    // rounds from the author, the reader and the second author are seeded.
+    testing_support::CrashModel crashes(accounts, feedback, socialFile("crashes.json"));
+    crashes.install(server);
+    crashes.seedIfEmpty({QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8"),
+                         QStringLiteral("6ba7b812-9dad-41d1-80b4-00c04fd430c8"),
+                         QStringLiteral("6ba7b81a-9dad-41d1-80b4-00c04fd430c8")},
+                        QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd43088"));
+    // The export and lock tools over the spectra in edit.
+    testing_support::AdminSpectrumCalls spectrumTools(accounts, spectra);
+    spectrumTools.install(server);
     // The store's objects (uploaded covers above all) outlive a restart.
     testing_support::ObjectStoreModel::Options objectOptions;
     if (options.isSet(dataDir)) {

@@ -24,6 +24,7 @@ using testing_support::Response;
 constexpr std::int64_t kPhysicsSpectrum = 1001;
 constexpr std::int64_t kLargeSpectrum = 1002;
 constexpr std::int64_t kSecondAuthorSpectrum = 1003;
+constexpr std::int64_t kSlashNamedSpectrum = 1020;
 constexpr std::int64_t kProductId = 7001;
 
 QByteArray mediaPng(int index) {
@@ -63,6 +64,8 @@ void seed(testing_support::SpectrumModel& model, const QString& mediaBase) {
     model.addSpectrum(author, renumbered(testing_support::buildEditSpectrum()->toJson(), kLargeSpectrum, author,
                                          "五千节点综合题谱"));
     model.addSpectrum(second, renumbered(physics.editSpectrum->toJson(), kSecondAuthorSpectrum, second, "周老师的物理题谱"));
+    // A name with a slash, for the console's export (the file name is made safe).
+    model.addSpectrum(author, renumbered(physics.editSpectrum->toJson(), kSlashNamedSpectrum, author, "力学/运动学"));
     // The published product of the readable spectrum, for the errata route.
     const auto published = physics.editSpectrum->spectrum()->toJson();
     model.addProduct(kProductId, author,

@@ -1,4 +1,5 @@
 #include "platform/json/json.h"
+#include "platform/json/json_indented.h"
 #include "platform/json/json_utf8.h"
 
 #include <charconv>
@@ -179,6 +180,61 @@ std::string encode(const Json& value) {
         if (!current) return out;
     }
 }
+
+void appendIndented(std::string& out, const Json& value, int depth) {
+    const auto newline = [&out](int level) {
+        out += '\n';
+        out.append(static_cast<std::size_t>(level) * 2, ' ');
+    };
+    struct Open {
+        const Json* container;
+        Json::const_iterator next;
+        int level;
+    };
+    std::vector<Open> open;
+
+    const Json* current = &value;
+    int level = depth;
+    while (true) {
+        if (current->is_structured() && !current->empty()) {
+            out += current->is_object() ? '{' : '[';
+            open.push_back({current, current->cbegin(), level + 1});
+        } else if (current->is_structured()) {
+            out += current->is_object() ? "{}" : "[]";
+        } else {
+            writeScalar(out, *current);
+        }
+        current = nullptr;
+        while (!open.empty() && !current) {
+            auto& top = open.back();
+            const bool isObject = top.container->is_object();
+            if (top.next == top.container->cend()) {
+                newline(top.level - 1);
+                out += isObject ? '}' : ']';
+                open.pop_back();
+                continue;
+            }
+            if (top.next != top.container->cbegin()) out += ',';
+            newline(top.level);
+            if (isObject) {
+                writeString(out, top.next.key());
+                out += ": ";
+            }
+            current = &*top.next;
+            level = top.level;
+            ++top.next;
+        }
+        if (!current) return;
+    }
+}
+
+std::string encodeIndented(const Json& value) {
+    std::string out;
+    appendIndented(out, value, 0);
+    return out;
+}
+
+void appendString(std::string& out, std::string_view text) { writeString(out, text); }
 
 QByteArray encodeBytes(const Json& value) {
     const std::string text = encode(value);

@@ -31,10 +31,40 @@ Response AdminModel::currentAdminStatus(const RecordedRequest& request) const {
                                {"scopes", scopes}});
 }
 
+std::optional<Response> AdminModel::refuseNonOperator(const RecordedRequest& request) const {
+    if (!accounts_.callerOf(request.authorization())) return AccountModel::notSignedIn();
+    if (!isOperator(request)) return Response::empty(403);
+    return std::nullopt;
+}
+
+const std::vector<QString>& AdminModel::consoleEndpoints() {
+    static const std::vector<QString> endpoints = {
+        QStringLiteral("telemetryAdmin"),       QStringLiteral("adminSpectrumExport"),
+        QStringLiteral("adminSpectrumLock"),    QStringLiteral("adminGrowthDashboard"),
+        QStringLiteral("adminUserBalanceCredit"), QStringLiteral("adminHelpTopicVideo"),
+        QStringLiteral("adminAiDebug"),         QStringLiteral("adminAiPromptContext"),
+        QStringLiteral("adminReviewDemoSeed"),
+    };
+    return endpoints;
+}
+
 void AdminModel::install(TestServer& server) {
     server.endpoints().adminStatus.getCurrentAdminStatus = [this](const RecordedRequest& request) {
         return currentAdminStatus(request);
     };
+    server.endpoints().feedback.getMyFeedbackUiAccess = [this](const RecordedRequest& request) {
+        const auto* caller = accounts_.callerOf(request.authorization());
+        if (!caller) return AccountModel::notSignedIn();
+        const bool ops = isOperator(request);
+        return Response::json(Json{{"__className__", "FeedbackUiAccess"},
+                                   {"role", ops ? "admin" : "user"},
+                                   {"showOpsEntry", ops},
+                                   {"showSupportPane", ops},
+                                   {"showTriagePane", ops},
+                                   {"showDevPane", false}});
+    };
+    for (const auto& endpoint : consoleEndpoints())
+        server.guardEndpoint(endpoint, [this](const RecordedRequest& request) { return refuseNonOperator(request); });
 }
 
 }  // namespace testing_support

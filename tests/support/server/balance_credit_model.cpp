@@ -5,7 +5,6 @@
 #include "support/server/account_model.h"
 #include "support/server/admin_model.h"
 #include "support/server/balance_ledger.h"
-#include "support/server/operator_guard.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
 #include "support/server/test_server.h"
@@ -38,7 +37,7 @@ QString BalanceCreditModel::maskPhone(const QString& phone) {
 
 Response BalanceCreditModel::preview(const RecordedRequest& request, const QString& phone, std::int64_t amount,
                                      const QString& note, const std::optional<QString>& reason) {
-    if (auto refused = refuseNonOperator(admins_, accounts_, request)) return *refused;
+    if (auto refused = admins_.refuseNonOperator(request)) return *refused;
     const auto* caller = accounts_.callerOf(request.authorization());
     const QString target = phone.trimmed();
     const auto* user = accounts_.findUser([&](const AccountModel::AuthUser& u) { return u.phone == target; });
@@ -83,7 +82,7 @@ Response BalanceCreditModel::preview(const RecordedRequest& request, const QStri
 Response BalanceCreditModel::apply(const RecordedRequest& request, const QString& phone, std::int64_t amount,
                                    const QString& note, const QString& reason, const QString& grantRequestId,
                                    const QString& confirmProduction) {
-    if (auto refused = refuseNonOperator(admins_, accounts_, request)) return *refused;
+    if (auto refused = admins_.refuseNonOperator(request)) return *refused;
     const auto* caller = accounts_.callerOf(request.authorization());
     const QString target = phone.trimmed();
     const bool confirmed = !options_.confirmPhrase.isEmpty() && confirmProduction.trimmed() == options_.confirmPhrase;

@@ -85,6 +85,10 @@ void FeedbackModel::load() {
         c.closedByUser = item.value("closedByUser", false);
         c.createdAtMs = item.value("createdAtMs", std::int64_t{0});
         c.lastActivityAtMs = item.value("lastActivityAtMs", std::int64_t{0});
+        c.feishuChatUrl = optionalText(item, "feishuChatUrl");
+        c.feishuChatId = optionalText(item, "feishuChatId");
+        c.feishuRecordUrl = optionalText(item, "feishuRecordUrl");
+        if (const auto sync = optionalText(item, "feishuSyncStatus")) c.feishuSyncStatus = *sync;
         for (const auto& m : item.value("messages", Json::array())) {
             Message message{.id = m.value("id", std::int64_t{0}),
                             .authorId = text(m, "authorId"),
@@ -119,6 +123,10 @@ void FeedbackModel::save() const {
                            {"closedByUser", c.closedByUser},
                            {"createdAtMs", c.createdAtMs},
                            {"lastActivityAtMs", c.lastActivityAtMs},
+                           {"feishuChatUrl", textOrNull(c.feishuChatUrl)},
+                           {"feishuChatId", textOrNull(c.feishuChatId)},
+                           {"feishuRecordUrl", textOrNull(c.feishuRecordUrl)},
+                           {"feishuSyncStatus", utf8(c.feishuSyncStatus)},
                            {"messages", std::move(messages)}});
     }
     store_.save(Json{{"cases", std::move(all)}});
@@ -193,7 +201,10 @@ Json FeedbackModel::caseJson(const Case& c, bool withMessages) const {
               {"status", utf8(c.status)},
               {"priority", nullptr},
               {"source", "app"},
-              {"feishuSyncStatus", "notSynced"},
+              {"feishuChatId", textOrNull(c.feishuChatId)},
+              {"feishuChatUrl", textOrNull(c.feishuChatUrl)},
+              {"feishuRecordUrl", textOrNull(c.feishuRecordUrl)},
+              {"feishuSyncStatus", utf8(c.feishuSyncStatus)},
               {"githubSyncStatus", "notSynced"},
               {"aiBriefReady", replied},
               {"internalOnly", false},
@@ -257,8 +268,13 @@ Response FeedbackModel::create(const RecordedRequest& request, const QString& ti
 }
 
 Response FeedbackModel::detail(const RecordedRequest& request, const QString& caseId) const {
-    auto* c = const_cast<FeedbackModel*>(this)->ownCase(request, caseId);
+    const Case* c = const_cast<FeedbackModel*>(this)->ownCase(request, caseId);
     if (!callerUserId(request)) return AccountModel::notSignedIn();
+    if (!c && readsEveryCase_ && readsEveryCase_(request)) {
+        const auto any = std::find_if(cases_.begin(), cases_.end(),
+                                      [&](const Case& each) { return each.id.compare(caseId, Qt::CaseInsensitive) == 0; });
+        if (any != cases_.end()) c = &*any;
+    }
     if (!c) return refusal(QStringLiteral("工单不存在"));
     return Response::json(caseJson(*c, true));
 }

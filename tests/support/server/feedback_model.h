@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +50,11 @@ public:
         std::int64_t createdAtMs = 0;
         std::int64_t lastActivityAtMs = 0;
         std::vector<Message> messages;
+        // The case's bridge to the team's Feishu chat and table, when it has one.
+        std::optional<QString> feishuChatUrl;
+        std::optional<QString> feishuChatId;
+        std::optional<QString> feishuRecordUrl;
+        QString feishuSyncStatus = QStringLiteral("notSynced");  // the FeishuSyncStatus's wire name
     };
 
     static constexpr std::chrono::milliseconds kSupportReplyDelay{3000};
@@ -65,6 +71,10 @@ public:
     QString addCase(Case feedbackCase);
     [[nodiscard]] const std::vector<Case>& cases() const { return cases_; }
     [[nodiscard]] const Case* find(const QString& caseId) const;
+    // Who may read every case (the operators); others read their own only.
+    void setReadsEveryCase(std::function<bool(const RecordedRequest&)> readsEveryCase) {
+        readsEveryCase_ = std::move(readsEveryCase);
+    }
 
 private:
     Response myCases(const RecordedRequest& request, std::int64_t limit, std::int64_t offset) const;
@@ -91,6 +101,7 @@ private:
     JsonFileStore store_;
     SocialModel* social_;
     std::vector<Case> cases_;
+    std::function<bool(const RecordedRequest&)> readsEveryCase_;
     std::int64_t nextMessageId_ = 1;
     std::map<int, std::unique_ptr<platform::async::OneShotTimer>> pendingReplies_;
     int nextReply_ = 1;

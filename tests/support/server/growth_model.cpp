@@ -3,8 +3,8 @@
 #include "protocol/models/admin_console.h"
 #include "protocol/wire_enum.h"
 #include "support/server/account_model.h"
+#include "support/server/admin_model.h"
 #include "support/server/balance_ledger.h"
-#include "support/server/operator_guard.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
 #include "support/server/test_server.h"
@@ -65,7 +65,7 @@ void GrowthModel::addRecharge(Recharge recharge) {
 Response GrowthModel::summary(const RecordedRequest& request, const std::optional<QString>& inviteCode,
                               const QString& preset, std::optional<std::int64_t> startDayMs,
                               std::optional<std::int64_t> endDayMs) {
-    if (auto refused = refuseNonOperator(admins_, accounts_, request)) return *refused;
+    if (auto refused = admins_.refuseNonOperator(request)) return *refused;
     std::int64_t start = 0;
     std::int64_t end = 0;
     const std::int64_t today = shanghaiDayStart(nowMs());

@@ -3,7 +3,7 @@
 #include "protocol/models/help_guides.h"
 #include "protocol/wire_enum.h"
 #include "support/server/account_model.h"
-#include "support/server/operator_guard.h"
+#include "support/server/admin_model.h"
 #include "support/server/recorded_request.h"
 #include "support/server/test_server.h"
 #include "support/server/wire_json.h"
@@ -221,7 +221,7 @@ void HelpTopicModel::install(TestServer& server) {
     };
     if (!admins_) return;
     auto& calls = endpoints.adminHelpTopicVideo;
-    const auto guard = [this](const RecordedRequest& request) { return refuseNonOperator(*admins_, accounts_, request); };
+    const auto guard = [this](const RecordedRequest& request) { return admins_->refuseNonOperator(request); };
     const auto callerId = [this](const RecordedRequest& request) {
         return accounts_.callerOf(request.authorization())->authUserId;
     };

@@ -369,6 +369,23 @@ const SpectrumModel::ProbeStream* SpectrumModel::liveStreamOf(const QString& edi
     return nullptr;
 }
 
+std::optional<SpectrumModel::LockState> SpectrumModel::lockState(std::int64_t spectrumId) const {
+    const auto lock = store_.lock(spectrumId);
+    if (!lock || lock->session.isEmpty()) return std::nullopt;
+    const auto lifetime = std::chrono::duration_cast<std::chrono::milliseconds>(options_.lockLifetime).count();
+    return LockState{.session = lock->session, .untilMs = lock->touchedMs + lifetime, .live = lockIsLive(*lock)};
+}
+
+bool SpectrumModel::forceReleaseLock(std::int64_t spectrumId) {
+    const auto lock = store_.lock(spectrumId);
+    if (!lock || lock->session.isEmpty()) return false;
+    simulatedHolders_.erase(lock->session);
+    auto displaced = lock->displaced;
+    displaced.push_back(lock->session);
+    store_.transaction([&] { store_.putLock(spectrumId, {.session = QString(), .touchedMs = 0, .displaced = displaced}); });
+    return true;
+}
+
 void SpectrumModel::grantLock(std::int64_t spectrumId, const QString& session, std::optional<QString> displaced) {
     store_.transaction([&] {
         auto lock = store_.lock(spectrumId).value_or(SpectrumStore::LockRow{});
@@ -384,7 +401,12 @@ void SpectrumModel::touch(const QString& caller, std::int64_t spectrumId, const 
     const auto row = store_.header(spectrumId);
     if (!row || row->owner != caller) return reply(notFound());
     const auto lock = store_.lock(spectrumId);
-    const bool held = lock && lockIsLive(*lock) && lock->session != session;
+    // A session the lock was taken from (by a newcomer or an operator's
+    // forced release) must open the spectrum again.
+    if (lock && lock->session != session &&
+        std::find(lock->displaced.begin(), lock->displaced.end(), session) != lock->displaced.end())
+        return reply(serverError(QStringLiteral("编辑锁不匹配"), ErrorType::InvalidOperationError));
+    const bool held = lock && !lock->session.isEmpty() && lockIsLive(*lock) && lock->session != session;
     if (!held) {
         grantLock(spectrumId, session, std::nullopt);
         return reply(Response::json(true));

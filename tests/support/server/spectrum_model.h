@@ -87,6 +87,21 @@ public:
     void bumpCloudVersion(std::int64_t spectrumId);
     // The holder of the lock, or none when it is free.
     [[nodiscard]] std::optional<QString> lockHolder(std::int64_t spectrumId) const;
+    // The lock record as the operators' console reads it: none without a
+    // holder; otherwise the session, until when it holds and whether that
+    // time has passed.
+    struct LockState {
+        QString session;
+        std::int64_t untilMs = 0;
+        bool live = false;
+    };
+    [[nodiscard]] std::optional<LockState> lockState(std::int64_t spectrumId) const;
+    // The operators' forced release: drops the holder's record, live or
+    // expired, and gives whether there was one. The holder is remembered as
+    // displaced, so its next touch gets "编辑锁不匹配" instead of taking
+    // the lock back unnoticed.
+    bool forceReleaseLock(std::int64_t spectrumId);
+    [[nodiscard]] std::int64_t now() const { return nowMs(); }
 
     [[nodiscard]] static QString notFoundMessage() { return QStringLiteral("题谱不存在或无权访问"); }
     // Dangling ids and cycles of a node list with its root order, staging

@@ -248,6 +248,8 @@ Response TestServer::answer(const RecordedRequest& request) const {
     const auto script = calls_.find({request.endpoint, request.method});
     try {
         if (script != calls_.end()) return script->second(request);
+        if (const auto guard = guards_.find(request.endpoint); guard != guards_.end())
+            if (auto refusal = guard->second(request)) return std::move(*refusal);
         return endpoints_.answer(request).value_or(Response::empty(404));
     } catch (...) {
         qWarning().noquote() << "TestServer: the handler of" << request.endpoint + u'.' + request.method

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,11 @@ public:
     // gets 404 with no body. Models fill it in their install():
     //     server.endpoints().user.findSelf = [](const RecordedRequest&) { ... };
     [[nodiscard]] StandInEndpoints& endpoints() { return endpoints_; }
+    // A check in front of the table for every method of `endpoint` (the
+    // operators' console's role check): an answer it gives goes out in
+    // place of the model's. Scripts of on() are not checked.
+    using Guard = std::function<std::optional<Response>(const RecordedRequest&)>;
+    void guardEndpoint(const QString& endpoint, Guard guard) { guards_[endpoint] = std::move(guard); }
 
     // --- Method streams ---
     // Answers opens of `endpoint`.`method` with `status` ("success" or an error name).
@@ -166,6 +172,7 @@ private:
     std::map<CallKey, DeferredHandler> deferredCalls_;
     std::map<CallKey, StreamHandler> streams_;
     StandInEndpoints endpoints_;
+    std::map<QString, Guard> guards_;
     std::vector<RecordedRequest> requests_;
     std::vector<StreamOpen> opens_;
     std::vector<WebSocketMessage> messages_;
