@@ -3,7 +3,6 @@
 #include "admin/balance_credit/admin_user_balance_credit_page.h"
 #include "admin/growth/admin_growth_dashboard_page.h"
 #include "admin/help_topics/admin_help_topic_video_page.h"
-
 #include "account/pages/me_page_services.h"
 #include "admin/crash/admin_crash_detail_page.h"
 #include "admin/crash/admin_crash_ops_page.h"
@@ -44,6 +43,7 @@ void installAdminConsole() {
     router::registerScreen(router::screens::adminHelpTopicVideo,
                            [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
                                return new AdminHelpTopicVideoPage(context.container);
+                           });
     router::registerScreen(router::screens::adminCrash,
                            [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
                                return new AdminCrashOpsPage(context.container);

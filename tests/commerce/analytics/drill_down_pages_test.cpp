@@ -11,6 +11,7 @@
 #include "community/feedback/report_more_actions_button.h"
 #include "learning/preview/node_preview_page.h"
 #include "platform/ui/button.h"
+#include "protocol/models/reports_crashes.h"
 #include "platform/ui/label.h"
 #include "platform/ui/switch.h"
 #include "platform/ui/theme_presets.h"
@@ -334,10 +335,10 @@ TEST_F(DrillDownPagesTest, AReadersNodeOpensItsPreviewFromTheReadersCopyWithItsR
                server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getSectionPreviewNode")).size();
     };
     ASSERT_TRUE(waitUntil([&] { return asked() == 1; }, 20000));
-    const auto calls = server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getProblemPreviewNode"));
-    const auto& args = calls.empty()
-                           ? server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getSectionPreviewNode")).front().args
-                           : calls.front().args;
+    auto calls = server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getProblemPreviewNode"));
+    if (calls.empty()) calls = server.requestsTo(QStringLiteral("authorAnalytics"), QStringLiteral("getSectionPreviewNode"));
+    ASSERT_EQ(calls.size(), 1U);
+    const auto& args = calls.front().args;
     EXPECT_EQ(args.value("learningSpectrumId", 0), kFirstAccess + 1);
     EXPECT_EQ(args.value("spectrumProductId", 0), analytics_testing::kProductId);
 

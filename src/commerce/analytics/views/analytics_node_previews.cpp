@@ -9,6 +9,7 @@
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
 #include "platform/state/container.h"
+#include "protocol/models/reports_crashes.h"
 
 namespace commerce::analytics::views {
 
