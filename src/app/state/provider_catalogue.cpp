@@ -146,7 +146,6 @@ constexpr std::string_view kNamesGivenByOwners[] = {
     "phonePasswordSetupControllerProvider",
     "problemEditorGuideRequestProvider",
     "sectionEditorGuideRequestProvider",
-    "spectrumCoverMediaServiceProvider",
     "todoTypeOptionsProvider",
     "undoRedoHandlersProvider",
     "wechatLoginControllerProvider",
