@@ -53,7 +53,7 @@ protected:
         installSolutionFlowViews();
     }
     // The panel inside a state scope and an overlay host, as pages have it.
-    SolutionFlowPanel* showPanel(SolutionFlowPanelInputs inputs, QSize size = {900, 900}) {
+    SolutionFlowPanel* showPanel(SolutionFlowPanelInputs inputs, QSize size = {900, 1100}) {
         auto* scope = new app::dialogs::ProviderScope(container);
         auto* overlay = new platform::ui::OverlayHost;
         scope->setChild(overlay);
@@ -254,6 +254,13 @@ TEST_F(SolutionFlowPanelTest, ClosingTheFullScreenPreviewRaisesTheGenerationAndF
     EXPECT_EQ(shown->preview()->canvas()->params().viewportKey, QStringLiteral("embed-preview:problem:content-1:g1"));
     EXPECT_TRUE(shown->preview()->canvas()->params().fitBeforeFocus);
     EXPECT_TRUE(shown->preview()->canvas()->fitted());
+
+    useTheme(Brightness::dark);
+    auto* dark = showPanel(inputsFor(flow.flow), {1100, 900});
+    QTest::mouseClick(dark->fullscreenButton(), Qt::LeftButton);
+    settle(20);
+    ASSERT_TRUE(host->findChild<FlowPreviewDialog*>());
+    render(*host, QStringLiteral("flow-preview-dialog-dark"));
 }
 
 TEST_F(SolutionFlowPanelTest, AHighlightIsClearedAfterTheFrameOnceItsClueIsGone) {
