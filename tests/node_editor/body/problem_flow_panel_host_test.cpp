@@ -4,6 +4,9 @@
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/problem_flow_panel_host.h"
 #include "node_editor/body/solution_flow_panel_factory.h"
+#include "solution_flow/clues/install_solution_flow_panel.h"
+#include "platform/ui/button.h"
+#include "solution_flow/clues/solution_flow_panel.h"
 
 #include <QLabel>
 #include <QTest>
@@ -172,6 +175,40 @@ TEST_F(ProblemFlowPanelHostTest, OpeningTheEditorFromThePanelReachesTheFlowEdito
     EXPECT_EQ(*seen->focusRequest, at);
     release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 2; }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+// The flow views' own panel, as the program registers it, inside the
+// problem editor: the seeded flow with the real checks, and its button
+// reaching the flow editor.
+TEST_F(ProblemFlowPanelHostTest, TheRegisteredFlowPanelShowsTheSeededFlowAndOpensTheEditor) {
+    solution_flow::clues::installSolutionFlowPanel();
+    int opened = 0;
+    QString seenRef;
+    node_editor::actions::registerSolutionFlowEditorOpener(
+        [&](SolutionFlowDraftCallbacks, SolutionFlowPanelState, SolutionFlowScopeKind, QString scopeRefId,
+            FlowEditorLaunch) -> QCoro::Task<std::optional<SolutionFlowEditorResult>> {
+            ++opened;
+            seenRef = scopeRefId;
+            co_return std::nullopt;
+        });
+    auto* host = openFirstProblemHost();
+    ASSERT_TRUE(host);
+    auto* adapter = dynamic_cast<solution_flow::clues::NodeEditorSolutionFlowPanel*>(host->panel());
+    ASSERT_TRUE(adapter);
+    auto* panel = adapter->panel();
+    const auto contentId = node->problems().front()->content()->id()->toString();
+    ASSERT_TRUE(panel->flow());
+    EXPECT_EQ(panel->flow()->scopeRefId(), contentId);
+    EXPECT_TRUE(panel->preview());
+    EXPECT_EQ(panel->inlineViewportKey(), QStringLiteral("embed-preview:problem:%1:g0").arg(contentId));
+    ASSERT_TRUE(panel->editorButton());
+    QTest::mouseClick(panel->editorButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 5000));
+    EXPECT_EQ(seenRef, contentId);
 }
 
 }  // namespace
