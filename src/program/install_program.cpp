@@ -31,6 +31,7 @@
 #include "library/access/install_product_search.h"
 #include "library/products/install_publishing.h"
 #include "platform/ui/kit_style.h"
+#include "solution_flow/clues/install_solution_flow_panel.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/editor/install_flow_editor.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
@@ -97,6 +98,8 @@ void installProgram() {
     solution_flow::model::installSolutionFlowModel();
     // The clue card for every clue embed, and the learner's read-only flow view.
     solution_flow::clues::installSolutionFlowViews();
+    // The 途衡 panel under each problem of the node editors.
+    solution_flow::clues::installSolutionFlowPanel();
     // The full-page 途衡 editor the node editors open, and its canvas toolbar.
     solution_flow::flow_editor::installFlowEditor();
     community::installCommunityViews();

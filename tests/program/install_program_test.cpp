@@ -22,6 +22,7 @@
 #include "content/format/silent_report.h"
 #include "content/formulas/math_dialog_entry.h"
 #include "learning/page/learning_prompts.h"
+#include "node_editor/body/solution_flow_panel_factory.h"
 #include "node_editor/page/node_body_editor.h"
 #include "platform/async/unawaited.h"
 #include "spectrum_editor/session/save/flow_check_dialogs.h"
@@ -75,6 +76,7 @@ std::vector<Slot> declaredSlots() {
         {"media engine initializer", [] { return app::startup::hasMediaEngineInitializer(); }},
         {"media base URL handler", [] { return app::startup::hasMediaBaseUrlHandler(); }},
         {"node body editor factory", [] { return bool(node_editor::nodeBodyEditorFactory()); }},
+        {"solution-flow panel factory", [] { return bool(node_editor::body::solutionFlowPanelFactory()); }},
         {"root view factory", [] { return app::startup::hasRootViewFactory(); }},
         {"sign-in status", [] { return app::router::signInStatus() != nullptr; }},
         {"agreement consent store", [] { return app::crash::agreementConsentStore() != nullptr; }},

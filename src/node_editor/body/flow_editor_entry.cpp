@@ -141,8 +141,21 @@ void FlowEditorEntryButton::press() {
     platform::async::startDetached(run(open_, alive_, this), QStringLiteral("FlowEditorEntryButton"));
 }
 
+solution_flow::model::SolutionFlowPanelSource problemFlowPanelSource(const NodeBodyEditorRequest& request,
+                                                                    const QString& scopeRefId) {
+    auto& container = *request.container;
+    const auto [session, draft] = draftOf(container, request, request.content.node->id());
+    return {.scopeKind = models::SolutionFlowScopeKind::problem,
+            .scopeRefId = scopeRefId,
+            .sessionFlows = session ? std::optional(session->seed->solutionFlows) : std::nullopt,
+            .fallbackFlows = draft->solutionFlows,
+            .globalFlows = spectrumFlows(container),
+            .contentIdMapping = currentMapping(container)};
+}
+
 QCoro::Task<SolutionFlowEditorResult> openProblemSolutionFlowEditor(const NodeBodyEditorRequest& request,
-                                                                    QPointer<ProblemContentEditor> editor) {
+                                                                    QPointer<ProblemContentEditor> editor,
+                                                                    std::optional<editor::SolutionFlowFocusRequest> focus) {
     if (!editor || !request.container || !request.content.node) co_return SolutionFlowEditorResult{};
     auto& container = *request.container;
     const auto state = editor->state();
@@ -164,14 +177,10 @@ QCoro::Task<SolutionFlowEditorResult> openProblemSolutionFlowEditor(const NodeBo
     launch.nodeId = nodeId;
     launch.scopeKind = models::SolutionFlowScopeKind::problem;
     launch.scopeRefId = scopeRefId;
-    launch.source = {.scopeKind = launch.scopeKind,
-                     .scopeRefId = scopeRefId,
-                     .sessionFlows = session ? std::optional(session->seed->solutionFlows) : std::nullopt,
-                     .fallbackFlows = draft->solutionFlows,
-                     .globalFlows = spectrumFlows(container),
-                     .contentIdMapping = mapping};
+    launch.source = problemFlowPanelSource(request, scopeRefId);
     launch.nodeDraft = draft;
     launch.mediaOwnerId = scopeRefId;
+    launch.focusRequest = std::move(focus);
     launch.mediaIndex = content->cosIndexes();
     launch.aliases = editor::ProblemContentAliases::of(*problem, mapping);
     const auto tempId = content->tempId();

@@ -36,11 +36,19 @@ private:
 // / "当前题目缺少必要标识，请保存后重试"; otherwise the page opens, and after a
 // commit the media of the final flow are handed on and the node is marked
 // changed, then the editor's change signal runs.
-QCoro::Task<actions::SolutionFlowEditorResult> openProblemSolutionFlowEditor(const NodeBodyEditorRequest& request,
-                                                                             QPointer<ProblemContentEditor> editor);
+// `focus` opens the page at a place of the flow (a warning's locate).
+QCoro::Task<actions::SolutionFlowEditorResult> openProblemSolutionFlowEditor(
+    const NodeBodyEditorRequest& request, QPointer<ProblemContentEditor> editor,
+    std::optional<editor::SolutionFlowFocusRequest> focus = std::nullopt);
 // The section's: the node's own id as scope ref and media owner.
 QCoro::Task<actions::SolutionFlowEditorResult> openSectionSolutionFlowEditor(const NodeBodyEditorRequest& request,
                                                                              QPointer<SectionNodeEditor> editor);
+
+// Where a problem's flow panel and its flow editor take the flow of the
+// scope: the node's open session draft, the page's draft, the spectrum in
+// edit, under every id the problem is known by.
+[[nodiscard]] solution_flow::model::SolutionFlowPanelSource problemFlowPanelSource(const NodeBodyEditorRequest& request,
+                                                                                  const QString& scopeRefId);
 
 // Puts the entry at the top of the editor's column, above its fields.
 void placeFlowEditorEntry(QWidget& editor, FlowEditorEntryButton* entry);

@@ -2,6 +2,7 @@
 
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/body_rich_field.h"
+#include "platform/ui/label.h"
 
 #include <QVBoxLayout>
 
@@ -49,6 +50,24 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
 void ProblemContentEditor::setActive(bool active) {
     active_ = active;
     refreshToolbars();
+}
+
+void ProblemContentEditor::setFlowSection(QWidget* section) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (flowSection_) {
+        delete column->replaceWidget(flowSection_, section);
+        delete flowSection_;
+        flowSection_ = section;
+        return;
+    }
+    flowSection_ = section;
+    // Before the closing stretch.
+    const int at = column->count() - 1;
+    column->insertSpacing(at, 20);
+    column->insertWidget(at + 1, new platform::ui::Label(QStringLiteral("详细解析"), platform::ui::TextRole::label,
+                                                         platform::ui::ColorRole::foreground, this));
+    column->insertSpacing(at + 2, 8);
+    column->insertWidget(at + 3, section);
 }
 
 void ProblemContentEditor::setTarget(Target target) {

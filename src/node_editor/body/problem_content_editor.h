@@ -34,6 +34,9 @@ public:
     [[nodiscard]] BodyRichField* answerField() const { return answer_; }
     [[nodiscard]] Target toolbarTarget() const { return target_; }
     void setActive(bool active);
+    // "详细解析" under the answer: the problem's 途衡 section (the editor takes it).
+    void setFlowSection(QWidget* section);
+    [[nodiscard]] QWidget* flowSection() const { return flowSection_; }
 
 signals:
     void changed();
@@ -45,6 +48,7 @@ private:
     ProblemEditorState state_;
     BodyRichField* stem_;
     BodyRichField* answer_;
+    QWidget* flowSection_ = nullptr;
     Target target_ = Target::stem;
     bool active_ = true;
     bool editable_;

@@ -6,6 +6,7 @@
 #include "content/toolbar/problem_name_dialog.h"
 #include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_flow_panel_host.h"
 #include "node_editor/body/problem_stem_media.h"
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/body/problem_tab_actions.h"
@@ -234,6 +235,7 @@ void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
     };
     auto* editor = new ProblemContentEditor(container_, state, request_.active, pages_, std::move(insertMedia));
     if (request_.active) placeFlowEditorEntry(*editor, problemFlowEditorEntry(request_, editor));
+    editor->setFlowSection(problemFlowPanelHost(request_, editor));
     auto& tab = tabsByProblem_[index];
     auto* placeholder = tab.page;
     delete pagesLayout_->replaceWidget(placeholder, editor);

@@ -20,6 +20,8 @@ ReadonlySolutionFlowView::ReadonlySolutionFlowView(ReadonlySolutionFlowViewInput
 ReadonlySolutionFlowView::ReadonlySolutionFlowView(ReadonlySolutionFlowViewInputs inputs,
                                                    ReadonlyFlowCanvasOptions options, QWidget* parent)
     : Themed<QWidget>(parent), inputs_(std::move(inputs)), options_(std::move(options)) {
+    if (options_.controller) controller_ = options_.controller;
+    if (options_.tracker) tracker_ = options_.tracker;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     derive();
@@ -78,6 +80,10 @@ void ReadonlySolutionFlowView::derive() {
         shown_ = nullptr;
         clues_.clear();
     }
+    if (options_.embedBuilders) {
+        builders_ = *options_.embedBuilders;
+        return;
+    }
     const auto onDrill = inputs_.onDrill;
     builders_ = readonlyFlowEmbedBuilders([onDrill](const QString& text) -> QCoro::Task<> {
         if (onDrill) co_await onDrill(text);
@@ -123,6 +129,7 @@ void ReadonlySolutionFlowView::rebuildCanvas() {
     p.forwardWheelToParent = options_.forwardWheelToParent;
     p.viewportProfile = model::FlowViewportProfile::tiled;
     p.cornerOverlay = overlay_;
+    p.onContentGeometry = options_.onContentGeometry;
     canvas_->setParams(std::move(p));
 }
 

@@ -40,11 +40,18 @@ struct ReadonlySolutionFlowViewInputs {
 // What the hosts of the read-only canvas set differently: the learner's view
 // labels cards by position and keeps the wheel; the node-card preview brings
 // its own labels and passes the wheel it does not use to the list around it.
+// The flow panel's previews share one highlight between the inline and the
+// full-screen view, draw with the host's embed builders and size themselves
+// by the cards' bounds.
 struct ReadonlyFlowCanvasOptions {
     std::unordered_map<protocol::Uuid, QString> stepLabels;
     bool forwardWheelToParent = false;
     bool showMatchClaims = true;
     bool fitBeforeFocus = true;
+    std::shared_ptr<model::PropositionHighlightController> controller;
+    std::shared_ptr<model::HighlightScrollTracker> tracker;
+    std::optional<platform::richtext::EmbedBuilderList> embedBuilders;
+    std::function<void(const QRectF& canvasRect, const QRectF& contentRect, QSizeF canvasSize)> onContentGeometry;
 };
 
 class ReadonlySolutionFlowView : public platform::ui::Themed<QWidget> {
@@ -55,6 +62,8 @@ public:
     ~ReadonlySolutionFlowView() override;
 
     void setInputs(ReadonlySolutionFlowViewInputs inputs);
+    // Whether to fit on the first layout, for the next build.
+    void setFitBeforeFocus(bool fit) { options_.fitBeforeFocus = fit; }
     [[nodiscard]] canvas::SolutionFlowCanvas* canvas() const { return canvas_; }
     [[nodiscard]] PropositionHighlightOverlay* overlay() const { return overlay_; }
     [[nodiscard]] const std::shared_ptr<model::PropositionHighlightController>& controller() const {

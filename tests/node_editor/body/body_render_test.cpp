@@ -2,6 +2,7 @@
 
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_flow_panel_host.h"
 #include "node_editor/body/problem_tab_actions.h"
 #include "node_editor/body/problem_tabs_toolbar.h"
 #include "content/toolbar/toolbar_icon_button.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/tab_bar.h"
 #include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
 #include "support/render_output.h"
 
 #include <QTest>
@@ -120,5 +122,19 @@ INSTANTIATE_TEST_SUITE_P(Themes, NodeBodyRenderTest, testing::Values(Brightness:
                          [](const testing::TestParamInfo<Brightness>& info) {
                              return std::string(info.param == Brightness::light ? "light" : "dark");
                          });
+
+}  // namespace
+
+namespace {
+
+TEST_P(NodeBodyRenderTest, TheSaveFirstCardOfAProblemWithoutAnyId) {
+    platform::ui::ThemeScope scope(platform::ui::themePreset(platform::ui::AccentPreset::blue, GetParam()));
+    scope.setChild(new node_editor::body::ProblemFlowPanelHost(std::nullopt, {}));
+    scope.resize(640, 90);
+    scope.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testing_support::saveRender(
+        scope, QStringLiteral("node_body_flow_save_first_") + (GetParam() == Brightness::light ? "light" : "dark")));
+}
 
 }  // namespace
