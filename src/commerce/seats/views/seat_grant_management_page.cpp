@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -347,6 +348,14 @@ QWidget* SeatGrantManagementPage::buildList(const SeatGrantState& state) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     column->addWidget(scroll, 1);
+    // Every change (a selection, a row's busy state, a reload) builds the
+    // list again: each list goes to the place the author last scrolled to,
+    // as soon as its rows reach that far.
+    auto* scrollBar = scroll->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::actionTriggered, this,
+            [this, scrollBar](int) { scrollOffset_ = scrollBar->sliderPosition(); });
+    connect(scrollBar, &QScrollBar::rangeChanged, scrollBar,
+            [this, scrollBar](int, int max) { scrollBar->setValue(std::min(scrollOffset_, max)); });
     return list;
 }
 
