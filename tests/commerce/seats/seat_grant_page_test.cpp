@@ -6,6 +6,7 @@
 #include "commerce/seats/views/seat_grant_management_page.h"
 #include "app/server/server_client.h"
 #include "app/shared_views/seat_grant_list.h"
+#include "app/shared_views/skeletons.h"
 #include "app/state/client_provider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/checkbox.h"
@@ -305,6 +306,30 @@ TEST_F(SeatGrantPageTest, TheListKeepsItsScrollPlaceOverRebuilds) {
     ASSERT_TRUE(reloaded(page, 1));
     EXPECT_TRUE(waitUntil([&] { return bar() && bar()->value() == std::min(bottom, bar()->maximum()) && bar()->value() > 0; }))
         << bar()->value();
+}
+
+TEST_F(SeatGrantPageTest, TheProductLineStaysAtTheTopWhileTheListReloads) {
+    auto* page = open(product(), nullptr);
+    const auto productLine = [&]() -> QWidget* {
+        for (auto* label : page->findChildren<platform::ui::Label*>())
+            if (label->isVisible() && label->text() == QStringLiteral("题谱")) return label;
+        return nullptr;
+    };
+    ASSERT_NE(productLine(), nullptr);
+    // The line's label keeps its place and height: the text stays at the top.
+    const QRect before(productLine()->mapTo(page, QPoint()), productLine()->size());
+    // The reload after a grant answers late: its skeleton shows meanwhile.
+    auto loads = server.endpoints().spectrumAccess.getSpectrumAccesses;
+    server.endpoints().spectrumAccess.getSpectrumAccesses = [loads](const auto& request, std::int64_t product) {
+        return loads(request, product).after(std::chrono::milliseconds(1500));
+    };
+    button(row(page, viewerKey(3)), QStringLiteral("开通访问"))->click();
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<app::shared_views::SeatGrantBankListSkeleton*>() != nullptr &&
+                                       productLine() != nullptr; }, 20000));
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    renderWindow(QStringLiteral("seat_grant_reloading"));
+    EXPECT_EQ(QRect(productLine()->mapTo(page, QPoint()), productLine()->size()), before);
+    ASSERT_TRUE(reloaded(page, 1));
 }
 
 TEST_F(SeatGrantPageTest, PagesThatCannotActSayWhy) {

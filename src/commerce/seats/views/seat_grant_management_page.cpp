@@ -166,7 +166,13 @@ QWidget* SeatGrantManagementPage::buildBody() {
         column->addWidget(labelValueLine(QStringLiteral("题谱"), name.isEmpty() ? kUnnamedSpectrum : name));
     }
     if (contact_) column->addWidget(labelValueLine(QStringLiteral("用户"), account::userDisplayName(contact_->contacted())));
-    column->addWidget(buildList(state), 1);
+    // The list takes the room below the lines; a skeleton, which cannot
+    // grow, leaves it to a stretch, so the lines stay at the top.
+    auto* list = buildList(state);
+    const auto policy = list->sizePolicy().verticalPolicy();
+    const bool grows = policy == QSizePolicy::Preferred || (int(policy) & int(QSizePolicy::ExpandFlag)) != 0;
+    column->addWidget(list, grows ? 1 : 0);
+    if (!grows) column->addStretch(1);
     return body;
 }
 
