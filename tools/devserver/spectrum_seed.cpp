@@ -26,6 +26,7 @@ constexpr std::int64_t kLargeSpectrum = 1002;
 constexpr std::int64_t kSecondAuthorSpectrum = 1003;
 constexpr std::int64_t kSlashNamedSpectrum = 1020;
 constexpr std::int64_t kProductId = 7001;
+constexpr std::int64_t kSecondAuthorProductId = 7003;
 
 QByteArray mediaPng(int index) {
     QImage image(480, 270, QImage::Format_RGB32);
@@ -80,6 +81,22 @@ void seed(testing_support::SpectrumModel& model, const QString& mediaBase) {
                           {"moderationStatus", "passed"},
                           {"frozenByOwnerDeletion", false},
                           {"authorId", "6ba7b811-9dad-41d1-80b4-00c04fd430c8"},
+                          {"publishedDisplayOrder", 0}});
+    // The second author's product, which the seeded reader does not learn:
+    // it can be found and requested from the search.
+    model.addProduct(kSecondAuthorProductId, second,
+                     Json{{"__className__", "SpectrumProduct"},
+                          {"id", kSecondAuthorProductId},
+                          {"spectrumId", kSecondAuthorSpectrum},
+                          {"sourceSpectrumId", kSecondAuthorSpectrum},
+                          {"spectrum", renumbered(physics.editSpectrum->toJson(), kSecondAuthorSpectrum, second,
+                                                  "周老师的物理题谱")["spectrum"]},
+                          {"name", "周老师的物理精讲"},
+                          {"price", 0.0},
+                          {"discribtion", "高一物理：运动学、相互作用与牛顿定律的精讲与练习"},
+                          {"moderationStatus", "passed"},
+                          {"frozenByOwnerDeletion", false},
+                          {"authorId", "6ba7b81b-9dad-41d1-80b4-00c04fd430c8"},
                           {"publishedDisplayOrder", 0}});
     model.setBalance(author, 500, 0);
     model.setBalance(second, 0, 100);
@@ -165,6 +182,8 @@ void seedSpectra(testing_support::SpectrumModel& model, testing_support::TestSer
     std::printf("  product %lld (errata: /errata/%lld): scripts/run --open /errata/%lld\n",
                 static_cast<long long>(kProductId), static_cast<long long>(kProductId),
                 static_cast<long long>(kProductId));
+    std::printf("  product %lld of 13800000005, not learnt by 13800000001: found and requested on /search\n",
+                static_cast<long long>(kSecondAuthorProductId));
     std::printf("spectrum control page: %sdev/spectra\n", qUtf8Printable(server.url().toString()));
     std::fflush(stdout);
 }

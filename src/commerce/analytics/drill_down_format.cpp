@@ -4,7 +4,7 @@
 #include "platform/router/query_values.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstring>
 
 namespace commerce::analytics {
 
@@ -47,61 +47,150 @@ ReviewAggregateSummary summarizeReviewAgg(const models::SpectrumNodeReviewAgg& a
     return summary;
 }
 
-std::unordered_map<Uuid, std::int64_t> problemTreeOrder(const models::Spectrum& spectrum) {
-    std::unordered_map<Uuid, const models::ServerNode*> byId;
-    byId.reserve(spectrum.nodes().size());
-    for (const auto& node : spectrum.nodes()) byId.emplace(node->id(), node.get());
-    std::unordered_map<Uuid, std::int64_t> order;
-    order.reserve(spectrum.nodes().size());
-    std::unordered_set<Uuid> visited;
-    visited.reserve(spectrum.nodes().size());
-    std::int64_t next = 0;
-    std::vector<Uuid> stack;
-    for (const auto& root : spectrum.rootNodeOrder()) {
-        stack.push_back(root);
-        while (!stack.empty()) {
-            const Uuid id = stack.back();
-            stack.pop_back();
-            const auto found = byId.find(id);
-            if (found == byId.end() || !visited.insert(id).second) continue;
-            if (found->second->kind() == models::ServerNodeKind::problem) order.emplace(id, next++);
-            // Children pushed in reverse, so the first is walked first.
-            const auto& children = found->second->childrenIds();
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                if (!visited.contains(*child)) stack.push_back(*child);
+namespace {
+
+// The spectrum's node ids to their first place in its node list, in one
+// flat open-addressed table: a lookup is a probe or two in one array,
+// where a node-based map walks separately allocated entries, which for
+// tens of thousands of nodes means a cache miss per lookup.
+class NodePlaces {
+public:
+    explicit NodePlaces(const std::vector<NodePtr>& nodes) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * nodes.size()) capacity *= 2;
+        mask_ = capacity - 1;
+        slots_.assign(capacity, Slot{});
+        firstPlaces_.reserve(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            Slot& slot = slots_[probe(nodes[i]->id())];
+            if (slot.place < 0) slot = {nodes[i]->id(), std::int32_t(i)};
+            firstPlaces_.push_back(slot.place);
         }
     }
-    for (const auto& node : spectrum.nodes())
-        if (node->kind() == models::ServerNodeKind::problem && !order.contains(node->id())) order.emplace(node->id(), next++);
+    // The first place of `id` in the node list, or −1.
+    [[nodiscard]] std::int32_t find(const Uuid& id) const { return slots_[probe(id)].place; }
+    // The first place of the id of the node at `place`.
+    [[nodiscard]] std::int32_t firstPlaceOf(std::size_t place) const { return firstPlaces_[place]; }
+
+private:
+    struct Slot {
+        Uuid id;
+        std::int32_t place = -1;
+    };
+    // Both halves of the id mixed by multiplication: two steps where a
+    // byte-wise hash takes sixteen.
+    [[nodiscard]] static std::size_t hashOf(const Uuid& id) {
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        std::memcpy(&high, id.bytes().data(), 8);
+        std::memcpy(&low, id.bytes().data() + 8, 8);
+        std::uint64_t h = (high ^ (low * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+        return std::size_t(h ^ (h >> 31));
+    }
+    // The slot holding `id`, or the empty one where it would go.
+    [[nodiscard]] std::size_t probe(const Uuid& id) const {
+        std::size_t at = hashOf(id) & mask_;
+        while (slots_[at].place >= 0 && !(slots_[at].id == id)) at = (at + 1) & mask_;
+        return at;
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::int32_t> firstPlaces_;
+    std::size_t mask_ = 0;
+};
+
+// The tree position of each node by its first place (−1 for none): the
+// walk of problemTreeOrder over places instead of ids. What the walk reads
+// of each node (its kind, its children's places) is first copied in node
+// order into flat arrays, so that the walk, which meets the nodes in tree
+// order, reads those arrays rather than each node's own record.
+std::vector<std::int64_t> problemTreePositions(const models::Spectrum& spectrum, const NodePlaces& places) {
+    const auto& nodes = spectrum.nodes();
+    const std::size_t count = nodes.size();
+    std::vector<char> isProblem(count);
+    std::vector<std::uint32_t> firstChild(count + 1);
+    std::vector<std::int32_t> children;
+    children.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& node = *nodes[i];
+        isProblem[i] = node.kind() == models::ServerNodeKind::problem;
+        firstChild[i] = std::uint32_t(children.size());
+        for (const auto& child : node.childrenIds())
+            if (const auto at = places.find(child); at >= 0) children.push_back(at);
+    }
+    firstChild[count] = std::uint32_t(children.size());
+
+    std::vector<std::int64_t> position(count, -1);
+    std::vector<char> visited(count, 0);
+    std::int64_t next = 0;
+    std::vector<std::int32_t> stack;
+    for (const auto& root : spectrum.rootNodeOrder()) {
+        if (const auto place = places.find(root); place >= 0) stack.push_back(place);
+        while (!stack.empty()) {
+            const std::int32_t place = stack.back();
+            stack.pop_back();
+            if (visited[place]) continue;
+            visited[place] = 1;
+            if (isProblem[place]) position[place] = next++;
+            // Children pushed in reverse, so the first is walked first.
+            for (auto at = firstChild[place + 1]; at > firstChild[place]; --at)
+                if (!visited[children[at - 1]]) stack.push_back(children[at - 1]);
+        }
+    }
+    // The problem nodes the walk did not reach, in node order; an id met
+    // again counts once, whichever of its nodes is a problem node.
+    for (std::size_t i = 0; i < count; ++i)
+        if (isProblem[i])
+            if (const auto place = places.firstPlaceOf(i); position[place] < 0) position[place] = next++;
+    return position;
+}
+
+}  // namespace
+
+std::unordered_map<Uuid, std::int64_t> problemTreeOrder(const models::Spectrum& spectrum) {
+    const NodePlaces places(spectrum.nodes());
+    const auto positions = problemTreePositions(spectrum, places);
+    std::unordered_map<Uuid, std::int64_t> order;
+    order.reserve(spectrum.nodes().size());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (positions[i] >= 0) order.emplace(spectrum.nodes()[i]->id(), positions[i]);
     return order;
 }
 
 std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> sortedReviewRows(const models::Spectrum& spectrum,
                                                                              const models::SpectrumNodeReviewAgg& agg) {
-    const auto order = problemTreeOrder(spectrum);
+    // The tree order once, then one lookup per row.
+    const NodePlaces places(spectrum.nodes());
+    const auto positions = problemTreePositions(spectrum, places);
     const std::int64_t readers = agg.readerCount();
     struct Keyed {
         std::int64_t overdue, gap, notUnderstood, position;
-        models::Ptr<models::SpectrumNodeReviewAggRow> row;
+        std::uint32_t row;
     };
+    const auto& rows = agg.nodes();
     std::vector<Keyed> keyed;
-    keyed.reserve(agg.nodes().size());
-    for (const auto& row : agg.nodes()) {
-        const auto place = order.find(row->nodeId());
-        keyed.push_back({row->overdueCount(), row->comprehendedCount() - row->inCycleCount(),
-                         readers - row->comprehendedCount(), place == order.end() ? kUnplacedTreePosition : place->second,
-                         row});
+    keyed.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = *rows[i];
+        const auto place = places.find(row.nodeId());
+        keyed.push_back({row.overdueCount(), row.comprehendedCount() - row.inCycleCount(),
+                         readers - row.comprehendedCount(),
+                         place < 0 || positions[place] < 0 ? kUnplacedTreePosition : positions[place],
+                         std::uint32_t(i)});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    // The row's index last makes every key distinct: the in-place sort
+    // then gives the order a stable sort would, without its buffer.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.overdue != b.overdue) return a.overdue > b.overdue;
         if (a.gap != b.gap) return a.gap > b.gap;
         if (a.notUnderstood != b.notUnderstood) return a.notUnderstood > b.notUnderstood;
-        return a.position < b.position;
+        if (a.position != b.position) return a.position < b.position;
+        return a.row < b.row;
     });
-    std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> rows;
-    rows.reserve(keyed.size());
-    for (auto& entry : keyed) rows.push_back(std::move(entry.row));
-    return rows;
+    std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& entry : keyed) sorted.push_back(rows[entry.row]);
+    return sorted;
 }
 
 QString nodeReviewStatusLabel(NodeReviewStatus status) {

@@ -139,11 +139,14 @@ void SearchSpectrumProductPage::update() {
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
         bool first = true;
-        for (const auto& hit : value.value().products) {
+        // One state for every row: reading it per row copied all the hits
+        // and the access maps once for each of them.
+        const auto& state = value.value();
+        for (const auto& hit : state.products) {
             if (!hit) continue;
             if (!first) rows->addWidget(new ui::Divider);
             first = false;
-            rows->addWidget(buildRow(hit));
+            rows->addWidget(buildRow(hit, state.access));
         }
         rows->addStretch(1);
         auto* scroll = new ui::ScrollArea;
@@ -160,8 +163,8 @@ void SearchSpectrumProductPage::update() {
     column_->addWidget(body_, 1);
 }
 
-QWidget* SearchSpectrumProductPage::buildRow(const HitPtr& hit) {
-    const auto state = searchRowStateOf(*hit, container_.read(searchSpectrumProductProvider).value().access);
+QWidget* SearchSpectrumProductPage::buildRow(const HitPtr& hit, const AccessSnapshot& access) {
+    const auto state = searchRowStateOf(*hit, access);
     const QString description = content::format::deltaJsonToPlainText(hit->description()).trimmed();
     auto* tile = new ui::ListTile(hit->name(), description);
     tile->setObjectName(QStringLiteral("search-row"));

@@ -24,6 +24,7 @@ class QVBoxLayout;
 namespace library::access {
 
 class SearchSpectrumProductNotifier;
+struct AccessSnapshot;
 
 // "搜索题谱": the field, the hits with what each offers (enter, grant to
 // oneself, wait for the opening, request, wait for the review), the request
@@ -44,7 +45,8 @@ public:
 
 private:
     void update();
-    [[nodiscard]] QWidget* buildRow(const protocol::models::Ptr<protocol::models::SpectrumProductSearchResult>& hit);
+    [[nodiscard]] QWidget* buildRow(const protocol::models::Ptr<protocol::models::SpectrumProductSearchResult>& hit,
+                                    const AccessSnapshot& access);
     QCoro::Task<> onRequestAccess(protocol::models::Ptr<protocol::models::SpectrumProductSearchResult> hit);
     QCoro::Task<> onGrantToSelf(protocol::models::Ptr<protocol::models::SpectrumProductSearchResult> hit);
     [[nodiscard]] std::shared_ptr<SearchSpectrumProductNotifier> notifier() const;

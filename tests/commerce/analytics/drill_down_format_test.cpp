@@ -104,6 +104,33 @@ TEST(DrillDownFormat, MasteryRowsSortByTheFourKeysWithTreeOrderLast) {
     EXPECT_EQ(formatRatioPercent(summary.inCycle, summary.readers * summary.problemNodes), QStringLiteral("50%"));
 }
 
+TEST(DrillDownFormat, EqualRowsKeepTheirOrderAndAnIdCountsOnce) {
+    // The id of `twin` is held first by a directory, then by a problem node
+    // of the list: it counts once, as a problem node the walk did not reach.
+    const auto p1 = node(QStringLiteral("p1"));
+    const auto dir = node(QStringLiteral("目录"), ServerNodeKind::directory, {p1->id()});
+    const Uuid twinId = Uuid::v4();
+    const auto twinDirectory = node(QStringLiteral("同号目录"), ServerNodeKind::directory, {}, twinId);
+    const auto twin = node(QStringLiteral("同号题"), ServerNodeKind::problem, {}, twinId);
+    const auto spectrum = spectrumOf({twinDirectory, p1, dir, twin}, {dir->id(), twinId});
+    const auto order = problemTreeOrder(*spectrum);
+    ASSERT_EQ(order.size(), 2U);
+    EXPECT_EQ(order.at(p1->id()), 0);
+    EXPECT_EQ(order.at(twinId), 1);
+    // Rows of no node, all keys equal: in the order the server sent them.
+    std::vector<Uuid> strangers;
+    std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> rows;
+    for (int i = 0; i < 40; ++i) {
+        strangers.push_back(Uuid::v4());
+        rows.push_back(aggRow(strangers.back(), 0, 1, 1, 0, 0));
+    }
+    rows.push_back(aggRow(twinId, 0, 1, 1, 0, 0));
+    const auto sorted = sortedReviewRows(*spectrum, *reviewAgg(5, 2, rows));
+    ASSERT_EQ(sorted.size(), 41U);
+    EXPECT_EQ(sorted[0]->nodeId(), twinId);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(sorted[std::size_t(i) + 1]->nodeId(), strangers[std::size_t(i)]) << i;
+}
+
 TEST(DrillDownFormat, WalksOfABrokenCopyVisitEachNodeOnce) {
     // a → b → a (a cycle), b → a missing child, and a self-loop on c.
     const Uuid ia = Uuid::v4(), ib = Uuid::v4(), ic = Uuid::v4();

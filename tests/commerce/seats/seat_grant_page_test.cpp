@@ -6,6 +6,7 @@
 #include "commerce/seats/views/seat_grant_management_page.h"
 #include "app/server/server_client.h"
 #include "app/shared_views/seat_grant_list.h"
+#include "app/shared_views/skeletons.h"
 #include "app/state/client_provider.h"
 #include "platform/ui/button.h"
 #include "platform/ui/checkbox.h"
@@ -14,11 +15,13 @@
 #include "support/server/record_responses.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_area.h"
 #include "support/server/access_model.h"
 #include "support/server/access_review_calls.h"
 
 #include "../analytics/analytics_fixture.h"
 
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -279,6 +282,54 @@ TEST_F(SeatGrantPageTest, TheReaderViewTopsUpAndCancelsOneSeat) {
     EXPECT_NE(button(row(page, key), QStringLiteral("恢复访问")), nullptr);
     // The reader's own list no longer holds it.
     EXPECT_EQ(learners(), 0u);
+}
+
+TEST_F(SeatGrantPageTest, TheListKeepsItsScrollPlaceOverRebuilds) {
+    scope->resize(480, 300);
+    auto* page = open(product(), nullptr);
+    // The scroll bar of the list shown now (each change builds a new one).
+    const auto bar = [&]() -> QScrollBar* {
+        for (auto* area : page->findChildren<platform::ui::ScrollArea*>())
+            if (area->isVisible()) return area->verticalScrollBar();
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return bar() && bar()->maximum() > 0; }, 20000));
+    bar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    const int bottom = bar()->value();
+    ASSERT_GT(bottom, 0);
+    // A selection at the end of the list builds the list again, in place.
+    tick(page, 3);
+    ASSERT_TRUE(waitUntil([&] { return stateOf(page).selectedViewerIds.size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return bar() && bar()->value() == bottom; })) << bar()->value();
+    // A grant reloads the list through its skeleton, and it still comes back in place.
+    button(row(page, viewerKey(2)), QStringLiteral("开通访问"))->click();
+    ASSERT_TRUE(reloaded(page, 1));
+    EXPECT_TRUE(waitUntil([&] { return bar() && bar()->value() == std::min(bottom, bar()->maximum()) && bar()->value() > 0; }))
+        << bar()->value();
+}
+
+TEST_F(SeatGrantPageTest, TheProductLineStaysAtTheTopWhileTheListReloads) {
+    auto* page = open(product(), nullptr);
+    const auto productLine = [&]() -> QWidget* {
+        for (auto* label : page->findChildren<platform::ui::Label*>())
+            if (label->isVisible() && label->text() == QStringLiteral("题谱")) return label;
+        return nullptr;
+    };
+    ASSERT_NE(productLine(), nullptr);
+    // The line's label keeps its place and height: the text stays at the top.
+    const QRect before(productLine()->mapTo(page, QPoint()), productLine()->size());
+    // The reload after a grant answers late: its skeleton shows meanwhile.
+    auto loads = server.endpoints().spectrumAccess.getSpectrumAccesses;
+    server.endpoints().spectrumAccess.getSpectrumAccesses = [loads](const auto& request, std::int64_t product) {
+        return loads(request, product).after(std::chrono::milliseconds(1500));
+    };
+    button(row(page, viewerKey(3)), QStringLiteral("开通访问"))->click();
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<app::shared_views::SeatGrantBankListSkeleton*>() != nullptr &&
+                                       productLine() != nullptr; }, 20000));
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    renderWindow(QStringLiteral("seat_grant_reloading"));
+    EXPECT_EQ(QRect(productLine()->mapTo(page, QPoint()), productLine()->size()), before);
+    ASSERT_TRUE(reloaded(page, 1));
 }
 
 TEST_F(SeatGrantPageTest, PagesThatCannotActSayWhy) {

@@ -24,6 +24,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -165,7 +166,13 @@ QWidget* SeatGrantManagementPage::buildBody() {
         column->addWidget(labelValueLine(QStringLiteral("题谱"), name.isEmpty() ? kUnnamedSpectrum : name));
     }
     if (contact_) column->addWidget(labelValueLine(QStringLiteral("用户"), account::userDisplayName(contact_->contacted())));
-    column->addWidget(buildList(state), 1);
+    // The list takes the room below the lines; a skeleton, which cannot
+    // grow, leaves it to a stretch, so the lines stay at the top.
+    auto* list = buildList(state);
+    const auto policy = list->sizePolicy().verticalPolicy();
+    const bool grows = policy == QSizePolicy::Preferred || (int(policy) & int(QSizePolicy::ExpandFlag)) != 0;
+    column->addWidget(list, grows ? 1 : 0);
+    if (!grows) column->addStretch(1);
     return body;
 }
 
@@ -347,6 +354,14 @@ QWidget* SeatGrantManagementPage::buildList(const SeatGrantState& state) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     column->addWidget(scroll, 1);
+    // Every change (a selection, a row's busy state, a reload) builds the
+    // list again: each list goes to the place the author last scrolled to,
+    // as soon as its rows reach that far.
+    auto* scrollBar = scroll->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::actionTriggered, this,
+            [this, scrollBar](int) { scrollOffset_ = scrollBar->sliderPosition(); });
+    connect(scrollBar, &QScrollBar::rangeChanged, scrollBar,
+            [this, scrollBar](int, int max) { scrollBar->setValue(std::min(scrollOffset_, max)); });
     return list;
 }
 

@@ -59,6 +59,8 @@ private:
     platform::state::ProviderWatcher* watcher_;
     QVBoxLayout* column_;
     QWidget* body_ = nullptr;
+    // Where the author last scrolled the list to, kept over its rebuilds.
+    int scrollOffset_ = 0;
     // The accesses of the last load, by reader (bank-fixed) or by product.
     std::map<Uuid, models::Ptr<models::ViewerSpectrumAccess>> accessByViewer_;
     std::map<std::int64_t, models::Ptr<models::ViewerSpectrumAccess>> accessByProduct_;
