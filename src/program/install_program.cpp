@@ -23,6 +23,7 @@
 #include "content/formulas/install_formula_dialog.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
+#include "learning/preview/install_node_previews.h"
 #include "node_editor/body/install_node_body_editors.h"
 #include "node_editor/page/install_node_editor.h"
 #include "node_editor/panel/install_node_editor_panel.h"
@@ -107,6 +108,9 @@ void installProgram() {
     learning::page::installLearning();
     // The learning page, the learner slots of the shell and the home's reader list.
     learning::page::installLearningViews();
+    // Nodes shown read-only in the workspace: the panel's preview mode, the
+    // child node page with its "编辑", the snapshot page.
+    learning::preview::installNodePreviews();
     learning::installPresentation();
     library::products::installPublishing();
     // The reader's product search behind "/search".

@@ -25,6 +25,7 @@
 #include "support/server/learning_model.h"
 #include "support/server/product_preview_calls.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -176,6 +177,30 @@ TEST_F(PublishedPreviewTest, AFailedFlowIsShownWithARetryThatLoadsIt) {
     retry->click();
     EXPECT_TRUE(waitUntil([&] { return panel->problemView()->flowBlock()->shownFlow() != nullptr; }, 20000));
     EXPECT_EQ(callsOf("problem", "getProductPreviewSolutionFlowByProblemToken"), 2u);
+}
+
+// The retry button goes with the failure it sat in; the key focus must not
+// go with it to the flow canvas that replaces it, where Escape no longer
+// reaches the page.
+TEST_F(PublishedPreviewTest, EscapeClosesThePageAfterARetry) {
+    const auto productId = publishPassed(4122);
+    const auto map = productMap(productId);
+    previews->failFlowOnce(nodeTitled(*map, QStringLiteral("例2"))->problems().front()->contentId()->toString());
+    auto* page = show(new PublishedSpectrumPreviewPage(*container, productId));
+    scope->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
+    auto* panel = openPreview(page, productId, QStringLiteral("例2"));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("preview-flow-retry")); }, 20000));
+    auto* retry = panel->findChild<platform::ui::Button*>(QStringLiteral("preview-flow-retry"));
+    retry->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return panel->problemView()->flowBlock()->shownFlow() != nullptr; }, 20000));
+    const QPointer<platform::ui::ModalRoute> route = host->topModal();
+    auto* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : scope.get(), Qt::Key_Escape);
+    waitUntilGone(route);
+    EXPECT_TRUE(route.isNull());
 }
 
 TEST_F(PublishedPreviewTest, ASectionShowsItsStoredLectureText) {

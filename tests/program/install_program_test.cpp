@@ -24,7 +24,9 @@
 #include "learning/page/learning_prompts.h"
 #include "node_editor/body/solution_flow_panel_factory.h"
 #include "node_editor/page/node_body_editor.h"
+#include "node_editor/panel/node_preview_header_view.h"
 #include "platform/async/unawaited.h"
+#include "spectrum_editor/session/node_actions/workspace_view_slots.h"
 #include "spectrum_editor/session/save/flow_check_dialogs.h"
 #include "spectrum_editor/session/services/session_interfaces.h"
 #include "spectrum_editor/session/services/solution_flow_logic.h"
@@ -95,6 +97,11 @@ std::vector<Slot> declaredSlots() {
         {"user state listener", [] { return account::userStateListener() != nullptr; }},
         {"formula dialog", [] { return content::formulas::hasMathInputDialog(); }},
         {"learning prompts", [] { return learning::page::hasLearningPromptsFactory(); }},
+        {"node panel preview pane", [] { return bool(node_editor::nodePreviewPaneFactory()); }},
+        {"workspace view childNodeEditorPage", [] { return bool(editor::workspaceViewSlots().childNodeEditorPage); }},
+        {"workspace view previewedNodeEditButton",
+         [] { return bool(editor::workspaceViewSlots().previewedNodeEditButton); }},
+        {"workspace view nodeSnapshotPage", [] { return bool(editor::workspaceViewSlots().nodeSnapshotPage); }},
         {"command scope mindmap", [] { return app::palette::hasCommandScope(CommandScope::mindmap); }},
         {"command scope node", [] { return app::palette::hasCommandScope(CommandScope::node); }},
         {"command scope editor", [] { return app::palette::hasCommandScope(CommandScope::editor); }},

@@ -82,7 +82,7 @@ constexpr ProviderCatalogueEntry kEntries[] = {
     {"routeLearningAccessIdProvider", "app_router", Kind::notifier, false, false, Life::use, false},
     {"learningPageProvider", "learning", Kind::asyncNotifier, false, false, Life::use, false},
     {"presentationProvider", "learning_presentation_core", Kind::notifier, true, false, Life::use, false},
-    {"previewProblemProvider", "learning", Kind::asyncNotifier, true, false, Life::use, false},
+    {"previewProblemProvider", "learning_preview", Kind::asyncNotifier, true, false, Life::use, false},
     {"playerProvider", "app_media", Kind::asyncValue, true, false, Life::use, false},
     {"spectrumListProvider", "library", Kind::asyncNotifier, false, false, Life::run, false},
     {"authorSpectrumIndexProvider", "library", Kind::asyncNotifier, false, false, Life::run, false},

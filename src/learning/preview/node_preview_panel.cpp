@@ -65,6 +65,7 @@ void NodePreviewPanel::replaceBody(QWidget* body) {
     tabs_ = nullptr;
     problem_ = nullptr;
     section_ = nullptr;
+    passFocusBeforeDeleting(body_, this);
     delete body_;
     body_ = body;
     layout()->addWidget(body_);

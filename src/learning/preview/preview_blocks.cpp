@@ -3,6 +3,7 @@
 #include "platform/ui/card.h"
 #include "platform/ui/label.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 namespace learning::preview {
@@ -38,6 +39,11 @@ QWidget* mutedNotice(const QString& text, const QString& objectName) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
+}
+
+void passFocusBeforeDeleting(QWidget* leaving, QWidget* heir) {
+    auto* focus = QApplication::focusWidget();
+    if (leaving && heir && focus && (focus == leaving || leaving->isAncestorOf(focus))) heir->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace learning::preview

@@ -17,4 +17,9 @@ namespace learning::preview {
 // A text in the muted colour, centred.
 [[nodiscard]] QWidget* mutedNotice(const QString& text, const QString& objectName);
 
+// Call before deleting `leaving`: when it holds the key focus (its "重试"
+// was just pressed), the focus moves to `heir`. Deleted with it, the focus
+// would go nowhere, and Escape would no longer reach the page around.
+void passFocusBeforeDeleting(QWidget* leaving, QWidget* heir);
+
 }  // namespace learning::preview

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +60,9 @@ struct PreviewContentArgs {
     std::optional<std::int64_t> learningSpectrumId;
     std::optional<ViewerPreviewSource> viewerPreviewSource;
     std::optional<NodePreviewFlowSource> flowSource;
+    // The node as the spectrum in edit holds it now, for a node of the
+    // author's own; a reload (after an edit was saved) shows that version.
+    std::function<NodePtr()> liveNode;
 
     // The given source; else none for a preview-only node, else the owned spectrum.
     [[nodiscard]] ProblemContentSource effectiveContentSource() const;

@@ -18,6 +18,12 @@ QString PreviewContentKey::toString() const {
 
 QCoro::Task<PreviewContentState> PreviewContentNotifier::build() {
     auto args = key().args;
+    if (args && args->liveNode)
+        if (auto live = args->liveNode(); live && live != args->node) {
+            auto current = std::make_shared<PreviewContentArgs>(*args);
+            current->node = std::move(live);
+            args = std::move(current);
+        }
     auto& client = *ref().read(app::state::clientProvider);
     PreviewLoadContext context;
     context.author = client.authSessionManager().authUserId();

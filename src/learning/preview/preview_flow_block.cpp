@@ -39,6 +39,7 @@ PreviewFlowBlock::PreviewFlowBlock(PreviewArgsPtr args, QString contentId, std::
 PreviewFlowBlock::~PreviewFlowBlock() = default;
 
 void PreviewFlowBlock::show() {
+    passFocusBeforeDeleting(shown_, this);
     delete shown_;
     shown_ = nullptr;
     flow_ = nullptr;

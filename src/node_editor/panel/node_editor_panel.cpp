@@ -4,6 +4,7 @@
 #include "content/editor/editor_overlay_toolbar.h"
 #include "node_editor/page/node_edit_page.h"
 #include "node_editor/panel/missing_node_notice.h"
+#include "node_editor/panel/node_preview_header_view.h"
 #include "platform/async/microtask.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
@@ -102,7 +103,14 @@ NodeEditPage* NodeEditorPanel::pageOf(const Uuid& nodeId) const {
 }
 
 QWidget* NodeEditorPanel::currentLayer() const {
-    return stack_->currentWidget() == editors_ ? layers_->currentWidget() : nullptr;
+    if (stack_->currentWidget() != editors_) return nullptr;
+    auto* layer = qobject_cast<QStackedWidget*>(layers_->currentWidget());
+    return layer ? layer->currentWidget() : nullptr;
+}
+
+NodePreviewHeaderView* NodeEditorPanel::previewOf(const Uuid& nodeId) const {
+    const auto it = layersByNode_.find(nodeId);
+    return it == layersByNode_.end() ? nullptr : it->second.preview.data();
 }
 
 bool NodeEditorPanel::showsMissingNodeNotice() const {
@@ -126,6 +134,7 @@ void NodeEditorPanel::update() {
     const auto model = watcher_->watch(workspace::workspaceViewModelSelection());
     // Compared by its members: a new set of the same ids tells nothing.
     const auto pending = watcher_->watch(workspace::pendingDraftNodeIdsProvider());
+    const bool previewMode = watcher_->watch(editor::workspaceRightPaneProvider) == editor::WorkspaceRightPaneMode::preview;
     if (!selected) {
         // The pool and the sessions stay; only nothing is shown.
         showNotice(QStringLiteral("请选择一个节点开始编辑"));
@@ -168,6 +177,7 @@ void NodeEditorPanel::update() {
         pool_.applySizePolicy(viewModel->changedNodeIds(), SessionPoolMode::observe, pending.with(nodeId), nodeId,
                               kPoolCapacity);
         layers_->setCurrentWidget(layerFor(entry));
+        showMode(entry, previewMode);
     }
     // A node gone from the snapshot (an undone creation, say) keeps its
     // editor, locked under the notice until a redo brings it back.
@@ -181,7 +191,11 @@ void NodeEditorPanel::update() {
 QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
     auto& layer = layersByNode_[entry.nodeId];
     if (layer.widget && layer.viewKey == entry.viewKey) return layer.widget;
-    if (layer.widget) layer.widget->deleteLater();
+    if (layer.widget) {
+        layers_->removeWidget(layer.widget);
+        layer.widget->deleteLater();
+    }
+    auto* modes = new QStackedWidget;
     auto* scroll = new ui::ScrollArea;
     scroll->setObjectName(entry.viewKey);
     scroll->setWidgetResizable(true);
@@ -197,9 +211,35 @@ QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
     layout->addWidget(page);
     layout->addStretch(1);
     scroll->setWidget(column);
-    layers_->addWidget(scroll);
-    layer = {.viewKey = entry.viewKey, .widget = scroll, .page = page};
-    return scroll;
+    modes->addWidget(scroll);
+    layers_->addWidget(modes);
+    layer = {.viewKey = entry.viewKey, .widget = modes, .editor = scroll, .page = page, .preview = nullptr};
+    return modes;
+}
+
+void NodeEditorPanel::showMode(const NodeEditorSessionEntry& entry, bool preview) {
+    if (!preview) {
+        for (auto& [nodeId, layer] : layersByNode_) {
+            if (!layer.preview) continue;
+            if (layer.widget) {
+                layer.widget->setCurrentWidget(layer.editor);
+                layer.widget->removeWidget(layer.preview);
+            }
+            layer.preview->deleteLater();
+            layer.preview = nullptr;
+        }
+        return;
+    }
+    auto& layer = layersByNode_[entry.nodeId];
+    if (!layer.widget) return;
+    if (!layer.preview) {
+        auto& container = container_;
+        layer.preview = new NodePreviewHeaderView(container_, entry.previewArgs, [&container] {
+            if (!container.isDisposed()) container.read(editor::workspaceRightPaneProvider.notifier())->setRightPaneToEdit();
+        });
+        layer.widget->addWidget(layer.preview);
+    }
+    layer.widget->setCurrentWidget(layer.preview);
 }
 
 void NodeEditorPanel::dropLayer(const Uuid& nodeId) {

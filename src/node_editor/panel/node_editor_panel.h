@@ -24,6 +24,7 @@ class Label;
 namespace node_editor {
 
 class NodeEditPage;
+class NodePreviewHeaderView;
 
 // The right pane of the wide workspace: the node edit page of the node
 // selected in the mind map, edited in place. Every node visited since the
@@ -43,9 +44,11 @@ public:
 
     [[nodiscard]] const NodeEditorSessionPool& pool() const { return pool_; }
     [[nodiscard]] const std::optional<std::int64_t>& boundVersion() const { return bound_; }
-    // The page of a visited node, and the layer on show (none without one).
+    // The page of a visited node, and the layer on show (none without one):
+    // the node's editor, or its preview in the preview mode.
     [[nodiscard]] NodeEditPage* pageOf(const Uuid& nodeId) const;
     [[nodiscard]] QWidget* currentLayer() const;
+    [[nodiscard]] NodePreviewHeaderView* previewOf(const Uuid& nodeId) const;
     [[nodiscard]] bool showsMissingNodeNotice() const;
 
 private:
@@ -56,6 +59,10 @@ private:
     void rebind(std::optional<std::int64_t> version);
     void dropLayer(const Uuid& nodeId);
     QWidget* layerFor(const NodeEditorSessionEntry& entry);
+    // The preview mode shows the node's preview over its hidden editor, so
+    // that leaving it finds the editor as it was; the edit mode drops
+    // every preview (the next one loads afresh).
+    void showMode(const NodeEditorSessionEntry& entry, bool preview);
 
     platform::state::Container& container_;
     platform::state::ProviderWatcher* watcher_ = nullptr;
@@ -70,8 +77,11 @@ private:
 
     struct Layer {
         QString viewKey;
-        QPointer<QWidget> widget;
+        // The editor's scroll view and, in the preview mode, the preview.
+        QPointer<QStackedWidget> widget;
+        QPointer<QWidget> editor;
         QPointer<NodeEditPage> page;
+        QPointer<NodePreviewHeaderView> preview;
     };
     std::map<Uuid, Layer> layersByNode_;
     NodeEditorSessionPool pool_;

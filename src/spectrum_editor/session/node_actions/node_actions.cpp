@@ -26,6 +26,15 @@ std::optional<EditMindmapState> loadedState(Container& container) {
 
 bool isWideWindow(const QWidget* context) { return context && isWideLayout(context->window()->width()); }
 
+// The previewed node's "编辑" as the child node page's one header item;
+// no item while nobody has registered it.
+std::function<std::vector<QWidget*>(Container&, const std::any&)> previewedNodeEditItems() {
+    return [](Container& container, const std::any& preview) {
+        const auto& button = workspaceViewSlots().previewedNodeEditButton;
+        return button ? std::vector<QWidget*>{button(container, preview)} : std::vector<QWidget*>{};
+    };
+}
+
 }  // namespace
 
 QCoro::Task<> showNodeInRightPane(Container& container, NodePtr node, NodePtr parent) {
@@ -170,8 +179,9 @@ QCoro::Task<> openReferencingNode(QWidget* context, Container& container, NodePt
 QCoro::Task<> openNodeFromBranchPreview(QWidget* context, Container& container, NodePtr node,
                                         std::shared_ptr<const MindMapIndex> index, std::int64_t spectrumId) {
     (void)container;
-    co_await pushChildNodeEditorPage(
-        context, {.args = {.spectrumId = spectrumId, .node = std::move(node), .index = std::move(index)}});
+    co_await pushChildNodeEditorPage(context,
+                                     {.args = {.spectrumId = spectrumId, .node = std::move(node), .index = std::move(index)},
+                                      .headerItems = previewedNodeEditItems()});
 }
 
 QCoro::Task<> openNodeFromSyncBadge(QWidget* context, Container& container,
@@ -184,7 +194,8 @@ QCoro::Task<> openNodeFromSyncBadge(QWidget* context, Container& container,
     } catch (...) {
         // A badge that cannot say opens its fallback.
     }
-    co_await pushChildNodeEditorPage(context, {.args = arguments.value_or(std::move(fallback))});
+    co_await pushChildNodeEditorPage(context,
+                                     {.args = arguments.value_or(std::move(fallback)), .headerItems = previewedNodeEditItems()});
 }
 
 }  // namespace editor

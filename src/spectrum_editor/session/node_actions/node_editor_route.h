@@ -56,6 +56,10 @@ struct NodeEditorRoute {
     bool flag = true;
     std::any extra;
     std::optional<IssueNavigationRequest> issue;
+    // The views after the child node page's title (the "编辑" of a previewed
+    // node). They are given the page's own preview, a handle this library
+    // only passes on, so that they act on the very preview shown.
+    std::function<std::vector<QWidget*>(platform::state::Container& container, const std::any& preview)> headerItems;
 };
 
 // A page over the whole overlay host around `context`, built in the state

@@ -12,6 +12,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -122,6 +123,10 @@ struct WorkspaceViewSlots {
     std::function<QCoro::Task<>(QWidget* context, Container& container)> todoListDialog;
     std::function<QCoro::Task<>(QWidget* context, Container& container, std::int64_t spectrumProductId)>
         errataPublishDialog;
+    // The "编辑" beside a node preview (the child node page's header item, for
+    // the preview handle that page gives its items): it opens the previewed
+    // node in the node editor and saves it into the spectrum in edit.
+    std::function<QWidget*(Container& container, const std::any& preview)> previewedNodeEditButton;
     // The node's snapshot page ("回溯快照", "同步快照", "当前编辑"), whose own back
     // action closes it.
     std::function<QWidget*(Container& container, const NodeSnapshotPageRequest& request)> nodeSnapshotPage;
