@@ -67,16 +67,29 @@ void BM_BuildTransactionsCsv(benchmark::State& state) {
 BENCHMARK(BM_CanonicalJsonText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTransactionsCsv)->Unit(benchmark::kMillisecond);
 
+// Runs the event loop as the program does between two pages (a page comes
+// a network round trip after the scroll that asked for it): the window
+// exposed and active, what the loaded rows posted delivered and painted.
+// Left undone, those chores would fall into the timed append (every widget
+// made repaint-checks a dirty list of every row never painted, and the
+// window's late activation reaches each row) and be charged to it.
+void settle(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isActiveWindow() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
 // One page of 20 appended to a list already showing `loaded` rows, shown in a
 // scroll area as the page shows it, until its layout has settled; the best
-// of seven fresh lists.
+// of fifteen fresh lists.
 qint64 appendPageOnto(std::size_t loaded) {
     const auto& all = fixture().transactions;
     const std::vector<Ptr<BalanceTransaction>> before(all.begin(), all.begin() + std::ptrdiff_t(loaded));
     const std::vector<Ptr<BalanceTransaction>> after(all.begin(), all.begin() + std::ptrdiff_t(loaded + 20));
     const std::set<std::int64_t> none;
     qint64 best = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 7; ++run) {
+    for (int run = 0; run < 15; ++run) {
         platform::ui::ThemeScope window(
             platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
         auto* scroll = new QScrollArea;
@@ -86,8 +99,9 @@ qint64 appendPageOnto(std::size_t loaded) {
         window.setChild(scroll);
         window.resize(480, 800);
         window.show();
+        settle(window);
         list->append(before, 0, fixture().names, false, none);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        settle(window);
         QElapsedTimer timer;
         timer.start();
         list->append(after, loaded, fixture().names, false, none);
