@@ -31,8 +31,8 @@ public:
 
 private:
     struct Totals {
-        QSize hint;
-        QSize minimum;
+        QSize hint{0, 0};
+        QSize minimum{0, 0};
     };
     [[nodiscard]] const Totals& totals() const;
 
