@@ -67,39 +67,57 @@ void BM_BuildTransactionsCsv(benchmark::State& state) {
 BENCHMARK(BM_CanonicalJsonText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTransactionsCsv)->Unit(benchmark::kMillisecond);
 
-// One page of 20 appended to a list already showing `loaded` rows, shown in a
-// scroll area as the page shows it, until its layout has settled; the best
-// of seven fresh lists.
+// Runs the event loop as the program does between two pages (a page comes
+// a network round trip after the scroll that asked for it): the window
+// exposed and active, what the loaded rows posted delivered and painted.
+// Left undone, those chores would fall into the timed append (every widget
+// made repaint-checks a dirty list of every row never painted, and the
+// window's late activation reaches each row) and be charged to it.
+void settle(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isActiveWindow() && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    // The paint the window's next frame would make, made now.
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
+// One page of 20 appended to a fresh list already showing `loaded` rows,
+// shown in a scroll area as the page shows it, until its layout has settled.
 qint64 appendPageOnto(std::size_t loaded) {
     const auto& all = fixture().transactions;
     const std::vector<Ptr<BalanceTransaction>> before(all.begin(), all.begin() + std::ptrdiff_t(loaded));
     const std::vector<Ptr<BalanceTransaction>> after(all.begin(), all.begin() + std::ptrdiff_t(loaded + 20));
     const std::set<std::int64_t> none;
-    qint64 best = std::numeric_limits<qint64>::max();
-    for (int run = 0; run < 7; ++run) {
-        platform::ui::ThemeScope window(
-            platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        auto* list = new commerce::balance::TransactionRowList([](int) {});
-        scroll->setWidget(list);
-        window.setChild(scroll);
-        window.resize(480, 800);
-        window.show();
-        list->append(before, 0, fixture().names, false, none);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QElapsedTimer timer;
-        timer.start();
-        list->append(after, loaded, fixture().names, false, none);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        best = std::min(best, timer.nsecsElapsed());
-    }
-    return best;
+    platform::ui::ThemeScope window(
+        platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    auto* list = new commerce::balance::TransactionRowList([](int) {});
+    scroll->setWidget(list);
+    window.setChild(scroll);
+    window.resize(480, 800);
+    window.show();
+    settle(window);
+    list->append(before, 0, fixture().names, false, none);
+    settle(window);
+    QElapsedTimer timer;
+    timer.start();
+    list->append(after, loaded, fixture().names, false, none);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return timer.nsecsElapsed();
 }
 
+// The best of fifteen of each. The two kinds take turns, so that a spell of
+// a busy machine slows both alike instead of one.
 void reportAppendRatio() {
-    const qint64 empty = appendPageOnto(0);
-    const qint64 loaded = appendPageOnto(2000);
+    qint64 empty = std::numeric_limits<qint64>::max();
+    qint64 loaded = empty;
+    for (int run = 0; run < 15; ++run) {
+        empty = std::min(empty, appendPageOnto(0));
+        loaded = std::min(loaded, appendPageOnto(2000));
+    }
     std::printf("a page of 20 appended to 2,000 rows %.2f ms, to none %.2f ms: %.2fx (target within 1.2x)\n",
                 double(loaded) / 1e6, double(empty) / 1e6, double(loaded) / double(empty));
 }

@@ -1,11 +1,15 @@
 #include "commerce/balance/balance_transactions.h"
 #include "commerce/balance/views/balance_transaction_page.h"
+#include "commerce/balance/views/transaction_row_list.h"
 #include "platform/ui/label.h"
 
 #include "balance_fixture.h"
 
 #include <QScrollArea>
+#include <QPointer>
 #include <QScrollBar>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,62 @@ TEST_F(BalanceTransactionPageTest, TheListPagesByTwentyAsItIsScrolledAndStopsAft
     EXPECT_EQ(pagesAsked(), (std::vector<std::int64_t>{0, 1, 2}));
     // Newest first.
     EXPECT_EQ(page->pager().transactions().front()->note(), QStringLiteral("第 44 笔"));
+}
+
+// Counts the moves and resizes that reach the given widgets.
+class GeometryEvents : public QObject {
+public:
+    explicit GeometryEvents(const QList<QWidget*>& watched) {
+        for (auto* widget : watched) watched_.insert(widget);
+        qApp->installEventFilter(this);
+    }
+    ~GeometryEvents() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched_.count(object)) ++count;
+        return false;
+    }
+
+private:
+    std::set<QObject*> watched_;
+};
+
+TEST_F(BalanceTransactionPageTest, AnAppendedPageGoesBelowTheRowsShownAndMovesNoneOfThem) {
+    addMovements(60);
+    auto* page = open();
+    // Not a QObject of its own type: found by its name.
+    auto* rows = static_cast<TransactionRowList*>(page->findChild<QWidget*>(QStringLiteral("balance_tx_rows")));
+    ASSERT_TRUE(rows);
+    const auto blocks = [&] { return rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
+    const auto blocksEnd = [&] {
+        int bottom = 0;
+        for (auto* block : blocks()) bottom = std::max(bottom, block->geometry().bottom() + 1);
+        return bottom;
+    };
+    // Settled: the list exactly as tall as its blocks, each as tall as it asks.
+    const auto settled = [&](std::size_t count) {
+        if (rows->size() != count || page->pager().isLoading() || rows->height() != blocksEnd()) return false;
+        for (auto* block : blocks())
+            if (block->height() != block->sizeHint().height()) return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return page->list()->verticalScrollBar()->maximum() > 0; }));
+    scrollToEnd(page);
+    ASSERT_TRUE(waitUntil([&] { return settled(40); }));
+    const QList<QWidget*> shown = rows->findChildren<QWidget*>();
+    const int shownEnd = blocksEnd();
+    GeometryEvents events(shown);
+    scrollToEnd(page);
+    ASSERT_TRUE(waitUntil([&] { return settled(60); }));
+    EXPECT_EQ(events.count, 0) << "rows already shown were moved or resized";
+    // The new page's block sits right under them.
+    QWidget* newest = nullptr;
+    for (auto* block : blocks())
+        if (!shown.contains(block)) newest = block;
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->geometry().top(), shownEnd);
 }
 
 TEST_F(BalanceTransactionPageTest, AFailedPageShowsItsErrorOnceAndKeepsTheRows) {

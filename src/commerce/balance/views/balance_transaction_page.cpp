@@ -81,6 +81,7 @@ BalanceTransactionPage::BalanceTransactionPage(platform::state::Container& conta
                                                            QStringLiteral("balance-tx-initial-skeleton-tile-"), 7, 12);
     rows_->addWidget(initialSkeleton_);
     rowList_ = new TransactionRowList([this](int index) { toggleRow(index); });
+    rowList_->setObjectName(QStringLiteral("balance_tx_rows"));
     rows_->addWidget(rowList_);
     moreSkeleton_ = new app::shared_views::SkeletonRows(QStringLiteral("balance-tx-load-more-skeleton"),
                                                         QStringLiteral("balance-tx-load-more-skeleton-tile-"), 1, 0);

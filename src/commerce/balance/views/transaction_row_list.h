@@ -10,13 +10,13 @@
 #include <set>
 #include <vector>
 
-class QVBoxLayout;
-
 namespace platform::ui {
 class Checkbox;
 }
 
 namespace commerce::balance {
+
+class BlockStackLayout;
 
 // The rows of the transaction list. Each appended page of rows is one block
 // of its own, so that appending lays out the new block and moves nothing
@@ -44,7 +44,7 @@ private:
     };
 
     std::function<void(int)> pressed_;
-    QVBoxLayout* blocks_;
+    BlockStackLayout* blocks_;
     std::vector<Row> rows_;
 };
 
