@@ -2,6 +2,7 @@
 // answering with seeded development data.
 #include "platform/json/json.h"
 #include "support/server/admin_model.h"
+#include "support/server/ai_debug_model.h"
 #include "support/server/balance_credit_model.h"
 #include "support/server/demo_seed_model.h"
 #include "support/server/growth_model.h"
@@ -438,6 +439,10 @@ int main(int argc, char** argv) {
                  return account.authUserId;
              }});
     demoSeeds.install(server);
+    // AI draft debugging: preview sessions, the operator's sandbox spectrum
+    // (its id kept here) and prompt contexts over the spectra in edit.
+    testing_support::AiDebugModel aiDebug(accounts, spectra, {.filePath = socialFile("ai_debug.json")});
+    aiDebug.install(server);
     testing_support::GrowthModel growth(accounts, admins, {.filePath = socialFile("growth.json")});
     seedGrowth(growth, QDateTime::currentMSecsSinceEpoch());
     growth.readRechargesFrom(ledger);
