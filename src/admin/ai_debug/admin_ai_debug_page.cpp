@@ -152,6 +152,9 @@ AdminAiDebugPage::AdminAiDebugPage(platform::state::Container& container, QWidge
     connect(context_, &AiPromptContextPanel::copyPressed, this, start(&AdminAiDebugPage::runCopy, "AdminAiDebugPage.copy"));
     connect(context_, &AiPromptContextPanel::includeProblemContentsChanged, this,
             [this](bool include) { setIncludeProblemContents(include); });
+    // The text areas grow with their text; the narrow column grows with them.
+    for (auto* area : {rawJson_, context_->instructionField(), context_->promptEditor()})
+        connect(area, &platform::ui::TextArea::textChanged, this, [this] { fitNarrowBody(); });
     connect(context_, &AiPromptContextPanel::resetPressed, this, [this] {
         if (state_.promptContext) context_->promptEditor()->setText(state_.promptContext->promptMarkdown());
     });
@@ -162,6 +165,17 @@ void AdminAiDebugPage::resizeEvent(QResizeEvent* event) {
     Themed::resizeEvent(event);
     const bool wide = width() >= kWideFrom;
     if (wide != wide_ || !laidOut_) applyLayout(wide);
+    fitNarrowBody();
+}
+
+void AdminAiDebugPage::fitNarrowBody() {
+    // The scroll area sizes its body by the plain size hints, which leave
+    // out how far the wrapping rows and lines grow: the body asks for the
+    // height its width needs.
+    if (wide_) return;
+    auto* body = narrowScroll_->widget();
+    const int width = narrowScroll_->viewport()->width();
+    if (body && width > 0) body->setMinimumHeight(narrowColumn_->totalHeightForWidth(width));
 }
 
 void AdminAiDebugPage::applyLayout(bool wide) {
@@ -246,6 +260,7 @@ void AdminAiDebugPage::refresh() {
     context_->refresh(state_);
     preview_->setPayload(state_.previewPayload(),
                          state_.previewSession ? std::optional(state_.previewSession->debugPreviewId()) : std::nullopt);
+    fitNarrowBody();
 }
 
 QCoro::Task<> AdminAiDebugPage::runValidate() {

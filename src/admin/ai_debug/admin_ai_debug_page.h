@@ -53,6 +53,7 @@ protected:
 
 private:
     void applyLayout(bool wide);
+    void fitNarrowBody();
     void setIncludeProblemContents(bool include);
     void refresh();
     void fillDiagnostics(QVBoxLayout* host, const std::vector<protocol::models::Ptr<protocol::models::AdminAiDebugDiagnostic>>& list);
