@@ -1,6 +1,8 @@
 #include "admin/install_admin_console.h"
 
 #include "admin/balance_credit/admin_user_balance_credit_page.h"
+#include "admin/demo_seed/admin_demo_spectrum_seed_page.h"
+#include "admin/demo_seed/admin_review_demo_seed_page.h"
 #include "admin/growth/admin_growth_dashboard_page.h"
 #include "admin/help_topics/admin_help_topic_video_page.h"
 #include "account/pages/me_page_services.h"
@@ -35,6 +37,14 @@ void installAdminConsole() {
     router::registerScreen(router::screens::adminUserBalanceCredit,
                            [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
                                return new AdminUserBalanceCreditPage(context.container);
+                           });
+    router::registerScreen(router::screens::adminDemoSpectrumSeed,
+                           [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
+                               return new AdminDemoSpectrumSeedPage(context.container);
+                           });
+    router::registerScreen(router::screens::adminReviewDemoSeed,
+                           [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {
+                               return new AdminReviewDemoSeedPage(context.container);
                            });
     router::registerScreen(router::screens::adminGrowth,
                            [](const router::ScreenContext& context, const router::NoArguments&) -> QWidget* {

@@ -1,6 +1,7 @@
 #include "program/install_program.h"
 
 #include "account/install_account_core.h"
+#include "admin/ai_debug/install_admin_ai_debug.h"
 #include "admin/install_admin_console.h"
 #include "account/pages/install_account_pages.h"
 #include "account/sign_in/install_sign_in.h"
@@ -123,6 +124,7 @@ void installProgram() {
     // "管理读者访问", reached from a published product's menu and from a contact.
     commerce::seats::installSeatGrants();
     admin::installAdminConsole();
+    admin::installAdminAiDebug();
     // An open editor saves its unsaved edits and releases its lock before the window closes.
     app::startup::installQuitGuards();
     installCrossLibraryHandlers();

@@ -168,9 +168,6 @@ std::vector<Slot> declaredSlots() {
 // An issue that declares a slot adds it here with the issue that fills it,
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
-    {"screen adminAiPromptDebug", "Operators' console II"},
-    {"screen adminDemoSpectrumSeed", "Operators' console II"},
-    {"screen adminReviewDemoSeed", "Operators' console II"},
 };
 
 TEST(InstallProgram, FillsEverySlotButThoseWaitingForTheirIssue) {

@@ -2,7 +2,9 @@
 // answering with seeded development data.
 #include "platform/json/json.h"
 #include "support/server/admin_model.h"
+#include "support/server/ai_debug_model.h"
 #include "support/server/balance_credit_model.h"
+#include "support/server/demo_seed_model.h"
 #include "support/server/growth_model.h"
 #include "support/server/json_file_store.h"
 #include "support/server/access_model.h"
@@ -130,6 +132,9 @@ void seedAccounts(testing_support::AccountModel& accounts, testing_support::SmsM
         {"13800000007", "Chen-2026!", "dev-plain-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3308",
          "6ba7b81e-9dad-41d1-80b4-00c04fd430c8", nullptr, nullptr,
          "普通用户小陈", nullptr, "user with neither role, a contact of the author"},
+        {"13800000066", "Review-2026!", "dev-review-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3366",
+         "6ba7b810-9dad-41d1-80b4-00c04fd43066", "6ba7b811-9dad-41d1-80b4-00c04fd43066", nullptr,
+         "审核账号", nullptr, "review account: the console seeds demos into it"},
         {"13800000088", "Operator-2026!", "dev-operator-token", "3f2504e0-4f89-41d3-9a0c-0305e82c3388",
          "6ba7b810-9dad-41d1-80b4-00c04fd43088", nullptr, "6ba7b811-9dad-41d1-80b4-00c04fd43088",
          "运营管理员", nullptr, "operator (a reader too): opens the operators' console"},
@@ -411,6 +416,33 @@ int main(int argc, char** argv) {
          .confirmPhrase = QString::fromLatin1(kBalanceCreditConfirmPhrase),
          .isOperatorAccount = [](const QString& id) { return id == QString::fromLatin1(kOperatorAuthUserId); }});
     credits.install(server);
+    // Demo fixtures into the operator's own account or, on its behalf, into
+    // the review accounts; 13800000067 has none until a seed ensures it.
+    testing_support::DemoSeedModel demoSeeds(
+        accounts, spectra,
+        {.filePath = socialFile("demo_seeds.json"),
+         .confirmPhrase = QString::fromLatin1(kReviewDemoConfirmPhrase),
+         .reviewPhones = {QStringLiteral("13800000066"), QStringLiteral("13800000067")},
+         .isOperatorAccount = [](const QString& id) { return id == QString::fromLatin1(kOperatorAuthUserId); },
+         .createAccount =
+             [&](const QString& phone) {
+                 // Ids made of the number, so a restart registers the same account.
+                 const QString tail = QStringLiteral("0") + phone;
+                 auto& account = sms.addAccount(phone, std::nullopt, QStringLiteral("dev-review-%1-token").arg(phone),
+                                                QStringLiteral("3f2504e0-4f89-41d3-9a0c-") + tail);
+                 auto* user = accounts.userOfToken(account.accessToken);
+                 user->userId = QStringLiteral("6ba7b810-9dad-41d1-80b4-") + tail;
+                 user->authorId = QStringLiteral("6ba7b811-9dad-41d1-80b4-") + tail;
+                 user->userName = QStringLiteral("审核账号") + phone.right(4);
+                 std::printf("review account %s registered by a demo seed\n", qUtf8Printable(phone));
+                 std::fflush(stdout);
+                 return account.authUserId;
+             }});
+    demoSeeds.install(server);
+    // AI draft debugging: preview sessions, the operator's sandbox spectrum
+    // (its id kept here) and prompt contexts over the spectra in edit.
+    testing_support::AiDebugModel aiDebug(accounts, spectra, {.filePath = socialFile("ai_debug.json")});
+    aiDebug.install(server);
     testing_support::GrowthModel growth(accounts, admins, {.filePath = socialFile("growth.json")});
     seedGrowth(growth, QDateTime::currentMSecsSinceEpoch());
     growth.readRechargesFrom(ledger);

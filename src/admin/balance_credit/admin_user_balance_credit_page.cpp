@@ -12,7 +12,6 @@
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/ui/label.h"
-#include "platform/ui/scroll_area.h"
 #include "platform/ui/select.h"
 #include "platform/ui/text_field.h"
 
@@ -37,14 +36,7 @@ const QString kBadAmount = QStringLiteral("请填写正整数加款金额");
 AdminUserBalanceCreditPage::AdminUserBalanceCreditPage(platform::state::Container& container, QWidget* parent)
     : Themed(parent), container_(container) {
     setObjectName(QStringLiteral("admin-user-balance-credit-page"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* area = new platform::ui::ScrollArea;
-    outer->addWidget(area);
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
+    auto* column = consolePageColumn(this, 8);
 
     column->addWidget(consoleTitle(QStringLiteral("用户余额加款")));
     auto* description = new platform::ui::Label(
@@ -99,7 +91,6 @@ AdminUserBalanceCreditPage::AdminUserBalanceCreditPage(platform::state::Containe
     applySection_->setGraphicsEffect(new QGraphicsOpacityEffect(applySection_));
     column->addWidget(applySection_);
     column->addStretch(1);
-    area->setWidget(body);
 
     connect(phone_, &platform::ui::TextField::textChanged, this, [this] { invalidate(); });
     connect(amount_, &platform::ui::TextField::textChanged, this, [this] { invalidate(); });

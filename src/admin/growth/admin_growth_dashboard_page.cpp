@@ -13,7 +13,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_spinner.h"
-#include "platform/ui/scroll_area.h"
 #include "platform/ui/select.h"
 #include "platform/ui/text_field.h"
 
@@ -42,14 +41,7 @@ platform::ui::TextField* field(const QString& key) {
 AdminGrowthDashboardPage::AdminGrowthDashboardPage(platform::state::Container& container, QWidget* parent)
     : Themed(parent), container_(container) {
     setObjectName(QStringLiteral("admin-growth-dashboard-page"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* area = new platform::ui::ScrollArea;
-    outer->addWidget(area);
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
+    auto* column = consolePageColumn(this, 10);
 
     column->addWidget(consoleTitle(QStringLiteral("宣发看板")));
     auto* description = new platform::ui::Label(
@@ -102,7 +94,6 @@ AdminGrowthDashboardPage::AdminGrowthDashboardPage(platform::state::Container& c
     resultLayout_->setSpacing(12);
     column->addWidget(result_);
     column->addStretch(1);
-    area->setWidget(body);
 
     connect(pinButton_, &QAbstractButton::clicked, this,
             [this] { platform::async::startDetached(pinInviteCode(), QStringLiteral("AdminGrowthDashboardPage.pin")); });

@@ -1,11 +1,25 @@
 #include "admin/panels/console_form.h"
 
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_area.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace admin {
+
+QVBoxLayout* consolePageColumn(QWidget* page, int spacing) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* area = new platform::ui::ScrollArea;
+    outer->addWidget(area);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(spacing);
+    area->setWidget(body);
+    return column;
+}
 
 platform::ui::Label* consoleTitle(const QString& text) {
     return new platform::ui::Label(text, platform::ui::TextRole::titleLarge);

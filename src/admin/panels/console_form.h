@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace platform::ui {
@@ -9,6 +10,11 @@ class Label;
 }
 
 namespace admin {
+
+// The console pages' one column: fills `page` with a scroll area whose body
+// has the pages' inner margin of 16 and the given spacing, and gives the
+// body's layout. The page adds its blocks and, last, a stretch.
+[[nodiscard]] QVBoxLayout* consolePageColumn(QWidget* page, int spacing);
 
 // The small pieces every console form is made of.
 [[nodiscard]] platform::ui::Label* consoleTitle(const QString& text);

@@ -141,6 +141,17 @@ std::string renameIds(std::string text, const std::unordered_map<std::string, st
 
 }  // namespace
 
+Json SpectrumModel::withFreshIds(const Json& editSpectrum) {
+    const auto source = EditSpectrum::fromJson(editSpectrum);
+    std::unordered_map<std::string, std::string> renamed;
+    for (const auto& node : source->spectrum()->nodes()) {
+        renamed.emplace(node->id().toUtf8(), Uuid::v4().toUtf8());
+        for (const auto& problem : node->problems())
+            if (problem->contentId()) renamed.emplace(problem->contentId()->toUtf8(), Uuid::v4().toUtf8());
+    }
+    return platform::json::parse(renameIds(platform::json::encode(editSpectrum), renamed));
+}
+
 // Dangling ids and cycles of a node list, as the server refuses them.
 std::vector<Ptr<SpectrumDirtyDataIssue>> SpectrumModel::structureIssues(const std::vector<Ptr<ServerNode>>& nodes,
                                                                         const std::vector<Uuid>& rootNodeOrder,
@@ -574,14 +585,7 @@ Response SpectrumModel::copy(const QString& caller, std::int64_t spectrumId, con
                              const QString& newDescription) {
     const auto row = store_.spectrum(spectrumId);
     if (!row || row->owner != caller) return notFound();
-    const auto source = EditSpectrum::fromJson(row->doc);
-    std::unordered_map<std::string, std::string> renamed;
-    for (const auto& node : source->spectrum()->nodes()) {
-        renamed.emplace(node->id().toUtf8(), Uuid::v4().toUtf8());
-        for (const auto& problem : node->problems())
-            if (problem->contentId()) renamed.emplace(problem->contentId()->toUtf8(), Uuid::v4().toUtf8());
-    }
-    Json doc = platform::json::parse(renameIds(platform::json::encode(row->doc), renamed));
+    Json doc = withFreshIds(row->doc);
     const std::int64_t id = store_.nextSpectrumId();
     const std::int64_t editId = id + 4000;
     doc["id"] = editId;

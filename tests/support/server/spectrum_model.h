@@ -103,6 +103,10 @@ public:
     bool forceReleaseLock(std::int64_t spectrumId);
     [[nodiscard]] std::int64_t now() const { return nowMs(); }
 
+    // The document with new node and problem-content ids throughout (the
+    // ids stay unique when one source is stored twice), its numbers as
+    // they were.
+    [[nodiscard]] static platform::json::Json withFreshIds(const platform::json::Json& editSpectrum);
     [[nodiscard]] static QString notFoundMessage() { return QStringLiteral("题谱不存在或无权访问"); }
     // Dangling ids and cycles of a node list with its root order, staging
     // library and trash, as the server refuses them at sync and publish.
