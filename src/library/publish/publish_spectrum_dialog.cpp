@@ -12,7 +12,9 @@
 #include "library/publish/moderation_issue_rows.h"
 #include "library/publish/open_spectrum_for_edit.h"
 #include "library/publish/publish_toasts.h"
+#include "library/pages/publish_fee_notes_panel.h"
 #include "library/pages/spectrum_summary_row.h"
+#include "library/state/commerce_invalidations.h"
 #include "library/state/library_calls.h"
 #include "library/state/spectrum_list_state.h"
 #include "platform/async/completion.h"
@@ -95,6 +97,8 @@ std::optional<QString> publishDialogBlockReason(Container& container, std::optio
 void refreshAfterPublish(Container& container) {
     container.invalidate(state::authorSpectrumIndexProvider);
     container.invalidate(state::productionSpectrumsProvider);
+    // The analytics' list of products, which commerce registers.
+    if (const auto& dataProducts = state::commerceInvalidations().authorDataProducts) dataProducts(container);
     container.invalidate(state::spectrumListProvider);
 }
 
@@ -131,6 +135,8 @@ PublishSpectrumDialog::PublishSpectrumDialog(Container& container, Options optio
     connect(confirm_, &QAbstractButton::clicked, this,
             [this] { platform::async::startDetached(handlePublish(), QStringLiteral("PublishSpectrumDialog.handlePublish")); });
     addAction(confirm_);
+    feeNotes_ = new pages::PublishFeeNotesPanel(this);
+    connect(feeNotes_, &pages::PublishFeeNotesPanel::heightChanged, this, [this] { fitBody(); });
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { rebuild(); });
     if (spectrumId()) {
         platform::async::startDetached(loadEditSpectrum(), QStringLiteral("PublishSpectrumDialog.loadEditSpectrum"));
@@ -316,15 +322,24 @@ void PublishSpectrumDialog::rebuild() {
         nodes = problems = QStringLiteral("加载中...");
     }
     column->addWidget(new spectrum_editor::views::library::PublishSummaryCard(nodes, problems));
+    column->addSpacing(12);
+    column->addWidget(feeNotes_);  // moved out of the content it replaces
     column->addStretch();
     scroll_->setWidget(content);
-    scroll_->setMinimumHeight(std::min(520, content->sizeHint().height() + 4));
+    fitBody();
 
     cancel_->setEnabled(!publishing);
     confirm_->setEnabled(!publishing && !blocked && load_ != Load::failed);
     confirm_->setText(publishing ? QString() : QStringLiteral("确认发布"));
     confirmSpinner_->setVisible(publishing);
     confirmSpinner_->move((confirm_->width() - 16) / 2, (confirm_->height() - 16) / 2);
+}
+
+void PublishSpectrumDialog::fitBody() {
+    if (auto* content = scroll_->widget()) {
+        content->adjustSize();
+        scroll_->setMinimumHeight(std::min(520, content->sizeHint().height() + 4));
+    }
     relayoutModalOf(this);
 }
 

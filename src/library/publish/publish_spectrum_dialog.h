@@ -35,6 +35,9 @@ class ScrollArea;
 namespace spectrum_editor::views::library {
 struct IncompleteNodeEntry;
 }
+namespace library::pages {
+class PublishFeeNotesPanel;
+}
 
 // The publish dialog: what will be published, the structure check, the
 // editor's readiness, and the publish call with its refusals.
@@ -56,7 +59,8 @@ extern const platform::state::NotifierProvider<PublishDialogLoadingNotifier> pub
 [[nodiscard]] std::optional<QString> publishDialogBlockReason(platform::state::Container& container,
                                                              std::optional<std::int64_t> spectrumId);
 
-// The four lists a publish changes, refreshed in this order.
+// The four lists a publish changes, refreshed in this order: the index,
+// the products, the analytics' products, the draft list.
 void refreshAfterPublish(platform::state::Container& container);
 
 // The count texts of the summary card and the refusal text of the data check.
@@ -82,6 +86,7 @@ public:
 
     [[nodiscard]] platform::ui::Button* confirmButton() const { return confirm_; }
     [[nodiscard]] platform::ui::Button* cancelButton() const { return cancel_; }
+    [[nodiscard]] pages::PublishFeeNotesPanel* feeNotes() const { return feeNotes_; }
     // The nodes the dialog counts and checks.
     [[nodiscard]] std::vector<models::Ptr<models::ServerNode>> publishVisibleNodes() const;
 
@@ -89,6 +94,8 @@ private:
     enum class Load { waiting, failed, done };
 
     void rebuild();
+    // The body as tall as its content, up to its limit.
+    void fitBody();
     QCoro::Task<> loadEditSpectrum();
     [[nodiscard]] std::optional<std::int64_t> spectrumId() const;
     [[nodiscard]] bool isPublishing() const;
@@ -104,6 +111,8 @@ private:
     platform::ui::Button* cancel_;
     platform::ui::Button* confirm_;
     QWidget* confirmSpinner_;
+    // Kept across rebuilds, so that an opened note stays open.
+    pages::PublishFeeNotesPanel* feeNotes_;
     Load load_ = Load::waiting;
     models::Ptr<models::EditSpectrum> editSpectrum_;
     QString loadError_;
