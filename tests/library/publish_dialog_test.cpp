@@ -6,6 +6,7 @@
 
 #include "app/server/server_client.h"
 #include "library/pages/publish_fee_notes_panel.h"
+#include "library/publish/moderation_issue_rows.h"
 #include "library/publish/moderation_status_dialog.h"
 #include "library/publish/publish_spectrum_dialog.h"
 #include "platform/async/clock.h"
@@ -166,8 +167,16 @@ TEST_F(PublishDialogTest, ARejectionListsItsFindingsAndLocateSetsTheTarget) {
     platform::ui::closeModalOf(topContent());
     waitUntil([&] { return !host->topModal(); });
 
-    // The findings are now the draft's open markers: a new dialog lists them
+    // The findings are now the draft's open markers: the structure check
+    // names the flagged node with the finding first, a new dialog lists them
     // and does not call the server.
+    const auto stored = models::EditSpectrum::fromJson(spectra->store().spectrum(3002)->doc);
+    const auto entries =
+        library::publish::incompleteNodesOf(*container, *stored, library::publish::visibleNodesOf(*stored));
+    const auto flagged = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
+        return !entry.messages.isEmpty() && entry.messages.front().contains(QStringLiteral("命中：违规"));
+    });
+    EXPECT_NE(flagged, entries.end());
     const auto before = publishCalls();
     auto* again = openDialog(spectrumOf(3002));
     ASSERT_TRUE(again);

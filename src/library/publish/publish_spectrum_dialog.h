@@ -5,6 +5,7 @@
 #include "platform/ui/dialog.h"
 #include "protocol/models/editing_sync.h"
 #include "protocol/models/spectrum.h"
+#include "spectrum_editor/views/library/publish_summary_views.h"
 
 #include <QPointer>
 #include <QString>
@@ -31,9 +32,6 @@ class ProviderWatcher;
 namespace platform::ui {
 class Button;
 class ScrollArea;
-}
-namespace spectrum_editor::views::library {
-struct IncompleteNodeEntry;
 }
 namespace library::pages {
 class PublishFeeNotesPanel;
@@ -63,7 +61,13 @@ extern const platform::state::NotifierProvider<PublishDialogLoadingNotifier> pub
 // the products, the analytics' products, the draft list.
 void refreshAfterPublish(platform::state::Container& container);
 
-// The count texts of the summary card and the refusal text of the data check.
+// The visible nodes with at least one warning of the node validation, in
+// their order, each with every message of its validation.
+[[nodiscard]] std::vector<spectrum_editor::views::library::IncompleteNodeEntry> incompleteNodesOf(
+    platform::state::Container& container, const models::EditSpectrum& editSpectrum,
+    const std::vector<models::Ptr<models::ServerNode>>& visible);
+
+// The refusal text of the data check.
 [[nodiscard]] QString dirtyDataToastText(const models::PublishResult& result);
 
 class PublishSpectrumDialog : public platform::ui::Dialog {
@@ -100,7 +104,7 @@ private:
     [[nodiscard]] std::optional<std::int64_t> spectrumId() const;
     [[nodiscard]] bool isPublishing() const;
     void setPublishing(bool publishing);
-    // Computed once per loaded edit spectrum.
+    // Computed once per loaded edit spectrum, never per rebuild.
     const std::vector<spectrum_editor::views::library::IncompleteNodeEntry>& incompleteNodes();
     void openEditorForMarkerIssues();
 
