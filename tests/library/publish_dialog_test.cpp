@@ -5,6 +5,8 @@
 #include "publishing_fixture.h"
 
 #include "app/server/server_client.h"
+#include "library/pages/publish_fee_notes_panel.h"
+#include "library/publish/moderation_issue_rows.h"
 #include "library/publish/moderation_status_dialog.h"
 #include "library/publish/publish_spectrum_dialog.h"
 #include "platform/async/clock.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
+#include "library/state/commerce_invalidations.h"
 #include "protocol/models/publishing.h"
 #include "spectrum_editor/session/issues/issue_locate_target_provider.h"
 
@@ -66,6 +69,16 @@ protected:
 };
 
 TEST_F(PublishDialogTest, TwoClicksPublishOnceAndTheDialogClosesWithItsToast) {
+    // The analytics' products, registered by commerce, are refreshed too.
+    auto& registry = library::state::commerceInvalidations();
+    const auto saved = registry;
+    int analyticsRefreshes = 0;
+    registry.authorDataProducts = [&](platform::state::Container&) { ++analyticsRefreshes; };
+    struct Restore {
+        library::state::CommerceInvalidations& registry;
+        library::state::CommerceInvalidations saved;
+        ~Restore() { registry = saved; }
+    } restore{registry, saved};
     addDraft(3001, "干净的题谱", 0);
     auto* dialog = openDialog(spectrumOf(3001));
     ASSERT_TRUE(dialog);
@@ -80,6 +93,48 @@ TEST_F(PublishDialogTest, TwoClicksPublishOnceAndTheDialogClosesWithItsToast) {
     EXPECT_EQ(publishCalls(), 1u);
     EXPECT_FALSE(host->topModal());
     EXPECT_EQ(spectra->store().productsOf(account_testing::kUserA).size(), 1u);
+    EXPECT_EQ(analyticsRefreshes, 1);
+}
+
+TEST_F(PublishDialogTest, TheFeeNotesOpenOverTheirCurveAndHideOnlyOnceClosedAgain) {
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride useClock(clock);
+    addDraft(3004, "看费用说明", 0);
+    auto* dialog = openDialog(spectrumOf(3004));
+    ASSERT_TRUE(dialog);
+    auto* notes = dialog->feeNotes();
+    ASSERT_TRUE(notes);
+    EXPECT_FALSE(notes->isExpanded());
+    EXPECT_FALSE(notes->body()->isVisible());
+    EXPECT_TRUE(notes->notesText().contains(
+        QStringLiteral("• 发布操作本身不收费。制作费在同步时收取，编辑阶段显示的是估算值；同步后以系统精算值为准。")));
+
+    QTest::mouseClick(notes->header(), Qt::LeftButton);
+    clock.advance(std::chrono::milliseconds(70));
+    // A quarter of the time: the ease-in-out curve has shown less than a quarter.
+    EXPECT_GT(notes->shownShare(), 0.0);
+    EXPECT_LT(notes->shownShare(), 0.25);
+    EXPECT_TRUE(notes->body()->isVisible());
+    clock.advance(std::chrono::milliseconds(210));
+    EXPECT_DOUBLE_EQ(notes->shownShare(), 1.0);
+    const int open = notes->body()->height();
+    EXPECT_GT(open, 40);
+    // A rebuild of the dialog keeps the opened panel.
+    container->read(library::publish::publishDialogLoadingProvider.notifier())->set(true);
+    QCoreApplication::processEvents();
+    container->read(library::publish::publishDialogLoadingProvider.notifier())->set(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->feeNotes(), notes);
+    EXPECT_TRUE(notes->isExpanded());
+    renderSettled(*scope, QStringLiteral("publish_dialog_fee_notes_open"), &clock);
+
+    QTest::mouseClick(notes->header(), Qt::LeftButton);
+    clock.advance(std::chrono::milliseconds(200));
+    EXPECT_TRUE(notes->body()->isVisible());
+    EXPECT_LT(notes->body()->height(), open);
+    clock.advance(std::chrono::milliseconds(80));
+    EXPECT_FALSE(notes->body()->isVisible());
+    EXPECT_DOUBLE_EQ(notes->shownShare(), 0.0);
 }
 
 TEST_F(PublishDialogTest, ARejectionListsItsFindingsAndLocateSetsTheTarget) {
@@ -112,8 +167,16 @@ TEST_F(PublishDialogTest, ARejectionListsItsFindingsAndLocateSetsTheTarget) {
     platform::ui::closeModalOf(topContent());
     waitUntil([&] { return !host->topModal(); });
 
-    // The findings are now the draft's open markers: a new dialog lists them
+    // The findings are now the draft's open markers: the structure check
+    // names the flagged node with the finding first, a new dialog lists them
     // and does not call the server.
+    const auto stored = models::EditSpectrum::fromJson(spectra->store().spectrum(3002)->doc);
+    const auto entries =
+        library::publish::incompleteNodesOf(*container, *stored, library::publish::visibleNodesOf(*stored));
+    const auto flagged = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
+        return !entry.messages.isEmpty() && entry.messages.front().contains(QStringLiteral("命中：违规"));
+    });
+    EXPECT_NE(flagged, entries.end());
     const auto before = publishCalls();
     auto* again = openDialog(spectrumOf(3002));
     ASSERT_TRUE(again);

@@ -18,7 +18,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/list_tile.h"
+#include "protocol/models/learning.h"
 #include "protocol/models/publishing.h"
+#include "support/server/demo_fixtures.h"
+#include "support/server/record_responses.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,11 +119,19 @@ TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
     const QString exportJson = QStringLiteral("导出题谱 (JSON 数据备份)");
     // The signed-in user has no author record yet: no reader access to manage.
     const QString access = QStringLiteral("管理读者访问(off)");
+    const QString grant = QStringLiteral("免费授予作者本人");
+    // A demo key of white space only is no demo.
+    auto blankDemo = *spectra->store().spectrum(4010);
+    blankDemo.doc["demoSeedFixtureKey"] = "  ";
+    spectra->store().transaction([&] { spectra->store().putSpectrum(blankDemo); });
     const Case cases[] = {
-        {passed, {tree, QStringLiteral("勘误"), QStringLiteral("修改基本信息"), access, exportJson, copy, remove}},
-        {rejected, {tree, QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), access, exportJson, copy, remove}},
-        {pending, {tree, QStringLiteral("审核中"), access, exportJson, copy, remove}},
-        {suspicious, {tree, QStringLiteral("勘误"), QStringLiteral("修改基本信息"), QStringLiteral("疑似通过"), access, exportJson, copy, remove}},
+        {passed, {tree, QStringLiteral("勘误"), QStringLiteral("修改基本信息"), access, grant, exportJson, copy, remove}},
+        {rejected,
+         {tree, QStringLiteral("审核未通过"), QStringLiteral("修改并重新发布"), access, grant, exportJson, copy, remove}},
+        {pending, {tree, QStringLiteral("审核中"), access, grant, exportJson, copy, remove}},
+        {suspicious,
+         {tree, QStringLiteral("勘误"), QStringLiteral("修改基本信息"), QStringLiteral("疑似通过"), access, grant, exportJson,
+          copy, remove}},
     };
     for (const auto& c : cases) {
         const auto item = itemOf(c.productId);
@@ -166,6 +177,98 @@ TEST_F(PublishedTabTest, WithdrawingARejectedProductGivesTheDraftBack) {
     ASSERT_TRUE(waitUntil([&] { return !spectra->store().product(productId); }));
     EXPECT_EQ(server.requestsTo(QStringLiteral("spectrumProduct"), QStringLiteral("unpublishRejectedProduct")).size(), 1u);
     EXPECT_FALSE(models::EditSpectrum::fromJson(spectra->store().spectrum(4020)->doc)->violationMarkers().empty());
+}
+
+TEST_F(PublishedTabTest, ADemoIsRestoredAfterTheConfirmationAndAnyOtherIsRefused) {
+    const auto standard = *testing_support::standardDemoDraft(QStringLiteral("quadratic-discriminant-demo"), 4050,
+                                                              account_testing::kUserA);
+    spectra->addSpectrum(account_testing::kUserA, standard);
+    const auto demo = *awaitValue(client->spectrumProduct().publishProduct(4050))->spectrumProduct()->id();
+    publishing->approve(demo);
+    // The published content drifted from the standard one.
+    auto drifted = *spectra->store().product(demo);
+    drifted["name"] = "改过的示例";
+    drifted["spectrum"]["nodes"] = Json::array();
+    spectra->store().transaction([&] { spectra->store().putProduct(demo, account_testing::kUserA, drifted); });
+    const auto item = itemOf(demo);
+    ASSERT_TRUE(item);
+    const auto titles = titlesOf(publishedMenuEntries(*container, item));
+    EXPECT_EQ(titles.indexOf(QStringLiteral("恢复标准示例")), titles.indexOf(QStringLiteral("修改基本信息")) + 1);
+    const auto restores = [&] {
+        return server.requestsTo(QStringLiteral("spectrum"), QStringLiteral("restoreStandardDemoPublished")).size();
+    };
+    auto* page = show(new QWidget);
+    const auto confirmDialog = [&] {
+        QWidget* found = nullptr;
+        waitUntil([&] {
+            found = topContent() ? topContent()->findChild<QWidget*>(QStringLiteral("confirm-restore-standard-demo")) : nullptr;
+            if (!found && topContent() && topContent()->objectName() == QStringLiteral("confirm-restore-standard-demo"))
+                found = topContent();
+            return found != nullptr;
+        });
+        return found;
+    };
+
+    // "取消" asks nothing.
+    platform::async::startDetached(PublishedMotherSpectrumActions::restoreStandardDemo(page, *container, 4050));
+    auto* dialog = confirmDialog();
+    ASSERT_TRUE(dialog);
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("restore_standard_demo_confirm"));
+    platform::ui::closeModalOf(dialog, false);
+    ASSERT_TRUE(waitUntil([&] { return !host->topModal(); }));
+    EXPECT_EQ(restores(), 0u);
+
+    platform::async::startDetached(PublishedMotherSpectrumActions::restoreStandardDemo(page, *container, 4050));
+    dialog = confirmDialog();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->findChild<platform::ui::Button*>(QStringLiteral("confirm-restore-standard-demo-button")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("已恢复标准示例")); }));
+    const auto restored = *spectra->store().product(demo);
+    EXPECT_EQ(restored["name"], "初中数学·一元二次方程根的判别式");
+    EXPECT_EQ(restored["spectrum"]["nodes"], standard["spectrum"]["nodes"]);
+    EXPECT_EQ(restored["spectrum"]["spectrumVersion"], drifted["spectrum"]["spectrumVersion"].get<std::int64_t>() + 1);
+    EXPECT_EQ(itemOf(demo)->productId(), demo);
+
+    // A spectrum that is no demo: the server's refusal is shown.
+    const auto plain = publishDraft(4051, "普通题谱");
+    (void)plain;
+    platform::async::startDetached(PublishedMotherSpectrumActions::restoreStandardDemo(page, *container, 4051));
+    dialog = confirmDialog();
+    ASSERT_TRUE(dialog);
+    QTest::mouseClick(dialog->findChild<platform::ui::Button*>(QStringLiteral("confirm-restore-standard-demo-button")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("该题谱不是标准示例，无法恢复")); }));
+    EXPECT_EQ(restores(), 2u);
+}
+
+TEST_F(PublishedTabTest, GrantingToOneselfToastsAndAFailureIsReported) {
+    const auto productId = publishDraft(4060, "自己学");
+    int grants = 0;
+    server.endpoints().spectrumProduct.addOwnSpectrumToSelf = [&](const testing_support::RecordedRequest&,
+                                                                  std::int64_t spectrumId) {
+        if (++grants > 1)
+            return testing_support::errorReply(
+                400, *models::ServerException::create(
+                         {.message = QStringLiteral("已在学习该题谱"), .errorType = models::ErrorType::InvalidOperationError}));
+        return testing_support::recordReply(*models::LearningSpectrum::create(
+            {.id = 901, .authUserId = protocol::Uuid::parse(account_testing::kUserA), .spectrumId = spectrumId,
+             .userMemoryFactor = 1.0}));
+    };
+    auto* page = show(new QWidget);
+    const auto item = itemOf(productId);
+    platform::async::startDetached(PublishedMotherSpectrumActions::grantToSelf(page, *container, item));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("已免费授予作者本人")); }));
+    const auto sent = server.requestsTo(QStringLiteral("spectrumProduct"), QStringLiteral("addOwnSpectrumToSelf"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args["spectrumId"], 4060);
+    platform::async::startDetached(PublishedMotherSpectrumActions::grantToSelf(page, *container, item));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto& text : toastTitles() + toastDescriptions())
+            if (text.contains(QStringLiteral("已在学习该题谱"))) return true;
+        return false;
+    })) << toastTitles().join(u'|').toStdString();
 }
 
 TEST(SanitizeExportFileName, KeepsLettersAndFallsBackToTheDefault) {

@@ -3,6 +3,8 @@
 #include "platform/json/json.h"
 #include "spectrum_seed.h"
 #include "support/records/edit_spectrum_builder.h"
+#include "support/server/demo_fixtures.h"
+#include "support/server/moderation_scan.h"
 #include "support/server/spectrum_model.h"
 
 #include <QString>
@@ -15,6 +17,9 @@ using platform::json::Json;
 
 constexpr std::int64_t kFlaggedDraft = 1011;
 constexpr std::int64_t kCleanDraft = 1012;
+constexpr std::int64_t kDemoSpectrum = 1013;
+constexpr std::int64_t kDemoProduct = 7013;
+constexpr auto kDemoFixture = "quadratic-discriminant-demo";
 
 Json deltaText(const QString& text) {
     return Json::array({Json{{"insert", text.toStdString() + "\n"}}});
@@ -64,8 +69,34 @@ void seedPublishing(testing_support::SpectrumModel& spectra) {
         }
         spectra.addSpectrum(author, doc);
     }
+    if (!spectra.store().spectrum(kDemoSpectrum)) {
+        // A published demo, whose menu offers "恢复标准示例".
+        auto doc = *testing_support::standardDemoDraft(QString::fromLatin1(kDemoFixture), kDemoSpectrum, author);
+        doc["displayOrder"] = 26;
+        spectra.addSpectrum(author, doc);
+        const Json& spectrum = doc["spectrum"];
+        spectra.addProduct(kDemoProduct, author,
+                           Json{{"__className__", "SpectrumProduct"},
+                                {"id", kDemoProduct},
+                                {"spectrumId", kDemoSpectrum},
+                                {"sourceSpectrumId", kDemoSpectrum},
+                                {"spectrum", spectrum},
+                                {"name", spectrum["spectrumName"]},
+                                {"price", 0.0},
+                                {"discribtion", testing_support::moderatedPlainText(QString::fromStdString(
+                                                                                        spectrum["description"].get<std::string>()))
+                                                    .trimmed()
+                                                    .toStdString()},
+                                {"moderationStatus", "passed"},
+                                {"frozenByOwnerDeletion", false},
+                                {"authorId", "6ba7b811-9dad-41d1-80b4-00c04fd430c8"},
+                                {"authUserId", author.toStdString()},
+                                {"publishedDisplayOrder", 1},
+                                {"publishedMother", true}});
+    }
     std::printf("publishing: draft %lld publishes cleanly, draft %lld holds \"违规\" in one problem (publishing it is rejected); moderation control "
-                "page: /dev/publishing\n",
-                static_cast<long long>(kCleanDraft), static_cast<long long>(kFlaggedDraft));
+                "page: /dev/publishing; product %lld is the demo \"%s\" (its menu restores the standard demo)\n",
+                static_cast<long long>(kCleanDraft), static_cast<long long>(kFlaggedDraft),
+                static_cast<long long>(kDemoProduct), kDemoFixture);
     std::fflush(stdout);
 }

@@ -28,6 +28,7 @@ using platform::state::Container;
 
 const QString kView = QStringLiteral("查看");
 const QString kContent = QStringLiteral("内容与发布");
+const QString kAccess = QStringLiteral("学习与访问");
 const QString kManage = QStringLiteral("题谱管理");
 
 struct ModerationEntryLook {
@@ -114,7 +115,27 @@ std::vector<PublishedMenuEntry> publishedMenuEntries(Container& container, const
                                                               QStringLiteral("AuthorPublishedSpectrumMenu.withdraw"));
                            }});
     }
+    if (flags.isDemo) {
+        const auto spectrumId = *item->spectrumId();
+        entries.push_back({.group = kContent,
+                           .title = QStringLiteral("恢复标准示例"),
+                           .subtitle = QStringLiteral("用标准示例覆盖当前已发布内容"),
+                           .icon = QStringLiteral("restore"),
+                           .action = [&container, spectrumId](QWidget* tab) {
+                               platform::async::startDetached(
+                                   PublishedMotherSpectrumActions::restoreStandardDemo(tab, container, spectrumId),
+                                   QStringLiteral("PublishedMotherSpectrumActions.restoreStandardDemo"));
+                           }});
+    }
     entries.push_back(manageReaderAccessEntry(container, item));
+    entries.push_back({.group = kAccess,
+                       .title = QStringLiteral("免费授予作者本人"),
+                       .icon = QStringLiteral("school"),
+                       .enabled = flags.hasSpectrum,
+                       .action = [&container, item](QWidget* tab) {
+                           platform::async::startDetached(PublishedMotherSpectrumActions::grantToSelf(tab, container, item),
+                                                          QStringLiteral("PublishedMotherSpectrumActions.grantToSelf"));
+                       }});
     if (flags.hasSpectrum) {
         const auto spectrumId = *item->spectrumId();
         const QString name = item->spectrumName().value_or(QString()).trimmed();

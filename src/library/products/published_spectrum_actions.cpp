@@ -16,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/progress_spinner.h"
+#include "protocol/models/admin_demo_credit.h"
 #include "protocol/models/publishing.h"
 
 #include <QPointer>
@@ -99,6 +100,69 @@ QCoro::Task<> PublishedMotherSpectrumActions::copy(QWidget* page, Container& con
             app::dialogs::reportError(std::current_exception(), QStringLiteral("PublishedMotherSpectrumActions.copy"),
                                       app::dialogs::ErrorDisplayMode::toast, mounted);
     }
+}
+
+QCoro::Task<> PublishedMotherSpectrumActions::restoreStandardDemo(QWidget* page, Container& container,
+                                                                  std::int64_t spectrumId) {
+    QPointer<QWidget> mounted(page);
+    const bool confirmed = co_await confirmRestoreStandardDemo(
+        page, QStringLiteral("将用标准示例覆盖当前已发布内容；题谱与产品入口保持不变。您在本题谱上的节点级学习进度将重置并重建。"));
+    if (!confirmed || !mounted) co_return;
+    try {
+        auto& client = *container.read(app::state::clientProvider);
+        const auto result = co_await client.spectrum().restoreStandardDemoPublished(spectrumId);
+        if (!mounted) co_return;
+        if (!result->success()) {
+            publish::showWarningToast(
+                mounted, result->message().value_or(result->errorCode().value_or(QStringLiteral("恢复标准示例失败"))));
+            co_return;
+        }
+        container.invalidate(state::authorSpectrumIndexProvider);
+        container.invalidate(state::spectrumListProvider);
+        invalidatePublishedDependants(container);
+        publish::showPlainToast(mounted, result->message().value_or(QStringLiteral("已恢复标准示例")));
+    } catch (...) {
+        if (mounted)
+            app::dialogs::reportError(std::current_exception(),
+                                      QStringLiteral("PublishedMotherSpectrumActions.restoreStandardDemo"),
+                                      app::dialogs::ErrorDisplayMode::toast, mounted);
+    }
+}
+
+QCoro::Task<> PublishedMotherSpectrumActions::grantToSelf(
+    QWidget* page, Container& container, protocol::models::Ptr<protocol::models::AuthorSpectrumIndexItem> item) {
+    QPointer<QWidget> mounted(page);
+    if (!item->spectrumId()) co_return;
+    try {
+        auto& client = *container.read(app::state::clientProvider);
+        (void)co_await client.spectrumProduct().addOwnSpectrumToSelf(*item->spectrumId());
+        if (!mounted) co_return;
+        publish::showPlainToast(mounted, QStringLiteral("已免费授予作者本人"));
+        container.invalidate(state::authorSpectrumIndexProvider);
+        invalidatePublishedDependants(container);
+    } catch (...) {
+        if (mounted)
+            app::dialogs::reportError(std::current_exception(), QStringLiteral("PublishedMotherSpectrumActions.grantToSelf"),
+                                      app::dialogs::ErrorDisplayMode::toast, mounted);
+    }
+}
+
+QCoro::Task<bool> confirmRestoreStandardDemo(QWidget* page, QString text) {
+    const auto answer = co_await app::dialogs::showAppDialog(
+        [text]() -> QWidget* {
+            auto* dialog = new ui::Dialog(QStringLiteral("恢复标准示例？"), text);
+            dialog->setObjectName(QStringLiteral("confirm-restore-standard-demo"));
+            auto* cancel = new ui::Button(QStringLiteral("取消"), ui::ButtonVariant::outline);
+            QObject::connect(cancel, &QAbstractButton::clicked, dialog, [dialog] { ui::closeModalOf(dialog, false); });
+            dialog->addAction(cancel);
+            auto* restore = new ui::Button(QStringLiteral("恢复"));
+            restore->setObjectName(QStringLiteral("confirm-restore-standard-demo-button"));
+            QObject::connect(restore, &QAbstractButton::clicked, dialog, [dialog] { ui::closeModalOf(dialog, true); });
+            dialog->addAction(restore);
+            return dialog;
+        },
+        page);
+    co_return answer.toBool();
 }
 
 namespace {

@@ -39,7 +39,16 @@ namespace PublishedMotherSpectrumActions {
 // A new draft "<name>（副本）" of the item's spectrum.
 QCoro::Task<> copy(QWidget* page, platform::state::Container& container,
                    protocol::models::Ptr<protocol::models::AuthorSpectrumIndexItem> item);
+// After the author confirms, the demo's published content goes back to its
+// standard form; a refusal shows the server's text.
+QCoro::Task<> restoreStandardDemo(QWidget* page, platform::state::Container& container, std::int64_t spectrumId);
+// A free learning copy of the author's own spectrum.
+QCoro::Task<> grantToSelf(QWidget* page, platform::state::Container& container,
+                          protocol::models::Ptr<protocol::models::AuthorSpectrumIndexItem> item);
 }  // namespace PublishedMotherSpectrumActions
+
+// "恢复标准示例？" with `text`: true only for "恢复".
+QCoro::Task<bool> confirmRestoreStandardDemo(QWidget* page, QString text);
 
 // "修改并重新发布": withdraws the rejected product and opens its draft in the
 // editor, where its findings wait as markers.

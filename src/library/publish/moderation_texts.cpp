@@ -54,11 +54,6 @@ QStringList trimmedKeywords(const std::optional<std::vector<QString>>& keywords)
     return kept;
 }
 
-// Longer than `limit` characters: its first `limit` and "...".
-QString cut(const QString& text, int limit) {
-    return text.size() > limit ? text.left(limit) + QStringLiteral("...") : text;
-}
-
 }  // namespace
 
 std::optional<QString> trimmedOrNull(const std::optional<QString>& text) {
@@ -116,39 +111,6 @@ editor::IssueFieldLocator fieldLocatorFromMarker(const models::ViolationMarker& 
             .assetKey = trimmedOrNull(marker.assetKey()),
             .mediaType = trimmedOrNull(marker.mediaType()),
             .contentKind = trimmedOrNull(marker.contentKind())};
-}
-
-QString moderationHitMessage(const models::ViolationMarker& marker, bool republishHint) {
-    QStringList heads;
-    for (const auto& part : {marker.label(), marker.subLabel()})
-        if (const auto trimmed = trimmedOrNull(part)) heads << cut(*trimmed, 40);
-    const QString head = heads.isEmpty() ? QStringLiteral("内容存在违规") : heads.join(QStringLiteral(" - "));
-
-    std::optional<QString> evidence;
-    if (const auto quote = trimmedOrNull(marker.quote())) {
-        evidence = cut(*quote, 80);
-    } else if (const auto keywords = trimmedKeywords(marker.keywords()); !keywords.isEmpty()) {
-        evidence = cut(keywords.first(), 80);
-    } else if (const auto snippet = trimmedOrNull(marker.snippet())) {
-        evidence = cut(*snippet, 120);
-    }
-    if (evidence) return head + QStringLiteral("；命中：") + *evidence;
-
-    if (const auto asset = trimmedOrNull(marker.assetKey())) {
-        QString path = *asset;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const auto parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (!parts.isEmpty()) {
-            QString name = parts.last();
-            if (name.size() > 48) name = name.left(20) + QStringLiteral("...") + name.right(20);
-            const QString kind = marker.contentKind().value_or(marker.mediaType().value_or(QString()));
-            const QString word = kind == QStringLiteral("image")   ? QStringLiteral("图片")
-                                 : kind == QStringLiteral("video") ? QStringLiteral("视频")
-                                                                   : QStringLiteral("媒体");
-            return head + QStringLiteral("；") + word + QStringLiteral("：") + name;
-        }
-    }
-    return republishHint ? head + QStringLiteral("，请检查后重新发布。") : head;
 }
 
 }  // namespace library::publish

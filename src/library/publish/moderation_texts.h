@@ -1,5 +1,7 @@
 #pragma once
 
+#include "node_editor/validation/node_validation.h"
+
 #include "protocol/models/moderation.h"
 #include "spectrum_editor/session/locate/issue_locate_records.h"
 
@@ -35,9 +37,7 @@ enum class ViolationSummaryKind { publish, errata };
 // The same for a stored marker.
 [[nodiscard]] editor::IssueFieldLocator fieldLocatorFromMarker(const models::ViolationMarker& marker);
 
-// A marker's message: its label and sub-label, then the hit term or the
-// asset's name; with `republishHint` a message without either ends asking
-// to check and publish again.
-[[nodiscard]] QString moderationHitMessage(const models::ViolationMarker& marker, bool republishHint = false);
+// A marker's message, the node validation's.
+using node_editor::moderationHitMessage;
 
 }  // namespace library::publish

@@ -12,7 +12,10 @@
 #include "library/publish/moderation_issue_rows.h"
 #include "library/publish/open_spectrum_for_edit.h"
 #include "library/publish/publish_toasts.h"
+#include "app/state/problem_id_mapping.h"
+#include "library/pages/publish_fee_notes_panel.h"
 #include "library/pages/spectrum_summary_row.h"
+#include "library/state/commerce_invalidations.h"
 #include "library/state/library_calls.h"
 #include "library/state/spectrum_list_state.h"
 #include "platform/async/completion.h"
@@ -28,12 +31,14 @@
 #include "platform/ui/scroll_area.h"
 #include "platform/ui/toaster.h"
 #include "protocol/models/publishing.h"
+#include "node_editor/validation/node_validation.h"
+#include "platform/core/failure.h"
+#include "spectrum_editor/session/children/child_lookups.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/rollback_provider.h"
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/views/library/publish_summary_views.h"
-#include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 #include "spectrum_editor/views/workspace/logic/publish_readiness.h"
 
@@ -95,6 +100,8 @@ std::optional<QString> publishDialogBlockReason(Container& container, std::optio
 void refreshAfterPublish(Container& container) {
     container.invalidate(state::authorSpectrumIndexProvider);
     container.invalidate(state::productionSpectrumsProvider);
+    // The analytics' list of products, which commerce registers.
+    if (const auto& dataProducts = state::commerceInvalidations().authorDataProducts) dataProducts(container);
     container.invalidate(state::spectrumListProvider);
 }
 
@@ -105,6 +112,36 @@ QString dirtyDataToastText(const models::PublishResult& result) {
     if (issues.size() == 1) return issues.front()->message();
     return issues.front()->message() + QStringLiteral("（共 ") + QString::number(static_cast<qulonglong>(issues.size())) +
            QStringLiteral(" 处异常）");
+}
+
+std::vector<IncompleteNodeEntry> incompleteNodesOf(Container& container, const models::EditSpectrum& editSpectrum,
+                                                   const std::vector<models::Ptr<models::ServerNode>>& visible) {
+    std::optional<editor::MindMapIndex> index;
+    try {
+        index = editor::MindMapIndex::build({.nodes = visible, .rootOrder = std::vector<editor::Uuid>{}});
+    } catch (const platform::StateError&) {
+        // A child id naming no node: the nodes' own child lists stand in.
+    }
+    const editor::ProblemIdMapping mapping(container.read(app::state::problemIdMappingProvider));
+    const auto& spectrum = editSpectrum.spectrum();
+    const auto flows = spectrum ? spectrum->solutionFlows().value_or(std::vector<editor::FlowPtr>{})
+                                : std::vector<editor::FlowPtr>{};
+    std::vector<IncompleteNodeEntry> incomplete;
+    for (const auto& node : visible) {
+        const auto result = node_editor::validateNode(
+            *node, {.childIds = index ? std::optional(editor::childNodeIdsInDraft(*index, *node, container)) : std::nullopt,
+                    .contentRefs = &editSpectrum.problemContentNodeRef(),
+                    .mapping = &mapping,
+                    .flows = &flows,
+                    .markers = &editSpectrum.violationMarkers()});
+        if (!node_editor::hasWarning(result)) continue;
+        const auto prefixes = node_editor::problemTitlePrefixesOf(*node);
+        QStringList messages;
+        for (const auto& issue : result) messages << node_editor::shownIssueMessage(issue, prefixes);
+        incomplete.push_back({.title = content::format::deltaJsonToPlainText(node->title()).trimmed(),
+                              .messages = std::move(messages)});
+    }
+    return incomplete;
 }
 
 PublishSpectrumDialog::PublishSpectrumDialog(Container& container, Options options, QWidget* parent)
@@ -131,6 +168,8 @@ PublishSpectrumDialog::PublishSpectrumDialog(Container& container, Options optio
     connect(confirm_, &QAbstractButton::clicked, this,
             [this] { platform::async::startDetached(handlePublish(), QStringLiteral("PublishSpectrumDialog.handlePublish")); });
     addAction(confirm_);
+    feeNotes_ = new pages::PublishFeeNotesPanel(this);
+    connect(feeNotes_, &pages::PublishFeeNotesPanel::heightChanged, this, [this] { fitBody(); });
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { rebuild(); });
     if (spectrumId()) {
         platform::async::startDetached(loadEditSpectrum(), QStringLiteral("PublishSpectrumDialog.loadEditSpectrum"));
@@ -186,41 +225,9 @@ std::vector<models::Ptr<models::ServerNode>> PublishSpectrumDialog::publishVisib
 
 const std::vector<IncompleteNodeEntry>& PublishSpectrumDialog::incompleteNodes() {
     if (incomplete_) return *incomplete_;
-    incomplete_ = std::make_unique<std::vector<IncompleteNodeEntry>>();
-    const auto& warnings = workspace::nodeWarningSource();
-    if (!editSpectrum_ || !warnings) return *incomplete_;
-    // The node validation reads the nodes through an editor state of the
-    // visible nodes with the edit spectrum's references and markers.
-    const auto nodes = publishVisibleNodes();
-    auto state = editStateForMarkers(editSpectrum_, options_.spectrum);
-    if (!state) {
-        auto withMarker = editSpectrum_;  // markers absent: a state of the nodes alone
-        state = editor::EditMindmapState(
-            {.snapshot = editor::MindmapSnapshot::create(
-                 {.nodes = editor::NodeList(nodes),
-                  .rootNodeOrder = editSpectrum_->spectrum() ? editSpectrum_->spectrum()->rootNodeOrder()
-                                                             : std::vector<editor::Uuid>{},
-                  .hasRootOrder = editSpectrum_->spectrum() && !editSpectrum_->spectrum()->rootNodeOrder().empty(),
-                  .problemContentNodeRefs = editSpectrum_->problemContentNodeRef(),
-                  .removedProblemContentIds = editSpectrum_->removedProblemContentIds(),
-                  .solutionFlows = editor::FlowList(
-                      editSpectrum_->spectrum() ? editSpectrum_->spectrum()->solutionFlows().value_or(
-                                                      std::vector<editor::FlowPtr>{})
-                                                : std::vector<editor::FlowPtr>{})}),
-             .spectrum = editSpectrum_->spectrum() ? editSpectrum_->spectrum() : options_.spectrum});
-    }
-    std::shared_ptr<const editor::MindMapIndex> index;
-    try {
-        index = state->mindMapIndexPtr();
-    } catch (...) {
-        return *incomplete_;
-    }
-    for (const auto& node : nodes) {
-        auto messages = warnings(container_, *state, index, node);
-        if (messages.isEmpty()) continue;
-        incomplete_->push_back({.title = content::format::deltaJsonToPlainText(node->title()).trimmed(),
-                                .messages = std::move(messages)});
-    }
+    incomplete_ = std::make_unique<std::vector<IncompleteNodeEntry>>(
+        editSpectrum_ ? incompleteNodesOf(container_, *editSpectrum_, publishVisibleNodes())
+                      : std::vector<IncompleteNodeEntry>{});
     return *incomplete_;
 }
 
@@ -316,15 +323,24 @@ void PublishSpectrumDialog::rebuild() {
         nodes = problems = QStringLiteral("加载中...");
     }
     column->addWidget(new spectrum_editor::views::library::PublishSummaryCard(nodes, problems));
+    column->addSpacing(12);
+    column->addWidget(feeNotes_);  // moved out of the content it replaces
     column->addStretch();
     scroll_->setWidget(content);
-    scroll_->setMinimumHeight(std::min(520, content->sizeHint().height() + 4));
+    fitBody();
 
     cancel_->setEnabled(!publishing);
     confirm_->setEnabled(!publishing && !blocked && load_ != Load::failed);
     confirm_->setText(publishing ? QString() : QStringLiteral("确认发布"));
     confirmSpinner_->setVisible(publishing);
     confirmSpinner_->move((confirm_->width() - 16) / 2, (confirm_->height() - 16) / 2);
+}
+
+void PublishSpectrumDialog::fitBody() {
+    if (auto* content = scroll_->widget()) {
+        content->adjustSize();
+        scroll_->setMinimumHeight(std::min(520, content->sizeHint().height() + 4));
+    }
     relayoutModalOf(this);
 }
 

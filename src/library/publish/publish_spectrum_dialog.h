@@ -5,6 +5,7 @@
 #include "platform/ui/dialog.h"
 #include "protocol/models/editing_sync.h"
 #include "protocol/models/spectrum.h"
+#include "spectrum_editor/views/library/publish_summary_views.h"
 
 #include <QPointer>
 #include <QString>
@@ -32,8 +33,8 @@ namespace platform::ui {
 class Button;
 class ScrollArea;
 }
-namespace spectrum_editor::views::library {
-struct IncompleteNodeEntry;
+namespace library::pages {
+class PublishFeeNotesPanel;
 }
 
 // The publish dialog: what will be published, the structure check, the
@@ -56,10 +57,17 @@ extern const platform::state::NotifierProvider<PublishDialogLoadingNotifier> pub
 [[nodiscard]] std::optional<QString> publishDialogBlockReason(platform::state::Container& container,
                                                              std::optional<std::int64_t> spectrumId);
 
-// The four lists a publish changes, refreshed in this order.
+// The four lists a publish changes, refreshed in this order: the index,
+// the products, the analytics' products, the draft list.
 void refreshAfterPublish(platform::state::Container& container);
 
-// The count texts of the summary card and the refusal text of the data check.
+// The visible nodes with at least one warning of the node validation, in
+// their order, each with every message of its validation.
+[[nodiscard]] std::vector<spectrum_editor::views::library::IncompleteNodeEntry> incompleteNodesOf(
+    platform::state::Container& container, const models::EditSpectrum& editSpectrum,
+    const std::vector<models::Ptr<models::ServerNode>>& visible);
+
+// The refusal text of the data check.
 [[nodiscard]] QString dirtyDataToastText(const models::PublishResult& result);
 
 class PublishSpectrumDialog : public platform::ui::Dialog {
@@ -82,6 +90,7 @@ public:
 
     [[nodiscard]] platform::ui::Button* confirmButton() const { return confirm_; }
     [[nodiscard]] platform::ui::Button* cancelButton() const { return cancel_; }
+    [[nodiscard]] pages::PublishFeeNotesPanel* feeNotes() const { return feeNotes_; }
     // The nodes the dialog counts and checks.
     [[nodiscard]] std::vector<models::Ptr<models::ServerNode>> publishVisibleNodes() const;
 
@@ -89,11 +98,13 @@ private:
     enum class Load { waiting, failed, done };
 
     void rebuild();
+    // The body as tall as its content, up to its limit.
+    void fitBody();
     QCoro::Task<> loadEditSpectrum();
     [[nodiscard]] std::optional<std::int64_t> spectrumId() const;
     [[nodiscard]] bool isPublishing() const;
     void setPublishing(bool publishing);
-    // Computed once per loaded edit spectrum.
+    // Computed once per loaded edit spectrum, never per rebuild.
     const std::vector<spectrum_editor::views::library::IncompleteNodeEntry>& incompleteNodes();
     void openEditorForMarkerIssues();
 
@@ -104,6 +115,8 @@ private:
     platform::ui::Button* cancel_;
     platform::ui::Button* confirm_;
     QWidget* confirmSpinner_;
+    // Kept across rebuilds, so that an opened note stays open.
+    pages::PublishFeeNotesPanel* feeNotes_;
     Load load_ = Load::waiting;
     models::Ptr<models::EditSpectrum> editSpectrum_;
     QString loadError_;

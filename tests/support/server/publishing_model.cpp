@@ -1,11 +1,13 @@
 #include "support/server/publishing_model.h"
 
+#include "protocol/models/admin_demo_credit.h"
 #include "protocol/models/editing_sync.h"
 #include "protocol/models/errors_invites.h"
 #include "protocol/models/moderation.h"
 #include "protocol/models/publishing.h"
 #include "protocol/models/spectrum.h"
 #include "support/server/account_model.h"
+#include "support/server/demo_fixtures.h"
 #include "support/server/errata_rules.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
@@ -451,6 +453,54 @@ Response PublishingModel::exportJson(const QString& caller, std::int64_t spectru
     return Response::json(Json(platform::json::encode(row->doc.value("spectrum", Json::object()))));
 }
 
+Response PublishingModel::restoreDemo(const QString& caller, std::int64_t spectrumId) {
+    settle();
+    auto& store = spectra_.store();
+    const auto refused = [](const char* code, const QString& message) {
+        return recordReply(*DemoSeedOverwriteResult::create(
+            {.success = false, .message = message, .errorCode = QString::fromLatin1(code)}));
+    };
+    std::optional<Json> product;
+    for (auto& each : store.productsOf(caller))
+        if (each.value("spectrumId", Json()) == Json(spectrumId)) product = each;
+    auto row = store.spectrum(spectrumId);
+    if (!product || !row || row->owner != caller) return refused("notFound", QStringLiteral("题谱不存在或无权访问"));
+    const QString key = QString::fromStdString(textAt(row->doc, "demoSeedFixtureKey"));
+    if (key.trimmed().isEmpty()) return refused("notDemo", QStringLiteral("该题谱不是标准示例，无法恢复"));
+    auto standard = standardDemoDraft(key, spectrumId, caller);
+    if (!standard) return refused("unknownFixture", QStringLiteral("未找到该示例的标准内容"));
+
+    // The spectrum and its product keep their ids, order and cover; the
+    // content, title and description are the fixture's, one version on.
+    const auto version = versionOf(product->value("spectrum", Json::object())).value_or(1);
+    Json& spectrum = (*standard)["spectrum"];
+    spectrum["spectrumVersion"] = version + 1;
+    spectrum["themeImage"] = row->doc["spectrum"].value("themeImage", Json());
+    (*standard)["displayOrder"] = row->doc.value("displayOrder", Json(0));
+    row->doc = *standard;
+    (*product)["spectrum"] = spectrum;
+    (*product)["name"] = spectrum.value("spectrumName", std::string());
+    (*product)["discribtion"] =
+        moderatedPlainText(QString::fromStdString(spectrum.value("description", std::string()))).trimmed().toStdString();
+    (*product)["moderationStatus"] = "passed";
+    const auto productId = productIdOf(*product);
+    store.transaction([&] {
+        store.putProduct(productId, caller, *product);
+        store.putSpectrum(*row);
+    });
+    moderation_.erase(productId);
+    save();
+    armTimer();
+    return recordReply(*DemoSeedOverwriteResult::create({.success = true,
+                                                         .spectrumId = spectrumId,
+                                                         .editSpectrumId = row->doc.value("id", Json()).is_number_integer()
+                                                                               ? std::optional<std::int64_t>(row->doc["id"].get<std::int64_t>())
+                                                                               : std::nullopt,
+                                                         .spectrumProductId = productId,
+                                                         .fixtureKey = key.trimmed(),
+                                                         .message = QStringLiteral("已恢复标准示例")}));
+}
+
 // --- The control page ---
 
 Response PublishingModel::controlPage() const {
@@ -523,6 +573,8 @@ void PublishingModel::install(TestServer& server) {
         signedIn([this](const QString& caller, std::int64_t productId) { return unpublish(caller, productId); });
     endpoints.spectrum.exportMySpectrumJson =
         signedIn([this](const QString& caller, std::int64_t spectrumId) { return exportJson(caller, spectrumId); });
+    endpoints.spectrum.restoreStandardDemoPublished =
+        signedIn([this](const QString& caller, std::int64_t spectrumId) { return restoreDemo(caller, spectrumId); });
     server.on(QStringLiteral("dev/publishing"), QString(), [this](const RecordedRequest&) { return controlPage(); });
     server.on(QStringLiteral("dev/publishing/act"), QString(),
               [this](const RecordedRequest& request) { return control(request.body); });

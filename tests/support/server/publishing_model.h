@@ -35,8 +35,9 @@ class TestServer;
 // publish, raising the version; its title, description and cover go to the
 // product's mother draft too), `moderationQuery.getProductModerationStatus`,
 // `spectrum.reorderPublishedSpectrumProducts`,
-// `spectrumProduct.unpublishRejectedProduct` and
-// `spectrum.exportMySpectrumJson`. The control page `/dev/publishing`
+// `spectrumProduct.unpublishRejectedProduct`,
+// `spectrum.exportMySpectrumJson` and `spectrum.restoreStandardDemoPublished`
+// (a demo's product and mother draft back to the fixture's content, passed). The control page `/dev/publishing`
 // passes, rejects or marks a product suspicious by hand. Moderation progress
 // is kept in a JSON file of the data folder; the products in the store.
 class PublishingModel {
@@ -100,6 +101,7 @@ private:
     Response reorder(const QString& caller, const std::vector<std::int64_t>& ordered);
     Response unpublish(const QString& caller, std::int64_t productId);
     Response exportJson(const QString& caller, std::int64_t spectrumId);
+    Response restoreDemo(const QString& caller, std::int64_t spectrumId);
     Response controlPage() const;
     Response control(const QByteArray& form);
 

@@ -9,6 +9,7 @@
 #include "support/server/spectrum_model.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace testing_support {
@@ -51,8 +52,12 @@ void SpectrumLibraryCalls::install(TestServer& server) {
         // as the product's item only.
         const auto mothers = publishedMothers(model.store_, caller);
         const auto textOrNull = [](const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(); };
+        std::map<std::int64_t, Json> demoKeys;
         for (const auto& fields : model.store_.indexFields(caller)) {
-            if (mothers.contains(fields.header.id)) continue;
+            if (mothers.contains(fields.header.id)) {
+                demoKeys[fields.header.id] = textOrNull(fields.demoSeedFixtureKey);
+                continue;
+            }
             Json item = Json::object();
             item["__className__"] = "AuthorSpectrumIndexItem";
             item["spectrumId"] = fields.header.id;
@@ -81,6 +86,10 @@ void SpectrumLibraryCalls::install(TestServer& server) {
             }
             item["isPublished"] = true;
             item["moderationStatus"] = product.value("moderationStatus", Json());
+            // A demo's product is a demo too: its mother draft holds the key.
+            if (const auto id = product.value("spectrumId", Json()); id.is_number_integer())
+                if (const auto key = demoKeys.find(id.get<std::int64_t>()); key != demoKeys.end())
+                    item["demoSeedFixtureKey"] = key->second;
             items.push_back(std::move(item));
         }
         return recordReply(*AuthorSpectrumIndex::fromJson(Json{{"__className__", "AuthorSpectrumIndex"}, {"items", items}}));

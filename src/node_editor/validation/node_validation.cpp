@@ -1,0 +1,236 @@
+#include "node_editor/validation/node_validation.h"
+
+#include "content/format/plain_text.h"
+#include "solution_flow/model/flow_checks.h"
+#include "spectrum_editor/session/cloning/problem_slot_identity.h"
+#include "spectrum_editor/session/cloning/solution_flow_merge.h"
+#include "spectrum_editor/session/helpers/content_id_candidates.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
+namespace node_editor {
+namespace {
+
+namespace models = editor::models;
+using editor::FlowPtr;
+using editor::IssueSeverity;
+using editor::IssueSource;
+using editor::Uuid;
+using editor::ValidationIssue;
+using models::SolutionFlowScopeKind;
+
+std::optional<QString> trimmedOrNone(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    const QString trimmed = text->trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QString cut(const QString& text, qsizetype limit) { return text.size() > limit ? text.left(limit) + QStringLiteral("...") : text; }
+
+ValidationIssue warning(const QString& message, IssueSource source, const Uuid& nodeId, const QString& fieldPath) {
+    ValidationIssue issue{.message = message, .source = source, .severity = IssueSeverity::warning};
+    issue.locator.nodeId = nodeId;
+    issue.locator.fieldPath = fieldPath;
+    return issue;
+}
+
+// The flow's own warnings, moved onto the node (and its problem).
+void appendFlowIssues(const FlowPtr& flow, const std::unordered_set<Uuid>& childIds, const Uuid& nodeId,
+                      const std::optional<QString>& problem, NodeValidationResult& issues) {
+    const auto report = solution_flow::model::validateSolutionFlow(flow, childIds, false);
+    for (auto issue : report.issueReport.issues) {
+        issue.locator.nodeId = nodeId;
+        if (problem) issue.locator.problem = problem;
+        issues.push_back(std::move(issue));
+    }
+}
+
+bool anyDirtyRef(const models::SolutionFlow& flow) {
+    return std::any_of(flow.refs().begin(), flow.refs().end(), [](const auto& ref) { return ref->dirty(); });
+}
+
+// The problem's flow: with a mapping, the candidate whose flow has the most
+// segments (the earlier on a tie).
+FlowPtr problemFlowOf(const std::vector<FlowPtr>& flows, const editor::ProblemIdMapping* mapping, const QString& key) {
+    if (!mapping || mapping->empty()) return editor::findFlowByScope(flows, SolutionFlowScopeKind::problem, key);
+    FlowPtr best;
+    for (const auto& candidate : editor::contentIdCandidates(*mapping, key.trimmed())) {
+        const auto found = editor::findFlowByScope(flows, SolutionFlowScopeKind::problem, candidate);
+        if (found && (!best || found->segments().size() > best->segments().size())) best = found;
+    }
+    return best;
+}
+
+}  // namespace
+
+bool hasWarning(const NodeValidationResult& result) { return std::any_of(result.begin(), result.end(), isWarning); }
+
+NodeValidationResult validateNode(const models::ServerNode& node, const NodeValidationInputs& inputs) {
+    NodeValidationResult issues;
+    const Uuid nodeId = node.id();
+    static const std::vector<FlowPtr> kNoFlows;
+    const auto& flows = inputs.flows ? *inputs.flows : kNoFlows;
+    const auto childList = inputs.childIds ? *inputs.childIds : node.childrenIds();
+    const std::unordered_set<Uuid> childIds(childList.begin(), childList.end());
+
+    // The node's problem contents, by the text of their UUID.
+    std::map<QString, Uuid> contentIds;
+    for (const auto& problem : node.problems())
+        if (const auto content = editor::ProblemSlotIdentity::contentOf(*problem))
+            contentIds.emplace(content->toString(), *content);
+    const auto ownsContent = [&](const std::optional<Uuid>& id) { return id && contentIds.contains(id->toString()); };
+
+    // 1. The server's moderation findings on the node or on its problems.
+    if (inputs.markers)
+        for (const auto& marker : *inputs.markers) {
+            if (marker->field() == QStringLiteral("tags")) continue;
+            if (marker->nodeId() != nodeId && !ownsContent(marker->problemContentId())) continue;
+            auto issue = warning(moderationHitMessage(*marker), IssueSource::serverModeration,
+                                 marker->nodeId().value_or(nodeId), marker->field());
+            if (marker->problemContentId()) issue.locator.problem = marker->problemContentId()->toString();
+            issues.push_back(std::move(issue));
+        }
+
+    // 2. References of the node's problems that lost their target.
+    if (inputs.contentRefs) {
+        std::vector<Uuid> affected;
+        for (const auto& ref : *inputs.contentRefs)
+            if (ref->dirty() && ownsContent(ref->refParentId()) &&
+                std::find(affected.begin(), affected.end(), ref->refParentId()) == affected.end())
+                affected.push_back(ref->refParentId());
+        if (!affected.empty()) {
+            auto issue = warning(QStringLiteral("存在失效的节点引用，请重新绑定"), IssueSource::dirtyRef, nodeId,
+                                 QStringLiteral("problemContentNodeRef"));
+            if (affected.size() == 1) issue.locator.problem = affected.front().toString();
+            issues.push_back(std::move(issue));
+        }
+    }
+
+    // 3. By the node's kind.
+    switch (node.kind()) {
+    case models::ServerNodeKind::section: {
+        if (!childIds.empty())
+            issues.push_back(warning(QStringLiteral("精讲不应含结构子（childrenIds / pending childLinks），请改用正文引用"),
+                                     IssueSource::solutionFlow, nodeId, QStringLiteral("childrenIds")));
+        const QString key = nodeId.toString();
+        if (const auto flow = editor::findFlowByScope(flows, SolutionFlowScopeKind::section, key)) {
+            appendFlowIssues(flow, childIds, nodeId, std::nullopt, issues);
+            if (anyDirtyRef(*flow)) {
+                auto issue = warning(QStringLiteral("存在失效的子题型引用，请重新绑定"), IssueSource::dirtyRef, nodeId,
+                                     QStringLiteral("refs"));
+                issue.locator.scopeKind = SolutionFlowScopeKind::section;
+                issue.locator.scopeRefId = key;
+                issues.push_back(std::move(issue));
+            }
+        }
+        break;
+    }
+    case models::ServerNodeKind::directory: {
+        if (!node.problems().empty())
+            issues.push_back(warning(QStringLiteral("导学节点不应包含题目，请移除题列表"), IssueSource::solutionFlow, nodeId,
+                                     QStringLiteral("problems")));
+        if (content::format::deltaJsonToPlainText(node.introBody().value_or(QString())).trimmed().isEmpty())
+            issues.push_back(warning(QStringLiteral("建议填写导学引导语"), IssueSource::solutionFlow, nodeId,
+                                     QStringLiteral("introBody")));
+        break;
+    }
+    case models::ServerNodeKind::problem:
+        for (const auto& problem : node.problems()) {
+            const auto identity = editor::ProblemSlotIdentity::of(*problem);
+            const auto contentUuid = identity.contentUuid ? std::optional<QString>(identity.contentUuid->toString())
+                                                          : std::nullopt;
+            const auto missing = [&](const QString& scopeRef) {
+                auto issue = warning(QStringLiteral("未添加途衡"), IssueSource::solutionFlow, nodeId,
+                                     QStringLiteral("solutionFlow"));
+                issue.locator.problem = contentUuid;
+                issue.locator.scopeKind = SolutionFlowScopeKind::problem;
+                issue.locator.scopeRefId = scopeRef;
+                issues.push_back(std::move(issue));
+            };
+            const auto key = identity.contentIdText;
+            if (!key) {
+                missing(QString());
+                continue;
+            }
+            const auto flow = problemFlowOf(flows, inputs.mapping, *key);
+            if (!flow) {
+                missing(*key);
+                continue;
+            }
+            appendFlowIssues(flow, childIds, nodeId, contentUuid, issues);
+            if (anyDirtyRef(*flow)) {
+                auto issue = warning(QStringLiteral("存在失效的子题型引用，请重新绑定"), IssueSource::dirtyRef, nodeId,
+                                     QStringLiteral("refs"));
+                issue.locator.problem = contentUuid;
+                issue.locator.scopeKind = SolutionFlowScopeKind::problem;
+                issue.locator.scopeRefId = *key;
+                issues.push_back(std::move(issue));
+            }
+        }
+        break;
+    }
+    return issues;
+}
+
+std::map<QString, QString> problemTitlePrefixesOf(const models::ServerNode& node) {
+    std::map<QString, QString> prefixes;
+    if (node.problems().size() <= 1) return prefixes;
+    int position = 0;
+    for (const auto& problem : node.problems()) {
+        ++position;
+        const auto identity = editor::ProblemSlotIdentity::of(*problem);
+        if (identity.contentUuid)
+            prefixes.emplace(identity.contentUuid->toString(), QStringLiteral("题目 %1：").arg(position));
+    }
+    return prefixes;
+}
+
+QString shownIssueMessage(const ValidationIssue& issue, const std::map<QString, QString>& prefixes) {
+    if (!issue.locator.problem) return issue.message;
+    const auto found = prefixes.find(*issue.locator.problem);
+    if (found == prefixes.end() || found->second.isEmpty() || issue.message.startsWith(found->second)) return issue.message;
+    return found->second + issue.message;
+}
+
+QString moderationHitMessage(const models::ViolationMarker& marker, bool republishHint) {
+    QStringList heads;
+    for (const auto& part : {marker.label(), marker.subLabel()})
+        if (const auto trimmed = trimmedOrNone(part)) heads << cut(*trimmed, 40);
+    const QString head = heads.isEmpty() ? QStringLiteral("内容存在违规") : heads.join(QStringLiteral(" - "));
+
+    std::optional<QString> evidence;
+    if (const auto quote = trimmedOrNone(marker.quote())) {
+        evidence = cut(*quote, 80);
+    } else {
+        for (const auto& keyword : marker.keywords().value_or(std::vector<QString>{}))
+            if (const auto trimmed = keyword.trimmed(); !trimmed.isEmpty()) {
+                evidence = cut(trimmed, 80);
+                break;
+            }
+        if (!evidence)
+            if (const auto snippet = trimmedOrNone(marker.snippet())) evidence = cut(*snippet, 120);
+    }
+    if (evidence) return head + QStringLiteral("；命中：") + *evidence;
+
+    if (const auto asset = trimmedOrNone(marker.assetKey())) {
+        QString path = *asset;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const auto parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (!parts.isEmpty()) {
+            QString name = parts.last();
+            if (name.size() > 48) name = name.left(20) + QStringLiteral("...") + name.right(20);
+            const QString kind = marker.contentKind().value_or(marker.mediaType().value_or(QString()));
+            const QString word = kind == QStringLiteral("image")   ? QStringLiteral("图片")
+                                 : kind == QStringLiteral("video") ? QStringLiteral("视频")
+                                                                   : QStringLiteral("媒体");
+            return head + QStringLiteral("；") + word + QStringLiteral("：") + name;
+        }
+    }
+    return republishHint ? head + QStringLiteral("，请检查后重新发布。") : head;
+}
+
+}  // namespace node_editor

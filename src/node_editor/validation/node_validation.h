@@ -1,0 +1,53 @@
+#pragma once
+
+#include "spectrum_editor/session/common/problem_id_mapping.h"
+#include "spectrum_editor/session/common/records.h"
+#include "spectrum_editor/session/services/solution_flow_reports.h"
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+// The advisory issues of one node of the spectrum in edit: the server's
+// moderation findings on the node or its problems, broken references,
+// faults of its kind, problems without a solution flow, and the flows' own
+// warnings. A pure function of its inputs; it never blocks a save, a sync
+// or a publish.
+namespace node_editor {
+
+using NodeValidationResult = std::vector<editor::ValidationIssue>;
+
+struct NodeValidationInputs {
+    // The children as the editor sees them (with pending links of the
+    // node's session); none: the node's own list.
+    std::optional<std::vector<editor::Uuid>> childIds;
+    const std::vector<editor::ContentRefPtr>* contentRefs = nullptr;
+    const editor::ProblemIdMapping* mapping = nullptr;
+    const std::vector<editor::FlowPtr>* flows = nullptr;
+    const std::vector<editor::MarkerPtr>* markers = nullptr;
+};
+
+[[nodiscard]] NodeValidationResult validateNode(const editor::models::ServerNode& node,
+                                                const NodeValidationInputs& inputs);
+
+[[nodiscard]] inline bool isWarning(const editor::ValidationIssue& issue) {
+    return issue.severity == editor::IssueSeverity::warning;
+}
+[[nodiscard]] bool hasWarning(const NodeValidationResult& result);
+
+// "题目 i：" by the problem's content UUID text, for a node of two or more
+// problems; empty otherwise.
+[[nodiscard]] std::map<QString, QString> problemTitlePrefixesOf(const editor::models::ServerNode& node);
+// The issue as shown: its problem's prefix in front, unless the message
+// already starts with it.
+[[nodiscard]] QString shownIssueMessage(const editor::ValidationIssue& issue,
+                                        const std::map<QString, QString>& prefixes);
+
+// A marker's message: its label and sub-label, then the hit term or the
+// asset's name; with `republishHint` a message without either ends asking
+// to check and publish again.
+[[nodiscard]] QString moderationHitMessage(const editor::models::ViolationMarker& marker, bool republishHint = false);
+
+}  // namespace node_editor
