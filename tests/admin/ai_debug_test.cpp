@@ -3,7 +3,9 @@
 #include "admin/ai_debug/ai_debug_status_box.h"
 #include "admin/ai_debug/ai_prompt_context_panel.h"
 #include "admin/ai_debug/prompt_context_lines.h"
+#include "app/dialogs/active_scope.h"
 #include "platform/richtext/memory_clipboard_bridge.h"
+#include "platform/ui/kit_texts.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_area.h"
 #include "protocol/models/moderation.h"
@@ -217,7 +219,17 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
     });
     ASSERT_NE(section, nodes.end());
     page->preview()->tapNode(*section);
-    EXPECT_TRUE(shows(QStringLiteral("ai-debug-section-dialog")));
+    ASSERT_TRUE(shows(QStringLiteral("ai-debug-section-dialog")));
+    // Its one button closes it, and the tap's wait for the dialog ends.
+    auto* notice = visible(QStringLiteral("ai-debug-section-dialog"));
+    QAbstractButton* dismiss = nullptr;
+    for (auto* button : notice->findChildren<QAbstractButton*>())
+        if (button->text() == platform::ui::kitText::dismiss) dismiss = button;
+    ASSERT_TRUE(dismiss);
+    dismiss->click();
+    EXPECT_TRUE(waitUntil([&] {
+        return container->read(app::dialogs::activeScopeProvider).scope != app::dialogs::AppFocusScope::dialog;
+    }));
 
     // The layout follows the page's width and keeps the state.
     scope->resize(1300, 900);
