@@ -9,6 +9,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/tile_group.h"
+#include "platform/ui/turning_chevron.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -32,29 +33,6 @@ Label* mutedLabel(const QString& text, TextRole role = TextRole::bodyMedium) {
     label->setWordWrap(true);
     return label;
 }
-
-// The panel's forward arrow, turned by a share of a quarter turn.
-class TurningArrow : public platform::ui::Themed<QWidget> {
-public:
-    TurningArrow() { setFixedSize(24, 24); }
-    void setTurn(double share) {
-        turn_ = share;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(90 * turn_);
-        platform::ui::paintIcon(painter, QRectF(-12, -12, 24, 24), platform::ui::icons::chevronRight,
-                                theme().colors.mutedForeground, 20);
-    }
-
-private:
-    double turn_ = 0;
-};
 
 QWidget* benefitCard(const QString& icon, const QString& title, const QString& body) {
     auto* card = new platform::ui::Card;
@@ -246,7 +224,7 @@ MoreInviteCodesPanel::MoreInviteCodesPanel(const std::vector<models::Ptr<models:
     auto* header = new platform::ui::ListTile(QStringLiteral("更多邀请码"),
                                               QStringLiteral("共 %1 个 · 生成/删除/查看过期").arg(codes.size()));
     header->setObjectName(QStringLiteral("more-invite-codes-header"));
-    auto* arrow = new TurningArrow;
+    auto* arrow = new platform::ui::TurningChevron(24);
     arrow_ = arrow;
     header->setTrailing(arrow);
     header->setClickable(true);
@@ -327,7 +305,7 @@ void MoreInviteCodesPanel::showExpanded() {
 
 void MoreInviteCodesPanel::apply(double share) {
     share_ = share;
-    static_cast<TurningArrow*>(arrow_)->setTurn(share);
+    static_cast<platform::ui::TurningChevron*>(arrow_)->setTurn(share);
     // Open, nothing is clipped; on the way, the visible part of the body.
     const int full = body_->sizeHint().height();
     clip_->setMaximumHeight(share >= 1.0 ? QWIDGETSIZE_MAX : int(full * share + 0.5));

@@ -3,11 +3,11 @@
 #include "platform/ui/cubic_curve.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
+#include "platform/ui/turning_chevron.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -34,29 +34,6 @@ const QStringList& noteLines() {
 
 }  // namespace
 
-// The trailing chevron, turned by a quarter turn as the panel opens.
-class PublishFeeNotesPanel::Chevron : public ui::Themed<QWidget> {
-public:
-    Chevron() { setFixedSize(20, 20); }
-    void setTurn(double share) {
-        turn_ = share;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(width() / 2.0, height() / 2.0);
-        painter.rotate(90.0 * turn_);
-        painter.translate(-width() / 2.0, -height() / 2.0);
-        ui::paintIcon(painter, QRectF(rect()), ui::icons::chevronRight, theme().colors.mutedForeground, 20);
-    }
-
-private:
-    double turn_ = 0;
-};
-
 PublishFeeNotesPanel::PublishFeeNotesPanel(QWidget* parent)
     : Themed(parent), progress_([this](double progress) { follow(progress); }) {
     setObjectName(QStringLiteral("publish-fee-notes"));
@@ -77,7 +54,7 @@ PublishFeeNotesPanel::PublishFeeNotesPanel(QWidget* parent)
     auto* title = new ui::Label(QStringLiteral("费用与积分说明"), ui::TextRole::bodyMedium);
     title->setWeight(600);
     row->addWidget(title, 1);
-    chevron_ = new Chevron;
+    chevron_ = new ui::TurningChevron(20);
     row->addWidget(chevron_);
     column->addWidget(header_);
 

@@ -7,6 +7,7 @@
 
 namespace platform::ui {
 class Label;
+class TurningChevron;
 }
 
 namespace library::pages {
@@ -37,12 +38,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class Chevron;
 
     void follow(double progress);
 
     QWidget* header_;
-    Chevron* chevron_;
+    platform::ui::TurningChevron* chevron_;
     QWidget* clip_;
     platform::ui::Label* notes_;
     bool expanded_ = false;
