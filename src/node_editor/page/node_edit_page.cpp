@@ -126,7 +126,6 @@ NodeEditPage::~NodeEditPage() {
     if (content_)
         for (const auto& problem : content_->problems) usedProblemKeys_.insert(problemKeyOf(problem));
     const auto weak = container_.weak();
-    const auto nodeId = nodeId_;
     ignoringDisposedContainer([&] {
         (void)weak.read(editor::nodeEditSessionStackPinRegistryProvider);
         // The problems' editor states go first: they read the content.
@@ -136,10 +135,14 @@ NodeEditPage::~NodeEditPage() {
         }
         if (container_.exists(editContentProvider(contentKey_))) container_.invalidate(editContentProvider(contentKey_));
     });
-    if (!nodeId) return;
+    if (!pushedSession_) return;
     // After the current event: a caller may be walking the stack right now.
-    platform::async::scheduleMicrotask([weak, nodeId] {
-        ignoringDisposedContainer([&] { weak.read(editor::nodeEditSessionStackProvider.notifier())->removeForNode(*nodeId); });
+    // Only this page's session: a newer editor of the node (the panel
+    // rebinding, a page opened again) has replaced it with its own.
+    platform::async::scheduleMicrotask([weak, pushed = *pushedSession_] {
+        ignoringDisposedContainer([&] {
+            weak.read(editor::nodeEditSessionStackProvider.notifier())->removeSession(pushed.first, pushed.second);
+        });
     });
 }
 
@@ -331,6 +334,7 @@ void NodeEditPage::pushSessionAfterFrame() {
     session->titleHolder = titleHolder_;
     session->flushDrafts = [self] { return flushPageDrafts(self); };
     session->serial = editor::nextNodeEditSessionSerial();
+    pushedSession_ = std::pair{session->nodeId(), session->serial};
     std::weak_ptr<bool> alive = alive_;
     platform::async::addPostFrameCallback([this, alive, session] {
         if (alive.expired() || !*alive.lock()) return;

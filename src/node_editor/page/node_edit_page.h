@@ -158,6 +158,9 @@ private:
     NodeEditorConfirmState confirmState_;
     // Guards every deferred step: it is gone once the page is.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The node and serial of the last session this page pushed: the page
+    // takes only its own session off the stack when it goes.
+    std::optional<std::pair<Uuid, qint64>> pushedSession_;
 };
 
 }  // namespace node_editor

@@ -1,8 +1,10 @@
 #include "panel_fixture.h"
 
 #include "node_editor/page/node_edit_page.h"
+#include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/label.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/views/workspace/node_edit_session_pin_access.h"
 #include "support/render_output.h"
 #include "support/server/await_task.h"
 
@@ -154,6 +156,25 @@ TEST_F(NodeEditorPanelTest, ConfirmingSavesTheNodeAndKeepsItSelectedForEditing) 
     EXPECT_EQ(container->read(editor::workspaceSelectedNodeProvider)->nodeId, node->id());
     EXPECT_EQ(container->read(editor::workspaceRightPaneProvider), editor::WorkspaceRightPaneMode::edit);
     EXPECT_EQ(panel->pageOf(node->id()), page) << "switching pages is not what a save does";
+}
+
+// The workspace's save while the panel's editor holds a typed title: the
+// title goes into the map and the local cache, as the bar's button promises.
+TEST_F(NodeEditorPanelTest, TheWorkspaceSaveTakesATitleTypedInThePanelIntoTheMap) {
+    // The split view holds the session stack while it shows.
+    const workspace::NodeEditSessionStackPinScope pin(*container, editor::NodeEditSessionStackPinAnchor::authorWorkspace);
+    (void)openLoaded();
+    showPanel();
+    const auto node = nodesWithTitles(1).front();
+    select(node);
+    auto* page = awaitPage(node);
+    ASSERT_TRUE(page);
+    const auto length = static_cast<int>(page->titleController()->length()) - 1;
+    page->titleController()->replace(length, 0, platform::richtext::Delta().insert(QStringLiteral(" v3")));
+    runFrames();
+    runCommand(QStringLiteral("mindmap.save"));
+    EXPECT_TRUE(state().findNode(node->id())->title().contains(QStringLiteral(" v3")));
+    EXPECT_TRUE(state().snapshot().changedNodeIds().contains(node->id()));
 }
 
 // The panel's screens in both themes, for looking at.

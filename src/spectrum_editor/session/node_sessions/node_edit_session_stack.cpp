@@ -88,6 +88,14 @@ void NodeEditSessionStackNotifier::removeForNode(const Uuid& nodeId) {
     if (sessions.size() != before) setState(std::move(sessions));
 }
 
+void NodeEditSessionStackNotifier::removeSession(const Uuid& nodeId, qint64 serial) {
+    auto sessions = state();
+    const auto before = sessions.size();
+    std::erase_if(sessions,
+                  [&](const NodeEditSessionPtr& open) { return open->nodeId() == nodeId && open->serial == serial; });
+    if (sessions.size() != before) setState(std::move(sessions));
+}
+
 void NodeEditSessionStackNotifier::refreshTop() {
     auto sessions = state();
     if (sessions.empty()) return;

@@ -47,6 +47,9 @@ public:
     // Removes every session of the same node, then puts this one on top.
     void push(NodeEditSessionPtr session);
     void removeForNode(const Uuid& nodeId);
+    // Removes the node's session of this serial only: an editor that goes
+    // leaves the session of a newer editor of the same node alone.
+    void removeSession(const Uuid& nodeId, qint64 serial);
     // Replaces the top session by a copy of itself, so that every watcher of
     // the stack is told of a change; nothing on an empty stack.
     void refreshTop();
