@@ -304,6 +304,21 @@ Response SmsModel::finishBind(const RecordedRequest& request, const QString& bin
 // The dispatch table hands each step the call's arguments decoded and
 // checked against the endpoint schema; a call it cannot decode never
 // reaches the model.
+void SmsModel::installTokenRefresh(TestServer& server) {
+    server.endpoints().jwtRefresh.refreshAccessToken = [this](const RecordedRequest&, const QString& refreshToken) {
+        static const QString prefix = QStringLiteral("refresh-");
+        const QString accessToken = refreshToken.startsWith(prefix) ? refreshToken.mid(prefix.size()) : QString();
+        // A token of a device signed out, of a deleted account or of an
+        // earlier run of this server is refused, as is a second use.
+        if (accessToken.isEmpty() || usedRefreshTokens_.contains(refreshToken) ||
+            !accounts_.callerOf("Bearer " + accessToken.toUtf8()))
+            return Response::error(401, QStringLiteral("RefreshTokenInvalidException"),
+                                   {{"message", "refresh token invalid"}});
+        usedRefreshTokens_.insert(refreshToken);
+        return Response::json(grantForToken(accessToken));
+    };
+}
+
 void SmsModel::install(TestServer& server) {
     using protocol::Uuid;
     auto& endpoints = server.endpoints();

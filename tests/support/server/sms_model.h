@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace testing_support {
@@ -72,6 +73,11 @@ public:
     [[nodiscard]] std::optional<QString> lastCodeFor(const QString& phone) const;
 
     void install(TestServer& server);
+    // Answers `jwtRefresh.refreshAccessToken` for the refresh tokens of the
+    // grants above, each good once, so that a client started again stays
+    // signed in while this server runs. Not part of install(): tests script
+    // their own refresh answers.
+    void installTokenRefresh(TestServer& server);
 
     // Whether a password meets the six rules of an SMS password.
     [[nodiscard]] static bool meetsPasswordRules(const QString& password);
@@ -119,6 +125,7 @@ private:
     std::map<QString, QString> lastCodes_;
     // Every token issued per auth user, so a binding reaches all of them.
     std::map<QString, std::vector<QString>> tokensOf_;
+    std::set<QString> usedRefreshTokens_;
     std::function<void(const QString&)> console_;
     std::function<QString()> codeSource_;
     std::chrono::milliseconds codeLifetime_{std::chrono::minutes(5)};

@@ -126,6 +126,27 @@ TEST_F(AccountModelCalls, DeletingTheAccountEndsItsTokensAndFreesItsNumber) {
     EXPECT_EQ(verified.body["needsPassword"], Json(true));
 }
 
+// What a client started again sends: the stored grant's refresh token gets
+// a new grant once; a used token, a device signed out and an unknown token
+// are refused with 401, so the client signs out cleanly.
+TEST_F(AccountModelCalls, ARefreshTokenGrantsOnceAndNotAfterTheDeviceSignedOut) {
+    sms.installTokenRefresh(server);
+    const auto refresh = [&](const std::string& token) {
+        return call(QStringLiteral("jwtRefresh"), "refreshAccessToken", QString(), {{"refreshToken", token}});
+    };
+    const auto first = refresh("refresh-" + secondToken.toStdString());
+    ASSERT_EQ(first.status, 200);
+    const auto fresh = QString::fromStdString(first.body["token"].get<std::string>());
+    EXPECT_EQ(nameSeenBy(fresh), QStringLiteral("小明"));
+    EXPECT_EQ(refresh("refresh-" + secondToken.toStdString()).status, 401) << "each refresh token is good once";
+    EXPECT_EQ(refresh("refresh-unknown").status, 401);
+    EXPECT_EQ(refresh("tok-a").status, 401) << "an access token is no refresh token";
+
+    const auto next = first.body["refreshToken"].get<std::string>();
+    ASSERT_EQ(call(QStringLiteral("auth_core.status"), "signOutDevice", fresh).status, 200);
+    EXPECT_EQ(refresh(next).status, 401);
+}
+
 TEST_F(AccountModelCalls, HelpTopicsGoToSignedInCallersForEnabledKnownKeysOnly) {
     help.addTopic(QStringLiteral("home.user_type"),
                   {.title = QStringLiteral("身份说明"),
