@@ -1,5 +1,10 @@
 #include "panel_fixture.h"
 
+#include "content/tables/install_content_tables.h"
+#include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/install_node_body_editors.h"
+#include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_node_editor.h"
 #include "node_editor/page/node_edit_page.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/label.h"
@@ -163,6 +168,10 @@ TEST_F(NodeEditorPanelTest, ConfirmingSavesTheNodeAndKeepsItSelectedForEditing) 
 TEST_F(NodeEditorPanelTest, TheWorkspaceSaveTakesATitleTypedInThePanelIntoTheMap) {
     // The split view holds the session stack while it shows.
     const workspace::NodeEditSessionStackPinScope pin(*container, editor::NodeEditSessionStackPinAnchor::authorWorkspace);
+    // The real body editors, so that the stem is the field the author sees.
+    content::tables::installContentTables();
+    node_editor::body::installNodeBodyEditors();
+    const std::shared_ptr<void> bodiesGo(nullptr, [](void*) { node_editor::registerNodeBodyEditorFactory({}); });
     (void)openLoaded();
     showPanel();
     const auto node = nodesWithTitles(1).front();
@@ -172,8 +181,17 @@ TEST_F(NodeEditorPanelTest, TheWorkspaceSaveTakesATitleTypedInThePanelIntoTheMap
     const auto length = static_cast<int>(page->titleController()->length()) - 1;
     page->titleController()->replace(length, 0, platform::richtext::Delta().insert(QStringLiteral(" v3")));
     runFrames();
+    // And text typed into the stem shown below it.
+    auto* body = page->findChild<node_editor::body::ProblemNodeEditor*>();
+    ASSERT_TRUE(body && body->editorAt(0));
+    body->editorAt(0)->stemField()->controller()->replace(0, 0, platform::richtext::Delta().insert(QStringLiteral("题干补充")));
+    runFrames();
     runCommand(QStringLiteral("mindmap.save"));
-    EXPECT_TRUE(state().findNode(node->id())->title().contains(QStringLiteral(" v3")));
+    const auto saved = state().findNode(node->id());
+    EXPECT_TRUE(saved->title().contains(QStringLiteral(" v3")));
+    ASSERT_FALSE(saved->problems().empty());
+    ASSERT_TRUE(saved->problems().front()->content());
+    EXPECT_TRUE(saved->problems().front()->content()->content().contains(QStringLiteral("题干补充")));
     EXPECT_TRUE(state().snapshot().changedNodeIds().contains(node->id()));
 }
 
