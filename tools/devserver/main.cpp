@@ -254,11 +254,6 @@ int main(int argc, char** argv) {
     server.on(QStringLiteral("app/assets/assets/config.json"), QString(),
               Response::raw(platform::json::encodeBytes(developmentConfig()), 200,
                             QByteArrayLiteral("application/json; charset=utf-8")));
-    // Nobody is signed in on the stand-in, so a stored session is refused
-    // and the client signs out cleanly.
-    server.endpoints().jwtRefresh.refreshAccessToken = [](const RecordedRequest&, const QString&) {
-        return Response::error(401, QStringLiteral("RefreshTokenInvalidException"), {{"message", "no session"}});
-    };
     // The sign-in side. Every SMS code is printed here, so a newcomer reads
     // it off this console.
     testing_support::AccountModel accounts;
@@ -273,6 +268,10 @@ int main(int argc, char** argv) {
     seedGeneratedReaders(accounts, sms);
     accounts.install(server);
     sms.install(server);
+    // A session this run signed in survives a restart of the client; after
+    // a restart of this server its tokens are unknown, so the stored session
+    // is refused and the client signs out cleanly.
+    sms.installRefresh(server);
     WechatQrModel wechat(sms);
     wechat.install(server);
     testing_support::HelpTopicModel helpTopics(accounts);

@@ -304,6 +304,22 @@ Response SmsModel::finishBind(const RecordedRequest& request, const QString& bin
 // The dispatch table hands each step the call's arguments decoded and
 // checked against the endpoint schema; a call it cannot decode never
 // reaches the model.
+Response SmsModel::refreshGrant(const QString& refreshToken) {
+    static const QString prefix = QStringLiteral("refresh-");
+    const QString accessToken = refreshToken.startsWith(prefix) ? refreshToken.mid(prefix.size()) : QString();
+    const bool accepted = !accessToken.isEmpty() &&
+                          accounts_.callerOf("Bearer " + accessToken.toUtf8()) != nullptr;
+    if (!accepted)
+        return Response::error(401, QStringLiteral("RefreshTokenInvalidException"), {{"message", "refresh token refused"}});
+    return Response::json(grantForToken(accessToken));
+}
+
+void SmsModel::installRefresh(TestServer& server) {
+    server.endpoints().jwtRefresh.refreshAccessToken = [this](const RecordedRequest&, const QString& refreshToken) {
+        return refreshGrant(refreshToken);
+    };
+}
+
 void SmsModel::install(TestServer& server) {
     using protocol::Uuid;
     auto& endpoints = server.endpoints();

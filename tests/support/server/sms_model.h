@@ -72,6 +72,12 @@ public:
     [[nodiscard]] std::optional<QString> lastCodeFor(const QString& phone) const;
 
     void install(TestServer& server);
+    // Answers `jwtRefresh.refreshAccessToken`: the refresh token of a grant
+    // this model gave, whose access token is still accepted, gets a grant
+    // of a new token for the same auth user (so a client started again
+    // keeps its session while this server runs); any other gets 401.
+    void installRefresh(TestServer& server);
+    [[nodiscard]] Response refreshGrant(const QString& refreshToken);
 
     // Whether a password meets the six rules of an SMS password.
     [[nodiscard]] static bool meetsPasswordRules(const QString& password);

@@ -126,6 +126,31 @@ TEST_F(AccountModelCalls, DeletingTheAccountEndsItsTokensAndFreesItsNumber) {
     EXPECT_EQ(verified.body["needsPassword"], Json(true));
 }
 
+// A client started again refreshes the session it kept: the refresh token
+// of a grant still accepted gives a new token of the same account; one
+// whose device signed out, or one never given, is refused with 401.
+TEST_F(AccountModelCalls, ARefreshTokenOfAnAcceptedGrantGivesANewTokenOfTheSameAccount) {
+    sms.installRefresh(server);
+    const Json grant = sms.grantForToken(QStringLiteral("tok-a"));
+    const auto refreshed = call(QStringLiteral("jwtRefresh"), "refreshAccessToken", QString(),
+                                {{"refreshToken", grant["refreshToken"]}});
+    ASSERT_EQ(refreshed.status, 200);
+    EXPECT_EQ(refreshed.body["authUserId"], kAuthUser);
+    const auto fresh = QString::fromStdString(refreshed.body["token"].get<std::string>());
+    EXPECT_NE(fresh.toStdString(), grant["token"].get<std::string>());
+    EXPECT_EQ(nameSeenBy(fresh), QStringLiteral("小明"));
+
+    ASSERT_EQ(call(QStringLiteral("auth_core.status"), "signOutDevice", fresh).status, 200);
+    EXPECT_EQ(call(QStringLiteral("jwtRefresh"), "refreshAccessToken", QString(),
+                   {{"refreshToken", refreshed.body["refreshToken"]}})
+                  .status,
+              401);
+    for (const char* forged : {"refresh-tok-unknown", "tok-a", ""})
+        EXPECT_EQ(call(QStringLiteral("jwtRefresh"), "refreshAccessToken", QString(), {{"refreshToken", forged}}).status,
+                  401)
+            << forged;
+}
+
 TEST_F(AccountModelCalls, HelpTopicsGoToSignedInCallersForEnabledKnownKeysOnly) {
     help.addTopic(QStringLiteral("home.user_type"),
                   {.title = QStringLiteral("身份说明"),
