@@ -106,6 +106,18 @@ TEST_F(AdminShellTest, ANonOperatorGetsNoPermissionAndOnlyTheStatusCall) {
     QTest::qWait(50);
     EXPECT_EQ(callsSince(before), QStringList{QStringLiteral("adminStatus.getCurrentAdminStatus")});
     account_pages_testing::render(*scope, QStringLiteral("admin_no_permission"));
+
+    // However wide the window, every label of the notice gets the height
+    // its wrapped text needs.
+    for (const int width : {480, 960, 1280, 1600}) {
+        scope->resize(width, 800);
+        QCoreApplication::processEvents();
+        for (auto* label : visible(QStringLiteral("admin-no-permission"))->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << width << " px: " << label->text().toStdString() << " is " << label->width() << " wide";
+        }
+    }
 }
 
 // Until the server has said, the shell shows its skeleton under its own
