@@ -106,6 +106,39 @@ TEST_F(AdminShellTest, ANonOperatorGetsNoPermissionAndOnlyTheStatusCall) {
     QTest::qWait(50);
     EXPECT_EQ(callsSince(before), QStringList{QStringLiteral("adminStatus.getCurrentAdminStatus")});
     account_pages_testing::render(*scope, QStringLiteral("admin_no_permission"));
+
+    // However wide the window, every label of the notice gets the height
+    // its wrapped text needs.
+    for (const int width : {480, 960, 1280, 1600}) {
+        scope->resize(width, 800);
+        QCoreApplication::processEvents();
+        for (auto* label : visible(QStringLiteral("admin-no-permission"))->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << width << " px: " << label->text().toStdString() << " is " << label->width() << " wide";
+        }
+    }
+}
+
+// Until the server has said, the shell shows its skeleton under its own
+// header and keeps the routed page hidden.
+TEST_F(AdminShellTest, TheQuestionOnItsWayShowsTheSkeleton) {
+    signInAs(QStringLiteral("tok-op"), kOperatorAuth, QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd43088"));
+    std::vector<testing_support::TestServer::Reply> held;
+    server.onDeferred(QStringLiteral("adminStatus"), QStringLiteral("getCurrentAdminStatus"),
+                      [&held](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          held.push_back(std::move(reply));
+                      });
+    auto* page = new QWidget;
+    scope->resize(960, 760);
+    showShell(page, false);
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
+    ASSERT_TRUE(shows(QStringLiteral("admin-shell-skeleton")));
+    EXPECT_TRUE(visible(QStringLiteral("admin-shell-header")));
+    EXPECT_FALSE(page->isVisible());
+    account_pages_testing::render(*scope, QStringLiteral("admin_shell_loading"));
+    held[0](testing_support::Response::empty(500));
+    EXPECT_TRUE(shows(QStringLiteral("admin-status-error")));
 }
 
 TEST_F(AdminShellTest, AFailedQuestionShowsTheFailureAndRetryAsksAgain) {

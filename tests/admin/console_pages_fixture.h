@@ -3,6 +3,7 @@
 #include "admin/shell/admin_shell.h"
 #include "app/dialogs/save_file_chooser.h"
 #include "platform/ui/badge.h"
+#include "platform/ui/overlay_host.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/admin_model.h"
 #include "support/server/admin_spectrum_calls.h"
@@ -127,7 +128,15 @@ protected:
     [[nodiscard]] std::vector<testing_support::RecordedRequest> calls(const char* endpoint, const char* method) const {
         return server.requestsTo(QString::fromLatin1(endpoint), QString::fromLatin1(method));
     }
-    void render(const QString& name) { account_pages_testing::render(*scope, name); }
+    // Draws the window once its dialogs have finished coming in (or going).
+    void render(const QString& name) {
+        (void)waitUntil([&] {
+            for (auto* route : scope->findChildren<platform::ui::ModalRoute*>())
+                if (route->presence() < 1.0) return false;
+            return true;
+        });
+        account_pages_testing::render(*scope, name);
+    }
 
     std::unique_ptr<testing_support::AdminModel> admins;
     std::unique_ptr<testing_support::FeedbackModel> feedback;

@@ -9,6 +9,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/text_area.h"
 #include "protocol/models/reports_crashes.h"
+#include "support/records/server_exception_response.h"
 #include "support/server/await_task.h"
 
 #include "console_pages_fixture.h"
@@ -119,6 +120,7 @@ TEST_F(CrashPagesTest, NotesStatusesAndAReportThatBridgesAFeedbackCase) {
               std::string("拖动连线时必现"));
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(showsText(QStringLiteral("内部备注 (1)")));
+    render(QStringLiteral("admin_crash_detail_notes"));
 
     ASSERT_TRUE(click(QStringLiteral("admin-crash-detail-archive")));
     ASSERT_TRUE(shows(QStringLiteral("admin-crash-detail-reopen")));
@@ -166,6 +168,44 @@ TEST_F(CrashPagesTest, NotesStatusesAndAReportThatBridgesAFeedbackCase) {
     EXPECT_TRUE(waitUntil([&] { return !page->controller().state().isLoading; }, 20000));
 }
 
+// While a note is on its way the bar shows its spinner and keeps the text;
+// the card's buttons stay usable.
+TEST_F(CrashPagesTest, TheNoteBarWhileANoteIsSending) {
+    auto* page = openDetail(seedIssue());
+    std::vector<testing_support::TestServer::Reply> held;
+    server.onDeferred(QStringLiteral("telemetryAdmin"), QStringLiteral("appendCrashIssueNote"),
+                      [&held](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          held.push_back(std::move(reply));
+                      });
+    page->noteBar()->field()->setText(QStringLiteral("复现步骤见附件"));
+    ASSERT_TRUE(click(QStringLiteral("admin-crash-note-send")));
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }, 20000));
+    EXPECT_TRUE(page->controller().state().isSendingNote);
+    EXPECT_FALSE(visible<QAbstractButton>(QStringLiteral("admin-crash-note-send"))->isEnabled());
+    EXPECT_TRUE(visible<QAbstractButton>(QStringLiteral("admin-crash-detail-archive"))->isEnabled());
+    render(QStringLiteral("admin_crash_note_sending"));
+    held[0](testing_support::Response::empty(500));
+    ASSERT_TRUE(waitUntil([&] { return !page->controller().state().isSendingNote; }, 20000));
+    EXPECT_EQ(page->noteBar()->field()->text(), QStringLiteral("复现步骤见附件"));
+}
+
+// No issue yet, and a list that fails with its retry.
+TEST_F(CrashPagesTest, TheListSaysWhenThereIsNothingAndWhenItFailed) {
+    inShell(new admin::AdminCrashOpsPage(*container));
+    ASSERT_TRUE(shows(QStringLiteral("admin-crash-ops-empty")));
+    EXPECT_TRUE(showsText(QStringLiteral("暂无崩溃问题记录")));
+    render(QStringLiteral("admin_crash_list_empty"));
+    host->setChild(nullptr);
+
+    server.on(QStringLiteral("telemetryAdmin"), QStringLiteral("getCrashIssueList"),
+              testing_support::serverExceptionResponse(500, QStringLiteral("崩溃库暂不可用"),
+                                                       protocol::models::ErrorType::InvalidOperationError));
+    inShell(new admin::AdminCrashOpsPage(*container));
+    ASSERT_TRUE(shows(QStringLiteral("admin-crash-ops-error")));
+    EXPECT_TRUE(showsTextContaining(QStringLiteral("崩溃库暂不可用")));
+    render(QStringLiteral("admin_crash_list_error"));
+}
+
 TEST_F(CrashPagesTest, ABadIdAnUnknownIssueAndAnOperatorWithoutTheWorkbench) {
     auto* bad = openDetail(QStringLiteral("not-a-uuid"));
     EXPECT_EQ(bad->controller().state().error, QStringLiteral("参数无效：issueId=not-a-uuid"));
@@ -177,6 +217,7 @@ TEST_F(CrashPagesTest, ABadIdAnUnknownIssueAndAnOperatorWithoutTheWorkbench) {
     EXPECT_TRUE(unknown->controller().state().error->startsWith(QStringLiteral("加载详情失败：")));
     EXPECT_TRUE(unknown->controller().state().error->contains(QStringLiteral("崩溃问题不存在")));
     EXPECT_FALSE(unknown->noteBar()->isVisible());
+    ASSERT_TRUE(showsTextContaining(QStringLiteral("崩溃问题不存在")));
     render(QStringLiteral("admin_crash_detail_error"));
     host->setChild(nullptr);
 

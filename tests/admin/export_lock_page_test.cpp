@@ -181,6 +181,26 @@ TEST_F(ExportLockPageTest, AForcedReleaseReachesTheSessionThatHeldTheLock) {
     EXPECT_FALSE(visible(QStringLiteral("admin-force-unlock-confirm")));
 }
 
+// A record left behind by a session that stopped touching it: the card
+// says so, and the message offers the clean-up.
+TEST_F(ExportLockPageTest, AnExpiredLockRecordIsShownAsLeftBehind) {
+    server.on(QStringLiteral("adminSpectrumLock"), QStringLiteral("getEditSpectrumLockStatus"),
+              testing_support::Response::json(Json{{"__className__", "AdminSpectrumLockStatus"},
+                                                   {"spectrumId", kSpectrum},
+                                                   {"activeEditorSessionId", "gone-session"},
+                                                   {"editLockUntil", "2026-03-07T01:05:00.000Z"},
+                                                   {"isLocked", false},
+                                                   {"isExpired", true},
+                                                   {"serverNow", "2026-03-07T02:05:00.000Z"}}));
+    type(QStringLiteral("admin.singleSpectrumIdField"), QStringLiteral("1001"));
+    ASSERT_TRUE(click(QStringLiteral("admin.queryLockButton")));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(message(), QStringLiteral("题谱 1001 存在过期锁记录，可按需强制解锁清理"));
+    ASSERT_TRUE(showsText(QStringLiteral("锁状态：已过期（残留记录）")));
+    EXPECT_TRUE(showsTextContaining(QStringLiteral("sessionId: gone-session")));
+    render(QStringLiteral("admin_export_lock_expired"));
+}
+
 TEST_F(ExportLockPageTest, TheNodeTableFiltersOneModelAtEveryKeystroke) {
     type(QStringLiteral("admin.singleSpectrumIdField"), QStringLiteral("1001"));
     ASSERT_TRUE(click(QStringLiteral("admin-node-table-button")));
@@ -194,6 +214,7 @@ TEST_F(ExportLockPageTest, TheNodeTableFiltersOneModelAtEveryKeystroke) {
     dialog->searchField()->setText(QStringLiteral("  力学 "));
     EXPECT_GT(dialog->shownRows(), 0);
     EXPECT_LT(dialog->shownRows(), all);
+    render(QStringLiteral("admin_node_table_filtered"));
     dialog->searchField()->setText(QStringLiteral("没有这样的节点"));
     EXPECT_EQ(dialog->shownRows(), 0);
     EXPECT_TRUE(visible(QStringLiteral("admin-node-mapping-empty")));

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     // The program's name: its support folder is where the start-up upload looks.
     QCoreApplication::setApplicationName(QStringLiteral("lorvan"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
     const QStringList arguments = QCoreApplication::arguments();
     const QString message = arguments.size() > 1 ? arguments[1]
                                                  : QStringLiteral("StateError: 示例崩溃（crash_sample %1）")

@@ -57,7 +57,9 @@ QWidget* compactEmpty(const QString& key, const QString& text) {
     return view;
 }
 
-// A light amber box: the notes are internal.
+// An amber box, since the notes are internal: pale with dark text in a
+// light theme, deep with light text in a dark one, so that the time and the
+// text keep their contrast in both.
 class NoteBubble : public platform::ui::Themed<QWidget> {
 public:
     explicit NoteBubble(const models::CrashIssueNote& note) {
@@ -65,24 +67,34 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 10, 12, 10);
         column->setSpacing(4);
-        auto* time = new Label(formatCrashTime(note.createdAt()), platform::ui::TextRole::small,
-                               platform::ui::ColorRole::mutedForeground);
-        column->addWidget(time);
-        auto* content = new Label(note.content(), platform::ui::TextRole::bodyMedium);
-        content->setWordWrap(true);
-        content->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        content->setColor(QColor(0x3F, 0x2A, 0x00));
-        column->addWidget(content);
+        time_ = new Label(formatCrashTime(note.createdAt()), platform::ui::TextRole::small);
+        column->addWidget(time_);
+        content_ = new Label(note.content(), platform::ui::TextRole::bodyMedium);
+        content_->setWordWrap(true);
+        content_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(content_);
+        themeChanged();
     }
 
 protected:
+    void themeChanged() override {
+        Themed::themeChanged();
+        const bool dark = theme().isDark();
+        content_->setColor(dark ? QColor(0xFD, 0xE6, 0x8A) : QColor(0x3F, 0x2A, 0x00));
+        time_->setColor(dark ? QColor(0xD9, 0xB8, 0x6A) : QColor(0x85, 0x5D, 0x0A));
+    }
     void paintEvent(QPaintEvent*) override {
+        const bool dark = theme().isDark();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xF5, 0x9E, 0x0B), 1));
-        painter.setBrush(QColor(0xFE, 0xF3, 0xC7));
+        painter.setPen(QPen(dark ? QColor(0xB4, 0x53, 0x09) : QColor(0xF5, 0x9E, 0x0B), 1));
+        painter.setBrush(dark ? QColor(0x3A, 0x2A, 0x07) : QColor(0xFE, 0xF3, 0xC7));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
+
+private:
+    Label* time_;
+    Label* content_;
 };
 
 QWidget* sampleBody(const models::CrashLog& log) {

@@ -15,6 +15,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/page_scaffold.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace admin {
@@ -36,7 +37,14 @@ QWidget* notice(const QString& key, const QString& icon, const QString& title, c
                                                         .description = text,
                                                         .action = action});
     view->setMaximumWidth(420);
-    column->addWidget(view, 0, Qt::AlignHCenter);
+    // Centred between stretches, not by alignment: an aligned item gets the
+    // height its text needs at the column's full width, which clips the
+    // wrapped description of the narrower view.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(view);
+    row->addStretch(1);
+    column->addLayout(row);
     column->addStretch(2);
     return box;
 }

@@ -72,7 +72,13 @@ QString TextToastHost::currentText() const { return showing_ ? label_->text() : 
 
 void TextToastHost::place() {
     const int maxWidth = std::max(0, std::min(420, width() - 48));
-    label_->setMaximumWidth(std::max(0, maxWidth - 40));
+    // A word-wrapped label asks for a narrow width of its own, which breaks
+    // even a short sentence; it gets the width its text needs on one line,
+    // up to the limit, and wraps only beyond it.
+    const int maxTextWidth = std::max(0, maxWidth - 40);
+    const QRect needed = label_->fontMetrics().boundingRect(QRect(0, 0, maxTextWidth, 1 << 16),
+                                                            Qt::TextWordWrap | Qt::AlignCenter, label_->text());
+    label_->setFixedWidth(std::min(maxTextWidth, needed.width() + 1));
     pill_->adjustSize();
     QRect box(QPoint(0, 0), pill_->sizeHint().boundedTo(QSize(maxWidth, height())));
     box.moveCenter(rect().center());

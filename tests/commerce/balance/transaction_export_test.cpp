@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/page_scaffold.h"
+#include "platform/ui/toaster.h"
 
 #include "balance_fixture.h"
 
@@ -187,7 +188,10 @@ TEST_F(TransactionExportTest, TheFullExportLoadsEverythingOnceAndSavesItAll) {
     EXPECT_EQ(contentOf(path(QStringLiteral("全部.csv"))), buildTransactionsCsv(page->transactions(), {}).toUtf8());
     EXPECT_TRUE(chooser->asked.back().suggestedName.startsWith(QStringLiteral("交易记录_全量_")));
 
-    // A failed reload shows its message with a retry and keeps the rows.
+    // A failed reload shows its message with a retry and keeps the rows
+    // (drawn once the export's toast has gone).
+    for (auto* toast : toaster->toasts()) toast->close();
+    ASSERT_TRUE(waitUntil([&] { return toaster->findChildren<platform::ui::ToastView*>().isEmpty(); }));
     server.on(QStringLiteral("user"), QStringLiteral("getAllBalanceTransactions"),
               testing_support::Response::error(400, QStringLiteral("ServerException"), {{"message", "服务繁忙"}}));
     QTest::mouseClick(buttonNamed(QStringLiteral("重新获取")), Qt::LeftButton);
@@ -195,6 +199,26 @@ TEST_F(TransactionExportTest, TheFullExportLoadsEverythingOnceAndSavesItAll) {
     EXPECT_FALSE(host->findChild<platform::ui::Label*>(QStringLiteral("balance_tx_export_error"))->text().isEmpty());
     EXPECT_EQ(page->transactions().size(), 25u);
     renderWindow(QStringLiteral("balance_transactions_full_export_failed"));
+}
+
+// While the history is on its way the page shows its skeleton and offers
+// no export; the answer replaces it with the count.
+TEST_F(TransactionExportTest, TheExportPageShowsItsSkeletonUntilTheHistoryArrives) {
+    std::vector<testing_support::TestServer::Reply> held;
+    server.onDeferred(QStringLiteral("user"), QStringLiteral("getAllBalanceTransactions"),
+                      [&held](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          held.push_back(std::move(reply));
+                      });
+    auto* page = show(new BalanceTransactionExportPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
+    EXPECT_TRUE(page->isLoading());
+    EXPECT_FALSE(buttonNamed(QStringLiteral("导出全部 CSV")));
+    renderWindow(QStringLiteral("balance_transactions_full_export_loading"));
+
+    held[0](testing_support::Response::json(platform::json::Json::array()));
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
+    EXPECT_EQ(host->findChild<platform::ui::Label*>(QStringLiteral("balance_tx_export_count"))->text(),
+              QStringLiteral("已加载 0 条记录"));
 }
 
 TEST_F(TransactionExportTest, AnEmptyHistoryOffersNoExport) {

@@ -235,5 +235,27 @@ TEST_F(UiFloating, ATextToastShowsCentredAndFadesOverAQuarterSecond) {
     EXPECT_FALSE(toastHost->pill()->isVisible());
 }
 
+// A short sentence stays on one line; only a text wider than the pill's
+// limit wraps, and the pill stays inside the host.
+TEST_F(UiFloating, ATextToastWrapsOnlyWhatIsWiderThanItsLimit) {
+    auto* toastHost = new TextToastHost;
+    toastHost->setChild(new QLabel("page"));
+    window->setChild(toastHost);
+    window->resize(900, 600);
+    showWindow();
+
+    toastHost->showText(QStringLiteral("支付成功，积分 +1000"));
+    auto* label = toastHost->pill()->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    const int lineHeight = label->fontMetrics().height();
+    EXPECT_LT(label->height(), 2 * lineHeight) << "wrapped at " << label->width() << " px";
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+
+    toastHost->showText(QString(80, QChar(u'长')));
+    EXPECT_GE(label->height(), 2 * lineHeight);
+    EXPECT_LE(toastHost->pill()->width(), 420);
+    EXPECT_TRUE(toastHost->rect().contains(toastHost->pill()->geometry()));
+}
+
 }  // namespace
 }  // namespace ui_testing
