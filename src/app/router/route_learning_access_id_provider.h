@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/state/provider_catalogue.h"
 #include "platform/state/notifier.h"
 
 #include <cstdint>
@@ -9,7 +10,8 @@ namespace app::router {
 
 // The access id of the learning in view, or none. The learning page reads it
 // instead of taking the id as an argument; LearningScreen copies the route's
-// id into it. It keeps the last id after the route is left.
+// id into it. Auto-disposed: the id goes with the last screen or page that
+// watches it, so a later learning never starts from a stale id.
 class RouteLearningAccessId : public platform::state::Notifier<std::optional<std::int64_t>> {
 public:
     std::optional<std::int64_t> build() override { return std::nullopt; }
@@ -19,6 +21,6 @@ public:
 };
 
 inline const platform::state::NotifierProvider<RouteLearningAccessId> routeLearningAccessIdProvider{
-    QStringLiteral("routeLearningAccessIdProvider")};
+    QStringLiteral("routeLearningAccessIdProvider"), app::state::catalogueOptions("routeLearningAccessIdProvider")};
 
 }  // namespace app::router

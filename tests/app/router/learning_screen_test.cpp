@@ -6,6 +6,7 @@
 #include "router_fixture.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,16 @@ TEST_F(LearningScreenTest, AScreenGoneBeforeItsFrameCopiesNothing) {
     screenFor(3).reset();
     platform::async::runPostFrameCallbacks();
     EXPECT_EQ(providerValue(), std::nullopt);
+}
+
+// The id lives while a screen watches it: a later learning never starts
+// from the id of one left behind.
+TEST_F(LearningScreenTest, TheIdGoesWithTheLastScreenThatShowedIt) {
+    auto screen = screenFor(3);
+    platform::async::runPostFrameCallbacks();
+    ASSERT_EQ(providerValue(), 3);
+    screen.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return providerValue() == std::nullopt; }, 2000));
 }
 
 TEST_F(LearningScreenTest, TheLearningRouteBuildsTheScreenWithTheRoutesId) {
