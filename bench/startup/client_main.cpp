@@ -1,18 +1,22 @@
-// The client's start-up as the program runs it, up to the attached root
-// view (the program's own, with its wrappers), with an in-memory keyring so that no Secret Service is asked; then
-// it says so and leaves.
-#include "app/config/config_loading.h"
-#include "app/root/root_scope.h"
+// The program's own start-up, as main.cpp runs it (the safe log handler,
+// installProgram(), the start location, then runStartup inside the event
+// loop), up to the first painted frame of its root view; an in-memory
+// keyring stands in for the Secret Service, which a benchmark machine need
+// not run.
+#include "first_frame_report.h"
+
+#include "app/router/start_location.h"
 #include "app/startup/lorvan_application.h"
 #include "app/startup/run_startup.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
+#include "platform/log/safe_log_handler.h"
 #include "platform/media/media_engine.h"
 #include "platform/storage/memory_secure_store.h"
+#include "program/install_program.h"
 
 #include <QTimer>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -25,23 +29,18 @@ QCoro::Task<> start() {
     services.secureStore = std::make_unique<platform::storage::MemorySecureStore>();
     runtime = co_await app::startup::runStartup(std::move(services));
     platform::async::addPostFrameCallback(&platform::media::preloadMediaEngine);
-    // One turn of the loop, so that the first frame is painted.
-    QTimer::singleShot(0, [] {
-        std::puts("attached");
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::log::installSafeLogHandler();
     app::startup::LorvanApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lorvan-bench"));
-    app::startup::installUnhandledErrorHook();
-    app::root::installRootView();
-    app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
-    app::startup::setMediaEngineInitializer(&platform::media::initializeMediaEngine);
+    QApplication::setApplicationVersion(QStringLiteral(LORVAN_VERSION));
+    bench_startup::reportFirstFrame();
+    program::installProgram();
+    app::router::setStartLocation(app::router::startLocationArgument(QCoreApplication::arguments()));
     QTimer::singleShot(0, [] { platform::async::startDetached(start(), QStringLiteral("start-up")); });
     const int status = QApplication::exec();
     runtime.reset();

@@ -1,20 +1,15 @@
 // The yardstick of the start-up benchmark: an empty window, shown and
 // painted once, then gone.
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
+#include "first_frame_report.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QWidget>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    bench_startup::reportFirstFrame();
     QWidget window;
     window.resize(800, 600);
     window.show();
-    QTimer::singleShot(0, [] {
-        std::puts("attached");
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
     return QApplication::exec();
 }

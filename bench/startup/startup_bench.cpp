@@ -1,7 +1,9 @@
 // Cold start of the client against a local stand-in for the server, beside
 // the start of an empty QWidget window on the same machine, in the same run.
 // Each start is a fresh process; the time runs from starting it to its
-// "attached" line. The target is a client start within twice the window's.
+// "attached" line, which each side writes once its first frame is painted.
+// The two starts alternate, so that a change in the machine's load falls on
+// both. The target is a client start within twice the window's.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -75,23 +77,28 @@ double timeStart(const char* program) {
     return attachedAt;
 }
 
-void measure(benchmark::State& state, const char* label, const char* program) {
+// One empty window and one client start per iteration, the first of the two
+// taking turns; the iteration's time is the client's.
+void BM_ClientStartBesideEmptyWindow(benchmark::State& state) {
+    bool windowFirst = true;
     for (auto _ : state) {
-        const double ms = timeStart(program);
-        if (ms < 0) {
-            state.SkipWithError("the program never reported its attached window");
+        double window = -1;
+        double client = -1;
+        if (windowFirst) window = timeStart(EMPTY_WINDOW_PROGRAM);
+        client = timeStart(CLIENT_PROGRAM);
+        if (!windowFirst) window = timeStart(EMPTY_WINDOW_PROGRAM);
+        windowFirst = !windowFirst;
+        if (window < 0 || client < 0) {
+            state.SkipWithError("a program never reported its first frame");
             return;
         }
-        samples[label].push_back(ms);
-        state.SetIterationTime(ms / 1000.0);
+        samples["window"].push_back(window);
+        samples["client"].push_back(client);
+        state.SetIterationTime(client / 1000.0);
     }
 }
 
-void BM_EmptyWindowStart(benchmark::State& state) { measure(state, "window", EMPTY_WINDOW_PROGRAM); }
-void BM_ClientStartToRootView(benchmark::State& state) { measure(state, "client", CLIENT_PROGRAM); }
-
-BENCHMARK(BM_EmptyWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ClientStartToRootView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ClientStartBesideEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -113,7 +120,7 @@ int main(int argc, char** argv) {
     const double window = median(samples["window"]);
     const double client = median(samples["client"]);
     if (window > 0 && client > 0) {
-        std::printf("median start: empty window %.1f ms, client to root view %.1f ms, ratio %.2f (target <= 2.00)\n",
+        std::printf("median start to first frame: empty window %.1f ms, client %.1f ms, ratio %.2f (target <= 2.00)\n",
                     window, client, client / window);
     }
     return 0;

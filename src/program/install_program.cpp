@@ -32,6 +32,7 @@
 #include "learning/presentation/install_presentation.h"
 #include "library/access/install_product_search.h"
 #include "library/products/install_publishing.h"
+#include "platform/ui/font_warm_up.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_panel.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
@@ -71,6 +72,8 @@ void installCrossLibraryHandlers() {
 void installProgram() {
     // Qt's own widgets (scroll bars, calendars, menus, message boxes) follow the theme.
     platform::ui::installKitStyle();
+    // The font list loads on a worker while start-up reads its configuration.
+    platform::ui::warmUpFontsOffThread();
     app::startup::installStartup();
     app::config::setServerUrlOverride(qEnvironmentVariable("SERVER_URL"));
     // The root view with its wrappers replaces start-up's bare window.

@@ -59,10 +59,12 @@ std::unique_ptr<ServerClient> createServerClient(const QString& serverAddress, S
     // 7. The guard queue, listening before anyone else does.
     session.cacheGuard = AuthCacheGuard::attach(*client);
 
-    // 8. The connectivity monitor.
-    session.connectivityMonitor = services.connectivityMonitor
-                                      ? std::move(services.connectivityMonitor)
-                                      : std::make_unique<platform::rpc::NetworkInformationMonitor>();
+    // 8. The connectivity monitor; its backend loads after the first frame.
+    session.connectivityMonitor =
+        services.connectivityMonitor
+            ? std::move(services.connectivityMonitor)
+            : std::make_unique<platform::rpc::NetworkInformationMonitor>(
+                  platform::rpc::NetworkInformationMonitor::BackendLoad::afterNextFrame);
     client->setConnectivityMonitor(session.connectivityMonitor.get());
 
     // 9.

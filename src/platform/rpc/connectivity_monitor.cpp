@@ -1,6 +1,9 @@
 #include "platform/rpc/connectivity_monitor.h"
 
+#include "platform/async/frame_scheduler.h"
+
 #include <QNetworkInformation>
+#include <QPointer>
 
 namespace platform::rpc {
 
@@ -18,7 +21,17 @@ bool counts(QNetworkInformation::Reachability reachability) {
 
 }  // namespace
 
-NetworkInformationMonitor::NetworkInformationMonitor(QObject* parent) : ConnectivityMonitor(parent) {
+NetworkInformationMonitor::NetworkInformationMonitor(BackendLoad load, QObject* parent) : ConnectivityMonitor(parent) {
+    if (load == BackendLoad::now) {
+        loadBackend();
+        return;
+    }
+    platform::async::addPostFrameCallback([self = QPointer<NetworkInformationMonitor>(this)] {
+        if (self) self->loadBackend();
+    });
+}
+
+void NetworkInformationMonitor::loadBackend() {
     hasBackend_ = QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance();
     if (!hasBackend_) return;
     auto* information = QNetworkInformation::instance();

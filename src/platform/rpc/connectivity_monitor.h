@@ -32,11 +32,19 @@ class NetworkInformationMonitor final : public ConnectivityMonitor {
     Q_OBJECT
 
 public:
-    explicit NetworkInformationMonitor(QObject* parent = nullptr);
+    // Loading the backend opens plugins and the system bus, milliseconds
+    // that start-up's first window should not wait for: `afterNextFrame`
+    // loads it once the next frame is painted, and until then the network
+    // counts as reachable, as with an unknown reachability.
+    enum class BackendLoad { now, afterNextFrame };
+
+    explicit NetworkInformationMonitor(BackendLoad load = BackendLoad::now, QObject* parent = nullptr);
 
     [[nodiscard]] bool hasBackend() const { return hasBackend_; }
 
 private:
+    void loadBackend();
+
     bool hasBackend_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "test_clients.h"
 #include "platform/async/clock.h"
+#include "platform/async/frame_scheduler.h"
 #include "platform/rpc/connectivity_monitor.h"
 #include "platform/rpc/rpc_client.h"
 #include "platform/rpc/rpc_exception.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -341,6 +343,22 @@ TEST(ConnectivityMonitor, WithoutABackendTheNetworkCountsAsReachable) {
     const platform::rpc::NetworkInformationMonitor monitor;
     if (monitor.hasBackend()) GTEST_SKIP() << "this machine has a network information backend";
     EXPECT_TRUE(monitor.isReachable());
+}
+
+// Start-up's monitor waits for the first frame before it loads the backend,
+// then ends where one loaded at once does.
+TEST(ConnectivityMonitor, ADeferredBackendLoadsAfterTheNextFrame) {
+    using Monitor = platform::rpc::NetworkInformationMonitor;
+    const Monitor atOnce;
+    Monitor deferred(Monitor::BackendLoad::afterNextFrame);
+    auto gone = std::make_unique<Monitor>(Monitor::BackendLoad::afterNextFrame);
+    EXPECT_FALSE(deferred.hasBackend());
+    EXPECT_TRUE(deferred.isReachable());
+    // A monitor gone before the frame is not reached.
+    gone.reset();
+    platform::async::runPostFrameCallbacks();
+    EXPECT_EQ(deferred.hasBackend(), atOnce.hasBackend());
+    EXPECT_EQ(deferred.isReachable(), atOnce.isReachable());
 }
 
 }  // namespace
