@@ -160,6 +160,25 @@ void MasterySort(benchmark::State& state) {
     state.counters["rows"] = double(input.agg->nodes().size());
 }
 
+// What the sort cannot do without: one pass reading every node's id, kind
+// and children and every row's figures. Its own growth from 5,000 to
+// 50,000 rows shows how much of the sort's comes from the records no
+// longer fitting in the cache.
+void ReadSortInputs(benchmark::State& state) {
+    const SortInput input(int(state.range(0)));
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (const auto& node : input.spectrum->nodes()) {
+            sum += node->id().bytes()[0] + std::uint64_t(node->kind());
+            for (const auto& child : node->childrenIds()) sum += child.bytes()[0];
+        }
+        for (const auto& row : input.agg->nodes())
+            sum += row->nodeId().bytes()[0] + std::uint64_t(row->overdueCount() + row->inCycleCount() +
+                                                            row->comprehendedCount());
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 // The 5,000-node spectrum of the stand-in, and a reader's statuses over
 // its problem nodes in all four review states.
 struct MapInput {
@@ -236,6 +255,7 @@ void ReviewStatusMindmap(benchmark::State& state) {
 
 BENCHMARK(MergeReaderPage)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MasterySort)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadSortInputs)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainMindmapView)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ReviewStatusMindmap)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <limits>
+#include <optional>
 
 namespace commerce::analytics {
 
@@ -51,24 +54,37 @@ namespace {
 
 // The spectrum's node ids to their first place in its node list, in one
 // flat open-addressed table: a lookup is a probe or two in one array,
-// where a node-based map walks separately allocated entries, which for
-// tens of thousands of nodes means a cache miss per lookup.
+// where a node-based map walks separately allocated entries. For tens of
+// thousands of nodes the table outgrows the core's cache, so each lookup
+// still misses once: the batch lookups and the building ask for the slots
+// some ids ahead, so that those misses overlap instead of queueing.
 class NodePlaces {
 public:
-    explicit NodePlaces(const std::vector<NodePtr>& nodes) {
+    // `ids`: the node ids in node order.
+    explicit NodePlaces(const std::vector<Uuid>& ids) {
         std::size_t capacity = 16;
-        while (capacity < 2 * nodes.size()) capacity *= 2;
+        while (capacity < 2 * ids.size()) capacity *= 2;
         mask_ = capacity - 1;
         slots_.assign(capacity, Slot{});
-        firstPlaces_.reserve(nodes.size());
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            Slot& slot = slots_[probe(nodes[i]->id())];
-            if (slot.place < 0) slot = {nodes[i]->id(), std::int32_t(i)};
+        firstPlaces_.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i + kAhead < ids.size()) prefetchSlotOf(ids[i + kAhead]);
+            Slot& slot = slots_[probe(ids[i])];
+            if (slot.place < 0) slot = {ids[i], std::int32_t(i)};
             firstPlaces_.push_back(slot.place);
         }
     }
     // The first place of `id` in the node list, or −1.
     [[nodiscard]] std::int32_t find(const Uuid& id) const { return slots_[probe(id)].place; }
+    // The first place of each of the ids, or −1.
+    [[nodiscard]] std::vector<std::int32_t> findEach(const std::vector<Uuid>& ids) const {
+        std::vector<std::int32_t> places(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i + kAhead < ids.size()) prefetchSlotOf(ids[i + kAhead]);
+            places[i] = find(ids[i]);
+        }
+        return places;
+    }
     // The first place of the id of the node at `place`.
     [[nodiscard]] std::int32_t firstPlaceOf(std::size_t place) const { return firstPlaces_[place]; }
 
@@ -77,6 +93,10 @@ private:
         Uuid id;
         std::int32_t place = -1;
     };
+    // How many ids ahead a slot is asked for: about as many misses as a
+    // core keeps in flight.
+    static constexpr std::size_t kAhead = 12;
+    void prefetchSlotOf(const Uuid& id) const { __builtin_prefetch(&slots_[hashOf(id) & mask_]); }
     // Both halves of the id mixed by multiplication: two steps where a
     // byte-wise hash takes sixteen.
     [[nodiscard]] static std::size_t hashOf(const Uuid& id) {
@@ -104,21 +124,41 @@ private:
 // of each node (its kind, its children's places) is first copied in node
 // order into flat arrays, so that the walk, which meets the nodes in tree
 // order, reads those arrays rather than each node's own record.
-std::vector<std::int64_t> problemTreePositions(const models::Spectrum& spectrum, const NodePlaces& places) {
-    const auto& nodes = spectrum.nodes();
-    const std::size_t count = nodes.size();
-    std::vector<char> isProblem(count);
-    std::vector<std::uint32_t> firstChild(count + 1);
-    std::vector<std::int32_t> children;
-    children.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& node = *nodes[i];
-        isProblem[i] = node.kind() == models::ServerNodeKind::problem;
-        firstChild[i] = std::uint32_t(children.size());
-        for (const auto& child : node.childrenIds())
-            if (const auto at = places.find(child); at >= 0) children.push_back(at);
+// What the walk reads of the nodes, copied in one pass over their records
+// (which for a large spectrum no longer fit in the cache, so that every
+// further pass over them would miss again).
+struct FlatNodes {
+    std::vector<Uuid> ids;
+    std::vector<char> isProblem;
+    // The children of node i are childIds[firstChild[i] .. firstChild[i + 1]).
+    std::vector<std::uint32_t> firstChild;
+    std::vector<Uuid> childIds;
+
+    explicit FlatNodes(const std::vector<NodePtr>& nodes) {
+        const std::size_t count = nodes.size();
+        ids.reserve(count);
+        isProblem.resize(count);
+        firstChild.resize(count + 1);
+        childIds.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& node = *nodes[i];
+            ids.push_back(node.id());
+            isProblem[i] = node.kind() == models::ServerNodeKind::problem;
+            firstChild[i] = std::uint32_t(childIds.size());
+            const auto& children = node.childrenIds();
+            childIds.insert(childIds.end(), children.begin(), children.end());
+        }
+        firstChild[count] = std::uint32_t(childIds.size());
     }
-    firstChild[count] = std::uint32_t(children.size());
+};
+
+std::vector<std::int64_t> problemTreePositions(const models::Spectrum& spectrum, const FlatNodes& flat,
+                                               const NodePlaces& places) {
+    const std::size_t count = flat.ids.size();
+    const auto& isProblem = flat.isProblem;
+    const auto& firstChild = flat.firstChild;
+    // The children's places; −1 for an id that names no node.
+    const auto children = places.findEach(flat.childIds);
 
     std::vector<std::int64_t> position(count, -1);
     std::vector<char> visited(count, 0);
@@ -134,7 +174,7 @@ std::vector<std::int64_t> problemTreePositions(const models::Spectrum& spectrum,
             if (isProblem[place]) position[place] = next++;
             // Children pushed in reverse, so the first is walked first.
             for (auto at = firstChild[place + 1]; at > firstChild[place]; --at)
-                if (!visited[children[at - 1]]) stack.push_back(children[at - 1]);
+                if (const auto child = children[at - 1]; child >= 0 && !visited[child]) stack.push_back(child);
         }
     }
     // The problem nodes the walk did not reach, in node order; an id met
@@ -148,8 +188,9 @@ std::vector<std::int64_t> problemTreePositions(const models::Spectrum& spectrum,
 }  // namespace
 
 std::unordered_map<Uuid, std::int64_t> problemTreeOrder(const models::Spectrum& spectrum) {
-    const NodePlaces places(spectrum.nodes());
-    const auto positions = problemTreePositions(spectrum, places);
+    const FlatNodes flat(spectrum.nodes());
+    const NodePlaces places(flat.ids);
+    const auto positions = problemTreePositions(spectrum, flat, places);
     std::unordered_map<Uuid, std::int64_t> order;
     order.reserve(spectrum.nodes().size());
     for (std::size_t i = 0; i < positions.size(); ++i)
@@ -157,39 +198,133 @@ std::unordered_map<Uuid, std::int64_t> problemTreeOrder(const models::Spectrum& 
     return order;
 }
 
-std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> sortedReviewRows(const models::Spectrum& spectrum,
-                                                                             const models::SpectrumNodeReviewAgg& agg) {
+namespace {
+
+// One row's sort keys, the first three sorted down, the tree position up,
+// and the row's index last, which makes every key distinct: any sort of
+// them then gives the order a stable sort would.
+struct SortKeys {
+    std::int64_t overdue, gap, notUnderstood, position;
+    std::uint32_t row;
+};
+constexpr bool kDescending[4] = {true, true, true, false};
+
+// The number of bits that hold every value from 0 to `span`.
+int bitsFor(std::uint64_t span) {
+    int bits = 0;
+    while (bits < 64 && (span >> bits) != 0) ++bits;
+    return bits;
+}
+
+// The keys packed into one unsigned word, most significant first, when
+// their spans fit in 64 bits together; the figures the server sends are
+// small, so they nearly always do.
+std::optional<std::vector<std::uint64_t>> packedKeys(const std::vector<SortKeys>& keyed) {
+    std::int64_t low[4], high[4];
+    for (int k = 0; k < 4; ++k) {
+        low[k] = std::numeric_limits<std::int64_t>::max();
+        high[k] = std::numeric_limits<std::int64_t>::min();
+    }
+    for (const auto& keys : keyed) {
+        const std::int64_t values[4] = {keys.overdue, keys.gap, keys.notUnderstood, keys.position};
+        for (int k = 0; k < 4; ++k) {
+            low[k] = std::min(low[k], values[k]);
+            high[k] = std::max(high[k], values[k]);
+        }
+    }
+    int widths[5];
+    int total = 0;
+    for (int k = 0; k < 4; ++k) {
+        // The span as an unsigned difference: exact even across the whole
+        // range of 64-bit values.
+        widths[k] = bitsFor(std::uint64_t(high[k]) - std::uint64_t(low[k]));
+        total += widths[k];
+    }
+    widths[4] = keyed.empty() ? 0 : bitsFor(keyed.size() - 1);
+    total += widths[4];
+    if (total > 64) return std::nullopt;
+    std::vector<std::uint64_t> packed;
+    packed.reserve(keyed.size());
+    for (const auto& keys : keyed) {
+        const std::int64_t values[4] = {keys.overdue, keys.gap, keys.notUnderstood, keys.position};
+        std::uint64_t word = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (widths[k] == 0) continue;
+            const std::uint64_t field = kDescending[k] ? std::uint64_t(high[k]) - std::uint64_t(values[k])
+                                                       : std::uint64_t(values[k]) - std::uint64_t(low[k]);
+            word = widths[k] == 64 ? field : (word << widths[k]) | field;
+        }
+        packed.push_back(widths[4] == 0 ? word : (word << widths[4]) | keys.row);
+    }
+    return packed;
+}
+
+// Sorts the words a byte at a time from the lowest: linear in the number
+// of words, where a comparison sort grows with its logarithm too.
+void radixSort(std::vector<std::uint64_t>& words) {
+    std::uint64_t used = 0;
+    for (const auto word : words) used |= word;
+    const int bits = bitsFor(used);
+    std::vector<std::uint64_t> spare(words.size());
+    for (int shift = 0; shift < bits; shift += 8) {
+        std::size_t counts[257] = {};
+        for (const auto word : words) ++counts[((word >> shift) & 0xFF) + 1];
+        // A byte that is the same in every word moves nothing.
+        if (std::find(std::begin(counts) + 1, std::end(counts), words.size()) != std::end(counts)) continue;
+        for (int b = 1; b < 257; ++b) counts[b] += counts[b - 1];
+        for (const auto word : words) spare[counts[(word >> shift) & 0xFF]++] = word;
+        words.swap(spare);
+    }
+}
+
+}  // namespace
+
+std::vector<const models::SpectrumNodeReviewAggRow*> sortedReviewRows(const models::Spectrum& spectrum,
+                                                                       const models::SpectrumNodeReviewAgg& agg) {
     // The tree order once, then one lookup per row.
-    const NodePlaces places(spectrum.nodes());
-    const auto positions = problemTreePositions(spectrum, places);
+    const FlatNodes flat(spectrum.nodes());
+    const NodePlaces places(flat.ids);
+    const auto positions = problemTreePositions(spectrum, flat, places);
     const std::int64_t readers = agg.readerCount();
-    struct Keyed {
-        std::int64_t overdue, gap, notUnderstood, position;
-        std::uint32_t row;
-    };
     const auto& rows = agg.nodes();
-    std::vector<Keyed> keyed;
+    // One pass over the rows' records for their ids and figures, then the
+    // lookups of their places.
+    std::vector<Uuid> rowIds;
+    rowIds.reserve(rows.size());
+    std::vector<SortKeys> keyed;
     keyed.reserve(rows.size());
+    // The rows themselves, gathered from this flat list in sorted order.
+    std::vector<const models::SpectrumNodeReviewAggRow*> rowAt;
+    rowAt.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = *rows[i];
-        const auto place = places.find(row.nodeId());
-        keyed.push_back({row.overdueCount(), row.comprehendedCount() - row.inCycleCount(),
-                         readers - row.comprehendedCount(),
-                         place < 0 || positions[place] < 0 ? kUnplacedTreePosition : positions[place],
-                         std::uint32_t(i)});
+        rowAt.push_back(&row);
+        rowIds.push_back(row.nodeId());
+        // The differences wrap rather than overflow on absurd figures.
+        keyed.push_back({row.overdueCount(),
+                         std::int64_t(std::uint64_t(row.comprehendedCount()) - std::uint64_t(row.inCycleCount())),
+                         std::int64_t(std::uint64_t(readers) - std::uint64_t(row.comprehendedCount())),
+                         kUnplacedTreePosition, std::uint32_t(i)});
     }
-    // The row's index last makes every key distinct: the in-place sort
-    // then gives the order a stable sort would, without its buffer.
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    const auto rowPlaces = places.findEach(rowIds);
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        if (const auto place = rowPlaces[i]; place >= 0 && positions[place] >= 0) keyed[i].position = positions[place];
+    std::vector<const models::SpectrumNodeReviewAggRow*> sorted;
+    sorted.reserve(keyed.size());
+    if (auto packed = packedKeys(keyed)) {
+        radixSort(*packed);
+        const std::uint64_t rowMask = keyed.empty() ? 0 : (std::uint64_t(1) << bitsFor(keyed.size() - 1)) - 1;
+        for (const auto word : *packed) sorted.push_back(rowAt[word & rowMask]);
+        return sorted;
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const SortKeys& a, const SortKeys& b) {
         if (a.overdue != b.overdue) return a.overdue > b.overdue;
         if (a.gap != b.gap) return a.gap > b.gap;
         if (a.notUnderstood != b.notUnderstood) return a.notUnderstood > b.notUnderstood;
         if (a.position != b.position) return a.position < b.position;
         return a.row < b.row;
     });
-    std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> sorted;
-    sorted.reserve(keyed.size());
-    for (const auto& entry : keyed) sorted.push_back(rows[entry.row]);
+    for (const auto& entry : keyed) sorted.push_back(rowAt[entry.row]);
     return sorted;
 }
 

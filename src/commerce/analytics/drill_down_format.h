@@ -60,8 +60,10 @@ struct ReviewAggregateSummary {
 inline constexpr std::int64_t kUnplacedTreePosition = std::int64_t(1) << 30;
 
 // The rows needing attention first: overdue down, (understood − in cycle)
-// down, (readers − understood) down, then tree order.
-[[nodiscard]] std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> sortedReviewRows(
+// down, (readers − understood) down, then tree order; rows equal in all
+// four keep the server's order. The rows are those of `agg`, which must
+// outlive the list.
+[[nodiscard]] std::vector<const models::SpectrumNodeReviewAggRow*> sortedReviewRows(
     const models::Spectrum& spectrum, const models::SpectrumNodeReviewAgg& agg);
 
 // One reader's review status of a problem node; the order is the order of

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace platform::ui {
@@ -167,6 +168,36 @@ QSize Label::sizeHint() const {
     QSize hint = QLabel::sizeHint();
     hint.setHeight(std::min(hint.height(), fontMetrics().lineSpacing() * maxLines_));
     return hint;
+}
+
+int Label::heightForWidth(int width) const {
+    // Only a wrapped text's height follows the width.
+    if (!wordWrap()) return QLabel::heightForWidth(width);
+    auto& memo = heightForWidth_;
+    // QLabel's own answer depends on nothing but these (the screen's
+    // resolution through the font's metrics) and the width.
+    const bool same = memo.wordWrap == wordWrap() && memo.format == textFormat() && memo.margin == margin() &&
+                      memo.indent == indent() && memo.frameWidth == frameWidth() && memo.dpi == logicalDpiY() && memo.alignment == alignment() &&
+                      memo.margins == contentsMargins() && memo.text == text() && memo.font == font();
+    if (!same) {
+        memo = {.text = text(),
+                .font = font(),
+                .margins = contentsMargins(),
+                .margin = margin(),
+                .indent = indent(),
+                .frameWidth = frameWidth(),
+                .dpi = logicalDpiY(),
+                .wordWrap = wordWrap(),
+                .format = textFormat(),
+                .alignment = alignment()};
+    }
+    for (const auto& [asked, height] : memo.answers)
+        if (asked == width) return height;
+    const int height = QLabel::heightForWidth(width);
+    // The oldest answer gives way.
+    std::rotate(memo.answers.rbegin(), memo.answers.rbegin() + 1, memo.answers.rend());
+    memo.answers.front() = {width, height};
+    return height;
 }
 
 QSize Label::minimumSizeHint() const {

@@ -4,7 +4,9 @@
 
 #include <QLabel>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace platform::ui {
 
@@ -53,6 +55,7 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] int heightForWidth(int width) const override;
 
 protected:
     void themeChanged() override;
@@ -68,6 +71,24 @@ private:
     std::optional<int> weight_;
     int maxLines_ = 0;
     bool ownsTextColor_ = false;
+    // The last answers of heightForWidth, newest first, with everything
+    // else they depend on: layouts ask a wrapped label for a few widths
+    // many times over while they settle, and each answer lays the whole
+    // text out.
+    struct HeightForWidth {
+        std::array<std::pair<int, int>, 4> answers{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+        QString text;
+        QFont font;
+        QMargins margins;
+        int margin = 0;
+        int indent = 0;
+        int frameWidth = 0;
+        int dpi = 0;
+        bool wordWrap = false;
+        Qt::TextFormat format = Qt::AutoText;
+        Qt::Alignment alignment;
+    };
+    mutable HeightForWidth heightForWidth_;
 };
 
 }  // namespace platform::ui

@@ -244,6 +244,14 @@ void ModalRoute::mousePressEvent(QMouseEvent* event) {
     if (options_.barrierDismissible) close();
 }
 
+void ModalRoute::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt makes the second press of a double click a double-click event. On
+    // the barrier it is the second half of the click that opened this
+    // route (its first press already closed any route it fell on), so it
+    // must not close what the first half just opened.
+    event->accept();
+}
+
 void ModalRoute::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace commerce::analytics {
 namespace {
 
@@ -129,6 +132,52 @@ TEST(DrillDownFormat, EqualRowsKeepTheirOrderAndAnIdCountsOnce) {
     ASSERT_EQ(sorted.size(), 41U);
     EXPECT_EQ(sorted[0]->nodeId(), twinId);
     for (int i = 0; i < 40; ++i) EXPECT_EQ(sorted[std::size_t(i) + 1]->nodeId(), strangers[std::size_t(i)]) << i;
+}
+
+TEST(DrillDownFormat, TheSortFollowsTheRuleForSmallAndHugeFigures) {
+    // Small figures sort as packed words; figures of huge spread (an absurd
+    // answer) fall back to comparing the keys. Both must give the rule's
+    // order: overdue down, understood − in cycle down, readers − understood
+    // down, tree order, then the server's order.
+    std::vector<models::Ptr<models::ServerNode>> problems;
+    std::vector<Uuid> ids;
+    for (int i = 0; i < 30; ++i) {
+        problems.push_back(node(QStringLiteral("p%1").arg(i)));
+        ids.push_back(problems.back()->id());
+    }
+    const auto dir = node(QStringLiteral("目录"), ServerNodeKind::directory, ids);
+    problems.push_back(dir);
+    const auto spectrum = spectrumOf(problems, {dir->id()});
+    const std::int64_t readers = 9;
+    for (const std::int64_t spread : {std::int64_t(1), std::int64_t(1) << 61}) {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> small(0, 3);
+        std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> rows;
+        for (int i = 0; i < 120; ++i) {
+            // A quarter of the rows name no node; ids repeat.
+            const Uuid id = small(random) == 0 ? Uuid::v4() : ids[std::size_t(small(random) * 7 + small(random))];
+            rows.push_back(aggRow(id, small(random) * spread, small(random), small(random) + small(random) * spread, 0, 0));
+        }
+        const auto agg = reviewAgg(readers, 30, rows);
+        std::vector<std::size_t> expected(rows.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+        const auto position = [&](const Uuid& id) {
+            const auto at = std::find(ids.begin(), ids.end(), id);
+            return at == ids.end() ? kUnplacedTreePosition : std::int64_t(at - ids.begin());
+        };
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t x, std::size_t y) {
+            const auto& a = *rows[x];
+            const auto& b = *rows[y];
+            if (a.overdueCount() != b.overdueCount()) return a.overdueCount() > b.overdueCount();
+            const auto gapA = a.comprehendedCount() - a.inCycleCount(), gapB = b.comprehendedCount() - b.inCycleCount();
+            if (gapA != gapB) return gapA > gapB;
+            if (a.comprehendedCount() != b.comprehendedCount()) return a.comprehendedCount() < b.comprehendedCount();
+            return position(a.nodeId()) < position(b.nodeId());
+        });
+        const auto sorted = sortedReviewRows(*spectrum, *agg);
+        ASSERT_EQ(sorted.size(), rows.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i], rows[expected[i]].get()) << spread << " " << i;
+    }
 }
 
 TEST(DrillDownFormat, WalksOfABrokenCopyVisitEachNodeOnce) {

@@ -65,6 +65,41 @@ TEST_F(UiControls, ButtonsClickPaintTheirVariantAndSizeToTheirContent) {
     EXPECT_GT(primary->sizeHint().width(), Button("保存并同步到服务器").sizeHint().width());
 }
 
+TEST_F(UiControls, AWrappedLabelsHeightFollowsEveryChangeOfWhatItShows) {
+    // The label keeps its last heights for widths: after each change it
+    // must still answer what a plain QLabel showing the same computes.
+    Label label(QStringLiteral("短句"));
+    label.setWordWrap(true);
+    const auto plainHeight = [&](int width) {
+        QLabel plain;
+        plain.setFont(label.font());
+        plain.setWordWrap(true);
+        plain.setText(label.text());
+        plain.setContentsMargins(label.contentsMargins());
+        plain.setIndent(label.indent());
+        return plain.heightForWidth(width);
+    };
+    const int oneLine = label.heightForWidth(120);
+    EXPECT_EQ(oneLine, plainHeight(120));
+    EXPECT_EQ(label.heightForWidth(120), oneLine);  // asked again
+    label.setText(QStringLiteral("一段很长的说明文字，在一百二十像素宽的地方一定要折成好几行才能放下"));
+    const int wrapped = label.heightForWidth(120);
+    EXPECT_GT(wrapped, oneLine);
+    EXPECT_EQ(wrapped, plainHeight(120));
+    // More widths than it keeps, then the first again.
+    for (const int width : {600, 300, 200, 160, 140}) EXPECT_EQ(label.heightForWidth(width), plainHeight(width)) << width;
+    EXPECT_EQ(label.heightForWidth(120), wrapped);
+    label.setContentsMargins(0, 0, 0, 30);
+    EXPECT_EQ(label.heightForWidth(120), wrapped + 30);
+    label.setIndent(40);
+    EXPECT_EQ(label.heightForWidth(120), plainHeight(120));
+    QFont bigger = label.font();
+    bigger.setPixelSize(40);
+    label.setFont(bigger);
+    EXPECT_EQ(label.heightForWidth(120), plainHeight(120));
+    EXPECT_GT(label.heightForWidth(120), wrapped + 30);
+}
+
 TEST_F(UiControls, OutlineAndGhostButtonsShadeOnlyOnHover) {
     auto* ghost = add(new Button("更多", ButtonVariant::ghost));
     showWindow();

@@ -1,4 +1,5 @@
 #include "platform/core/failure.h"
+#include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/overlay_host.h"
 
@@ -80,6 +81,34 @@ TEST_F(UiModal, TheBarrierClosesOnlyADismissibleDialogAndEscapeClosesIt) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
     EXPECT_TRUE(fixed->done);
+}
+
+TEST_F(UiModal, TheSecondHalfOfTheDoubleClickThatOpenedADialogLeavesItOpen) {
+    // A double click on a button that opens a dialog: the second press
+    // reaches the barrier as a double-click event.
+    auto* button = new Button("执行");
+    button->setParent(page);
+    button->move(0, 0);
+    button->show();
+    std::shared_ptr<async_testing::Outcome<QVariant>> opened;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { opened = observe(showDialog(page, dialog(1))); });
+    const QPoint at = button->geometry().center();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(opened);
+    ModalRoute* route = host->topModal();
+    ASSERT_NE(route, nullptr);
+    ASSERT_FALSE(route->contentGeometry().contains(at));
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(at), route->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(route, &second);
+    QTest::mouseRelease(route, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_FALSE(opened->done);
+    EXPECT_EQ(host->modalCount(), 1);
+    // A later press on the barrier still closes it.
+    QTest::mouseClick(host->topModal(), Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(opened->done);
 }
 
 TEST_F(UiModal, NestedDialogsStackAndCloseInTurn) {
