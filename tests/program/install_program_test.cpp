@@ -3,6 +3,8 @@
 // nothing else has registered anything.
 #include "program/install_program.h"
 
+#include "content/toolbar/clue_row_factory.h"
+
 #include "account/pages/birth_date_field.h"
 #include "account/pages/first_use_manifesto_schedule.h"
 #include "account/pages/me_page_services.h"
@@ -96,6 +98,7 @@ std::vector<Slot> declaredSlots() {
         {"first-use manifesto dialog", [] { return account::pages::hasFirstUseManifestoDialog(); }},
         {"user state listener", [] { return account::userStateListener() != nullptr; }},
         {"formula dialog", [] { return content::formulas::hasMathInputDialog(); }},
+        {"clue row factory", [] { return bool(content::toolbar::clueRowFactory()); }},
         {"learning prompts", [] { return learning::page::hasLearningPromptsFactory(); }},
         {"node panel preview pane", [] { return bool(node_editor::nodePreviewPaneFactory()); }},
         {"workspace view childNodeEditorPage", [] { return bool(editor::workspaceViewSlots().childNodeEditorPage); }},

@@ -14,6 +14,10 @@
 #include "platform/ui/overlay_host.h"
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/model/flow_records.h"
+#include "node_editor/body/body_rich_field.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/segments/segment_editor_card.h"
 #include "spectrum_editor/session/commands/undo_redo_handlers.h"
 #include "spectrum_editor/session/scope/editor_scope.h"
@@ -91,6 +95,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     controller_ = std::make_unique<SolutionFlowEditorController>(inputs_.flow, inputs_.scopeKind, inputs_.scopeRefId,
                                                                  inputs_.callbacks, std::move(prompts),
                                                                  inputs_.initialSegmentId);
+    clueTools_ = std::make_unique<FlowEditorClueTools>(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -128,7 +133,12 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
         if (sizes.size() == 2) savedRatio_ = splitRatio(sizes[0], double(sizes[0] + sizes[1]));
     });
 
-    connect(controller_.get(), &SolutionFlowEditorController::flowChanged, this, [this] { rebuildCanvas(); });
+    connect(controller_.get(), &SolutionFlowEditorController::flowChanged, this, [this] {
+        rebuildCanvas();
+        refreshClueTools();
+    });
+    // An undo or redo changed texts under the open fields: they are built again.
+    connect(controller_.get(), &SolutionFlowEditorController::historyStepApplied, this, [this] { rebuildPane(true); });
     connect(controller_.get(), &SolutionFlowEditorController::historyChanged, this, [this] {
         rebuildCanvas();
         platform::async::addPostFrameCallback([self = QPointer(this)] {
@@ -237,9 +247,10 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     canvas_->setParams(std::move(p));
 }
 
-void SolutionFlowEditorPage::rebuildPane() {
+void SolutionFlowEditorPage::rebuildPane(bool force) {
     const auto segment = controller_->selectedSegment();
-    if (card_ && segment && card_->segmentId() == segment->id()) return;
+    if (!force && card_ && segment && card_->segmentId() == segment->id()) return;
+    clueToolsLedger_ = model::ledgerOf(*controller_->flow());
     if (auto* old = pane_->takeWidget()) old->deleteLater();
     card_ = nullptr;
     auto* holder = new QWidget;
@@ -266,7 +277,11 @@ void SolutionFlowEditorPage::rebuildPane() {
                                              .label = model::stepLabelOf(controller_->stepLabels(), *segment, position),
                                              .stemHead = controller_->isStemSegment(segment->id()),
                                              .canDelete = flow->segments().size() > 1,
-                                             .builders = fieldEmbedBuilders(flow, segment->id())},
+                                             .builders = fieldEmbedBuilders(flow, segment->id()),
+                                             .clueContext =
+                                                 [this, id = segment->id()](segments::SegmentField field) {
+                                                     return clueTools_->contextFor(id, field);
+                                                 }},
                                             holder);
     column->addWidget(card_);
     connect(card_, &segments::SegmentEditorCard::fieldEdited, this,
@@ -283,12 +298,45 @@ void SolutionFlowEditorPage::rebuildPane() {
     pane_->setWidget(holder);
 }
 
-platform::richtext::EmbedBuilderList SolutionFlowEditorPage::fieldEmbedBuilders(const FlowPtr& flow,
+platform::richtext::EmbedBuilderList SolutionFlowEditorPage::fieldEmbedBuilders(const FlowPtr&,
                                                                               const Uuid& segmentId) const {
     // The node editor's builders, with the clue cards drawn over this flow's
-    // ledger as the canvas draws them.
-    return canvas::canvasCardEmbedBuilders(inputs_.embedBuilders, flow, std::make_shared<canvas::CanvasClueOrigins>(flow),
-                                           nullptr, segmentId, std::nullopt);
+    // ledger as the canvas draws them; a tap on one opens its title editor.
+    return clueTools_->fieldBuilders(inputs_.embedBuilders, segmentId);
+}
+
+void SolutionFlowEditorPage::refreshClueTools() {
+    // Typing changes the flow on every key: the cards and clue rows follow
+    // only when the clues themselves changed.
+    const auto& ledger = model::ledgerOf(*controller_->flow());
+    if (!card_ || ledger == clueToolsLedger_) return;
+    clueToolsLedger_ = ledger;
+    card_->refreshClueTools(fieldEmbedBuilders(controller_->flow(), card_->segmentId()));
+}
+
+void SolutionFlowEditorPage::locatePropositionRef(const model::PropositionRef& ref) {
+    if (!ref.segId) return;
+    controller_->selectSegment(*ref.segId);
+    if (!card_ || card_->segmentId() != *ref.segId) return;
+    std::optional<segments::SegmentField> field;
+    switch (ref.field) {
+    case model::PropositionRefFieldKind::derivation:
+        field = segments::SegmentField::derivation;
+        break;
+    case model::PropositionRefFieldKind::output:
+        field = segments::SegmentField::output;
+        break;
+    case model::PropositionRefFieldKind::narrative:
+        field = segments::SegmentField::narrative;
+        break;
+    default:
+        break;
+    }
+    if (!field) return;
+    if (auto* view = card_->field(*field)) {
+        view->editor()->setFocus(Qt::OtherFocusReason);
+        pane_->ensureWidgetVisible(view);
+    }
 }
 
 void SolutionFlowEditorPage::applySplit() {

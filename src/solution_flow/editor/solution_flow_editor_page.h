@@ -2,6 +2,7 @@
 
 #include "platform/ui/themed.h"
 #include "solution_flow/editor/solution_flow_editor_controller.h"
+#include "solution_flow/model/proposition_refs.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +23,8 @@ class SegmentEditorCard;
 }
 
 namespace solution_flow::flow_editor {
+
+class FlowEditorClueTools;
 
 // The full-page 途衡 editor over the node editor: the header (back, "编辑途衡",
 // "放弃本次途衡修改"), the canvas on the left with its toolbar, and the
@@ -55,6 +58,11 @@ public:
     [[nodiscard]] segments::SegmentEditorCard* card() const { return card_; }
     [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
     [[nodiscard]] QSplitter* splitter() const { return split_; }
+    [[nodiscard]] FlowEditorClueTools& clueTools() { return *clueTools_; }
+
+    // Moves the page to a clue reference: selects its segment and focuses
+    // the field that holds it.
+    void locatePropositionRef(const model::PropositionRef& ref);
 
     QCoro::Task<> back();
     QCoro::Task<> discard();
@@ -67,7 +75,8 @@ protected:
 
 private:
     void rebuildCanvas();
-    void rebuildPane();
+    void rebuildPane(bool force = false);
+    void refreshClueTools();
     void applySplit();
     [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
     void registerHandlers();
@@ -77,6 +86,9 @@ private:
     platform::state::Container& container_;
     Inputs inputs_;
     std::unique_ptr<SolutionFlowEditorController> controller_;
+    std::unique_ptr<FlowEditorClueTools> clueTools_;
+    // The ledger the card's clue tools were last built for.
+    std::vector<model::PropositionPtr> clueToolsLedger_;
     canvas::SolutionFlowCanvas* canvas_ = nullptr;
     QSplitter* split_ = nullptr;
     QScrollArea* pane_ = nullptr;
