@@ -16,6 +16,9 @@
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
 #include "solution_flow/model/flow_records.h"
+#include "solution_flow/model/proposition_edits.h"
+#include "solution_flow/clues/proposition_highlight_overlay.h"
+#include "content/format/stored_documents.h"
 #include "node_editor/body/body_rich_field.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/segments/segment_editor_card.h"
@@ -134,6 +137,15 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     });
 
     connect(controller_.get(), &SolutionFlowEditorController::flowChanged, this, [this] {
+        // A traced clue that left the ledger (deleted, undone) is no longer lit.
+        if (const auto& lit = highlight_->highlightedId()) {
+            const auto& ledger = model::ledgerOf(*controller_->flow());
+            if (std::none_of(ledger.begin(), ledger.end(), [&](const model::PropositionPtr& clue) {
+                    return clue->id().toString().compare(*lit, Qt::CaseInsensitive) == 0;
+                }))
+                highlight_->clear();
+        }
+        refreshOverlay();
         rebuildCanvas();
         refreshClueTools();
     });
@@ -149,6 +161,11 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
         rebuildCanvas();
         rebuildPane();
     });
+    // The clue overlay: trace, edit, delete and add clues.
+    overlay_ = new clues::PropositionHighlightOverlay({.controller = highlight_, .mode = clues::PropositionHighlightOverlayMode::author});
+    overlay_->setObjectName(QStringLiteral("flow-editor-clue-overlay"));
+    refreshOverlay();
+    highlightListener_ = highlight_->observe([this] { rebuildCanvas(); });
     rebuildCanvas();
     rebuildPane();
     // The scope and the handlers are claimed once the page has been shown.
@@ -161,6 +178,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
 }
 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
+    highlightListener_.close();
     controller_->detach();
     if (!left_) unregisterHandlers();
 }
@@ -230,6 +248,23 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     }
     p.readOnly = false;
     p.embedBuilders = inputs_.embedBuilders;
+    p.highlightController = highlight_;
+    if (!overlayPlaced_) {
+        // The canvas takes the overlay into its corner once and keeps it.
+        p.cornerOverlay = overlay_;
+        overlayPlaced_ = true;
+    }
+    {
+        // A traced clue brings its current occurrence into view once.
+        const auto target = model::resolveHighlightFocus(*flow, tracker_->lastKey, *highlight_);
+        model::applyHighlightFocus(target, tracker_,
+                                   highlight_->highlightedId().has_value() && !highlight_->occurrences().empty());
+        if (target.viewportRequest && target.viewportRequest->segment && !controller_->insertedSegmentId()) {
+            p.focusSegmentId = target.viewportRequest->segment;
+            p.focusMode = target.viewportRequest->mode;
+            p.focusKey = target.viewportRequest->key;
+        }
+    }
     p.selectedIsStemAnalysis = p.selectedSegmentId && controller_->isStemSegment(*p.selectedSegmentId);
     p.historyRevision = controller_->historyRevision();
     p.canUndo = controller_->canUndo();
@@ -314,8 +349,48 @@ void SolutionFlowEditorPage::refreshClueTools() {
     card_->refreshClueTools(fieldEmbedBuilders(controller_->flow(), card_->segmentId()));
 }
 
+void SolutionFlowEditorPage::refreshOverlay() {
+    // Typing changes the flow on every key; the overlay follows the clues.
+    const auto& flow = controller_->flow();
+    const auto& ledger = model::ledgerOf(*flow);
+    if (overlay_ && overlayPlaced_ && ledger == overlayLedger_) return;
+    overlayLedger_ = ledger;
+    QPointer<SolutionFlowEditorPage> self(this);
+    const auto host = clueTools_->host();
+    clues::PropositionHighlightOverlayInputs inputs{
+        .controller = highlight_,
+        .ledger = ledger,
+        .flow = flow,
+        .mode = clues::PropositionHighlightOverlayMode::author,
+        .onCreateClue =
+            [self](const QString& title) {
+                if (!self) return;
+                auto& controller = self->controller();
+                auto added = model::addPropositionFromOverlay(controller.flow(),
+                                                              content::format::documentFromStoredText(title));
+                if (!added) return;
+                controller.recordHistoryEntry(std::move(added->entry));
+                controller.setFlow(added->flow);
+            },
+        .onEditClue =
+            [host](const model::PropositionPtr& clue) {
+                platform::async::startDetached(clues::editPropositionContent(host, clue),
+                                               QStringLiteral("SolutionFlowEditorPage.editPropositionContent"));
+            },
+        .onDeleteClue =
+            [host](const model::PropositionPtr& clue) {
+                platform::async::startDetached(clues::deleteProposition(host, clue),
+                                               QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
+            }};
+    if (overlay_) overlay_->setInputs(std::move(inputs));
+}
+
 void SolutionFlowEditorPage::locatePropositionRef(const model::PropositionRef& ref) {
-    if (!ref.segId) return;
+    if (!ref.segId) {
+        // A reference inside another clue's content: that clue, in the overlay.
+        if (ref.hostPropId && overlay_) overlay_->expand(ref.hostPropId);
+        return;
+    }
     controller_->selectSegment(*ref.segId);
     if (!card_ || card_->segmentId() != *ref.segId) return;
     std::optional<segments::SegmentField> field;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/themed.h"
 #include "solution_flow/editor/solution_flow_editor_controller.h"
+#include "platform/state/subscription.h"
+#include "solution_flow/model/proposition_highlight.h"
 #include "solution_flow/model/proposition_refs.h"
 
 #include <QPointer>
@@ -20,6 +22,9 @@ class SolutionFlowCanvas;
 }
 namespace solution_flow::segments {
 class SegmentEditorCard;
+}
+namespace solution_flow::clues {
+class PropositionHighlightOverlay;
 }
 
 namespace solution_flow::flow_editor {
@@ -59,6 +64,9 @@ public:
     [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
     [[nodiscard]] QSplitter* splitter() const { return split_; }
     [[nodiscard]] FlowEditorClueTools& clueTools() { return *clueTools_; }
+    // The clue overlay in the canvas's corner, in its author form.
+    [[nodiscard]] clues::PropositionHighlightOverlay* clueOverlay() const { return overlay_; }
+    [[nodiscard]] const std::shared_ptr<model::PropositionHighlightController>& highlight() const { return highlight_; }
 
     // Moves the page to a clue reference: selects its segment and focuses
     // the field that holds it.
@@ -77,6 +85,7 @@ private:
     void rebuildCanvas();
     void rebuildPane(bool force = false);
     void refreshClueTools();
+    void refreshOverlay();
     void applySplit();
     [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
     void registerHandlers();
@@ -89,6 +98,13 @@ private:
     std::unique_ptr<FlowEditorClueTools> clueTools_;
     // The ledger the card's clue tools were last built for.
     std::vector<model::PropositionPtr> clueToolsLedger_;
+    std::shared_ptr<model::PropositionHighlightController> highlight_ =
+        std::make_shared<model::PropositionHighlightController>();
+    std::shared_ptr<model::HighlightScrollTracker> tracker_ = std::make_shared<model::HighlightScrollTracker>();
+    platform::state::Subscription highlightListener_;
+    clues::PropositionHighlightOverlay* overlay_ = nullptr;
+    std::vector<model::PropositionPtr> overlayLedger_;
+    bool overlayPlaced_ = false;
     canvas::SolutionFlowCanvas* canvas_ = nullptr;
     QSplitter* split_ = nullptr;
     QScrollArea* pane_ = nullptr;

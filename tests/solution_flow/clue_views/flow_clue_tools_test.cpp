@@ -20,6 +20,7 @@
 #include "solution_flow/model/proposition_refs.h"
 #include "solution_flow/model/proposition_removal.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
+#include "spectrum_editor/session/flows/child_node_commit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -376,6 +377,87 @@ TEST_F(FlowClueToolsTest, RendersTheTwoClueDialogsInBothThemes) {
         platform::ui::closeModalOf(openDialog<PropositionDeleteDialog>());
         settle();
     }
+}
+
+}  // namespace
+}  // namespace canvas_testing
+
+namespace canvas_testing {
+namespace {
+
+// A referenced node saved in place: what reaches the resolver and the toast.
+struct ChildCommitRecorder {
+    int applied = 0;
+    std::vector<std::vector<FlowPtr>> flowsSet;
+    QStringList toasts;
+    bool failApply = false;
+
+    editor::EditedChildNodeCommit commitOf(std::vector<FlowPtr> flows) {
+        return {.node = models::ServerNode::create({.childrenIds = std::vector<protocol::Uuid>{},
+                                                    .title = QStringLiteral("子题"),
+                                                    .problems = std::vector<models::Ptr<models::Problem>>{}}),
+                .solutionFlows = std::move(flows),
+                .applyNode = [this](editor::NodePtr) -> QCoro::Task<> {
+                    if (failApply) throw std::runtime_error("resolver failed");
+                    ++applied;
+                    co_return;
+                },
+                .setFlows = [this](editor::NodePtr, std::vector<FlowPtr> flows) { flowsSet.push_back(std::move(flows)); },
+                .toast = [this](const QString& text) { toasts << text; }};
+    }
+};
+
+// The flow with one segment no longer introducing the clues its texts cite.
+FlowPtr withUnintroducedClue(const testing_support::ShowcaseFlow& shown) {
+    model::Segments segments;
+    for (const auto& segment : shown.flow->segments())
+        segments.push_back(segment->id() == shown.parallelA
+                               ? segment->copyWith({.propositionIds = model::replaceWith<std::vector<protocol::Uuid>>(std::nullopt)})
+                               : segment);
+    return shown.flow->copyWith({.segments = segments});
+}
+
+TEST_F(FlowClueToolsTest, ASavedChildNodeIsTakenOverAndItsFlowsOnlyWhenNothingMustBeFixed) {
+    struct Case {
+        const char* name;
+        std::vector<FlowPtr> flows;
+        bool flowsTaken;
+        bool toast;
+    };
+    const auto clean = testing_support::introduceCitedClues(shown.flow);
+    for (const auto& c : {Case{"no flows: the node alone", {}, false, false},
+                          Case{"a clean flow", {clean}, true, false},
+                          Case{"a clue cited but not introduced", {withUnintroducedClue(shown)}, false, true}}) {
+        ChildCommitRecorder recorder;
+        std::optional<bool> taken;
+        platform::async::startDetached([](editor::EditedChildNodeCommit commit, std::optional<bool>& out) -> QCoro::Task<> {
+            out = co_await editor::commitEditedChildNode(std::move(commit));
+        }(recorder.commitOf(c.flows), taken));
+        settle();
+        ASSERT_TRUE(taken) << c.name;
+        // The node is applied even when the editor handed back nothing else.
+        EXPECT_EQ(recorder.applied, 1) << c.name;
+        EXPECT_EQ(recorder.flowsSet.size(), c.flowsTaken ? 1u : 0u) << c.name;
+        EXPECT_EQ(recorder.toasts.size(), c.toast ? 1 : 0) << c.name;
+        if (c.toast) EXPECT_TRUE(recorder.toasts[0].startsWith(editor::kFlowMustFixPrefix)) << c.name;
+        EXPECT_EQ(*taken, !c.toast) << c.name;
+    }
+}
+
+TEST_F(FlowClueToolsTest, AFailingResolverStepEndsTheCommitWithItsError) {
+    ChildCommitRecorder recorder;
+    recorder.failApply = true;
+    bool failed = false;
+    platform::async::startDetached([](editor::EditedChildNodeCommit commit, bool& out) -> QCoro::Task<> {
+        try {
+            co_await editor::commitEditedChildNode(std::move(commit));
+        } catch (const std::runtime_error&) {
+            out = true;
+        }
+    }(recorder.commitOf({testing_support::introduceCitedClues(shown.flow)}), failed));
+    settle();
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(recorder.flowsSet.empty());
 }
 
 }  // namespace

@@ -332,3 +332,46 @@ TEST_F(PropositionPickerTest, TheClueRowShowsThePickerForAFieldOfTheFlowAndTheLi
 
 }  // namespace
 }  // namespace canvas_testing
+
+#include "solution_flow/clues/proposition_author_panel.h"
+
+namespace canvas_testing {
+namespace {
+
+TEST_F(PropositionPickerTest, TheAuthorPanelTracesEditsDeletesAndAddsThroughTheOverlay) {
+    auto controller = std::make_shared<model::PropositionHighlightController>();
+    QStringList edited, deleted, created;
+    PropositionHighlightOverlayInputs inputs{
+        .controller = controller,
+        .ledger = model::ledgerOf(*data.flow),
+        .flow = data.flow,
+        .mode = PropositionHighlightOverlayMode::author,
+        .onCreateClue = [&](const QString& title) { created << title; },
+        .onEditClue = [&](const model::PropositionPtr& clue) { edited << clue->id().toString(); },
+        .onDeleteClue = [&](const model::PropositionPtr& clue) { deleted << clue->id().toString(); }};
+    std::vector<protocol::Uuid> traced;
+    auto* panel = show(buildPropositionAuthorPanel({.inputs = &inputs,
+                                                    .focusedClueId = std::nullopt,
+                                                    .onTrace = [&](const protocol::Uuid& id) { traced.push_back(id); }}),
+                       {320, 600});
+    ASSERT_TRUE(panel);
+    const auto id = data.shown.citedClue.toString();
+    auto* row = panel->findChild<QWidget*>(QStringLiteral("proposition-dialog-row-") + id);
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_EQ(traced, std::vector<protocol::Uuid>{data.shown.citedClue});
+    QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("proposition-edit-") + id), Qt::LeftButton);
+    QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("proposition-delete-") + id), Qt::LeftButton);
+    EXPECT_EQ(edited, QStringList{id});
+    EXPECT_EQ(deleted, QStringList{id});
+    auto* field = panel->findChild<platform::ui::TextField*>(QStringLiteral("proposition-dialog-create-field"));
+    ASSERT_TRUE(field);
+    field->setText(QStringLiteral("速度 [[math:v_0]]"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(created.size(), 1);
+    // The formula survives the round trip through the document.
+    EXPECT_TRUE(created[0].contains(QStringLiteral("[[math:"))) << created[0].toStdString();
+}
+
+}  // namespace
+}  // namespace canvas_testing

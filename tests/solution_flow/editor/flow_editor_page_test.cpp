@@ -11,6 +11,12 @@
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "solution_flow/segments/segment_editor_card.h"
+#include "solution_flow/clues/install_flow_clue_tools.h"
+#include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/model/flow_records.h"
+#include "solution_flow/model/proposition_picker.h"
+#include "content/toolbar/node_rich_toolbar.h"
+#include "platform/richtext/rich_text_controller.h"
 
 #include <QSplitter>
 #include <QTest>
@@ -166,6 +172,50 @@ TEST_F(FlowEditorPageTest, CtrlZInsideAFocusedFieldUndoesItsTextNotTheStructure)
     EXPECT_NE(field->editor()->toPlainText(), typed);
     EXPECT_EQ(page->controller().flow()->segments().size(), segments);
     EXPECT_TRUE(page->controller().canUndo());
+}
+
+TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesItOut) {
+    solution_flow::clues::installFlowClueTools();
+    open(flow.parallelA);
+    auto* field = page->card()->field(SegmentField::derivation);
+    ASSERT_TRUE(field);
+    field->editor()->setFocus();
+    settle();
+    // The field's toolbar carries the clue row with its editing context.
+    ASSERT_TRUE(field->toolbar());
+    auto* insertEmpty = field->toolbar()->findChild<QWidget*>(QStringLiteral("proposition-toolbar-insert-empty"));
+    ASSERT_TRUE(insertEmpty);
+    EXPECT_TRUE(insertEmpty->isEnabled());
+    const auto key = page->card()->fieldKey(SegmentField::derivation);
+    const auto ledgerSize = [this] { return solution_flow::model::ledgerOf(*page->controller().flow()).size(); };
+    const auto before = ledgerSize();
+    const auto embedsIn = [](const platform::richtext::Delta& document) {
+        return solution_flow::model::propositionIdsInDocument(document).size();
+    };
+    const auto embedsBefore = embedsIn(field->controller()->document());
+    field->controller()->updateSelection(platform::richtext::Selection::collapsed(2));
+    page->clueTools().rememberCaret(key, false);
+    field->controller()->updateSelection(platform::richtext::Selection::collapsed(0));
+    QTest::mouseClick(insertEmpty, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(ledgerSize(), before + 1);
+    const auto created = solution_flow::model::ledgerOf(*page->controller().flow()).back();
+    EXPECT_EQ(embedsIn(field->controller()->document()), embedsBefore + 1);
+    // The card went in at the remembered caret, not at the one moved since.
+    const auto op = field->controller()->document().opAt(2);
+    ASSERT_TRUE(op);
+    EXPECT_FALSE(op->op->isText());
+    EXPECT_FALSE(page->clueTools().pendingClueInsertion());
+    ASSERT_TRUE(page->controller().canUndo());
+    page->setFocus();
+    page->controller().undo();
+    settle();
+    EXPECT_EQ(ledgerSize(), before);
+    ASSERT_TRUE(page->card()->field(SegmentField::derivation));
+    EXPECT_FALSE(solution_flow::model::propositionIdsInDocument(
+                     page->card()->field(SegmentField::derivation)->controller()->document())
+                     .contains(created->id().toString().toLower()));
+    content::toolbar::registerClueRowFactory({});
 }
 
 TEST_F(FlowEditorPageTest, BackCommitsAndLeavesWithChanged) {
