@@ -13,6 +13,7 @@
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/flow_records.h"
 #include "solution_flow/model/proposition_edits.h"
+#include "solution_flow/segments/stem_segment_editor.h"
 
 namespace solution_flow::flow_editor {
 
@@ -141,7 +142,27 @@ std::shared_ptr<const content::toolbar::PropositionEditingContext> FlowEditorClu
     return context;
 }
 
+std::shared_ptr<const content::toolbar::PropositionEditingContext> FlowEditorClueTools::stemExplanationContext(
+    const Uuid& segmentId, const QString& fieldKey, std::vector<model::PropositionPtr> clues) const {
+    auto base = contextFor(segmentId, SegmentField::narrative);
+    if (!base) return nullptr;
+    auto context = std::make_shared<content::toolbar::PropositionEditingContext>(*base);
+    context->propositions = std::move(clues);
+    context->onInsertEmpty = {};
+    context->allowEmpty = false;
+    QPointer<SolutionFlowEditorPage> page = page_;
+    context->onInsertExisting = [page, segmentId, fieldKey](const content::toolbar::ClueRecord& clue) {
+        if (page) page->clueTools().insertExisting(segmentId, fieldKey, clue);
+    };
+    context->onRememberCaret = [page, fieldKey](bool onlyIfAbsent) {
+        if (page) page->clueTools().rememberCaret(fieldKey, onlyIfAbsent);
+    };
+    return context;
+}
+
 std::shared_ptr<platform::richtext::RichTextController> FlowEditorClueTools::controllerOf(const QString& fieldKey) const {
+    if (page_ && page_->stemEditor() && page_->stemEditor()->explanationKey() == fieldKey)
+        return page_->stemEditor()->explanation()->controller();
     if (!page_ || !page_->card()) return nullptr;
     for (const auto field : {SegmentField::derivation, SegmentField::output, SegmentField::narrative})
         if (page_->card()->fieldKey(field) == fieldKey)

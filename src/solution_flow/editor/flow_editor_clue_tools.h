@@ -37,6 +37,10 @@ public:
     // The clue row's context of one field of the selected segment's card.
     [[nodiscard]] std::shared_ptr<const content::toolbar::PropositionEditingContext> contextFor(
         const protocol::Uuid& segmentId, segments::SegmentField field) const;
+    // The stem explanation's context: the segment's clues only, and no
+    // empty clue created there.
+    [[nodiscard]] std::shared_ptr<const content::toolbar::PropositionEditingContext> stemExplanationContext(
+        const protocol::Uuid& segmentId, const QString& fieldKey, std::vector<model::PropositionPtr> clues) const;
 
     // Puts the clue's embed at the field's remembered caret (its current
     // selection when none is remembered); false without such a field.

@@ -22,6 +22,10 @@
 #include "node_editor/body/body_rich_field.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/segments/segment_editor_card.h"
+#include "solution_flow/segments/stem_segment_editor.h"
+#include "solution_flow/model/flow_editor_lists.h"
+#include "solution_flow/model/proposition_origin.h"
+#include <QApplication>
 #include "spectrum_editor/session/commands/undo_redo_handlers.h"
 #include "spectrum_editor/session/scope/editor_scope.h"
 
@@ -284,10 +288,13 @@ void SolutionFlowEditorPage::rebuildCanvas() {
 
 void SolutionFlowEditorPage::rebuildPane(bool force) {
     const auto segment = controller_->selectedSegment();
-    if (!force && card_ && segment && card_->segmentId() == segment->id()) return;
+    if (!force && segment && ((card_ && card_->segmentId() == segment->id()) ||
+                              (stem_ && stem_->segmentId() == segment->id())))
+        return;
     clueToolsLedger_ = model::ledgerOf(*controller_->flow());
     if (auto* old = pane_->takeWidget()) old->deleteLater();
     card_ = nullptr;
+    stem_ = nullptr;
     auto* holder = new QWidget;
     // The card follows the pane's width; only the height scrolls.
     holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -301,6 +308,11 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
         column->addSpacing(24);
         column->addWidget(hint);
         column->addStretch();
+        pane_->setWidget(holder);
+        return;
+    }
+    if (controller_->isStemSegment(segment->id())) {
+        column->addWidget(buildStemEditor(segment, holder));
         pane_->setWidget(holder);
         return;
     }
@@ -344,7 +356,14 @@ void SolutionFlowEditorPage::refreshClueTools() {
     // Typing changes the flow on every key: the cards and clue rows follow
     // only when the clues themselves changed.
     const auto& ledger = model::ledgerOf(*controller_->flow());
-    if (!card_ || ledger == clueToolsLedger_) return;
+    if (ledger == clueToolsLedger_) return;
+    if (stem_) {
+        // The stem editor lists the segment's clues: built again, unless the
+        // author is typing its explanation.
+        if (!stem_->isAncestorOf(QApplication::focusWidget())) rebuildPane(true);
+        return;
+    }
+    if (!card_) return;
     clueToolsLedger_ = ledger;
     card_->refreshClueTools(fieldEmbedBuilders(controller_->flow(), card_->segmentId()));
 }
@@ -383,6 +402,72 @@ void SolutionFlowEditorPage::refreshOverlay() {
                                                QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
             }};
     if (overlay_) overlay_->setInputs(std::move(inputs));
+}
+
+QWidget* SolutionFlowEditorPage::buildStemEditor(const SegmentPtr& segment, QWidget* parent) {
+    const auto& flow = controller_->flow();
+    const auto id = segment->id();
+    QPointer<SolutionFlowEditorPage> self(this);
+    stem_ = new segments::StemSegmentEditor(
+        {.segment = segment,
+         .label = model::stepLabelOf(controller_->stepLabels(), *segment, 0),
+         .stemDeltaJson = inputs_.stemDeltaJson,
+         .clues = model::propositionsForSegment(*segment, model::ledgerOf(*flow)),
+         .startsHere =
+             [flow, id](const segments::ClueRecord& clue) { return model::propositionOriginSegmentId(*flow, *clue) == id; },
+         .builders = fieldEmbedBuilders(flow, id),
+         .pendingDraftText = pendingDraftText_,
+         .draftSeq = draftSeq_,
+         .onExtract =
+             [self](const platform::richtext::Delta& stem, platform::richtext::Selection selection) {
+                 if (self) self->extractStemSelection(stem, selection);
+             },
+         .onConfirmDraft =
+             [self](QString text) {
+                 if (self) self->confirmStemDraft(text);
+             },
+         .onCancelDraft =
+             [self] {
+                 if (self) self->cancelStemDraft();
+             },
+         .onExplanationEdited =
+             [self, id](QString stored) {
+                 if (!self) return;
+                 for (const auto& current : self->controller().flow()->segments())
+                     if (current->id() == id)
+                         self->controller().onSegmentEdited(segments::withField(current, segments::SegmentField::narrative, stored));
+             },
+         .explanationClues = clueTools_->stemExplanationContext(
+             id, QStringLiteral("stem:") + id.toString() + QStringLiteral(":explanation"),
+             model::propositionsForSegment(*segment, model::ledgerOf(*flow)))},
+        parent);
+    return stem_;
+}
+
+void SolutionFlowEditorPage::extractStemSelection(const platform::richtext::Delta& stem,
+                                                  platform::richtext::Selection selection) {
+    const auto draft = model::extractStemClueDraft(stem, selection);
+    if (!draft) return;
+    pendingDraftText_ = *draft;
+    ++draftSeq_;
+    rebuildPane(true);
+}
+
+void SolutionFlowEditorPage::confirmStemDraft(const QString& text) {
+    const auto confirmation = model::confirmStemClueDraft(controller_->flow(), text, controller_->selectedSegmentId());
+    // A draft that makes no text stays for the author to mend.
+    if (!confirmation.clearsDraft) return;
+    pendingDraftText_.reset();
+    if (confirmation.created) {
+        controller_->recordHistoryEntry(confirmation.created->entry);
+        controller_->setFlow(confirmation.created->flow);
+    }
+    rebuildPane(true);
+}
+
+void SolutionFlowEditorPage::cancelStemDraft() {
+    pendingDraftText_.reset();
+    rebuildPane(true);
 }
 
 void SolutionFlowEditorPage::locatePropositionRef(const model::PropositionRef& ref) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/themed.h"
 #include "solution_flow/editor/solution_flow_editor_controller.h"
+#include "platform/richtext/selection.h"
 #include "platform/state/subscription.h"
 #include "solution_flow/model/proposition_highlight.h"
 #include "solution_flow/model/proposition_refs.h"
@@ -22,6 +23,7 @@ class SolutionFlowCanvas;
 }
 namespace solution_flow::segments {
 class SegmentEditorCard;
+class StemSegmentEditor;
 }
 namespace solution_flow::clues {
 class PropositionHighlightOverlay;
@@ -61,6 +63,9 @@ public:
     [[nodiscard]] SolutionFlowEditorController& controller() { return *controller_; }
     [[nodiscard]] canvas::SolutionFlowCanvas* canvas() const { return canvas_; }
     [[nodiscard]] segments::SegmentEditorCard* card() const { return card_; }
+    // The stem-analysis segment's editor while that segment is selected.
+    [[nodiscard]] segments::StemSegmentEditor* stemEditor() const { return stem_; }
+    [[nodiscard]] const std::optional<QString>& pendingStemDraft() const { return pendingDraftText_; }
     [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
     [[nodiscard]] QSplitter* splitter() const { return split_; }
     [[nodiscard]] FlowEditorClueTools& clueTools() { return *clueTools_; }
@@ -86,6 +91,12 @@ private:
     void rebuildPane(bool force = false);
     void refreshClueTools();
     void refreshOverlay();
+    [[nodiscard]] QWidget* buildStemEditor(const SegmentPtr& segment, QWidget* parent);
+    // The stem clue draft: a selection of the stem proposed as a clue, which
+    // becomes one only once confirmed.
+    void extractStemSelection(const platform::richtext::Delta& stem, platform::richtext::Selection selection);
+    void confirmStemDraft(const QString& text);
+    void cancelStemDraft();
     void applySplit();
     [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
     void registerHandlers();
@@ -109,6 +120,9 @@ private:
     QSplitter* split_ = nullptr;
     QScrollArea* pane_ = nullptr;
     segments::SegmentEditorCard* card_ = nullptr;
+    segments::StemSegmentEditor* stem_ = nullptr;
+    std::optional<QString> pendingDraftText_;
+    int draftSeq_ = 0;
     platform::ui::Button* discard_ = nullptr;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;
