@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -292,6 +293,15 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
                               (stem_ && stem_->segmentId() == segment->id())))
         return;
     clueToolsLedger_ = model::ledgerOf(*controller_->flow());
+    // The same segment built again (a draft, an undo) keeps where the author
+    // had scrolled to.
+    const bool sameSegment = segment && ((card_ && card_->segmentId() == segment->id()) ||
+                                         (stem_ && stem_->segmentId() == segment->id()));
+    const int keptScroll = pane_->verticalScrollBar()->value();
+    if (sameSegment)
+        platform::async::addPostFrameCallback([pane = QPointer<QScrollArea>(pane_), keptScroll] {
+            if (pane) pane->verticalScrollBar()->setValue(keptScroll);
+        });
     if (auto* old = pane_->takeWidget()) old->deleteLater();
     card_ = nullptr;
     stem_ = nullptr;
