@@ -35,6 +35,7 @@
 #include "platform/ui/font_warm_up.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_panel.h"
+#include "solution_flow/clues/install_flow_clue_tools.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/editor/install_flow_editor.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
@@ -103,6 +104,9 @@ void installProgram() {
     solution_flow::model::installSolutionFlowModel();
     // The clue card for every clue embed, and the learner's read-only flow view.
     solution_flow::clues::installSolutionFlowViews();
+    // The clue row under the rich toolbars: the clue picker in the flow
+    // editor's fields, the existing-clue list in the node editors.
+    solution_flow::clues::installFlowClueTools();
     // The 途衡 panel under each problem of the node editors.
     solution_flow::clues::installSolutionFlowPanel();
     // The full-page 途衡 editor the node editors open, and its canvas toolbar.

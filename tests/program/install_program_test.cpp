@@ -3,6 +3,9 @@
 // nothing else has registered anything.
 #include "program/install_program.h"
 
+#include "content/toolbar/clue_row_factory.h"
+#include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
+
 #include "account/pages/birth_date_field.h"
 #include "account/pages/first_use_manifesto_schedule.h"
 #include "account/pages/me_page_services.h"
@@ -96,6 +99,8 @@ std::vector<Slot> declaredSlots() {
         {"first-use manifesto dialog", [] { return account::pages::hasFirstUseManifestoDialog(); }},
         {"user state listener", [] { return account::userStateListener() != nullptr; }},
         {"formula dialog", [] { return content::formulas::hasMathInputDialog(); }},
+        {"clue row factory", [] { return bool(content::toolbar::clueRowFactory()); }},
+        {"flow-checked child node commit", [] { return bool(workspace::flowPanelSlots().commitEditedChildNode); }},
         {"learning prompts", [] { return learning::page::hasLearningPromptsFactory(); }},
         {"node panel preview pane", [] { return bool(node_editor::nodePreviewPaneFactory()); }},
         {"workspace view childNodeEditorPage", [] { return bool(editor::workspaceViewSlots().childNodeEditorPage); }},

@@ -217,7 +217,17 @@ void seedHelpTopics(testing_support::HelpTopicModel& topics, testing_support::Te
                           .links = {{.channel = QStringLiteral("browser"),
                                      .label = QStringLiteral("在浏览器中观看"),
                                      .url = base + QStringLiteral("dev-media/help/linear_relation.html")}}});
-    std::printf("help topics: home.user_type, home.invite_code, author.tutorial.linear_relation_full\n");
+    // The help of the 途衡 editor's clue row and of its stem clue extraction.
+    topics.addTopic(QStringLiteral("node_editor.proposition_toolbar"),
+                    Topic{.title = QStringLiteral("为什么要使用线索？"),
+                          .description = QStringLiteral("线索如何插入正文并在途衡中追溯（开发版示例视频）"),
+                          .links = videoLinks(served[0])});
+    topics.addTopic(QStringLiteral("solution_flow.stem_proposition"),
+                    Topic{.title = QStringLiteral("什么是题干线索整理？"),
+                          .description = QStringLiteral("从题干中提取线索（开发版示例视频）"),
+                          .links = videoLinks(served[1])});
+    std::printf("help topics: home.user_type, home.invite_code, author.tutorial.linear_relation_full, "
+                "node_editor.proposition_toolbar, solution_flow.stem_proposition\n");
     std::fflush(stdout);
 }
 

@@ -123,7 +123,35 @@ QWidget* BodyRichField::buildRichToolbar() {
         inputs.onInsertImage = [insert](auto) { insert(false); };
         inputs.onInsertVideo = [insert](auto) { insert(true); };
     }
+    if (options_.propositionContext) {
+        inputs.propositionContext = options_.propositionContext;
+        inputs.editorKey = options_.editorKey;
+        // The field keeps the panel's state, so a rebuilt toolbar keeps it too.
+        inputs.propositionPanelExpanded = cluePanelExpanded_;
+        QPointer<BodyRichField> self(this);
+        inputs.onPropositionPanelExpandedChanged = [self](bool expanded) {
+            if (!self) return;
+            self->cluePanelExpanded_ = expanded;
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self) self->setPropositionContext(self->options_.propositionContext);
+                },
+                Qt::QueuedConnection);
+        };
+    }
     return new content::toolbar::NodeRichToolbar(std::move(inputs), this);
+}
+
+void BodyRichField::setPropositionContext(std::shared_ptr<const content::toolbar::PropositionEditingContext> context) {
+    options_.propositionContext = std::move(context);
+    if (!toolbar_ || options_.compactToolbar) return;
+    const bool shown = !toolbar_->isHidden();
+    toolbarHolder_->removeWidget(toolbar_);
+    toolbar_->deleteLater();
+    toolbar_ = buildRichToolbar();
+    toolbarHolder_->addWidget(toolbar_);
+    toolbar_->setVisible(shown);
 }
 
 QWidget* BodyRichField::buildCompactToolbar() {

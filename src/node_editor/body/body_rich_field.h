@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/toolbar/clue_row_factory.h"
 #include "content/toolbar/node_rich_toolbar_variant.h"
 #include "platform/richtext/embed_view.h"
 #include "platform/state/subscription.h"
@@ -51,6 +52,10 @@ public:
         // the rich one, and Ctrl+M for a formula: for fields of short text
         // and formulas.
         bool compactToolbar = false;
+        // The clue row of the rich toolbar: the flow editor's editing
+        // context for the field (its key names the field).
+        std::shared_ptr<const content::toolbar::PropositionEditingContext> propositionContext;
+        QString editorKey;
     };
 
     BodyRichField(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,
@@ -64,6 +69,9 @@ public:
     // The field's formatting toolbar above it, built the first time it shows.
     void setToolbarShown(bool shown);
     [[nodiscard]] content::toolbar::NodeRichToolbar* toolbar() const;
+    // A new clue context (the flow changed): a shown rich toolbar is built
+    // again with it, its clue panel kept open or closed.
+    void setPropositionContext(std::shared_ptr<const content::toolbar::PropositionEditingContext> context);
     [[nodiscard]] node_editor::fields::CompactFormatToolbar* compactToolbar() const;
     // Whichever of the two the field shows; null before it first shows.
     [[nodiscard]] QWidget* toolbarWidget() const { return toolbar_; }
@@ -87,6 +95,7 @@ private:
     platform::richtext::RichTextEditor* editor_;
     QVBoxLayout* toolbarHolder_;
     QWidget* toolbar_ = nullptr;
+    bool cluePanelExpanded_ = false;
     platform::state::Subscription changes_;
 };
 

@@ -56,6 +56,9 @@ struct PropositionHighlightOverlayInputs {
     std::optional<double> panelHeight;
     std::optional<std::unordered_set<protocol::Uuid>> visibleSegmentIds;
     std::function<void(const QString& title)> onCreateClue;
+    // The author's clue actions (the flow editor's content dialog and delete).
+    std::function<void(const model::PropositionPtr&)> onEditClue;
+    std::function<void(const model::PropositionPtr&)> onDeleteClue;
     std::shared_ptr<PropositionOverlayHandle> handle;
     std::optional<protocol::Uuid> selectedClueId;
 };

@@ -1,6 +1,7 @@
 #include "solution_flow/editor/solution_flow_editor_controller.h"
 
 #include "platform/async/frame_scheduler.h"
+#include "solution_flow/model/proposition_edits.h"
 #include "solution_flow/model/proposition_ledger.h"
 #include "solution_flow/model/proposition_refs.h"
 #include "solution_flow/model/segment_graph.h"
@@ -103,6 +104,21 @@ void SolutionFlowEditorController::recordStructureSnapshot() {
     emit historyChanged();
 }
 
+void SolutionFlowEditorController::recordHistoryEntry(model::FlowHistoryEntry entry) {
+    history_.push(std::move(entry));
+    ++historyRevision_;
+    emit historyChanged();
+}
+
+void SolutionFlowEditorController::captureCreatedEmbedPlacements(const Uuid& clueId) {
+    model::recordCreatedEmbedPlacements(history_, *flow_, clueId);
+}
+
+void SolutionFlowEditorController::updatePropositionContent(const Uuid& clueId, const platform::richtext::Delta& content) {
+    const auto updated = model::applyPropositionContent(flow_, clueId, content);
+    if (updated != flow_) setFlow(updated);
+}
+
 bool SolutionFlowEditorController::insertSegment(const Uuid& anchorId, bool parallel, bool narrative) {
     const auto anchor = segmentOf(flow_, anchorId);
     if (!anchor) return false;
@@ -174,6 +190,7 @@ void SolutionFlowEditorController::step(bool isUndo) {
     repairSelection(taken->flow);
     setFlow(taken->flow);
     ++historyRevision_;
+    emit historyStepApplied();
     emit historyChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "node_editor/actions/solution_flow_launch.h"
+#include "platform/richtext/delta.h"
 #include "solution_flow/model/flow_history.h"
 #include "solution_flow/model/segment_plans.h"
 
@@ -75,6 +76,14 @@ public:
     [[nodiscard]] bool historyBusy() const { return historyBusy_; }
     [[nodiscard]] const model::FlowStructureHistory& history() const { return history_; }
     void recordStructureSnapshot();
+    // A clue's addition or deletion, pushed like a snapshot.
+    void recordHistoryEntry(model::FlowHistoryEntry entry);
+    // Once a created clue's embed went in: the newest entry, when it is that
+    // clue's addition, takes its placements.
+    void captureCreatedEmbedPlacements(const Uuid& clueId);
+    // The clue's content and text from the document, the items naming it and
+    // the condition texts with it. Not recorded in the history.
+    void updatePropositionContent(const Uuid& clueId, const platform::richtext::Delta& content);
     // A step still being applied counts the request and replays it after.
     void undo();
     void redo();
@@ -94,6 +103,8 @@ signals:
     void flowChanged();
     void selectionChanged();
     void historyChanged();
+    // An undo or redo replaced the flow: open field editors show old texts.
+    void historyStepApplied();
 
 private:
     void step(bool isUndo);

@@ -14,7 +14,18 @@
 #include "platform/ui/overlay_host.h"
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/model/flow_records.h"
+#include "solution_flow/model/proposition_edits.h"
+#include "solution_flow/clues/proposition_highlight_overlay.h"
+#include "content/format/stored_documents.h"
+#include "node_editor/body/body_rich_field.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/segments/segment_editor_card.h"
+#include "solution_flow/segments/stem_segment_editor.h"
+#include "solution_flow/model/flow_editor_lists.h"
+#include "solution_flow/model/proposition_origin.h"
+#include <QApplication>
 #include "spectrum_editor/session/commands/undo_redo_handlers.h"
 #include "spectrum_editor/session/scope/editor_scope.h"
 
@@ -22,6 +33,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -91,6 +103,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     controller_ = std::make_unique<SolutionFlowEditorController>(inputs_.flow, inputs_.scopeKind, inputs_.scopeRefId,
                                                                  inputs_.callbacks, std::move(prompts),
                                                                  inputs_.initialSegmentId);
+    clueTools_ = std::make_unique<FlowEditorClueTools>(this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -128,7 +141,21 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
         if (sizes.size() == 2) savedRatio_ = splitRatio(sizes[0], double(sizes[0] + sizes[1]));
     });
 
-    connect(controller_.get(), &SolutionFlowEditorController::flowChanged, this, [this] { rebuildCanvas(); });
+    connect(controller_.get(), &SolutionFlowEditorController::flowChanged, this, [this] {
+        // A traced clue that left the ledger (deleted, undone) is no longer lit.
+        if (const auto& lit = highlight_->highlightedId()) {
+            const auto& ledger = model::ledgerOf(*controller_->flow());
+            if (std::none_of(ledger.begin(), ledger.end(), [&](const model::PropositionPtr& clue) {
+                    return clue->id().toString().compare(*lit, Qt::CaseInsensitive) == 0;
+                }))
+                highlight_->clear();
+        }
+        refreshOverlay();
+        rebuildCanvas();
+        refreshClueTools();
+    });
+    // An undo or redo changed texts under the open fields: they are built again.
+    connect(controller_.get(), &SolutionFlowEditorController::historyStepApplied, this, [this] { rebuildPane(true); });
     connect(controller_.get(), &SolutionFlowEditorController::historyChanged, this, [this] {
         rebuildCanvas();
         platform::async::addPostFrameCallback([self = QPointer(this)] {
@@ -139,6 +166,11 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
         rebuildCanvas();
         rebuildPane();
     });
+    // The clue overlay: trace, edit, delete and add clues.
+    overlay_ = new clues::PropositionHighlightOverlay({.controller = highlight_, .mode = clues::PropositionHighlightOverlayMode::author});
+    overlay_->setObjectName(QStringLiteral("flow-editor-clue-overlay"));
+    refreshOverlay();
+    highlightListener_ = highlight_->observe([this] { rebuildCanvas(); });
     rebuildCanvas();
     rebuildPane();
     // The scope and the handlers are claimed once the page has been shown.
@@ -151,6 +183,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
 }
 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
+    highlightListener_.close();
     controller_->detach();
     if (!left_) unregisterHandlers();
 }
@@ -220,6 +253,23 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     }
     p.readOnly = false;
     p.embedBuilders = inputs_.embedBuilders;
+    p.highlightController = highlight_;
+    if (!overlayPlaced_) {
+        // The canvas takes the overlay into its corner once and keeps it.
+        p.cornerOverlay = overlay_;
+        overlayPlaced_ = true;
+    }
+    {
+        // A traced clue brings its current occurrence into view once.
+        const auto target = model::resolveHighlightFocus(*flow, tracker_->lastKey, *highlight_);
+        model::applyHighlightFocus(target, tracker_,
+                                   highlight_->highlightedId().has_value() && !highlight_->occurrences().empty());
+        if (target.viewportRequest && target.viewportRequest->segment && !controller_->insertedSegmentId()) {
+            p.focusSegmentId = target.viewportRequest->segment;
+            p.focusMode = target.viewportRequest->mode;
+            p.focusKey = target.viewportRequest->key;
+        }
+    }
     p.selectedIsStemAnalysis = p.selectedSegmentId && controller_->isStemSegment(*p.selectedSegmentId);
     p.historyRevision = controller_->historyRevision();
     p.canUndo = controller_->canUndo();
@@ -237,11 +287,24 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     canvas_->setParams(std::move(p));
 }
 
-void SolutionFlowEditorPage::rebuildPane() {
+void SolutionFlowEditorPage::rebuildPane(bool force) {
     const auto segment = controller_->selectedSegment();
-    if (card_ && segment && card_->segmentId() == segment->id()) return;
+    if (!force && segment && ((card_ && card_->segmentId() == segment->id()) ||
+                              (stem_ && stem_->segmentId() == segment->id())))
+        return;
+    clueToolsLedger_ = model::ledgerOf(*controller_->flow());
+    // The same segment built again (a draft, an undo) keeps where the author
+    // had scrolled to.
+    const bool sameSegment = segment && ((card_ && card_->segmentId() == segment->id()) ||
+                                         (stem_ && stem_->segmentId() == segment->id()));
+    const int keptScroll = pane_->verticalScrollBar()->value();
+    if (sameSegment)
+        platform::async::addPostFrameCallback([pane = QPointer<QScrollArea>(pane_), keptScroll] {
+            if (pane) pane->verticalScrollBar()->setValue(keptScroll);
+        });
     if (auto* old = pane_->takeWidget()) old->deleteLater();
     card_ = nullptr;
+    stem_ = nullptr;
     auto* holder = new QWidget;
     // The card follows the pane's width; only the height scrolls.
     holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -258,6 +321,11 @@ void SolutionFlowEditorPage::rebuildPane() {
         pane_->setWidget(holder);
         return;
     }
+    if (controller_->isStemSegment(segment->id())) {
+        column->addWidget(buildStemEditor(segment, holder));
+        pane_->setWidget(holder);
+        return;
+    }
     const auto& flow = controller_->flow();
     int position = 0;
     for (std::size_t i = 0; i < flow->segments().size(); ++i)
@@ -266,7 +334,11 @@ void SolutionFlowEditorPage::rebuildPane() {
                                              .label = model::stepLabelOf(controller_->stepLabels(), *segment, position),
                                              .stemHead = controller_->isStemSegment(segment->id()),
                                              .canDelete = flow->segments().size() > 1,
-                                             .builders = fieldEmbedBuilders(flow, segment->id())},
+                                             .builders = fieldEmbedBuilders(flow, segment->id()),
+                                             .clueContext =
+                                                 [this, id = segment->id()](segments::SegmentField field) {
+                                                     return clueTools_->contextFor(id, field);
+                                                 }},
                                             holder);
     column->addWidget(card_);
     connect(card_, &segments::SegmentEditorCard::fieldEdited, this,
@@ -283,12 +355,158 @@ void SolutionFlowEditorPage::rebuildPane() {
     pane_->setWidget(holder);
 }
 
-platform::richtext::EmbedBuilderList SolutionFlowEditorPage::fieldEmbedBuilders(const FlowPtr& flow,
+platform::richtext::EmbedBuilderList SolutionFlowEditorPage::fieldEmbedBuilders(const FlowPtr&,
                                                                               const Uuid& segmentId) const {
     // The node editor's builders, with the clue cards drawn over this flow's
-    // ledger as the canvas draws them.
-    return canvas::canvasCardEmbedBuilders(inputs_.embedBuilders, flow, std::make_shared<canvas::CanvasClueOrigins>(flow),
-                                           nullptr, segmentId, std::nullopt);
+    // ledger as the canvas draws them; a tap on one opens its title editor.
+    return clueTools_->fieldBuilders(inputs_.embedBuilders, segmentId);
+}
+
+void SolutionFlowEditorPage::refreshClueTools() {
+    // Typing changes the flow on every key: the cards and clue rows follow
+    // only when the clues themselves changed.
+    const auto& ledger = model::ledgerOf(*controller_->flow());
+    if (ledger == clueToolsLedger_) return;
+    if (stem_) {
+        // The stem editor lists the segment's clues: built again, unless the
+        // author is typing its explanation.
+        if (!stem_->isAncestorOf(QApplication::focusWidget())) rebuildPane(true);
+        return;
+    }
+    if (!card_) return;
+    clueToolsLedger_ = ledger;
+    card_->refreshClueTools(fieldEmbedBuilders(controller_->flow(), card_->segmentId()));
+}
+
+void SolutionFlowEditorPage::refreshOverlay() {
+    // Typing changes the flow on every key; the overlay follows the clues.
+    const auto& flow = controller_->flow();
+    const auto& ledger = model::ledgerOf(*flow);
+    if (overlay_ && overlayPlaced_ && ledger == overlayLedger_) return;
+    overlayLedger_ = ledger;
+    QPointer<SolutionFlowEditorPage> self(this);
+    const auto host = clueTools_->host();
+    clues::PropositionHighlightOverlayInputs inputs{
+        .controller = highlight_,
+        .ledger = ledger,
+        .flow = flow,
+        .mode = clues::PropositionHighlightOverlayMode::author,
+        .onCreateClue =
+            [self](const QString& title) {
+                if (!self) return;
+                auto& controller = self->controller();
+                auto added = model::addPropositionFromOverlay(controller.flow(),
+                                                              content::format::documentFromStoredText(title));
+                if (!added) return;
+                controller.recordHistoryEntry(std::move(added->entry));
+                controller.setFlow(added->flow);
+            },
+        .onEditClue =
+            [host](const model::PropositionPtr& clue) {
+                platform::async::startDetached(clues::editPropositionContent(host, clue),
+                                               QStringLiteral("SolutionFlowEditorPage.editPropositionContent"));
+            },
+        .onDeleteClue =
+            [host](const model::PropositionPtr& clue) {
+                platform::async::startDetached(clues::deleteProposition(host, clue),
+                                               QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
+            }};
+    if (overlay_) overlay_->setInputs(std::move(inputs));
+}
+
+QWidget* SolutionFlowEditorPage::buildStemEditor(const SegmentPtr& segment, QWidget* parent) {
+    const auto& flow = controller_->flow();
+    const auto id = segment->id();
+    QPointer<SolutionFlowEditorPage> self(this);
+    stem_ = new segments::StemSegmentEditor(
+        {.segment = segment,
+         .label = model::stepLabelOf(controller_->stepLabels(), *segment, 0),
+         .stemDeltaJson = inputs_.stemDeltaJson,
+         .clues = model::propositionsForSegment(*segment, model::ledgerOf(*flow)),
+         .startsHere =
+             [flow, id](const segments::ClueRecord& clue) { return model::propositionOriginSegmentId(*flow, *clue) == id; },
+         .builders = fieldEmbedBuilders(flow, id),
+         .pendingDraftText = pendingDraftText_,
+         .draftSeq = draftSeq_,
+         .onExtract =
+             [self](const platform::richtext::Delta& stem, platform::richtext::Selection selection) {
+                 if (self) self->extractStemSelection(stem, selection);
+             },
+         .onConfirmDraft =
+             [self](QString text) {
+                 if (self) self->confirmStemDraft(text);
+             },
+         .onCancelDraft =
+             [self] {
+                 if (self) self->cancelStemDraft();
+             },
+         .onExplanationEdited =
+             [self, id](QString stored) {
+                 if (!self) return;
+                 for (const auto& current : self->controller().flow()->segments())
+                     if (current->id() == id)
+                         self->controller().onSegmentEdited(segments::withField(current, segments::SegmentField::narrative, stored));
+             },
+         .explanationClues = clueTools_->stemExplanationContext(
+             id, QStringLiteral("stem:") + id.toString() + QStringLiteral(":explanation"),
+             model::propositionsForSegment(*segment, model::ledgerOf(*flow)))},
+        parent);
+    return stem_;
+}
+
+void SolutionFlowEditorPage::extractStemSelection(const platform::richtext::Delta& stem,
+                                                  platform::richtext::Selection selection) {
+    const auto draft = model::extractStemClueDraft(stem, selection);
+    if (!draft) return;
+    pendingDraftText_ = *draft;
+    ++draftSeq_;
+    rebuildPane(true);
+}
+
+void SolutionFlowEditorPage::confirmStemDraft(const QString& text) {
+    const auto confirmation = model::confirmStemClueDraft(controller_->flow(), text, controller_->selectedSegmentId());
+    // A draft that makes no text stays for the author to mend.
+    if (!confirmation.clearsDraft) return;
+    pendingDraftText_.reset();
+    if (confirmation.created) {
+        controller_->recordHistoryEntry(confirmation.created->entry);
+        controller_->setFlow(confirmation.created->flow);
+    }
+    rebuildPane(true);
+}
+
+void SolutionFlowEditorPage::cancelStemDraft() {
+    pendingDraftText_.reset();
+    rebuildPane(true);
+}
+
+void SolutionFlowEditorPage::locatePropositionRef(const model::PropositionRef& ref) {
+    if (!ref.segId) {
+        // A reference inside another clue's content: that clue, in the overlay.
+        if (ref.hostPropId && overlay_) overlay_->expand(ref.hostPropId);
+        return;
+    }
+    controller_->selectSegment(*ref.segId);
+    if (!card_ || card_->segmentId() != *ref.segId) return;
+    std::optional<segments::SegmentField> field;
+    switch (ref.field) {
+    case model::PropositionRefFieldKind::derivation:
+        field = segments::SegmentField::derivation;
+        break;
+    case model::PropositionRefFieldKind::output:
+        field = segments::SegmentField::output;
+        break;
+    case model::PropositionRefFieldKind::narrative:
+        field = segments::SegmentField::narrative;
+        break;
+    default:
+        break;
+    }
+    if (!field) return;
+    if (auto* view = card_->field(*field)) {
+        view->editor()->setFocus(Qt::OtherFocusReason);
+        pane_->ensureWidgetVisible(view);
+    }
 }
 
 void SolutionFlowEditorPage::applySplit() {

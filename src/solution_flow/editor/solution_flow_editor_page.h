@@ -2,6 +2,10 @@
 
 #include "platform/ui/themed.h"
 #include "solution_flow/editor/solution_flow_editor_controller.h"
+#include "platform/richtext/selection.h"
+#include "platform/state/subscription.h"
+#include "solution_flow/model/proposition_highlight.h"
+#include "solution_flow/model/proposition_refs.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,9 +23,15 @@ class SolutionFlowCanvas;
 }
 namespace solution_flow::segments {
 class SegmentEditorCard;
+class StemSegmentEditor;
+}
+namespace solution_flow::clues {
+class PropositionHighlightOverlay;
 }
 
 namespace solution_flow::flow_editor {
+
+class FlowEditorClueTools;
 
 // The full-page 途衡 editor over the node editor: the header (back, "编辑途衡",
 // "放弃本次途衡修改"), the canvas on the left with its toolbar, and the
@@ -53,8 +63,19 @@ public:
     [[nodiscard]] SolutionFlowEditorController& controller() { return *controller_; }
     [[nodiscard]] canvas::SolutionFlowCanvas* canvas() const { return canvas_; }
     [[nodiscard]] segments::SegmentEditorCard* card() const { return card_; }
+    // The stem-analysis segment's editor while that segment is selected.
+    [[nodiscard]] segments::StemSegmentEditor* stemEditor() const { return stem_; }
+    [[nodiscard]] const std::optional<QString>& pendingStemDraft() const { return pendingDraftText_; }
     [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
     [[nodiscard]] QSplitter* splitter() const { return split_; }
+    [[nodiscard]] FlowEditorClueTools& clueTools() { return *clueTools_; }
+    // The clue overlay in the canvas's corner, in its author form.
+    [[nodiscard]] clues::PropositionHighlightOverlay* clueOverlay() const { return overlay_; }
+    [[nodiscard]] const std::shared_ptr<model::PropositionHighlightController>& highlight() const { return highlight_; }
+
+    // Moves the page to a clue reference: selects its segment and focuses
+    // the field that holds it.
+    void locatePropositionRef(const model::PropositionRef& ref);
 
     QCoro::Task<> back();
     QCoro::Task<> discard();
@@ -67,7 +88,15 @@ protected:
 
 private:
     void rebuildCanvas();
-    void rebuildPane();
+    void rebuildPane(bool force = false);
+    void refreshClueTools();
+    void refreshOverlay();
+    [[nodiscard]] QWidget* buildStemEditor(const SegmentPtr& segment, QWidget* parent);
+    // The stem clue draft: a selection of the stem proposed as a clue, which
+    // becomes one only once confirmed.
+    void extractStemSelection(const platform::richtext::Delta& stem, platform::richtext::Selection selection);
+    void confirmStemDraft(const QString& text);
+    void cancelStemDraft();
     void applySplit();
     [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
     void registerHandlers();
@@ -77,10 +106,23 @@ private:
     platform::state::Container& container_;
     Inputs inputs_;
     std::unique_ptr<SolutionFlowEditorController> controller_;
+    std::unique_ptr<FlowEditorClueTools> clueTools_;
+    // The ledger the card's clue tools were last built for.
+    std::vector<model::PropositionPtr> clueToolsLedger_;
+    std::shared_ptr<model::PropositionHighlightController> highlight_ =
+        std::make_shared<model::PropositionHighlightController>();
+    std::shared_ptr<model::HighlightScrollTracker> tracker_ = std::make_shared<model::HighlightScrollTracker>();
+    platform::state::Subscription highlightListener_;
+    clues::PropositionHighlightOverlay* overlay_ = nullptr;
+    std::vector<model::PropositionPtr> overlayLedger_;
+    bool overlayPlaced_ = false;
     canvas::SolutionFlowCanvas* canvas_ = nullptr;
     QSplitter* split_ = nullptr;
     QScrollArea* pane_ = nullptr;
     segments::SegmentEditorCard* card_ = nullptr;
+    segments::StemSegmentEditor* stem_ = nullptr;
+    std::optional<QString> pendingDraftText_;
+    int draftSeq_ = 0;
     platform::ui::Button* discard_ = nullptr;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;

@@ -5,6 +5,7 @@
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/stored_body_text.h"
 #include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
@@ -81,13 +82,17 @@ void SegmentEditorCard::addField(SegmentField field, const QString& label, const
                                  const std::optional<QString>& stored) {
     auto controller = content::editor::createAppQuillController(content::format::documentFromStoredText(stored.value_or(QString())));
     static const char* const keys[] = {"derivation", "output", "narrative"};
+    std::shared_ptr<const content::toolbar::PropositionEditingContext> clues;
+    if (inputs_.clueContext) clues = inputs_.clueContext(field);
     auto* view = new node_editor::body::BodyRichField(
         controller,
         {.label = label,
          .placeholder = placeholder,
          .objectName = QStringLiteral("segment-field-") + QLatin1String(keys[int(field)]),
          .todoTrigger = true,
-         .builders = inputs_.builders},
+         .builders = inputs_.builders,
+         .propositionContext = clues,
+         .editorKey = fieldKey(field)},
         this);
     layout()->addWidget(view);
     fields_.push_back({field, controller, view, stored});
@@ -97,6 +102,19 @@ void SegmentEditorCard::addField(SegmentField field, const QString& label, const
     });
     connect(view, &node_editor::body::BodyRichField::changed, this,
             [this, field] { emit fieldEdited(segmentId(), field, storedText(field)); });
+}
+
+QString SegmentEditorCard::fieldKey(SegmentField field) const {
+    static const char* const names[] = {"derivation", "output", "narrative"};
+    return QStringLiteral("segment:") + segmentId().toString() + u':' + QLatin1String(names[int(field)]);
+}
+
+void SegmentEditorCard::refreshClueTools(platform::richtext::EmbedBuilderList builders) {
+    inputs_.builders = std::move(builders);
+    for (auto& slot : fields_) {
+        slot.view->editor()->setEmbedBuilders(inputs_.builders);
+        if (inputs_.clueContext) slot.view->setPropositionContext(inputs_.clueContext(slot.field));
+    }
 }
 
 node_editor::body::BodyRichField* SegmentEditorCard::field(SegmentField field) const {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "content/toolbar/clue_row_factory.h"
 #include "platform/richtext/embed_view.h"
 #include "protocol/models/solution_flow.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +38,8 @@ public:
         bool stemHead = false;
         bool canDelete = false;
         platform::richtext::EmbedBuilderList builders;
+        // The clue context of each field's toolbar; none: no clue row.
+        std::function<std::shared_ptr<const content::toolbar::PropositionEditingContext>(SegmentField)> clueContext;
     };
 
     explicit SegmentEditorCard(Inputs inputs, QWidget* parent = nullptr);
@@ -44,6 +48,10 @@ public:
     [[nodiscard]] protocol::Uuid segmentId() const { return inputs_.segment->id(); }
     [[nodiscard]] node_editor::body::BodyRichField* field(SegmentField field) const;
     [[nodiscard]] QWidget* deleteButton() const { return delete_; }
+    // The flow changed: the fields' clue cards and clue rows follow it.
+    void refreshClueTools(platform::richtext::EmbedBuilderList builders);
+    // The field's key, "segment:" + id + ":" + the field's name.
+    [[nodiscard]] QString fieldKey(SegmentField field) const;
     // The field's document as stored text.
     [[nodiscard]] QString storedText(SegmentField field) const;
 

@@ -7,10 +7,19 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
+#include "platform/ui/text_field.h"
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "solution_flow/segments/segment_editor_card.h"
+#include "solution_flow/segments/stem_segment_editor.h"
+#include "node_editor/body/body_rich_field.h"
+#include "solution_flow/clues/install_flow_clue_tools.h"
+#include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/model/flow_records.h"
+#include "solution_flow/model/proposition_picker.h"
+#include "content/toolbar/node_rich_toolbar.h"
+#include "platform/richtext/rich_text_controller.h"
 
 #include <QSplitter>
 #include <QTest>
@@ -34,7 +43,7 @@ protected:
         CanvasTest::TearDown();
         solution_flow::canvas::registerFlowCanvasToolbar({});
     }
-    SolutionFlowEditorPage* open(std::optional<Uuid> selected, QSize size = {1100, 700}) {
+    SolutionFlowEditorPage* open(std::optional<Uuid> selected, QSize size = {1100, 700}, QString stem = {}) {
         SolutionFlowEditorPage::Inputs inputs{
             .flow = flow.flow,
             .scopeKind = models::SolutionFlowScopeKind::problem,
@@ -46,6 +55,7 @@ protected:
                               co_return;
                           }},
             .embedBuilders = paramsOf(*flow.flow).embedBuilders,
+            .stemDeltaJson = stem,
             .onLeave = [this](SolutionFlowEditorResult result) { left = result; }};
         // Dialogs open over the host around the page, as in the program.
         auto* host = new platform::ui::OverlayHost();
@@ -166,6 +176,114 @@ TEST_F(FlowEditorPageTest, CtrlZInsideAFocusedFieldUndoesItsTextNotTheStructure)
     EXPECT_NE(field->editor()->toPlainText(), typed);
     EXPECT_EQ(page->controller().flow()->segments().size(), segments);
     EXPECT_TRUE(page->controller().canUndo());
+}
+
+TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesItOut) {
+    solution_flow::clues::installFlowClueTools();
+    open(flow.parallelA);
+    auto* field = page->card()->field(SegmentField::derivation);
+    ASSERT_TRUE(field);
+    field->editor()->setFocus();
+    settle();
+    // The field's toolbar carries the clue row with its editing context.
+    ASSERT_TRUE(field->toolbar());
+    auto* insertEmpty = field->toolbar()->findChild<QWidget*>(QStringLiteral("proposition-toolbar-insert-empty"));
+    ASSERT_TRUE(insertEmpty);
+    EXPECT_TRUE(insertEmpty->isEnabled());
+    const auto key = page->card()->fieldKey(SegmentField::derivation);
+    const auto ledgerSize = [this] { return solution_flow::model::ledgerOf(*page->controller().flow()).size(); };
+    const auto before = ledgerSize();
+    const auto embedsIn = [](const platform::richtext::Delta& document) {
+        return solution_flow::model::propositionIdsInDocument(document).size();
+    };
+    const auto embedsBefore = embedsIn(field->controller()->document());
+    field->controller()->updateSelection(platform::richtext::Selection::collapsed(2));
+    page->clueTools().rememberCaret(key, false);
+    field->controller()->updateSelection(platform::richtext::Selection::collapsed(0));
+    QTest::mouseClick(insertEmpty, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(ledgerSize(), before + 1);
+    const auto created = solution_flow::model::ledgerOf(*page->controller().flow()).back();
+    EXPECT_EQ(embedsIn(field->controller()->document()), embedsBefore + 1);
+    // The card went in at the remembered caret, not at the one moved since.
+    const auto op = field->controller()->document().opAt(2);
+    ASSERT_TRUE(op);
+    EXPECT_FALSE(op->op->isText());
+    EXPECT_FALSE(page->clueTools().pendingClueInsertion());
+    ASSERT_TRUE(page->controller().canUndo());
+    page->setFocus();
+    page->controller().undo();
+    settle();
+    EXPECT_EQ(ledgerSize(), before);
+    ASSERT_TRUE(page->card()->field(SegmentField::derivation));
+    EXPECT_FALSE(solution_flow::model::propositionIdsInDocument(
+                     page->card()->field(SegmentField::derivation)->controller()->document())
+                     .contains(created->id().toString().toLower()));
+    content::toolbar::registerClueRowFactory({});
+}
+
+TEST_F(FlowEditorPageTest, AStemSelectionBecomesAClueOnlyOnceItsDraftIsConfirmedAndOneUndoTakesItBack) {
+    const QString stem = QStringLiteral(R"([{"insert":"一质量为 2 kg 的物体，已知 "},{"insert":{"math":"f=\\mu N"}},{"insert":"，求加速度。\n"}])");
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        const auto theme = brightness == Brightness::light ? QStringLiteral("light") : QStringLiteral("dark");
+        useTheme(brightness);
+        open(flow.stemSegment, {1100, 800}, stem);
+        auto* editor = page->stemEditor();
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(editor->extractButton());
+        EXPECT_FALSE(editor->extractButton()->isEnabled()) << "no selection yet";
+        EXPECT_EQ(editor->explanationKey(), QStringLiteral("stem:") + flow.stemSegment.toString() + QStringLiteral(":explanation"));
+        const auto ledger = [this] { return solution_flow::model::ledgerOf(*page->controller().flow()); };
+        const auto before = ledger().size();
+        // Select "2 kg 的物体，已知 " and the formula after it.
+        editor->stemController()->updateSelection({4, 18});
+        settle();
+        EXPECT_TRUE(editor->extractButton()->isEnabled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("stem-editor-selection-") + theme);
+        QTest::mouseClick(editor->extractButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(page->pendingStemDraft());
+        EXPECT_TRUE(page->pendingStemDraft()->contains(QStringLiteral("[[math:"))) << page->pendingStemDraft()->toStdString();
+        EXPECT_EQ(ledger().size(), before) << "a draft is no clue yet";
+        auto* draft = page->stemEditor()->draftCard();
+        ASSERT_TRUE(draft);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("stem-editor-draft-") + theme);
+        draft->field()->setText(QStringLiteral("  物体质量 2 kg  "));
+        QTest::mouseClick(draft->confirmButton(), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(page->pendingStemDraft());
+        ASSERT_EQ(ledger().size(), before + 1);
+        const auto created = ledger().back();
+        EXPECT_EQ(created->text(), QStringLiteral("物体质量 2 kg"));
+        ASSERT_TRUE(page->stemEditor());
+        EXPECT_TRUE(page->stemEditor()->findChild<QWidget*>(QStringLiteral("stem-proposition-editor-") + created->id().toString()));
+        page->controller().undo();
+        settle();
+        EXPECT_EQ(ledger().size(), before);
+        // A cancelled draft creates nothing.
+        ASSERT_TRUE(page->stemEditor());
+        page->stemEditor()->stemController()->updateSelection({0, 3});
+        settle();
+        QTest::mouseClick(page->stemEditor()->extractButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(page->stemEditor()->draftCard());
+        QTest::mouseClick(page->stemEditor()->draftCard()->cancelButton(), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(page->pendingStemDraft());
+        EXPECT_EQ(ledger().size(), before);
+        page->stemEditor()->explanation()->editor()->setFocus();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("stem-editor-explanation-focused-") + theme);
+    }
+    // An empty stem shows its note and no extract button.
+    open(flow.stemSegment, {1100, 800});
+    ASSERT_TRUE(page->stemEditor());
+    EXPECT_FALSE(page->stemEditor()->extractButton());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    render(*page, QStringLiteral("stem-editor-empty-stem-light"));
 }
 
 TEST_F(FlowEditorPageTest, BackCommitsAndLeavesWithChanged) {

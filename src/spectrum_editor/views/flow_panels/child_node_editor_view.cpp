@@ -72,6 +72,8 @@ QCoro::Task<> ChildNodeEditorView::open() {
                                  return shared->nodeListChanged(std::move(nodes), -1);
                              },
                              .forwardNode = [shared](editor::NodePtr node) { shared->nodeChanged(node); },
+                             .forwardFlows = [shared](editor::NodePtr node,
+                                                      std::vector<editor::FlowPtr> flows) { shared->mergeFlows(node, flows); },
                              .queryNodeId = [shared](editor::Uuid id) { return shared->nodeById(id); }});
         };
         co_await shared->openNode(this, std::move(args), inputs_.extra, std::move(onCommit));
