@@ -9,6 +9,7 @@
 #include "app/server/server_client.h"
 #include "content/toolbar/moderation_status_badge.h"
 #include "library/products/author_published_spectrum_menu.h"
+#include "library/products/draft_demo_restore.h"
 #include "library/products/published_items.h"
 #include "library/products/published_spectra_tab.h"
 #include "library/products/published_spectrum_actions.h"
@@ -241,6 +242,60 @@ TEST_F(PublishedTabTest, ADemoIsRestoredAfterTheConfirmationAndAnyOtherIsRefused
                       Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("该题谱不是标准示例，无法恢复")); }));
     EXPECT_EQ(restores(), 2u);
+}
+
+// The draft card's restore: the draft keeps its place (edit id, order,
+// cover) and takes the standard content one version on; the list reloads.
+TEST_F(PublishedTabTest, ADemoDraftIsRestoredInPlaceAndAPlainDraftIsRefused) {
+    auto drifted = *testing_support::standardDemoDraft(QStringLiteral("linear-relation-demo"), 4055,
+                                                       account_testing::kUserA);
+    const auto standard = drifted;
+    drifted["id"] = 9055;
+    drifted["displayOrder"] = 7;
+    drifted["spectrum"]["spectrumName"] = "改过的草稿";
+    drifted["spectrum"]["themeImage"] = "cover-4055.png";
+    drifted["spectrum"]["spectrumVersion"] = 5;
+    drifted["spectrum"]["nodes"] = Json::array();
+    drifted["spectrum"]["rootNodeOrder"] = Json::array();
+    spectra->addSpectrum(account_testing::kUserA, drifted);
+    addDraft(4056, "普通草稿", 0);
+    (void)awaitValue(container->read(library::state::spectrumListProvider.future()));
+    auto* page = show(new QWidget);
+    const auto confirmAndWaitFor = [&](const QString& toast) {
+        auto* dialog = waitForModal("confirm-restore-standard-demo");
+        if (!dialog) return false;
+        QTest::mouseClick(dialog->findChild<platform::ui::Button*>(QStringLiteral("confirm-restore-standard-demo-button")),
+                          Qt::LeftButton);
+        return waitUntil([&] { return toastTitles().contains(toast); });
+    };
+
+    platform::async::startDetached(restoreStandardDemoDraft(page, *container, 4055));
+    ASSERT_TRUE(confirmAndWaitFor(QStringLiteral("已恢复标准示例")));
+    const auto stored = spectra->store().spectrum(4055)->doc;
+    EXPECT_EQ(stored["id"], 9055);
+    EXPECT_EQ(stored["displayOrder"], 7);
+    EXPECT_EQ(stored["spectrum"]["themeImage"], "cover-4055.png");
+    EXPECT_EQ(stored["spectrum"]["spectrumVersion"], 6);
+    EXPECT_EQ(spectra->store().header(4055)->version, 6);  // what the index lists
+    EXPECT_EQ(stored["spectrum"]["spectrumName"], standard["spectrum"]["spectrumName"]);
+    EXPECT_EQ(stored["spectrum"]["nodes"], standard["spectrum"]["nodes"]);
+    const auto sent = server.requestsTo(QStringLiteral("spectrum"), QStringLiteral("restoreStandardDemoDraft"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args["spectrumId"], 4055);
+    // The list loads again and shows the standard title.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto list = container->read(library::state::spectrumListProvider);
+        if (!list.hasValue()) return false;
+        for (const auto& entry : list.value().spectra)
+            if (entry->spectrum() && entry->spectrum()->id() == 4055)
+                return entry->spectrum()->spectrumName() ==
+                       QString::fromStdString(standard["spectrum"]["spectrumName"].get<std::string>());
+        return false;
+    }));
+
+    platform::async::startDetached(restoreStandardDemoDraft(page, *container, 4056));
+    EXPECT_TRUE(confirmAndWaitFor(QStringLiteral("该题谱不是标准示例，无法恢复")));
+    EXPECT_EQ(spectra->store().spectrum(4056)->doc["spectrum"]["spectrumName"], "普通草稿");
 }
 
 TEST_F(PublishedTabTest, GrantingToOneselfToastsAndAFailureIsReported) {
