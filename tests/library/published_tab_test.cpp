@@ -7,6 +7,7 @@
 #include "account/user_state.h"
 #include "app/dialogs/save_file_chooser.h"
 #include "app/server/server_client.h"
+#include "app/shared_views/small_shared_views.h"
 #include "content/toolbar/moderation_status_badge.h"
 #include "library/products/author_published_spectrum_menu.h"
 #include "library/products/draft_demo_restore.h"
@@ -161,6 +162,23 @@ TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
                                                                  QStringLiteral("AuthorPublishedSpectrumMenu")); }));
     QTest::qWait(300);
     render(*scope, QStringLiteral("published_menu_rejected"));
+    closeEveryModal();
+    platform::async::startDetached(openAuthorPublishedSpectrumMenu(page, *container, itemOf(passed)));
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() && host->topModal()->content()->findChild<QWidget*>(
+                                                                 QStringLiteral("AuthorPublishedSpectrumMenu")); }));
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("published_menu_passed"));
+}
+
+// An index that does not answer shows the shared error view, not the grid.
+TEST_F(PublishedTabTest, AFailedIndexShowsTheErrorView) {
+    server.on(QStringLiteral("spectrum"), QStringLiteral("findAuthorSpectrumIndex"),
+              testing_support::Response::error(500, QStringLiteral("ServerException"), {{"message", "服务暂不可用"}}));
+    auto* tab = show(new PublishedSpectraTab(*container));
+    ASSERT_TRUE(waitUntil([&] { return tab->findChild<app::shared_views::AsyncErrorView*>() != nullptr; }));
+    EXPECT_FALSE(tab->manageOrderButton()->isVisible());
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("published_tab_error"));
 }
 
 TEST_F(PublishedTabTest, WithdrawingARejectedProductGivesTheDraftBack) {
