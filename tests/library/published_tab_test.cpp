@@ -316,6 +316,27 @@ TEST_F(PublishedTabTest, ADemoDraftIsRestoredInPlaceAndAPlainDraftIsRefused) {
     EXPECT_EQ(spectra->store().spectrum(4056)->doc["spectrum"]["spectrumName"], "普通草稿");
 }
 
+// A copy of a published spectrum is a new draft "<name>（副本）" of the
+// same content; the product stays as it was.
+TEST_F(PublishedTabTest, ACopyOfAPublishedSpectrumIsANewDraft) {
+    const auto productId = publishDraft(4070, "要复制的");
+    auto* page = show(new QWidget);
+    platform::async::startDetached(PublishedMotherSpectrumActions::copy(page, *container, itemOf(productId)));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("制作成功")); }));
+    const auto sent = server.requestsTo(QStringLiteral("spectrum"), QStringLiteral("copySpectrum"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args["spectrumId"], 4070);
+    EXPECT_EQ(sent[0].args["newName"], "要复制的（副本）");
+    bool found = false;
+    for (const auto& header : spectra->store().headers())
+        if (header.name == QStringLiteral("要复制的（副本）")) {
+            found = true;
+            EXPECT_EQ(header.nodeCount, spectra->store().header(4070)->nodeCount);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(spectra->store().product(productId));
+}
+
 TEST_F(PublishedTabTest, GrantingToOneselfToastsAndAFailureIsReported) {
     const auto productId = publishDraft(4060, "自己学");
     int grants = 0;
