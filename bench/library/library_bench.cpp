@@ -12,6 +12,7 @@
 #include "library_seed.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "platform/rpc/connectivity_monitor.h"
+#include "platform/rpc/rpc_client.h"
 #include "platform/state/container.h"
 #include "platform/storage/app_directories.h"
 #include "platform/storage/memory_secure_store.h"
@@ -35,7 +36,9 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,19 +55,64 @@ class ConnectedMonitor final : public platform::rpc::ConnectivityMonitor {};
 
 using bench_support::StallMeter;
 
+// The stand-in with its seeded library, built, run and destroyed on a
+// thread of its own, as a real server runs beside the client: its reading of
+// the store and writing of the 78 MB of answers stay out of the window's
+// event loop, which then shows the client's own stalls only.
+class StandInThread final : public QThread {
+public:
+    StandInThread() {
+        start();
+        ready_.acquire();
+        if (!url.isValid()) std::abort();
+    }
+    ~StandInThread() override {
+        quit();
+        wait();
+    }
+
+    // Set before the constructor returns, read-only after.
+    QUrl url;
+    std::vector<QByteArray> answers;
+    std::vector<std::int64_t> draftIds;
+
+protected:
+    void run() override {
+        {
+            testing_support::TestServer server;
+            testing_support::AccountModel accounts;
+            testing_support::ObjectStoreModel objects;
+            if (server.listen() && objects.listen()) {
+                accounts.addAuthUser(QStringLiteral("author-token"), kAuthor);
+                accounts.install(server);
+                testing_support::SpectrumModel model(accounts, testing_support::SpectrumModel::Options{});
+                model.install(server);
+                seedSpectra(model, server, false);
+                testing_support::SpectrumCoverCalls covers(accounts, model, objects);
+                covers.install(server);
+                seedLibrary(model, objects, server);
+                for (const auto& header : model.store().headers())
+                    if (auto answer = model.store().answer(header.id); answer && answer->owner == kAuthor) {
+                        answers.push_back(answer->text);
+                        draftIds.push_back(header.id);
+                    }
+                url = server.url();
+                ready_.release();
+                exec();
+                return;
+            }
+        }
+        ready_.release();
+    }
+
+private:
+    QSemaphore ready_;
+};
+
 struct Setup {
     Setup() {
         platform::storage::AppDirectories::setRootForTesting(folder.path());
-        if (!server.listen() || !objects.listen()) std::abort();
-        accounts.addAuthUser(QStringLiteral("author-token"), kAuthor);
-        accounts.install(server);
-        model = std::make_unique<testing_support::SpectrumModel>(accounts, testing_support::SpectrumModel::Options{});
-        model->install(server);
-        seedSpectra(*model, server, false);
-        covers = std::make_unique<testing_support::SpectrumCoverCalls>(accounts, *model, objects);
-        covers->install(server);
-        seedLibrary(*model, objects, server);
-        client = app::server::createServerClient(server.url().toString(),
+        client = app::server::createServerClient(standIn.url.toString(),
                                                  {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
                                                   .connectivityMonitor = std::make_unique<ConnectedMonitor>()});
         testing_support::awaitTask(client->authSessionManager().updateSignedInUser(
@@ -72,38 +120,40 @@ struct Setup {
                                                  .token = QStringLiteral("author-token"),
                                                  .authUserId = protocol::Uuid::parse(kAuthor),
                                                  .scopeNames = std::vector<QString>{QStringLiteral("user")}})));
-        for (const auto& header : model->store().headers())
-            if (auto answer = model->store().answer(header.id); answer && answer->owner == kAuthor) {
-                answers.push_back(answer->text);
-                draftIds.push_back(header.id);
-            }
     }
 
     QTemporaryDir folder;
-    testing_support::TestServer server;
-    testing_support::AccountModel accounts;
-    testing_support::ObjectStoreModel objects;
-    std::unique_ptr<testing_support::SpectrumModel> model;
-    std::unique_ptr<testing_support::SpectrumCoverCalls> covers;
+    StandInThread standIn;
     std::unique_ptr<app::server::ServerClient> client;
-    std::vector<QByteArray> answers;
-    std::vector<std::int64_t> draftIds;
 };
 
-Setup& setup() {
-    static Setup instance;
+std::unique_ptr<Setup>& setupSlot() {
+    static std::unique_ptr<Setup> instance;
     return instance;
+}
+
+Setup& setup() {
+    auto& slot = setupSlot();
+    if (!slot) slot = std::make_unique<Setup>();
+    return *slot;
 }
 
 void DecodeDraftAnswers(benchmark::State& state) {
     auto& s = setup();
     std::size_t bytes = 0;
-    for (const auto& text : s.answers) bytes += text.size();
-    for (auto _ : state)
-        for (const auto& text : s.answers)
-            benchmark::DoNotOptimize(protocol::models::decodeValueText<protocol::models::EditSpectrum>(
-                std::string_view(text.constData(), static_cast<std::size_t>(text.size()))));
-    state.counters["drafts"] = static_cast<double>(s.answers.size());
+    for (const auto& text : s.standIn.answers) bytes += text.size();
+    using Decoded = platform::rpc::CallResult<std::optional<protocol::models::EditSpectrum>>;
+    for (auto _ : state) {
+        std::vector<Decoded> decoded;
+        // The answer's own wire type, "EditSpectrum?", as the call decodes it.
+        for (const auto& text : s.standIn.answers)
+            decoded.push_back(platform::rpc::RpcClient::decodeResult<std::optional<protocol::models::EditSpectrum>>(text));
+        benchmark::DoNotOptimize(decoded.data());
+        state.PauseTiming();
+        decoded.clear();
+        state.ResumeTiming();
+    }
+    state.counters["drafts"] = static_cast<double>(s.standIn.answers.size());
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
@@ -115,10 +165,15 @@ void BuildList(benchmark::State& state) {
         platform::state::Container container(
             std::vector<platform::state::Override>{app::state::clientProvider.overrideWithValue(s.client.get())});
         StallMeter meter;
-        const auto list = testing_support::awaitTask(container.read(library::state::spectrumListProvider.future()));
+        auto list = testing_support::awaitTask(container.read(library::state::spectrumListProvider.future()));
         stall = std::max(stall, meter.longestMs());
         drafts = list.spectra.size();
+        // Letting the list go (90 MB of records) is no part of building it,
+        // as it is none of the decoding beside it.
+        state.PauseTiming();
+        list = {};
         container.dispose();
+        state.ResumeTiming();
     }
     state.counters["drafts"] = static_cast<double>(drafts);
     state.counters["longest_stall_ms"] = static_cast<double>(stall);
@@ -126,14 +181,14 @@ void BuildList(benchmark::State& state) {
 
 // What the stand-in and the loopback connection cost alone: the index and
 // the nine loads posted at once, as the list build posts them, their bodies
-// read and dropped. The stand-in runs in this process, so its work (reading
-// SQLite, writing 84 MB to the socket) is inside the list build's time too.
+// read and dropped. The stand-in's work (reading SQLite, writing the answers
+// to the socket) runs on its thread, beside the list build as beside this.
 void TransferOnly(benchmark::State& state) {
     auto& s = setup();
     QNetworkAccessManager network;
     qint64 stall = 0;
     const auto post = [&](const QString& endpoint, const QByteArray& body) {
-        QNetworkRequest request(QUrl(s.server.url().toString() + endpoint));
+        QNetworkRequest request(QUrl(s.standIn.url.toString() + endpoint));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         request.setRawHeader("authorization", "Bearer author-token");
         return network.post(request, body);
@@ -141,7 +196,7 @@ void TransferOnly(benchmark::State& state) {
     for (auto _ : state) {
         StallMeter meter;
         std::vector<QNetworkReply*> replies{post(QStringLiteral("spectrum"), R"({"method":"findAuthorSpectrumIndex"})")};
-        for (const auto id : s.draftIds)
+        for (const auto id : s.standIn.draftIds)
             replies.push_back(post(QStringLiteral("spectrum"),
                                    QStringLiteral(R"({"method":"findEditSpectrumNodes","spectrumId":%1,"editorSessionId":null})")
                                        .arg(id)
@@ -191,7 +246,7 @@ void BareCards(benchmark::State& state) {
         });
 }
 
-BENCHMARK(DecodeDraftAnswers)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeDraftAnswers)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(TransferOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BuildList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BareCards)->Unit(benchmark::kMillisecond);
@@ -206,5 +261,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    setupSlot().reset();
     return 0;
 }

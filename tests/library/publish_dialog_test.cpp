@@ -137,6 +137,49 @@ TEST_F(PublishDialogTest, TheFeeNotesOpenOverTheirCurveAndHideOnlyOnceClosedAgai
     EXPECT_DOUBLE_EQ(notes->shownShare(), 0.0);
 }
 
+// Every refusal the server answers shows its warning toast and keeps the
+// dialog open; a result without a code reads "发布失败".
+TEST_F(PublishDialogTest, EveryRefusalCodeLeadsToItsToast) {
+    addDraft(3010, "被拒的题谱", 0);
+    auto* dialog = openDialog(spectrumOf(3010));
+    ASSERT_TRUE(dialog);
+    const auto refusal = [](const char* code, const char* message) {
+        Json result{{"__className__", "PublishResult"}, {"success", false}};
+        if (code) result["errorCode"] = code;
+        if (message) result["errorMessage"] = message;
+        return result;
+    };
+    Json twoIssues = refusal("invalidSpectrumData", nullptr);
+    twoIssues["dirtyDataIssues"] = Json::array(
+        {Json{{"__className__", "SpectrumDirtyDataIssue"}, {"code", "danglingChild"}, {"message", "节点引用了不存在的子节点"}, {"severity", "error"}},
+         Json{{"__className__", "SpectrumDirtyDataIssue"}, {"code", "cycle"}, {"message", "节点形成循环"}, {"severity", "error"}}});
+    struct Case {
+        Json result;
+        QString toast;
+    };
+    const std::vector<Case> cases = {
+        {refusal("insufficientBalance", "余额不足，请先充值"), QStringLiteral("余额不足，请先充值")},
+        {refusal("alreadyPublished", "该题谱已发布"), QStringLiteral("该题谱已发布")},
+        {refusal("notFoundOrNoPermission", "题谱不存在或无权访问"), QStringLiteral("题谱不存在或无权访问")},
+        {refusal("invalidOperation", "当前状态不允许发布"), QStringLiteral("当前状态不允许发布")},
+        {refusal("unknown", nullptr), QStringLiteral("发布失败")},
+        {refusal("invalidSpectrumData", "结构异常"), QStringLiteral("结构异常")},
+        {twoIssues, QStringLiteral("节点引用了不存在的子节点（共 2 处异常）")},
+        {refusal(nullptr, nullptr), QStringLiteral("发布失败")},
+    };
+    for (const auto& each : cases) {
+        const QString toast = each.toast;
+        server.on(QStringLiteral("spectrumProduct"), QStringLiteral("publishProduct"), testing_support::Response::json(each.result));
+        // A toast of the same text from an earlier case goes first.
+        ASSERT_TRUE(waitUntil([&] { return !toastTitles().contains(toast); }, 20000));
+        platform::async::startDetached(dialog->handlePublish());
+        ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(toast); })) << toast.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return dialog->confirmButton()->isEnabled(); }));
+        EXPECT_TRUE(host->topModal());  // the dialog stays for another try
+    }
+    EXPECT_TRUE(spectra->store().productsOf(account_testing::kUserA).empty());
+}
+
 TEST_F(PublishDialogTest, ARejectionListsItsFindingsAndLocateSetsTheTarget) {
     const auto [nodeId, contentId] = addDraftWithStem(3002, "待修改的题谱", QStringLiteral("题干里写了违规的话"));
     auto* dialog = openDialog(spectrumOf(3002));

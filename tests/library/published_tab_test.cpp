@@ -7,8 +7,10 @@
 #include "account/user_state.h"
 #include "app/dialogs/save_file_chooser.h"
 #include "app/server/server_client.h"
+#include "app/shared_views/small_shared_views.h"
 #include "content/toolbar/moderation_status_badge.h"
 #include "library/products/author_published_spectrum_menu.h"
+#include "library/products/draft_demo_restore.h"
 #include "library/products/published_items.h"
 #include "library/products/published_spectra_tab.h"
 #include "library/products/published_spectrum_actions.h"
@@ -160,6 +162,23 @@ TEST_F(PublishedTabTest, TheMenuMatchesEachModerationState) {
                                                                  QStringLiteral("AuthorPublishedSpectrumMenu")); }));
     QTest::qWait(300);
     render(*scope, QStringLiteral("published_menu_rejected"));
+    closeEveryModal();
+    platform::async::startDetached(openAuthorPublishedSpectrumMenu(page, *container, itemOf(passed)));
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() && host->topModal()->content()->findChild<QWidget*>(
+                                                                 QStringLiteral("AuthorPublishedSpectrumMenu")); }));
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("published_menu_passed"));
+}
+
+// An index that does not answer shows the shared error view, not the grid.
+TEST_F(PublishedTabTest, AFailedIndexShowsTheErrorView) {
+    server.on(QStringLiteral("spectrum"), QStringLiteral("findAuthorSpectrumIndex"),
+              testing_support::Response::error(500, QStringLiteral("ServerException"), {{"message", "服务暂不可用"}}));
+    auto* tab = show(new PublishedSpectraTab(*container));
+    ASSERT_TRUE(waitUntil([&] { return tab->findChild<app::shared_views::AsyncErrorView*>() != nullptr; }));
+    EXPECT_FALSE(tab->manageOrderButton()->isVisible());
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("published_tab_error"));
 }
 
 TEST_F(PublishedTabTest, WithdrawingARejectedProductGivesTheDraftBack) {
@@ -241,6 +260,81 @@ TEST_F(PublishedTabTest, ADemoIsRestoredAfterTheConfirmationAndAnyOtherIsRefused
                       Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("该题谱不是标准示例，无法恢复")); }));
     EXPECT_EQ(restores(), 2u);
+}
+
+// The draft card's restore: the draft keeps its place (edit id, order,
+// cover) and takes the standard content one version on; the list reloads.
+TEST_F(PublishedTabTest, ADemoDraftIsRestoredInPlaceAndAPlainDraftIsRefused) {
+    auto drifted = *testing_support::standardDemoDraft(QStringLiteral("linear-relation-demo"), 4055,
+                                                       account_testing::kUserA);
+    const auto standard = drifted;
+    drifted["id"] = 9055;
+    drifted["displayOrder"] = 7;
+    drifted["spectrum"]["spectrumName"] = "改过的草稿";
+    drifted["spectrum"]["themeImage"] = "cover-4055.png";
+    drifted["spectrum"]["spectrumVersion"] = 5;
+    drifted["spectrum"]["nodes"] = Json::array();
+    drifted["spectrum"]["rootNodeOrder"] = Json::array();
+    spectra->addSpectrum(account_testing::kUserA, drifted);
+    addDraft(4056, "普通草稿", 0);
+    (void)awaitValue(container->read(library::state::spectrumListProvider.future()));
+    auto* page = show(new QWidget);
+    const auto confirmAndWaitFor = [&](const QString& toast) {
+        auto* dialog = waitForModal("confirm-restore-standard-demo");
+        if (!dialog) return false;
+        QTest::mouseClick(dialog->findChild<platform::ui::Button*>(QStringLiteral("confirm-restore-standard-demo-button")),
+                          Qt::LeftButton);
+        return waitUntil([&] { return toastTitles().contains(toast); });
+    };
+
+    platform::async::startDetached(restoreStandardDemoDraft(page, *container, 4055));
+    ASSERT_TRUE(confirmAndWaitFor(QStringLiteral("已恢复标准示例")));
+    const auto stored = spectra->store().spectrum(4055)->doc;
+    EXPECT_EQ(stored["id"], 9055);
+    EXPECT_EQ(stored["displayOrder"], 7);
+    EXPECT_EQ(stored["spectrum"]["themeImage"], "cover-4055.png");
+    EXPECT_EQ(stored["spectrum"]["spectrumVersion"], 6);
+    EXPECT_EQ(spectra->store().header(4055)->version, 6);  // what the index lists
+    EXPECT_EQ(stored["spectrum"]["spectrumName"], standard["spectrum"]["spectrumName"]);
+    EXPECT_EQ(stored["spectrum"]["nodes"], standard["spectrum"]["nodes"]);
+    const auto sent = server.requestsTo(QStringLiteral("spectrum"), QStringLiteral("restoreStandardDemoDraft"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args["spectrumId"], 4055);
+    // The list loads again and shows the standard title.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto list = container->read(library::state::spectrumListProvider);
+        if (!list.hasValue()) return false;
+        for (const auto& entry : list.value().spectra)
+            if (entry->spectrum() && entry->spectrum()->id() == 4055)
+                return entry->spectrum()->spectrumName() ==
+                       QString::fromStdString(standard["spectrum"]["spectrumName"].get<std::string>());
+        return false;
+    }));
+
+    platform::async::startDetached(restoreStandardDemoDraft(page, *container, 4056));
+    EXPECT_TRUE(confirmAndWaitFor(QStringLiteral("该题谱不是标准示例，无法恢复")));
+    EXPECT_EQ(spectra->store().spectrum(4056)->doc["spectrum"]["spectrumName"], "普通草稿");
+}
+
+// A copy of a published spectrum is a new draft "<name>（副本）" of the
+// same content; the product stays as it was.
+TEST_F(PublishedTabTest, ACopyOfAPublishedSpectrumIsANewDraft) {
+    const auto productId = publishDraft(4070, "要复制的");
+    auto* page = show(new QWidget);
+    platform::async::startDetached(PublishedMotherSpectrumActions::copy(page, *container, itemOf(productId)));
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("制作成功")); }));
+    const auto sent = server.requestsTo(QStringLiteral("spectrum"), QStringLiteral("copySpectrum"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].args["spectrumId"], 4070);
+    EXPECT_EQ(sent[0].args["newName"], "要复制的（副本）");
+    bool found = false;
+    for (const auto& header : spectra->store().headers())
+        if (header.name == QStringLiteral("要复制的（副本）")) {
+            found = true;
+            EXPECT_EQ(header.nodeCount, spectra->store().header(4070)->nodeCount);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(spectra->store().product(productId));
 }
 
 TEST_F(PublishedTabTest, GrantingToOneselfToastsAndAFailureIsReported) {

@@ -5,11 +5,14 @@
 
 #include "app/server/server_client.h"
 #include "library/state/library_calls.h"
+#include "protocol/models/admin_demo_credit.h"
 #include "protocol/models/editing_sync.h"
 #include "protocol/models/moderation.h"
 #include "protocol/models/publishing.h"
 #include "protocol/models/spectrum.h"
 #include "protocol/uuid.h"
+#include "support/server/demo_fixtures.h"
+#include "support/server/learning_model.h"
 
 #include <algorithm>
 
@@ -156,6 +159,46 @@ TEST_F(PublishingModelTest, ExportAnswersTheSpectrumAsJsonTextForItsOwnerOnly) {
     EXPECT_EQ(parsed["id"], 2050);
     EXPECT_EQ(serverMessage(awaitFailure(client->spectrum().exportMySpectrumJson(2051))),
               testing_support::SpectrumModel::notFoundMessage());
+}
+
+// The confirmation promises the author's node progress on a restored demo
+// starts over on the standard content; a reader's progress is not the
+// author's to reset.
+TEST_F(PublishingModelTest, RestoringADemoRestartsTheAuthorsOwnLearningOnTheStandardContent) {
+    testing_support::LearningModel learning(model, {.now = [this] { return nowMs; }});
+    publishing = std::make_unique<testing_support::PublishingModel>(
+        model, *spectra,
+        testing_support::PublishingModel::Options{.now = [this] { return nowMs; }, .tickOnTimer = false,
+                                                  .learning = &learning});
+    publishing->install(server);
+    const auto standard = *testing_support::standardDemoDraft(QStringLiteral("quadratic-discriminant-demo"), 2070,
+                                                              account_testing::kUserA);
+    spectra->addSpectrum(account_testing::kUserA, standard);
+    const auto productId = *publish(2070)->spectrumProduct()->id();
+    publishing->approve(productId);
+    // The author learns from a copy taken before the content drifted.
+    auto published = spectra->store().product(productId)->at("spectrum");
+    learning.addAccess(502, account_testing::kUserB, models::Spectrum::fromJson(published));
+    published["spectrumName"] = "改过的示例";
+    learning.addAccess(501, account_testing::kUserA, models::Spectrum::fromJson(published));
+    learning.seedHistory(501, 3, {{nowMs - 60'000, nowMs - 30'000}}, {});
+    learning.seedHistory(502, 3, {}, {});
+    const auto figuresOf = [&](std::int64_t accessId) {
+        for (const auto& figures : learning.figures())
+            if (figures.accessId == accessId) return figures;
+        return testing_support::LearningModel::AccessFigures{};
+    };
+    ASSERT_EQ(figuresOf(501).learnedCount, 3);
+    const int learnable = figuresOf(502).learnableCount;
+
+    const auto result = awaitValue(client->spectrum().restoreStandardDemoPublished(2070));
+    ASSERT_TRUE(result->success());
+    const auto author = figuresOf(501);
+    EXPECT_EQ(author.learnedCount, 0);
+    EXPECT_EQ(author.learnableCount, learnable);
+    EXPECT_EQ(author.spectrumName, QString::fromStdString(standard["spectrum"]["spectrumName"].get<std::string>()));
+    EXPECT_EQ(author.visits.size(), 1u);  // when the author came stays
+    EXPECT_EQ(figuresOf(502).learnedCount, 3);
 }
 
 TEST_F(PublishingModelTest, ModerationProgressOutlivesARestart) {

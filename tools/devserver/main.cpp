@@ -484,13 +484,15 @@ int main(int argc, char** argv) {
     testing_support::PendingMediaCalls media(accounts, spectra, objects);
     media.install(server);
     installMediaControlPage(server, objects, media);
-    seedLibrary(spectra, objects, server);
     // Publishing and its moderation over the spectra's store.
     testing_support::PublishingModel::Options publishingOptions{.filePath = socialFile("publishing.json"),
-                                                                .objects = &objects};
+                                                                .objects = &objects,
+                                                                .learning = &learning};
     testing_support::PublishingModel publishing(accounts, spectra, publishingOptions);
     publishing.install(server);
-    seedPublishing(spectra);
+    seedPublishing(spectra, publishing);
+    // After the published drafts, so that their covers are drawn too.
+    seedLibrary(spectra, objects, server);
     // Every product is there now, the demo product included.
     seats.restoreSeats();
     std::printf("object store on %s\n", qUtf8Printable(objects.url().toString()));

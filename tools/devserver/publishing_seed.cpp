@@ -5,6 +5,7 @@
 #include "support/records/edit_spectrum_builder.h"
 #include "support/server/demo_fixtures.h"
 #include "support/server/moderation_scan.h"
+#include "support/server/publishing_model.h"
 #include "support/server/spectrum_model.h"
 
 #include <QString>
@@ -20,6 +21,10 @@ constexpr std::int64_t kCleanDraft = 1012;
 constexpr std::int64_t kDemoSpectrum = 1013;
 constexpr std::int64_t kDemoProduct = 7013;
 constexpr auto kDemoFixture = "quadratic-discriminant-demo";
+constexpr std::int64_t kRejectedSpectrum = 1014;
+constexpr std::int64_t kRejectedProduct = 7014;
+constexpr std::int64_t kPendingSpectrum = 1015;
+constexpr std::int64_t kPendingProduct = 7015;
 
 Json deltaText(const QString& text) {
     return Json::array({Json{{"insert", text.toStdString() + "\n"}}});
@@ -44,9 +49,78 @@ Json draftOf(std::int64_t id, std::uint32_t seed, const QString& author, const c
     return doc;
 }
 
+// The draft as its own published product in `status`.
+void addPublished(testing_support::SpectrumModel& spectra, const QString& author, std::int64_t productId,
+                  const Json& doc, const char* status, std::int64_t order) {
+    spectra.addSpectrum(author, doc);
+    const Json& spectrum = doc["spectrum"];
+    spectra.addProduct(productId, author,
+                       Json{{"__className__", "SpectrumProduct"},
+                            {"id", productId},
+                            {"spectrumId", doc["spectrumId"]},
+                            {"sourceSpectrumId", doc["spectrumId"]},
+                            {"spectrum", spectrum},
+                            {"name", spectrum["spectrumName"]},
+                            {"price", 0.0},
+                            {"discribtion", testing_support::moderatedPlainText(
+                                                QString::fromStdString(spectrum["description"].get<std::string>()))
+                                                .trimmed()
+                                                .toStdString()},
+                            {"moderationStatus", status},
+                            {"frozenByOwnerDeletion", false},
+                            {"authorId", "6ba7b811-9dad-41d1-80b4-00c04fd430c8"},
+                            {"authUserId", author.toStdString()},
+                            {"publishedDisplayOrder", order},
+                            {"publishedMother", true}});
+}
+
+// What the reviewers found in the rejected product: a node's title, a
+// problem's stem and the cover.
+Json rejectionFindings(const Json& spectrum) {
+    Json findings = Json::array();
+    const auto finding = [](Json fields) {
+        fields["__className__"] = "PublishModerationViolation";
+        fields["decision"] = "block";
+        fields["contentKind"] = fields.value("contentKind", std::string("text"));
+        fields["confidence"] = "field";
+        return fields;
+    };
+    for (const auto& node : spectrum["nodes"]) {
+        if (findings.empty())
+            findings.push_back(finding({{"nodeId", node["id"]},
+                                        {"field", "title"},
+                                        {"fieldPath", "node.title"},
+                                        {"label", "人工复核未通过"},
+                                        {"subLabel", "节点标题含不当表述"},
+                                        {"keywords", Json::array({"不当表述"})},
+                                        {"snippet", "节点标题"}}));
+        for (const auto& problem : node.value("problems", Json::array())) {
+            if (!problem.is_object() || !problem["content"].is_object() || !problem["content"]["id"].is_string()) continue;
+            findings.push_back(finding({{"nodeId", node["id"]},
+                                        {"problemContentId", problem["content"]["id"]},
+                                        {"field", "content"},
+                                        {"fieldPath", "problem.content"},
+                                        {"label", "人工复核未通过"},
+                                        {"subLabel", "题干表述不规范"},
+                                        {"keywords", Json::array({"不规范"})},
+                                        {"snippet", "题干中的一段文字"}}));
+            break;
+        }
+        if (findings.size() > 1) break;
+    }
+    findings.push_back(finding({{"field", "themeImage"},
+                                {"fieldPath", "spectrum.themeImage"},
+                                {"label", "封面未通过"},
+                                {"subLabel", "封面图片不符合规范"},
+                                {"keywords", Json::array()},
+                                {"mediaType", "image"},
+                                {"contentKind", "image"}}));
+    return findings;
+}
+
 }  // namespace
 
-void seedPublishing(testing_support::SpectrumModel& spectra) {
+void seedPublishing(testing_support::SpectrumModel& spectra, testing_support::PublishingModel& publishing) {
     const QString author = QString::fromLatin1(kAuthorAuthUserId);
     if (!spectra.store().spectrum(kCleanDraft))
         spectra.addSpectrum(author, draftOf(kCleanDraft, 20261012, author, "高中数学·三角函数（可发布）",
@@ -73,30 +147,25 @@ void seedPublishing(testing_support::SpectrumModel& spectra) {
         // A published demo, whose menu offers "恢复标准示例".
         auto doc = *testing_support::standardDemoDraft(QString::fromLatin1(kDemoFixture), kDemoSpectrum, author);
         doc["displayOrder"] = 26;
-        spectra.addSpectrum(author, doc);
-        const Json& spectrum = doc["spectrum"];
-        spectra.addProduct(kDemoProduct, author,
-                           Json{{"__className__", "SpectrumProduct"},
-                                {"id", kDemoProduct},
-                                {"spectrumId", kDemoSpectrum},
-                                {"sourceSpectrumId", kDemoSpectrum},
-                                {"spectrum", spectrum},
-                                {"name", spectrum["spectrumName"]},
-                                {"price", 0.0},
-                                {"discribtion", testing_support::moderatedPlainText(QString::fromStdString(
-                                                                                        spectrum["description"].get<std::string>()))
-                                                    .trimmed()
-                                                    .toStdString()},
-                                {"moderationStatus", "passed"},
-                                {"frozenByOwnerDeletion", false},
-                                {"authorId", "6ba7b811-9dad-41d1-80b4-00c04fd430c8"},
-                                {"authUserId", author.toStdString()},
-                                {"publishedDisplayOrder", 1},
-                                {"publishedMother", true}});
+        addPublished(spectra, author, kDemoProduct, doc, "passed", 1);
     }
+    if (!spectra.store().spectrum(kRejectedSpectrum)) {
+        Json doc = draftOf(kRejectedSpectrum, 20261014, author, "高中物理·电磁感应（未通过审核）",
+                           "审核未通过的已发布题谱：撤回后可在编辑区修改再发布。", 27);
+        doc["spectrum"]["themeImage"] = "cover-1014.png";
+        addPublished(spectra, author, kRejectedProduct, doc, "rejected", 2);
+        publishing.seedRejection(kRejectedProduct, rejectionFindings(doc["spectrum"]));
+    }
+    if (!spectra.store().spectrum(kPendingSpectrum))
+        addPublished(spectra, author, kPendingProduct,
+                     draftOf(kPendingSpectrum, 20261015, author, "高中化学·电化学（审核中）",
+                             "审核中的已发布题谱：在审核控制台通过或驳回。", 28),
+                     "pending", 3);
     std::printf("publishing: draft %lld publishes cleanly, draft %lld holds \"违规\" in one problem (publishing it is rejected); moderation control "
-                "page: /dev/publishing; product %lld is the demo \"%s\" (its menu restores the standard demo)\n",
+                "page: /dev/publishing; product %lld is the demo \"%s\" (its menu restores the standard demo); product %lld "
+                "is rejected (withdraw it into the drafts), product %lld waits in moderation until the control page decides\n",
                 static_cast<long long>(kCleanDraft), static_cast<long long>(kFlaggedDraft),
-                static_cast<long long>(kDemoProduct), kDemoFixture);
+                static_cast<long long>(kDemoProduct), kDemoFixture, static_cast<long long>(kRejectedProduct),
+                static_cast<long long>(kPendingProduct));
     std::fflush(stdout);
 }

@@ -123,6 +123,21 @@ TEST_F(RecordsTest, ARegularListTakesTheDirectRoad) {
     EXPECT_FALSE(tryReadValueText<std::vector<ServerNode>>("[" + kNode + ",null]"));
 }
 
+// An answer that may be empty (a spectrum in edit, "EditSpectrum?") reads
+// straight too, so that the largest answers never take the parsed tree.
+TEST_F(RecordsTest, ANullableRecordTakesTheDirectRoadAndNullReadsAsNone) {
+    const auto node = tryReadValueText<std::optional<ServerNode>>(kNode);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(*node);
+    EXPECT_EQ((*node)->title(), QStringLiteral("题"));
+    const auto none = tryReadValueText<std::optional<ServerNode>>("null");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+    // Off the regular shape the general road decides, as for a bare record.
+    EXPECT_FALSE(tryReadValueText<std::optional<ServerNode>>(q("{'title':'题','__className__':'ServerNode'}")));
+    EXPECT_FALSE(tryReadValueText<std::optional<ServerNode>>("[]"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordListTextShapes,
     ::testing::Values(Shape{"regular", "[" + kNode + "," + kNode + "]"}, Shape{"empty", "[]"},

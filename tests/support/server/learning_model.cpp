@@ -185,6 +185,27 @@ void LearningModel::clearProgress(std::int64_t accessId) {
     }
 }
 
+int LearningModel::restartOnNewContent(const QString& readerAuthUserId, std::int64_t spectrumId,
+                                       Ptr<Spectrum> published) {
+    int restarted = 0;
+    for (auto& [id, access] : accesses_) {
+        if (access->reader != readerAuthUserId || access->spectrum->id().value_or(0) != spectrumId) continue;
+        auto fresh = std::make_unique<Access>();
+        fresh->id = id;
+        fresh->reader = access->reader;
+        fresh->spectrum = published;
+        fresh->degrade = access->degrade;
+        fresh->visits = std::move(access->visits);
+        fresh->drillTimes = std::move(access->drillTimes);
+        fresh->index();
+        if (touched_ == access.get()) touched_ = nullptr;
+        access = std::move(fresh);
+        save(*access);
+        ++restarted;
+    }
+    return restarted;
+}
+
 LearningModel::Access* LearningModel::accessFor(const RecordedRequest& request, std::int64_t accessId) {
     const auto* user = accounts_.callerOf(request.authorization());
     auto* access = accessById(accessId);

@@ -68,6 +68,11 @@ public:
     void makeAllReviewsDue(std::int64_t accessId);
     // Progress, drafts, reviews, challenge and credit start over.
     void clearProgress(std::int64_t accessId);
+    // The reader's accesses of a spectrum read its new published content (a
+    // demo put back to its standard) and their node progress starts over on
+    // it; the visits stay. How many accesses that was.
+    int restartOnNewContent(const QString& readerAuthUserId, std::int64_t spectrumId,
+                            protocol::models::Ptr<protocol::models::Spectrum> published);
 
     // What the analytics read of one access: its reader and spectrum, how far
     // the reader got, and when they came (each visit a span of calls at most

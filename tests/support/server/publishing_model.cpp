@@ -9,6 +9,7 @@
 #include "support/server/account_model.h"
 #include "support/server/demo_fixtures.h"
 #include "support/server/errata_rules.h"
+#include "support/server/learning_model.h"
 #include "support/server/record_responses.h"
 #include "support/server/recorded_request.h"
 #include "support/server/spectrum_library_calls.h"
@@ -211,6 +212,11 @@ bool PublishingModel::decide(std::int64_t productId, const QString& status, Json
     save();
     armTimer();
     return true;
+}
+
+bool PublishingModel::seedRejection(std::int64_t productId, Json findings) {
+    if (moderation_.contains(productId)) return false;
+    return decide(productId, QStringLiteral("rejected"), std::move(findings));
 }
 
 bool PublishingModel::approve(std::int64_t productId) {
@@ -453,6 +459,25 @@ Response PublishingModel::exportJson(const QString& caller, std::int64_t spectru
     return Response::json(Json(platform::json::encode(row->doc.value("spectrum", Json::object()))));
 }
 
+namespace {
+
+// `standard` takes the place of `current`: the edit id, the order and the
+// cover stay, the version moves one on from `version`.
+void keepPlaceOf(Json& standard, const Json& current, std::int64_t version) {
+    if (current.contains("id")) standard["id"] = current["id"];
+    standard["displayOrder"] = current.value("displayOrder", Json(0));
+    standard["spectrum"]["themeImage"] = current.value("spectrum", Json::object()).value("themeImage", Json());
+    standard["spectrum"]["spectrumVersion"] = version + 1;
+}
+
+std::optional<std::int64_t> editIdOf(const Json& doc) {
+    const auto found = doc.find("id");
+    if (found == doc.end() || !found->is_number_integer()) return std::nullopt;
+    return found->get<std::int64_t>();
+}
+
+}  // namespace
+
 Response PublishingModel::restoreDemo(const QString& caller, std::int64_t spectrumId) {
     settle();
     auto& store = spectra_.store();
@@ -472,12 +497,10 @@ Response PublishingModel::restoreDemo(const QString& caller, std::int64_t spectr
 
     // The spectrum and its product keep their ids, order and cover; the
     // content, title and description are the fixture's, one version on.
-    const auto version = versionOf(product->value("spectrum", Json::object())).value_or(1);
-    Json& spectrum = (*standard)["spectrum"];
-    spectrum["spectrumVersion"] = version + 1;
-    spectrum["themeImage"] = row->doc["spectrum"].value("themeImage", Json());
-    (*standard)["displayOrder"] = row->doc.value("displayOrder", Json(0));
+    keepPlaceOf(*standard, row->doc, versionOf(product->value("spectrum", Json::object())).value_or(1));
+    const Json& spectrum = (*standard)["spectrum"];
     row->doc = *standard;
+    row->version = spectrum["spectrumVersion"].get<std::int64_t>();
     (*product)["spectrum"] = spectrum;
     (*product)["name"] = spectrum.value("spectrumName", std::string());
     (*product)["discribtion"] =
@@ -491,14 +514,42 @@ Response PublishingModel::restoreDemo(const QString& caller, std::int64_t spectr
     moderation_.erase(productId);
     save();
     armTimer();
+    // The confirmation promises the author's node progress on it starts over.
+    if (options_.learning) options_.learning->restartOnNewContent(caller, spectrumId, Spectrum::fromJson(spectrum));
     return recordReply(*DemoSeedOverwriteResult::create({.success = true,
                                                          .spectrumId = spectrumId,
-                                                         .editSpectrumId = row->doc.value("id", Json()).is_number_integer()
-                                                                               ? std::optional<std::int64_t>(row->doc["id"].get<std::int64_t>())
-                                                                               : std::nullopt,
+                                                         .editSpectrumId = editIdOf(row->doc),
                                                          .spectrumProductId = productId,
                                                          .fixtureKey = key.trimmed(),
                                                          .message = QStringLiteral("已恢复标准示例")}));
+}
+
+Response PublishingModel::restoreDemoDraft(const QString& caller, std::int64_t spectrumId) {
+    auto& store = spectra_.store();
+    const auto refused = [](const char* code, const QString& message) {
+        return recordReply(*DemoSeedDraftOverwriteResult::create(
+            {.success = false, .message = message, .errorCode = QString::fromLatin1(code)}));
+    };
+    auto row = store.spectrum(spectrumId);
+    if (!row || row->owner != caller) return refused("notFound", QStringLiteral("题谱不存在或无权访问"));
+    for (const auto& product : store.productsOf(caller))
+        if (product.value("spectrumId", Json()) == Json(spectrumId))
+            return refused("published", QStringLiteral("该题谱已发布，请在“已发布”中恢复标准示例"));
+    const QString key = QString::fromStdString(textAt(row->doc, "demoSeedFixtureKey"));
+    if (key.trimmed().isEmpty()) return refused("notDemo", QStringLiteral("该题谱不是标准示例，无法恢复"));
+    auto standard = standardDemoDraft(key, spectrumId, caller);
+    if (!standard) return refused("unknownFixture", QStringLiteral("未找到该示例的标准内容"));
+    // One version on, so that an editor still open on the draft meets the
+    // change as a version conflict instead of saving over it.
+    keepPlaceOf(*standard, row->doc, versionOf(row->doc.value("spectrum", Json::object())).value_or(1));
+    row->doc = std::move(*standard);
+    row->version = row->doc["spectrum"]["spectrumVersion"].get<std::int64_t>();
+    store.transaction([&] { store.putSpectrum(*row); });
+    return recordReply(*DemoSeedDraftOverwriteResult::create({.success = true,
+                                                              .spectrumId = spectrumId,
+                                                              .editSpectrumId = editIdOf(row->doc),
+                                                              .fixtureKey = key.trimmed(),
+                                                              .message = QStringLiteral("已恢复标准示例")}));
 }
 
 // --- The control page ---
@@ -575,6 +626,8 @@ void PublishingModel::install(TestServer& server) {
         signedIn([this](const QString& caller, std::int64_t spectrumId) { return exportJson(caller, spectrumId); });
     endpoints.spectrum.restoreStandardDemoPublished =
         signedIn([this](const QString& caller, std::int64_t spectrumId) { return restoreDemo(caller, spectrumId); });
+    endpoints.spectrum.restoreStandardDemoDraft = signedIn(
+        [this](const QString& caller, std::int64_t spectrumId) { return restoreDemoDraft(caller, spectrumId); });
     server.on(QStringLiteral("dev/publishing"), QString(), [this](const RecordedRequest&) { return controlPage(); });
     server.on(QStringLiteral("dev/publishing/act"), QString(),
               [this](const RecordedRequest& request) { return control(request.body); });

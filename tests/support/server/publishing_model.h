@@ -19,6 +19,7 @@
 namespace testing_support {
 
 class AccountModel;
+class LearningModel;
 class ObjectStoreModel;
 class SpectrumModel;
 class TestServer;
@@ -36,8 +37,10 @@ class TestServer;
 // product's mother draft too), `moderationQuery.getProductModerationStatus`,
 // `spectrum.reorderPublishedSpectrumProducts`,
 // `spectrumProduct.unpublishRejectedProduct`,
-// `spectrum.exportMySpectrumJson` and `spectrum.restoreStandardDemoPublished`
-// (a demo's product and mother draft back to the fixture's content, passed). The control page `/dev/publishing`
+// `spectrum.exportMySpectrumJson`, `spectrum.restoreStandardDemoDraft` (a
+// demo draft back to its fixture's content) and `spectrum.restoreStandardDemoPublished`
+// (a demo's product and mother draft back to the fixture's content, passed,
+// and the author's own learning copies of it restarted on that content). The control page `/dev/publishing`
 // passes, rejects or marks a product suspicious by hand. Moderation progress
 // is kept in a JSON file of the data folder; the products in the store.
 class PublishingModel {
@@ -57,6 +60,9 @@ public:
         // The object store an errata's uploaded cover must be in; none:
         // any upload address of the spectrum is taken.
         const ObjectStoreModel* objects = nullptr;
+        // The accesses a restored demo's author learns from start over on
+        // its standard content; none: no learning copies to restart.
+        LearningModel* learning = nullptr;
     };
 
     PublishingModel(AccountModel& accounts, SpectrumModel& spectra, Options options);
@@ -70,6 +76,10 @@ public:
     // moderation words.
     bool reject(std::int64_t productId);
     bool markSuspicious(std::int64_t productId);
+    // Seeding: the product rejected with these findings (PublishModerationViolation
+    // objects), unless its moderation was decided before, so that a restart
+    // keeps what the author did since.
+    bool seedRejection(std::int64_t productId, platform::json::Json findings);
     // Finishes the tasks that are due and stores the outcomes.
     void settle();
 
@@ -102,6 +112,7 @@ private:
     Response unpublish(const QString& caller, std::int64_t productId);
     Response exportJson(const QString& caller, std::int64_t spectrumId);
     Response restoreDemo(const QString& caller, std::int64_t spectrumId);
+    Response restoreDemoDraft(const QString& caller, std::int64_t spectrumId);
     Response controlPage() const;
     Response control(const QByteArray& form);
 

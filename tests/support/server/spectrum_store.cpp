@@ -97,21 +97,37 @@ SpectrumStore::SpectrumStore(const QString& path, AnswerEncoder encoder) : encod
 
 void SpectrumStore::addMissingColumns() {
     bool hasAnswer = false;
+    bool hasIndexColumns = false;
     {
         Statement columns(db_, "PRAGMA table_info(spectra)");
-        while (columns.step())
+        while (columns.step()) {
             if (columns.text(1) == QLatin1String("answer")) hasAnswer = true;
+            if (columns.text(1) == QLatin1String("display_order")) hasIndexColumns = true;
+        }
     }
-    if (hasAnswer) return;
     // The header columns are filled once from the documents; the answers
     // are written on the first read of each.
-    execute("BEGIN IMMEDIATE;"
-            "ALTER TABLE spectra ADD COLUMN name TEXT;"
-            "ALTER TABLE spectra ADD COLUMN node_count INTEGER NOT NULL DEFAULT 0;"
-            "ALTER TABLE spectra ADD COLUMN answer TEXT;"
-            "UPDATE spectra SET name = json_extract(doc, '$.spectrum.spectrumName'),"
-            " node_count = COALESCE(json_array_length(doc, '$.spectrum.nodes'), 0);"
-            "COMMIT;");
+    if (!hasAnswer)
+        execute("BEGIN IMMEDIATE;"
+                "ALTER TABLE spectra ADD COLUMN name TEXT;"
+                "ALTER TABLE spectra ADD COLUMN node_count INTEGER NOT NULL DEFAULT 0;"
+                "ALTER TABLE spectra ADD COLUMN answer TEXT;"
+                "UPDATE spectra SET name = json_extract(doc, '$.spectrum.spectrumName'),"
+                " node_count = COALESCE(json_array_length(doc, '$.spectrum.nodes'), 0);"
+                "COMMIT;");
+    // The library index's fields, so that listing a library reads no
+    // document (a large draft's is tens of megabytes).
+    if (!hasIndexColumns)
+        execute("BEGIN IMMEDIATE;"
+                "ALTER TABLE spectra ADD COLUMN description TEXT;"
+                "ALTER TABLE spectra ADD COLUMN theme_image TEXT;"
+                "ALTER TABLE spectra ADD COLUMN display_order INTEGER;"
+                "ALTER TABLE spectra ADD COLUMN demo_key TEXT;"
+                "UPDATE spectra SET description = json_extract(doc, '$.spectrum.description'),"
+                " theme_image = json_extract(doc, '$.spectrum.themeImage'),"
+                " display_order = json_extract(doc, '$.displayOrder'),"
+                " demo_key = json_extract(doc, '$.demoSeedFixtureKey');"
+                "COMMIT;");
 }
 
 SpectrumStore::~SpectrumStore() { sqlite3_close(db_); }
@@ -195,10 +211,8 @@ std::vector<SpectrumStore::Header> SpectrumStore::headers() const {
 
 std::vector<SpectrumStore::IndexFields> SpectrumStore::indexFields(const QString& owner) const {
     Statement rows(db_,
-                   "SELECT id, edit_id, owner, version, name, node_count,"
-                   " json_extract(doc, '$.spectrum.description'), json_extract(doc, '$.spectrum.themeImage'),"
-                   " json_extract(doc, '$.displayOrder'), json_extract(doc, '$.demoSeedFixtureKey')"
-                   " FROM spectra WHERE owner = ? ORDER BY id");
+                   "SELECT id, edit_id, owner, version, name, node_count, description, theme_image, display_order,"
+                   " demo_key FROM spectra WHERE owner = ? ORDER BY id");
     rows.bind(1, owner);
     const auto optionalText = [&](int column) {
         return rows.isNull(column) ? std::nullopt : std::optional<QString>(rows.text(column));
@@ -223,17 +237,27 @@ std::vector<SpectrumStore::SpectrumRow> SpectrumStore::spectra() const {
 
 void SpectrumStore::putSpectrum(const SpectrumRow& row) {
     const Json* spectrum = row.doc.contains("spectrum") && row.doc["spectrum"].is_object() ? &row.doc["spectrum"] : nullptr;
-    const auto name = spectrum ? spectrum->find("spectrumName") : Json::const_iterator{};
     const auto nodes = spectrum ? spectrum->find("nodes") : Json::const_iterator{};
-    const bool hasName = spectrum && name != spectrum->end() && name->is_string();
     const bool hasNodes = spectrum && nodes != spectrum->end() && nodes->is_array();
+    // A text member, or none (null in its column).
+    const auto textOf = [](const Json* object, const char* key) -> std::optional<std::string> {
+        if (!object) return std::nullopt;
+        const auto found = object->find(key);
+        if (found == object->end() || !found->is_string()) return std::nullopt;
+        return found->get<std::string>();
+    };
     Statement put(db_,
-                  "INSERT OR REPLACE INTO spectra(id, edit_id, owner, version, doc, name, node_count, answer)"
-                  " VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+                  "INSERT OR REPLACE INTO spectra(id, edit_id, owner, version, doc, name, node_count, answer,"
+                  " description, theme_image, display_order, demo_key) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     put.bind(1, row.id).bind(2, row.editId).bind(3, row.owner).bind(4, row.version).bind(5, row.doc);
-    if (hasName) put.bind(6, QString::fromStdString(name->get<std::string>()));
+    if (const auto name = textOf(spectrum, "spectrumName")) put.bind(6, *name);
     put.bind(7, static_cast<std::int64_t>(hasNodes ? nodes->size() : 0));
     put.bind(8, encoder_ ? encoder_(row.doc) : platform::json::encode(row.doc));
+    if (const auto description = textOf(spectrum, "description")) put.bind(9, *description);
+    if (const auto cover = textOf(spectrum, "themeImage")) put.bind(10, *cover);
+    if (const auto order = row.doc.find("displayOrder"); order != row.doc.end() && order->is_number_integer())
+        put.bind(11, order->get<std::int64_t>());
+    if (const auto key = textOf(&row.doc, "demoSeedFixtureKey")) put.bind(12, *key);
     put.step();
 }
 

@@ -174,15 +174,25 @@ private:
 };
 
 // What the direct road reads as a whole text: a record whose class reads
-// text, or a list of them (the large answers: a spectrum, a page of items).
+// text, the same or null (an answer that may be empty, as a spectrum in
+// edit is), or a list of them (the large answers: a page of items).
 template <class T>
 struct ReadsWholeText : std::false_type {};
 template <ReadsText R>
 struct ReadsWholeText<R> : std::true_type {};
 template <ReadsText R>
+struct ReadsWholeText<std::optional<R>> : std::true_type {};
+template <ReadsText R>
 struct ReadsWholeText<std::vector<R>> : std::true_type {};
 template <class T>
 concept ReadsTextValue = ReadsWholeText<T>::value;
+
+namespace detail {
+template <class T>
+inline constexpr bool kNullableRecordText = false;
+template <ReadsText R>
+inline constexpr bool kNullableRecordText<std::optional<R>> = true;
+}  // namespace detail
 
 // The value of T read straight from `text`, or none when the text leaves the
 // regular shape (or fails): the caller then reads it the general way, which
@@ -193,7 +203,10 @@ template <ReadsTextValue T>
         platform::json::JsonScanner scanner(text);
         TextRecordReader in(scanner);
         typename WireType<T>::Value value;
-        in.read(value);
+        if constexpr (detail::kNullableRecordText<T>)
+            in.readNullable(value);
+        else
+            in.read(value);
         scanner.finish();
         scanner.logLostCharacters();
         return value;

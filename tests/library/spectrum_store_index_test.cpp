@@ -1,0 +1,73 @@
+// The library index reads its fields from the store's own columns, kept by
+// every write; a data folder from before those columns gets them filled
+// from its documents when it is opened.
+#include "platform/json/json.h"
+#include "support/server/spectrum_store.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+using platform::json::Json;
+
+Json draftDoc(std::int64_t id) {
+    return Json{{"__className__", "EditSpectrum"},
+                {"id", id + 4000},
+                {"spectrumId", id},
+                {"displayOrder", 7},
+                {"demoSeedFixtureKey", "linear-relation-demo"},
+                {"spectrum",
+                 {{"__className__", "Spectrum"},
+                  {"id", id},
+                  {"spectrumName", "草稿"},
+                  {"description", "[{\"insert\":\"描述\\n\"}]"},
+                  {"themeImage", "cover.png"},
+                  {"nodes", Json::array()}}}};
+}
+
+void expectIndexFields(const testing_support::SpectrumStore& store, const char* owner) {
+    const auto fields = store.indexFields(QString::fromLatin1(owner));
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[0].header.name, QStringLiteral("草稿"));
+    EXPECT_EQ(fields[0].description, QStringLiteral("[{\"insert\":\"描述\\n\"}]"));
+    EXPECT_EQ(fields[0].themeImage, QStringLiteral("cover.png"));
+    EXPECT_EQ(fields[0].displayOrder, 7);
+    EXPECT_EQ(fields[0].demoSeedFixtureKey, QStringLiteral("linear-relation-demo"));
+}
+
+TEST(SpectrumStoreIndex, AWriteKeepsTheIndexFieldsAndAnOlderFileGetsThemOnOpening) {
+    QTemporaryDir folder;
+    {
+        testing_support::SpectrumStore store(folder.filePath(QStringLiteral("new.sqlite")));
+        store.putSpectrum({.id = 1001, .editId = 5001, .owner = QStringLiteral("author"), .version = 1, .doc = draftDoc(1001)});
+        expectIndexFields(store, "author");
+        // A draft without those fields lists none.
+        Json bare = draftDoc(1001);
+        bare.erase("displayOrder");
+        bare["spectrum"].erase("themeImage");
+        store.putSpectrum({.id = 1001, .editId = 5001, .owner = QStringLiteral("author"), .version = 2, .doc = bare});
+        const auto fields = store.indexFields(QStringLiteral("author"));
+        ASSERT_EQ(fields.size(), 1u);
+        EXPECT_FALSE(fields[0].themeImage);
+        EXPECT_FALSE(fields[0].displayOrder);
+    }
+
+    // A file written before the index columns: the table as it was then.
+    const QByteArray older = folder.filePath(QStringLiteral("older.sqlite")).toUtf8();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(older.constData(), &db), SQLITE_OK);
+    const std::string insert = "INSERT INTO spectra VALUES(1001, 5001, 'author', 1, '" + platform::json::encode(draftDoc(1001)) +
+                               "', '草稿', 0, NULL);";
+    const std::string sql =
+        "CREATE TABLE spectra(id INTEGER PRIMARY KEY, edit_id INTEGER NOT NULL, owner TEXT NOT NULL, version INTEGER NOT NULL,"
+        " doc TEXT NOT NULL, name TEXT, node_count INTEGER NOT NULL DEFAULT 0, answer TEXT);" + insert;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    testing_support::SpectrumStore store{QString::fromUtf8(older)};
+    expectIndexFields(store, "author");
+}
+
+}  // namespace
