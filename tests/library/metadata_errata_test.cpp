@@ -8,6 +8,7 @@
 #include "app/server/server_client.h"
 #include "content/toolbar/moderation_status_badge.h"
 #include "library/pages/published_metadata_errata_dialog.h"
+#include "library/pages/published_metadata_errata_skeleton.h"
 #include "library/pages/spectrum_description_editor.h"
 #include "library/pages/spectrum_description_parse.h"
 #include "library/products/published_spectra_tab.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
+#include "platform/ui/popover.h"
+#include "content/toolbar/rich_formatting_row.h"
 #include "spectrum_editor/views/library/spectrum_cover_preview.h"
 #include "support/records/edit_spectrum_builder.h"
 #include "support/server/captured_log.h"
@@ -147,6 +150,50 @@ protected:
     QTemporaryDir folder;
     QWidget* page = nullptr;
 };
+
+// While the product's nodes are on their way the dialog shows its skeleton.
+TEST_F(MetadataErrataTest, TheSkeletonShowsUntilTheProductArrives) {
+    const auto productId = publishedWith(5102, "力学专题", QStringLiteral("介绍"));
+    server.guardEndpoint(QStringLiteral("spectrumProduct"), [](const testing_support::RecordedRequest& request) {
+        std::optional<testing_support::Response> held;
+        if (request.method == QStringLiteral("findProductSpectrumNodes"))
+            held = testing_support::Response::error(500, QStringLiteral("ServerException"), {{"message", "稍后重试"}})
+                       .after(std::chrono::milliseconds(2500));
+        return held;
+    });
+    page = show(new QWidget);
+    platform::async::startDetached(library::pages::showPublishedMetadataErrataDialog(page, *container, productId));
+    PublishedMetadataErrataDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = host->topModal() ? qobject_cast<PublishedMetadataErrataDialog*>(host->topModal()->content()) : nullptr;
+        return dialog != nullptr;
+    }));
+    EXPECT_TRUE(dialog->isLoading());
+    EXPECT_TRUE(dialog->findChild<library::pages::PublishedMetadataErrataSkeleton*>());
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("metadata_errata_loading"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+    EXPECT_FALSE(dialog->findChild<library::pages::PublishedMetadataErrataSkeleton*>());
+}
+
+// The description editor's toolbar menus open over the dialog.
+TEST_F(MetadataErrataTest, TheDescriptionToolbarsMenusOpenOverTheDialog) {
+    const auto productId = publishedWith(5103, "热学专题", QStringLiteral("介绍"));
+    auto* dialog = open(productId);
+    ASSERT_TRUE(dialog && dialog->data());
+    auto* editor = dialog->findChild<library::pages::SpectrumDescriptionEditor*>();
+    ASSERT_TRUE(editor && editor->formatting());
+    auto* heading = editor->formatting()->button(QStringLiteral("标题"));
+    ASSERT_TRUE(heading);
+    heading->click();
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* popover : scope->findChildren<platform::ui::Popover*>())
+            if (popover->isShown()) return true;
+        return false;
+    }));
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("metadata_errata_description_menu"));
+}
 
 TEST_F(MetadataErrataTest, AProductThatIsNotFoundShowsTheStateErrorAndOnlyClose) {
     auto* dialog = open(987654);

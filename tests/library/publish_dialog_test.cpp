@@ -237,6 +237,27 @@ TEST_F(PublishDialogTest, ARejectionListsItsFindingsAndLocateSetsTheTarget) {
     EXPECT_EQ(container->read(editor::issueLocateTargetProvider)->problemContentId->toString(), contentId);
 }
 
+// While the draft's nodes are on their way the dialog says it checks the
+// structure; an answer that fails then says so in place of the counts.
+TEST_F(PublishDialogTest, WhileTheDraftLoadsTheDialogChecksThenShowsTheFailure) {
+    addDraft(3004, "校验中的题谱", 0);
+    server.guardEndpoint(QStringLiteral("spectrum"), [](const testing_support::RecordedRequest& request) {
+        std::optional<testing_support::Response> held;
+        if (request.method == QStringLiteral("findEditSpectrumNodes"))
+            held = testing_support::Response::error(500, QStringLiteral("ServerException"), {{"message", "稍后重试"}})
+                       .after(std::chrono::milliseconds(2500));
+        return held;
+    });
+    platform::async::startDetached(
+        library::publish::showPublishSpectrumDialog(page, *container, {.spectrum = spectrumOf(3004)}));
+    auto* dialog = waitForModal<PublishSpectrumDialog>("publish-spectrum-dialog");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("publish-structure-checking")));
+    renderSettled(*scope, QStringLiteral("publish_dialog_checking"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->findChild<QWidget*>(QStringLiteral("publish-load-failed")) != nullptr; }));
+    EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("publish-structure-checking")));
+}
+
 TEST_F(PublishDialogTest, ASpectrumWithoutIdIsBlockedAndItsActionSaysSo) {
     addDraft(3003, "无标识", 0);
     auto json = spectrumOf(3003)->toJson();
