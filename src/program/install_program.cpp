@@ -33,6 +33,7 @@
 #include "library/access/install_product_search.h"
 #include "library/pages/install_draft_lifecycle.h"
 #include "library/products/install_publishing.h"
+#include "library/staging/install_staging.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_panel.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
@@ -116,6 +117,7 @@ void installProgram() {
     learning::installPresentation();
     library::products::installPublishing();
     library::pages::installDraftLifecycle();
+    library::staging::installStaging();
     // The reader's product search behind "/search".
     library::access::installProductSearch();
     commerce::balance::installBalance();
