@@ -173,6 +173,8 @@ void DraftModel::install(TestServer& server) {
         Json doc = *standard;
         doc["id"] = row->editId;
         doc["displayOrder"] = row->doc.value("displayOrder", Json(0));
+        // The entry stays as the author knows it: its cover too.
+        doc["spectrum"]["themeImage"] = row->doc["spectrum"].value("themeImage", Json());
         // A newer version than the one any open editor holds.
         doc["spectrum"]["spectrumVersion"] = row->version + 1;
         spectra_.addSpectrum(caller, doc);
