@@ -31,7 +31,9 @@
 #include "learning/page/widget_learning_prompts.h"
 #include "learning/presentation/install_presentation.h"
 #include "library/access/install_product_search.h"
+#include "library/pages/install_draft_lifecycle.h"
 #include "library/products/install_publishing.h"
+#include "library/staging/install_staging.h"
 #include "platform/ui/font_warm_up.h"
 #include "platform/ui/kit_style.h"
 #include "solution_flow/clues/install_solution_flow_panel.h"
@@ -121,6 +123,8 @@ void installProgram() {
     learning::preview::installNodePreviews();
     learning::installPresentation();
     library::products::installPublishing();
+    library::pages::installDraftLifecycle();
+    library::staging::installStaging();
     // The reader's product search behind "/search".
     library::access::installProductSearch();
     commerce::balance::installBalance();

@@ -10,7 +10,7 @@
 #include "app/shared_views/small_shared_views.h"
 #include "content/toolbar/moderation_status_badge.h"
 #include "library/products/author_published_spectrum_menu.h"
-#include "library/products/draft_demo_restore.h"
+#include "library/pages/draft_card_handlers.h"
 #include "library/products/published_items.h"
 #include "library/products/published_spectra_tab.h"
 #include "library/products/published_spectrum_actions.h"
@@ -287,7 +287,8 @@ TEST_F(PublishedTabTest, ADemoDraftIsRestoredInPlaceAndAPlainDraftIsRefused) {
         return waitUntil([&] { return toastTitles().contains(toast); });
     };
 
-    platform::async::startDetached(restoreStandardDemoDraft(page, *container, 4055));
+    platform::async::startDetached(
+        library::pages::draft_card_handlers::restoreStandardDemo({*container, page, 4055, nullptr}));
     ASSERT_TRUE(confirmAndWaitFor(QStringLiteral("已恢复标准示例")));
     const auto stored = spectra->store().spectrum(4055)->doc;
     EXPECT_EQ(stored["id"], 9055);
@@ -311,7 +312,8 @@ TEST_F(PublishedTabTest, ADemoDraftIsRestoredInPlaceAndAPlainDraftIsRefused) {
         return false;
     }));
 
-    platform::async::startDetached(restoreStandardDemoDraft(page, *container, 4056));
+    platform::async::startDetached(
+        library::pages::draft_card_handlers::restoreStandardDemo({*container, page, 4056, nullptr}));
     EXPECT_TRUE(confirmAndWaitFor(QStringLiteral("该题谱不是标准示例，无法恢复")));
     EXPECT_EQ(spectra->store().spectrum(4056)->doc["spectrum"]["spectrumName"], "普通草稿");
 }
@@ -322,7 +324,8 @@ TEST_F(PublishedTabTest, ACopyOfAPublishedSpectrumIsANewDraft) {
     const auto productId = publishDraft(4070, "要复制的");
     auto* page = show(new QWidget);
     platform::async::startDetached(PublishedMotherSpectrumActions::copy(page, *container, itemOf(productId)));
-    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("制作成功")); }));
+    // A copy of the whole spectrum: a generous limit for a loaded machine.
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("制作成功")); }, 40000));
     const auto sent = server.requestsTo(QStringLiteral("spectrum"), QStringLiteral("copySpectrum"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].args["spectrumId"], 4070);

@@ -24,6 +24,7 @@
 #include "support/server/notification_model.h"
 #include "support/server/object_store_model.h"
 #include "support/server/pending_media_calls.h"
+#include "support/server/draft_model.h"
 #include "support/server/publishing_model.h"
 #include "support/server/payment_model.h"
 #include "support/server/recorded_request.h"
@@ -493,6 +494,10 @@ int main(int argc, char** argv) {
     seedPublishing(spectra, publishing);
     // After the published drafts, so that their covers are drawn too.
     seedLibrary(spectra, objects, server);
+    // The author's drafts: add, fork a demo, basic information, cover and
+    // merge.
+    testing_support::DraftModel drafts(accounts, spectra);
+    drafts.install(server);
     // Every product is there now, the demo product included.
     seats.restoreSeats();
     std::printf("object store on %s\n", qUtf8Printable(objects.url().toString()));

@@ -4,7 +4,6 @@
 #include "app/shared_views/shared_view_factories.h"
 #include "library/pages/author_home_tabs.h"
 #include "library/pages/draft_card_actions.h"
-#include "library/products/draft_demo_restore.h"
 #include "library/products/published_spectra_tab.h"
 #include "library/products/published_spectrum_preview_page.h"
 #include "library/publish/moderation_status_dialog.h"
@@ -31,11 +30,6 @@ void installPublishing() {
     };
     cards.publishBlockReason = [](platform::state::Container& container, std::optional<std::int64_t> entryId) {
         return publish::publishDialogBlockReason(container, entryId);
-    };
-    cards.restoreStandardDemo = [](const pages::DraftCardTarget& target) {
-        if (!target.entryId) return;
-        platform::async::startDetached(restoreStandardDemoDraft(target.page, target.container, *target.entryId),
-                                       QStringLiteral("DraftCardActions.restoreStandardDemo"));
     };
     pages::registerDraftCardActions(std::move(cards));
 

@@ -125,6 +125,14 @@ void SpectrumHeaderImageNotifier::setUploading(bool uploading) {
     if (current.hasValue()) setData(current.value().withUploading(uploading));
 }
 
+void SpectrumHeaderImageNotifier::setUploaded(std::optional<QString> signedUrl) {
+    const auto current = state();
+    if (!current.hasValue()) return;
+    auto next = current.value().withUploading(false);
+    next.url = std::move(signedUrl);
+    setData(std::move(next));
+}
+
 const platform::state::Family<std::optional<std::int64_t>,
                              platform::state::AsyncNotifierProvider<EditSpectrumDialogNotifier>>
     editSpectrumDialogProvider = platform::state::asyncNotifierFamily<EditSpectrumDialogNotifier>(

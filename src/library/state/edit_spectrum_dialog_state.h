@@ -97,6 +97,9 @@ public:
     void setPendingCover(PendingCover cover);
     void clearPendingCover();
     void setUploading(bool uploading);
+    // After an upload: the fresh signed address of the stored cover, not
+    // uploading; the shown picture stays the picked one.
+    void setUploaded(std::optional<QString> signedUrl);
 
 private:
     std::optional<PendingCover> pendingCover_;
