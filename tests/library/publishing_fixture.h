@@ -2,6 +2,8 @@
 
 #include "library_fixture.h"
 
+#include "app/dialogs/active_scope.h"
+
 #include "protocol/error_record_failure.h"
 #include "protocol/models/errors_invites.h"
 #include "platform/ui/dialog.h"
@@ -60,6 +62,11 @@ protected:
             platform::ui::closeModalOf(host->topModal()->content());
             waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
         }
+        // The waits for the dialogs end once their scope has gone; a test
+        // that ended before would leave their tasks suspended.
+        waitUntil([&] {
+            return container->read(app::dialogs::activeScopeProvider).scope != app::dialogs::AppFocusScope::dialog;
+        }, 5000);
     }
     QWidget* topContent() const {
         auto* top = host->topModal();
