@@ -227,8 +227,42 @@ void seedHelpTopics(testing_support::HelpTopicModel& topics, testing_support::Te
                     Topic{.title = QStringLiteral("什么是题干线索整理？"),
                           .description = QStringLiteral("从题干中提取线索（开发版示例视频）"),
                           .links = videoLinks(served[1])});
-    std::printf("help topics: home.user_type, home.invite_code, author.tutorial.linear_relation_full, "
-                "node_editor.proposition_toolbar, solution_flow.stem_proposition\n");
+    // Every other help card of the editor, the library and the social page,
+    // so that none of them opens without its topic.
+    const std::pair<const char*, Topic> editorTopics[] = {
+        {"mindmap.publish", {.title = QStringLiteral("发布题谱做什么？"),
+                             .description = QStringLiteral("发布、审核与上架的流程（开发版示例视频）")}},
+        {"mindmap.save_and_sync", {.title = QStringLiteral("保存与同步说明"),
+                                   .description = QStringLiteral("本地保存与云端同步的区别（开发版示例视频）")}},
+        {"mindmap.paste_board", {.title = QStringLiteral("什么是暂存库？"),
+                                 .description = QStringLiteral("暂存、引用与复制节点（开发版示例视频）")}},
+        {"mindmap.recycle_bin", {.title = QStringLiteral("垃圾箱说明"),
+                                 .description = QStringLiteral("删除的分支如何恢复（开发版示例视频）")}},
+        {"mindmap.recycle_bin.permanent_delete",
+         {.title = QStringLiteral("永久删除说明"), .description = QStringLiteral("永久删除后无法找回（开发版示例视频）")}},
+        {"node_editor.directory_editor", {.title = QStringLiteral("如何编辑目录节点？"),
+                                          .description = QStringLiteral("目录的导学引导语（开发版示例视频）")}},
+        {"node_editor.section_editor", {.title = QStringLiteral("如何编辑精讲节点？"),
+                                        .description = QStringLiteral("精讲内容与子节点（开发版示例视频）")}},
+        {"node_editor.problem_editor", {.title = QStringLiteral("如何编辑题目节点？"),
+                                        .description = QStringLiteral("题干、答案与途衡（开发版示例视频）")}},
+        {"solution_flow.child_nodes", {.title = QStringLiteral("途衡中的子节点"),
+                                       .description = QStringLiteral("子题与环节的关系（开发版示例视频）")}},
+        {"author.spectrum.create_dialog", {.title = QStringLiteral("如何新建题谱？"),
+                                           .description = QStringLiteral("名称、简介与封面（开发版示例视频）")}},
+        {"social.invite_code", {.title = QStringLiteral("邀请码说明"),
+                                .description = QStringLiteral("邀请同行与返利（开发版示例视频）")}},
+    };
+    QStringList keys = {QStringLiteral("home.user_type"), QStringLiteral("home.invite_code"),
+                        QStringLiteral("author.tutorial.linear_relation_full"),
+                        QStringLiteral("node_editor.proposition_toolbar"), QStringLiteral("solution_flow.stem_proposition")};
+    for (const auto& [key, topic] : editorTopics) {
+        auto withVideo = topic;
+        withVideo.links = videoLinks(served[0]);
+        topics.addTopic(QString::fromLatin1(key), withVideo);
+        keys.push_back(QString::fromLatin1(key));
+    }
+    std::printf("help topics: %s\n", qUtf8Printable(keys.join(QStringLiteral(", "))));
     std::fflush(stdout);
 }
 
