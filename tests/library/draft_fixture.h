@@ -1,6 +1,7 @@
 #pragma once
 
 #include "publishing_fixture.h"
+#include "scripted_picker.h"
 
 #include "library/pages/add_spectrum_dialog.h"
 #include "library/pages/spectrum_info_form.h"
@@ -22,15 +23,6 @@ using platform::router::RouteState;
 // The drafts' dialogs against the stand-in's draft model, inside a router
 // whose "/mindmap/:spectrumId" the guarded open reaches; one draft 301
 // "力学" in the library.
-class DraftScriptedPicker final : public node_editor::actions::MediaPicker {
-public:
-    std::optional<QString> path;
-    QCoro::Task<std::optional<QString>> choose(node_editor::actions::MediaPickKind, QWidget*) override {
-        const auto chosen = path;
-        co_return chosen;
-    }
-};
-
 class DraftLifecycleTest : public PublishingTest {
 protected:
     void SetUp() override {
@@ -88,7 +80,7 @@ protected:
     }
 
     std::unique_ptr<testing_support::DraftModel> drafts;
-    std::shared_ptr<DraftScriptedPicker> picker = std::make_shared<DraftScriptedPicker>();
+    std::shared_ptr<ScriptedPicker> picker = std::make_shared<ScriptedPicker>();
     std::unique_ptr<platform::router::Router> router;
     platform::router::PageHost* pages = nullptr;
     std::vector<platform::state::Subscription> keep;

@@ -4,6 +4,7 @@
 // and removed, a refused upload (with no signature in the log), and a title
 // moderation refuses; the published tab's reload while moderation runs.
 #include "publishing_fixture.h"
+#include "scripted_picker.h"
 
 #include "app/server/server_client.h"
 #include "content/toolbar/moderation_status_badge.h"
@@ -70,16 +71,6 @@ TEST(SpectrumDescriptionParse, TheCoverExtensionKeepsItsCaseAndFallsBackToJpg) {
     EXPECT_EQ(library::pages::withoutQuery(QStringLiteral("http://h/c/1/o/k.png?q-signature=abc")),
               QStringLiteral("http://h/c/1/o/k.png"));
 }
-
-// Answers the image picker with a file of the test's folder.
-class ScriptedPicker final : public node_editor::actions::MediaPicker {
-public:
-    std::optional<QString> path;
-    QCoro::Task<std::optional<QString>> choose(node_editor::actions::MediaPickKind, QWidget*) override {
-        const auto chosen = path;
-        co_return chosen;
-    }
-};
 
 class MetadataErrataTest : public PublishingTest {
 protected:
