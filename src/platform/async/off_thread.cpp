@@ -33,6 +33,12 @@ std::map<std::uint64_t, std::function<void()>>& openWaits() {
     return *waits;
 }
 
+// The release callbacks of work that waits for the UI thread, UI thread only.
+std::map<std::uint64_t, std::function<void()>>& waitingWork() {
+    static auto* waiting = new std::map<std::uint64_t, std::function<void()>>();
+    return *waiting;
+}
+
 // Work still running when the application object goes (a cache file being
 // written as the window closes) is waited for there: once main returns, the
 // statics that work reads are destroyed under it, and a write cut off would
@@ -44,6 +50,7 @@ std::map<std::uint64_t, std::function<void()>>& openWaits() {
 void finishWorkAtExit() {
     constexpr int kRounds = 8;
     for (int round = 0; round < kRounds; ++round) {
+        for (auto& [id, release] : std::exchange(waitingWork(), {})) release();
         workers().waitForDone();
         auto open = std::exchange(openWaits(), {});
         if (open.empty()) return;
@@ -74,6 +81,14 @@ std::uint64_t abandonAtExit(std::function<void()> abandon) {
 }
 
 void forgetAtExit(std::uint64_t id) { openWaits().erase(id); }
+
+std::uint64_t releaseBeforeExitWait(std::function<void()> release) {
+    static std::uint64_t lastId = 0;
+    waitingWork().emplace(++lastId, std::move(release));
+    return lastId;
+}
+
+void forgetRelease(std::uint64_t id) { waitingWork().erase(id); }
 
 bool onUiThread() {
     const auto* app = QCoreApplication::instance();

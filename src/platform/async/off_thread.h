@@ -23,6 +23,12 @@ void submitToWorkers(std::function<void()> job);
 // with the wait still open, it is called there (see off_thread.cpp).
 [[nodiscard]] std::uint64_t abandonAtExit(std::function<void()> abandon);
 void forgetAtExit(std::uint64_t id);
+// Keeps `release` until `forgetRelease(id)`, UI thread only. Work that waits
+// for the UI thread (a decode reading an answer still arriving) cannot end
+// once the event loop has: at exit `release` frees it before the workers are
+// waited for.
+[[nodiscard]] std::uint64_t releaseBeforeExitWait(std::function<void()> release);
+void forgetRelease(std::uint64_t id);
 // Whether the caller runs on the UI (main) thread.
 [[nodiscard]] bool onUiThread();
 

@@ -62,6 +62,29 @@ JsonScanner::JsonScanner(std::string_view text)
     if (text.starts_with("\xEF\xBB\xBF")) at_ += 3;
 }
 
+JsonScanner::JsonScanner(ArrivingText& text)
+    : begin_(text.data()), at_(begin_), end_(begin_), arriving_(&text) {
+    if (available(3) && std::string_view(at_, 3) == "\xEF\xBB\xBF") at_ += 3;
+}
+
+bool JsonScanner::more() {
+    if (!arriving_) return false;
+    const auto have = static_cast<std::size_t>(end_ - begin_);
+    const std::size_t now = arriving_->awaitMore(have);
+    if (now <= have) {
+        arriving_ = nullptr;
+        return false;
+    }
+    end_ = begin_ + now;
+    return true;
+}
+
+bool JsonScanner::available(std::size_t count) {
+    while (static_cast<std::size_t>(end_ - at_) < count)
+        if (!more()) return false;
+    return true;
+}
+
 void JsonScanner::fail(std::size_t offset, std::string_view reason) const {
     std::size_t line = 1;
     std::size_t lineStart = 0;
@@ -89,7 +112,9 @@ void JsonScanner::failUnexpected() const {
 }
 
 void JsonScanner::skipBlanks() {
-    while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    do {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    } while (at_ == end_ && more());
 }
 
 JsonScanner::Kind JsonScanner::peek() {
@@ -178,6 +203,7 @@ std::string_view JsonScanner::readString() {
             p += 8;
         }
         if (p == end_) {
+            if (more()) continue;
             at_ = p;
             failHere("unexpected end of input in a string");
         }
@@ -197,10 +223,13 @@ std::string_view JsonScanner::readString() {
 
 // Past one character of a string that needs no unescaping: a control
 // character or a byte that is not UTF-8 fails.
-const char* JsonScanner::pastPlainCharacter(const char* p) const {
+const char* JsonScanner::pastPlainCharacter(const char* p) {
     const auto c = static_cast<unsigned char>(*p);
     if (c < 0x20) fail(static_cast<std::size_t>(p - begin_), "control character in a string");
     if (c < 0x80) return p + 1;
+    // A sequence is at most four bytes: all of it must be in to be judged.
+    while (end_ - p < 4 && more()) {
+    }
     const std::string_view whole(begin_, static_cast<std::size_t>(end_ - begin_));
     const std::size_t length = detail::utf8SequenceAt(whole, static_cast<std::size_t>(p - begin_));
     if (length == 0) fail(static_cast<std::size_t>(p - begin_), "ill-formed UTF-8 in a string");
@@ -220,7 +249,10 @@ void JsonScanner::unescapeInto(const char* runStart) {
         }
         buffer_.append(at_, p);
         at_ = p;
-        if (at_ == end_) failHere("unexpected end of input in a string");
+        if (at_ == end_) {
+            if (more()) continue;
+            failHere("unexpected end of input in a string");
+        }
         if (*at_ == '"') {
             ++at_;
             return;
@@ -230,7 +262,7 @@ void JsonScanner::unescapeInto(const char* runStart) {
 }
 
 unsigned JsonScanner::hexQuad() {
-    if (end_ - at_ < 4) {
+    if (!available(4)) {
         at_ = end_;
         failHere("unexpected end of input in a \\u escape");
     }
@@ -247,7 +279,7 @@ unsigned JsonScanner::hexQuad() {
 void JsonScanner::appendEscape() {
     const std::size_t escapeAt = offset();
     ++at_;  // the backslash
-    if (at_ == end_) failHere("unexpected end of input in a string");
+    if (atEnd(at_)) failHere("unexpected end of input in a string");
     const char kind = *at_++;
     switch (kind) {
     case '"': buffer_ += '"'; return;
@@ -266,7 +298,7 @@ void JsonScanner::appendEscape() {
     if (code >= 0xD800 && code <= 0xDBFF) {
         // A high surrogate counts only with the low one right after it.
         lone = true;
-        if (end_ - at_ >= 6 && at_[0] == '\\' && at_[1] == 'u') {
+        if (available(6) && at_[0] == '\\' && at_[1] == 'u') {
             const char* const mark = at_;
             at_ += 2;
             const unsigned low = hexQuad();
@@ -291,9 +323,9 @@ JsonScanner::Number JsonScanner::number() {
     skipBlanks();
     const char* const start = at_;
     const char* p = at_;
-    const bool negative = p != end_ && *p == '-';
+    const bool negative = !atEnd(p) && *p == '-';
     if (negative) ++p;
-    if (p == end_) {
+    if (atEnd(p)) {
         at_ = p;
         failHere("unexpected end of input in a number");
     }
@@ -301,23 +333,23 @@ JsonScanner::Number JsonScanner::number() {
     const char* const digits = p;
     if (*p == '0') {
         ++p;
-        if (p != end_ && isDigit(*p)) fail(static_cast<std::size_t>(p - begin_), "number with a leading zero");
+        if (!atEnd(p) && isDigit(*p)) fail(static_cast<std::size_t>(p - begin_), "number with a leading zero");
     } else {
-        while (p != end_ && isDigit(*p)) ++p;
+        while (!atEnd(p) && isDigit(*p)) ++p;
     }
     const char* const digitsEnd = p;
     bool real = false;
-    if (p != end_ && *p == '.') {
+    if (!atEnd(p) && *p == '.') {
         ++p;
-        if (p == end_ || !isDigit(*p)) fail(static_cast<std::size_t>(p - begin_), "invalid number: a digit must follow the point");
-        while (p != end_ && isDigit(*p)) ++p;
+        if (atEnd(p) || !isDigit(*p)) fail(static_cast<std::size_t>(p - begin_), "invalid number: a digit must follow the point");
+        while (!atEnd(p) && isDigit(*p)) ++p;
         real = true;
     }
-    if (p != end_ && (*p == 'e' || *p == 'E')) {
+    if (!atEnd(p) && (*p == 'e' || *p == 'E')) {
         ++p;
-        if (p != end_ && (*p == '+' || *p == '-')) ++p;
-        if (p == end_ || !isDigit(*p)) fail(static_cast<std::size_t>(p - begin_), "invalid number: the exponent has no digit");
-        while (p != end_ && isDigit(*p)) ++p;
+        if (!atEnd(p) && (*p == '+' || *p == '-')) ++p;
+        if (atEnd(p) || !isDigit(*p)) fail(static_cast<std::size_t>(p - begin_), "invalid number: the exponent has no digit");
+        while (!atEnd(p) && isDigit(*p)) ++p;
         real = true;
     }
     at_ = p;
@@ -346,7 +378,7 @@ JsonScanner::Number JsonScanner::number() {
 
 void JsonScanner::literal(std::string_view word) {
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (at_ == end_ || *at_ != word[i]) failHere("invalid literal");
+        if (atEnd(at_) || *at_ != word[i]) failHere("invalid literal");
         ++at_;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/json/arriving_text.h"
 #include "platform/json/json.h"
 
 #include <cstddef>
@@ -24,6 +25,12 @@ namespace platform::json {
 //       const std::string_view key = in.key();
 //       ...read or skip the value...
 //   } while (in.nextMember());
+//
+// Over an ArrivingText the scanner reads while the text comes in: where it
+// reaches the end of what is in, it waits for more (on a worker thread, never
+// the UI thread), and the end of the text counts only once it is complete.
+// Everything else (values, failures and their offsets) is as over the whole
+// text; a text that stops arriving throws TextNotArrived.
 class JsonScanner {
 public:
     enum class Kind { Null, Boolean, Number, String, Array, Object };
@@ -38,6 +45,7 @@ public:
     };
 
     explicit JsonScanner(std::string_view text);
+    explicit JsonScanner(ArrivingText& text);
 
     // The kind of the next value, by its first character; fails where no
     // value can start.
@@ -90,7 +98,13 @@ private:
     [[noreturn]] void failHere(std::string_view reason) const { fail(offset(), reason); }
     [[noreturn]] void failUnexpected() const;
     std::string_view readString();
-    const char* pastPlainCharacter(const char* p) const;
+    const char* pastPlainCharacter(const char* p);
+    // More of an arriving text; false once it is complete (always for a
+    // whole text). Pointers into the text stay valid.
+    bool more();
+    bool atEnd(const char* p) { return p == end_ && !more(); }
+    // Whether `count` bytes from `at_` are in, waiting for them if need be.
+    bool available(std::size_t count);
     void unescapeInto(const char* runStart);
     void appendEscape();
     unsigned hexQuad();
@@ -100,6 +114,7 @@ private:
     const char* begin_;
     const char* at_;
     const char* end_;
+    ArrivingText* arriving_ = nullptr;
     int depth_ = 0;
     std::string buffer_;
     std::size_t lost_ = 0;

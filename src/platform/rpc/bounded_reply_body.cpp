@@ -1,5 +1,7 @@
 #include "platform/rpc/bounded_reply_body.h"
 
+#include "platform/rpc/arriving_body.h"
+
 #include <QIODevice>
 #include <QNetworkReply>
 #include <QString>
@@ -27,6 +29,13 @@ BoundedReplyBody::BoundedReplyBody(QNetworkReply& reply, qint64 cap, QIODevice* 
 BoundedReplyBody::~BoundedReplyBody() {
     QObject::disconnect(readable_);
     QObject::disconnect(headers_);
+    stopArriving(QStringLiteral("the reply was dropped"));
+}
+
+bool BoundedReplyBody::completeArriving() { return arriving_ && std::exchange(arriving_, nullptr)->complete(); }
+
+void BoundedReplyBody::stopArriving(const QString& reason) {
+    if (arriving_) std::exchange(arriving_, nullptr)->stop(reason);
 }
 
 void BoundedReplyBody::finish() {
@@ -50,13 +59,27 @@ void BoundedReplyBody::checkDeclaredLength() {
         stop();
         return;
     }
-    if (!sink_ && received_ == 0 && !reserved_) {
-        body_.reserve(declared);
-        reserved_ = true;
+    // A compressed answer declares the length of what travels, not of what
+    // Qt hands over once it has unpacked it.
+    const QByteArray encoding = reply_->rawHeader("content-encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") return;
+    declared_ = declared;
+    if (sink_ || received_ != 0 || reserved_ || arriving_) return;
+    const bool ok = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    if (startArriving_ && ok && declared >= kOffThreadDecodeThreshold) {
+        arriving_ = ArrivingBody::create(declared);
+        std::exchange(startArriving_, nullptr)(arriving_);
+        return;
     }
+    body_.reserve(declared);
+    reserved_ = true;
 }
 
 void BoundedReplyBody::drain() {
+    if (arriving_) {
+        drainIntoArriving();
+        return;
+    }
     while (!passedCap_ && !sinkFailed_ && reply_->bytesAvailable() > 0) {
         const QByteArray chunk = reply_->read(std::min(reply_->bytesAvailable(), kChunk));
         if (chunk.isEmpty()) return;
@@ -80,6 +103,25 @@ void BoundedReplyBody::drain() {
     }
 }
 
+// Straight from Qt's buffer into the block the decode reads.
+void BoundedReplyBody::drainIntoArriving() {
+    while (!passedCap_ && reply_->bytesAvailable() > 0) {
+        const qint64 room = arriving_->length() - received_;
+        // More than it declared: Qt keeps to the length, so this is no answer
+        // to trust.
+        if (room <= 0) {
+            received_ += reply_->bytesAvailable();
+            passedCap_ = true;
+            stop();
+            return;
+        }
+        const qint64 read = reply_->read(arriving_->space(), std::min({reply_->bytesAvailable(), room, kChunk}));
+        if (read <= 0) return;
+        received_ += read;
+        arriving_->commit(read);
+    }
+}
+
 QByteArray BoundedReplyBody::takeBody() {
     if (pieces_.size() == 1) body_.append(std::exchange(pieces_.front(), QByteArray()));
     if (pieces_.size() > 1) {
@@ -95,6 +137,7 @@ QByteArray BoundedReplyBody::takeBody() {
 void BoundedReplyBody::stop() {
     QObject::disconnect(readable_);
     QObject::disconnect(headers_);
+    stopArriving(QStringLiteral("the answer was stopped"));
     reply_->abort();
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,11 @@ inline constexpr qint64 kDefaultCallReplyCap = 64LL * 1024 * 1024;
 //
 // With a `sink` the bytes go there (a file, for downloads that can be large)
 // and body() stays empty; a sink that refuses a write stops the reply too.
+class ArrivingBody;
+
+// Told, on the UI thread, that an answer is to be decoded while it arrives.
+using ArrivingAnswer = std::function<void(std::shared_ptr<ArrivingBody>)>;
+
 class BoundedReplyBody {
 public:
     BoundedReplyBody(QNetworkReply& reply, qint64 cap, QIODevice* sink = nullptr);
@@ -33,14 +40,27 @@ public:
     BoundedReplyBody(const BoundedReplyBody&) = delete;
     BoundedReplyBody& operator=(const BoundedReplyBody&) = delete;
 
+    // A 200 answer that declares a length of kOffThreadDecodeThreshold or
+    // more (within the cap) goes, as it is read, into an ArrivingBody handed
+    // to `start` when its header comes, instead of into body(). Set before
+    // the reply's header can arrive.
+    void decodeWhileArriving(ArrivingAnswer start) { startArriving_ = std::move(start); }
+
     // Reads what is left; call once the reply has finished.
     void finish();
+    // The arriving body, if there is one: complete (false when bytes are
+    // missing) or stopped. Stopped anyway when this reader goes.
+    [[nodiscard]] bool arriving() const { return static_cast<bool>(arriving_); }
+    bool completeArriving();
+    void stopArriving(const QString& reason);
 
     [[nodiscard]] bool passedCap() const { return passedCap_; }
     [[nodiscard]] bool sinkFailed() const { return sinkFailed_; }
     // Bytes taken from the reply, counting the chunk that passed the cap.
     [[nodiscard]] qint64 received() const { return received_; }
     [[nodiscard]] qint64 cap() const { return cap_; }
+    // Fewer bytes came than the answer declared: its connection was lost.
+    [[nodiscard]] bool cutShort() const { return declared_ >= 0 && !passedCap_ && received_ < declared_; }
     // The body in one piece. Without a declared length the pieces are joined
     // once, at the end, each let go as it is copied.
     [[nodiscard]] QByteArray takeBody();
@@ -48,6 +68,7 @@ public:
 private:
     void checkDeclaredLength();
     void drain();
+    void drainIntoArriving();
     void stop();
 
     QNetworkReply* reply_;
@@ -60,8 +81,11 @@ private:
     bool reserved_ = false;
     std::vector<QByteArray> pieces_;
     qint64 received_ = 0;
+    qint64 declared_ = -1;
     bool passedCap_ = false;
     bool sinkFailed_ = false;
+    ArrivingAnswer startArriving_;
+    std::shared_ptr<ArrivingBody> arriving_;
     QMetaObject::Connection readable_;
     QMetaObject::Connection headers_;
 };

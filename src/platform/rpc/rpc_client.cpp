@@ -119,11 +119,13 @@ QCoro::Task<bool> RpcClient::renewKeyAfterRefusal(AuthKeyProvider* provider, std
 }
 
 QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method, Json args, CallOptions options,
-                                               platform::async::CancelToken cancel) {
+                                               platform::async::CancelToken cancel, ArrivingAnswer whileArriving) {
     AuthKeyProvider* const provider = requiresAuthorization(endpoint, method) ? keyProvider_ : nullptr;
     std::optional<QString> header;
     if (provider) header = co_await provider->authorizationHeader();
-    auto reply = co_await transport_->post(endpoint, method, args, header, options, cancel);
+    // An answer refused for its key never arrives as a large 200 answer, so
+    // only the one that counts is handed to `whileArriving`.
+    auto reply = co_await transport_->post(endpoint, method, args, header, options, cancel, whileArriving);
 
     // (No co_await inside a condition: clang 14 miscompiles some of them.)
     bool renewed = false;
@@ -132,7 +134,8 @@ QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method,
     if (renewed) {
         qDebug().noquote() << QStringLiteral("[rpc] %1.%2: status 401, sent again with the renewed key").arg(endpoint, method);
         header = co_await provider->authorizationHeader();
-        reply = co_await transport_->post(endpoint, method, std::move(args), header, options, cancel);
+        reply = co_await transport_->post(endpoint, method, std::move(args), header, options, cancel,
+                                          std::move(whileArriving));
     }
     // Whoever cancelled has moved on: no line, no error of the call's own.
     if (reply.cancelled || cancel.isCancelled())

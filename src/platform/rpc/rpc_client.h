@@ -4,6 +4,8 @@
 #include "platform/async/off_thread.h"
 #include "platform/core/failure.h"
 #include "platform/json/json.h"
+#include "platform/rpc/arriving_body.h"
+#include "platform/rpc/bounded_reply_body.h"
 #include "platform/rpc/call_arguments.h"
 #include "platform/rpc/call_options.h"
 #include "platform/rpc/method_stream.h"
@@ -44,11 +46,6 @@ struct CallResultOf<void> {
 // What call<T> gives: the decoded value of T, nothing for void.
 template <class T>
 using CallResult = typename CallResultOf<T>::type;
-
-// Answers from this size on are decoded (UTF-8, JSON, records) on a worker
-// thread, so that a large answer never stalls the window; below it the hand
-// over would cost more than the decode.
-inline constexpr qsizetype kOffThreadDecodeThreshold = 256 * 1024;
 
 // The RPC client of the server framework: endpoint calls and method streams
 // through the transport, with the authorization of the auth key provider,
@@ -91,13 +88,29 @@ public:
     // authorization. Every call does, unless the registry says otherwise.
     [[nodiscard]] virtual bool requiresAuthorization(const QString& endpoint, const QString& method) const;
 
+    //
+    // A record or a list of records answered at kOffThreadDecodeThreshold or
+    // more, with its length declared, is decoded on a worker while it
+    // arrives, so that the decode ends about when the transfer does; any
+    // failure of the transfer is the call's, as for any other answer.
     template <class T>
     [[nodiscard]] QCoro::Task<CallResult<T>> call(QString endpoint, QString method, CallArguments arguments = {},
                                                   CallOptions options = {},
                                                   platform::async::CancelToken cancel = {}) {
-        QByteArray body = co_await callForBody(std::move(endpoint), std::move(method), std::move(arguments).take(),
-                                               options, cancel);
-        if constexpr (!std::is_void_v<T>) co_return co_await decodeAnswer<T>(std::move(body), cancel);
+        if constexpr (protocol::models::ReadsTextValue<T>) {
+            std::optional<QCoro::Task<CallResult<T>>> decoding;
+            ArrivingAnswer whileArriving = [&decoding, cancel](std::shared_ptr<ArrivingBody> body) {
+                decoding.emplace(decodeArriving<T>(std::move(body), cancel));
+            };
+            QByteArray body = co_await callForBody(std::move(endpoint), std::move(method), std::move(arguments).take(),
+                                                   options, cancel, std::move(whileArriving));
+            if (decoding) co_return co_await std::move(*decoding);
+            co_return co_await decodeAnswer<T>(std::move(body), cancel);
+        } else {
+            QByteArray body = co_await callForBody(std::move(endpoint), std::move(method),
+                                                   std::move(arguments).take(), options, cancel);
+            if constexpr (!std::is_void_v<T>) co_return co_await decodeAnswer<T>(std::move(body), cancel);
+        }
     }
 
     template <class T>
@@ -106,9 +119,12 @@ public:
     }
 
     // The untyped call: the body of a 200 answer, or the call's failure.
+    // With `whileArriving`, a large answer may go there instead (see
+    // RpcTransport::post), and the body is then empty.
     [[nodiscard]] QCoro::Task<QByteArray> callForBody(QString endpoint, QString method, platform::json::Json args,
                                                       CallOptions options = {},
-                                                      platform::async::CancelToken cancel = {});
+                                                      platform::async::CancelToken cancel = {},
+                                                      ArrivingAnswer whileArriving = {});
     // The untyped stream, opening in the background.
     [[nodiscard]] std::shared_ptr<StreamSession> openStream(QString endpoint, QString method, platform::json::Json args);
 
@@ -156,6 +172,15 @@ public:
         if (body.size() < kOffThreadDecodeThreshold) co_return decodeResult<T>(body);
         co_return co_await platform::async::runOffThread(
             [body = std::move(body)]() mutable { return decodeReleasing<T>(std::move(body)); }, cancel);
+    }
+
+    // decodeResult of an answer still arriving, on a worker that reads it
+    // as it comes. A text that stops arriving ends the decode at once.
+    template <class T>
+    [[nodiscard]] static QCoro::Task<typename protocol::WireType<T>::Value> decodeArriving(
+        std::shared_ptr<ArrivingBody> body, platform::async::CancelToken cancel = {}) {
+        co_return co_await platform::async::runOffThread(
+            [body = std::move(body)] { return protocol::models::decodeArrivingValueText<T>(*body); }, cancel);
     }
 
 private:

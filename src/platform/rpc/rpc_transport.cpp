@@ -68,7 +68,8 @@ QByteArray RpcTransport::encodeCallBody(Json args, const QString& method) {
 
 QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString method, Json args,
                                                      std::optional<QString> authorization, CallOptions options,
-                                                     platform::async::CancelToken cancel) {
+                                                     platform::async::CancelToken cancel,
+                                                     ArrivingAnswer whileArriving) {
     struct InFlight {
         std::shared_ptr<int> count;
         explicit InFlight(std::shared_ptr<int> shared) : count(std::move(shared)) { ++*count; }
@@ -97,6 +98,7 @@ QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString me
     upload->setParent(reply);
     const QPointer<QNetworkReply> alive(reply);
     BoundedReplyBody answer(*reply, options.maxReplyBytes.value_or(kDefaultCallReplyCap));
+    if (whileArriving) answer.decodeWhileArriving(std::move(whileArriving));
 
     const auto limit = options.timeLimit.value_or(kCallTimeout);
     const auto deadline = std::make_shared<CallDeadline>(CallDeadline{clock().now() + limit, alive});
@@ -129,10 +131,16 @@ QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString me
         result.failure = QStringLiteral("the answer passed its cap of %1").arg(byteSizeText(answer.cap()));
     } else if (!status.isValid()) {
         result.failure = networkErrorText(reply->error());
+    } else if (answer.cutShort()) {
+        // Part of an answer is no answer: a number cut short still reads as one.
+        qDebug().noquote() << QStringLiteral("[rpc] %1: answer cut off at %2 bytes").arg(endpoint).arg(answer.received());
+        result.failure = QStringLiteral("the connection was lost before the whole answer came");
     } else {
         result.status = status.toInt();
-        result.body = answer.takeBody();
+        if (!answer.arriving()) result.body = answer.takeBody();
+        else if (!answer.completeArriving()) result = Reply{.failure = QStringLiteral("the connection was lost before the whole answer came")};
     }
+    answer.stopArriving(result.failure);
     reply->deleteLater();
     co_return result;
 }

@@ -3,6 +3,7 @@
 #include "platform/async/cancellation.h"
 #include "platform/async/timer.h"
 #include "platform/json/json.h"
+#include "platform/rpc/bounded_reply_body.h"
 #include "platform/rpc/call_options.h"
 #include "platform/rpc/stream_channel.h"
 
@@ -68,9 +69,16 @@ public:
 
     // One endpoint call. Never throws for a failed exchange: that is a Reply
     // with its status. Cancelling `cancel` aborts the call's reply.
+    //
+    // With `whileArriving`, a large 200 answer of a declared length is handed
+    // to it as an ArrivingBody when its header comes, and its bytes go there
+    // as they are read; the Reply then has no body. The body is completed
+    // when the call answers, and stopped when it fails in any way, the
+    // failure being the Reply's as without it.
     [[nodiscard]] QCoro::Task<Reply> post(QString endpoint, QString method, platform::json::Json args,
                                           std::optional<QString> authorization, CallOptions options = {},
-                                          platform::async::CancelToken cancel = {});
+                                          platform::async::CancelToken cancel = {},
+                                          ArrivingAnswer whileArriving = {});
     [[nodiscard]] static QByteArray encodeCallBody(platform::json::Json args, const QString& method);
 
     struct StreamOpening {

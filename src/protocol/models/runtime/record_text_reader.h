@@ -197,23 +197,48 @@ inline constexpr bool kNullableRecordText<std::optional<R>> = true;
 // The value of T read straight from `text`, or none when the text leaves the
 // regular shape (or fails): the caller then reads it the general way, which
 // decides what the text means.
+namespace detail {
+// The whole value of T and nothing after it, on the direct road.
+template <ReadsTextValue T>
+[[nodiscard]] typename WireType<T>::Value readWholeValue(platform::json::JsonScanner& scanner) {
+    TextRecordReader in(scanner);
+    typename WireType<T>::Value value;
+    if constexpr (kNullableRecordText<T>)
+        in.readNullable(value);
+    else
+        in.read(value);
+    scanner.finish();
+    scanner.logLostCharacters();
+    return value;
+}
+}  // namespace detail
+
 template <ReadsTextValue T>
 [[nodiscard]] std::optional<typename WireType<T>::Value> tryReadValueText(std::string_view text) {
     try {
         platform::json::JsonScanner scanner(text);
-        TextRecordReader in(scanner);
-        typename WireType<T>::Value value;
-        if constexpr (detail::kNullableRecordText<T>)
-            in.readNullable(value);
-        else
-            in.read(value);
-        scanner.finish();
-        scanner.logLostCharacters();
-        return value;
+        return detail::readWholeValue<T>(scanner);
     } catch (...) {
         // The general road decides, and throws what it finds.
     }
     return std::nullopt;
+}
+
+// decodeValueText of a text still arriving, read as it comes (on a worker:
+// it waits for the bytes). Off the direct road, the general road reads the
+// whole text once it is in, which decides what it means; a text that stops
+// arriving throws TextNotArrived, whoever ran its transfer says why.
+template <ReadsTextValue T>
+[[nodiscard]] typename WireType<T>::Value decodeArrivingValueText(platform::json::ArrivingText& text) {
+    try {
+        platform::json::JsonScanner scanner(text);
+        return detail::readWholeValue<T>(scanner);
+    } catch (const platform::json::TextNotArrived&) {
+        throw;
+    } catch (...) {
+        // As for a whole text: the general road decides.
+    }
+    return Protocol::instance().deserialize<T>(platform::json::parse(text.whole()));
 }
 
 // A value of T from JSON text: the direct road when the text keeps to the
