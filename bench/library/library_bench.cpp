@@ -2,7 +2,9 @@
 //   the list build (the index, then every draft's load, over HTTP to the
 //   stand-in with its seeded nine drafts) ≤ 1.3 × decoding the nine answer
 //   texts alone, with the longest stall of the event loop it caused; the
-//   stand-in's and the connection's own share is measured beside it;
+//   stand-in's and the connection's own share is measured beside it, with
+//   when the header of the largest answer (78 MB) comes, the part of the
+//   list build that its decode, done while the body arrives, cannot overlap;
 //   building and laying out 1,000 spectrum cards ≤ 3 × 1,000 bare kit cards.
 #include "app/server/create_server_client.h"
 #include "common/stall_meter.h"
@@ -187,6 +189,7 @@ void TransferOnly(benchmark::State& state) {
     auto& s = setup();
     QNetworkAccessManager network;
     qint64 stall = 0;
+    qint64 firstByte = 0;
     const auto post = [&](const QString& endpoint, const QByteArray& body) {
         QNetworkRequest request(QUrl(s.standIn.url.toString() + endpoint));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -195,12 +198,21 @@ void TransferOnly(benchmark::State& state) {
     };
     for (auto _ : state) {
         StallMeter meter;
+        QElapsedTimer sincePosted;
+        sincePosted.start();
         std::vector<QNetworkReply*> replies{post(QStringLiteral("spectrum"), R"({"method":"findAuthorSpectrumIndex"})")};
         for (const auto id : s.standIn.draftIds)
             replies.push_back(post(QStringLiteral("spectrum"),
                                    QStringLiteral(R"({"method":"findEditSpectrumNodes","spectrumId":%1,"editorSessionId":null})")
                                        .arg(id)
                                        .toUtf8()));
+        // When the header of the largest answer comes: the stand-in's time
+        // before its first byte, which no decode on the client can overlap.
+        for (auto* reply : replies)
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+                if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > 50 * 1024 * 1024)
+                    firstByte = std::max(firstByte, sincePosted.elapsed());
+            });
         for (auto* reply : replies) {
             while (!reply->isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             benchmark::DoNotOptimize(reply->readAll());
@@ -209,6 +221,7 @@ void TransferOnly(benchmark::State& state) {
         stall = std::max(stall, meter.longestMs());
     }
     state.counters["longest_stall_ms"] = static_cast<double>(stall);
+    state.counters["largest_header_ms"] = static_cast<double>(firstByte);
 }
 
 // Builds `count` views into one laid-out column of a themed window.
