@@ -43,7 +43,7 @@ protected:
     // The failure a call ends with, as its status and message; "" when it
     // answered.
     template <class T>
-    std::optional<RpcException> failureOf(QCoro::Task<T> task, int limitMs = 60000) {
+    std::optional<RpcException> failureOf(QCoro::Task<T> task, int limitMs = 90000) {
         try {
             testing_support::awaitTask(std::move(task), limitMs);
         } catch (const RpcException& error) {
@@ -78,7 +78,11 @@ TEST_F(BoundedAnswers, AnAnswerPastItsCapFailsTheCallAsNoAnswer) {
         SCOPED_TRACE(c.name);
         server.on("big", "get", c.response);
         testing_support::CapturedLog log;
-        const auto failure = failureOf(client->call<QString>("big", "get", {}, CallOptions{.maxReplyBytes = kMegabyte}));
+        // On a loaded machine a request may wait for seconds before it goes
+        // out; the default 20 s limit then ended the call before the cap
+        // could speak. The cap is what these cases are about.
+        const auto failure = failureOf(
+            client->call<QString>("big", "get", {}, CallOptions{.maxReplyBytes = kMegabyte, .timeLimit = 60s}));
         EXPECT_EQ(!failure, c.answered);
         if (failure) {
             EXPECT_EQ(failure->statusCode(), platform::rpc::kNoAnswerStatus);
