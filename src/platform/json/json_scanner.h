@@ -90,7 +90,7 @@ private:
     [[noreturn]] void failHere(std::string_view reason) const { fail(offset(), reason); }
     [[noreturn]] void failUnexpected() const;
     std::string_view readString();
-    const char* pastPlainCharacter(const char* p) const;
+    [[noreturn]] void failInString(const char* p);
     void unescapeInto(const char* runStart);
     void appendEscape();
     unsigned hexQuad();
