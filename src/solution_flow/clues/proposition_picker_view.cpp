@@ -56,6 +56,20 @@ std::optional<protocol::Uuid> currentSegmentOf(const PropositionEditingContext& 
     return context.segment->id();
 }
 
+// The inline sections' open flags outlive one picker: the clue row builds a
+// new picker after every insertion and every rebuild of its field, and the
+// sections the author opened or closed stay so until the current segment
+// changes (another segment's fields start from the defaults again).
+std::map<QString, bool>& inlineOpenFlagsFor(const std::optional<protocol::Uuid>& segment) {
+    static std::optional<protocol::Uuid> remembered;
+    static std::map<QString, bool> flags;
+    if (remembered != segment) {
+        remembered = segment;
+        flags.clear();
+    }
+    return flags;
+}
+
 bool isUnplaced(const ClueRecord& clue) { return clue->isUnplacedDraft().value_or(false); }
 
 // The card palette of a row: unplaced clues get the destructive one.
@@ -496,20 +510,21 @@ void PropositionPicker::rebuildSections() {
         return;
     }
     // The inline sections: the current segment's and the unplaced one open.
+    auto& inlineOpen = inlineOpenFlagsFor(current);
     int height = 0;
     for (const auto& section : sections_) {
         auto* panel = new PropositionListPanel(inputs_, section, inText, section.segmentId, listHolder_);
         panels_.push_back(panel);
-        auto it = inlineOpen_.find(section.key);
-        if (it == inlineOpen_.end())
-            it = inlineOpen_
+        auto it = inlineOpen.find(section.key);
+        if (it == inlineOpen.end())
+            it = inlineOpen
                      .emplace(section.key, section.key == QStringLiteral("unplaced") ||
                                                (section.segmentId && section.segmentId == current))
                      .first;
         panel->setOpen(it->second);
         const QString key = section.key;
-        connect(panel, &PropositionListPanel::openToggled, this, [this, key](bool open) {
-            inlineOpen_[key] = open;
+        connect(panel, &PropositionListPanel::openToggled, this, [this, key, current](bool open) {
+            inlineOpenFlagsFor(current)[key] = open;
             int h = 0;
             for (auto* p : panels_) h += p->sizeHint().height();
             scroll_->setFixedHeight(std::min(360, h + 4));

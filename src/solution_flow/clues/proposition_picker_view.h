@@ -97,8 +97,6 @@ private:
     std::vector<model::PropositionSourceGroup> sections_;
     std::vector<QString> sectionKeys_;
     std::set<QString> openKeys_;
-    // The inline sections' open flags, kept while the picker lives.
-    std::map<QString, bool> inlineOpen_;
     platform::ui::TextField* search_ = nullptr;
     QWidget* searchRow_ = nullptr;
     platform::ui::ScrollArea* scroll_ = nullptr;

@@ -129,6 +129,44 @@ TEST_F(PropositionPickerTest, InlineSectionsFollowTheStepsWithTheUnplacedAfterTh
     }
 }
 
+TEST_F(PropositionPickerTest, TheInlineSectionsKeepWhatTheAuthorOpenedAcrossRebuildsUntilTheSegmentChanges) {
+    const auto& shown = data.shown;
+    const auto openOf = [](PropositionPicker& picker, const QString& key) {
+        for (auto* panel : picker.panels())
+            if (panel->group().key == key) return std::optional(panel->isOpen());
+        return std::optional<bool>();
+    };
+    const QString stemKey = QStringLiteral("segment:") + shown.stemSegment.toString();
+    const QString currentKey = QStringLiteral("segment:") + shown.parallelA.toString();
+    auto* first = inlinePicker(contextOf(data.flow, shown.parallelA), nullptr);
+    ASSERT_EQ(openOf(*first, stemKey), false) << "another step's section starts closed";
+    ASSERT_EQ(openOf(*first, QStringLiteral("unplaced")), true);
+    auto* header = first->findChild<QWidget*>(QStringLiteral("proposition-section-header-") + stemKey);
+    ASSERT_TRUE(header);
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+    auto* unplacedHeader = first->findChild<QWidget*>(QStringLiteral("proposition-section-header-unplaced"));
+    ASSERT_TRUE(unplacedHeader);
+    QTest::mouseClick(unplacedHeader, Qt::LeftButton, {}, unplacedHeader->rect().center());
+    ASSERT_EQ(openOf(*first, stemKey), true);
+    delete first;
+
+    // The row builds a new picker after an insertion: the flags stay.
+    auto* rebuilt = inlinePicker(contextOf(data.flow, shown.parallelA), nullptr);
+    EXPECT_EQ(openOf(*rebuilt, stemKey), true);
+    EXPECT_EQ(openOf(*rebuilt, QStringLiteral("unplaced")), false);
+    delete rebuilt;
+
+    // Another segment's field starts from the defaults, and so does the
+    // first one when the author comes back to it.
+    auto* elsewhere = inlinePicker(contextOf(data.flow, shown.stemSegment), nullptr);
+    EXPECT_EQ(openOf(*elsewhere, stemKey), true) << "the current segment's section";
+    EXPECT_EQ(openOf(*elsewhere, QStringLiteral("unplaced")), true);
+    delete elsewhere;
+    auto* back = inlinePicker(contextOf(data.flow, shown.parallelA), nullptr);
+    EXPECT_EQ(openOf(*back, stemKey), false);
+    EXPECT_EQ(openOf(*back, currentKey).value_or(true), true);
+}
+
 TEST_F(PropositionPickerTest, ASearchKeepsWholeSectionsAndSaysWhenNothingMatches) {
     auto* picker = inlinePicker(contextOf(data.flow, data.shown.parallelA), nullptr);
     const auto all = picker->sections().size();
