@@ -121,8 +121,13 @@ std::optional<QString> propositionPickerEmptyText(PropositionPickerLayout layout
 
 PropositionListPanel::PropositionListPanel(const PropositionPickerInputs& inputs, model::PropositionSourceGroup group,
                                            const QSet<QString>& inText, std::optional<protocol::Uuid> fallback,
-                                           QWidget* parent)
-    : Themed<QWidget>(parent), inputs_(inputs), group_(std::move(group)), inText_(inText), fallback_(std::move(fallback)) {
+                                           QWidget* parent, std::shared_ptr<const model::PropositionOriginResolver> origins)
+    : Themed<QWidget>(parent),
+      inputs_(inputs),
+      group_(std::move(group)),
+      inText_(inText),
+      fallback_(std::move(fallback)),
+      origins_(std::move(origins)) {
     setObjectName(group_.key);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -211,8 +216,12 @@ void PropositionListPanel::rebuildRows() {
         const bool hasText = model::propositionHasText(*clue);
         const bool marked = inputs_.insertEnabled && inText_.contains(id.toLower());
         const bool focused = !inlineLayout && inputs_.focusedPropositionId == clue->id();
-        const auto origin = context && context->flow ? model::propositionOriginSegmentId(*context->flow, *clue, fallback_)
-                                                     : std::nullopt;
+        // One resolver for all rows: each one indexes the whole flow.
+        if (!origins_ && context && context->flow)
+            origins_ = std::make_shared<const model::PropositionOriginResolver>(*context->flow);
+        std::optional<protocol::Uuid> origin;
+        if (origins_) origin = origins_->originOf(clue->id());
+        if (!origin && context && context->flow) origin = fallback_;
         const auto tone = isUnplaced(clue)
                               ? embeds::PropositionCardTone::fallback
                               : embeds::propositionCardToneFor(origin ? std::optional(origin->toString()) : std::nullopt,
@@ -466,6 +475,9 @@ void PropositionPicker::rebuildSections() {
         return;
     }
     const auto current = context ? currentSegmentOf(*context) : std::nullopt;
+    const auto origins = context && context->flow
+                             ? std::make_shared<const model::PropositionOriginResolver>(*context->flow)
+                             : nullptr;
     if (dialog) {
         // Every section opens again whenever the list of sections changes.
         if (keys != sectionKeys_) openKeys_ = std::set<QString>(keys.begin(), keys.end());
@@ -482,7 +494,7 @@ void PropositionPicker::rebuildSections() {
         accordion_->setObjectName(QStringLiteral("proposition-picker-accordion"));
         std::set<int> open;
         for (std::size_t i = 0; i < sections_.size(); ++i) {
-            auto* panel = new PropositionListPanel(inputs_, sections_[i], inText, sections_[i].segmentId);
+            auto* panel = new PropositionListPanel(inputs_, sections_[i], inText, sections_[i].segmentId, nullptr, origins);
             panels_.push_back(panel);
             const int index = accordion_->addSection(sections_[i].title, panel);
             auto* section = accordion_->section(index);
@@ -513,7 +525,7 @@ void PropositionPicker::rebuildSections() {
     auto& inlineOpen = inlineOpenFlagsFor(current);
     int height = 0;
     for (const auto& section : sections_) {
-        auto* panel = new PropositionListPanel(inputs_, section, inText, section.segmentId, listHolder_);
+        auto* panel = new PropositionListPanel(inputs_, section, inText, section.segmentId, listHolder_, origins);
         panels_.push_back(panel);
         auto it = inlineOpen.find(section.key);
         if (it == inlineOpen.end())

@@ -3,6 +3,7 @@
 #include "content/toolbar/clue_row_factory.h"
 #include "platform/richtext/delta.h"
 #include "platform/ui/themed.h"
+#include "solution_flow/model/proposition_origin.h"
 #include "solution_flow/model/proposition_picker.h"
 
 #include <QPointer>
@@ -118,9 +119,12 @@ class PropositionListPanel : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
 public:
+    // `origins` answers every row's origin segment; the picker builds it once
+    // for all its sections (none: the panel builds its own).
     PropositionListPanel(const PropositionPickerInputs& inputs, model::PropositionSourceGroup group,
                          const QSet<QString>& inText, std::optional<protocol::Uuid> originResolverFallback,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr,
+                         std::shared_ptr<const model::PropositionOriginResolver> origins = nullptr);
     [[nodiscard]] const model::PropositionSourceGroup& group() const { return group_; }
     [[nodiscard]] const std::optional<protocol::Uuid>& noteClueId() const { return noteClueId_; }
     // The rows by clue id text.
@@ -146,6 +150,7 @@ private:
     model::PropositionSourceGroup group_;
     QSet<QString> inText_;
     std::optional<protocol::Uuid> fallback_;
+    std::shared_ptr<const model::PropositionOriginResolver> origins_;
     std::optional<protocol::Uuid> noteClueId_;
     QWidget* header_ = nullptr;
     QWidget* rows_ = nullptr;

@@ -215,6 +215,8 @@ TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesI
     ASSERT_TRUE(op);
     EXPECT_FALSE(op->op->isText());
     EXPECT_FALSE(page->clueTools().pendingClueInsertion());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    render(*page->card(), QStringLiteral("flow-editor-empty-clue-card-light"));
     ASSERT_TRUE(page->controller().canUndo());
     page->setFocus();
     page->controller().undo();
