@@ -169,12 +169,16 @@ PropositionListPanel::PropositionListPanel(const PropositionPickerInputs& inputs
     if (inlineLayout) {
         auto* divider = new ui::Divider(this);
         column->addWidget(divider);
+        // An inline section builds its rows when it first opens: most of a
+        // long flow's sections start closed.
+        return;
     }
     rebuildRows();
 }
 
 void PropositionListPanel::setOpen(bool open) {
     open_ = open;
+    if (open && !rowsBuilt_) rebuildRows();
     rows_->setVisible(open);
     if (header_)
         if (auto* chevron = header_->findChild<ClueGlyph*>())
@@ -206,6 +210,7 @@ void PropositionListPanel::rebuildRows() {
         delete item;
     }
     rowById_.clear();
+    rowsBuilt_ = true;
     const bool inlineLayout = inputs_.layout == PropositionPickerLayout::toolbarInline;
     const auto& context = inputs_.context;
     const auto current = context ? currentSegmentOf(*context) : std::nullopt;

@@ -139,7 +139,7 @@ signals:
 protected:
     // The rows' card colours come from the theme.
     void themeChanged() override {
-        if (rowColumn_) rebuildRows();
+        if (rowColumn_ && rowsBuilt_) rebuildRows();
     }
 
 private:
@@ -157,6 +157,7 @@ private:
     QVBoxLayout* rowColumn_ = nullptr;
     std::map<QString, QWidget*> rowById_;
     bool open_ = true;
+    bool rowsBuilt_ = false;
 };
 
 }  // namespace solution_flow::clues

@@ -102,8 +102,16 @@ TEST_F(PropositionPickerTest, InlineSectionsFollowTheStepsWithTheUnplacedAfterTh
     EXPECT_LT(keys.indexOf(QStringLiteral("segment:") + shown.stemSegment.toString()), keys.indexOf(QStringLiteral("unplaced")));
     EXPECT_EQ(picker->searchField()->objectName(), QStringLiteral("proposition-toolbar-search-field"));
 
-    // One check mark for the clue inserted twice, on its row only.
-    auto* citedRow = picker->findChild<QWidget*>(QStringLiteral("proposition-chip-") + shown.citedClue.toString());
+    // The cited clue comes from the stem, whose section starts closed and
+    // has built no rows yet; opened, it shows one check mark for the clue
+    // inserted twice, on its row only.
+    const QString citedChip = QStringLiteral("proposition-chip-") + shown.citedClue.toString();
+    EXPECT_FALSE(picker->findChild<QWidget*>(citedChip));
+    auto* stemHeader = picker->findChild<QWidget*>(QStringLiteral("proposition-section-header-segment:") +
+                                                   shown.stemSegment.toString());
+    ASSERT_TRUE(stemHeader);
+    QTest::mouseClick(stemHeader, Qt::LeftButton, {}, stemHeader->rect().center());
+    auto* citedRow = picker->findChild<QWidget*>(citedChip);
     ASSERT_TRUE(citedRow);
     EXPECT_EQ(picker->findChildren<QWidget*>(QStringLiteral("proposition-check")).size(), 1);
     EXPECT_EQ(citedRow->findChildren<QWidget*>(QStringLiteral("proposition-check")).size(), 1);
@@ -138,6 +146,9 @@ TEST_F(PropositionPickerTest, TheInlineSectionsKeepWhatTheAuthorOpenedAcrossRebu
     };
     const QString stemKey = QStringLiteral("segment:") + shown.stemSegment.toString();
     const QString currentKey = QStringLiteral("segment:") + shown.parallelA.toString();
+    // The flags live as long as the program: a picker of another segment
+    // first, so that what earlier pickers opened does not count here.
+    delete inlinePicker(contextOf(data.flow, shown.stemSegment), nullptr);
     auto* first = inlinePicker(contextOf(data.flow, shown.parallelA), nullptr);
     ASSERT_EQ(openOf(*first, stemKey), false) << "another step's section starts closed";
     ASSERT_EQ(openOf(*first, QStringLiteral("unplaced")), true);
