@@ -510,7 +510,16 @@ void PropositionPicker::rebuildSections() {
                 title->setWeight(500);
                 title->setColorRole(isCurrent ? ui::ColorRole::primary : ui::ColorRole::mutedForeground);
             }
-            if (isCurrent) section->setSubtitle(QStringLiteral("当前"));
+            // The current segment's section carries "当前" beside its chevron.
+            if (auto* headerRow = qobject_cast<QHBoxLayout*>(section->header()->layout()); isCurrent && headerRow) {
+                auto* badge = new ui::Badge(QStringLiteral("当前"), ui::BadgeVariant::primary, section->header());
+                badge->setObjectName(QStringLiteral("proposition-section-current"));
+                ui::BadgeStyle style;
+                style.fontSize = 10;
+                style.radius = 4;
+                badge->setStyle(style);
+                headerRow->insertWidget(headerRow->count() - 1, badge, 0, Qt::AlignVCenter);
+            }
             if (openKeys_.contains(sections_[i].key)) open.insert(index);
             const QString key = sections_[i].key;
             connect(section, &ui::AccordionSection::toggled, this, [this, key, section] {

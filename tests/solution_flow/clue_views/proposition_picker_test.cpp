@@ -252,6 +252,11 @@ TEST_F(PropositionPickerTest, TheDialogLayoutOpensEverySectionTracesOrNotesAndAd
                                                    }}),
                         {340, 700});
     ASSERT_TRUE(picker->accordion());
+    // Only the field's segment's section carries "当前".
+    const auto current = picker->findChildren<QWidget*>(QStringLiteral("proposition-section-current"));
+    ASSERT_EQ(current.size(), 1);
+    EXPECT_TRUE(picker->findChild<QWidget*>(QStringLiteral("proposition-section-segment:") + data.shown.parallelA.toString())
+                    ->isAncestorOf(current.front()));
     EXPECT_EQ(picker->openKeys().size(), picker->sections().size());
     EXPECT_EQ(int(picker->accordion()->openSections().size()), picker->accordion()->count());
     const auto id = data.shown.citedClue.toString();
