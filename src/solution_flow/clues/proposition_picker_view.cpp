@@ -271,6 +271,7 @@ void PropositionListPanel::rebuildRows() {
         row->setFixedHeight(36);
         row->hoverAlpha = 0.38;
         row->pressAlpha = 0.52;
+        row->fillMillis = 180;
         row->radius = 0;
         if (focused) {
             row->focusedAlpha = 0.08;

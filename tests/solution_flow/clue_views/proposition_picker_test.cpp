@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
+#include "solution_flow/clues/clue_row_widgets.h"
 #include "solution_flow/clues/proposition_picker_view.h"
 #include "solution_flow/clues/proposition_toolbar.h"
 #include "solution_flow/model/flow_records.h"
@@ -300,6 +301,30 @@ TEST_F(PropositionPickerTest, TheDialogLayoutOpensEverySectionTracesOrNotesAndAd
                                 .onCreate = [](const rt::Delta&) {}}),
          {340, 700});
     render(*window, QStringLiteral("proposition-picker-dialog-dark"));
+}
+
+TEST_F(PropositionPickerTest, ADialogRowsFillMovesToItsPressedShadeOver180Milliseconds) {
+    auto* picker = show(new PropositionPicker({.context = contextOf(data.flow, data.shown.parallelA),
+                                               .layout = PropositionPickerLayout::dialog,
+                                               .onTrace = [](const ClueRecord&) {},
+                                               .traceOnTap = true}),
+                        {340, 600});
+    auto* row = dynamic_cast<ClueTapRow*>(
+        picker->findChild<QWidget*>(QStringLiteral("proposition-dialog-row-") + data.shown.citedClue.toString()));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->shownFill().alpha(), 0) << "a row at rest has no fill";
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    const QColor pressed = row->stateFill();
+    EXPECT_NEAR(pressed.alphaF(), 0.52, 0.01);
+    EXPECT_LT(row->shownFill().alphaF(), 0.1) << "the press shows no jump";
+    clock.advance(std::chrono::milliseconds(90));
+    EXPECT_GT(row->shownFill().alphaF(), 0.1);
+    EXPECT_LT(row->shownFill().alphaF(), 0.52);
+    clock.advance(std::chrono::milliseconds(120));
+    EXPECT_EQ(row->shownFill(), pressed);
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    clock.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(row->shownFill(), row->stateFill());
 }
 
 TEST_F(PropositionPickerTest, TheInsertEmptyButtonNeedsAContextThatCreatesClues) {
