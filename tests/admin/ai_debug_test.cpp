@@ -23,6 +23,8 @@
 
 #include <QPointer>
 
+#include <QScrollArea>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,6 +222,7 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
     ASSERT_NE(section, nodes.end());
     page->preview()->tapNode(*section);
     ASSERT_TRUE(shows(QStringLiteral("ai-debug-section-dialog")));
+    renderWithDialogs(QStringLiteral("admin_ai_debug_section_dialog"));
     // Its one button closes it, and the tap's wait for the dialog ends.
     auto* notice = visible(QStringLiteral("ai-debug-section-dialog"));
     QAbstractButton* dismiss = nullptr;
@@ -265,6 +268,14 @@ TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
     EXPECT_EQ(sent[0].args["request"]["anchorNodeId"], root);
     EXPECT_EQ(sent[0].args["request"]["spectrumId"], 1001);
     ASSERT_TRUE(page->state().promptContext);
+    // Each button is as wide as its text again once the export is over.
+    QCoreApplication::processEvents();
+    for (const char* name : {"ai-debug-list-nodes-button", "ai-debug-export-context-button", "ai-debug-copy-prompt-button",
+                             "ai-debug-validate-button", "ai-debug-preview-button"}) {
+        auto* button = visible<QAbstractButton>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+    }
     EXPECT_EQ(box("ai-debug-prompt-context-summary")->title(), QStringLiteral("上下文已生成"));
     EXPECT_TRUE(box("ai-debug-prompt-context-summary")->message().startsWith(QStringLiteral("mode=anchoredSubtreeReplacement，节点 ")));
     const QString prompt = page->state().promptContext->promptMarkdown();
@@ -287,6 +298,13 @@ TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
     click(QStringLiteral("ai-debug-copy-prompt-button"));
     ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message")->title() == QStringLiteral("复制失败"); }));
     EXPECT_EQ(box("ai-debug-copy-message")->message(), QStringLiteral("复制失败：Writing the clipboard failed"));
+    for (const char* name : {"ai-debug-list-nodes-button", "ai-debug-export-context-button", "ai-debug-copy-prompt-button"}) {
+        auto* button = visible<QAbstractButton>(QString::fromLatin1(name));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name << " late";
+    }
+    for (auto* area : scope->findChildren<QScrollArea*>())
+        if (area->isAncestorOf(box("ai-debug-copy-message"))) area->ensureWidgetVisible(box("ai-debug-copy-message"), 0, 200);
+    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_copy_failed"));
 
     // The checkbox drops the context and hides the instruction.
     click(QStringLiteral("ai-debug-include-problem-contents"));

@@ -302,6 +302,7 @@ TEST_F(DemoSeedPagesTest, ANamedDraftSeedsAtOnceAndAPublishedOneOnlyAfterItsConf
     EXPECT_EQ(sent[0].args.dump(), R"({"fixtureKey":"linear-relation-demo","deployMode":"draftOnly"})");
     EXPECT_EQ(demosOf(kOperatorAuth), std::make_pair(1, 0));
     EXPECT_FALSE(panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("下一步")));
+    account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_draft_result"));
 
     // Published: cancelled sends nothing; a double click opens one dialog
     // and seeds once.
@@ -343,6 +344,41 @@ TEST_F(DemoSeedPagesTest, WithoutTheListTheTypedKeyIsSentAndAnUnknownOneIsRefuse
     account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_manual_fallback"));
 }
 
+// While the fixtures load, and while a seed runs, the page says so; a failed
+// list falls back to the typed key and a failed seed frees the button again.
+TEST_F(DemoSeedPagesTest, TheLoadingFixturesAndARunningSeedShowAndAFailedSeedCanBeSentAgain) {
+    std::vector<testing_support::TestServer::Reply> lists;
+    server.onDeferred(QStringLiteral("adminAiDebug"), QStringLiteral("listNamedDemoSpectrumFixtures"),
+                      [&lists](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          lists.push_back(std::move(reply));
+                      });
+    std::vector<testing_support::TestServer::Reply> seedsHeld;
+    server.onDeferred(QStringLiteral("adminAiDebug"), QStringLiteral("seedNamedDemoSpectrum"),
+                      [&seedsHeld](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          seedsHeld.push_back(std::move(reply));
+                      });
+    showInShell(new admin::AdminDemoSpectrumSeedPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return lists.size() == 1; }, 20000));
+    EXPECT_FALSE(visible(QStringLiteral("admin.demoSpectrumSeed.fixtureDropdown")));
+    account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_loading"));
+    lists[0](testing_support::Response::empty(500));
+    ASSERT_TRUE(shows(QStringLiteral("admin.demoSpectrumSeed.fixtureKeyField")));
+
+    click(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
+    ASSERT_TRUE(waitUntil([&] { return seedsHeld.size() == 1; }, 20000));
+    auto* execute = visible<QAbstractButton>(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
+    EXPECT_FALSE(execute->isEnabled());
+    account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_seeding"));
+    seedsHeld[0](testing_support::Response::empty(500));
+    ASSERT_TRUE(waitUntil([&] { return execute->isEnabled(); }, 20000));
+    EXPECT_FALSE(panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).isEmpty());
+    account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_failed"));
+    click(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
+    EXPECT_TRUE(waitUntil([&] { return seedsHeld.size() == 2; }, 20000));
+    seedsHeld[1](testing_support::Response::empty(500));
+    EXPECT_TRUE(waitUntil([&] { return execute->isEnabled(); }, 20000));
+}
+
 TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOverwrittenInPlace) {
     auto* page = openReviewPage();
     EXPECT_FALSE(page->gateOpen());
@@ -368,6 +404,9 @@ TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOver
     phrase->field()->setText(kPhrase.toLower());
     EXPECT_FALSE(phrase->confirmButton()->isEnabled());
     renderWithDialogs(QStringLiteral("admin_review_seed_phrase_disabled"));
+    phrase->field()->setText(kPhrase);
+    EXPECT_TRUE(phrase->confirmButton()->isEnabled());
+    renderWithDialogs(QStringLiteral("admin_review_seed_phrase_enabled"));
     confirmPhrase();
     ASSERT_TRUE(waitUntil([&] { return !panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).isEmpty(); }));
     const auto applied = server.requestsTo(QStringLiteral("adminReviewDemoSeed"), QStringLiteral("applyReviewDemoSeedForAccount"));
@@ -423,6 +462,7 @@ TEST_F(DemoSeedPagesTest, APublishedForceNewAsksThreeTimesAndAPublishedDemoIsOve
         click(QStringLiteral("admin.reviewDemoSeed.applyButton"));
         auto* first = dialog();
         asked.push_back(first->titleLabel()->text());
+        if (round == 0) renderWithDialogs(QStringLiteral("admin_review_seed_force_new"));
         answer(first, QStringLiteral("admin.reviewDemoSeed.forceNewConfirmButton"));
         auto* second = dialog();
         asked.push_back(second->titleLabel()->text());
