@@ -3,6 +3,7 @@
 #include "admin/ai_debug/ai_debug_status_box.h"
 #include "admin/ai_debug/ai_prompt_context_panel.h"
 #include "admin/ai_debug/prompt_context_lines.h"
+#include "admin/ai_debug/prompt_editor.h"
 #include "app/dialogs/active_scope.h"
 #include "platform/richtext/memory_clipboard_bridge.h"
 #include "platform/ui/kit_texts.h"
@@ -21,8 +22,8 @@
 
 #include "console_fixture.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
-
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,54 @@ namespace {
 
 using protocol::models::AdminSpectrumNodeSummary;
 using protocol::models::AiGenerationDraftPayload;
+
+// A prompt of megabytes is shown by the light view, lines in sight only;
+// the first press hands it to the text area at the line pressed, and a
+// short one goes there at once.
+TEST(PromptEditor, ShowsALongPromptLightlyAndEditsItFromThePressedLine) {
+    platform::ui::ThemeScope window(account_testing::renderTheme());
+    auto* editor = new admin::PromptEditor(8, 20);
+    QFont mono(QStringLiteral("Noto Sans Mono CJK SC"));
+    mono.setPixelSize(12);
+    editor->setEditorFont(mono);
+    window.setChild(editor);
+    window.resize(520, 400);
+    window.show();
+
+    editor->setText(QStringLiteral("短提示词"));
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_EQ(editor->text(), QStringLiteral("短提示词"));
+
+    QString prompt;
+    for (int i = 0; prompt.size() < admin::PromptEditor::kLightViewFrom; ++i)
+        prompt += QStringLiteral("第%1行 受力分析：已知小球质量 m = %1 kg，沿光滑斜面下滑。\n").arg(i);
+    int changes = 0;
+    QObject::connect(editor, &admin::PromptEditor::textChanged, [&] { ++changes; });
+    editor->setText(prompt);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_EQ(editor->text(), prompt);
+    // The text area holds nothing of it until the press.
+    EXPECT_TRUE(editor->textArea()->text().isEmpty());
+    editor->scrollToLine(100);
+    EXPECT_EQ(editor->firstShownLine(), 100);
+    account_pages_testing::render(window, QStringLiteral("admin_ai_debug_prompt_light_view"));
+
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(40, 14));
+    ASSERT_TRUE(editor->isEditing());
+    EXPECT_EQ(editor->text(), prompt);
+    auto* edit = editor->textArea()->editor();
+    EXPECT_EQ(edit->textCursor().blockNumber(), 100);
+    EXPECT_EQ(edit->font().family(), mono.family());
+    QTest::keyClicks(edit, QStringLiteral("Z"));
+    EXPECT_TRUE(editor->text().contains(QStringLiteral("\nZ第100行")));
+    EXPECT_GT(changes, 1);
+
+    // A new export replaces the edited text and starts light again.
+    editor->setText(prompt);
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_EQ(editor->text(), prompt);
+}
 
 TEST(PromptContextLines, ReadTheFieldsAndListTheNodesAsShown) {
     for (const char* bad : {"", "0", "-3", "abc", "1.5", "12a"}) EXPECT_FALSE(admin::readSpectrumId(QString::fromLatin1(bad))) << bad;
@@ -131,7 +180,7 @@ TEST_F(AiDebugPageTest, ADraftIsCheckedPreviewedAndSavedInTheSandbox) {
     EXPECT_TRUE(tile->isHard());
     EXPECT_FALSE(visible(QStringLiteral("ai-debug-preview-ready")));
     EXPECT_FALSE(visible<QAbstractButton>(QStringLiteral("ai-debug-sandbox-button"))->isEnabled());
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_diagnostics"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_diagnostics"));
 
     paste(payloadText(40));
     press("ai-debug-validate-button", "adminAiDebug", "validateDraftJson");
@@ -155,7 +204,7 @@ TEST_F(AiDebugPageTest, ADraftIsCheckedPreviewedAndSavedInTheSandbox) {
     const auto built = page->preview()->map();
     page->preview()->setPayload(page->state().previewPayload(), id);
     EXPECT_EQ(page->preview()->map(), built);
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_preview"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_preview"));
 
     press("ai-debug-sandbox-button", "adminAiDebug", "runSandboxSync");
     ASSERT_TRUE(box("ai-debug-sandbox-result"));
@@ -167,7 +216,7 @@ TEST_F(AiDebugPageTest, ADraftIsCheckedPreviewedAndSavedInTheSandbox) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->owner, console_testing::kOperatorAuth);
     EXPECT_EQ(stored->nodeCount, 40);
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_sandbox"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_sandbox"));
 
     // The session lives 30 minutes.
     nowMs += 31 * 60 * 1000;
@@ -198,7 +247,7 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
     EXPECT_FALSE(page->preview()->buildError().isEmpty());
     EXPECT_TRUE(visible(QStringLiteral("ai-debug-preview-error")));
     EXPECT_TRUE(visible<QAbstractButton>(QStringLiteral("ai-debug-validate-button"))->isEnabled());
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_index_error"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_index_error"));
 
     // An expired session answers a ServerException: "请求失败" with its text.
     server.on(QStringLiteral("adminAiDebug"), QStringLiteral("getPreviewSession"),
@@ -238,7 +287,7 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
     scope->resize(1300, 900);
     ASSERT_TRUE(waitUntil([&] { return page->isWide(); }));
     EXPECT_TRUE(page->state().validation);
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_wide"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_wide"));
     scope->resize(900, 900);
     EXPECT_TRUE(waitUntil([&] { return !page->isWide(); }));
 }
@@ -292,7 +341,7 @@ TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
     EXPECT_EQ(box("ai-debug-copy-message")->title(), QStringLiteral("复制成功"));
     EXPECT_EQ(box("ai-debug-copy-message")->message(), QStringLiteral("提示词上下文（含用户指令）已复制。"));
     EXPECT_EQ(clipboard.contents.text, prompt + QStringLiteral("\n\n## 用户指令\n\n新增两道练习题"));
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_prompt_context"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_prompt_context"));
 
     clipboard.failingWrites = true;
     click(QStringLiteral("ai-debug-copy-prompt-button"));
@@ -304,7 +353,7 @@ TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
     }
     for (auto* area : scope->findChildren<QScrollArea*>())
         if (area->isAncestorOf(box("ai-debug-copy-message"))) area->ensureWidgetVisible(box("ai-debug-copy-message"), 0, 200);
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_copy_failed"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_copy_failed"));
 
     // The checkbox drops the context and hides the instruction.
     click(QStringLiteral("ai-debug-include-problem-contents"));
@@ -331,7 +380,7 @@ TEST_F(AiDebugPageTest, AContextAboveTheLimitCannotBeCopied) {
     press("ai-debug-export-context-button", "adminAiPromptContext", "createPromptContext");
     EXPECT_EQ(box("ai-debug-prompt-context-summary")->title(), QStringLiteral("上下文过大"));
     EXPECT_FALSE(visible<QAbstractButton>(QStringLiteral("ai-debug-copy-prompt-button"))->isEnabled());
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_hard_warning"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_hard_warning"));
     admins->removeOperator(console_testing::kOperatorAuth);
     EXPECT_EQ(testing_support::rpcFailureStatus(client->adminAiDebug().validateDraftJson(QStringLiteral("{}"))), 403);
 }
