@@ -299,9 +299,13 @@ TEST_F(HelpTopicPageTest, AFailedCreateKeepsTheTypedTopicForTheNextOpening) {
 
 TEST_F(HelpTopicPageTest, TheListLoadsBehindItsSkeletonAndAFailedLoadShowsTheBanner) {
     std::vector<testing_support::TestServer::Reply> held;
+    // The first load is held; any later one fails at once.
     server.onDeferred(QStringLiteral("adminHelpTopicVideo"), QStringLiteral("listHelpTopics"),
                       [&held](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
-                          held.push_back(std::move(reply));
+                          if (held.empty())
+                              held.push_back(std::move(reply));
+                          else
+                              reply(testing_support::Response::empty(500));
                       });
     showInShell(new admin::AdminHelpTopicVideoPage(*container));
     ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }, 20000));
@@ -309,7 +313,7 @@ TEST_F(HelpTopicPageTest, TheListLoadsBehindItsSkeletonAndAFailedLoadShowsTheBan
     EXPECT_FALSE(card("home.user_type"));
     account_pages_testing::render(*scope, QStringLiteral("admin_help_topics_skeleton"));
     held[0](testing_support::Response::empty(500));
-    ASSERT_TRUE(idle());
+    ASSERT_TRUE(waitUntil([&] { return !state().loading; }, 20000));
     EXPECT_TRUE(state().error);
     EXPECT_TRUE(visible(QStringLiteral("admin-help-topic-error-banner")));
 }
