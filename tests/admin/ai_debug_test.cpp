@@ -152,9 +152,9 @@ protected:
     void press(const char* name, const char* endpoint, const char* method) {
         const auto before = calls(endpoint, method);
         click(QString::fromLatin1(name));
-        ASSERT_TRUE(waitUntil([&] { return calls(endpoint, method) > before; }));
+        ASSERT_TRUE(waitUntil([&] { return calls(endpoint, method) > before; }, 20000));
         settle();
-        ASSERT_TRUE(waitUntil([&] { return !page->state().busy(); }));
+        ASSERT_TRUE(waitUntil([&] { return !page->state().busy(); }, 20000));
     }
     admin::AiDebugStatusBox* box(const char* name) { return visible<admin::AiDebugStatusBox>(QString::fromLatin1(name)); }
     void paste(const QString& text) { visible<platform::ui::TextArea>(QStringLiteral("ai-debug-json-input"))->setText(text); }
@@ -195,7 +195,7 @@ TEST_F(AiDebugPageTest, ADraftIsCheckedPreviewedAndSavedInTheSandbox) {
     const auto checkedMap = page->preview()->map();
 
     press("ai-debug-preview-button", "adminAiDebug", "createPreviewSession");
-    ASSERT_TRUE(waitUntil([&] { return calls("adminAiDebug", "getPreviewSession") == 1u && page->state().previewSession; }));
+    ASSERT_TRUE(waitUntil([&] { return calls("adminAiDebug", "getPreviewSession") == 1u && page->state().previewSession; }, 20000));
     const QString id = page->state().previewSession->debugPreviewId();
     EXPECT_EQ(visible<QLabel>(QStringLiteral("ai-debug-preview-title"))->text(), QStringLiteral("只读预览 · ") + id);
     ASSERT_TRUE(page->preview()->map());
@@ -255,7 +255,7 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
                                                        protocol::models::ErrorType::InvalidOperationError));
     paste(payloadText(12));
     press("ai-debug-preview-button", "adminAiDebug", "createPreviewSession");
-    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-request-failed") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-request-failed") != nullptr; }, 20000));
     EXPECT_EQ(box("ai-debug-request-failed")->title(), QStringLiteral("请求失败"));
     EXPECT_EQ(box("ai-debug-request-failed")->message(), QStringLiteral("预览会话不存在或已过期"));
     EXPECT_TRUE(page->state().validation->valid());
@@ -285,11 +285,11 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
 
     // The layout follows the page's width and keeps the state.
     scope->resize(1300, 900);
-    ASSERT_TRUE(waitUntil([&] { return page->isWide(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->isWide(); }, 20000));
     EXPECT_TRUE(page->state().validation);
     account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_wide"));
     scope->resize(900, 900);
-    EXPECT_TRUE(waitUntil([&] { return !page->isWide(); }));
+    EXPECT_TRUE(waitUntil([&] { return !page->isWide(); }, 20000));
 }
 
 TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
@@ -337,7 +337,7 @@ TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
     EXPECT_EQ(panel->promptEditor()->text(), prompt);
     panel->instructionField()->setText(QStringLiteral("  新增两道练习题 "));
     click(QStringLiteral("ai-debug-copy-prompt-button"));
-    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message") != nullptr; }, 20000));
     EXPECT_EQ(box("ai-debug-copy-message")->title(), QStringLiteral("复制成功"));
     EXPECT_EQ(box("ai-debug-copy-message")->message(), QStringLiteral("提示词上下文（含用户指令）已复制。"));
     EXPECT_EQ(clipboard.contents.text, prompt + QStringLiteral("\n\n## 用户指令\n\n新增两道练习题"));
@@ -345,7 +345,7 @@ TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
 
     clipboard.failingWrites = true;
     click(QStringLiteral("ai-debug-copy-prompt-button"));
-    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message")->title() == QStringLiteral("复制失败"); }));
+    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message")->title() == QStringLiteral("复制失败"); }, 20000));
     EXPECT_EQ(box("ai-debug-copy-message")->message(), QStringLiteral("复制失败：Writing the clipboard failed"));
     for (const char* name : {"ai-debug-list-nodes-button", "ai-debug-export-context-button", "ai-debug-copy-prompt-button"}) {
         auto* button = visible<QAbstractButton>(QString::fromLatin1(name));

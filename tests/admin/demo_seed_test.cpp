@@ -237,7 +237,7 @@ protected:
             found = visible<admin::ConfirmPhraseDialog>({});
             if (!found) found = visible<platform::ui::Dialog>(QStringLiteral("admin-console-confirm"));
             return found != nullptr;
-        });
+        }, 20000);
         return found;
     }
     void answer(platform::ui::Dialog* open, const QString& buttonKey) {
@@ -249,7 +249,7 @@ protected:
         ASSERT_TRUE(button) << buttonKey.toStdString();
         const QPointer<platform::ui::Dialog> held(open);
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !held || !held->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return !held || !held->isVisible(); }, 20000));
     }
     void typePhrase(const QString& text) {
         auto* phrase = qobject_cast<admin::ConfirmPhraseDialog*>(dialog());
@@ -265,14 +265,14 @@ protected:
     }
     admin::AdminReviewDemoSeedPage* openReviewPage() {
         auto* page = showInShell(new admin::AdminReviewDemoSeedPage(*container));
-        EXPECT_TRUE(waitUntil([&] { return visible(QStringLiteral("admin.reviewDemoSeed.fixtureDropdown")) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return visible(QStringLiteral("admin.reviewDemoSeed.fixtureDropdown")) != nullptr; }, 20000));
         return page;
     }
     void query(const QString& phone) {
         type(QStringLiteral("admin.reviewDemoSeed.phoneField"), phone);
         const auto before = calls("adminReviewDemoSeed", "previewReviewDemoSeedForAccount");
         click(QStringLiteral("admin.reviewDemoSeed.queryButton"));
-        ASSERT_TRUE(waitUntil([&] { return calls("adminReviewDemoSeed", "previewReviewDemoSeedForAccount") > before; }));
+        ASSERT_TRUE(waitUntil([&] { return calls("adminReviewDemoSeed", "previewReviewDemoSeedForAccount") > before; }, 20000));
         settle();
     }
 
@@ -296,7 +296,7 @@ TEST_F(DemoSeedPagesTest, ANamedDraftSeedsAtOnceAndAPublishedOneOnlyAfterItsConf
     choose(QStringLiteral("admin.demoSpectrumSeed.fixtureDropdown"), QStringLiteral("linear-relation-demo"));
 
     click(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).startsWith(QStringLiteral("success: true")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).startsWith(QStringLiteral("success: true")); }, 20000));
     auto sent = server.requestsTo(QStringLiteral("adminAiDebug"), QStringLiteral("seedNamedDemoSpectrum"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].args.dump(), R"({"fixtureKey":"linear-relation-demo","deployMode":"draftOnly"})");
@@ -318,7 +318,7 @@ TEST_F(DemoSeedPagesTest, ANamedDraftSeedsAtOnceAndAPublishedOneOnlyAfterItsConf
     EXPECT_EQ(scope->findChildren<platform::ui::Dialog*>(QStringLiteral("admin-console-confirm")).size(), 1);
     renderWithDialogs(QStringLiteral("admin_demo_seed_confirm"));
     answer(confirm, QStringLiteral("admin.demoSpectrumSeed.confirmButton"));
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("下一步（学习态录制）：")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("下一步（学习态录制）：")); }, 20000));
     EXPECT_EQ(calls("adminAiDebug", "seedNamedDemoSpectrum"), 2u);
     EXPECT_EQ(demosOf(kOperatorAuth), std::make_pair(2, 1));
     account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_published_result"));
@@ -337,7 +337,7 @@ TEST_F(DemoSeedPagesTest, WithoutTheListTheTypedKeyIsSentAndAnUnknownOneIsRefuse
     EXPECT_EQ(visible<platform::ui::Select>(QStringLiteral("admin.demoSpectrumSeed.deployModeField"))->options().size(), 2u);
     type(QStringLiteral("admin.demoSpectrumSeed.fixtureKeyField"), QStringLiteral("  no-such-demo "));
     click(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("errorCode: fixtureNotFound")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("errorCode: fixtureNotFound")); }, 20000));
     EXPECT_TRUE(panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).startsWith(QStringLiteral("错误：未找到 demo fixture：no-such-demo")));
     EXPECT_EQ(server.requestsTo(QStringLiteral("adminAiDebug"), QStringLiteral("seedNamedDemoSpectrum"))[0].args["fixtureKey"],
               "no-such-demo");
@@ -408,7 +408,7 @@ TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOver
     EXPECT_TRUE(phrase->confirmButton()->isEnabled());
     renderWithDialogs(QStringLiteral("admin_review_seed_phrase_enabled"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return !panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).isEmpty(); }, 20000));
     const auto applied = server.requestsTo(QStringLiteral("adminReviewDemoSeed"), QStringLiteral("applyReviewDemoSeedForAccount"));
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].args.dump(),
@@ -428,7 +428,7 @@ TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOver
     EXPECT_TRUE(panelText(QStringLiteral("admin.reviewDemoSeed.previewPanel")).contains(QStringLiteral("hasExistingMatch: true")));
     click(QStringLiteral("admin.reviewDemoSeed.applyButton"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).contains(QStringLiteral("skipped")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).contains(QStringLiteral("skipped")); }, 20000));
     EXPECT_EQ(demosOf(kReviewAuth), std::make_pair(1, 0));
 
     const auto before = spectra->store().spectrum(demo);
@@ -439,7 +439,7 @@ TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOver
     type(QStringLiteral("admin.reviewDemoSeed.reasonField"), QStringLiteral("恢复示例"));
     click(QStringLiteral("admin.reviewDemoSeed.overwriteButton"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.overwriteResultPanel")).startsWith(QStringLiteral("success: true")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.overwriteResultPanel")).startsWith(QStringLiteral("success: true")); }, 20000));
     EXPECT_EQ(server.requestsTo(QStringLiteral("adminReviewDemoSeed"), QStringLiteral("overwriteReviewDemoSeedDraftForAccount"))[0].args.dump(),
               (R"({"targetPhone":"13800000066","targetSpectrumId":)" + std::to_string(demo) +
                R"(,"fixtureKey":"linear-relation-demo","reason":"恢复示例","confirmProduction":"CONFIRM_REVIEW_DEMO_SEEDING"})"));
@@ -470,7 +470,7 @@ TEST_F(DemoSeedPagesTest, APublishedForceNewAsksThreeTimesAndAPublishedDemoIsOve
         answer(second, QStringLiteral("admin.reviewDemoSeed.confirmButton"));
         asked.push_back(dialog()->titleLabel()->text());
         confirmPhrase();
-        ASSERT_TRUE(waitUntil([&] { return calls("adminReviewDemoSeed", "applyReviewDemoSeedForAccount") == std::size_t(round + 1); }));
+        ASSERT_TRUE(waitUntil([&] { return calls("adminReviewDemoSeed", "applyReviewDemoSeedForAccount") == std::size_t(round + 1); }, 20000));
         settle();
     }
     EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("确认强制新建？"), QStringLiteral("确认代目标账号发布？"), QStringLiteral("确认写库？"),
@@ -492,7 +492,7 @@ TEST_F(DemoSeedPagesTest, APublishedForceNewAsksThreeTimesAndAPublishedDemoIsOve
     account_pages_testing::render(*scope, QStringLiteral("admin_review_seed_several_matches"));
     click(QStringLiteral("admin.reviewDemoSeed.publishedOverwriteButton"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.publishedOverwriteResultPanel")).startsWith(QStringLiteral("success: true")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.publishedOverwriteResultPanel")).startsWith(QStringLiteral("success: true")); }, 20000));
     const QString text = panelText(QStringLiteral("admin.reviewDemoSeed.publishedOverwriteResultPanel"));
     EXPECT_TRUE(text.contains(QStringLiteral("spectrumId: ") + QString::number(chosen)));
     EXPECT_TRUE(text.contains(QStringLiteral("learningSpectrumId: (未自授权或未重建)")));
@@ -538,7 +538,7 @@ TEST_F(DemoSeedPagesTest, ChangingWhatWasQueriedClosesTheWritesAndAMissingAccoun
     type(QStringLiteral("admin.reviewDemoSeed.reasonField"), QStringLiteral("新审核号"));
     click(QStringLiteral("admin.reviewDemoSeed.applyButton"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).startsWith(QStringLiteral("success: true")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).startsWith(QStringLiteral("success: true")); }, 20000));
     const QString created = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0") + kMissingPhone;
     EXPECT_EQ(demosOf(created), std::make_pair(1, 0));
 

@@ -62,19 +62,23 @@ platform::ui::TextArea* PromptEditor::textArea() {
     return area_;
 }
 
+void PromptEditor::showInTextArea(QString text) {
+    text_.clear();
+    lineStarts_.clear();
+    editing_ = true;
+    scrollBar_->hide();
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    setCursor(Qt::ArrowCursor);
+    textArea()->setText(text);
+    area_->show();
+    setFocusProxy(area_);
+    updateGeometry();
+}
+
 void PromptEditor::setText(const QString& text) {
     if (text.size() < kLightViewFrom) {
-        text_.clear();
-        lineStarts_.clear();
-        editing_ = true;
-        scrollBar_->hide();
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
-        setCursor(Qt::ArrowCursor);
-        textArea()->setText(text);
-        area_->show();
-        setFocusProxy(area_);
-        updateGeometry();
+        showInTextArea(text);
         emit textChanged();
         return;
     }
@@ -189,20 +193,8 @@ int PromptEditor::lineAt(qreal y) const {
 void PromptEditor::startEditing(int line) {
     if (editing_ || !isEnabled()) return;
     const int first = firstLine_;
-    QString text = std::move(text_);
-    text_.clear();
-    lineStarts_.clear();
-    editing_ = true;
-    scrollBar_->hide();
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
-    setCursor(Qt::ArrowCursor);
-    auto* area = textArea();
-    area->setText(text);
-    area->show();
-    setFocusProxy(area);
-    updateGeometry();
-    auto* edit = area->editor();
+    showInTextArea(std::move(text_));
+    auto* edit = area_->editor();
     // The same lines in sight, the cursor where the press was.
     edit->verticalScrollBar()->setValue(first);
     QTextCursor cursor(edit->document()->findBlockByNumber(line));

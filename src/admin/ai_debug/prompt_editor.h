@@ -62,6 +62,8 @@ protected:
 private:
     // Hands the text to the text area with the cursor at the start of `line`.
     void startEditing(int line);
+    // Leaves the light view for the text area, which takes `text`.
+    void showInTextArea(QString text);
     void fitLightView();
     [[nodiscard]] int lineCount() const { return int(lineStarts_.size()); }
     [[nodiscard]] QStringView lineText(int line) const;
