@@ -20,6 +20,7 @@
 #include "protocol/models/publishing.h"
 #include "spectrum_editor/session/issues/issue_locate_target_provider.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 namespace library_testing {
@@ -70,15 +71,7 @@ protected:
 
 TEST_F(PublishDialogTest, TwoClicksPublishOnceAndTheDialogClosesWithItsToast) {
     // The analytics' products, registered by commerce, are refreshed too.
-    auto& registry = library::state::commerceInvalidations();
-    const auto saved = registry;
-    int analyticsRefreshes = 0;
-    registry.authorDataProducts = [&](platform::state::Container&) { ++analyticsRefreshes; };
-    struct Restore {
-        library::state::CommerceInvalidations& registry;
-        library::state::CommerceInvalidations saved;
-        ~Restore() { registry = saved; }
-    } restore{registry, saved};
+    CountedDataProductsRefresh analyticsRefreshes;
     addDraft(3001, "干净的题谱", 0);
     auto* dialog = openDialog(spectrumOf(3001));
     ASSERT_TRUE(dialog);
@@ -93,7 +86,7 @@ TEST_F(PublishDialogTest, TwoClicksPublishOnceAndTheDialogClosesWithItsToast) {
     EXPECT_EQ(publishCalls(), 1u);
     EXPECT_FALSE(host->topModal());
     EXPECT_EQ(spectra->store().productsOf(account_testing::kUserA).size(), 1u);
-    EXPECT_EQ(analyticsRefreshes, 1);
+    EXPECT_EQ(analyticsRefreshes.count, 1);
 }
 
 TEST_F(PublishDialogTest, TheFeeNotesOpenOverTheirCurveAndHideOnlyOnceClosedAgain) {
@@ -109,7 +102,14 @@ TEST_F(PublishDialogTest, TheFeeNotesOpenOverTheirCurveAndHideOnlyOnceClosedAgai
     EXPECT_TRUE(notes->notesText().contains(
         QStringLiteral("• 发布操作本身不收费。制作费在同步时收取，编辑阶段显示的是估算值；同步后以系统精算值为准。")));
 
-    QTest::mouseClick(notes->header(), Qt::LeftButton);
+    // The header at the body's foot is scrolled into view, as a person would.
+    auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("publish-dialog-body"));
+    ASSERT_TRUE(body);
+    const auto clickHeader = [&] {
+        body->ensureWidgetVisible(notes->header());
+        QTest::mouseClick(notes->header(), Qt::LeftButton);
+    };
+    clickHeader();
     clock.advance(std::chrono::milliseconds(70));
     // A quarter of the time: the ease-in-out curve has shown less than a quarter.
     EXPECT_GT(notes->shownShare(), 0.0);
@@ -128,7 +128,7 @@ TEST_F(PublishDialogTest, TheFeeNotesOpenOverTheirCurveAndHideOnlyOnceClosedAgai
     EXPECT_TRUE(notes->isExpanded());
     renderSettled(*scope, QStringLiteral("publish_dialog_fee_notes_open"), &clock);
 
-    QTest::mouseClick(notes->header(), Qt::LeftButton);
+    clickHeader();
     clock.advance(std::chrono::milliseconds(200));
     EXPECT_TRUE(notes->body()->isVisible());
     EXPECT_LT(notes->body()->height(), open);

@@ -9,6 +9,7 @@
 #include "library/publish/mindmap_open_lock_checker.h"
 #include "library/publish/open_spectrum_for_edit.h"
 #include "library/publish/publish_toasts.h"
+#include "library/state/commerce_invalidations.h"
 #include "library/state/spectrum_list_state.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
@@ -219,6 +220,7 @@ private:
             ui::closeModalOf(this);
             if (!page) co_return;
             container.invalidate(state::productionSpectrumsProvider);
+            if (const auto& dataProducts = state::commerceInvalidations().authorDataProducts) dataProducts(container);
             container.invalidate(state::authorSpectrumIndexProvider);
             container.invalidate(state::spectrumListProvider);
             co_await publish::navigateToMindmapEditGuarded(
