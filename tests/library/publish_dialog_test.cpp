@@ -13,6 +13,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/button.h"
+#include "platform/ui/progress_spinner.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
@@ -256,6 +257,37 @@ TEST_F(PublishDialogTest, WhileTheDraftLoadsTheDialogChecksThenShowsTheFailure) 
     renderSettled(*scope, QStringLiteral("publish_dialog_checking"));
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<QWidget*>(QStringLiteral("publish-load-failed")) != nullptr; }));
     EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("publish-structure-checking")));
+}
+
+// While the publish call runs, the spinner stands in for the label inside a
+// button as wide as before; a failed call gives the label back.
+TEST_F(PublishDialogTest, WhilePublishingTheConfirmKeepsItsWidthAndShowsItsSpinner) {
+    addDraft(3005, "发布中的题谱", 0);
+    server.guardEndpoint(QStringLiteral("spectrumProduct"), [](const testing_support::RecordedRequest& request) {
+        std::optional<testing_support::Response> held;
+        if (request.method == QStringLiteral("publishProduct"))
+            held = testing_support::Response::error(500, QStringLiteral("ServerException"), {{"message", "稍后重试"}})
+                       .after(std::chrono::milliseconds(2500));
+        return held;
+    });
+    auto* dialog = openDialog(spectrumOf(3005));
+    ASSERT_TRUE(dialog);
+    QTest::qWait(300);
+    auto* confirm = dialog->confirmButton();
+    const int labelled = confirm->width();
+    platform::async::startDetached(dialog->handlePublish());
+    auto* spinner = confirm->findChild<platform::ui::ProgressSpinner*>();
+    ASSERT_TRUE(spinner);
+    ASSERT_TRUE(waitUntil([&] { return spinner->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(confirm->width(), labelled);
+    EXPECT_TRUE(confirm->text().isEmpty());
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_TRUE(confirm->rect().contains(spinner->geometry()));
+    render(*scope, QStringLiteral("publish_dialog_publishing"));
+    ASSERT_TRUE(waitUntil([&] { return confirm->text() == QStringLiteral("确认发布"); }));
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_TRUE(confirm->isEnabled());
 }
 
 TEST_F(PublishDialogTest, ASpectrumWithoutIdIsBlockedAndItsActionSaysSo) {

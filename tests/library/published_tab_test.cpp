@@ -52,10 +52,7 @@ public:
 class PublishedTabTest : public PublishingTest {
 protected:
     void TearDown() override {
-        for (int i = 0; i < 8 && host->topModal(); ++i) {
-            platform::ui::closeModalOf(host->topModal()->content());
-            waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
-        }
+        closeEveryModal();
         app::dialogs::setSaveFileChooser(nullptr);
         PublishingTest::TearDown();
     }

@@ -184,6 +184,8 @@ public:
         addAction(cancel_);
         confirm_ = new ui::Button(QStringLiteral("确认"));
         confirm_->setObjectName(QStringLiteral("unpublish_confirm_button"));
+        // The width of its label, kept while the spinner stands in for it.
+        confirm_->setMinimumWidth(confirm_->sizeHint().width());
         spinner_ = new ui::ProgressSpinner(ui::SpinnerSize::small, confirm_);
         spinner_->setFixedSize(16, 16);
         spinner_->hide();
@@ -199,6 +201,7 @@ private:
         confirm_->setEnabled(!submitting);
         confirm_->setText(submitting ? QString() : QStringLiteral("确认"));
         spinner_->move((confirm_->width() - 16) / 2, (confirm_->height() - 16) / 2);
+        spinner_->setColor(confirm_->colors().text);
         spinner_->setVisible(submitting);
     }
 
@@ -241,7 +244,7 @@ private:
     bool submitting_ = false;
     ui::Button* cancel_;
     ui::Button* confirm_;
-    QWidget* spinner_;
+    ui::ProgressSpinner* spinner_;
 };
 
 }  // namespace

@@ -188,6 +188,8 @@ PublishSpectrumDialog::PublishSpectrumDialog(Container& container, Options optio
     addAction(cancel_);
     confirm_ = new ui::Button(QStringLiteral("确认发布"));
     confirm_->setObjectName(QStringLiteral("publish_confirm_button"));
+    // The width of its label, kept while the spinner stands in for it.
+    confirm_->setMinimumWidth(confirm_->sizeHint().width());
     confirmSpinner_ = new ui::ProgressSpinner(ui::SpinnerSize::small, confirm_);
     confirmSpinner_->setFixedSize(16, 16);
     confirmSpinner_->hide();
@@ -345,6 +347,7 @@ void PublishSpectrumDialog::rebuild() {
     cancel_->setEnabled(!publishing);
     confirm_->setEnabled(!publishing && !blocked && load_ != Load::failed);
     confirm_->setText(publishing ? QString() : QStringLiteral("确认发布"));
+    confirmSpinner_->setColor(confirm_->colors().text);
     confirmSpinner_->setVisible(publishing);
     confirmSpinner_->move((confirm_->width() - 16) / 2, (confirm_->height() - 16) / 2);
 }
