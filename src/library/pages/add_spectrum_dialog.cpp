@@ -7,6 +7,7 @@
 #include "app/shared_views/help_topic_card.h"
 #include "app/shared_views/small_shared_views.h"
 #include "app/state/client_provider.h"
+#include "library/pages/blurred_page_barrier.h"
 #include "library/pages/draft_failures.h"
 #include "library/pages/loading_dialog.h"
 #include "library/pages/pending_cover_upload.h"
@@ -331,16 +332,32 @@ QCoro::Task<> DemoSpectrumPickerDialog::fork(QString fixtureKey) {
     if (onBusyChanged) onBusyChanged(false);
 }
 
+namespace {
+
+QCoro::Task<> showOverBlurredPage(platform::state::Container& container, QPointer<QWidget> page,
+                                  std::function<void(const state::SpectrumEntry&)> onCreated) {
+    // The page as it stands, blurred behind the dialog.
+    QPointer<BlurredPageBarrier> barrier = page ? new BlurredPageBarrier(page) : nullptr;
+    auto* containerPtr = &container;
+    try {
+        (void)co_await app::dialogs::showAppDialog(
+            [containerPtr, page, onCreated] { return new AddSpectrumDialog(*containerPtr, page, onCreated); }, page);
+    } catch (...) {
+        if (barrier) barrier->dismiss();
+        throw;
+    }
+    if (barrier) barrier->dismiss();
+}
+
+}  // namespace
+
 void openAddSpectrumDialog(platform::state::Container& container, QWidget* page) {
-    QPointer<QWidget> from(page);
     auto* containerPtr = &container;
     auto onCreated = [containerPtr](const state::SpectrumEntry& entry) {
         containerPtr->read(state::spectrumSelectionProvider.notifier())->select(state::entryIdOf(entry));
     };
-    platform::async::startDetached(
-        app::dialogs::showAppDialog(
-            [containerPtr, from, onCreated] { return new AddSpectrumDialog(*containerPtr, from, onCreated); }, page),
-        QStringLiteral("openAddSpectrumDialog"));
+    platform::async::startDetached(showOverBlurredPage(container, page, std::move(onCreated)),
+                                   QStringLiteral("openAddSpectrumDialog"));
 }
 
 }  // namespace library::pages
