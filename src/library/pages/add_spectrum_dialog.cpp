@@ -116,7 +116,8 @@ AddSpectrumDialog::AddSpectrumDialog(platform::state::Container& container, QWid
     const auto* screen = QGuiApplication::primaryScreen();
     const int windowHeight = screen ? screen->availableGeometry().height() : 1000;
     scroll->setMinimumWidth(std::min(520, screen ? screen->availableGeometry().width() - 96 : 520));
-    scroll->setMinimumHeight(std::min(static_cast<int>(windowHeight * 0.72), 760) * 3 / 4);
+    // The description editor shows under the cover where the screen allows.
+    scroll->setMinimumHeight(std::min(static_cast<int>(windowHeight * 0.72), 760));
     scroll->setMaximumHeight(std::min(static_cast<int>(windowHeight * 0.72), 760));
     column->addWidget(scroll, 1);
     setBody(body);
