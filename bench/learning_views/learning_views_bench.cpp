@@ -11,6 +11,8 @@
 #include "content/format/table_embed_data.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
+#include "app/server/create_server_client.h"
+#include "app/state/client_provider.h"
 #include "learning/page/learning_access.h"
 #include "learning/page/learning_problem_view.h"
 #include "learning/page/reader_spectrum_list.h"
@@ -23,7 +25,12 @@
 #include "platform/state/container.h"
 #include "protocol/models/records_fwd.h"
 #include "protocol/models/learning.h"
+#include "protocol/models/people.h"
 #include "protocol/models/spectrum.h"
+#include "protocol/uuid.h"
+#include "platform/rpc/connectivity_monitor.h"
+#include "platform/storage/app_directories.h"
+#include "platform/storage/memory_secure_store.h"
 #include "platform/ui/card.h"
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
@@ -32,6 +39,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLayout>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -174,14 +182,36 @@ learning::page::ViewerAccesses readerAccesses() {
     for (int i = 0; i < kAccesses; ++i)
         list.accesses.push_back(models::LearningSpectrum::create(
             {.id = 8000 + i,
+             .authUserId = protocol::Uuid::parse(QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3302")),
+             .spectrumId = 1000 + i,
              .spectrum = models::Spectrum::create({.id = 1000 + i,
                                                    .spectrumName = QStringLiteral("高中物理 %1").arg(i),
-                                                   .description = QStringLiteral("力学、电磁学与热学的综合题谱")})}));
+                                                   .description = QStringLiteral("力学、电磁学与热学的综合题谱"),
+                                                   .nodes = std::vector<models::Ptr<models::ServerNode>>{},
+                                                   .rootNodeOrder = std::vector<protocol::Uuid>{}}),
+             .userMemoryFactor = 1.0}));
     return list;
 }
 
+class ConnectedMonitor final : public platform::rpc::ConnectivityMonitor {};
+
+// The cards ask the client whether a reader is signed in; nobody is, so no
+// cover is fetched and the build is all that is timed.
+app::server::ServerClient& signedOutClient() {
+    static QTemporaryDir folder;
+    static const auto client = [] {
+        platform::storage::AppDirectories::setRootForTesting(folder.path());
+        return app::server::createServerClient(
+            QStringLiteral("http://127.0.0.1:9/"),
+            {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
+             .connectivityMonitor = std::make_unique<ConnectedMonitor>()});
+    }();
+    return *client;
+}
+
 void ReaderGrid(benchmark::State& state) {
-    platform::state::Container container({learning::page::viewerClientProvider.overrideWithValue(readerAccesses())});
+    platform::state::Container container({app::state::clientProvider.overrideWithValue(&signedOutClient()),
+                                          learning::page::viewerClientProvider.overrideWithValue(readerAccesses())});
     // The accesses are in before the clock starts: the build is timed, not the call.
     auto subscription = container.listen(learning::page::viewerClientProvider, [](const auto&) {});
     while (container.read(learning::page::viewerClientProvider).isLoading()) QCoreApplication::processEvents();

@@ -27,6 +27,7 @@
 #include "learning/views/reader_nodes_embed_builder.h"
 #include "learning/views/readonly_document_view.h"
 #include "learning/views/readonly_rich_content.h"
+#include "platform/richtext/embed_view.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "learning/views/table_image_runs.h"
 #include "platform/async/frame_scheduler.h"
@@ -43,6 +44,7 @@
 #include "protocol/models/reports_crashes.h"
 
 #include <QTest>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -256,6 +258,27 @@ TEST_F(LearningPageViewsTest, ANodeOfSeveralProblemsIsLearnedProblemByProblemThr
             }
     EXPECT_EQ(chips, (std::vector<std::pair<std::string, std::string>>{
                          {"牛顿运动定律", "drill"}, {"牛顿运动定律 例5", "drill"}, {"力学", "locked"}}));
+    // A tap on the section's chip opens its lecture over the page; the
+    // reader stays at the problem.
+    platform::richtext::EmbedView* sectionChip = nullptr;
+    qint64 chipAt = 0;
+    for (auto* content : body->findChildren<learning::views::ReadonlyRichContent*>()) {
+        if (!content->documentView()) continue;
+        auto* editor = content->documentView()->editor();
+        for (qint64 at = 0; at < editor->document()->characterCount() && !sectionChip; ++at)
+            if (auto* embed = editor->embedViewAt(at); embed && embed->hasTap()) {
+                sectionChip = embed;
+                chipAt = at;
+            }
+    }
+    ASSERT_NE(sectionChip, nullptr);
+    sectionChip->tap(chipAt);
+    ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().size() == 1; }, 20000));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(atProblem(sixth, 1));
+    renderBoth(QStringLiteral("section_page"));
+    for (auto* route : host->modalRoutes()) route->close();
+    ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().empty(); }, 5000));
     EXPECT_TRUE(server.requestsTo(QStringLiteral("viewerLearning"), QStringLiteral("recordUnderstand")).size() == 5u);
 
     // The last problem's understanding names it as the last; the server
