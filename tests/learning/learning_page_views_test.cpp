@@ -276,6 +276,7 @@ TEST_F(LearningPageViewsTest, ANodeOfSeveralProblemsIsLearnedProblemByProblemThr
     ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().size() == 1; }, 20000));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(atProblem(sixth, 1));
+    QTest::qWait(400);  // the page's fade-in
     renderBoth(QStringLiteral("section_page"));
     for (auto* route : host->modalRoutes()) route->close();
     ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().empty(); }, 5000));
