@@ -12,6 +12,7 @@
 #include "admin/ai_debug/admin_ai_debug_state.h"
 #include "admin/ai_debug/ai_prompt_context_panel.h"
 #include "admin/ai_debug/prompt_context_lines.h"
+#include "admin/ai_debug/prompt_editor.h"
 #include "platform/json/json.h"
 #include "platform/richtext/clipboard_bridge.h"
 #include "platform/state/container.h"

@@ -3,13 +3,19 @@
 //   and laid out with a 4 KB stem of 10 formulas, a table and two images
 //   held in memory) < one frame, 16.7 ms;
 //   ReadonlyRichContent of a 1 MB stored text built and laid out ≤ 1.5 ×
-//   the editor widget's own read-only build of the same document.
+//   the editor widget's own read-only build of the same document;
+//   the reader's grid of 200 accesses built and laid out ≤ 2 × 200 of the
+//   kit's bare cards.
 #include "content/editor/app_quill_controller.h"
 #include "content/editor/editor_embed_builders.h"
 #include "content/format/table_embed_data.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
+#include "app/server/create_server_client.h"
+#include "app/state/client_provider.h"
+#include "learning/page/learning_access.h"
 #include "learning/page/learning_problem_view.h"
+#include "learning/page/reader_spectrum_list.h"
 #include "learning/views/readonly_document_view.h"
 #include "learning/views/readonly_embed_builders.h"
 #include "learning/views/readonly_rich_content.h"
@@ -19,12 +25,23 @@
 #include "platform/state/container.h"
 #include "protocol/models/records_fwd.h"
 #include "protocol/models/learning.h"
+#include "protocol/models/people.h"
+#include "protocol/models/spectrum.h"
+#include "protocol/uuid.h"
+#include "platform/rpc/connectivity_monitor.h"
+#include "platform/storage/app_directories.h"
+#include "platform/storage/memory_secure_store.h"
+#include "platform/ui/card.h"
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLayout>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -147,7 +164,85 @@ void ReaderContentBuild(benchmark::State& state) {
     }
 }
 
+constexpr int kAccesses = 200;
+
+// Lays `child` out in a themed window of the home's size, every layout below
+// it activated.
+void layOut(QWidget* child) {
+    platform::ui::ThemeScope window(
+        platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
+    window.setChild(child);
+    window.resize(kWidth, 800);
+    for (auto* layout : child->findChildren<QLayout*>()) layout->activate();
+    benchmark::DoNotOptimize(child->sizeHint());
+}
+
+learning::page::ViewerAccesses readerAccesses() {
+    learning::page::ViewerAccesses list;
+    for (int i = 0; i < kAccesses; ++i)
+        list.accesses.push_back(models::LearningSpectrum::create(
+            {.id = 8000 + i,
+             .authUserId = protocol::Uuid::parse(QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3302")),
+             .spectrumId = 1000 + i,
+             .spectrum = models::Spectrum::create({.id = 1000 + i,
+                                                   .spectrumName = QStringLiteral("高中物理 %1").arg(i),
+                                                   .description = QStringLiteral("力学、电磁学与热学的综合题谱"),
+                                                   .nodes = std::vector<models::Ptr<models::ServerNode>>{},
+                                                   .rootNodeOrder = std::vector<protocol::Uuid>{}}),
+             .userMemoryFactor = 1.0}));
+    return list;
+}
+
+class ConnectedMonitor final : public platform::rpc::ConnectivityMonitor {};
+
+// The cards ask the client whether a reader is signed in; nobody is, so no
+// cover is fetched and the build is all that is timed.
+app::server::ServerClient& signedOutClient() {
+    static QTemporaryDir folder;
+    static const auto client = [] {
+        platform::storage::AppDirectories::setRootForTesting(folder.path());
+        return app::server::createServerClient(
+            QStringLiteral("http://127.0.0.1:9/"),
+            {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
+             .connectivityMonitor = std::make_unique<ConnectedMonitor>()});
+    }();
+    return *client;
+}
+
+void ReaderGrid(benchmark::State& state) {
+    platform::state::Container container({app::state::clientProvider.overrideWithValue(&signedOutClient()),
+                                          learning::page::viewerClientProvider.overrideWithValue(readerAccesses())});
+    // The accesses are in before the clock starts: the build is timed, not the call.
+    auto subscription = container.listen(learning::page::viewerClientProvider, [](const auto&) {});
+    while (container.read(learning::page::viewerClientProvider).isLoading()) QCoreApplication::processEvents();
+    int cards = 0;
+    for (auto _ : state) {
+        auto* list = new learning::page::ReaderSpectrumList(container);
+        layOut(list);
+        cards = list->cardsBuilt();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["cards"] = cards;
+}
+
+void BareCardGrid(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        for (int i = 0; i < kAccesses; ++i) {
+            auto* card = new platform::ui::Card;
+            card->setTitle(QStringLiteral("题谱 高中物理 %1").arg(i));
+            card->setDescription(QStringLiteral("力学、电磁学与热学的综合题谱"));
+            layout->addWidget(card);
+        }
+        layOut(column);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 BENCHMARK(NextProblem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareCardGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReaderGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorReadonlyBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReaderContentBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -5,6 +5,7 @@
 // same texts (and a rebuild of unchanged records), the repaint of a
 // 1920 × 1080 viewport after a 40 px pan (tiled, and free at 1, 0.5 and the
 // fit scale), a free-mode wheel notch and lighting a clue cited three times.
+#include "common/median_ms.h"
 #include "content/format/plain_text.h"
 #include "content/formulas/math_embed_builder.h"
 #include "platform/async/frame_scheduler.h"
@@ -37,18 +38,7 @@ namespace {
 using namespace solution_flow;
 using canvas::SolutionFlowCanvasParams;
 
-// The median of `runs` timings of `work`, in milliseconds.
-double medianMs(int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench_support::medianMs;
 
 void settle() {
     for (int i = 0; i < 6; ++i) {

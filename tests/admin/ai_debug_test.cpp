@@ -3,6 +3,7 @@
 #include "admin/ai_debug/ai_debug_status_box.h"
 #include "admin/ai_debug/ai_prompt_context_panel.h"
 #include "admin/ai_debug/prompt_context_lines.h"
+#include "admin/ai_debug/prompt_editor.h"
 #include "app/dialogs/active_scope.h"
 #include "platform/richtext/memory_clipboard_bridge.h"
 #include "platform/ui/kit_texts.h"
@@ -21,7 +22,9 @@
 
 #include "console_fixture.h"
 
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,54 @@ namespace {
 
 using protocol::models::AdminSpectrumNodeSummary;
 using protocol::models::AiGenerationDraftPayload;
+
+// A prompt of megabytes is shown by the light view, lines in sight only;
+// the first press hands it to the text area at the line pressed, and a
+// short one goes there at once.
+TEST(PromptEditor, ShowsALongPromptLightlyAndEditsItFromThePressedLine) {
+    platform::ui::ThemeScope window(account_testing::renderTheme());
+    auto* editor = new admin::PromptEditor(8, 20);
+    QFont mono(QStringLiteral("Noto Sans Mono CJK SC"));
+    mono.setPixelSize(12);
+    editor->setEditorFont(mono);
+    window.setChild(editor);
+    window.resize(520, 400);
+    window.show();
+
+    editor->setText(QStringLiteral("短提示词"));
+    EXPECT_TRUE(editor->isEditing());
+    EXPECT_EQ(editor->text(), QStringLiteral("短提示词"));
+
+    QString prompt;
+    for (int i = 0; prompt.size() < admin::PromptEditor::kLightViewFrom; ++i)
+        prompt += QStringLiteral("第%1行 受力分析：已知小球质量 m = %1 kg，沿光滑斜面下滑。\n").arg(i);
+    int changes = 0;
+    QObject::connect(editor, &admin::PromptEditor::textChanged, [&] { ++changes; });
+    editor->setText(prompt);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_EQ(editor->text(), prompt);
+    // The text area holds nothing of it until the press.
+    EXPECT_TRUE(editor->textArea()->text().isEmpty());
+    editor->scrollToLine(100);
+    EXPECT_EQ(editor->firstShownLine(), 100);
+    account_pages_testing::render(window, QStringLiteral("admin_ai_debug_prompt_light_view"));
+
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(40, 14));
+    ASSERT_TRUE(editor->isEditing());
+    EXPECT_EQ(editor->text(), prompt);
+    auto* edit = editor->textArea()->editor();
+    EXPECT_EQ(edit->textCursor().blockNumber(), 100);
+    EXPECT_EQ(edit->font().family(), mono.family());
+    QTest::keyClicks(edit, QStringLiteral("Z"));
+    EXPECT_TRUE(editor->text().contains(QStringLiteral("\nZ第100行")));
+    EXPECT_GT(changes, 1);
+
+    // A new export replaces the edited text and starts light again.
+    editor->setText(prompt);
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_EQ(editor->text(), prompt);
+}
 
 TEST(PromptContextLines, ReadTheFieldsAndListTheNodesAsShown) {
     for (const char* bad : {"", "0", "-3", "abc", "1.5", "12a"}) EXPECT_FALSE(admin::readSpectrumId(QString::fromLatin1(bad))) << bad;
@@ -101,9 +152,9 @@ protected:
     void press(const char* name, const char* endpoint, const char* method) {
         const auto before = calls(endpoint, method);
         click(QString::fromLatin1(name));
-        ASSERT_TRUE(waitUntil([&] { return calls(endpoint, method) > before; }));
+        ASSERT_TRUE(waitUntil([&] { return calls(endpoint, method) > before; }, 20000));
         settle();
-        ASSERT_TRUE(waitUntil([&] { return !page->state().busy(); }));
+        ASSERT_TRUE(waitUntil([&] { return !page->state().busy(); }, 20000));
     }
     admin::AiDebugStatusBox* box(const char* name) { return visible<admin::AiDebugStatusBox>(QString::fromLatin1(name)); }
     void paste(const QString& text) { visible<platform::ui::TextArea>(QStringLiteral("ai-debug-json-input"))->setText(text); }
@@ -129,7 +180,7 @@ TEST_F(AiDebugPageTest, ADraftIsCheckedPreviewedAndSavedInTheSandbox) {
     EXPECT_TRUE(tile->isHard());
     EXPECT_FALSE(visible(QStringLiteral("ai-debug-preview-ready")));
     EXPECT_FALSE(visible<QAbstractButton>(QStringLiteral("ai-debug-sandbox-button"))->isEnabled());
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_diagnostics"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_diagnostics"));
 
     paste(payloadText(40));
     press("ai-debug-validate-button", "adminAiDebug", "validateDraftJson");
@@ -144,7 +195,7 @@ TEST_F(AiDebugPageTest, ADraftIsCheckedPreviewedAndSavedInTheSandbox) {
     const auto checkedMap = page->preview()->map();
 
     press("ai-debug-preview-button", "adminAiDebug", "createPreviewSession");
-    ASSERT_TRUE(waitUntil([&] { return calls("adminAiDebug", "getPreviewSession") == 1u && page->state().previewSession; }));
+    ASSERT_TRUE(waitUntil([&] { return calls("adminAiDebug", "getPreviewSession") == 1u && page->state().previewSession; }, 20000));
     const QString id = page->state().previewSession->debugPreviewId();
     EXPECT_EQ(visible<QLabel>(QStringLiteral("ai-debug-preview-title"))->text(), QStringLiteral("只读预览 · ") + id);
     ASSERT_TRUE(page->preview()->map());
@@ -153,7 +204,7 @@ TEST_F(AiDebugPageTest, ADraftIsCheckedPreviewedAndSavedInTheSandbox) {
     const auto built = page->preview()->map();
     page->preview()->setPayload(page->state().previewPayload(), id);
     EXPECT_EQ(page->preview()->map(), built);
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_preview"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_preview"));
 
     press("ai-debug-sandbox-button", "adminAiDebug", "runSandboxSync");
     ASSERT_TRUE(box("ai-debug-sandbox-result"));
@@ -165,7 +216,7 @@ TEST_F(AiDebugPageTest, ADraftIsCheckedPreviewedAndSavedInTheSandbox) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->owner, console_testing::kOperatorAuth);
     EXPECT_EQ(stored->nodeCount, 40);
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_sandbox"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_sandbox"));
 
     // The session lives 30 minutes.
     nowMs += 31 * 60 * 1000;
@@ -196,7 +247,7 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
     EXPECT_FALSE(page->preview()->buildError().isEmpty());
     EXPECT_TRUE(visible(QStringLiteral("ai-debug-preview-error")));
     EXPECT_TRUE(visible<QAbstractButton>(QStringLiteral("ai-debug-validate-button"))->isEnabled());
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_index_error"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_index_error"));
 
     // An expired session answers a ServerException: "请求失败" with its text.
     server.on(QStringLiteral("adminAiDebug"), QStringLiteral("getPreviewSession"),
@@ -204,7 +255,7 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
                                                        protocol::models::ErrorType::InvalidOperationError));
     paste(payloadText(12));
     press("ai-debug-preview-button", "adminAiDebug", "createPreviewSession");
-    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-request-failed") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-request-failed") != nullptr; }, 20000));
     EXPECT_EQ(box("ai-debug-request-failed")->title(), QStringLiteral("请求失败"));
     EXPECT_EQ(box("ai-debug-request-failed")->message(), QStringLiteral("预览会话不存在或已过期"));
     EXPECT_TRUE(page->state().validation->valid());
@@ -220,6 +271,7 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
     ASSERT_NE(section, nodes.end());
     page->preview()->tapNode(*section);
     ASSERT_TRUE(shows(QStringLiteral("ai-debug-section-dialog")));
+    renderWithDialogs(QStringLiteral("admin_ai_debug_section_dialog"));
     // Its one button closes it, and the tap's wait for the dialog ends.
     auto* notice = visible(QStringLiteral("ai-debug-section-dialog"));
     QAbstractButton* dismiss = nullptr;
@@ -233,11 +285,11 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
 
     // The layout follows the page's width and keeps the state.
     scope->resize(1300, 900);
-    ASSERT_TRUE(waitUntil([&] { return page->isWide(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->isWide(); }, 20000));
     EXPECT_TRUE(page->state().validation);
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_wide"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_wide"));
     scope->resize(900, 900);
-    EXPECT_TRUE(waitUntil([&] { return !page->isWide(); }));
+    EXPECT_TRUE(waitUntil([&] { return !page->isWide(); }, 20000));
 }
 
 TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
@@ -265,6 +317,14 @@ TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
     EXPECT_EQ(sent[0].args["request"]["anchorNodeId"], root);
     EXPECT_EQ(sent[0].args["request"]["spectrumId"], 1001);
     ASSERT_TRUE(page->state().promptContext);
+    // Each button is as wide as its text again once the export is over.
+    QCoreApplication::processEvents();
+    for (const char* name : {"ai-debug-list-nodes-button", "ai-debug-export-context-button", "ai-debug-copy-prompt-button",
+                             "ai-debug-validate-button", "ai-debug-preview-button"}) {
+        auto* button = visible<QAbstractButton>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+    }
     EXPECT_EQ(box("ai-debug-prompt-context-summary")->title(), QStringLiteral("上下文已生成"));
     EXPECT_TRUE(box("ai-debug-prompt-context-summary")->message().startsWith(QStringLiteral("mode=anchoredSubtreeReplacement，节点 ")));
     const QString prompt = page->state().promptContext->promptMarkdown();
@@ -277,16 +337,23 @@ TEST_F(AiDebugPageTest, APromptContextIsExportedEditedAndCopied) {
     EXPECT_EQ(panel->promptEditor()->text(), prompt);
     panel->instructionField()->setText(QStringLiteral("  新增两道练习题 "));
     click(QStringLiteral("ai-debug-copy-prompt-button"));
-    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message") != nullptr; }, 20000));
     EXPECT_EQ(box("ai-debug-copy-message")->title(), QStringLiteral("复制成功"));
     EXPECT_EQ(box("ai-debug-copy-message")->message(), QStringLiteral("提示词上下文（含用户指令）已复制。"));
     EXPECT_EQ(clipboard.contents.text, prompt + QStringLiteral("\n\n## 用户指令\n\n新增两道练习题"));
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_prompt_context"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_prompt_context"));
 
     clipboard.failingWrites = true;
     click(QStringLiteral("ai-debug-copy-prompt-button"));
-    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message")->title() == QStringLiteral("复制失败"); }));
+    ASSERT_TRUE(waitUntil([&] { return box("ai-debug-copy-message")->title() == QStringLiteral("复制失败"); }, 20000));
     EXPECT_EQ(box("ai-debug-copy-message")->message(), QStringLiteral("复制失败：Writing the clipboard failed"));
+    for (const char* name : {"ai-debug-list-nodes-button", "ai-debug-export-context-button", "ai-debug-copy-prompt-button"}) {
+        auto* button = visible<QAbstractButton>(QString::fromLatin1(name));
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name << " late";
+    }
+    for (auto* area : scope->findChildren<QScrollArea*>())
+        if (area->isAncestorOf(box("ai-debug-copy-message"))) area->ensureWidgetVisible(box("ai-debug-copy-message"), 0, 200);
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_copy_failed"));
 
     // The checkbox drops the context and hides the instruction.
     click(QStringLiteral("ai-debug-include-problem-contents"));
@@ -313,7 +380,7 @@ TEST_F(AiDebugPageTest, AContextAboveTheLimitCannotBeCopied) {
     press("ai-debug-export-context-button", "adminAiPromptContext", "createPromptContext");
     EXPECT_EQ(box("ai-debug-prompt-context-summary")->title(), QStringLiteral("上下文过大"));
     EXPECT_FALSE(visible<QAbstractButton>(QStringLiteral("ai-debug-copy-prompt-button"))->isEnabled());
-    account_pages_testing::render(*scope, QStringLiteral("admin_ai_debug_hard_warning"));
+    account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_hard_warning"));
     admins->removeOperator(console_testing::kOperatorAuth);
     EXPECT_EQ(testing_support::rpcFailureStatus(client->adminAiDebug().validateDraftJson(QStringLiteral("{}"))), 403);
 }

@@ -158,6 +158,8 @@ TEST_F(BalanceCreditTest, ACreditIsAppliedOnceWithThePhraseAndAReplayAfterAResta
     auto* dialog = phraseDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(scope->findChildren<admin::ConfirmPhraseDialog*>().size(), 1);
+    // The short reason's message went with the check that passed.
+    EXPECT_FALSE(showsText(QStringLiteral("reason 至少 4 个字符")));
     dialog->field()->setText(kCreditPhrase.toLower());
     EXPECT_FALSE(dialog->confirmButton()->isEnabled());
     renderWithDialogs(QStringLiteral("admin_credit_phrase_disabled"));

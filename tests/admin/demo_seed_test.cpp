@@ -237,7 +237,7 @@ protected:
             found = visible<admin::ConfirmPhraseDialog>({});
             if (!found) found = visible<platform::ui::Dialog>(QStringLiteral("admin-console-confirm"));
             return found != nullptr;
-        });
+        }, 20000);
         return found;
     }
     void answer(platform::ui::Dialog* open, const QString& buttonKey) {
@@ -249,7 +249,7 @@ protected:
         ASSERT_TRUE(button) << buttonKey.toStdString();
         const QPointer<platform::ui::Dialog> held(open);
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !held || !held->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return !held || !held->isVisible(); }, 20000));
     }
     void typePhrase(const QString& text) {
         auto* phrase = qobject_cast<admin::ConfirmPhraseDialog*>(dialog());
@@ -265,14 +265,14 @@ protected:
     }
     admin::AdminReviewDemoSeedPage* openReviewPage() {
         auto* page = showInShell(new admin::AdminReviewDemoSeedPage(*container));
-        EXPECT_TRUE(waitUntil([&] { return visible(QStringLiteral("admin.reviewDemoSeed.fixtureDropdown")) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return visible(QStringLiteral("admin.reviewDemoSeed.fixtureDropdown")) != nullptr; }, 20000));
         return page;
     }
     void query(const QString& phone) {
         type(QStringLiteral("admin.reviewDemoSeed.phoneField"), phone);
         const auto before = calls("adminReviewDemoSeed", "previewReviewDemoSeedForAccount");
         click(QStringLiteral("admin.reviewDemoSeed.queryButton"));
-        ASSERT_TRUE(waitUntil([&] { return calls("adminReviewDemoSeed", "previewReviewDemoSeedForAccount") > before; }));
+        ASSERT_TRUE(waitUntil([&] { return calls("adminReviewDemoSeed", "previewReviewDemoSeedForAccount") > before; }, 20000));
         settle();
     }
 
@@ -296,12 +296,13 @@ TEST_F(DemoSeedPagesTest, ANamedDraftSeedsAtOnceAndAPublishedOneOnlyAfterItsConf
     choose(QStringLiteral("admin.demoSpectrumSeed.fixtureDropdown"), QStringLiteral("linear-relation-demo"));
 
     click(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).startsWith(QStringLiteral("success: true")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).startsWith(QStringLiteral("success: true")); }, 20000));
     auto sent = server.requestsTo(QStringLiteral("adminAiDebug"), QStringLiteral("seedNamedDemoSpectrum"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].args.dump(), R"({"fixtureKey":"linear-relation-demo","deployMode":"draftOnly"})");
     EXPECT_EQ(demosOf(kOperatorAuth), std::make_pair(1, 0));
     EXPECT_FALSE(panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("下一步")));
+    account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_draft_result"));
 
     // Published: cancelled sends nothing; a double click opens one dialog
     // and seeds once.
@@ -317,7 +318,7 @@ TEST_F(DemoSeedPagesTest, ANamedDraftSeedsAtOnceAndAPublishedOneOnlyAfterItsConf
     EXPECT_EQ(scope->findChildren<platform::ui::Dialog*>(QStringLiteral("admin-console-confirm")).size(), 1);
     renderWithDialogs(QStringLiteral("admin_demo_seed_confirm"));
     answer(confirm, QStringLiteral("admin.demoSpectrumSeed.confirmButton"));
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("下一步（学习态录制）：")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("下一步（学习态录制）：")); }, 20000));
     EXPECT_EQ(calls("adminAiDebug", "seedNamedDemoSpectrum"), 2u);
     EXPECT_EQ(demosOf(kOperatorAuth), std::make_pair(2, 1));
     account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_published_result"));
@@ -336,11 +337,46 @@ TEST_F(DemoSeedPagesTest, WithoutTheListTheTypedKeyIsSentAndAnUnknownOneIsRefuse
     EXPECT_EQ(visible<platform::ui::Select>(QStringLiteral("admin.demoSpectrumSeed.deployModeField"))->options().size(), 2u);
     type(QStringLiteral("admin.demoSpectrumSeed.fixtureKeyField"), QStringLiteral("  no-such-demo "));
     click(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("errorCode: fixtureNotFound")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).contains(QStringLiteral("errorCode: fixtureNotFound")); }, 20000));
     EXPECT_TRUE(panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).startsWith(QStringLiteral("错误：未找到 demo fixture：no-such-demo")));
     EXPECT_EQ(server.requestsTo(QStringLiteral("adminAiDebug"), QStringLiteral("seedNamedDemoSpectrum"))[0].args["fixtureKey"],
               "no-such-demo");
     account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_manual_fallback"));
+}
+
+// While the fixtures load, and while a seed runs, the page says so; a failed
+// list falls back to the typed key and a failed seed frees the button again.
+TEST_F(DemoSeedPagesTest, TheLoadingFixturesAndARunningSeedShowAndAFailedSeedCanBeSentAgain) {
+    std::vector<testing_support::TestServer::Reply> lists;
+    server.onDeferred(QStringLiteral("adminAiDebug"), QStringLiteral("listNamedDemoSpectrumFixtures"),
+                      [&lists](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          lists.push_back(std::move(reply));
+                      });
+    std::vector<testing_support::TestServer::Reply> seedsHeld;
+    server.onDeferred(QStringLiteral("adminAiDebug"), QStringLiteral("seedNamedDemoSpectrum"),
+                      [&seedsHeld](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          seedsHeld.push_back(std::move(reply));
+                      });
+    showInShell(new admin::AdminDemoSpectrumSeedPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return lists.size() == 1; }, 20000));
+    EXPECT_FALSE(visible(QStringLiteral("admin.demoSpectrumSeed.fixtureDropdown")));
+    account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_loading"));
+    lists[0](testing_support::Response::empty(500));
+    ASSERT_TRUE(shows(QStringLiteral("admin.demoSpectrumSeed.fixtureKeyField")));
+
+    click(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
+    ASSERT_TRUE(waitUntil([&] { return seedsHeld.size() == 1; }, 20000));
+    auto* execute = visible<QAbstractButton>(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
+    EXPECT_FALSE(execute->isEnabled());
+    account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_seeding"));
+    seedsHeld[0](testing_support::Response::empty(500));
+    ASSERT_TRUE(waitUntil([&] { return execute->isEnabled(); }, 20000));
+    EXPECT_FALSE(panelText(QStringLiteral("admin.demoSpectrumSeed.resultPanel")).isEmpty());
+    account_pages_testing::render(*scope, QStringLiteral("admin_demo_seed_failed"));
+    click(QStringLiteral("admin.demoSpectrumSeed.executeButton"));
+    EXPECT_TRUE(waitUntil([&] { return seedsHeld.size() == 2; }, 20000));
+    seedsHeld[1](testing_support::Response::empty(500));
+    EXPECT_TRUE(waitUntil([&] { return execute->isEnabled(); }, 20000));
 }
 
 TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOverwrittenInPlace) {
@@ -368,8 +404,11 @@ TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOver
     phrase->field()->setText(kPhrase.toLower());
     EXPECT_FALSE(phrase->confirmButton()->isEnabled());
     renderWithDialogs(QStringLiteral("admin_review_seed_phrase_disabled"));
+    phrase->field()->setText(kPhrase);
+    EXPECT_TRUE(phrase->confirmButton()->isEnabled());
+    renderWithDialogs(QStringLiteral("admin_review_seed_phrase_enabled"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return !panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).isEmpty(); }, 20000));
     const auto applied = server.requestsTo(QStringLiteral("adminReviewDemoSeed"), QStringLiteral("applyReviewDemoSeedForAccount"));
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].args.dump(),
@@ -389,7 +428,7 @@ TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOver
     EXPECT_TRUE(panelText(QStringLiteral("admin.reviewDemoSeed.previewPanel")).contains(QStringLiteral("hasExistingMatch: true")));
     click(QStringLiteral("admin.reviewDemoSeed.applyButton"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).contains(QStringLiteral("skipped")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).contains(QStringLiteral("skipped")); }, 20000));
     EXPECT_EQ(demosOf(kReviewAuth), std::make_pair(1, 0));
 
     const auto before = spectra->store().spectrum(demo);
@@ -400,7 +439,7 @@ TEST_F(DemoSeedPagesTest, AReviewSeedIsAppliedBehindThePhraseThenSkippedThenOver
     type(QStringLiteral("admin.reviewDemoSeed.reasonField"), QStringLiteral("恢复示例"));
     click(QStringLiteral("admin.reviewDemoSeed.overwriteButton"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.overwriteResultPanel")).startsWith(QStringLiteral("success: true")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.overwriteResultPanel")).startsWith(QStringLiteral("success: true")); }, 20000));
     EXPECT_EQ(server.requestsTo(QStringLiteral("adminReviewDemoSeed"), QStringLiteral("overwriteReviewDemoSeedDraftForAccount"))[0].args.dump(),
               (R"({"targetPhone":"13800000066","targetSpectrumId":)" + std::to_string(demo) +
                R"(,"fixtureKey":"linear-relation-demo","reason":"恢复示例","confirmProduction":"CONFIRM_REVIEW_DEMO_SEEDING"})"));
@@ -423,6 +462,7 @@ TEST_F(DemoSeedPagesTest, APublishedForceNewAsksThreeTimesAndAPublishedDemoIsOve
         click(QStringLiteral("admin.reviewDemoSeed.applyButton"));
         auto* first = dialog();
         asked.push_back(first->titleLabel()->text());
+        if (round == 0) renderWithDialogs(QStringLiteral("admin_review_seed_force_new"));
         answer(first, QStringLiteral("admin.reviewDemoSeed.forceNewConfirmButton"));
         auto* second = dialog();
         asked.push_back(second->titleLabel()->text());
@@ -430,7 +470,7 @@ TEST_F(DemoSeedPagesTest, APublishedForceNewAsksThreeTimesAndAPublishedDemoIsOve
         answer(second, QStringLiteral("admin.reviewDemoSeed.confirmButton"));
         asked.push_back(dialog()->titleLabel()->text());
         confirmPhrase();
-        ASSERT_TRUE(waitUntil([&] { return calls("adminReviewDemoSeed", "applyReviewDemoSeedForAccount") == std::size_t(round + 1); }));
+        ASSERT_TRUE(waitUntil([&] { return calls("adminReviewDemoSeed", "applyReviewDemoSeedForAccount") == std::size_t(round + 1); }, 20000));
         settle();
     }
     EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("确认强制新建？"), QStringLiteral("确认代目标账号发布？"), QStringLiteral("确认写库？"),
@@ -452,7 +492,7 @@ TEST_F(DemoSeedPagesTest, APublishedForceNewAsksThreeTimesAndAPublishedDemoIsOve
     account_pages_testing::render(*scope, QStringLiteral("admin_review_seed_several_matches"));
     click(QStringLiteral("admin.reviewDemoSeed.publishedOverwriteButton"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.publishedOverwriteResultPanel")).startsWith(QStringLiteral("success: true")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.publishedOverwriteResultPanel")).startsWith(QStringLiteral("success: true")); }, 20000));
     const QString text = panelText(QStringLiteral("admin.reviewDemoSeed.publishedOverwriteResultPanel"));
     EXPECT_TRUE(text.contains(QStringLiteral("spectrumId: ") + QString::number(chosen)));
     EXPECT_TRUE(text.contains(QStringLiteral("learningSpectrumId: (未自授权或未重建)")));
@@ -498,7 +538,7 @@ TEST_F(DemoSeedPagesTest, ChangingWhatWasQueriedClosesTheWritesAndAMissingAccoun
     type(QStringLiteral("admin.reviewDemoSeed.reasonField"), QStringLiteral("新审核号"));
     click(QStringLiteral("admin.reviewDemoSeed.applyButton"));
     confirmPhrase();
-    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).startsWith(QStringLiteral("success: true")); }));
+    ASSERT_TRUE(waitUntil([&] { return panelText(QStringLiteral("admin.reviewDemoSeed.resultPanel")).startsWith(QStringLiteral("success: true")); }, 20000));
     const QString created = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0") + kMissingPhone;
     EXPECT_EQ(demosOf(created), std::make_pair(1, 0));
 

@@ -201,6 +201,23 @@ TEST_F(GrowthTest, AStoredBlankIsNoPinAndTheCustomWindowLoadsOnlyWhenApplied) {
 
 // The log grows with each registration through the client, with its code
 // as stored, and keeps it in the file.
+TEST_F(GrowthTest, WhileTheFiguresLoadThePageSaysSoAndAFailureEndsTheLoading) {
+    std::vector<testing_support::TestServer::Reply> held;
+    server.onDeferred(QStringLiteral("adminGrowthDashboard"), QStringLiteral("getGrowthDashboardSummary"),
+                      [&held](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          held.push_back(std::move(reply));
+                      });
+    signInOperator();
+    auto* page = showInShell(new admin::AdminGrowthDashboardPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }, 20000));
+    EXPECT_TRUE(page->isLoading());
+    EXPECT_TRUE(figures().isEmpty()) << figures().join(u',').toStdString();
+    account_pages_testing::render(*scope, QStringLiteral("admin_growth_loading"));
+    held[0](testing_support::Response::empty(500));
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }, 20000));
+    EXPECT_TRUE(figures().isEmpty());
+}
+
 TEST_F(GrowthTest, ARegistrationJoinsTheLogAndOutlivesARestart) {
     auto& newcomer = model.addAuthUser(QStringLiteral("tok-new"), QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e8c09999"));
     newcomer.phone = QStringLiteral("13900000001");

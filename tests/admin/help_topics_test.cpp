@@ -297,6 +297,52 @@ TEST_F(HelpTopicPageTest, AFailedCreateKeepsTheTypedTopicForTheNextOpening) {
     EXPECT_TRUE(visible<platform::ui::TextField>(QStringLiteral("admin.helpTopicVideo.topicKeyField"))->text().isEmpty());
 }
 
+TEST_F(HelpTopicPageTest, TheListLoadsBehindItsSkeletonAndAFailedLoadShowsTheBanner) {
+    std::vector<testing_support::TestServer::Reply> held;
+    // The first load is held; any later one fails at once.
+    server.onDeferred(QStringLiteral("adminHelpTopicVideo"), QStringLiteral("listHelpTopics"),
+                      [&held](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          if (held.empty())
+                              held.push_back(std::move(reply));
+                          else
+                              reply(testing_support::Response::empty(500));
+                      });
+    showInShell(new admin::AdminHelpTopicVideoPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }, 20000));
+    EXPECT_TRUE(state().loading);
+    EXPECT_FALSE(card("home.user_type"));
+    account_pages_testing::render(*scope, QStringLiteral("admin_help_topics_skeleton"));
+    held[0](testing_support::Response::empty(500));
+    ASSERT_TRUE(waitUntil([&] { return !state().loading; }, 20000));
+    EXPECT_TRUE(state().error);
+    EXPECT_TRUE(visible(QStringLiteral("admin-help-topic-error-banner")));
+}
+
+// The editor sends nothing while a field is wrong, and says which; with every
+// channel removed it says that the topic offers none.
+TEST_F(HelpTopicPageTest, TheEditorShowsItsErrorAndItsEmptyChannelList) {
+    openPage();
+    ASSERT_TRUE(idle());
+    click(QStringLiteral("admin.helpTopicVideo.addButton"));
+    auto* dialog = editor();
+    ASSERT_TRUE(dialog);
+    type(QStringLiteral("admin.helpTopicVideo.topicKeyField"), QStringLiteral("带空格 的标识"));
+    type(QStringLiteral("admin.helpTopicVideo.titleField"), QStringLiteral("新主题"));
+    QTest::mouseClick(visible<QAbstractButton>(QStringLiteral("admin.helpTopicVideo.saveButton")), Qt::LeftButton);
+    ASSERT_TRUE(shows(QStringLiteral("admin.helpTopicVideo.editorError")));
+    EXPECT_FALSE(visible<QLabel>(QStringLiteral("admin.helpTopicVideo.editorError"))->text().isEmpty());
+    renderWithDialogs(QStringLiteral("admin_help_topic_editor_error"));
+    EXPECT_FALSE(visible(QStringLiteral("admin.helpTopicVideo.noChannelNote")));
+    while (auto* remove = visible<QAbstractButton>(QStringLiteral("help-link-remove"))) {
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(dialog->drafts().empty());
+    ASSERT_TRUE(shows(QStringLiteral("admin.helpTopicVideo.noChannelNote")));
+    renderWithDialogs(QStringLiteral("admin_help_topic_editor_no_channels"));
+    EXPECT_EQ(calls("adminHelpTopicVideo", "createHelpTopic"), 0u);
+}
+
 TEST_F(HelpTopicPageTest, DeleteAsksFirstAndADeletedTopicCanBeRestored) {
     auto* page = openPage();
     ASSERT_TRUE(idle());

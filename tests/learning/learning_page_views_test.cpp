@@ -23,7 +23,12 @@
 #include "app/shared_views/status_banner.h"
 #include "content/embeds/video_player_view.h"
 #include "content/format/media_references.h"
+#include "content/format/node_reference_embed.h"
 #include "learning/views/reader_nodes_embed_builder.h"
+#include "learning/views/readonly_document_view.h"
+#include "learning/views/readonly_rich_content.h"
+#include "platform/richtext/embed_view.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "learning/views/table_image_runs.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/microtask.h"
@@ -39,6 +44,7 @@
 #include "protocol/models/reports_crashes.h"
 
 #include <QTest>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -114,6 +120,28 @@ protected:
         theme->setTheme(account_testing::renderTheme());
     }
 
+    // Presses what the page offers (the gate, "核对答案", "不太熟练", "继续")
+    // until `done` holds.
+    template <class Done>
+    bool pressUntil(QWidget* body, Done done) {
+        for (int presses = 0; presses < 120; ++presses) {
+            if (!waitIdle()) return false;
+            if (done()) return true;
+            bool pressed = false;
+            for (const char* label : {"开始学习本板块", "核对答案", "不太熟练", "继续"}) {
+                auto* candidate = button(body, QString::fromUtf8(label));
+                if (!candidate || !candidate->isEnabled()) continue;
+                candidate->click();
+                pressed = true;
+                break;
+            }
+            if (!pressed) QTest::qWait(50);
+            QCoreApplication::processEvents();
+        }
+        return done();
+    }
+    QString titleNow() { return now().currentNode ? now().currentNode->title() : QString(); }
+
     std::unique_ptr<testing_support::LearningModel> learning;
     std::optional<platform::state::Subscription> keep;
 };
@@ -186,6 +214,88 @@ TEST_F(LearningPageViewsTest, ThePickerRecommendsReviewAndNormalLearningWalksThr
                                            state.currentNode != before.currentNode || state.pendingDirectoryGate);
         },
         10000));
+}
+
+TEST_F(LearningPageViewsTest, ANodeOfSeveralProblemsIsLearnedProblemByProblemThroughThePage) {
+    addPhysicsAccess();
+    auto* body = openBody();
+    QTest::mouseClick(option(body, 1), Qt::LeftButton);  // "普通学习"
+    const auto atProblem = [&](const QString& title, int index) {
+        const auto state = now();
+        return titleNow() == title && state.currentProblemIndex == index && state.currentProblemContent &&
+               !state.isShowAnswer;
+    };
+    const auto headerText = [&] {
+        auto* label = body->findChild<platform::ui::Label*>(QStringLiteral("problem-index-label"));
+        return label ? label->text() : QString();
+    };
+    const auto stemHasText = [&](const QString& words) {
+        for (auto* content : body->findChildren<learning::views::ReadonlyRichContent*>())
+            if (content->documentView() && content->documentView()->editor()->toPlainText().contains(words)) return true;
+        return false;
+    };
+    // The first five nodes hold one problem each; 例6 holds two.
+    const QString sixth = QStringLiteral("牛顿运动定律 例6");
+    ASSERT_TRUE(pressUntil(body, [&] { return atProblem(sixth, 0); })) << titleNow().toStdString();
+    ASSERT_EQ(now().currentNode->problemTokens().size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return headerText() == QStringLiteral("题目 1 / 2"); }, 10000)) << headerText().toStdString();
+    renderBoth(QStringLiteral("several_problems"));
+
+    // "不太熟练" then "继续" stays in the node: its second problem.
+    ASSERT_TRUE(pressUntil(body, [&] { return atProblem(sixth, 1); }));
+    ASSERT_TRUE(waitUntil([&] { return headerText() == QStringLiteral("题目 2 / 2"); }, 10000)) << headerText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return stemHasText(QStringLiteral("第6题·变式1")); }, 10000));
+    // Its references reach the reader as chips by token: the section and the
+    // problem before to drill into, the directory locked.
+    std::vector<std::pair<std::string, std::string>> chips;
+    const auto ops = platform::json::parse(now().currentProblemContent->contentDelta().toStdString());
+    for (const auto& op : ops.is_object() ? ops["ops"] : ops)
+        if (op.contains("insert") && op["insert"].is_object())
+            if (const auto chip = content::format::nodeReferencePayloadMap(op["insert"])) {
+                EXPECT_FALSE(chip->contains("id"));
+                EXPECT_TRUE(chip->contains("token"));
+                chips.emplace_back((*chip)["title"].get<std::string>(), (*chip)["drillAction"].get<std::string>());
+            }
+    EXPECT_EQ(chips, (std::vector<std::pair<std::string, std::string>>{
+                         {"牛顿运动定律", "drill"}, {"牛顿运动定律 例5", "drill"}, {"力学", "locked"}}));
+    // A tap on the section's chip opens its lecture over the page; the
+    // reader stays at the problem.
+    platform::richtext::EmbedView* sectionChip = nullptr;
+    qint64 chipAt = 0;
+    for (auto* content : body->findChildren<learning::views::ReadonlyRichContent*>()) {
+        if (!content->documentView()) continue;
+        auto* editor = content->documentView()->editor();
+        for (qint64 at = 0; at < editor->document()->characterCount() && !sectionChip; ++at)
+            if (auto* embed = editor->embedViewAt(at); embed && embed->hasTap()) {
+                sectionChip = embed;
+                chipAt = at;
+            }
+    }
+    ASSERT_NE(sectionChip, nullptr);
+    sectionChip->tap(chipAt);
+    ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().size() == 1; }, 20000));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(atProblem(sixth, 1));
+    QTest::qWait(400);  // the page's fade-in
+    renderBoth(QStringLiteral("section_page"));
+    for (auto* route : host->modalRoutes()) route->close();
+    ASSERT_TRUE(waitUntil([&] { return host->modalRoutes().empty(); }, 5000));
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("viewerLearning"), QStringLiteral("recordUnderstand")).size() == 5u);
+
+    // The last problem's understanding names it as the last; the server
+    // takes it and moves the reader to 例7, which holds three.
+    ASSERT_TRUE(pressUntil(body, [&] { return atProblem(QStringLiteral("牛顿运动定律 例7"), 0); }));
+    const auto understood = server.requestsTo(QStringLiteral("viewerLearning"), QStringLiteral("recordUnderstand"));
+    ASSERT_EQ(understood.size(), 6u);
+    EXPECT_EQ(understood.back().args["problemIndex"], 1);
+    EXPECT_EQ(understood.back().args["isLastProblem"], true);
+    const auto drafts = server.requestsTo(QStringLiteral("viewerLearning"), QStringLiteral("saveNodeEvaluationDraft"));
+    ASSERT_GE(drafts.size(), 2u);
+    EXPECT_EQ(drafts[drafts.size() - 2].args["problemIndex"], 0);
+    EXPECT_EQ(drafts[drafts.size() - 2].args["isLastProblem"], false);
+    EXPECT_EQ(now().currentNode->problemTokens().size(), 3u);
+    EXPECT_FALSE(now().errorMessage);
+    ASSERT_TRUE(waitUntil([&] { return headerText() == QStringLiteral("题目 1 / 3"); }, 10000)) << headerText().toStdString();
 }
 
 TEST_F(LearningPageViewsTest, TheLearningScreenShowsTheRegisteredPageForItsAccess) {

@@ -1,6 +1,7 @@
 #include "learning_fixture.h"
 
 #include "content/format/node_reference_embed.h"
+#include "platform/json/json.h"
 #include "learning/page/learning_access.h"
 #include "learning/page/viewer_learning_api.h"
 #include "protocol/models/object_storage.h"
@@ -203,6 +204,39 @@ TEST_F(LearningTest, ADrillDownReturnsToTheExactProblemItLeftWithTheAnswerFetche
     EXPECT_EQ(titleOf(now()), QStringLiteral("P"));
     EXPECT_EQ(now().learningStack, std::vector<QString>{now().currentNode->nodeToken()});
     EXPECT_TRUE(now().pendingDirectoryGate);  // 目录二, from the understanding's reply
+}
+
+TEST_F(LearningTest, ADrillIntoAnEarlierSiblingComesBackToTheProblemItLeft) {
+    // 例6's second problem refers to 例5, learned before it: inside that
+    // drill the next unlearned sibling is 例6 itself, which is the way back,
+    // not a new node to walk into.
+    startLearningPastTheGuide(testing_support::buildPhysicsSpectrum({.ownerId = protocol::Uuid::parse(kReader)})
+                                  .editSpectrum->spectrum());
+    for (int guard = 0; titleOf(now()) != QStringLiteral("牛顿运动定律 例6") && guard < 8; ++guard)
+        passNode(UnderstandType::easy);
+    ASSERT_EQ(titleOf(now()), QStringLiteral("牛顿运动定律 例6"));
+    const QString source = now().currentNode->nodeToken();
+    run(notifier()->handleUnderstand(context, UnderstandType::good));
+    run(notifier()->handleUnderstand(context, UnderstandType::good));
+    ASSERT_EQ(now().currentProblemIndex, 1);
+    ASSERT_TRUE(now().currentProblemContent);
+    std::optional<QString> earlier;
+    const auto ops = platform::json::parse(now().currentProblemContent->contentDelta().toStdString());
+    for (const auto& op : ops.is_object() ? ops["ops"] : ops)
+        if (op.contains("insert") && op["insert"].is_object())
+            if (const auto chip = content::format::nodeReferencePayloadMap(op["insert"]);
+                chip && chip->value("title", std::string()) == "牛顿运动定律 例5")
+                earlier = QString::fromStdString(chip->value("token", std::string()));
+    ASSERT_TRUE(earlier);
+
+    run(notifier()->drillDown(*earlier, context));
+    ASSERT_EQ(titleOf(now()), QStringLiteral("牛顿运动定律 例5"));
+    passNode(UnderstandType::easy);
+    EXPECT_EQ(titleOf(now()), QStringLiteral("牛顿运动定律 例6"));
+    EXPECT_EQ(now().learningStack, std::vector<QString>{source});
+    EXPECT_TRUE(now().snapshotStack.empty());
+    EXPECT_EQ(now().currentProblemIndex, 1);
+    EXPECT_EQ(calls("viewerLearning", "recordUnderstand").back().args["problemIndex"], 0);
 }
 
 TEST_F(LearningTest, AReviewOfTheWeakNodesGrantsTheFlowAfterAWrongAndEndsAtTheStack) {

@@ -3,12 +3,14 @@
 // presentation's text.
 #include "../account/pages/pages_fixture.h"
 
+#include "app/shared_views/network_image.h"
 #include "app/shared_views/small_shared_views.h"
 #include "content/format/media_references.h"
 #include "content/format/table_embed_data.h"
 #include "content/tables/table_image_run_factory.h"
 #include "learning/views/table_image_runs.h"
 #include "content/tables/install_content_tables.h"
+#include "learning/views/media_image_provider.h"
 #include "learning/views/presentation_intro_readonly_quill.h"
 #include "learning/views/readonly_document_view.h"
 #include "learning/views/readonly_rich_content.h"
@@ -18,6 +20,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme_presets.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,6 +131,54 @@ TEST_F(ReaderContentTest, EveryEmbedShowsReadOnly) {
     EXPECT_TRUE(view->documentView()->editor()->isEditorReadOnly());
     QTest::qWait(100);
     renderBoth(QStringLiteral("every_embed"));
+}
+
+TEST_F(ReaderContentTest, APictureSignedAgainUnderTheSameCacheKeyIsNotFetchedAgain) {
+    app::shared_views::clearNetworkImageCache();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    server.on(QStringLiteral("api/media/k.png"), QString(), testing_support::Response::raw(png, 200, "image/png"));
+    const auto fetches = [&] {
+        const auto requests = server.requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const auto& request) { return request.endpoint == QStringLiteral("api/media/k.png"); });
+    };
+    const auto address = [&](const char* query) {
+        return server.url().toString() + QStringLiteral("api/media/k.png?") + QString::fromLatin1(query);
+    };
+    const auto showImage = [&](const QString& at) {
+        show(new ReadonlyRichContent({.text = opsText(Json::array({Json{{"insert", Json{{"image", at.toStdString()}}}},
+                                                                   Json{{"insert", "\n"}}}))}));
+    };
+    const auto cached = [](const QString& at) {
+        const auto source = mediaImageProvider(at);
+        return app::shared_views::cachedNetworkImage(source.url, source.cacheKey).has_value();
+    };
+
+    showImage(address("ck=obj-1&q-sign-time=1;2&q-signature=a"));
+    ASSERT_TRUE(waitUntil([&] { return cached(address("ck=obj-1&q-sign-time=1;2&q-signature=a")); }, 20000));
+    QTest::qWait(100);
+    const auto first = fetches();
+    EXPECT_GE(first, 1);
+    // The same object signed again: the picture is there before any fetch.
+    EXPECT_TRUE(cached(address("ck=obj-1&q-sign-time=3;4&q-signature=b")));
+    showImage(address("ck=obj-1&q-sign-time=3;4&q-signature=b"));
+    QTest::qWait(200);
+    EXPECT_EQ(fetches(), first);
+    // An empty key, or none, keys by the whole address.
+    for (const char* query : {"ck=&q-signature=c", "q-signature=d"}) {
+        EXPECT_FALSE(cached(address(query))) << query;
+        const auto before = fetches();
+        showImage(address(query));
+        ASSERT_TRUE(waitUntil([&] { return cached(address(query)); }, 20000)) << query;
+        EXPECT_GT(fetches(), before) << query;
+    }
+    EXPECT_EQ(mediaImageProvider(address("ck=obj-1")).cacheKey, QStringLiteral("obj-1"));
+    EXPECT_EQ(mediaImageProvider(address("ck=")).cacheKey, std::nullopt);
 }
 
 TEST_F(ReaderContentTest, CopyingAllLeavesNoStorageAddress) {

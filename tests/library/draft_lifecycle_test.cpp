@@ -7,6 +7,7 @@
 
 #include "app/server/server_client.h"
 #include "library/pages/add_spectrum_dialog.h"
+#include "library/pages/blurred_page_barrier.h"
 #include "library/pages/spectrum_info_form.h"
 #include "library/state/edit_spectrum_dialog_state.h"
 #include "node_editor/actions/media_picker.h"
@@ -31,6 +32,11 @@ TEST_F(DraftLifecycleTest, SaveSendsTheNameAsTypedUploadsThePickedCoverAndOpensT
     auto* dialog = openAdd();
     ASSERT_TRUE(dialog);
     QTest::qWait(300);
+    // Over the page's blurred picture, its blur grown with the entrance.
+    const auto* barrier = pages->currentPage()->findChild<library::pages::BlurredPageBarrier*>();
+    ASSERT_TRUE(barrier);
+    EXPECT_DOUBLE_EQ(barrier->blurRadius(),
+                     2 * library::pages::BlurredPageBarrier::kSigmaPerEntrance);
     render(*scope, QStringLiteral("add_spectrum_dialog_empty"));
     const auto form = formOf();
     form.titleController->setText(QStringLiteral("  波动光学 "));

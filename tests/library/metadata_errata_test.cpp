@@ -217,6 +217,8 @@ TEST_F(MetadataErrataTest, NothingChangedCallsNothingAndAnUntouchedPlainDescript
     const auto sent = sentSpectrum();
     EXPECT_EQ(sent["spectrumName"], "力学专题（修订）");
     EXPECT_EQ(QString::fromStdString(sent["description"].get<std::string>()), stored);
+    // No cover was stored and none was touched: none goes back.
+    EXPECT_TRUE(sent.value("themeImage", Json()).is_null()) << sent.value("themeImage", Json()).dump();
     ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("题谱信息勘误成功")); }));
     // The stand-in's product and the library's card take the new title.
     const auto product = storedProduct(productId);

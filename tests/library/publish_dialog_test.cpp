@@ -13,6 +13,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/button.h"
+#include "platform/ui/progress_spinner.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
@@ -20,6 +21,7 @@
 #include "protocol/models/publishing.h"
 #include "spectrum_editor/session/issues/issue_locate_target_provider.h"
 
+#include <QScrollArea>
 #include <QTest>
 
 namespace library_testing {
@@ -70,15 +72,7 @@ protected:
 
 TEST_F(PublishDialogTest, TwoClicksPublishOnceAndTheDialogClosesWithItsToast) {
     // The analytics' products, registered by commerce, are refreshed too.
-    auto& registry = library::state::commerceInvalidations();
-    const auto saved = registry;
-    int analyticsRefreshes = 0;
-    registry.authorDataProducts = [&](platform::state::Container&) { ++analyticsRefreshes; };
-    struct Restore {
-        library::state::CommerceInvalidations& registry;
-        library::state::CommerceInvalidations saved;
-        ~Restore() { registry = saved; }
-    } restore{registry, saved};
+    CountedDataProductsRefresh analyticsRefreshes;
     addDraft(3001, "干净的题谱", 0);
     auto* dialog = openDialog(spectrumOf(3001));
     ASSERT_TRUE(dialog);
@@ -93,7 +87,7 @@ TEST_F(PublishDialogTest, TwoClicksPublishOnceAndTheDialogClosesWithItsToast) {
     EXPECT_EQ(publishCalls(), 1u);
     EXPECT_FALSE(host->topModal());
     EXPECT_EQ(spectra->store().productsOf(account_testing::kUserA).size(), 1u);
-    EXPECT_EQ(analyticsRefreshes, 1);
+    EXPECT_EQ(analyticsRefreshes.count, 1);
 }
 
 TEST_F(PublishDialogTest, TheFeeNotesOpenOverTheirCurveAndHideOnlyOnceClosedAgain) {
@@ -109,7 +103,14 @@ TEST_F(PublishDialogTest, TheFeeNotesOpenOverTheirCurveAndHideOnlyOnceClosedAgai
     EXPECT_TRUE(notes->notesText().contains(
         QStringLiteral("• 发布操作本身不收费。制作费在同步时收取，编辑阶段显示的是估算值；同步后以系统精算值为准。")));
 
-    QTest::mouseClick(notes->header(), Qt::LeftButton);
+    // The header at the body's foot is scrolled into view, as a person would.
+    auto* body = dialog->findChild<QScrollArea*>(QStringLiteral("publish-dialog-body"));
+    ASSERT_TRUE(body);
+    const auto clickHeader = [&] {
+        body->ensureWidgetVisible(notes->header());
+        QTest::mouseClick(notes->header(), Qt::LeftButton);
+    };
+    clickHeader();
     clock.advance(std::chrono::milliseconds(70));
     // A quarter of the time: the ease-in-out curve has shown less than a quarter.
     EXPECT_GT(notes->shownShare(), 0.0);
@@ -128,7 +129,7 @@ TEST_F(PublishDialogTest, TheFeeNotesOpenOverTheirCurveAndHideOnlyOnceClosedAgai
     EXPECT_TRUE(notes->isExpanded());
     renderSettled(*scope, QStringLiteral("publish_dialog_fee_notes_open"), &clock);
 
-    QTest::mouseClick(notes->header(), Qt::LeftButton);
+    clickHeader();
     clock.advance(std::chrono::milliseconds(200));
     EXPECT_TRUE(notes->body()->isVisible());
     EXPECT_LT(notes->body()->height(), open);
@@ -256,6 +257,37 @@ TEST_F(PublishDialogTest, WhileTheDraftLoadsTheDialogChecksThenShowsTheFailure) 
     renderSettled(*scope, QStringLiteral("publish_dialog_checking"));
     ASSERT_TRUE(waitUntil([&] { return dialog->findChild<QWidget*>(QStringLiteral("publish-load-failed")) != nullptr; }));
     EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("publish-structure-checking")));
+}
+
+// While the publish call runs, the spinner stands in for the label inside a
+// button as wide as before; a failed call gives the label back.
+TEST_F(PublishDialogTest, WhilePublishingTheConfirmKeepsItsWidthAndShowsItsSpinner) {
+    addDraft(3005, "发布中的题谱", 0);
+    server.guardEndpoint(QStringLiteral("spectrumProduct"), [](const testing_support::RecordedRequest& request) {
+        std::optional<testing_support::Response> held;
+        if (request.method == QStringLiteral("publishProduct"))
+            held = testing_support::Response::error(500, QStringLiteral("ServerException"), {{"message", "稍后重试"}})
+                       .after(std::chrono::milliseconds(2500));
+        return held;
+    });
+    auto* dialog = openDialog(spectrumOf(3005));
+    ASSERT_TRUE(dialog);
+    QTest::qWait(300);
+    auto* confirm = dialog->confirmButton();
+    const int labelled = confirm->width();
+    platform::async::startDetached(dialog->handlePublish());
+    auto* spinner = confirm->findChild<platform::ui::ProgressSpinner*>();
+    ASSERT_TRUE(spinner);
+    ASSERT_TRUE(waitUntil([&] { return spinner->isVisible(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(confirm->width(), labelled);
+    EXPECT_TRUE(confirm->text().isEmpty());
+    EXPECT_FALSE(confirm->isEnabled());
+    EXPECT_TRUE(confirm->rect().contains(spinner->geometry()));
+    render(*scope, QStringLiteral("publish_dialog_publishing"));
+    ASSERT_TRUE(waitUntil([&] { return confirm->text() == QStringLiteral("确认发布"); }));
+    EXPECT_FALSE(spinner->isVisible());
+    EXPECT_TRUE(confirm->isEnabled());
 }
 
 TEST_F(PublishDialogTest, ASpectrumWithoutIdIsBlockedAndItsActionSaysSo) {

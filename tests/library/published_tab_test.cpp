@@ -52,10 +52,7 @@ public:
 class PublishedTabTest : public PublishingTest {
 protected:
     void TearDown() override {
-        for (int i = 0; i < 8 && host->topModal(); ++i) {
-            platform::ui::closeModalOf(host->topModal()->content());
-            waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
-        }
+        closeEveryModal();
         app::dialogs::setSaveFileChooser(nullptr);
         PublishingTest::TearDown();
     }
@@ -182,6 +179,8 @@ TEST_F(PublishedTabTest, AFailedIndexShowsTheErrorView) {
 }
 
 TEST_F(PublishedTabTest, WithdrawingARejectedProductGivesTheDraftBack) {
+    // The analytics' products, registered by commerce, lose the product too.
+    CountedDataProductsRefresh analyticsRefreshes;
     const auto productId = publishDraft(4020, "要返工的");
     publishing->reject(productId);
     auto* page = show(new QWidget);
@@ -196,6 +195,7 @@ TEST_F(PublishedTabTest, WithdrawingARejectedProductGivesTheDraftBack) {
     ASSERT_TRUE(waitUntil([&] { return !spectra->store().product(productId); }));
     EXPECT_EQ(server.requestsTo(QStringLiteral("spectrumProduct"), QStringLiteral("unpublishRejectedProduct")).size(), 1u);
     EXPECT_FALSE(models::EditSpectrum::fromJson(spectra->store().spectrum(4020)->doc)->violationMarkers().empty());
+    EXPECT_TRUE(waitUntil([&] { return analyticsRefreshes.count == 1; }));
 }
 
 TEST_F(PublishedTabTest, ADemoIsRestoredAfterTheConfirmationAndAnyOtherIsRefused) {

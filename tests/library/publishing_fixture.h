@@ -8,11 +8,26 @@
 #include "protocol/models/errors_invites.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/overlay_host.h"
+#include "library/state/commerce_invalidations.h"
 #include "support/server/publishing_model.h"
 
 #include <QTemporaryDir>
 
 namespace library_testing {
+
+// Counts the analytics' products refreshes that commerce would register,
+// and puts the registry back as it was.
+struct CountedDataProductsRefresh {
+    CountedDataProductsRefresh() : saved(library::state::commerceInvalidations()) {
+        library::state::commerceInvalidations().authorDataProducts = [this](platform::state::Container&) { ++count; };
+    }
+    ~CountedDataProductsRefresh() { library::state::commerceInvalidations() = saved; }
+    CountedDataProductsRefresh(const CountedDataProductsRefresh&) = delete;
+    CountedDataProductsRefresh& operator=(const CountedDataProductsRefresh&) = delete;
+
+    library::state::CommerceInvalidations saved;
+    int count = 0;
+};
 
 // The library with the stand-in's publishing: moderation runs on the test's
 // clock (`nowMs`), settled when a call arrives.

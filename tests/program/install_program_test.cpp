@@ -107,6 +107,7 @@ std::vector<Slot> declaredSlots() {
         {"workspace view previewedNodeEditButton",
          [] { return bool(editor::workspaceViewSlots().previewedNodeEditButton); }},
         {"workspace view nodeSnapshotPage", [] { return bool(editor::workspaceViewSlots().nodeSnapshotPage); }},
+        {"workspace view aiDraftDialog", [] { return bool(editor::workspaceViewSlots().aiDraftDialog); }},
         {"command scope mindmap", [] { return app::palette::hasCommandScope(CommandScope::mindmap); }},
         {"command scope node", [] { return app::palette::hasCommandScope(CommandScope::node); }},
         {"command scope editor", [] { return app::palette::hasCommandScope(CommandScope::editor); }},

@@ -3,6 +3,7 @@
 #include "platform/json/json.h"
 #include "support/server/admin_model.h"
 #include "support/server/ai_debug_model.h"
+#include "support/server/ai_draft_model.h"
 #include "support/server/balance_credit_model.h"
 #include "support/server/demo_seed_model.h"
 #include "support/server/growth_model.h"
@@ -532,6 +533,9 @@ int main(int argc, char** argv) {
     // merge.
     testing_support::DraftModel drafts(accounts, spectra);
     drafts.install(server);
+    // AI drafts in the editor, charged through the ledger.
+    testing_support::AiDraftModel aiDrafts(accounts, spectra);
+    aiDrafts.install(server);
     // Every product is there now, the demo product included.
     seats.restoreSeats();
     std::printf("object store on %s\n", qUtf8Printable(objects.url().toString()));

@@ -4,6 +4,7 @@
 #include "admin/ai_debug/ai_debug_status_box.h"
 #include "admin/ai_debug/ai_prompt_context_panel.h"
 #include "admin/ai_debug/prompt_context_lines.h"
+#include "admin/ai_debug/prompt_editor.h"
 #include "admin/common/console_failure.h"
 #include "admin/page_failure_text.h"
 #include "admin/panels/console_form.h"
@@ -153,8 +154,9 @@ AdminAiDebugPage::AdminAiDebugPage(platform::state::Container& container, QWidge
     connect(context_, &AiPromptContextPanel::includeProblemContentsChanged, this,
             [this](bool include) { setIncludeProblemContents(include); });
     // The text areas grow with their text; the narrow column grows with them.
-    for (auto* area : {rawJson_, context_->instructionField(), context_->promptEditor()})
+    for (auto* area : {rawJson_, context_->instructionField()})
         connect(area, &platform::ui::TextArea::textChanged, this, [this] { fitNarrowBody(); });
+    connect(context_->promptEditor(), &PromptEditor::textChanged, this, [this] { fitNarrowBody(); });
     connect(context_, &AiPromptContextPanel::resetPressed, this, [this] {
         if (state_.promptContext) context_->promptEditor()->setText(state_.promptContext->promptMarkdown());
     });

@@ -2,6 +2,7 @@
 
 #include "admin/ai_debug/ai_debug_status_box.h"
 #include "admin/ai_debug/prompt_context_lines.h"
+#include "admin/ai_debug/prompt_editor.h"
 #include "admin/panels/console_form.h"
 #include "content/toolbar/wrapping_run_layout.h"
 #include "platform/ui/button.h"
@@ -112,13 +113,13 @@ AiPromptContextPanel::AiPromptContextPanel(QWidget* parent) : Themed(parent) {
     resetButton_->setLeadingIcon(QStringLiteral("restart_alt"));
     promptHead->addWidget(resetButton_);
     result->addLayout(promptHead);
-    prompt_ = new platform::ui::TextArea(8, 20);
+    prompt_ = new PromptEditor(8, 20);
     prompt_->setObjectName(QStringLiteral("ai-debug-prompt-editor"));
     prompt_->setPlaceholderText(QStringLiteral("系统提示词（可编辑）"));
     QFont mono(QStringLiteral("Noto Sans Mono CJK SC"));
     mono.setStyleHint(QFont::Monospace);
     mono.setPixelSize(12);
-    prompt_->editor()->setFont(mono);
+    prompt_->setEditorFont(mono);
     result->addWidget(prompt_);
     column->addWidget(result_);
 

@@ -16,6 +16,7 @@ class TextField;
 namespace admin {
 
 class AiDebugStatusBox;
+class PromptEditor;
 
 // "父节点上下文导出", the last block of the AI debugging page's control
 // column: the spectrum id and parent node fields, the checkbox, the three
@@ -32,7 +33,7 @@ public:
     [[nodiscard]] platform::ui::TextField* spectrumIdField() const { return spectrumId_; }
     [[nodiscard]] platform::ui::TextField* parentNodeField() const { return parentNode_; }
     [[nodiscard]] platform::ui::TextArea* instructionField() const { return instruction_; }
-    [[nodiscard]] platform::ui::TextArea* promptEditor() const { return prompt_; }
+    [[nodiscard]] PromptEditor* promptEditor() const { return prompt_; }
 
 signals:
     void listPressed();
@@ -61,7 +62,7 @@ private:
     AiDebugStatusBox* summaryBox_;
     platform::ui::Label* warnings_;
     platform::ui::Button* resetButton_;
-    platform::ui::TextArea* prompt_;
+    PromptEditor* prompt_;
 };
 
 }  // namespace admin

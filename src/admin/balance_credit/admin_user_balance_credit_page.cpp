@@ -196,6 +196,8 @@ QCoro::Task<> AdminUserBalanceCreditPage::runApply() {
     const QString phrase = container_.read(app::config::appConfigProvider).balanceCreditConfirmPhrase.value_or(QString());
     const QPointer<AdminUserBalanceCreditPage> self(this);
     applyPending_ = true;
+    // The checks passed: an earlier check's message no longer holds.
+    setApplyError({});
     refresh();
     const auto typed = co_await askConfirmPhrase(this, balanceCreditConfirmTexts(), phrase);
     if (!self) co_return;

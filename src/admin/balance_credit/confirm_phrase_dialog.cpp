@@ -5,9 +5,20 @@
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace admin {
+
+namespace {
+
+// The field's text inset on each side, and the widest the field grows.
+constexpr int kFieldInset = 14;
+constexpr int kWidestField = 460;
+
+}  // namespace
 
 ConfirmPhraseDialog::ConfirmPhraseDialog(const ConfirmPhraseTexts& texts, QString phrase, QWidget* parent)
     : Dialog(texts.title, {}, parent), phrase_(std::move(phrase)) {
@@ -28,6 +39,9 @@ ConfirmPhraseDialog::ConfirmPhraseDialog(const ConfirmPhraseTexts& texts, QStrin
     field_ = new platform::ui::TextField;
     field_->setObjectName(texts.fieldKey);
     field_->setPlaceholderText(QStringLiteral("确认短语"));
+    // Wide enough that the typed phrase shows whole, not scrolled to its end.
+    const int phraseWidth = field_->lineEdit()->fontMetrics().horizontalAdvance(phrase_ + QStringLiteral("MM"));
+    field_->setMinimumWidth(std::min(phraseWidth + 2 * kFieldInset, kWidestField));
     column->addWidget(field_);
     setBody(body);
     addCloseAction(QStringLiteral("取消"), platform::ui::ButtonVariant::outline);

@@ -22,6 +22,9 @@ namespace {
 
 using protocol::models::HelpTopicUpsertRequest;
 
+// The editor's width where the window has room for it.
+constexpr int kPreferredWidth = 520;
+
 QWidget* fieldWithLabel(const QString& label, QWidget* field) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
@@ -92,6 +95,8 @@ void HelpLinkChannelCard::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
+
+QSize HelpTopicEditorDialog::sizeHint() const { return Dialog::sizeHint().expandedTo(QSize(kPreferredWidth, 0)); }
 
 HelpTopicEditorDialog::HelpTopicEditorDialog(HelpTopicPtr topic, HelpTopicRequestPtr refill, QWidget* parent)
     : Dialog(topic ? QStringLiteral("编辑帮助主题") : QStringLiteral("新增帮助主题"), {}, parent), topic_(std::move(topic)) {

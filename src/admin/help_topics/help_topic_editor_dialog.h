@@ -63,6 +63,8 @@ public:
     void save();
     [[nodiscard]] std::vector<HelpLinkDraft> drafts() const;
     [[nodiscard]] QString errorText() const;
+    // Room for a link's address on one line; a narrower window narrows it.
+    [[nodiscard]] QSize sizeHint() const override;
 
 private:
     void addChannel(HelpLinkChannel channel);

@@ -63,7 +63,10 @@ ImageCache& cache() {
     return images;
 }
 
-QString keyOf(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
+QString keyOf(const QUrl& url, const std::optional<QString>& cacheKey = std::nullopt) {
+    // A key cannot meet an address: every address holds a ':' after its scheme.
+    return cacheKey ? QStringLiteral("key ") + *cacheKey : url.toString(QUrl::FullyEncoded);
+}
 
 // Decodes within the limits: the size is read from the header before any
 // pixel, and Qt's own allocation limit stops a header that lies.
@@ -88,13 +91,15 @@ bool isFetchableImageUrl(const QUrl& url) {
            !url.host().isEmpty();
 }
 
-std::optional<QImage> cachedNetworkImage(const QUrl& url) { return cache().find(keyOf(url)); }
+std::optional<QImage> cachedNetworkImage(const QUrl& url, const std::optional<QString>& cacheKey) {
+    return cache().find(keyOf(url, cacheKey));
+}
 
 void clearNetworkImageCache() { cache().clear(); }
 
-QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url) {
+QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url, std::optional<QString> cacheKey) {
     if (!isFetchableImageUrl(url)) co_return std::nullopt;
-    if (auto cached = cachedNetworkImage(url)) co_return cached;
+    if (auto cached = cachedNetworkImage(url, cacheKey)) co_return cached;
     QNetworkAccessManager network;
     QNetworkRequest request(url);
     // A redirect may not leave https for http.
@@ -106,7 +111,7 @@ QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url) {
     body.finish();
     if (reply->error() != QNetworkReply::NoError || body.passedCap()) co_return std::nullopt;
     auto image = decode(body.takeBody());
-    if (image) cache().insert(keyOf(url), *image);
+    if (image) cache().insert(keyOf(url, cacheKey), *image);
     co_return image;
 }
 

@@ -25,10 +25,14 @@ inline constexpr qint64 kNetworkImageCacheBytes = 64LL * 1024 * 1024;
 
 // The picture at `url`, from the cache or the network; none for any refusal
 // or failure (never throws). The address is never logged: a signed one
-// carries its signature.
-[[nodiscard]] QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url);
-// The cached picture of `url`, if any.
-[[nodiscard]] std::optional<QImage> cachedNetworkImage(const QUrl& url);
+// carries its signature. With a cache key the picture is kept under it
+// instead of the address, so that addresses which differ only in their
+// signature share one picture.
+[[nodiscard]] QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url,
+                                                                   std::optional<QString> cacheKey = std::nullopt);
+// The cached picture of `url` (or of its cache key), if any.
+[[nodiscard]] std::optional<QImage> cachedNetworkImage(const QUrl& url,
+                                                       const std::optional<QString>& cacheKey = std::nullopt);
 // Empties the cache (tests).
 void clearNetworkImageCache();
 

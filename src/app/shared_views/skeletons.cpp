@@ -28,7 +28,8 @@ void fillMarkAndLine(QHBoxLayout* row) {
     row->addWidget(new SkeletonLine(std::nullopt, 14), 1, Qt::AlignVCenter);
 }
 
-// The two seat-grant list placeholders differ only in their key.
+// The fixed list placeholders (the seat grants' two, the merge dialog's)
+// differ only in their key.
 void buildFixedList(QWidget* host, const QString& key) {
     host->setObjectName(key);
     keepNaturalHeight(host);
@@ -228,6 +229,10 @@ SeatGrantPageSkeleton::SeatGrantPageSkeleton(QWidget* parent) : QWidget(parent) 
         lines->addWidget(new SkeletonBar(std::nullopt, 40, 6));
         column->addWidget(block);
     }
+}
+
+MergeSpectrumsSkeleton::MergeSpectrumsSkeleton(QWidget* parent) : QWidget(parent) {
+    buildFixedList(this, QStringLiteral("merge-spectrums-skeleton"));
 }
 
 SeatGrantBankListSkeleton::SeatGrantBankListSkeleton(QWidget* parent) : QWidget(parent) {

@@ -142,6 +142,15 @@ public:
     explicit SeatGrantPageSkeleton(QWidget* parent = nullptr);
 };
 
+// The merge dialog's list while the drafts load: four mark-and-line rows,
+// 10 apart, keyed "merge-spectrums-skeleton" and "…-row-0" to "…-row-3".
+class MergeSpectrumsSkeleton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MergeSpectrumsSkeleton(QWidget* parent = nullptr);
+};
+
 class SeatGrantBankListSkeleton : public QWidget {
     Q_OBJECT
 

@@ -9,6 +9,8 @@
 #include "platform/ui/alert.h"
 #include "platform/ui/avatar.h"
 #include "platform/ui/button.h"
+
+#include <QBoxLayout>
 #include "app/shared_views/themed_icon.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
@@ -146,7 +148,9 @@ void AsyncErrorView::build() {
     box->setIcon(ui::icons::errorOutline);
     box->setObjectName(QStringLiteral("async-error-box"));
     box_ = box;
-    layout()->addWidget(box_);
+    // At its own height at the top: stretched, the box would leave its icon
+    // in the corner and its text in the middle of the space.
+    static_cast<QBoxLayout*>(layout())->addWidget(box_, 0, Qt::AlignTop);
 }
 
 RoundedCorners roundedCornersOf(ui::SheetSide side) {

@@ -48,8 +48,8 @@ struct ImageState {
     std::function<void()> changed;
 };
 
-QCoro::Task<> loadInto(std::weak_ptr<ImageState> weak, QUrl url) {
-    auto image = co_await app::shared_views::loadNetworkImage(std::move(url));
+QCoro::Task<> loadInto(std::weak_ptr<ImageState> weak, QUrl url, std::optional<QString> cacheKey) {
+    auto image = co_await app::shared_views::loadNetworkImage(std::move(url), std::move(cacheKey));
     auto state = weak.lock();
     if (!state) co_return;
     if (image && !image->isNull()) {
@@ -108,14 +108,14 @@ public:
             state_->status = ImageState::Status::failed;
         }
     }
-    void load(const QUrl& url) {
-        if (const auto cached = app::shared_views::cachedNetworkImage(url)) {
+    void load(const QUrl& url, const std::optional<QString>& cacheKey = std::nullopt) {
+        if (const auto cached = app::shared_views::cachedNetworkImage(url, cacheKey)) {
             state_->image = *cached;
             state_->status = ImageState::Status::loaded;
             return;
         }
         state_->status = ImageState::Status::loading;
-        platform::async::startDetached(loadInto(state_, url), QStringLiteral("image embed"));
+        platform::async::startDetached(loadInto(state_, url, cacheKey), QStringLiteral("image embed"));
     }
     [[nodiscard]] bool loaded() const { return state_->status == ImageState::Status::loaded; }
     [[nodiscard]] bool waiting() const { return state_->status == ImageState::Status::waitingForAddress; }
@@ -246,7 +246,7 @@ std::unique_ptr<rt::EmbedView> ImageEmbedBuilder::build(const rt::EmbedViewConte
         view->showBytes(resolved->bytes);
         view->setSourceBytes(resolved->bytes);
     } else if (resolved && resolved->url.isValid()) {
-        view->load(resolved->url);
+        view->load(resolved->url, resolved->cacheKey);
         view->setSourceUrl(resolved->url);
     } else if (source.startsWith(QStringLiteral("cos://"))) {
         // The address of that key has not arrived yet.

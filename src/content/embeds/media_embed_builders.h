@@ -12,10 +12,12 @@
 // The image and video embeds of every editor and read-only view.
 namespace content::embeds {
 
-// Where an image's picture comes from: a fetchable address, or bytes.
+// Where an image's picture comes from: a fetchable address, or bytes. With
+// a cache key the loaded picture is kept under it, not under the address.
 struct ImageSource {
     QUrl url;
     QByteArray bytes;
+    std::optional<QString> cacheKey = std::nullopt;
 };
 using ImageResolver =
     std::function<std::optional<ImageSource>(const platform::richtext::EmbedViewContext& context, const QString& source)>;

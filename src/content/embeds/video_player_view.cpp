@@ -5,9 +5,11 @@
 #include "app/shared_views/video_layer_fill.h"
 #include "app/shared_views/video_playback_controls.h"
 #include "content/format/media_references.h"
+#include "platform/core/failure.h"
 #include "platform/media/mpv_video_controller.h"
 #include "platform/state/provider_watcher.h"
 
+#include <QDebug>
 #include <QStackedLayout>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -68,6 +70,17 @@ void VideoPlayerView::update() {
         return;
     }
     if (value.hasError()) {
+        // One line, without the address (a signed one carries its signature).
+        QString reason = QStringLiteral("unknown failure");
+        try {
+            std::rethrow_exception(value.error());
+        } catch (const platform::Failure& failure) {
+            reason = failure.toString();
+        } catch (const std::exception& failure) {
+            reason = QString::fromUtf8(failure.what());
+        } catch (...) {
+        }
+        qWarning().noquote() << QStringLiteral("[VideoPlayerView] the player failed: ") + reason;
         showError();
         return;
     }
@@ -84,6 +97,7 @@ void VideoPlayerView::showHandle(const app::media::MediaPlayerHandle& handle) {
     platform::media::MpvVideoView* view = handle.video != nullptr ? handle.video->createView() : nullptr;
     if (view != nullptr && !view->canShowPicture()) {
         delete view;
+        qWarning().noquote() << QStringLiteral("[VideoPlayerView] no renderer can draw the picture here");
         showError();
         return;
     }

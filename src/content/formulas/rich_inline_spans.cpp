@@ -1,6 +1,7 @@
 #include "content/formulas/rich_inline_spans.h"
 
 #include "content/format/math_embed_data.h"
+#include "content/format/proposition_embeds.h"
 #include "platform/math/math_renderer.h"
 
 #include <QFontInfo>
@@ -11,6 +12,28 @@ double pixelSizeOf(const QFont& font) {
     if (font.pixelSize() > 0) return font.pixelSize();
     return QFontInfo(font).pixelSize();
 }
+
+namespace {
+
+// A clue card inside a text (a clue whose content cites another) reads as
+// the cited clue's words.
+std::optional<QString> clueWordsOf(const platform::json::Json& embed) {
+    const auto payload = content::format::propositionPayloadOfEmbed(embed);
+    if (!payload) return std::nullopt;
+    const platform::json::Json map = payload->is_string()
+                                         ? platform::json::Json::parse(payload->get<std::string>(), nullptr, false)
+                                         : *payload;
+    if (!map.is_object()) return std::nullopt;
+    for (const char* key : {"plainText", "text"}) {
+        const auto at = map.find(key);
+        if (at == map.end() || !at->is_string()) continue;
+        const QString words = QString::fromStdString(at->get<std::string>()).trimmed();
+        if (!words.isEmpty()) return words;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::vector<RichInlineSpan> richInlineSpansOfDelta(const std::vector<platform::richtext::Op>& ops,
                                                    const QFont& baseStyle) {
@@ -29,7 +52,7 @@ std::vector<RichInlineSpan> richInlineSpansOfDelta(const std::vector<platform::r
         if (!op.isEmbed()) continue;
         const auto payload = content::format::mathPayloadOfEmbedValue(op.embed());
         if (!payload) {
-            textSpan(QStringLiteral("[embed]"), baseStyle);
+            textSpan(clueWordsOf(op.embed()).value_or(QStringLiteral("[embed]")), baseStyle);
             continue;
         }
         const auto data = content::format::MathEmbedData::parse(*payload);

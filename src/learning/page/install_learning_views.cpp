@@ -24,9 +24,18 @@ namespace learning::page {
 
 namespace {
 
+// A chip's editor goes with the stem it sits in, which the page builds
+// anew for the drill's loading state; the page body stays while the page
+// shows, so the drill's section page opens over it.
+QWidget* lastingViewOf(QWidget* view) {
+    for (auto* widget = view; widget != nullptr; widget = widget->parentWidget())
+        if (qobject_cast<LearningPageBody*>(widget) != nullptr) return widget;
+    return view;
+}
+
 void drillFrom(QWidget* context, const QString& token) {
     runOnLearningPage(
-        context, [token](LearningPageNotifier& n, LearningContextPtr c) { return n.drillDown(token, c); },
+        lastingViewOf(context), [token](LearningPageNotifier& n, LearningContextPtr c) { return n.drillDown(token, c); },
         "drillDown");
 }
 

@@ -1,4 +1,5 @@
 #include "learning/views/readonly_embed_builders.h"
+#include "learning/views/media_image_provider.h"
 
 #include "content/editor/editor_actions.h"
 #include "content/editor/editor_embed_builders.h"
@@ -53,7 +54,7 @@ rt::EmbedBuilderList buildReadonlyEmbedBuilders(const ReadonlyEmbedOptions& opti
         [resolver](const rt::EmbedViewContext&, const QString& source) -> std::optional<content::embeds::ImageSource> {
             const auto address = resolver.imageAddress(source);
             if (!address) return std::nullopt;
-            return content::embeds::ImageSource{.url = QUrl(*address), .bytes = {}};
+            return mediaImageProvider(*address);
         }));
     builders.push_back(std::make_shared<content::embeds::VideoEmbedBuilder>(resolver.resolve));
     builders.push_back(std::make_shared<ReaderNodesEmbedBuilder>(options.allowDrill, options.onDrill));

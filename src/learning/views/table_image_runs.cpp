@@ -2,6 +2,7 @@
 
 #include "app/shared_views/network_image.h"
 #include "content/format/media_references.h"
+#include "learning/views/media_image_provider.h"
 #include "learning/views/media_url_resolver.h"
 #include "platform/async/unawaited.h"
 
@@ -33,7 +34,7 @@ ImageRunSource resolveImageRunSource(const ImageRunResolver& resolver, const std
                                      const TableImageRun& run, const QMap<QString, QString>& previewUrls) {
     using State = ImageRunSourceState;
     const auto network = [](const QString& address) {
-        return ImageRunSource{std::nullopt, content::embeds::ImageSource{.url = QUrl(address), .bytes = {}}, State::ready};
+        return ImageRunSource{std::nullopt, mediaImageProvider(address), State::ready};
     };
     if (pending && pending->isImage && !pending->bytes.isEmpty())
         return {std::nullopt, content::embeds::ImageSource{.url = {}, .bytes = pending->bytes}, State::ready};
@@ -90,12 +91,13 @@ public:
 
     void startLoading() {
         if (!source_.image || !source_.image->url.isValid() || !image_.isNull()) return;
-        if (const auto cached = app::shared_views::cachedNetworkImage(source_.image->url)) {
+        if (const auto cached = app::shared_views::cachedNetworkImage(source_.image->url, source_.image->cacheKey)) {
             image_ = *cached;
             return;
         }
         loading_ = true;
-        platform::async::startDetached(load(weak_from_this(), source_.image->url), QStringLiteral("table image run"));
+        platform::async::startDetached(load(weak_from_this(), source_.image->url, source_.image->cacheKey),
+                                       QStringLiteral("table image run"));
     }
 
     [[nodiscard]] QSizeF size() const override {
@@ -140,8 +142,8 @@ public:
     }
 
 private:
-    static QCoro::Task<> load(std::weak_ptr<TableImageRunView> weak, QUrl url) {
-        auto image = co_await app::shared_views::loadNetworkImage(std::move(url));
+    static QCoro::Task<> load(std::weak_ptr<TableImageRunView> weak, QUrl url, std::optional<QString> cacheKey) {
+        auto image = co_await app::shared_views::loadNetworkImage(std::move(url), std::move(cacheKey));
         auto self = weak.lock();
         if (!self) co_return;
         self->loading_ = false;

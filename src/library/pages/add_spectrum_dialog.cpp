@@ -7,6 +7,7 @@
 #include "app/shared_views/help_topic_card.h"
 #include "app/shared_views/small_shared_views.h"
 #include "app/state/client_provider.h"
+#include "library/pages/blurred_page_barrier.h"
 #include "library/pages/draft_failures.h"
 #include "library/pages/loading_dialog.h"
 #include "library/pages/pending_cover_upload.h"
@@ -115,7 +116,8 @@ AddSpectrumDialog::AddSpectrumDialog(platform::state::Container& container, QWid
     const auto* screen = QGuiApplication::primaryScreen();
     const int windowHeight = screen ? screen->availableGeometry().height() : 1000;
     scroll->setMinimumWidth(std::min(520, screen ? screen->availableGeometry().width() - 96 : 520));
-    scroll->setMinimumHeight(std::min(static_cast<int>(windowHeight * 0.72), 760) * 3 / 4);
+    // The description editor shows under the cover where the screen allows.
+    scroll->setMinimumHeight(std::min(static_cast<int>(windowHeight * 0.72), 760));
     scroll->setMaximumHeight(std::min(static_cast<int>(windowHeight * 0.72), 760));
     column->addWidget(scroll, 1);
     setBody(body);
@@ -331,16 +333,32 @@ QCoro::Task<> DemoSpectrumPickerDialog::fork(QString fixtureKey) {
     if (onBusyChanged) onBusyChanged(false);
 }
 
+namespace {
+
+QCoro::Task<> showOverBlurredPage(platform::state::Container& container, QPointer<QWidget> page,
+                                  std::function<void(const state::SpectrumEntry&)> onCreated) {
+    // The page as it stands, blurred behind the dialog.
+    QPointer<BlurredPageBarrier> barrier = page ? new BlurredPageBarrier(page) : nullptr;
+    auto* containerPtr = &container;
+    try {
+        (void)co_await app::dialogs::showAppDialog(
+            [containerPtr, page, onCreated] { return new AddSpectrumDialog(*containerPtr, page, onCreated); }, page);
+    } catch (...) {
+        if (barrier) barrier->dismiss();
+        throw;
+    }
+    if (barrier) barrier->dismiss();
+}
+
+}  // namespace
+
 void openAddSpectrumDialog(platform::state::Container& container, QWidget* page) {
-    QPointer<QWidget> from(page);
     auto* containerPtr = &container;
     auto onCreated = [containerPtr](const state::SpectrumEntry& entry) {
         containerPtr->read(state::spectrumSelectionProvider.notifier())->select(state::entryIdOf(entry));
     };
-    platform::async::startDetached(
-        app::dialogs::showAppDialog(
-            [containerPtr, from, onCreated] { return new AddSpectrumDialog(*containerPtr, from, onCreated); }, page),
-        QStringLiteral("openAddSpectrumDialog"));
+    platform::async::startDetached(showOverBlurredPage(container, page, std::move(onCreated)),
+                                   QStringLiteral("openAddSpectrumDialog"));
 }
 
 }  // namespace library::pages

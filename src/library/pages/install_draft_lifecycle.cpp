@@ -1,5 +1,6 @@
 #include "library/pages/install_draft_lifecycle.h"
 
+#include "library/ai/install_ai_drafts.h"
 #include "library/pages/add_spectrum_dialog.h"
 #include "library/pages/draft_card_actions.h"
 #include "library/pages/draft_card_handlers.h"
@@ -25,6 +26,7 @@ void installDraftLifecycle() {
         platform::async::startDetached(handlers::deleteSpectrum(target), QStringLiteral("DraftCardActions.deleteSpectrum"));
     };
     registerDraftCardActions(std::move(cards));
+    library::ai::installAiDrafts();
 }
 
 }  // namespace library::pages

@@ -153,10 +153,9 @@ void MergeSpectrumsDialog::present() {
             text->setAlignment(Qt::AlignCenter);
             column->addWidget(text);
         } else {
-            for (int i = 0; i < 4; ++i) {
-                column->addWidget(new app::shared_views::SkeletonBar(std::nullopt, 44, 6));
-                column->addSpacing(8);
-            }
+            column->addSpacing(8);
+            column->addWidget(new app::shared_views::MergeSpectrumsSkeleton);
+            column->addSpacing(8);
         }
         merge_->setEnabled(false);
         return;

@@ -298,11 +298,16 @@ QCoro::Task<> PublishedMetadataErrataDialog::handleSave() {
     auto& container = container_;
     const auto productId = productId_;
     try {
-        const auto cover = co_await resolveCoverUrl();
-        if (!self) co_return;
-        if (!cover && coverChanged) {
-            setSaving(false);
-            co_return;
+        // An untouched cover goes back as stored, none included; a failed
+        // upload has shown its toast already.
+        std::optional<QString> cover = data.themeImage;
+        if (coverChanged) {
+            cover = co_await resolveCoverUrl();
+            if (!self) co_return;
+            if (!cover) {
+                setSaving(false);
+                co_return;
+            }
         }
         const auto& loaded = *data_->spectrum;
         const auto edited = loaded.copyWith(

@@ -20,9 +20,13 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace library::pages {
 
@@ -59,8 +63,12 @@ SpectrumInfoDialog::SpectrumInfoDialog(platform::state::Container& container, Mo
     row->addStretch(1);
     column->addWidget(title);
     auto* form = new SpectrumInfoForm(container, {.spectrumId = spectrumId, .scrollable = true});
-    form->setMinimumSize(520, 520);
-    form->setMaximumSize(620, 620);
+    // Tall enough that the description editor shows under the 16:9 cover
+    // and the name without scrolling, where the screen allows.
+    const auto* screen = QGuiApplication::primaryScreen();
+    const int tall = std::min(static_cast<int>((screen ? screen->availableGeometry().height() : 1000) * 0.72), 760);
+    form->setMinimumSize(520, std::max(520, tall));
+    form->setMaximumSize(620, std::max(620, tall));
     column->addWidget(form, 1);
     setBody(body);
     confirm_ = new ui::Button(copy ? QStringLiteral("确认制作分身") : QStringLiteral("保存"), ui::ButtonVariant::primary);

@@ -47,7 +47,8 @@ PublishedMenuEntry manageReaderAccessEntry(platform::state::Container& container
     // The menu has awaited the user before it builds its entries.
     const auto state = container.read(account::userStateProvider);
     const account::UserValue user = state.hasValue() ? state.value() : nullptr;
-    const bool canManageAccess = item->productId() && item->spectrumId() && user && user->authorId();
+    const bool canManageAccess =
+        item->productId() && item->spectrumId() && user && user->authorId() && !user->authUserId().isNil();
     PublishedMenuEntry entry{.group = QStringLiteral("学习与访问"),
                              .title = QStringLiteral("管理读者访问"),
                              .icon = QStringLiteral("manage_accounts"),

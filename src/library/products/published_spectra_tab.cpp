@@ -123,7 +123,9 @@ void PublishedSpectraTab::rebuild() {
     };
     if (index.hasError()) {
         pendingReload_.cancel();
-        showState(new app::shared_views::AsyncErrorView(index.error()));
+        auto* error = new app::shared_views::AsyncErrorView(index.error());
+        error->layout()->setContentsMargins(kInset);
+        showState(error);
         return;
     }
     if (!index.hasValue() || !index.value()) {

@@ -9,6 +9,7 @@
 #include "library/publish/mindmap_open_lock_checker.h"
 #include "library/publish/open_spectrum_for_edit.h"
 #include "library/publish/publish_toasts.h"
+#include "library/state/commerce_invalidations.h"
 #include "library/state/spectrum_list_state.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
@@ -183,6 +184,8 @@ public:
         addAction(cancel_);
         confirm_ = new ui::Button(QStringLiteral("确认"));
         confirm_->setObjectName(QStringLiteral("unpublish_confirm_button"));
+        // The width of its label, kept while the spinner stands in for it.
+        confirm_->setMinimumWidth(confirm_->sizeHint().width());
         spinner_ = new ui::ProgressSpinner(ui::SpinnerSize::small, confirm_);
         spinner_->setFixedSize(16, 16);
         spinner_->hide();
@@ -198,6 +201,7 @@ private:
         confirm_->setEnabled(!submitting);
         confirm_->setText(submitting ? QString() : QStringLiteral("确认"));
         spinner_->move((confirm_->width() - 16) / 2, (confirm_->height() - 16) / 2);
+        spinner_->setColor(confirm_->colors().text);
         spinner_->setVisible(submitting);
     }
 
@@ -219,6 +223,7 @@ private:
             ui::closeModalOf(this);
             if (!page) co_return;
             container.invalidate(state::productionSpectrumsProvider);
+            if (const auto& dataProducts = state::commerceInvalidations().authorDataProducts) dataProducts(container);
             container.invalidate(state::authorSpectrumIndexProvider);
             container.invalidate(state::spectrumListProvider);
             co_await publish::navigateToMindmapEditGuarded(
@@ -239,7 +244,7 @@ private:
     bool submitting_ = false;
     ui::Button* cancel_;
     ui::Button* confirm_;
-    QWidget* spinner_;
+    ui::ProgressSpinner* spinner_;
 };
 
 }  // namespace

@@ -145,23 +145,51 @@ std::vector<IncompleteNodeEntry> incompleteNodesOf(Container& container, const m
 }
 
 PublishSpectrumDialog::PublishSpectrumDialog(Container& container, Options options, QWidget* parent)
-    : ui::Dialog(QStringLiteral("发布题谱"), {}, parent),
+    : ui::Dialog({}, {}, parent),
       container_(container),
       options_(std::move(options)),
       loaded_(std::make_shared<platform::async::Completion>()) {
     setObjectName(QStringLiteral("publish-spectrum-dialog"));
     setMaxWidth(560);
+    // The title row carries the help card beside the title, above the body
+    // that scrolls.
+    auto* frame = new QWidget;
+    auto* frameColumn = new QVBoxLayout(frame);
+    frameColumn->setContentsMargins(0, 0, 0, 0);
+    frameColumn->setSpacing(16);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(4);
+    auto* title = new ui::Label(QStringLiteral("发布题谱"), ui::TextRole::titleMedium, ui::ColorRole::popoverForeground);
+    title->setObjectName(QStringLiteral("publish-dialog-title"));
+    titleRow->addWidget(title);
+    titleRow->addWidget(new app::shared_views::HelpTopicCard(
+                            {.key = QStringLiteral("publish-help"),
+                             .title = QStringLiteral("发布题谱做什么？"),
+                             .body = QStringLiteral("发布会把当前题谱提交审核并上架，审核通过后读者可以订阅学习。\n"
+                                                    "发布前请确认内容已同步云端，且题谱结构完整可用。\n"
+                                                    "可在此预览封面与节点概况再确认。"),
+                             .topicKey = QStringLiteral("mindmap.publish"),
+                             .iconSize = 16,
+                             .label = QStringLiteral("查看说明")}),
+                        0, Qt::AlignVCenter);
+    titleRow->addStretch();
+    frameColumn->addLayout(titleRow);
     scroll_ = new ui::ScrollArea;
+    scroll_->setObjectName(QStringLiteral("publish-dialog-body"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setMaximumHeight(520);
-    setBody(scroll_);
+    frameColumn->addWidget(scroll_);
+    setBody(frame);
     cancel_ = new ui::Button(QStringLiteral("取消"), ui::ButtonVariant::outline);
     cancel_->setObjectName(QStringLiteral("publish_cancel_button"));
     connect(cancel_, &QAbstractButton::clicked, this, [this] { ui::closeModalOf(this); });
     addAction(cancel_);
     confirm_ = new ui::Button(QStringLiteral("确认发布"));
     confirm_->setObjectName(QStringLiteral("publish_confirm_button"));
+    // The width of its label, kept while the spinner stands in for it.
+    confirm_->setMinimumWidth(confirm_->sizeHint().width());
     confirmSpinner_ = new ui::ProgressSpinner(ui::SpinnerSize::small, confirm_);
     confirmSpinner_->setFixedSize(16, 16);
     confirmSpinner_->hide();
@@ -254,19 +282,6 @@ void PublishSpectrumDialog::rebuild() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* helpRow = new QHBoxLayout;
-    helpRow->setContentsMargins(0, 0, 0, 8);
-    helpRow->addWidget(new app::shared_views::HelpTopicCard(
-        {.key = QStringLiteral("publish-help"),
-         .title = QStringLiteral("发布题谱做什么？"),
-         .body = QStringLiteral("发布会把当前题谱提交审核并上架，审核通过后读者可以订阅学习。\n"
-                                "发布前请确认内容已同步云端，且题谱结构完整可用。\n"
-                                "可在此预览封面与节点概况再确认。"),
-         .topicKey = QStringLiteral("mindmap.publish"),
-         .iconSize = 16,
-         .label = QStringLiteral("查看说明")}));
-    helpRow->addStretch();
-    column->addLayout(helpRow);
     if (blocked) {
         auto* alert = new ui::Alert(QStringLiteral("暂不可发布"), *blocked);
         alert->setObjectName(QStringLiteral("publish-block-alert"));
@@ -332,6 +347,7 @@ void PublishSpectrumDialog::rebuild() {
     cancel_->setEnabled(!publishing);
     confirm_->setEnabled(!publishing && !blocked && load_ != Load::failed);
     confirm_->setText(publishing ? QString() : QStringLiteral("确认发布"));
+    confirmSpinner_->setColor(confirm_->colors().text);
     confirmSpinner_->setVisible(publishing);
     confirmSpinner_->move((confirm_->width() - 16) / 2, (confirm_->height() - 16) / 2);
 }
@@ -340,6 +356,9 @@ void PublishSpectrumDialog::fitBody() {
     if (auto* content = scroll_->widget()) {
         content->adjustSize();
         scroll_->setMinimumHeight(std::min(520, content->sizeHint().height() + 4));
+        // The frame around the body tells the dialog's own layout at once,
+        // which measures the dialog for its route below.
+        scroll_->parentWidget()->updateGeometry();
     }
     relayoutModalOf(this);
 }

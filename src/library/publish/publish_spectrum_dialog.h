@@ -31,6 +31,7 @@ class ProviderWatcher;
 }
 namespace platform::ui {
 class Button;
+class ProgressSpinner;
 class ScrollArea;
 }
 namespace library::pages {
@@ -114,7 +115,7 @@ private:
     platform::ui::ScrollArea* scroll_;
     platform::ui::Button* cancel_;
     platform::ui::Button* confirm_;
-    QWidget* confirmSpinner_;
+    platform::ui::ProgressSpinner* confirmSpinner_;
     // Kept across rebuilds, so that an opened note stays open.
     pages::PublishFeeNotesPanel* feeNotes_;
     Load load_ = Load::waiting;

@@ -3,10 +3,12 @@
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/progress_spinner.h"
 #include "platform/ui/tile_group.h"
+#include "spectrum_editor/session/node_actions/node_editor_route.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/staging/node_save_as.h"
 
@@ -82,11 +84,22 @@ void PasteBoardAddSheet::present() {
     auto* hint = new ui::Label(QStringLiteral("选择加入方式"), ui::TextRole::bodySmall, ui::ColorRole::mutedForeground);
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
-    auto* card = new ui::Label(kindText(node_->kind()) + QStringLiteral(" · ") + node_->title().section(u'\n', 0, 0));
-    card->setObjectName(QStringLiteral("paste_board_add_node_card"));
-    card->setAlignment(Qt::AlignCenter);
+    // The node's card: its title and kind; a tap opens its read-only preview.
+    auto* cardGroup = new ui::TileGroup;
+    auto* cardTitle = new ui::Label(node_->title().section(u'\n', 0, 0));
+    auto* cardKind = new ui::Label(kindText(node_->kind()), ui::TextRole::bodySmall, ui::ColorRole::mutedForeground);
+    card_ = cardGroup->addTile(cardTitle, new ui::IconView(QStringLiteral("chevron_right")), cardKind);
+    card_->setObjectName(QStringLiteral("paste_board_add_node_card"));
+    card_->setClickable(true);
+    const auto state = *edit.valueOrNull();
+    connect(card_, &ui::ListTile::clicked, this, [this, state] {
+        const auto spectrumId = state.spectrum() ? state.spectrum()->id().value_or(0) : 0;
+        platform::async::startDetached(
+            editor::pushChildNodeEditorPage(this, {.args = editor::buildPreviewContentArgs(state, spectrumId, node_)}),
+            QStringLiteral("PasteBoardAddSheet.preview"));
+    });
     column->addSpacing(4);
-    column->addWidget(card);
+    column->addWidget(cardGroup);
     column->addSpacing(8);
     auto* group = new ui::TileGroup;
     for (int i = 0; i < 3; ++i) {

@@ -26,6 +26,8 @@ public:
     PasteBoardAddSheet(platform::state::Container& container, editor::NodePtr node, QWidget* parent = nullptr);
 
     [[nodiscard]] platform::ui::ListTile* tile(int index) const { return tiles_[index]; }
+    // The node's card, which opens its preview.
+    [[nodiscard]] platform::ui::ListTile* nodeCard() const { return card_; }
     [[nodiscard]] bool busy() const { return busy_; }
 
 protected:
@@ -38,6 +40,7 @@ private:
 
     platform::state::Container& container_;
     editor::NodePtr node_;
+    platform::ui::ListTile* card_ = nullptr;
     platform::state::ProviderWatcher* watcher_ = nullptr;
     QWidget* content_ = nullptr;
     platform::ui::ListTile* tiles_[3] = {};

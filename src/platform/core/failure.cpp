@@ -31,7 +31,7 @@ StackTrace StackTrace::capture(int skip) {
     void* buffer[kMaxFrames];
     const int count = ::backtrace(buffer, kMaxFrames);
     StackTrace trace;
-    for (int i = skip + 1; i < count; ++i) trace.frames_.push_back(buffer[i]);
+    if (count > skip + 1) trace.frames_.assign(buffer + skip + 1, buffer + count);
     return trace;
 }
 

@@ -17,16 +17,6 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether any of the eight bytes of `word` needs a look of its own inside a
-// string: a quote, a backslash, a control character or a non-ASCII byte.
-bool needsLook(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
-    const std::uint64_t below0x20 = (word - kOnes * 0x20) & ~word & kHighs;
-    return ((word & kHighs) | below0x20 | hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'))) != 0;
-}
-
 void appendUtf8(std::string& out, unsigned code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
@@ -88,11 +78,14 @@ bool JsonScanner::available(std::size_t count) {
 void JsonScanner::fail(std::size_t offset, std::string_view reason) const {
     std::size_t line = 1;
     std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i)
-        if (begin_[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
+    // memchr: every failed parse counts the lines before its failure.
+    for (const char* at = begin_; at < begin_ + offset;) {
+        const void* const found = std::memchr(at, '\n', static_cast<std::size_t>(begin_ + offset - at));
+        if (!found) break;
+        at = static_cast<const char*>(found) + 1;
+        ++line;
+        lineStart = static_cast<std::size_t>(at - begin_);
+    }
     throw ParseError(offset, QStringLiteral("%1 (line %2, column %3)")
                                  .arg(QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size())))
                                  .arg(line)
@@ -196,44 +189,33 @@ std::string_view JsonScanner::readString() {
     const char* const run = at_ + 1;
     const char* p = run;
     for (;;) {
-        while (end_ - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            if (needsLook(word)) break;
-            p += 8;
-        }
-        if (p == end_) {
-            if (more()) continue;
-            at_ = p;
-            failHere("unexpected end of input in a string");
-        }
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '"') {
+        p = detail::plainStringRunEnd(p, end_);
+        if (p != end_ && *p == '"') {
             at_ = p + 1;
             return {run, static_cast<std::size_t>(p - run)};
         }
-        if (c == '\\') {
+        if (p != end_ && *p == '\\') {
             at_ = p;
             unescapeInto(run);
             return buffer_;
         }
-        p = pastPlainCharacter(p);
+        // The end of what is in, or a sequence it may cut: go on once more
+        // has come.
+        if (end_ - p < 4 && more()) continue;
+        failInString(p);
     }
 }
 
-// Past one character of a string that needs no unescaping: a control
-// character or a byte that is not UTF-8 fails.
-const char* JsonScanner::pastPlainCharacter(const char* p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < 0x20) fail(static_cast<std::size_t>(p - begin_), "control character in a string");
-    if (c < 0x80) return p + 1;
-    // A sequence is at most four bytes: all of it must be in to be judged.
-    while (end_ - p < 4 && more()) {
+// Fails at `p`, where a string's plain run stopped on neither a quote nor a
+// backslash: the end of the input, a control character or a byte that is not
+// UTF-8.
+void JsonScanner::failInString(const char* p) {
+    if (p == end_) {
+        at_ = p;
+        failHere("unexpected end of input in a string");
     }
-    const std::string_view whole(begin_, static_cast<std::size_t>(end_ - begin_));
-    const std::size_t length = detail::utf8SequenceAt(whole, static_cast<std::size_t>(p - begin_));
-    if (length == 0) fail(static_cast<std::size_t>(p - begin_), "ill-formed UTF-8 in a string");
-    return p + length;
+    if (static_cast<unsigned char>(*p) < 0x20) fail(static_cast<std::size_t>(p - begin_), "control character in a string");
+    fail(static_cast<std::size_t>(p - begin_), "ill-formed UTF-8 in a string");
 }
 
 // The rest of a string that holds an escape, from `at_` (a backslash); the
@@ -241,23 +223,19 @@ const char* JsonScanner::pastPlainCharacter(const char* p) {
 void JsonScanner::unescapeInto(const char* runStart) {
     buffer_.assign(runStart, at_);
     for (;;) {
-        const char* p = at_;
-        while (p != end_) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == '"' || c == '\\') break;
-            p = pastPlainCharacter(p);
-        }
-        buffer_.append(at_, p);
-        at_ = p;
-        if (at_ == end_) {
-            if (more()) continue;
-            failHere("unexpected end of input in a string");
+        appendEscape();
+        for (;;) {
+            const char* const p = detail::plainStringRunEnd(at_, end_);
+            buffer_.append(at_, p);
+            at_ = p;
+            if (p != end_ && (*p == '"' || *p == '\\')) break;
+            if (end_ - p < 4 && more()) continue;
+            failInString(p);
         }
         if (*at_ == '"') {
             ++at_;
             return;
         }
-        appendEscape();
     }
 }
 

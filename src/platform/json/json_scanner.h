@@ -98,7 +98,7 @@ private:
     [[noreturn]] void failHere(std::string_view reason) const { fail(offset(), reason); }
     [[noreturn]] void failUnexpected() const;
     std::string_view readString();
-    const char* pastPlainCharacter(const char* p);
+    [[noreturn]] void failInString(const char* p);
     // More of an arriving text; false once it is complete (always for a
     // whole text). Pointers into the text stay valid.
     bool more();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // UTF-8 well-formedness, shared by the reader and the writer.
@@ -32,6 +34,41 @@ namespace platform::json::detail {
     for (std::size_t i = 2; i < length; ++i)
         if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
     return length;
+}
+
+// Whether any of the eight bytes of `word` needs a look of its own inside a
+// string: a quote, a backslash, a control character or a non-ASCII byte.
+[[nodiscard]] inline bool needsLook(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t below0x20 = (word - kOnes * 0x20) & ~word & kHighs;
+    return ((word & kHighs) | below0x20 | hasZeroByte(word ^ (kOnes * '"')) | hasZeroByte(word ^ (kOnes * '\\'))) != 0;
+}
+
+// The end of the run from `p` that a JSON string holds as it is: the first
+// quote, backslash, control character or byte that does not start a
+// well-formed UTF-8 sequence, or `end`. ASCII goes eight bytes at a time,
+// so long texts cost a fraction of a byte-by-byte look.
+[[nodiscard]] inline const char* plainStringRunEnd(const char* p, const char* end) {
+    for (;;) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (needsLook(word)) break;
+            p += 8;
+        }
+        if (p == end) return p;
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return p;
+            ++p;
+            continue;
+        }
+        const std::size_t length = utf8SequenceAt(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
+        if (length == 0) return p;
+        p += length;
+    }
 }
 
 }  // namespace platform::json::detail

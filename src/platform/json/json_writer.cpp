@@ -13,31 +13,18 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-bool isPlainAscii(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
-
 void writeString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
         // Runs that need no escaping (UTF-8 included) are appended at once.
-        std::size_t run = i;
-        while (run < text.size()) {
-            const auto c = static_cast<unsigned char>(text[run]);
-            if (isPlainAscii(c)) {
-                ++run;
-            } else if (c >= 0x80) {
-                const std::size_t length = detail::utf8SequenceAt(text, run);
-                if (length == 0)
-                    throw ArgumentError(
-                        QStringLiteral("JSON text is not valid UTF-8 at byte %1").arg(run));
-                run += length;
-            } else {
-                break;
-            }
-        }
-        out.append(text.data() + i, run - i);
-        i = run;
+        const char* const run = text.data() + i;
+        const char* const runEnd = detail::plainStringRunEnd(run, text.data() + text.size());
+        out.append(run, static_cast<std::size_t>(runEnd - run));
+        i = static_cast<std::size_t>(runEnd - text.data());
         if (i == text.size()) break;
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            throw ArgumentError(QStringLiteral("JSON text is not valid UTF-8 at byte %1").arg(i));
 
         const auto c = static_cast<unsigned char>(text[i]);
         switch (c) {

@@ -11,6 +11,10 @@ namespace platform::richtext {
 
 namespace {
 
+// Chunks start small and double up to the largest: most pastes are a few
+// kilobytes of markup, and a megabyte for each of them is an mmap, page faults
+// and an munmap per paste.
+constexpr std::size_t kFirstChunkBytes = 32 << 10;
 constexpr std::size_t kChunkBytes = 1 << 20;
 constexpr std::size_t kAlignment = alignof(std::max_align_t);
 constexpr unsigned kDeadlineCheckInterval = 64;
@@ -36,6 +40,7 @@ struct HtmlDocument::Arena {
     std::size_t budget = 0;
     std::chrono::steady_clock::time_point deadline;
     unsigned allocations = 0;
+    std::size_t nextChunkBytes = kFirstChunkBytes;
     std::jmp_buf escape;
 
     ~Arena() {
@@ -58,7 +63,8 @@ void* arenaAllocate(void* userdata, std::size_t size) {
     arena->total += rounded;
     Chunk* chunk = arena->chunk;
     if (!chunk || chunk->capacity - chunk->used < rounded) {
-        const std::size_t capacity = std::max(kChunkBytes, rounded);
+        const std::size_t capacity = std::max(arena->nextChunkBytes, rounded);
+        arena->nextChunkBytes = std::min(arena->nextChunkBytes * 2, kChunkBytes);
         auto* fresh = static_cast<Chunk*>(std::malloc(Chunk::headerSize() + capacity));
         if (!fresh) std::longjmp(arena->escape, kOverBudget);
         fresh->previous = chunk;

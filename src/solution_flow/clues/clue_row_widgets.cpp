@@ -1,11 +1,14 @@
 #include "solution_flow/clues/clue_row_widgets.h"
 
+#include "platform/ui/animation.h"
 #include "platform/ui/icons.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <chrono>
 
 namespace solution_flow::clues {
 
@@ -32,14 +35,57 @@ void ClueTapRow::setTapEnabled(bool enabled) {
     update();
 }
 
+ClueTapRow::~ClueTapRow() = default;
+
+QColor ClueTapRow::stateFill() const {
+    const auto& c = theme().colors;
+    if (tapEnabled_ && pressed_) return withAlpha(c.secondary, pressAlpha);
+    if (tapEnabled_ && underMouse()) return withAlpha(c.secondary, hoverAlpha);
+    if (focusedAlpha) return withAlpha(c.primary, *focusedAlpha);
+    return withAlpha(c.secondary, 0);
+}
+
+QColor ClueTapRow::shownFill() const {
+    // A state the move did not head for (a theme change) shows at once.
+    const QColor target = stateFill();
+    return to_ && *to_ == target ? movingFill() : target;
+}
+
+QColor ClueTapRow::movingFill() const {
+    if (!from_ || !to_ || progress_ >= 1) return to_.value_or(stateFill());
+    const auto mix = [this](double a, double b) { return a + (b - a) * progress_; };
+    QColor shown;
+    shown.setRgbF(float(mix(from_->redF(), to_->redF())), float(mix(from_->greenF(), to_->greenF())),
+                  float(mix(from_->blueF(), to_->blueF())), float(mix(from_->alphaF(), to_->alphaF())));
+    return shown;
+}
+
+void ClueTapRow::followState() {
+    if (fillMillis <= 0) {
+        update();
+        return;
+    }
+    const QColor target = stateFill();
+    if (to_ && *to_ == target) return;
+    // Before its first move the row showed its resting fill.
+    const auto& c = theme().colors;
+    from_ = to_ ? movingFill() : focusedAlpha ? withAlpha(c.primary, *focusedAlpha) : withAlpha(c.secondary, 0);
+    to_ = target;
+    progress_ = 0;
+    if (!fill_)
+        fill_ = std::make_unique<platform::ui::Animation>([this](double t) {
+            progress_ = t;
+            update();
+        });
+    fill_->reset(0);
+    fill_->animateTo(1, std::chrono::milliseconds(fillMillis), platform::ui::Curve::easeOut);
+}
+
 void ClueTapRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const auto& c = theme().colors;
-    QColor fill = Qt::transparent;
-    if (tapEnabled_ && pressed_) fill = withAlpha(c.secondary, pressAlpha);
-    else if (tapEnabled_ && underMouse()) fill = withAlpha(c.secondary, hoverAlpha);
-    else if (focusedAlpha) fill = withAlpha(c.primary, *focusedAlpha);
+    const QColor fill = shownFill();
     painter.setPen(Qt::NoPen);
     if (fill.alpha() > 0) {
         painter.setBrush(fill);
@@ -54,13 +100,13 @@ void ClueTapRow::paintEvent(QPaintEvent*) {
 void ClueTapRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     pressed_ = true;
-    update();
+    followState();
 }
 
 void ClueTapRow::mouseReleaseEvent(QMouseEvent* event) {
     const bool was = pressed_;
     pressed_ = false;
-    update();
+    followState();
     if (was && tapEnabled_ && rect().contains(event->position().toPoint()) && onTap) onTap();
 }
 
@@ -73,7 +119,7 @@ void ClueTapRow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ClueTapRow::event(QEvent* event) {
-    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) update();
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) followState();
     return Themed<QWidget>::event(event);
 }
 

@@ -6,7 +6,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace platform::ui {
+class Animation;
+}
 
 // The small pieces of the clue lists: a row that reacts to a tap and to
 // Enter with its hover and press fill, and a painted icon.
@@ -25,9 +30,17 @@ public:
     // The 3-px primary bar at the left edge of the focused row.
     bool activeBar = false;
     int radius = 6;
+    // The fill moves to each new state (hover, press, release) over this
+    // many milliseconds; 0 changes it at once.
+    int fillMillis = 0;
     // Off: drawn and left alone, a tap does nothing.
     void setTapEnabled(bool enabled);
     [[nodiscard]] bool tapEnabled() const { return tapEnabled_; }
+    // The fill of the row's state, and the one drawn now (between the last
+    // and this one while it moves).
+    [[nodiscard]] QColor stateFill() const;
+    [[nodiscard]] QColor shownFill() const;
+    ~ClueTapRow() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,8 +50,16 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Starts the fill's move to the state's fill.
+    void followState();
+    [[nodiscard]] QColor movingFill() const;
+
     bool pressed_ = false;
     bool tapEnabled_ = true;
+    std::optional<QColor> from_;
+    std::optional<QColor> to_;
+    double progress_ = 1;
+    std::unique_ptr<platform::ui::Animation> fill_;
 };
 
 // An icon of the icon font in one colour role, at an alpha.

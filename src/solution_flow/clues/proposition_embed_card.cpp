@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace solution_flow::clues {
 
 namespace {
@@ -62,7 +65,11 @@ QSizeF PropositionCardContent::measure(double maxWidth) const {
     if (rich_) return content::toolbar::RichInlineText(*inputs_.displayText, font_).size(maxWidth, lineLimit(inputs_));
     const QFontMetricsF metrics(font_);
     const QString text = plainOf(inputs_);
-    const double natural = metrics.horizontalAdvance(text);
+    // An italic label (the empty card's) leans past its advance: the width
+    // takes the ink's right edge too, rounded up, so that the painter's
+    // elision never cuts a label that fits.
+    const double natural =
+        std::ceil(std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right())) + 1;
     if (natural <= maxWidth) return {natural, metrics.height()};
     QTextLayout layout(text, font_);
     layout.beginLayout();

@@ -56,6 +56,20 @@ std::optional<protocol::Uuid> currentSegmentOf(const PropositionEditingContext& 
     return context.segment->id();
 }
 
+// The inline sections' open flags outlive one picker: the clue row builds a
+// new picker after every insertion and every rebuild of its field, and the
+// sections the author opened or closed stay so until the current segment
+// changes (another segment's fields start from the defaults again).
+std::map<QString, bool>& inlineOpenFlagsFor(const std::optional<protocol::Uuid>& segment) {
+    static std::optional<protocol::Uuid> remembered;
+    static std::map<QString, bool> flags;
+    if (remembered != segment) {
+        remembered = segment;
+        flags.clear();
+    }
+    return flags;
+}
+
 bool isUnplaced(const ClueRecord& clue) { return clue->isUnplacedDraft().value_or(false); }
 
 // The card palette of a row: unplaced clues get the destructive one.
@@ -107,8 +121,13 @@ std::optional<QString> propositionPickerEmptyText(PropositionPickerLayout layout
 
 PropositionListPanel::PropositionListPanel(const PropositionPickerInputs& inputs, model::PropositionSourceGroup group,
                                            const QSet<QString>& inText, std::optional<protocol::Uuid> fallback,
-                                           QWidget* parent)
-    : Themed<QWidget>(parent), inputs_(inputs), group_(std::move(group)), inText_(inText), fallback_(std::move(fallback)) {
+                                           QWidget* parent, std::shared_ptr<const model::PropositionOriginResolver> origins)
+    : Themed<QWidget>(parent),
+      inputs_(inputs),
+      group_(std::move(group)),
+      inText_(inText),
+      fallback_(std::move(fallback)),
+      origins_(std::move(origins)) {
     setObjectName(group_.key);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -150,12 +169,16 @@ PropositionListPanel::PropositionListPanel(const PropositionPickerInputs& inputs
     if (inlineLayout) {
         auto* divider = new ui::Divider(this);
         column->addWidget(divider);
+        // An inline section builds its rows when it first opens: most of a
+        // long flow's sections start closed.
+        return;
     }
     rebuildRows();
 }
 
 void PropositionListPanel::setOpen(bool open) {
     open_ = open;
+    if (open && !rowsBuilt_) rebuildRows();
     rows_->setVisible(open);
     if (header_)
         if (auto* chevron = header_->findChild<ClueGlyph*>())
@@ -187,6 +210,7 @@ void PropositionListPanel::rebuildRows() {
         delete item;
     }
     rowById_.clear();
+    rowsBuilt_ = true;
     const bool inlineLayout = inputs_.layout == PropositionPickerLayout::toolbarInline;
     const auto& context = inputs_.context;
     const auto current = context ? currentSegmentOf(*context) : std::nullopt;
@@ -197,8 +221,12 @@ void PropositionListPanel::rebuildRows() {
         const bool hasText = model::propositionHasText(*clue);
         const bool marked = inputs_.insertEnabled && inText_.contains(id.toLower());
         const bool focused = !inlineLayout && inputs_.focusedPropositionId == clue->id();
-        const auto origin = context && context->flow ? model::propositionOriginSegmentId(*context->flow, *clue, fallback_)
-                                                     : std::nullopt;
+        // One resolver for all rows: each one indexes the whole flow.
+        if (!origins_ && context && context->flow)
+            origins_ = std::make_shared<const model::PropositionOriginResolver>(*context->flow);
+        std::optional<protocol::Uuid> origin;
+        if (origins_) origin = origins_->originOf(clue->id());
+        if (!origin && context && context->flow) origin = fallback_;
         const auto tone = isUnplaced(clue)
                               ? embeds::PropositionCardTone::fallback
                               : embeds::propositionCardToneFor(origin ? std::optional(origin->toString()) : std::nullopt,
@@ -243,6 +271,7 @@ void PropositionListPanel::rebuildRows() {
         row->setFixedHeight(36);
         row->hoverAlpha = 0.38;
         row->pressAlpha = 0.52;
+        row->fillMillis = 180;
         row->radius = 0;
         if (focused) {
             row->focusedAlpha = 0.08;
@@ -452,6 +481,9 @@ void PropositionPicker::rebuildSections() {
         return;
     }
     const auto current = context ? currentSegmentOf(*context) : std::nullopt;
+    const auto origins = context && context->flow
+                             ? std::make_shared<const model::PropositionOriginResolver>(*context->flow)
+                             : nullptr;
     if (dialog) {
         // Every section opens again whenever the list of sections changes.
         if (keys != sectionKeys_) openKeys_ = std::set<QString>(keys.begin(), keys.end());
@@ -468,7 +500,7 @@ void PropositionPicker::rebuildSections() {
         accordion_->setObjectName(QStringLiteral("proposition-picker-accordion"));
         std::set<int> open;
         for (std::size_t i = 0; i < sections_.size(); ++i) {
-            auto* panel = new PropositionListPanel(inputs_, sections_[i], inText, sections_[i].segmentId);
+            auto* panel = new PropositionListPanel(inputs_, sections_[i], inText, sections_[i].segmentId, nullptr, origins);
             panels_.push_back(panel);
             const int index = accordion_->addSection(sections_[i].title, panel);
             auto* section = accordion_->section(index);
@@ -479,7 +511,16 @@ void PropositionPicker::rebuildSections() {
                 title->setWeight(500);
                 title->setColorRole(isCurrent ? ui::ColorRole::primary : ui::ColorRole::mutedForeground);
             }
-            if (isCurrent) section->setSubtitle(QStringLiteral("当前"));
+            // The current segment's section carries "当前" beside its chevron.
+            if (auto* headerRow = qobject_cast<QHBoxLayout*>(section->header()->layout()); isCurrent && headerRow) {
+                auto* badge = new ui::Badge(QStringLiteral("当前"), ui::BadgeVariant::primary, section->header());
+                badge->setObjectName(QStringLiteral("proposition-section-current"));
+                ui::BadgeStyle style;
+                style.fontSize = 10;
+                style.radius = 4;
+                badge->setStyle(style);
+                headerRow->insertWidget(headerRow->count() - 1, badge, 0, Qt::AlignVCenter);
+            }
             if (openKeys_.contains(sections_[i].key)) open.insert(index);
             const QString key = sections_[i].key;
             connect(section, &ui::AccordionSection::toggled, this, [this, key, section] {
@@ -496,20 +537,21 @@ void PropositionPicker::rebuildSections() {
         return;
     }
     // The inline sections: the current segment's and the unplaced one open.
+    auto& inlineOpen = inlineOpenFlagsFor(current);
     int height = 0;
     for (const auto& section : sections_) {
-        auto* panel = new PropositionListPanel(inputs_, section, inText, section.segmentId, listHolder_);
+        auto* panel = new PropositionListPanel(inputs_, section, inText, section.segmentId, listHolder_, origins);
         panels_.push_back(panel);
-        auto it = inlineOpen_.find(section.key);
-        if (it == inlineOpen_.end())
-            it = inlineOpen_
+        auto it = inlineOpen.find(section.key);
+        if (it == inlineOpen.end())
+            it = inlineOpen
                      .emplace(section.key, section.key == QStringLiteral("unplaced") ||
                                                (section.segmentId && section.segmentId == current))
                      .first;
         panel->setOpen(it->second);
         const QString key = section.key;
-        connect(panel, &PropositionListPanel::openToggled, this, [this, key](bool open) {
-            inlineOpen_[key] = open;
+        connect(panel, &PropositionListPanel::openToggled, this, [this, key, current](bool open) {
+            inlineOpenFlagsFor(current)[key] = open;
             int h = 0;
             for (auto* p : panels_) h += p->sizeHint().height();
             scroll_->setFixedHeight(std::min(360, h + 4));

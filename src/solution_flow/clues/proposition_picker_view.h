@@ -3,6 +3,7 @@
 #include "content/toolbar/clue_row_factory.h"
 #include "platform/richtext/delta.h"
 #include "platform/ui/themed.h"
+#include "solution_flow/model/proposition_origin.h"
 #include "solution_flow/model/proposition_picker.h"
 
 #include <QPointer>
@@ -97,8 +98,6 @@ private:
     std::vector<model::PropositionSourceGroup> sections_;
     std::vector<QString> sectionKeys_;
     std::set<QString> openKeys_;
-    // The inline sections' open flags, kept while the picker lives.
-    std::map<QString, bool> inlineOpen_;
     platform::ui::TextField* search_ = nullptr;
     QWidget* searchRow_ = nullptr;
     platform::ui::ScrollArea* scroll_ = nullptr;
@@ -120,9 +119,12 @@ class PropositionListPanel : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
 public:
+    // `origins` answers every row's origin segment; the picker builds it once
+    // for all its sections (none: the panel builds its own).
     PropositionListPanel(const PropositionPickerInputs& inputs, model::PropositionSourceGroup group,
                          const QSet<QString>& inText, std::optional<protocol::Uuid> originResolverFallback,
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr,
+                         std::shared_ptr<const model::PropositionOriginResolver> origins = nullptr);
     [[nodiscard]] const model::PropositionSourceGroup& group() const { return group_; }
     [[nodiscard]] const std::optional<protocol::Uuid>& noteClueId() const { return noteClueId_; }
     // The rows by clue id text.
@@ -137,7 +139,7 @@ signals:
 protected:
     // The rows' card colours come from the theme.
     void themeChanged() override {
-        if (rowColumn_) rebuildRows();
+        if (rowColumn_ && rowsBuilt_) rebuildRows();
     }
 
 private:
@@ -148,12 +150,14 @@ private:
     model::PropositionSourceGroup group_;
     QSet<QString> inText_;
     std::optional<protocol::Uuid> fallback_;
+    std::shared_ptr<const model::PropositionOriginResolver> origins_;
     std::optional<protocol::Uuid> noteClueId_;
     QWidget* header_ = nullptr;
     QWidget* rows_ = nullptr;
     QVBoxLayout* rowColumn_ = nullptr;
     std::map<QString, QWidget*> rowById_;
     bool open_ = true;
+    bool rowsBuilt_ = false;
 };
 
 }  // namespace solution_flow::clues

@@ -15,6 +15,7 @@
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/editor/pane_reveal.h"
 #include "solution_flow/model/flow_records.h"
 #include "solution_flow/model/proposition_edits.h"
 #include "solution_flow/clues/proposition_highlight_overlay.h"
@@ -132,6 +133,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     pane_->setWidgetResizable(true);
     pane_->setFrameShape(QFrame::NoFrame);
     pane_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paneReveal_ = std::make_unique<PaneReveal>(pane_);
     split_->addWidget(canvas_);
     split_->addWidget(pane_);
     column->addWidget(split_, 1);
@@ -461,6 +463,16 @@ void SolutionFlowEditorPage::extractStemSelection(const platform::richtext::Delt
     pendingDraftText_ = *draft;
     ++draftSeq_;
     rebuildPane(true);
+    // The draft sits below the stem, which may be taller than the pane.
+    revealStemPart(QStringLiteral("stem-pending-draft-") + QString::number(draftSeq_));
+}
+
+void SolutionFlowEditorPage::revealStemPart(const QString& objectName) {
+    paneReveal_->reveal(
+        [self = QPointer(this), objectName]() -> QWidget* {
+            return self && self->stem_ ? self->stem_->findChild<QWidget*>(objectName) : nullptr;
+        },
+        0.08);
 }
 
 void SolutionFlowEditorPage::confirmStemDraft(const QString& text) {
@@ -473,6 +485,7 @@ void SolutionFlowEditorPage::confirmStemDraft(const QString& text) {
         controller_->setFlow(confirmation.created->flow);
     }
     rebuildPane(true);
+    revealStemPart(QStringLiteral("stem-proposition-list"));
 }
 
 void SolutionFlowEditorPage::cancelStemDraft() {

@@ -31,6 +31,8 @@ class PropositionHighlightOverlay;
 
 namespace solution_flow::flow_editor {
 
+class PaneReveal;
+
 class FlowEditorClueTools;
 
 // The full-page 途衡 editor over the node editor: the header (back, "编辑途衡",
@@ -97,6 +99,8 @@ private:
     void extractStemSelection(const platform::richtext::Delta& stem, platform::richtext::Selection selection);
     void confirmStemDraft(const QString& text);
     void cancelStemDraft();
+    // Scrolls the pane to the stem editor's part of this name.
+    void revealStemPart(const QString& objectName);
     void applySplit();
     [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
     void registerHandlers();
@@ -124,6 +128,7 @@ private:
     std::optional<QString> pendingDraftText_;
     int draftSeq_ = 0;
     platform::ui::Button* discard_ = nullptr;
+    std::unique_ptr<PaneReveal> paneReveal_;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;
     bool left_ = false;

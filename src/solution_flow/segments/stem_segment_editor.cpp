@@ -1,4 +1,5 @@
 #include "solution_flow/segments/stem_segment_editor.h"
+#include "solution_flow/segments/stem_draft_text.h"
 
 #include "app/shared_views/help_topic_card.h"
 #include "content/editor/app_quill_controller.h"
@@ -66,7 +67,7 @@ PendingPropositionDraftCard::PendingPropositionDraftCard(QString draftText, int 
     column->addWidget(hint);
     field_ = new ui::TextField(this);
     field_->setObjectName(QStringLiteral("stem-pending-proposition-draft-field"));
-    field_->setText(draftText);
+    field_->setText(readableStemDraftText(draftText));
     column->addWidget(field_);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
@@ -83,9 +84,9 @@ PendingPropositionDraftCard::PendingPropositionDraftCard(QString draftText, int 
     const auto refresh = [this] { confirm_->setEnabled(!field_->text().trimmed().isEmpty()); };
     refresh();
     connect(field_, &ui::TextField::textChanged, this, refresh);
-    // The text goes as typed; the page trims it.
+    // The text goes as typed, its formulas encoded again; the page trims it.
     const auto confirm = [this, onConfirm] {
-        if (confirm_->isEnabled() && onConfirm) onConfirm(field_->text());
+        if (confirm_->isEnabled() && onConfirm) onConfirm(storedStemDraftText(field_->text()));
     };
     connect(confirm_, &ui::Button::clicked, this, confirm);
     connect(field_, &ui::TextField::returnPressed, this, confirm);

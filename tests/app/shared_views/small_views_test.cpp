@@ -193,6 +193,18 @@ TEST_F(SmallViewsTest, AsyncErrorViewShowsTheUsersMessageAndLogsOneLinePerBuild)
     }
 }
 
+// In a tall area (a tab, a page) the box keeps its own height at the top,
+// its icon beside its text, instead of filling the area.
+TEST_F(SmallViewsTest, AsyncErrorViewKeepsItsBoxAtItsOwnHeightAtTheTop) {
+    auto* view = show(new AsyncErrorView(std::make_exception_ptr(platform::StateError(QStringLiteral("x")))), {480, 800});
+    auto* box = view->findChild<ui::Alert*>(QStringLiteral("async-error-box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(box->width(), 480);
+    EXPECT_EQ(box->height(), box->heightForWidth(480) > 0 ? box->heightForWidth(480) : box->sizeHint().height());
+    EXPECT_LT(box->height(), 120);
+}
+
 TEST_F(SmallViewsTest, BackButtonRunsItsCallbackOnlyWhileShown) {
     int backs = 0;
     auto* back = show(new AppBackButton([&]() -> QCoro::Task<> {

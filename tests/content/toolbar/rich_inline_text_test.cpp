@@ -46,6 +46,12 @@ TEST(RichInlineSpans, InsertsBecomeTextAndFormulasAndTheTrailingBreaksGo) {
     const Row rows[] = {
         {R"([{"insert":{"image":"cos://x/y"}}])", QStringLiteral("[embed]")},
         {R"([{"insert":{"math":"\\frac{1"}}])", QStringLiteral("公式渲染错误")},
+        // A cited clue reads as its words, from a map or from its JSON text.
+        {R"([{"insert":{"proposition":{"id":"0b8f2b52-3c1e-4f7a-9d2e-1a2b3c4d5e6f","plainText":" 小球静止 "}}}])",
+         QStringLiteral("小球静止")},
+        {R"([{"insert":{"proposition":"{\"id\":\"0b8f2b52-3c1e-4f7a-9d2e-1a2b3c4d5e6f\",\"text\":\"轨道光滑\"}"}}])",
+         QStringLiteral("轨道光滑")},
+        {R"([{"insert":{"proposition":{"id":"0b8f2b52-3c1e-4f7a-9d2e-1a2b3c4d5e6f"}}}])", QStringLiteral("[embed]")},
     };
     for (const auto& row : rows) {
         const auto one = spansOf(row.delta);

@@ -4,13 +4,20 @@
 // nodes that still exist and giving back the tapped one.
 #include "spectrum_editor/views/workspace/page/workspace_page_fixture.h"
 
+#include "learning/preview/install_node_previews.h"
+#include "learning/preview/node_preview_page.h"
+#include "learning/preview/node_snapshot_history_page.h"
 #include "library/staging/install_staging.h"
 #include "library/staging/paste_board_add_sheet.h"
 #include "library/staging/paste_board_picker.h"
 #include "platform/async/unawaited.h"
+#include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tab_bar.h"
 #include "platform/ui/item_group.h"
 #include "platform/ui/list_tile.h"
+#include "spectrum_editor/session/restore/node_snapshot_page.h"
+#include "spectrum_editor/session/restore/snapshot_content_source.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/views/named_bottom_sheet.h"
 #include "spectrum_editor/views/mindmap/lists/paste_board_list_view.h"
@@ -60,6 +67,14 @@ protected:
         return std::count(ids.begin(), ids.end(), id);
     }
     [[nodiscard]] QWidget* top() const { return overlay->topModal() ? overlay->topModal()->content() : nullptr; }
+    // The page of this type in (or as) the top modal route.
+    template <class W>
+    [[nodiscard]] W* onTop() const {
+        auto* content = top();
+        if (!content) return nullptr;
+        if (auto* page = qobject_cast<W*>(content)) return page;
+        return content->findChild<W*>();
+    }
     [[nodiscard]] QStringList texts() const {
         QStringList all;
         for (auto* label : theme->findChildren<QLabel*>()) all << label->text();
@@ -141,6 +156,112 @@ TEST_F(StagingTest, ThePickerSkipsGoneNodesAndGivesBackTheTappedOne) {
         ASSERT_TRUE(*picked);
         EXPECT_EQ((*picked)->id(), expected);
     }
+}
+
+TEST_F(StagingTest, TheNodeCardOpensTheNodesPreview) {
+    learning::preview::installNodePreviews();
+    openLoaded();
+    auto* sheet = openSheet(state().findNode(ids.referenced));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->nodeCard(), nullptr);
+    emit sheet->nodeCard()->clicked();
+    learning::preview::NodePreviewPage* preview = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (preview = onTop<learning::preview::NodePreviewPage>()) != nullptr; }));
+    EXPECT_EQ(overlay->modalCount(), 2);
+}
+
+// The node's layers as the node editor's hydration would give them: the
+// previous layer without its problems, the others as the node stands.
+class LayeredSource : public editor::SnapshotContentSource {
+public:
+    QCoro::Task<editor::SnapshotContent> load(editor::Container&, editor::SnapshotRequest request) override {
+        co_return editor::SnapshotContent{
+            .previous = request.node->copyWith({.problems = std::vector<editor::ProblemPtr>{}}),
+            .synced = request.node,
+            .current = request.node};
+    }
+};
+
+TEST_F(StagingTest, TheHistoryPageShowsEachLayerAndRestoresOrInheritsOnceConfirmed) {
+    learning::preview::installNodePreviews();
+    editor::registerSnapshotContentSource(std::make_shared<LayeredSource>());
+    const auto clickInTop = [this](const QString& label) {
+        for (auto* button : top() ? top()->findChildren<platform::ui::Button*>() : QList<platform::ui::Button*>{})
+            if (button->text() == label) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        SCOPED_TRACE(brightness == Brightness::light ? "light" : "dark");
+        const QString suffix = brightness == Brightness::light ? QStringLiteral("_light") : QStringLiteral("_dark");
+        openLoaded(brightness);
+        const auto node = state().findNode(ids.referenced);
+        ASSERT_TRUE(node);
+        std::optional<editor::SnapshotLayer> inherited;
+        int restored = 0;
+        const auto open = [&] {
+            platform::async::startDetached(editor::openNodeSnapshotPage(
+                page(), {.index = state().mindMapIndexPtr(),
+                         .node = node,
+                         .restoreNode = [&](editor::SnapshotLayer layer) -> QCoro::Task<> {
+                             inherited = layer;
+                             co_return;
+                         },
+                         .restoreBranch = [&]() -> QCoro::Task<> {
+                             ++restored;
+                             co_return;
+                         },
+                         .spectrumId = session_io_testing::kSpectrumId}));
+            learning::preview::NodeSnapshotHistoryPage* history = nullptr;
+            (void)pumpUntil([&] {
+                history = onTop<learning::preview::NodeSnapshotHistoryPage>();
+                return history && history->tabs();
+            });
+            return history && history->tabs() ? history : nullptr;
+        };
+        auto* history = open();
+        ASSERT_NE(history, nullptr);
+        for (int tab = 0; tab < 3; ++tab) {
+            emit history->tabs()->tabActivated(tab);
+            pump(200);
+            render(QStringLiteral("node_snapshot_history_tab%1").arg(tab) + suffix);
+        }
+        // The branch restore, asked first.
+        QPointer<QWidget> guard(history);
+        QTest::mouseClick(history->findChild<platform::ui::Button*>(QStringLiteral("snapshot-restore-node")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return texts().contains(QStringLiteral("确认恢复此节点？")); }));
+        pump(250);
+        render(QStringLiteral("node_snapshot_restore_confirm") + suffix);
+        ASSERT_TRUE(clickInTop(QStringLiteral("确定")));
+        ASSERT_TRUE(pumpUntil([&] { return guard.isNull(); }));
+        EXPECT_EQ(restored, 1);
+        EXPECT_FALSE(inherited);
+
+        // Inheriting from the first tab hands over the previous layer; a
+        // cancelled confirmation hands over nothing.
+        history = open();
+        ASSERT_NE(history, nullptr);
+        guard = history;
+        emit history->tabs()->tabActivated(0);
+        QTest::mouseClick(history->findChild<platform::ui::Button*>(QStringLiteral("snapshot-inherit")), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return texts().contains(QStringLiteral("确认覆盖当前编辑内容？")); }));
+        pump(250);
+        render(QStringLiteral("node_snapshot_inherit_confirm") + suffix);
+        ASSERT_TRUE(clickInTop(QStringLiteral("取消")));
+        pump(300);
+        EXPECT_FALSE(inherited);
+        ASSERT_FALSE(guard.isNull());
+        QTest::mouseClick(history->findChild<platform::ui::Button*>(QStringLiteral("snapshot-inherit")), Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return texts().contains(QStringLiteral("确认覆盖当前编辑内容？")); }));
+        pump(250);
+        ASSERT_TRUE(clickInTop(QStringLiteral("确定")));
+        ASSERT_TRUE(pumpUntil([&] { return guard.isNull(); }));
+        EXPECT_EQ(inherited, editor::SnapshotLayer::previous);
+    }
+    editor::registerSnapshotContentSource(nullptr);
 }
 
 }  // namespace

@@ -82,10 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StringCase{"short escapes", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
                       StringCase{"other controls", std::string("\0\x01\x1f\x7f", 4),
                                  "\"\\u0000\\u0001\\u001f\x7f\""},
-                      StringCase{"line separator", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""}));
+                      StringCase{"line separator", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""},
+                      StringCase{"escapes past long runs", "abcdefghij\"klmnopqrstu\n途衡abcdefgh\\",
+                                 R"("abcdefghij\"klmnopqrstu\n途衡abcdefgh\\")"}));
 
 TEST(JsonEncodeTest, RefusesTextThatIsNotUtf8) {
-    for (const std::string bad : {"\xff", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
+    for (const std::string bad : {"\xff", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "abcdefghijk\xff", "abcdefgh\n\xE4\xB8"})
         EXPECT_THROW((void)encode(Json(bad)), ArgumentError) << bad;
     EXPECT_THROW((void)encode(Json::object({{"\xff", 1}})), ArgumentError);
 }

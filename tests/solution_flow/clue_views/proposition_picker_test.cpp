@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_field.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
+#include "solution_flow/clues/clue_row_widgets.h"
 #include "solution_flow/clues/proposition_picker_view.h"
 #include "solution_flow/clues/proposition_toolbar.h"
 #include "solution_flow/model/flow_records.h"
@@ -102,8 +103,16 @@ TEST_F(PropositionPickerTest, InlineSectionsFollowTheStepsWithTheUnplacedAfterTh
     EXPECT_LT(keys.indexOf(QStringLiteral("segment:") + shown.stemSegment.toString()), keys.indexOf(QStringLiteral("unplaced")));
     EXPECT_EQ(picker->searchField()->objectName(), QStringLiteral("proposition-toolbar-search-field"));
 
-    // One check mark for the clue inserted twice, on its row only.
-    auto* citedRow = picker->findChild<QWidget*>(QStringLiteral("proposition-chip-") + shown.citedClue.toString());
+    // The cited clue comes from the stem, whose section starts closed and
+    // has built no rows yet; opened, it shows one check mark for the clue
+    // inserted twice, on its row only.
+    const QString citedChip = QStringLiteral("proposition-chip-") + shown.citedClue.toString();
+    EXPECT_FALSE(picker->findChild<QWidget*>(citedChip));
+    auto* stemHeader = picker->findChild<QWidget*>(QStringLiteral("proposition-section-header-segment:") +
+                                                   shown.stemSegment.toString());
+    ASSERT_TRUE(stemHeader);
+    QTest::mouseClick(stemHeader, Qt::LeftButton, {}, stemHeader->rect().center());
+    auto* citedRow = picker->findChild<QWidget*>(citedChip);
     ASSERT_TRUE(citedRow);
     EXPECT_EQ(picker->findChildren<QWidget*>(QStringLiteral("proposition-check")).size(), 1);
     EXPECT_EQ(citedRow->findChildren<QWidget*>(QStringLiteral("proposition-check")).size(), 1);
@@ -127,6 +136,47 @@ TEST_F(PropositionPickerTest, InlineSectionsFollowTheStepsWithTheUnplacedAfterTh
         render(*again, QStringLiteral("proposition-picker-inline-") +
                             (brightness == Brightness::light ? QStringLiteral("light") : QStringLiteral("dark")));
     }
+}
+
+TEST_F(PropositionPickerTest, TheInlineSectionsKeepWhatTheAuthorOpenedAcrossRebuildsUntilTheSegmentChanges) {
+    const auto& shown = data.shown;
+    const auto openOf = [](PropositionPicker& picker, const QString& key) {
+        for (auto* panel : picker.panels())
+            if (panel->group().key == key) return std::optional(panel->isOpen());
+        return std::optional<bool>();
+    };
+    const QString stemKey = QStringLiteral("segment:") + shown.stemSegment.toString();
+    const QString currentKey = QStringLiteral("segment:") + shown.parallelA.toString();
+    // The flags live as long as the program: a picker of another segment
+    // first, so that what earlier pickers opened does not count here.
+    delete inlinePicker(contextOf(data.flow, shown.stemSegment), nullptr);
+    auto* first = inlinePicker(contextOf(data.flow, shown.parallelA), nullptr);
+    ASSERT_EQ(openOf(*first, stemKey), false) << "another step's section starts closed";
+    ASSERT_EQ(openOf(*first, QStringLiteral("unplaced")), true);
+    auto* header = first->findChild<QWidget*>(QStringLiteral("proposition-section-header-") + stemKey);
+    ASSERT_TRUE(header);
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+    auto* unplacedHeader = first->findChild<QWidget*>(QStringLiteral("proposition-section-header-unplaced"));
+    ASSERT_TRUE(unplacedHeader);
+    QTest::mouseClick(unplacedHeader, Qt::LeftButton, {}, unplacedHeader->rect().center());
+    ASSERT_EQ(openOf(*first, stemKey), true);
+    delete first;
+
+    // The row builds a new picker after an insertion: the flags stay.
+    auto* rebuilt = inlinePicker(contextOf(data.flow, shown.parallelA), nullptr);
+    EXPECT_EQ(openOf(*rebuilt, stemKey), true);
+    EXPECT_EQ(openOf(*rebuilt, QStringLiteral("unplaced")), false);
+    delete rebuilt;
+
+    // Another segment's field starts from the defaults, and so does the
+    // first one when the author comes back to it.
+    auto* elsewhere = inlinePicker(contextOf(data.flow, shown.stemSegment), nullptr);
+    EXPECT_EQ(openOf(*elsewhere, stemKey), true) << "the current segment's section";
+    EXPECT_EQ(openOf(*elsewhere, QStringLiteral("unplaced")), true);
+    delete elsewhere;
+    auto* back = inlinePicker(contextOf(data.flow, shown.parallelA), nullptr);
+    EXPECT_EQ(openOf(*back, stemKey), false);
+    EXPECT_EQ(openOf(*back, currentKey).value_or(true), true);
 }
 
 TEST_F(PropositionPickerTest, ASearchKeepsWholeSectionsAndSaysWhenNothingMatches) {
@@ -203,6 +253,11 @@ TEST_F(PropositionPickerTest, TheDialogLayoutOpensEverySectionTracesOrNotesAndAd
                                                    }}),
                         {340, 700});
     ASSERT_TRUE(picker->accordion());
+    // Only the field's segment's section carries "当前".
+    const auto current = picker->findChildren<QWidget*>(QStringLiteral("proposition-section-current"));
+    ASSERT_EQ(current.size(), 1);
+    EXPECT_TRUE(picker->findChild<QWidget*>(QStringLiteral("proposition-section-segment:") + data.shown.parallelA.toString())
+                    ->isAncestorOf(current.front()));
     EXPECT_EQ(picker->openKeys().size(), picker->sections().size());
     EXPECT_EQ(int(picker->accordion()->openSections().size()), picker->accordion()->count());
     const auto id = data.shown.citedClue.toString();
@@ -246,6 +301,30 @@ TEST_F(PropositionPickerTest, TheDialogLayoutOpensEverySectionTracesOrNotesAndAd
                                 .onCreate = [](const rt::Delta&) {}}),
          {340, 700});
     render(*window, QStringLiteral("proposition-picker-dialog-dark"));
+}
+
+TEST_F(PropositionPickerTest, ADialogRowsFillMovesToItsPressedShadeOver180Milliseconds) {
+    auto* picker = show(new PropositionPicker({.context = contextOf(data.flow, data.shown.parallelA),
+                                               .layout = PropositionPickerLayout::dialog,
+                                               .onTrace = [](const ClueRecord&) {},
+                                               .traceOnTap = true}),
+                        {340, 600});
+    auto* row = dynamic_cast<ClueTapRow*>(
+        picker->findChild<QWidget*>(QStringLiteral("proposition-dialog-row-") + data.shown.citedClue.toString()));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->shownFill().alpha(), 0) << "a row at rest has no fill";
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    const QColor pressed = row->stateFill();
+    EXPECT_NEAR(pressed.alphaF(), 0.52, 0.01);
+    EXPECT_LT(row->shownFill().alphaF(), 0.1) << "the press shows no jump";
+    clock.advance(std::chrono::milliseconds(90));
+    EXPECT_GT(row->shownFill().alphaF(), 0.1);
+    EXPECT_LT(row->shownFill().alphaF(), 0.52);
+    clock.advance(std::chrono::milliseconds(120));
+    EXPECT_EQ(row->shownFill(), pressed);
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    clock.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(row->shownFill(), row->stateFill());
 }
 
 TEST_F(PropositionPickerTest, TheInsertEmptyButtonNeedsAContextThatCreatesClues) {

@@ -13,6 +13,9 @@
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "solution_flow/segments/segment_editor_card.h"
 #include "solution_flow/segments/stem_segment_editor.h"
+#include "solution_flow/segments/stem_draft_text.h"
+#include "solution_flow/editor/pane_reveal.h"
+#include "platform/json/json.h"
 #include "node_editor/body/body_rich_field.h"
 #include "solution_flow/clues/install_flow_clue_tools.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
@@ -21,6 +24,8 @@
 #include "content/toolbar/node_rich_toolbar.h"
 #include "platform/richtext/rich_text_controller.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 
@@ -210,6 +215,8 @@ TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesI
     ASSERT_TRUE(op);
     EXPECT_FALSE(op->op->isText());
     EXPECT_FALSE(page->clueTools().pendingClueInsertion());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    render(*page->card(), QStringLiteral("flow-editor-empty-clue-card-light"));
     ASSERT_TRUE(page->controller().canUndo());
     page->setFocus();
     page->controller().undo();
@@ -284,6 +291,88 @@ TEST_F(FlowEditorPageTest, AStemSelectionBecomesAClueOnlyOnceItsDraftIsConfirmed
     EXPECT_FALSE(page->stemEditor()->extractButton());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     render(*page, QStringLiteral("stem-editor-empty-stem-light"));
+}
+
+TEST(PaneReveal, TheOffsetLeavesTheAlignmentsShareOfTheRoomAboveTheItem) {
+    EXPECT_EQ(paneRevealOffset(1000, 100, 600, 0.08, 5000), 960);
+    EXPECT_EQ(paneRevealOffset(20, 100, 600, 0.08, 5000), 0) << "never above the top";
+    EXPECT_EQ(paneRevealOffset(4900, 100, 600, 0.08, 4000), 4000) << "never past the end";
+    EXPECT_EQ(paneRevealOffset(1000, 100, 600, 0.0, -3), 0);
+}
+
+TEST_F(FlowEditorPageTest, ADraftBelowATallStemAndTheClueItBecomesAreScrolledIntoView) {
+    QString ops = QStringLiteral(R"({"insert":"已知条件较多的题干。\n"})");
+    for (int i = 0; i < 60; ++i) ops += QStringLiteral(R"(,{"insert":"第 %1 行：补充说明。\n"})").arg(i + 1);
+    open(flow.stemSegment, {1100, 600}, u'[' + ops + u']');
+    auto* editor = page->stemEditor();
+    ASSERT_TRUE(editor);
+    editor->stemController()->updateSelection({0, 6});
+    settle();
+    QTest::mouseClick(editor->extractButton(), Qt::LeftButton);
+    settle(24);
+    auto* pane = page->findChild<QScrollArea*>(QStringLiteral("flow-editor-pane"));
+    ASSERT_TRUE(pane);
+    const auto shown = [pane](QWidget* widget) {
+        const QRect inViewport(widget->mapTo(pane->viewport(), QPoint(0, 0)), widget->size());
+        return pane->viewport()->rect().contains(inViewport);
+    };
+    ASSERT_TRUE(page->stemEditor()->draftCard());
+    EXPECT_GT(pane->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(shown(page->stemEditor()->draftCard())) << pane->verticalScrollBar()->value();
+    QTest::mouseClick(page->stemEditor()->draftCard()->confirmButton(), Qt::LeftButton);
+    settle(24);
+    auto* list = page->stemEditor()->findChild<QWidget*>(QStringLiteral("stem-proposition-list"));
+    ASSERT_TRUE(list);
+    const int top = list->mapTo(pane->viewport(), QPoint(0, 0)).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, pane->viewport()->height() / 4) << "the clue list near the top";
+}
+
+TEST(StemDraftText, FormulaMarkersReadAsLatexAndGoBackEncoded) {
+    using solution_flow::segments::readableStemDraftText;
+    using solution_flow::segments::storedStemDraftText;
+    struct Case {
+        QString stored, shown;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("已知 [[math:F%3Dma]]，且 [[math:f%3D%5Cmu%20N]]"), QStringLiteral("已知 [[math:F=ma]]，且 [[math:f=\\mu N]]")},
+        {QStringLiteral("[[math:%5Csqrt%5B3%5D%7Bx%7D]]"), QStringLiteral("[[math:\\sqrt[3]{x}]]")},
+        {QStringLiteral("没有公式的草稿"), QStringLiteral("没有公式的草稿")},
+        // LaTeX holding "]]" would end the marker early: it stays encoded.
+        {QStringLiteral("[[math:a%5B%5Bb%5D%5D]]"), QStringLiteral("[[math:a%5B%5Bb%5D%5D]]")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readableStemDraftText(c.stored), c.shown) << c.stored.toStdString();
+        EXPECT_EQ(storedStemDraftText(c.shown), c.stored) << c.shown.toStdString();
+    }
+    // What the author types in readable form is encoded too.
+    EXPECT_EQ(storedStemDraftText(QStringLiteral("[[math:x^2]] 与 [[math:y%5E2]]")),
+              QStringLiteral("[[math:x%5E2]] 与 [[math:y%5E2]]"));
+}
+
+TEST_F(FlowEditorPageTest, AStemDraftShowsItsFormulaAsLatexAndTheConfirmedClueHoldsTheFormula) {
+    const QString stem = QStringLiteral(R"([{"insert":"已知 "},{"insert":{"math":"f=\\mu N"}},{"insert":"，求加速度。\n"}])");
+    open(flow.stemSegment, {1100, 800}, stem);
+    auto* editor = page->stemEditor();
+    ASSERT_TRUE(editor);
+    editor->stemController()->updateSelection({0, 4});
+    settle();
+    QTest::mouseClick(editor->extractButton(), Qt::LeftButton);
+    settle();
+    auto* draft = page->stemEditor()->draftCard();
+    ASSERT_TRUE(draft);
+    EXPECT_EQ(draft->field()->text(), QStringLiteral("已知 [[math:f=\\mu N]]"));
+    QTest::mouseClick(draft->confirmButton(), Qt::LeftButton);
+    settle();
+    const auto created = solution_flow::model::ledgerOf(*page->controller().flow()).back();
+    ASSERT_TRUE(created->contentDelta());
+    const auto ops = platform::json::parse(created->contentDelta()->toStdString());
+    bool formula = false;
+    for (const auto& op : ops.is_array() ? ops : ops["ops"]) {
+        const auto text = QString::fromStdString(platform::json::encode(op));
+        if (text.contains(QStringLiteral("mu N")) && !text.contains(QStringLiteral("[[math:"))) formula = true;
+    }
+    EXPECT_TRUE(formula) << created->contentDelta()->toStdString();
 }
 
 TEST_F(FlowEditorPageTest, BackCommitsAndLeavesWithChanged) {

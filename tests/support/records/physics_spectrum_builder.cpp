@@ -5,6 +5,7 @@
 #include "seeded_tables.h"
 
 #include "content/format/math_embed_data.h"
+#include "content/format/node_reference_embed.h"
 #include "content/format/table_embed_data.h"
 #include "platform/json/json.h"
 #include "protocol/models/object_storage.h"
@@ -33,7 +34,8 @@ struct Branch {
     std::array<Topic, 4> topics;
 };
 
-// Four sections per branch and eleven problems per section: 3 + 12 + 132 nodes.
+// Four sections per branch and eleven problem nodes per section: 3 + 12 + 132
+// nodes; the problem nodes hold 159 problems (problemCountOf).
 constexpr std::array<Branch, 3> kBranches = {{
     {"力学",
      {{{"牛顿运动定律", {"F=ma", "f=\\mu N", "a=\\frac{F-f}{m}"}},
@@ -54,9 +56,23 @@ constexpr std::array<Branch, 3> kBranches = {{
 
 constexpr int kProblemsPerSection = 11;
 
+// How many problems a problem node holds: every section's 例6 two, and in
+// the first section of each branch 例7 three and 例8 four; one elsewhere.
+int problemCountOf(std::size_t topicIndex, int number) {
+    if (number == 6) return 2;
+    if (topicIndex == 0 && number == 7) return 3;
+    if (topicIndex == 0 && number == 8) return 4;
+    return 1;
+}
+
+// The variants' ids come from a stream of their own, so that every id drawn
+// before they were added stays what it was.
+constexpr std::uint32_t kVariantStream = 104'729;
+
 class Builder {
 public:
-    explicit Builder(const PhysicsSpectrumInputs& inputs) : inputs_(inputs), random_(inputs.spectrumId * 7919 + 17) {}
+    explicit Builder(const PhysicsSpectrumInputs& inputs, std::uint32_t stream = 0)
+        : inputs_(inputs), random_(static_cast<std::uint32_t>(inputs.spectrumId * 7919 + 17) + stream) {}
 
     Uuid uuid() { return records::seededUuid(random_); }
 
@@ -103,18 +119,23 @@ public:
     }
 
     // A problem's stem: text with its formulas, every third problem a data
-    // table, every fourth an image.
-    ContentPtr problemContent(const Topic& topic, int number, std::vector<QString>& mediaNames) {
+    // table, every fourth an image. A variant (1, 2, …) of a node's problem
+    // varies its numbers the same way, and ends with its node references.
+    ContentPtr problemContent(const Topic& topic, int problemNumber, std::vector<QString>& mediaNames, int variant = 0,
+                              const std::vector<content::format::NodeReferenceEmbed>& references = {}) {
         const Uuid contentId = uuid();
         const QString section = QString::fromUtf8(topic.section);
+        const int number = problemNumber + variant;
         Json ops = Json::array();
-        ops.push_back(text(QStringLiteral("【%1·第%2题】").arg(section).arg(number), true));
+        ops.push_back(text(variant == 0 ? QStringLiteral("【%1·第%2题】").arg(section).arg(number)
+                                        : QStringLiteral("【%1·第%2题·变式%3】").arg(section).arg(problemNumber).arg(variant),
+                           true));
         ops.push_back(text(QStringLiteral("一质量为 %1 kg 的物体，在题设条件下运动。已知：").arg(1 + number % 5)));
         ops.push_back(formula(QString::fromUtf8(topic.formulas[static_cast<std::size_t>(number % 3)])));
         ops.push_back(text(QStringLiteral("，求物体在第 %1 s 末的状态，并说明理由。\n").arg(2 + number % 4)));
         std::vector<CosIndexPtr> indexes;
         // The first problem of the first section carries every seeded table shape.
-        if (number == 1 && topic.section == kBranches[0].topics[0].section) {
+        if (problemNumber == 1 && variant == 0 && topic.section == kBranches[0].topics[0].section) {
             mediaNames.push_back(QStringLiteral("seed.png"));
             for (const auto& seeded : seededTables(inputs_.mediaBaseUrl)) {
                 ops.push_back(Json::object({{"insert", seeded.insert}}));
@@ -139,6 +160,14 @@ public:
                                                 .contentType = QStringLiteral("image/png"),
                                                 .fileSize = 2048,
                                                 .uploadFee = 0}));
+        }
+        if (!references.empty()) {
+            ops.push_back(text(QStringLiteral("相关节点：")));
+            for (const auto& reference : references) {
+                ops.push_back(Json::object({{"insert", reference.toEmbedValue()}}));
+                ops.push_back(text(QStringLiteral(" ")));
+            }
+            ops.push_back(text(QStringLiteral("\n")));
         }
         Json answer = Json::array();
         answer.push_back(text(QStringLiteral("由")));
@@ -236,14 +265,17 @@ std::optional<Ptr<SolutionFlow>> showcaseFlowFor(int problemIndex, const Uuid& c
 PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
     Builder build(inputs);
     PhysicsSpectrum result;
+    Builder variants(inputs, kVariantStream);
     std::vector<NodePtr> nodes;
     std::vector<FlowPtr> flows;
+    std::vector<FlowPtr> variantFlows;
     std::vector<Uuid> roots;
     for (const auto& branch : kBranches) {
         const Uuid directoryId = build.uuid();
         roots.push_back(directoryId);
         std::vector<Uuid> sectionIds;
-        for (const auto& topic : branch.topics) {
+        for (std::size_t topicIndex = 0; topicIndex < branch.topics.size(); ++topicIndex) {
+            const auto& topic = branch.topics[topicIndex];
             const Uuid sectionId = build.uuid();
             sectionIds.push_back(sectionId);
             std::vector<Uuid> problemIds;
@@ -257,13 +289,30 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
                                                 *content->id(), problemIds, inputs.largeFlow)
                                     .value_or(build.flow(nodeId, *content->id(), sibling,
                                                          QString::fromUtf8(topic.formulas[0]))));
-                nodes.push_back(build.node(
-                    nodeId, ServerNodeKind::problem,
-                    QStringLiteral("%1 例%2").arg(QString::fromUtf8(topic.section)).arg(n), {},
-                    {Problem::create({.name = QStringLiteral("第%1题").arg(n),
-                                      .content = content,
-                                      .contentId = content->id(),
-                                      .needUpdate = false})}));
+                std::vector<ProblemPtr> problems{Problem::create({.name = QStringLiteral("第%1题").arg(n),
+                                                                  .content = content,
+                                                                  .contentId = content->id(),
+                                                                  .needUpdate = false})};
+                for (int variant = 1; variant < problemCountOf(topicIndex, n); ++variant) {
+                    // The first variant refers to its section (its lecture), the
+                    // problem before and its directory, which a reader cannot enter.
+                    std::vector<content::format::NodeReferenceEmbed> references;
+                    if (variant == 1)
+                        references = {{.id = sectionId.toString(), .title = QString::fromUtf8(topic.section)},
+                                      {.id = problemIds[static_cast<std::size_t>(n - 2)].toString(),
+                                       .title = QStringLiteral("%1 例%2").arg(QString::fromUtf8(topic.section)).arg(n - 1)},
+                                      {.id = directoryId.toString(), .title = QString::fromUtf8(branch.directory)}};
+                    const auto variantContent = variants.problemContent(topic, n, result.mediaNames, variant, references);
+                    variantFlows.push_back(variants.flow(nodeId, *variantContent->id(), sibling,
+                                                         QString::fromUtf8(topic.formulas[static_cast<std::size_t>(variant % 3)])));
+                    problems.push_back(Problem::create({.name = QStringLiteral("第%1题·变式%2").arg(n).arg(variant),
+                                                        .content = variantContent,
+                                                        .contentId = variantContent->id(),
+                                                        .needUpdate = false}));
+                }
+                nodes.push_back(build.node(nodeId, ServerNodeKind::problem,
+                                           QStringLiteral("%1 例%2").arg(QString::fromUtf8(topic.section)).arg(n), {},
+                                           std::move(problems)));
             }
             nodes.push_back(build.node(sectionId, ServerNodeKind::section, QString::fromUtf8(topic.section),
                                        problemIds, {},
@@ -272,6 +321,7 @@ PhysicsSpectrum buildPhysicsSpectrum(const PhysicsSpectrumInputs& inputs) {
         nodes.push_back(build.node(directoryId, ServerNodeKind::directory, QString::fromUtf8(branch.directory),
                                    sectionIds, {}));
     }
+    flows.insert(flows.end(), variantFlows.begin(), variantFlows.end());
     // The version before: the same structure without the last problem of the
     // last section, which the third version added.
     std::vector<NodePtr> previousNodes;

@@ -10,8 +10,8 @@
 
 // The readable physics spectrum that the stand-in server seeds and the tests
 // open: 力学, 电磁学 and 热学 as directories, sections below them and problems
-// with Chinese stems, formulas, tables and images, each problem with a
-// solution flow (segments, edges, clues and node references). Built the same
+// with Chinese stems, formulas, tables and images (some problem nodes hold
+// up to four problems), each problem with a solution flow (segments, edges, clues and node references). Built the same
 // for the same inputs, so that every test and the development server see one
 // spectrum; later features add what their checks need here.
 namespace testing_support {

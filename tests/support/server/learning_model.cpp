@@ -7,6 +7,7 @@
 #include "support/server/recorded_request.h"
 #include "support/server/test_server.h"
 
+#include <algorithm>
 #include <QDateTime>
 
 namespace testing_support {
@@ -441,9 +442,15 @@ Response LearningModel::understand(const RecordedRequest& request, const QString
     std::optional<Uuid> next;
     UnderstandJumpType jump = UnderstandJumpType::none;
     if (!access->drills.empty() && !breadthFirst) {
-        const auto drilled = access->drills.back().second;
-        Q_UNUSED(drilled);
-        if (const auto sibling = access->nextSibling(id)) {
+        // The walk inside a drill ends at a node a drill started from (a
+        // drill into an earlier sibling): that node is gone back to by the
+        // parent jump, to the problem the reader left, never walked into as
+        // a peer or past.
+        auto sibling = access->nextSibling(id);
+        if (sibling && std::any_of(access->drills.begin(), access->drills.end(),
+                                   [&](const auto& drill) { return drill.first == *sibling; }))
+            sibling.reset();
+        if (sibling) {
             next = sibling;
             jump = UnderstandJumpType::peer;
             access->drills.back().second = *sibling;

@@ -10,6 +10,16 @@
 
 namespace testing_support {
 
+platform::json::Json clueEmbedInsert(const protocol::Uuid& id, const QString& words) {
+    platform::json::Json data = platform::json::Json::object();
+    data["id"] = id.toString().toStdString();
+    data["plainText"] = words.toStdString();
+    data["text"] = words.toStdString();
+    data["contentDelta"] = nullptr;
+    return platform::json::Json::object(
+        {{"insert", platform::json::Json::object({{"proposition", content::format::encodeJsonText(data).toStdString()}})}});
+}
+
 namespace {
 
 using namespace protocol::models;
@@ -37,14 +47,7 @@ public:
         return Json::object(
             {{"insert", content::format::buildMathCustomEmbedValue(latex, std::nullopt, std::nullopt, uuid().toString())}});
     }
-    static Json clue(const Uuid& id, const QString& words) {
-        Json data = Json::object();
-        data["id"] = id.toString().toStdString();
-        data["plainText"] = words.toStdString();
-        data["text"] = words.toStdString();
-        data["contentDelta"] = nullptr;
-        return Json::object({{"insert", Json::object({{"proposition", content::format::encodeJsonText(data).toStdString()}})}});
-    }
+    static Json clue(const Uuid& id, const QString& words) { return clueEmbedInsert(id, words); }
     Json table(const std::vector<std::vector<QString>>& cells) {
         content::format::TableEmbedData data;
         data.id = uuid().toString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/json/json.h"
 #include "protocol/models/solution_flow.h"
 #include "protocol/uuid.h"
 
@@ -48,5 +49,8 @@ struct ShowcaseFlow {
 // save check.
 [[nodiscard]] protocol::models::Ptr<protocol::models::SolutionFlow> introduceCitedClues(
     const protocol::models::Ptr<protocol::models::SolutionFlow>& flow);
+
+// The insert of a clue card showing `words` (the stored clue embed).
+[[nodiscard]] platform::json::Json clueEmbedInsert(const protocol::Uuid& id, const QString& words);
 
 }  // namespace testing_support
