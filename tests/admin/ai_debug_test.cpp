@@ -284,7 +284,7 @@ TEST_F(AiDebugPageTest, BrokenPayloadsPreviewOrSayWhyAndFailedCallsShowTheirMess
     }));
 
     // The layout follows the page's width and keeps the state.
-    scope->resize(1300, 900);
+    scope->resize(1100, 900);
     ASSERT_TRUE(waitUntil([&] { return page->isWide(); }, 20000));
     EXPECT_TRUE(page->state().validation);
     account_testing::renderToPng(*scope, QStringLiteral("admin_ai_debug_wide"));

@@ -69,12 +69,6 @@ protected:
         editor::registerRechargeOffer(nullptr);
         WorkspacePageTest::TearDown();
     }
-    void openLoaded(Brightness brightness = Brightness::light) {
-        showPage(QStringLiteral("/mindmap/%1").arg(session_io_testing::kSpectrumId), {1400, 900}, brightness);
-        ASSERT_TRUE(pumpUntil([&] { return page() && page()->isInStep(); }));
-        ASSERT_TRUE(pumpUntil([&] { return container->read(editor::editMindmapProvider).valueOrNull() != nullptr; }));
-        pump(50);
-    }
     AiDraftDialog* openDialog() {
         platform::async::startDetached(editor::workspaceViewSlots().aiDraftDialog(page(), *container));
         AiDraftDialog* dialog = nullptr;

@@ -55,12 +55,6 @@ protected:
         }
         WorkspacePageTest::TearDown();
     }
-    void openLoaded(Brightness brightness = Brightness::light) {
-        showPage(QStringLiteral("/mindmap/%1").arg(session_io_testing::kSpectrumId), {1400, 900}, brightness);
-        ASSERT_TRUE(pumpUntil([&] { return page() && page()->isInStep(); }));
-        ASSERT_TRUE(pumpUntil([&] { return container->read(editor::editMindmapProvider).valueOrNull() != nullptr; }));
-        pump(50);
-    }
     [[nodiscard]] std::vector<editor::Uuid> staged() const { return container->read(editor::pasteBoardProvider).nodeIds; }
     [[nodiscard]] long stagedCount(const editor::Uuid& id) const {
         const auto ids = staged();

@@ -62,12 +62,6 @@ protected:
         model->addSpectrum(session_io_testing::kAuthor, seeded->copyWith({.pastedNodes = pasted})->toJson());
     }
 
-    void openLoaded(Brightness brightness = Brightness::light, QSize size = {1400, 900}) {
-        showPage(QStringLiteral("/mindmap/%1").arg(session_io_testing::kSpectrumId), size, brightness);
-        ASSERT_TRUE(pumpUntil([&] { return page() && page()->isInStep(); }));
-        ASSERT_TRUE(pumpUntil([&] { return container->read(editor::editMindmapProvider).valueOrNull() != nullptr; }));
-        pump(50);
-    }
     [[nodiscard]] std::vector<editor::Uuid> staged() const { return container->read(editor::pasteBoardProvider).nodeIds; }
     [[nodiscard]] QWidget* top() const { return overlay->topModal() ? overlay->topModal()->content() : nullptr; }
     template <class T>

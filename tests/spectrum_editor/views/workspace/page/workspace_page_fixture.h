@@ -107,6 +107,15 @@ protected:
         return true;
     }
 
+    // Opens the seeded spectrum and waits until its spectrum in edit has
+    // loaded.
+    void openLoaded(platform::ui::Brightness brightness = platform::ui::Brightness::light, QSize size = {1400, 900}) {
+        showPage(QStringLiteral("/mindmap/%1").arg(session_io_testing::kSpectrumId), size, brightness);
+        ASSERT_TRUE(pumpUntil([&] { return page() && page()->isInStep(); }));
+        ASSERT_TRUE(pumpUntil([&] { return container->read(editor::editMindmapProvider).valueOrNull() != nullptr; }));
+        pump(50);
+    }
+
     [[nodiscard]] workspace::MindmapEditRoutePage* page() const {
         return qobject_cast<workspace::MindmapEditRoutePage*>(host->currentPage());
     }
