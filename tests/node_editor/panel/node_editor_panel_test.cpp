@@ -10,6 +10,9 @@
 #include "platform/ui/label.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/views/workspace/node_edit_session_pin_access.h"
+#include "spectrum_editor/session/diff/node_diff_ops.h"
+#include "spectrum_editor/session/node_sessions/draft_detection.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "support/render_output.h"
 #include "support/server/await_task.h"
 
@@ -193,6 +196,37 @@ TEST_F(NodeEditorPanelTest, TheWorkspaceSaveTakesATitleTypedInThePanelIntoTheMap
     ASSERT_TRUE(saved->problems().front()->content());
     EXPECT_TRUE(saved->problems().front()->content()->content().contains(QStringLiteral("题干补充")));
     EXPECT_TRUE(state().snapshot().changedNodeIds().contains(node->id()));
+}
+
+// Opening a node leaves nothing pending when nothing was typed: a stored
+// stem that ends on a table (例3) and a node of several problems (例6, its
+// first stem ends on a table too) read as they were stored.
+TEST_F(NodeEditorPanelTest, OpeningANodeWhoseStemEndsOnATableLeavesNoDraft) {
+    const workspace::NodeEditSessionStackPinScope pin(*container, editor::NodeEditSessionStackPinAnchor::authorWorkspace);
+    content::tables::installContentTables();
+    node_editor::body::installNodeBodyEditors();
+    const std::shared_ptr<void> bodiesGo(nullptr, [](void*) { node_editor::registerNodeBodyEditorFactory({}); });
+    (void)openLoaded();
+    showPanel();
+    for (const auto* title : {"牛顿运动定律 例3", "牛顿运动定律 例6"}) {
+        SCOPED_TRACE(title);
+        NodePtr node;
+        for (const auto& candidate : state().snapshot().nodes())
+            if (candidate->title().contains(QString::fromUtf8(title))) node = candidate;
+        ASSERT_TRUE(node);
+        select(node);
+        ASSERT_TRUE(awaitPage(node));
+        runFrames();
+        const auto sessions = container->read(editor::nodeEditSessionStackProvider);
+        ASSERT_FALSE(sessions.empty());
+        for (const auto& session : sessions) {
+            if (!session->draftNode) continue;
+            const auto base = editor::hydrateBaseFromSession(state().findNode(session->nodeId()), session->node);
+            const auto edited = session->draftNode();
+            EXPECT_TRUE(editor::nodesEqualNormalised(*edited, *base)) << editor::firstMismatchPath(*edited, *base).toStdString();
+        }
+        EXPECT_FALSE(editor::DraftDetectionMixin::anySessionHasPendingDraft(*notifier(), state()));
+    }
 }
 
 // The panel's screens in both themes, for looking at.

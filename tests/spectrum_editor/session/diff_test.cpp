@@ -23,6 +23,35 @@ TEST(ChangedNodesTest, NormalisationNoiseChangesNothing) {
     EXPECT_TRUE(detectChangedNodes({base}, ids({1}), {same}, ids({1})).empty());
 }
 
+// A stored stem may end on an embed or a text without the line break every
+// editor document ends with; that alone is no change, anything more is.
+TEST(ChangedNodesTest, AStoredDocumentWithoutItsFinalLineBreakIsTheEditorsDocument) {
+    const QString table = QStringLiteral("{\"insert\":{\"custom\":\"{\\\"table\\\":\\\"{}\\\"}\"}}");
+    struct Case {
+        const char* name;
+        QString stored;
+        QString edited;
+        bool same;
+    };
+    const Case cases[] = {
+        {"ends on an embed", QStringLiteral("{\"ops\":[{\"insert\":\"题干\\n\"},%1]}").arg(table),
+         QStringLiteral("{\"ops\":[{\"insert\":\"题干\\n\"},%1,{\"insert\":\"\\n\"}]}").arg(table), true},
+        {"ends on plain text", QStringLiteral("[{\"insert\":\"题干\"}]"), QStringLiteral("[{\"insert\":\"题干\\n\"}]"),
+         true},
+        {"ends on bold text", QStringLiteral("[{\"insert\":\"题干\",\"attributes\":{\"bold\":true}}]"),
+         QStringLiteral("[{\"insert\":\"题干\",\"attributes\":{\"bold\":true}},{\"insert\":\"\\n\"}]"), true},
+        {"an edit after the embed", QStringLiteral("{\"ops\":[%1]}").arg(table),
+         QStringLiteral("{\"ops\":[%1,{\"insert\":\"补充\\n\"}]}").arg(table), false},
+        {"a changed last word", QStringLiteral("[{\"insert\":\"题干\"}]"), QStringLiteral("[{\"insert\":\"题目\\n\"}]"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(nodesEqualNormalised(*problemNode(1, {problem(7, c.stored)}), *problemNode(1, {problem(7, c.edited)})),
+                  c.same);
+    }
+}
+
 TEST(ChangedNodesTest, ChangedAddedRemovedAndReorderedRoots) {
     const auto changed = detectChangedNodes({node(1), node(2), node(3)}, ids({1, 2}),
                                             {node(2, {}, QStringLiteral("new")), node(1), node(4)}, ids({2, 1}));

@@ -1,5 +1,6 @@
 #include "spectrum_editor/session/diff/node_diff_ops.h"
 
+#include "platform/core/failure.h"
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
 #include "protocol/models/runtime/same_content.h"
@@ -15,6 +16,41 @@ namespace editor {
 
 using platform::json::Json;
 
+namespace {
+
+// A stored document may end on an embed, without the line break that ends
+// every document an editor holds; the two are one document, so the compared
+// form always ends with one (joined to a last plain text, as the editor
+// joins it). Text that is no Delta JSON stays as it is.
+QString withFinalLineBreak(const QString& deltaJson) {
+    Json value;
+    try {
+        value = platform::json::parse(deltaJson.toUtf8());
+    } catch (const platform::Failure&) {
+        return deltaJson;
+    }
+    Json* ops = value.is_array() ? &value : nullptr;
+    if (value.is_object() && value.contains("ops") && value["ops"].is_array()) ops = &value["ops"];
+    if (!ops) return deltaJson;
+    if (!ops->empty()) {
+        Json& last = ops->back();
+        if (last.is_object() && last.contains("insert") && last["insert"].is_string()) {
+            auto& text = last["insert"].get_ref<std::string&>();
+            if (!text.empty() && text.back() == '\n') return deltaJson;
+            const bool plain = !last.contains("attributes") || last["attributes"].is_null() ||
+                               (last["attributes"].is_object() && last["attributes"].empty());
+            if (plain) {
+                text += '\n';
+                return QString::fromStdString(platform::json::encode(value));
+            }
+        }
+    }
+    ops->push_back(Json{{"insert", "\n"}});
+    return QString::fromStdString(platform::json::encode(value));
+}
+
+}  // namespace
+
 ContentPtr normalizedProblemContentForCompare(const models::ProblemContent& content) {
     const StoredFormat& format = storedFormat();
     std::vector<CosIndexPtr> media;
@@ -26,7 +62,7 @@ ContentPtr normalizedProblemContentForCompare(const models::ProblemContent& cont
                                          .uploadFee = std::nullopt}));
     auto normalised = format.normalizeDeltaJsonField(content.content());
     return content.copyWith({.id = std::nullopt,
-                             .content = normalised ? *normalised : content.content(),
+                             .content = withFinalLineBreak(normalised ? *normalised : content.content()),
                              .answer = format.canonicalizeDeltaField(content.answer()),
                              .cosIndexes = std::move(media),
                              .tempId = std::nullopt,
@@ -50,7 +86,7 @@ NodePtr normalizedNodeForCompare(const models::ServerNode& node) {
                                     .todoCount = node.todoCount().value_or(0),
                                     .problems = std::move(problems)};
     if (tags) patch.tags = std::move(*tags);
-    if (auto intro = format.normalizeDeltaJsonField(node.introBody())) patch.introBody = std::move(*intro);
+    if (auto intro = format.normalizeDeltaJsonField(node.introBody())) patch.introBody = withFinalLineBreak(*intro);
     return node.copyWith(patch);
 }
 
