@@ -79,10 +79,7 @@ protected:
         node_editor::actions::setMediaPicker(picker);
     }
     void TearDown() override {
-        for (int i = 0; i < 8 && host->topModal(); ++i) {
-            platform::ui::closeModalOf(host->topModal()->content());
-            waitUntil([&, before = host->topModal()] { return host->topModal() != before; }, 2000);
-        }
+        closeEveryModal();
         node_editor::actions::setMediaPicker(nullptr);
         PublishingTest::TearDown();
     }
