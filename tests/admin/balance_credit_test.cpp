@@ -2,12 +2,14 @@
 #include "admin/balance_credit/balance_credit_lines.h"
 #include "admin/balance_credit/confirm_phrase_dialog.h"
 #include "admin/panels/mono_text_panel.h"
+#include "platform/ui/text_field.h"
 #include "support/server/balance_credit_model.h"
 #include "support/server/balance_ledger.h"
 #include "support/server/rpc_failure.h"
 
 #include "console_fixture.h"
 
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,10 @@ TEST_F(BalanceCreditTest, ACreditIsAppliedOnceWithThePhraseAndAReplayAfterAResta
     EXPECT_FALSE(showsText(QStringLiteral("reason 至少 4 个字符")));
     dialog->field()->setText(kCreditPhrase.toLower());
     EXPECT_FALSE(dialog->confirmButton()->isEnabled());
+    // Enter does nothing until the phrase matches.
+    dialog->field()->lineEdit()->setFocus();
+    QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(visible<admin::ConfirmPhraseDialog>({}));
     renderWithDialogs(QStringLiteral("admin_credit_phrase_disabled"));
     dialog->field()->setText(QStringLiteral("  ") + kCreditPhrase + QStringLiteral(" "));
     ASSERT_TRUE(dialog->confirmButton()->isEnabled());
@@ -188,8 +194,10 @@ TEST_F(BalanceCreditTest, ACreditIsAppliedOnceWithThePhraseAndAReplayAfterAResta
     click(QStringLiteral("admin.userBalanceCredit.applyButton"));
     dialog = phraseDialog();
     ASSERT_TRUE(dialog);
+    // Enter in the field confirms as the button does.
     dialog->field()->setText(kCreditPhrase);
-    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    dialog->field()->lineEdit()->setFocus();
+    QTest::keyClick(dialog->field()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil(
         [&] { return panelText("admin.userBalanceCredit.resultPanel").contains(QStringLiteral("idempotentReplay: true")); },
         20000));

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/show_app_dialog.h"
 #include "platform/ui/button.h"
+#include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/text_field.h"
 
@@ -49,6 +50,8 @@ ConfirmPhraseDialog::ConfirmPhraseDialog(const ConfirmPhraseTexts& texts, QStrin
     confirm_->setObjectName(texts.confirmKey);
     confirm_->setEnabled(false);
     addAction(confirm_);
+    // Enter in the field confirms once the phrase matches, as any form does.
+    (new platform::ui::Form(this))->addPrimary(confirm_);
     connect(field_, &platform::ui::TextField::textChanged, this, [this](const QString& text) {
         kept_ = text.trimmed();
         confirm_->setEnabled(!phrase_.isEmpty() && kept_ == phrase_);
