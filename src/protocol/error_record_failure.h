@@ -3,6 +3,7 @@
 #include "platform/core/failure.h"
 #include "protocol/protocol_model.h"
 
+#include <exception>
 #include <memory>
 
 namespace protocol {
@@ -29,5 +30,22 @@ public:
 private:
     std::shared_ptr<const ProtocolModel> record_;
 };
+
+// The error record of type R that `error` carries, whether it was raised
+// inside an ErrorRecordFailure (a failed call) or thrown as itself (as the
+// client's own code raises one); null for any other failure.
+template <class R>
+[[nodiscard]] std::shared_ptr<const R> errorRecordOf(const std::exception_ptr& error) {
+    if (!error) return nullptr;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ErrorRecordFailure& failure) {
+        return failure.recordAs<R>();
+    } catch (const R& record) {
+        return std::make_shared<const R>(record);
+    } catch (...) {
+    }
+    return nullptr;
+}
 
 }  // namespace protocol

@@ -7,15 +7,7 @@
 namespace account::pages {
 
 std::optional<QString> serverExceptionMessage(const std::exception_ptr& error) {
-    if (!error) return std::nullopt;
-    try {
-        std::rethrow_exception(error);
-    } catch (const protocol::ErrorRecordFailure& record) {
-        if (const auto server = record.recordAs<protocol::models::ServerException>()) return server->message();
-    } catch (const protocol::models::ServerException& server) {
-        return server.message();
-    } catch (...) {
-    }
+    if (const auto server = protocol::errorRecordOf<protocol::models::ServerException>(error)) return server->message();
     return std::nullopt;
 }
 

@@ -20,16 +20,8 @@ namespace {
 
 // The message of the server's refusal, if the failure is one.
 std::optional<QString> serverRefusalMessage(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const protocol::models::ServerException& server) {
-        return server.message();
-    } catch (const protocol::ErrorRecordFailure& failure) {
-        if (const auto server = failure.recordAs<protocol::models::ServerException>()) return server->message();
-        return std::nullopt;
-    } catch (...) {
-        return std::nullopt;
-    }
+    if (const auto server = protocol::errorRecordOf<protocol::models::ServerException>(error)) return server->message();
+    return std::nullopt;
 }
 
 }  // namespace

@@ -18,14 +18,7 @@ void showLearningToast(const LearningContextPtr& context, const QString& title, 
 }
 
 std::optional<models::ErrorType> serverErrorTypeOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const models::ServerException& server) {
-        return server.errorType();
-    } catch (const protocol::ErrorRecordFailure& failure) {
-        if (const auto server = failure.recordAs<models::ServerException>()) return server->errorType();
-    } catch (...) {
-    }
+    if (const auto server = protocol::errorRecordOf<models::ServerException>(error)) return server->errorType();
     return std::nullopt;
 }
 

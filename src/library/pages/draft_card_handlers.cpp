@@ -1,5 +1,6 @@
 #include "library/pages/draft_card_handlers.h"
 
+#include "account/pages/caller_message.h"
 #include "account/pages/long_press_button.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "app/errors/to_app_error.h"
@@ -44,7 +45,7 @@ QCoro::Task<> deleteOnLongPress(QPointer<ui::Dialog> dialog, platform::state::Co
     } catch (...) {
         const auto error = std::current_exception();
         if (!dialog) co_return;
-        if (const auto message = serverExceptionMessage(error)) {
+        if (const auto message = account::pages::serverExceptionMessage(error)) {
             ui::closeModalOf(dialog);
             if (page)
                 publish::showWarningToast(page, QStringLiteral("删除失败"),

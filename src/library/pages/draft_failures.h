@@ -6,7 +6,7 @@
 #include <optional>
 
 // How the draft dialogs tell their failures apart: the server's refusal
-// (a ServerException, with its message), a state error (the list or the
+// (account::pages::serverExceptionMessage), a state error (the list or the
 // server's answer is not what the dialog expected), anything else.
 namespace platform::state {
 class Container;
@@ -14,7 +14,6 @@ class Container;
 
 namespace library::pages {
 
-[[nodiscard]] std::optional<QString> serverExceptionMessage(const std::exception_ptr& error);
 [[nodiscard]] bool isStateError(const std::exception_ptr& error);
 
 // A step after the server created a spectrum failed: the library loads

@@ -1,5 +1,6 @@
 #include "library/pages/merge_spectrums_dialog.h"
 
+#include "account/pages/caller_message.h"
 #include "account/sign_in/error_record.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "app/server/server_client.h"
@@ -49,7 +50,7 @@ std::vector<state::SpectrumEntry> currentList(platform::state::Container& contai
 }
 
 QString mergeFailureMessage(const std::exception_ptr& error) {
-    if (const auto message = serverExceptionMessage(error))
+    if (const auto message = account::pages::serverExceptionMessage(error))
         return message->isEmpty() ? QStringLiteral("请稍后重试") : *message;
     if (isStateError(error)) return QStringLiteral("列表已变化，请关闭对话框后重试");
     return QStringLiteral("请稍后重试");

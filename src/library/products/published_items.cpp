@@ -61,15 +61,8 @@ struct ServerRefusal {
 
 // The server's refusal, or none for any other failure.
 std::optional<ServerRefusal> serverRefusalOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const models::ServerException& server) {
-        return ServerRefusal{server.errorType(), server.message()};
-    } catch (const protocol::ErrorRecordFailure& failure) {
-        if (const auto server = failure.recordAs<models::ServerException>())
-            return ServerRefusal{server->errorType(), server->message()};
-    } catch (...) {
-    }
+    if (const auto server = protocol::errorRecordOf<models::ServerException>(error))
+        return ServerRefusal{server->errorType(), server->message()};
     return std::nullopt;
 }
 

@@ -70,18 +70,9 @@ std::vector<SpectrumEntry> applyServerOrder(const std::vector<SpectrumEntry>& cu
 }
 
 bool isDraftOrderConflict(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const models::ServerException& server) {
-        return server.errorType() == models::ErrorType::InvalidOperationError &&
-               server.message() == QString::fromUtf8(kDraftOrderConflictMessage);
-    } catch (const protocol::ErrorRecordFailure& failure) {
-        const auto server = failure.recordAs<models::ServerException>();
-        return server && server->errorType() == models::ErrorType::InvalidOperationError &&
-               server->message() == QString::fromUtf8(kDraftOrderConflictMessage);
-    } catch (...) {
-        return false;
-    }
+    const auto server = protocol::errorRecordOf<models::ServerException>(error);
+    return server && server->errorType() == models::ErrorType::InvalidOperationError &&
+           server->message() == QString::fromUtf8(kDraftOrderConflictMessage);
 }
 
 QString unknownSpectrumIdMessage(std::int64_t id, const std::vector<SpectrumEntry>& list) {
