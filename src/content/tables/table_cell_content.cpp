@@ -223,6 +223,23 @@ void appendKey(QByteArray& key, const format::Json& value) {
 std::shared_ptr<const TableCellContent> TableCellContentCache::get(const format::TableCell& cell,
                                                                    const TableRenderStyle& style,
                                                                    std::optional<double> maxWidth) {
+    // Text without a colour of its own reads on the cell's fill.
+    std::optional<TableRenderStyle> overFill;
+    if (cell.background)
+        if (const auto fill = parseColor(*cell.background)) {
+            const QColor text = textColorOverFill(style.text.color, *fill);
+            if (text != style.text.color) {
+                overFill = style;
+                overFill->text.color = text;
+                overFill->mutedColor = textColorOverFill(style.mutedColor, *fill);
+            }
+        }
+    return measured(cell, overFill ? *overFill : style, maxWidth);
+}
+
+std::shared_ptr<const TableCellContent> TableCellContentCache::measured(const format::TableCell& cell,
+                                                                        const TableRenderStyle& style,
+                                                                        std::optional<double> maxWidth) {
     QByteArray key;
     key.reserve(128);
     for (const auto& run : cell.runs) appendKey(key, format::tableCellRunToJson(run));

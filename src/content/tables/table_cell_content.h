@@ -69,6 +69,9 @@ public:
     void clear() { entries_.clear(); }
 
 private:
+    std::shared_ptr<const TableCellContent> measured(const content::format::TableCell& cell,
+                                                     const TableRenderStyle& style, std::optional<double> maxWidth);
+
     std::unordered_map<QByteArray, std::shared_ptr<const TableCellContent>> entries_;
     int measured_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "content/tables/table_run_style.h"
 
 #include "content/format/table_run_attributes.h"
+#include "platform/ui/color_contrast.h"
 
 #include <QRegularExpression>
 
@@ -9,6 +10,11 @@
 namespace content::tables {
 
 namespace format = content::format;
+
+QColor textColorOverFill(const QColor& text, const QColor& fill) {
+    if (fill.alphaF() < 0.5 || platform::ui::contrastRatio(text, fill) >= 3) return text;
+    return platform::ui::isLightColor(fill) ? QColor(0x1f, 0x29, 0x37) : QColor(0xf9, 0xfa, 0xfb);
+}
 
 std::optional<QColor> parseColor(const QString& text) {
     if (text.isEmpty() || !format::isColorValue(text)) return std::nullopt;

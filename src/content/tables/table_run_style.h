@@ -13,6 +13,12 @@ namespace content::tables {
 // round(a × 255). None for anything else, so a bad value draws nothing.
 [[nodiscard]] std::optional<QColor> parseColor(const QString& text);
 
+// The colour of text over a cell's own fill: `text` where it reads there (a
+// contrast of 3 or more) or where the fill is mostly see-through, else a
+// dark or a light text colour, whichever reads better. A light fill stored
+// by an author in the light theme stays readable in the dark one.
+[[nodiscard]] QColor textColorOverFill(const QColor& text, const QColor& fill);
+
 // The look of a text run: the font, its colour and background.
 struct RunTextStyle {
     QFont font;

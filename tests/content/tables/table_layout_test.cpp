@@ -4,6 +4,7 @@
 #include "content/tables/table_run_style.h"
 
 #include "content/format/table_embeds.h"
+#include "platform/ui/color_contrast.h"
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
 #include "support/records/seeded_tables.h"
@@ -124,6 +125,50 @@ TEST(TableEmbedLayoutTest, TextMeasuresBySizeAndScriptAndFormulasFallBackToTheir
     EXPECT_GT(displaySource->size().height(), 6 * line);
     EXPECT_LE(displaySource->size().height(), 8 * (line + 1) + 8);
     EXPECT_LE(inlineSource->size().width(), 200);
+}
+
+// A light fill an author chose in the light theme, seen in the dark one:
+// the theme's light text would vanish on it.
+TEST(TableEmbedLayoutTest, TextOnACellsOwnFillReadsInEitherTheme) {
+    struct Case {
+        QColor text;
+        QColor fill;
+        bool kept;
+    };
+    const Case cases[] = {{Qt::white, QColor(0xFE, 0xF3, 0xC7), false},       // light fill, dark theme
+                          {Qt::white, QColor(0x1E, 0x3A, 0x8A), true},        // dark fill, dark theme
+                          {Qt::black, QColor(0xFE, 0xF3, 0xC7), true},        // light fill, light theme
+                          {Qt::black, QColor(0x11, 0x18, 0x27), false},       // dark fill, light theme
+                          {Qt::white, QColor(254, 243, 199, 64), true}};      // mostly see-through
+    for (const auto& c : cases) {
+        const QColor drawn = textColorOverFill(c.text, c.fill);
+        EXPECT_EQ(drawn == c.text, c.kept) << c.fill.name(QColor::HexArgb).toStdString();
+        if (c.fill.alphaF() == 1) EXPECT_GE(platform::ui::contrastRatio(drawn, c.fill), 4.5) << c.fill.name().toStdString();
+    }
+
+    auto dark = plainStyle();
+    dark.text.color = Qt::white;
+    const auto table = tableOf(R"({"id":"f","rows":[{"cells":[
+        {"runs":[{"type":"text","text":"读数读数读数"}],"background":"#FEF3C7"},
+        {"runs":[{"type":"text","text":"读数读数读数"}]}]}]})");
+    const TableEmbedLayout layout(table, dark, {});
+    QImage image(layout.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    layout.paint(painter, {}, QRectF(QPointF(), layout.size()));
+    painter.end();
+    // The darkest pixel inside each cell: the filled one has dark text on
+    // its yellow, the other keeps the theme's light text on black.
+    const auto darkest = [&](const QRectF& rect) {
+        int least = 255;
+        for (int y = int(rect.top()) + 2; y < int(rect.bottom()) - 2; ++y)
+            for (int x = int(rect.left()) + 2; x < int(rect.right()) - 2; ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+    ASSERT_EQ(layout.cells().size(), 2u);
+    EXPECT_LT(darkest(layout.cells()[0].rect), 100);
+    EXPECT_EQ(darkest(layout.cells()[1].rect), 0);
 }
 
 TEST(TableEmbedLayoutTest, OneChangedCellIsTheOnlyOneMeasuredAgain) {

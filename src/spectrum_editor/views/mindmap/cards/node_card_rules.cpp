@@ -1,16 +1,17 @@
 #include "spectrum_editor/views/mindmap/cards/node_card_rules.h"
 
+#include "platform/ui/color_contrast.h"
 #include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
 
 #include <QStringList>
 
-#include <cmath>
 
 namespace mindmap::cards {
 
 using platform::ui::ButtonColors;
 using platform::ui::ButtonState;
 using platform::ui::ButtonVariant;
+using platform::ui::isLightColor;
 
 namespace {
 
@@ -38,19 +39,6 @@ CardPointerRules cardPointerRules(const MindmapNodeCard& card) {
 std::optional<NodeDiffStatus> effectiveDiffStatus(const MindmapNodeCard& card) {
     if (!card.diffStatus || *card.diffStatus == NodeDiffStatus::unchanged) return std::nullopt;
     return card.diffStatus;
-}
-
-double relativeLuminance(const QColor& color) {
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = color.toRgb();
-    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
-}
-
-bool isLightColor(const QColor& background) {
-    const double l = relativeLuminance(background) + 0.05;
-    return l * l > 0.15;
 }
 
 const ButtonColors& CardLook::colorsIn(ButtonState state) const {

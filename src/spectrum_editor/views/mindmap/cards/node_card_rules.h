@@ -35,13 +35,6 @@ struct CardPointerRules {
 // A diff status, `unchanged` aside.
 [[nodiscard]] std::optional<NodeDiffStatus> effectiveDiffStatus(const MindmapNodeCard& card);
 
-// Relative luminance (WCAG) of an sRGB colour, 0 for black to 1 for white.
-[[nodiscard]] double relativeLuminance(const QColor& color);
-// Whether text on `background` should be dark: (L + 0.05)² above 0.15, the
-// threshold at which black text reads better than white. It puts black on
-// #FDD835 and #F9A825 and white on the other status colours.
-[[nodiscard]] bool isLightColor(const QColor& background);
-
 struct CardLook {
     platform::ui::ButtonVariant variant = platform::ui::ButtonVariant::secondary;
     platform::ui::ButtonColors normal;
