@@ -148,9 +148,15 @@ TEST_F(RechargeDialogTest, ReturningBeforeAnOrderGivesNoneAndAfterAnUnpaidOrderG
 TEST_F(RechargeDialogTest, NoAmountOrTwentyDigitsSendsNoOrder) {
     ASSERT_TRUE(signInAuthor());
     auto* dialog = open({.requiredAmount = 120, .currentBalance = std::nullopt, .commercialOnly = true,
-                         .reasonText = QStringLiteral("学习能量扩容需要消耗额度")});
-    ASSERT_NE(dialog->findChild<QWidget*>(QStringLiteral("recharge_shortfall_box")), nullptr);
+                         .reasonText = QStringLiteral("批准读者访问需要额度：额度通过充值获得，积分不能支付。学习能量扩容需要消耗额度")});
+    auto* box = dialog->findChild<QWidget*>(QStringLiteral("recharge_shortfall_box"));
+    ASSERT_NE(box, nullptr);
     renderWindow(QStringLiteral("recharge_dialog_shortfall"));
+    // A reason of two lines and more shows whole inside its box.
+    for (auto* label : box->findChildren<platform::ui::Label*>()) {
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        EXPECT_LE(label->mapTo(box, QPoint(0, label->height())).y(), box->height()) << label->text().toStdString();
+    }
     scrollContractToEnd(dialog);
     dialog->amountField()->setText(QStringLiteral("12345678901234567890"));
     EXPECT_EQ(dialog->findChild<platform::ui::Label*>(QStringLiteral("recharge_preview"))->text(), QStringLiteral("1 额度 = ¥0.1"));
