@@ -140,6 +140,10 @@ TEST_F(StemMediaTest, ExpiredAddressesOfTheStemsStoredMediaAreSignedAgainOnOpeni
     ASSERT_TRUE(body);
     EXPECT_TRUE(QTest::qWaitFor([&] { return fetchedFromTheStore(path); }, 10000));
     for (const auto& request : objects.requests()) EXPECT_NE(request.status, 403) << request.path.toStdString();
+    // Addresses signed again are no edit of the node.
+    runFrames();
+    EXPECT_NE(host->findChild<node_editor::NodeEditPage*>()->confirmState().semantics,
+              NodeEditorConfirmPressSemantics::commitSave);
 }
 
 TEST_F(StemMediaTest, TheStemsImageButtonRecordsAPendingUploadAndConfirmSavesItsReference) {
@@ -152,6 +156,9 @@ TEST_F(StemMediaTest, TheStemsImageButtonRecordsAPendingUploadAndConfirmSavesIts
     auto* image = toolbarButton(stem->toolbar(), QStringLiteral("插入图片"));
     ASSERT_TRUE(image);
     const auto indexBefore = node->problems()[0]->content()->cosIndexes().size();
+    runFrames();
+    EXPECT_NE(host->findChild<node_editor::NodeEditPage*>()->confirmState().semantics,
+              NodeEditorConfirmPressSemantics::commitSave) << "opening alone is no edit";
     QTest::mouseClick(image, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !container->read(content::media::pendingMediaProvider).uploads.empty(); },
                                 5000));
