@@ -15,6 +15,7 @@
 #include "node_editor/actions/media_picker.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/section_node_editor.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/button.h"
 
@@ -181,6 +182,25 @@ TEST_F(StemMediaTest, TheStemsImageButtonRecordsAPendingUploadAndConfirmSavesIts
     EXPECT_EQ(saved->cosIndexes().back()->stringUuidKey(), upload.embedUuid);
     const auto reference = QStringLiteral("cos://%1/%2").arg(saved->id()->toString(), upload.embedUuid);
     EXPECT_TRUE(saved->content().contains(reference)) << saved->content().toStdString();
+}
+
+// A section body's seeded picture: its expired address is signed again at
+// opening, and the picture comes from the object store.
+TEST_F(StemMediaTest, ASectionBodysExpiredPictureIsSignedAgainOnOpening) {
+    installObjectStore();
+    testing_support::seedStoredMedia(*model, objects, 1001, {});
+    (void)openLoaded();
+    NodePtr section;
+    for (const auto& node : state().snapshot().nodes())
+        if (node->kind() == models::ServerNodeKind::section && node->introBodyCosIndexes() &&
+            !node->introBodyCosIndexes()->empty())
+            section = node;
+    ASSERT_TRUE(section);
+    const auto picture = section->introBodyCosIndexes()->back();
+    const auto path = testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, picture->stringUuidKey());
+    ASSERT_TRUE(openBody<node_editor::body::SectionNodeEditor>(section));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fetchedFromTheStore(path); }, 10000));
+    for (const auto& request : objects.requests()) EXPECT_NE(request.status, 403) << request.path.toStdString();
 }
 
 // An upload records its MIME type; its placeholder, even one that lost its
