@@ -6,8 +6,11 @@
 #include "content/media/media_upload_errors.h"
 #include "content/media/pending_media_cache_store.h"
 #include "content/media/pending_media_notifier.h"
+#include "platform/async/microtask.h"
 #include "platform/rpc/http_transfer_exception.h"
 #include "protocol/models/editing_sync.h"
+
+#include <coroutine>
 
 namespace content::media {
 
@@ -34,7 +37,23 @@ QCoro::Task<> DeferredMediaUploader::uploadReady() {
     co_await runs->enqueue(0, [this] { return pass(); });
 }
 
+namespace {
+
+// Resumes once the event being handled is over: a run started from inside a
+// provider's build (the opening of a spectrum) changes the pending media
+// only after that build has ended.
+struct AfterThisEvent {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        platform::async::scheduleMicrotask([handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace
+
 QCoro::Task<> DeferredMediaUploader::pass() {
+    co_await AfterThisEvent{};
     const auto ready = ref_.read(pendingMediaProvider.notifier())->readyUploads();
     for (const auto& upload : ready) co_await uploadOne(upload);
 }

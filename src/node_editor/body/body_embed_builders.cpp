@@ -7,9 +7,11 @@
 #include "content/embeds/table_renderer_slot.h"
 #include "content/embeds/todo_edit_dialog.h"
 #include "content/formulas/math_embed_builder.h"
+#include "platform/async/clock.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 
+#include <QDateTime>
 #include <QUrl>
 
 namespace node_editor::body {
@@ -18,7 +20,15 @@ namespace rt = platform::richtext;
 
 rt::EmbedBuilderList richBodyEmbedBuilders(platform::state::Container& container,
                                            const content::records::CosIndexList& media) {
-    const auto previews = content::records::previewMapOf(media);
+    // An address that has expired is refused by the store: its picture waits
+    // (a skeleton) for the address signed again instead.
+    const QDateTime now = platform::async::clock().currentDateTime().toUTC();
+    content::records::CosIndexList live;
+    for (const auto& entry : media) {
+        const auto expiry = entry->stringUrl() ? content::format::signedUrlExpiry(*entry->stringUrl()) : std::nullopt;
+        live.push_back(expiry && *expiry <= now ? entry->copyWith({.stringUrl = protocol::models::Replace<QString>(std::nullopt)}) : entry);
+    }
+    const auto previews = content::records::previewMapOf(live);
     rt::EmbedBuilderList builders;
     // Only http(s) and the media route load; "cos://" keys go through the index.
     const auto addressOf = [previews](const QString& source) {

@@ -8,6 +8,7 @@
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/problem_flow_panel_host.h"
 #include "node_editor/body/problem_stem_media.h"
+#include "node_editor/body/stem_media_binding.h"
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/body/problem_tab_actions.h"
 #include "node_editor/body/problem_tabs_toolbar.h"
@@ -234,6 +235,8 @@ void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
             isVideo ? QStringLiteral("the stem's video button") : QStringLiteral("the stem's image button"));
     };
     auto* editor = new ProblemContentEditor(container_, state, request_.active, pages_, std::move(insertMedia));
+    // The stem's pending and stored media, and their addresses, follow the state.
+    (void)new StemMediaBinding(container_, key, nodeId, spectrumId, editor->stemField());
     if (request_.active) placeFlowEditorEntry(*editor, problemFlowEditorEntry(request_, editor));
     editor->setFlowSection(problemFlowPanelHost(request_, editor));
     auto& tab = tabsByProblem_[index];

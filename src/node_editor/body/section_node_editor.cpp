@@ -5,15 +5,55 @@
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/stored_body_text.h"
+#include "node_editor/page/node_edit_leave.h"
 #include "node_editor/section/section_media_index.h"
 #include "platform/richtext/rich_text_controller.h"
+#include "app/state/client_provider.h"
+#include "platform/async/clock.h"
+#include "platform/async/unawaited.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/state/container.h"
 #include "protocol/models/spectrum.h"
+
+#include <QPointer>
 
 #include <QVBoxLayout>
 
 namespace node_editor::body {
 
 namespace models = protocol::models;
+
+namespace {
+
+// The intro's stored addresses that are missing or stale, signed again at
+// opening; the field then draws with them. A failure leaves the pictures
+// waiting, as they were.
+QCoro::Task<> signStaleAddresses(QPointer<SectionNodeEditor> self, platform::state::Container* container,
+                                 content::records::CosIndexList media, protocol::Uuid nodeId, std::int64_t spectrumId,
+                                 std::function<void(content::records::CosIndexList)> apply) {
+    auto stale = section::staleEntries(media, {}, platform::async::clock().currentDateTime().toUTC());
+    if (stale.empty()) co_return;
+    auto* client = container->read(app::state::clientProvider);
+    if (client == nullptr) co_return;
+    content::records::CosIndexList signed_;
+    try {
+        signed_ = co_await section::refreshSectionMediaUrls(*client, std::move(stale), nodeId, spectrumId);
+    } catch (...) {
+        co_return;
+    }
+    if (!self) co_return;
+    std::map<QString, QString> urls;
+    for (const auto& entry : signed_)
+        if (entry->stringUrl() && !entry->stringUrl()->isEmpty()) urls[entry->stringUuidKey()] = *entry->stringUrl();
+    content::records::CosIndexList next;
+    for (const auto& entry : media) {
+        const auto found = urls.find(entry->stringUuidKey());
+        next.push_back(found == urls.end() ? entry : entry->copyWith({.stringUrl = found->second}));
+    }
+    apply(std::move(next));
+}
+
+}  // namespace
 
 SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent)
     : NodeBodyEditor(parent), active_(request.active) {
@@ -39,6 +79,16 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
         this);
     column->addWidget(field_);
     if (request.active) placeFlowEditorEntry(*this, sectionFlowEditorEntry(request, this));
+    QPointer<SectionNodeEditor> self(this);
+    auto* container = request.container;
+    platform::async::startDetached(
+        signStaleAddresses(self, container, media_, node->id(), resolveEditSpectrumId(*container, *request.args),
+                           [self, container](content::records::CosIndexList signed_) {
+                               if (!self) return;
+                               self->media_ = std::move(signed_);
+                               self->field_->editor()->setEmbedBuilders(richBodyEmbedBuilders(*container, self->media_));
+                           }),
+        QStringLiteral("the intro's media addresses"));
     connect(field_, &BodyRichField::changed, this, &NodeBodyEditor::contentChanged);
     connect(field_, &BodyRichField::focused, this, [this] {
         focusedOnce_ = true;

@@ -68,6 +68,8 @@ MpvPlayer::MpvPlayer(const MpvSettings& settings, QObject* parent) : MediaPlayer
         for (const auto& [name, value] : kLockedDown) setOption(mpv_, name, value);
         setOption(mpv_, "vo", settings.videoOutput.toUtf8());
         if (!settings.audioOutput.isEmpty()) setOption(mpv_, "ao", settings.audioOutput.toUtf8());
+        // A machine without a sound device still shows the picture.
+        setOption(mpv_, "audio-fallback-to-null", "yes");
         if (const int status = mpvLibrary().initialize(mpv_); status < 0)
             throw MediaError(QString::fromLatin1(mpvLibrary().error_string(status)));
     } catch (...) {
@@ -105,6 +107,7 @@ QCoro::Task<> MpvPlayer::open(QUrl url) {
     pending_ = pending;
     setFlag("pause", true);
     const QByteArray address = url.toString(QUrl::FullyEncoded).toUtf8();
+    opened_ = address;
     const char* command[] = {"loadfile", address.constData(), "replace", nullptr};
     if (const int status = mpvLibrary().command_async(mpv_, pending->request, command); status < 0) {
         pending_.reset();
@@ -120,6 +123,15 @@ void MpvPlayer::settleOpen(const QString& error) {
     if (!pending) return;
     pending->error = error;
     pending->done.complete();
+}
+
+// A file whose video went with its render context has ended; it is loaded
+// again from the start, keeping the pause state, so that the new context
+// draws it. A load still on its way takes the new context by itself.
+void MpvPlayer::restoreVideo() {
+    if (mpv_ == nullptr || opened_.isEmpty() || pending_) return;
+    const char* command[] = {"loadfile", opened_.constData(), "replace", nullptr};
+    mpvLibrary().command_async(mpv_, 0, command);
 }
 
 void MpvPlayer::play() {

@@ -42,6 +42,10 @@ public:
 
     // The engine's handle, for the video controller's render context.
     [[nodiscard]] mpv_handle* handle() const { return mpv_; }
+    // Loads the opened address again for a new render context: the engine
+    // ends a file whose render context is freed (the controller's standby
+    // one, or a replaced view's), so each new context asks for it.
+    void restoreVideo();
 
 private:
     struct PendingOpen;
@@ -61,6 +65,8 @@ private:
     bool completed_ = false;
     std::shared_ptr<PendingOpen> pending_;
     quint64 openRequest_ = 0;
+    // The address last opened, for loading it again.
+    QByteArray opened_;
 };
 
 // Whether an address may be handed to the engine: http or https with a host.

@@ -70,6 +70,7 @@ protected:
             return;
         }
         mpvLibrary().render_context_set_update_callback(render_, requestUpdate, this);
+        player_->restoreVideo();
     }
 
     void paintGL() override {
@@ -96,11 +97,26 @@ private:
     bool released_ = false;
 };
 
+MpvVideoController::MpvVideoController(MpvPlayer& player) : player_(&player) {
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpvLibrary().render_context_create(&standby_, player_->handle(), params) < 0) standby_ = nullptr;
+}
+
 MpvVideoController::~MpvVideoController() {
     if (view_) view_->release();
+    freeStandby();
+}
+
+void MpvVideoController::freeStandby() {
+    if (standby_ != nullptr) mpvLibrary().render_context_free(std::exchange(standby_, nullptr));
 }
 
 MpvVideoView* MpvVideoController::createView(QWidget* parent) {
+    // One context per player: the view's replaces the standby one.
+    freeStandby();
     if (view_) view_->release();
     view_ = new MpvVideoView(*player_, parent);
     return view_;
@@ -128,6 +144,7 @@ bool MpvVideoView::startSoftware() {
         return false;
     }
     mpvLibrary().render_context_set_update_callback(software_, requestUpdate, this);
+    player_->restoreVideo();
     return true;
 }
 

@@ -18,7 +18,10 @@ class MpvVideoView;
 // the engine cannot be torn down while a context lives.
 class MpvVideoController {
 public:
-    explicit MpvVideoController(MpvPlayer& player) : player_(&player) {}
+    // Until its first view comes, the controller holds a software context
+    // of its own, so that an address opened before any view keeps its video
+    // (the engine gives up a file whose picture has nowhere to go).
+    explicit MpvVideoController(MpvPlayer& player);
     ~MpvVideoController();
     MpvVideoController(const MpvVideoController&) = delete;
     MpvVideoController& operator=(const MpvVideoController&) = delete;
@@ -27,8 +30,11 @@ public:
     [[nodiscard]] MpvVideoView* createView(QWidget* parent = nullptr);
 
 private:
+    void freeStandby();
+
     MpvPlayer* player_;
     QPointer<MpvVideoView> view_;
+    mpv_render_context* standby_ = nullptr;
 };
 
 // Whether this process can make an OpenGL context (false on the offscreen

@@ -200,8 +200,13 @@ TEST_F(HelpVideoTest, WithNoWayToDrawThePictureTheFailureShows) {
     const QString url = server.url("/help.wav").toString();
     auto keep = container.listen(app::media::playerProvider(url), [](const auto&) {});
     ASSERT_TRUE(realWait([&] { return container.read(app::media::playerProvider(url)).hasValue(); }));
-    auto* engine = dynamic_cast<platform::media::MpvPlayer*>(container.read(app::media::playerProvider(url)).value().player);
+    const auto handle = container.read(app::media::playerProvider(url)).value();
+    auto* engine = dynamic_cast<platform::media::MpvPlayer*>(handle.player);
     ASSERT_NE(engine, nullptr);
+    // The controller's standby context goes with its first view; that view
+    // gives the context up, and a view of nobody's takes it.
+    std::unique_ptr<platform::media::MpvVideoView> first(handle.video->createView());
+    first->release();
     auto taken = std::make_unique<platform::media::MpvVideoView>(*engine, nullptr);
     ASSERT_TRUE(taken->canShowPicture());
 
@@ -215,6 +220,7 @@ TEST_F(HelpVideoTest, WithNoWayToDrawThePictureTheFailureShows) {
     EXPECT_EQ(player->controls(), nullptr);
     EXPECT_EQ(player->findChild<platform::media::MpvVideoView*>(), nullptr);
     taken.reset();
+    first.reset();
     keep.close();
     window.reset();
     settle();

@@ -92,6 +92,23 @@ TEST_F(DeferredMediaUploaderTest, OverlappingRunsSendAndConfirmEachUploadOnce) {
     EXPECT_EQ(balance(), 498);
 }
 
+// The opening of a spectrum starts the run from inside its provider's
+// build, where no other provider may change: the run marks the upload only
+// once that build is over, and still sends it.
+TEST_F(DeferredMediaUploaderTest, ARunStartedInsideAProvidersBuildStillSendsTheUpload) {
+    add(readyImage(media_testing::patternBytes(1000)));
+    std::optional<PendingMediaStatus> seenInBuild;
+    const platform::state::Provider<int> opening{QStringLiteral("uploadStartedInABuild"), [&](platform::state::Ref&) {
+        platform::async::startDetached(uploader()->uploadReady(), QStringLiteral("the opening's upload run"));
+        seenInBuild = only()->status;
+        return 1;
+    }};
+    EXPECT_EQ(container->read(opening), 1);
+    EXPECT_EQ(seenInBuild, PendingMediaStatus::readyToUpload);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().empty(); }, 10000));
+    EXPECT_EQ(media->confirmCalls(), 1);
+}
+
 TEST_F(DeferredMediaUploaderTest, AShortBalanceLeavesTheUploadReadyAndStopsTheRun) {
     spectra->setBalance(media_testing::kAuthor, 2, 0);
     const auto costly = add(readyImage(media_testing::patternBytes(6 * 1048576)));

@@ -1,11 +1,21 @@
 #include "body_fixture.h"
 
+#include "app/palette/command_registry.h"
+#include "spectrum_editor/session/services/pending_media_adapter.h"
+#include "spectrum_editor/session/services/session_interfaces.h"
+#include "content/embeds/pending_media_embed_view.h"
+#include "content/media/pending_media_status_badge.h"
+#include "support/server/object_store_model.h"
+#include "support/server/pending_media_calls.h"
+#include "support/server/stored_media_seed.h"
+
 #include "content/format/stored_json.h"
 #include "content/media/pending_media_notifier.h"
 #include "content/toolbar/node_rich_toolbar.h"
 #include "node_editor/actions/media_picker.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/section_node_editor.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/button.h"
 
@@ -44,6 +54,7 @@ protected:
     }
     void TearDown() override {
         actions::setMediaPicker(nullptr);
+        editor::registerPendingMediaService(nullptr);
         NodeBodyTest::TearDown();
     }
     static platform::ui::Button* toolbarButton(content::toolbar::NodeRichToolbar* toolbar, const QString& label) {
@@ -52,9 +63,89 @@ protected:
         return nullptr;
     }
 
+    // The pending embed the stem shows for an upload, if any.
+    static content::embeds::PendingMediaEmbedWidget* pendingEmbedOf(node_editor::body::BodyRichField* field,
+                                                                     const QString& embedUuid) {
+        for (auto* widget : field->editor()->findChildren<content::embeds::PendingMediaEmbedWidget*>())
+            if (widget->upload().embedUuid == embedUuid) return widget;
+        return nullptr;
+    }
+    [[nodiscard]] bool fetchedFromTheStore(const QString& path) const {
+        for (const auto& request : objects.requests())
+            if (request.method == "GET" && request.path == path && request.status == 200) return true;
+        return false;
+    }
+
     QTemporaryDir files;
     std::shared_ptr<OneFilePicker> picker = std::make_shared<OneFilePicker>();
+    testing_support::ObjectStoreModel objects;
+    std::unique_ptr<testing_support::PendingMediaCalls> media;
+    // The object store and the media calls on the test server.
+    void installObjectStore() {
+        ASSERT_TRUE(objects.listen());
+        // The session's seam to the pending media, as the program registers it.
+        editor::installPendingMediaAdapter();
+        media = std::make_unique<testing_support::PendingMediaCalls>(accounts, *model, objects);
+        media->install(server);
+    }
 };
+
+// The whole road in the editor: the picked picture shows at once as its
+// pending embed (not a chip), the sync sends it to the object store and
+// charges it once, and the embed keeps showing the picture, its badge gone.
+TEST_F(StemMediaTest, APickedPictureShowsAsItsPendingEmbedUntilTheSyncHasStoredIt) {
+    installObjectStore();
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    auto* stem = body->editorAt(0)->stemField();
+    QTest::mouseClick(toolbarButton(stem->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !container->read(content::media::pendingMediaProvider).uploads.empty(); },
+                                5000));
+    const auto upload = container->read(content::media::pendingMediaProvider).uploads.back();
+    QPointer<content::embeds::PendingMediaEmbedWidget> shown(pendingEmbedOf(stem, upload.embedUuid));
+    ASSERT_TRUE(shown) << "the placeholder shows as a chip";
+    EXPECT_TRUE(shown->showsImage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->badge()->isVisible(); }, 2000));
+    EXPECT_EQ(shown->badge()->status(), content::media::PendingMediaStatus::awaitingSync);
+
+    runFrames();
+    QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(content::media::pendingMediaProvider).uploads.empty(); },
+                                20000));
+    const auto path = testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, upload.embedUuid);
+    ASSERT_NE(objects.object(path), nullptr);
+    QFile picked(*picker->path);
+    ASSERT_TRUE(picked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(objects.object(path)->bytes, picked.readAll());
+    EXPECT_EQ(media->confirmations().size(), 1u);
+    EXPECT_EQ(media->confirmCalls(), 1);
+}
+
+// Opening a stem whose stored addresses expired signs them again: the
+// pictures come from the object store, none refused.
+TEST_F(StemMediaTest, ExpiredAddressesOfTheStemsStoredMediaAreSignedAgainOnOpening) {
+    installObjectStore();
+    testing_support::seedStoredMedia(*model, objects, 1001, QByteArray("clip"));
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    const auto content = node->problems()[0]->content();
+    ASSERT_GE(content->cosIndexes().size(), 2u) << "the seed put a picture and a clip into the first stem";
+    const auto picture = content->cosIndexes()[content->cosIndexes().size() - 2];
+    ASSERT_TRUE(content::format::signedUrlNeedsRefresh(*picture->stringUrl(), QDateTime::currentDateTimeUtc()));
+    const auto path = testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, picture->stringUuidKey());
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fetchedFromTheStore(path); }, 10000));
+    for (const auto& request : objects.requests()) EXPECT_NE(request.status, 403) << request.path.toStdString();
+    // Addresses signed again are no edit of the node.
+    runFrames();
+    EXPECT_NE(host->findChild<node_editor::NodeEditPage*>()->confirmState().semantics,
+              NodeEditorConfirmPressSemantics::commitSave);
+}
 
 TEST_F(StemMediaTest, TheStemsImageButtonRecordsAPendingUploadAndConfirmSavesItsReference) {
     (void)openLoaded();
@@ -66,6 +157,9 @@ TEST_F(StemMediaTest, TheStemsImageButtonRecordsAPendingUploadAndConfirmSavesIts
     auto* image = toolbarButton(stem->toolbar(), QStringLiteral("插入图片"));
     ASSERT_TRUE(image);
     const auto indexBefore = node->problems()[0]->content()->cosIndexes().size();
+    runFrames();
+    EXPECT_NE(host->findChild<node_editor::NodeEditPage*>()->confirmState().semantics,
+              NodeEditorConfirmPressSemantics::commitSave) << "opening alone is no edit";
     QTest::mouseClick(image, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !container->read(content::media::pendingMediaProvider).uploads.empty(); },
                                 5000));
@@ -88,6 +182,25 @@ TEST_F(StemMediaTest, TheStemsImageButtonRecordsAPendingUploadAndConfirmSavesIts
     EXPECT_EQ(saved->cosIndexes().back()->stringUuidKey(), upload.embedUuid);
     const auto reference = QStringLiteral("cos://%1/%2").arg(saved->id()->toString(), upload.embedUuid);
     EXPECT_TRUE(saved->content().contains(reference)) << saved->content().toStdString();
+}
+
+// A section body's seeded picture: its expired address is signed again at
+// opening, and the picture comes from the object store.
+TEST_F(StemMediaTest, ASectionBodysExpiredPictureIsSignedAgainOnOpening) {
+    installObjectStore();
+    testing_support::seedStoredMedia(*model, objects, 1001, {});
+    (void)openLoaded();
+    NodePtr section;
+    for (const auto& node : state().snapshot().nodes())
+        if (node->kind() == models::ServerNodeKind::section && node->introBodyCosIndexes() &&
+            !node->introBodyCosIndexes()->empty())
+            section = node;
+    ASSERT_TRUE(section);
+    const auto picture = section->introBodyCosIndexes()->back();
+    const auto path = testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, picture->stringUuidKey());
+    ASSERT_TRUE(openBody<node_editor::body::SectionNodeEditor>(section));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fetchedFromTheStore(path); }, 10000));
+    for (const auto& request : objects.requests()) EXPECT_NE(request.status, 403) << request.path.toStdString();
 }
 
 // An upload records its MIME type; its placeholder, even one that lost its

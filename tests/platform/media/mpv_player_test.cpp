@@ -152,5 +152,45 @@ TEST_F(MpvPlayerTest, WithoutOpenGlTheSoftwareRendererShowsTheClipsPicture) {
     view->release();
 }
 
+// The program's shared player opens its address before any view has given
+// the engine a render context, with the engine's own audio output (none on
+// a machine without a sound device): the clip still opens, and its picture
+// shows once a view comes, and again in a later view.
+TEST_F(MpvPlayerTest, AClipOpenedBeforeItsViewAndWithoutAnAudioDeviceShowsItsPicture) {
+    const QByteArray clip = makeHelpVideoClip(QColor(0x4C, 0x6F, 0xFF), QColor(0xE8, 0x4A, 0x7A));
+    ASSERT_FALSE(clip.isEmpty()) << "the clip encoder is missing";
+    server.serve("/lecture.mp4", 200, clip);
+    ASSERT_FALSE(openGlAvailable());
+    // "alsa" without a device to open stands for a machine without sound.
+    qputenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf");
+    MpvPlayer player(MpvSettings{QStringLiteral("libmpv"), QStringLiteral("alsa")});
+    MpvVideoController controller(player);
+    awaitTask(player.open(server.url("/lecture.mp4")));
+    const auto pictureIn = [&](MpvVideoView& view) {
+        return [&] {
+            view.repaint();
+            const QImage& frame = view.lastFrame();
+            if (frame.isNull()) return false;
+            for (int y = 0; y < frame.height(); y += 9)
+                for (int x = 0; x < frame.width(); x += 9)
+                    if (qGray(frame.pixel(x, y)) > 40) return true;
+            return false;
+        };
+    };
+    std::unique_ptr<MpvVideoView> first(controller.createView());
+    first->resize(320, 180);
+    first->show();
+    player.play();
+    EXPECT_TRUE(waitUntil(pictureIn(*first), 8000));
+    std::unique_ptr<MpvVideoView> second(controller.createView());
+    second->resize(320, 180);
+    second->show();
+    player.seek(milliseconds(0));
+    player.play();
+    EXPECT_TRUE(waitUntil(pictureIn(*second), 8000));
+    second->release();
+    qunsetenv("ALSA_CONFIG_PATH");
+}
+
 }  // namespace
 }  // namespace platform::media

@@ -41,6 +41,8 @@ QByteArray methodName(QHttpServerRequest::Method method) {
     }
 }
 
+bool writeWhole(const QString& file, const QByteArray& bytes);
+
 }  // namespace
 
 ObjectStoreModel::ObjectStoreModel() : ObjectStoreModel(Options{}) {}
@@ -49,16 +51,47 @@ ObjectStoreModel::ObjectStoreModel(Options options)
     : options_(std::move(options)),
       http_(std::make_unique<LoopbackHttpServer>(
           [this](const QHttpServerRequest& request, QTcpSocket* socket) { return handle(request, socket); })) {
-    secret_.resize(32);
-    for (auto& byte : secret_) byte = char(QRandomGenerator::system()->bounded(256));
+    keepSigningKey();
     loadKept();
 }
 
 ObjectStoreModel::~ObjectStoreModel() = default;
 
+// A kept store listens where it did before when it can, so that addresses
+// signed before a restart still lead to their objects until they expire.
 bool ObjectStoreModel::listen() {
+    if (port_ != 0) return true;
+    const QString portFile = options_.folder.isEmpty() ? QString() : QDir(options_.folder).filePath(QStringLiteral("port"));
+    if (!portFile.isEmpty()) {
+        QFile file(portFile);
+        bool ok = false;
+        const int previous = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt(&ok) : 0;
+        if (ok && previous > 0 && previous < 65536) port_ = http_->listen(QHostAddress::LocalHost, quint16(previous));
+    }
     if (port_ == 0) port_ = http_->listen(QHostAddress::LocalHost, 0);
+    if (port_ != 0 && !portFile.isEmpty() && QDir().mkpath(options_.folder))
+        (void)writeWhole(portFile, QByteArray::number(port_));
     return port_ != 0;
+}
+
+// The signing key: made afresh for a store in memory; a kept store keeps it
+// beside its objects, so its signed addresses outlive a restart as a real
+// store's do.
+void ObjectStoreModel::keepSigningKey() {
+    const QString file = options_.folder.isEmpty() ? QString() : QDir(options_.folder).filePath(QStringLiteral("signing.key"));
+    if (!file.isEmpty()) {
+        QFile kept(file);
+        if (kept.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = kept.readAll();
+            if (bytes.size() == 32) {
+                secret_ = bytes;
+                return;
+            }
+        }
+    }
+    secret_.resize(32);
+    for (auto& byte : secret_) byte = char(QRandomGenerator::system()->bounded(256));
+    if (!file.isEmpty() && QDir().mkpath(options_.folder)) (void)writeWhole(file, secret_);
 }
 
 QUrl ObjectStoreModel::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port_)); }
@@ -79,8 +112,9 @@ QByteArray ObjectStoreModel::signature(const QByteArray& method, const QString& 
 }
 
 QUrl ObjectStoreModel::signedUrl(const QByteArray& method, const QString& path, const QByteArray& contentType,
-                                 std::optional<std::chrono::seconds> validity) const {
-    const auto start = nowSeconds();
+                                 std::optional<std::chrono::seconds> validity,
+                                 std::optional<std::int64_t> startSeconds) const {
+    const auto start = startSeconds.value_or(nowSeconds());
     const auto end = start + validity.value_or(options_.validity).count();
     const QByteArray window = QByteArray::number(start) + ';' + QByteArray::number(end);
     QUrl address = url();

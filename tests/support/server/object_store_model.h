@@ -36,7 +36,8 @@ public:
         std::chrono::seconds validity{30 * 60};
         // Seconds since the epoch; the wall clock unless set.
         std::function<std::int64_t()> now;
-        // Where the objects are kept across restarts; empty: in memory.
+        // Where the objects, the signing key and the port are kept across
+        // restarts; empty: in memory.
         QString folder;
     };
     struct Object {
@@ -63,10 +64,11 @@ public:
     // "/<bucket>/<spectrumId>/<owner>/<key>", the path an object lives at.
     [[nodiscard]] static QString objectPath(const QString& bucket, std::int64_t spectrumId, const QString& owner,
                                             const QString& key);
-    // A signed address of `path` for `method`, valid from now for the store's
-    // validity (or `validity`).
+    // A signed address of `path` for `method`, valid from now (or from
+    // `startSeconds`) for the store's validity (or `validity`).
     [[nodiscard]] QUrl signedUrl(const QByteArray& method, const QString& path, const QByteArray& contentType = {},
-                                 std::optional<std::chrono::seconds> validity = std::nullopt) const;
+                                 std::optional<std::chrono::seconds> validity = std::nullopt,
+                                 std::optional<std::int64_t> startSeconds = std::nullopt) const;
 
     void put(const QString& path, Object object);
     [[nodiscard]] bool contains(const QString& path) const { return objects_.contains(path); }
@@ -92,6 +94,7 @@ private:
     void store(const QString& path, Object object);
     void erase(const QString& path);
     void loadKept();
+    void keepSigningKey();
     void saveIndex() const;
 
     Options options_;
