@@ -1,0 +1,299 @@
+#include "community/notification_list_view.h"
+
+#include "community/notification_grouping.h"
+#include "community/notifications_page.h"
+#include "community/social/notification_list.h"
+#include "platform/ui/button.h"
+#include "platform/ui/divider.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/label.h"
+#include "platform/ui/list_tile.h"
+#include "platform/ui/swipe_row.h"
+
+#include <QPainter>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace community {
+
+namespace models = protocol::models;
+
+namespace {
+
+QString iconOf(models::NotificationType type) {
+    switch (type) {
+    case models::NotificationType::moderationResult:
+        return QStringLiteral("verified_user");
+    case models::NotificationType::friendRequest:
+        return QStringLiteral("person_add");
+    case models::NotificationType::accessRequest:
+        return QStringLiteral("lock_open");
+    case models::NotificationType::accessRequestReview:
+        return QStringLiteral("fact_check");
+    case models::NotificationType::becomeFriends:
+        return QStringLiteral("people");
+    }
+    return QStringLiteral("notifications");
+}
+
+// The type's icon with the unread dot at its top right.
+class NotificationIcon : public platform::ui::Themed<QWidget> {
+public:
+    NotificationIcon() { setFixedSize(36, 36); }
+
+    void set(QString icon, bool unread) {
+        if (icon == icon_ && unread == unread_) return;
+        icon_ = std::move(icon);
+        unread_ = unread;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const auto& colors = theme().colors;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.muted);
+        painter.drawEllipse(QRectF(2, 2, 32, 32));
+        platform::ui::paintIcon(painter, QRectF(2, 2, 32, 32), icon_, colors.foreground, 18);
+        if (unread_) {
+            painter.setBrush(colors.destructive);
+            painter.drawEllipse(QRectF(26, 1, 9, 9));
+        }
+    }
+
+private:
+    QString icon_;
+    bool unread_ = false;
+};
+
+// An unread row is tinted with the primary colour.
+class NotificationTile : public platform::ui::ListTile {
+public:
+    void setUnread(bool unread) {
+        if (unread == unread_) return;
+        unread_ = unread;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), unread_ ? platform::ui::lerpColor(theme().colors.background, theme().colors.primary, 0.08)
+                                         : theme().colors.background);
+        painter.end();
+        ListTile::paintEvent(event);
+    }
+
+private:
+    bool unread_ = false;
+};
+
+struct RowParts {
+    NotificationTile* tile;
+    NotificationIcon* icon;
+    platform::ui::Label* time;
+};
+
+// The tile is whole before the row takes it: the row listens to the
+// children it finds then, for the swipe.
+RowParts makeRowParts() {
+    RowParts parts{new NotificationTile, new NotificationIcon,
+                   new platform::ui::Label(QString(), platform::ui::TextRole::bodySmall)};
+    parts.tile->setPadding(QMargins(16, 10, 16, 10));
+    parts.tile->setLeading(parts.icon);
+    parts.time->setColorRole(platform::ui::ColorRole::mutedForeground);
+    parts.tile->setTrailing(parts.time);
+    parts.tile->setClickable(true);
+    return parts;
+}
+
+QWidget* gap(int height) {
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(height);
+    return spacer;
+}
+
+QWidget* emptyState(const std::function<void()>& openFriendRequests) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QWidget;
+    box->setMaximumWidth(420);
+    auto* inner = new QVBoxLayout(box);
+    inner->setSpacing(8);
+    inner->addWidget(new platform::ui::IconView(QStringLiteral("notifications_none"), 40), 0, Qt::AlignHCenter);
+    auto* title = new platform::ui::Label(QStringLiteral("暂无消息"), platform::ui::TextRole::titleMedium);
+    title->setAlignment(Qt::AlignHCenter);
+    inner->addWidget(title);
+    auto* description =
+        new platform::ui::Label(QStringLiteral("好友请求与系统通知会出现在这里"), platform::ui::TextRole::bodyMedium);
+    description->setColorRole(platform::ui::ColorRole::mutedForeground);
+    description->setAlignment(Qt::AlignHCenter);
+    inner->addWidget(description);
+    auto* open = new platform::ui::Button(QStringLiteral("查看好友请求"), platform::ui::ButtonVariant::outline);
+    QObject::connect(open, &QAbstractButton::clicked, holder, [openFriendRequests] { openFriendRequests(); });
+    inner->addSpacing(4);
+    inner->addWidget(open, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    column->addWidget(box, 0, Qt::AlignHCenter);
+    column->addStretch(2);
+    return holder;
+}
+
+QWidget* endFooter() {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 16, 0, 16);
+    auto* end = new platform::ui::Label(QStringLiteral("没有更多通知"), platform::ui::TextRole::bodySmall);
+    end->setObjectName(QStringLiteral("notification-list-end"));
+    end->setColorRole(platform::ui::ColorRole::mutedForeground);
+    end->setAlignment(Qt::AlignHCenter);
+    column->addWidget(end);
+    return holder;
+}
+
+// Lays `wanted` into `layout` in order, touching only the items from the
+// first that differs: appending keeps every item before it as it was.
+// Widgets taken out and not wanted stay where the caller put them.
+void syncOrder(QVBoxLayout* layout, const std::vector<QWidget*>& wanted) {
+    int same = 0;
+    const int count = layout->count();
+    while (same < count && std::size_t(same) < wanted.size() && layout->itemAt(same)->widget() == wanted[same]) ++same;
+    while (layout->count() > same) delete layout->takeAt(same);
+    for (std::size_t i = same; i < wanted.size(); ++i) {
+        layout->addWidget(wanted[i]);
+        wanted[i]->show();
+    }
+}
+
+}  // namespace
+
+// One notification's row: its tile slides over the swipe background while
+// the notification is unread. It shows whichever notification it was last
+// given, so a tap or a swipe always acts on the current one.
+class NotificationRow final : public platform::ui::SwipeRow {
+public:
+    explicit NotificationRow(RowParts parts)
+        : SwipeRow(parts.tile, new NotificationSwipeBackground), parts_(parts) {}
+
+    [[nodiscard]] NotificationTile* tile() const { return parts_.tile; }
+    [[nodiscard]] const NotificationListView::Notification& notification() const { return notification_; }
+
+    void show(const NotificationListView::Notification& notification, const QDateTime& now) {
+        const bool unread = !notification->read();
+        if (notification != notification_) {
+            parts_.tile->setTitle(notification->title());
+            parts_.tile->setSubtitle(notification->body().value_or(QString()).trimmed());
+            setObjectName(notification->id() ? QStringLiteral("notification-%1").arg(*notification->id())
+                                             : QStringLiteral("notification-%1").arg(quintptr(notification.get())));
+            notification_ = notification;
+        }
+        parts_.icon->set(iconOf(notification->type()), unread);
+        parts_.tile->setUnread(unread);
+        setSwipeable(unread);
+        const auto time = notificationRelativeTime(notification->createdAt().toDateTime(), now);
+        if (time != parts_.time->text()) parts_.time->setText(time);
+    }
+
+private:
+    RowParts parts_;
+    NotificationListView::Notification notification_;
+};
+
+NotificationListView::NotificationListView(Actions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    column_ = new QVBoxLayout;
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    outer->addLayout(column_);
+    empty_ = emptyState([this] { actions_.openFriendRequests(); });
+    empty_->hide();
+    outer->addWidget(empty_, 1);
+    tail_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    outer->addItem(tail_);
+
+    todayHeader_ = new NotificationGroupHeader(QStringLiteral("今天"), this);
+    earlierHeader_ = new NotificationGroupHeader(QStringLiteral("更早"), this);
+    todayGap_ = gap(8);
+    earlierGap_ = gap(8);
+    loadingFooter_ = new NotificationLoadMoreSkeleton;
+    moreFooter_ = gap(24);
+    endFooter_ = endFooter();
+    for (auto* widget : {todayHeader_, earlierHeader_, todayGap_, earlierGap_, loadingFooter_, moreFooter_, endFooter_}) {
+        widget->setParent(this);
+        widget->hide();
+    }
+}
+
+NotificationListView::~NotificationListView() = default;
+
+NotificationListView::Entry& NotificationListView::entryFor(const QString& key) {
+    auto& entry = entries_[key];
+    if (!entry.row) {
+        entry.row = new NotificationRow(makeRowParts());
+        ++rowsMade_;
+        auto* row = entry.row;
+        connect(row->tile(), &platform::ui::ListTile::clicked, this, [this, row] { actions_.tap(row->notification()); });
+        connect(row, &platform::ui::SwipeRow::swiped, this, [this, row] { actions_.swiped(row->notification()); });
+    }
+    return entry;
+}
+
+void NotificationListView::setNotifications(const std::vector<Notification>& list, Footer footer,
+                                            const QDateTime& now) {
+    for (auto& [key, entry] : entries_) entry.listed = entry.dividerListed = false;
+    std::vector<QWidget*> wanted;
+    if (!list.empty()) {
+        wanted.reserve(list.size() * 2 + 6);
+        for (const auto& group : groupNotifications(list, now)) {
+            wanted.push_back(group.kind == NotificationGroupKind::today ? todayHeader_ : earlierHeader_);
+            bool first = true;
+            for (const auto& notification : group.notifications) {
+                auto key = social::notificationKey(*notification);
+                // A key listed twice (never from the server) gets a row of its own.
+                for (int again = 1; entries_.contains(key) && entries_[key].listed; ++again)
+                    key = social::notificationKey(*notification) + QStringLiteral("#%1").arg(again);
+                auto& entry = entryFor(key);
+                entry.listed = true;
+                entry.row->show(notification, now);
+                if (!first) {
+                    if (!entry.divider) entry.divider = new platform::ui::Divider;
+                    wanted.push_back(entry.divider);
+                    entry.dividerListed = true;
+                }
+                wanted.push_back(entry.row);
+                first = false;
+            }
+            wanted.push_back(group.kind == NotificationGroupKind::today ? todayGap_ : earlierGap_);
+        }
+        wanted.push_back(footer == Footer::loadingMore ? loadingFooter_
+                         : footer == Footer::more      ? moreFooter_
+                                                       : endFooter_);
+    }
+    syncOrder(column_, wanted);
+
+    // What left the list goes; what stays out of the layout is hidden.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.listed) {
+            if (it->second.divider && !it->second.dividerListed) it->second.divider->hide();
+            ++it;
+            continue;
+        }
+        for (QWidget* widget : {static_cast<QWidget*>(it->second.row), it->second.divider}) {
+            if (!widget) continue;
+            widget->hide();
+            widget->deleteLater();
+        }
+        it = entries_.erase(it);
+    }
+    for (auto* widget : {todayHeader_, earlierHeader_, todayGap_, earlierGap_, loadingFooter_, moreFooter_, endFooter_})
+        if (column_->indexOf(widget) < 0) widget->hide();
+    empty_->setVisible(list.empty());
+}
+
+}  // namespace community
