@@ -6,6 +6,7 @@
 #include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
 #include "community/home/signed_home_page_index.h"
+#include "community/left_aligned_skeleton.h"
 #include "community/notification_list_view.h"
 #include "community/route_push.h"
 #include "community/social/notification_list.h"
@@ -123,8 +124,8 @@ NotificationSkeletonTile::NotificationSkeletonTile(const QString& key, QWidget* 
     row->addWidget(new SkeletonBar(36, 36, 8), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
-    texts->addWidget(new SkeletonBar(160, 14, 4));
-    texts->addWidget(new SkeletonBar(240, 12, 4));
+    texts->addWidget(leftAlignedSkeleton(160, 14, 4));
+    texts->addWidget(leftAlignedSkeleton(240, 12, 4));
     row->addLayout(texts, 1);
     row->addWidget(new SkeletonBar(40, 12, 4), 0, Qt::AlignTop);
 }

@@ -171,6 +171,8 @@ TEST_F(SocialViewsTest, ANewPageAndAReadMarkKeepTheRowsAlreadyShown) {
                             .title = QStringLiteral("好友 %1").arg(i), .read = false,
                             .createdAtMs = midnight - (i + 1) * 3600'000LL});
     auto* page = show(new NotificationsPage(*container));
+    ASSERT_TRUE(page->findChild<QWidget*>(QStringLiteral("notification-initial-skeleton")));
+    render(*scope, QStringLiteral("social-messages-skeleton") + themeSuffix());
     ASSERT_TRUE(waitUntil([&] { return page->findChildren<platform::ui::SwipeRow*>().size() == 20; }));
     std::vector<QPointer<platform::ui::SwipeRow>> shown;
     for (auto* row : page->findChildren<platform::ui::SwipeRow*>()) shown.emplace_back(row);
@@ -368,6 +370,29 @@ TEST_F(SocialViewsTest, TheBannersSayWhoAskedAndWhichSpectrumPassedOrFailed) {
     EXPECT_EQ(toastDescriptions(), (QStringList{QStringLiteral("您收到了来自 读者小周 的好友请求"),
                                                 QStringLiteral("题谱「高中物理」内容审核未通过")}));
     render(*scope, QStringLiteral("social-banners") + themeSuffix());
+}
+
+// The home's hook: each event of the stream brings its banner once, and
+// only while the home shows.
+TEST_F(SocialViewsTest, WhileTheHomeShowsTheStreamsRequestsAndModerationResultsBringTheirBannersOnce) {
+    signInAuthor();
+    installCommunityViews();
+    auto* view = show(new QWidget);
+    app::dialogs::WidgetPageContext page(view);
+    const auto subscription = community::home::homeHooks().subscribeContactEvents(page, *container);
+    // The stream opens, and once more when the requests first have data.
+    ASSERT_TRUE(waitUntil([&] { return server.streamOpens().size() == 2 && social->openStreamCount(kAuthorUser) == 1; }));
+    ASSERT_FALSE(social->sendFriendRequest(kReaderUser, kAuthorUser, QStringLiteral("你好")).has_value());
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().size() == 1; }));
+    social->pushModerationResult(kAuthorUser, 7001, QStringLiteral("高中物理"), true);
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().size() == 2; }));
+    QTest::qWait(300);
+    EXPECT_EQ(toastDescriptions(), (QStringList{QStringLiteral("您收到了来自 读者小周 的好友请求"),
+                                                QStringLiteral("题谱「高中物理」已通过内容审核")}));
+    delete view;
+    social->pushModerationResult(kAuthorUser, 7001, QStringLiteral("高中物理"), false);
+    QTest::qWait(300);
+    EXPECT_EQ(toastTitles().size(), 2);
 }
 
 TEST_F(SocialViewsTest, AFeedbackEventOnTheStreamReloadsTheCasesAndThatCaseEvenWhileTheHomeIsHidden) {
