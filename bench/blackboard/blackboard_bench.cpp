@@ -87,6 +87,52 @@ void outlineAgainstQt() {
     std::printf("outline+fill 2000 points: %.3f ms, ratio to 500: %.2f (target <= 4.4)\n", ours2000, ours2000 / ours500);
 }
 
+// A swath down the board, one eraser move at a time, each with the layer's
+// repaint; the pen comes back afterwards.
+Spread eraseSwath(learning::BlackboardController& controller, const std::function<void()>& repaint, QRectF& dirty) {
+    controller.setTool(learning::BlackboardTool::eraser);
+    std::vector<double> erases;
+    for (int i = 0; i < 60; ++i) {
+        const auto start = Clock::now();
+        controller.eraseAt(BlackboardLayerKind::outer, {900 + i * 3.0, 20.0 + i * 17});
+        dirty = QRectF(0, 0, 1920, 1080);
+        repaint();
+        erases.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    controller.setTool(learning::BlackboardTool::pen);
+    return spreadOf(erases);
+}
+
+// 2,000 strokes of 100 points each, every one across the whole width (the
+// board hatched from edge to edge), erased down the middle.
+void erasingAcrossTheWholeWidth() {
+    platform::async::VirtualClock clock;
+    learning::BlackboardController controller(&clock);
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> ys(60, 1020);
+    for (int s = 0; s < 2000; ++s) {
+        const auto points = wavyStroke(100, ys(random), random);
+        controller.beginStroke(BlackboardLayerKind::outer, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) controller.addPoint(BlackboardLayerKind::outer, points[i]);
+        controller.endStroke(BlackboardLayerKind::outer);
+    }
+    QImage layer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    learning::BlackboardLayerPainter painter;
+    QRectF dirty(0, 0, 1920, 1080);
+    const auto repaint = [&] {
+        QPainter p(&layer);
+        p.setClipRect(dirty);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(dirty, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.paint(p, layer.size(), 1.0, controller.strokesOf(BlackboardLayerKind::outer), {}, false);
+    };
+    repaint();
+    const auto erasing = eraseSwath(controller, repaint, dirty);
+    std::printf("erasing move across 2000 whole-width strokes: median %.3f ms, p95 %.3f ms, %d full redraws (target < 16.7)\n",
+                erasing.median, erasing.p95, painter.rasterRebuilds());
+}
+
 void drawingWithAFullBoard() {
     platform::async::VirtualClock clock;
     learning::BlackboardController controller(&clock);
@@ -138,16 +184,7 @@ void drawingWithAFullBoard() {
                 drawing.median, drawing.p95);
 
     // Erasing a swath across them: every move rubs out and repaints whole.
-    controller.setTool(learning::BlackboardTool::eraser);
-    std::vector<double> erases;
-    for (int i = 0; i < 60; ++i) {
-        const auto start = Clock::now();
-        controller.eraseAt(BlackboardLayerKind::outer, {900 + i * 3.0, 20.0 + i * 17});
-        dirty = QRectF(0, 0, 1920, 1080);
-        repaint();
-        erases.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    const auto erasing = spreadOf(erases);
+    const auto erasing = eraseSwath(controller, repaint, dirty);
     std::printf("erasing move across them: median %.3f ms, p95 %.3f ms (target < 16.7)\n", erasing.median, erasing.p95);
 
     const auto switching = millisecondsOf(
@@ -166,5 +203,6 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     outlineAgainstQt();
     drawingWithAFullBoard();
+    erasingAcrossTheWholeWidth();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "learning/blackboard/blackboard_layer.h"
 #include "learning/presentation/presentation_brush_panel.h"
+#include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_lecture_surface.h"
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/presentation_screen.h"
@@ -9,11 +10,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/theme_presets.h"
+#include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/canvas/viewport_rules.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/spectrum_model.h"
 #include "learning/views/readonly_document_view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -71,6 +75,14 @@ protected:
     void key(PresentationScreen* page, Qt::Key k, bool repeat = false) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, {}, repeat);
         QApplication::sendEvent(page, &press);
+    }
+    // Draws on whatever takes the mouse at `from` in `area` (a board of
+    // its own, as the intro scene's, or the area under the outer board).
+    void drawAt(QWidget* area, QPoint from, QPoint to) {
+        auto* target = area->childAt(from);
+        if (!target) target = area;
+        const auto offset = target->mapFrom(area, QPoint(0, 0));
+        drawOn(target, from + offset, to + offset);
     }
     void drawOn(QWidget* target, QPoint from, QPoint to) {
         QTest::mousePress(target, Qt::LeftButton, {}, from);
@@ -163,7 +175,7 @@ TEST_F(PresentationScreenTest, bCyclesTheModesAndInkStaysWithItsBoard) {
     // Write on the body of the section's board.
     auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
     ASSERT_TRUE(body);
-    drawOn(body->currentWidget(), {700, 300}, {900, 360});
+    drawAt(body->currentWidget(), {700, 300}, {900, 360});
     const auto inkOf = [&] {
         return page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
                page->blackboard().strokesOf(BlackboardLayerKind::inner).size();
@@ -178,6 +190,62 @@ TEST_F(PresentationScreenTest, bCyclesTheModesAndInkStaysWithItsBoard) {
 
     key(page, Qt::Key_B);
     EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::preserveScroll);
+}
+
+// A section's intro is a scene: a canvas at least 768 wide that zooms by
+// 1.2 about the scene's centre between 0.25 and 4, with its ink kept in
+// canvas coordinates under the same transformation.
+TEST_F(PresentationScreenTest, aSectionsIntroZoomsAboutItsCentreAndKeepsItsInkOnTheCanvas) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    auto* scene = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(scene);
+    EXPECT_GE(scene->canvasSize().width(), PresentationIntroScene::kMinCanvasWidth);
+    EXPECT_GE(scene->canvasSize().height(), scene->height());
+    EXPECT_FALSE(scene->canvas()->findChild<QAbstractButton*>(QStringLiteral("presentation-intro-go-back")));
+    const QPointF centre(scene->width() / 2.0, scene->height() / 2.0);
+    const auto pinned = scene->toCanvas(centre);
+    const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6; };
+
+    const auto& buttons = scene->zoomControls()->buttons();
+    ASSERT_EQ(buttons.size(), 4u);  // 放大, 缩小, 1:1, 适应内容
+    buttons[0]->click();
+    EXPECT_DOUBLE_EQ(scene->viewTransform().scale(), 1.2);
+    EXPECT_TRUE(near(scene->toCanvas(centre), pinned));
+    for (int i = 0; i < 12; ++i) scene->zoomBy(PresentationIntroScene::kZoomStep);
+    EXPECT_DOUBLE_EQ(scene->viewTransform().scale(), 4);
+    const auto atMost = scene->viewTransform();
+    buttons[0]->click();
+    EXPECT_TRUE(solution_flow::canvas::matricesEqual(scene->viewTransform(), atMost, 0));
+    buttons[2]->click();  // 1:1 about the centre
+    EXPECT_DOUBLE_EQ(scene->viewTransform().scale(), 1);
+    EXPECT_TRUE(near(scene->toCanvas(centre), pinned));
+    for (int i = 0; i < 12; ++i) buttons[1]->click();
+    EXPECT_DOUBLE_EQ(scene->viewTransform().scale(), 0.25);
+
+    // Written at scale 2: the stroke's points are the canvas's, not the screen's.
+    buttons[3]->click();
+    scene->zoomBy(2 / 1.2);
+    scene->zoomBy(1.2);
+    ASSERT_DOUBLE_EQ(scene->viewTransform().scale(), 2);
+    page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    QTest::qWait(20);
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    const auto from = scene->mapTo(body->currentWidget(), QPoint(200, 150));
+    const auto to = scene->mapTo(body->currentWidget(), QPoint(320, 210));
+    drawAt(body->currentWidget(), from, to);
+    const auto& inner = page->blackboard().strokesOf(BlackboardLayerKind::inner);
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::outer).empty());
+    EXPECT_TRUE(near(inner.front().points().front().position, scene->toCanvas(QPointF(200, 150))));
+    QTest::qWait(40);
+    renderBoth(QStringLiteral("section_intro_zoomed_with_ink"));
+
+    // Another node gets a scene of its own, at the identity.
+    select(page, firstOfKind(protocol::models::ServerNodeKind::directory));
+    auto* next = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(next);
+    EXPECT_DOUBLE_EQ(next->viewTransform().scale(), 1);
 }
 
 TEST_F(PresentationScreenTest, theBrushPanelSwitchesToolsAndModes) {
@@ -222,8 +290,9 @@ TEST_F(PresentationScreenTest, theExitAsksFirstAndCancellingKeepsTheInk) {
     auto* page = open();
     select(page, firstOfKind(protocol::models::ServerNodeKind::section));
     page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    QTest::qWait(20);
     auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
-    drawOn(body->currentWidget(), {700, 300}, {900, 360});
+    drawAt(body->currentWidget(), {700, 300}, {900, 360});
     ASSERT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
                   page->blackboard().strokesOf(BlackboardLayerKind::inner).size(),
               1u);
