@@ -241,11 +241,28 @@ TEST_F(PresentationScreenTest, aSectionsIntroZoomsAboutItsCentreAndKeepsItsInkOn
     QTest::qWait(40);
     renderBoth(QStringLiteral("section_intro_zoomed_with_ink"));
 
-    // Another node gets a scene of its own, at the identity.
-    select(page, firstOfKind(protocol::models::ServerNodeKind::directory));
+    // Another node gets a scene of its own, at the identity; drilled into,
+    // its scene offers the way back to the level above.
+    const auto directory = firstOfKind(protocol::models::ServerNodeKind::directory);
+    select(page, directory);
     auto* next = page->findChild<PresentationIntroScene*>();
     ASSERT_TRUE(next);
     EXPECT_DOUBLE_EQ(next->viewTransform().scale(), 1);
+    EXPECT_FALSE(next->canvas()->findChild<QAbstractButton*>(QStringLiteral("presentation-intro-go-back")));
+    const auto section = firstOfKind(protocol::models::ServerNodeKind::section);
+    platform::async::startDetached(page->presentation()->drillInto(section));
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().canGoBack(); }));
+    QTest::qWait(30);
+    auto* drilled = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(drilled);
+    auto* back = drilled->canvas()->findChild<QAbstractButton*>(QStringLiteral("presentation-intro-go-back"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), QStringLiteral("讲完当前分支，返回上一层"));
+    back->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto current = page->presentation()->current().currentNode;
+        return current && current->id() == directory->id();
+    }));
 }
 
 TEST_F(PresentationScreenTest, theBrushPanelSwitchesToolsAndModes) {
