@@ -181,7 +181,8 @@ public:
     [[nodiscard]] NotificationTile* tile() const { return parts_.tile; }
     [[nodiscard]] const NotificationListView::Notification& notification() const { return notification_; }
 
-    void show(const NotificationListView::Notification& notification, const QDateTime& now) {
+    // `midnight`: local midnight of `now`, in milliseconds since the epoch.
+    void show(const NotificationListView::Notification& notification, const QDateTime& now, qint64 midnight) {
         const bool unread = !notification->read();
         if (notification != notification_) {
             parts_.tile->setTitle(notification->title());
@@ -193,6 +194,12 @@ public:
         parts_.icon->set(iconOf(notification->type()), unread);
         parts_.tile->setUnread(unread);
         setSwipeable(unread);
+        // Before today the text depends on the day alone: it is worked out
+        // again only when the day changed (a local-time conversion each is
+        // the cost of a long list).
+        const auto created = notification->createdAt().millisecondsSinceEpoch();
+        if (created < midnight && created == timeOf_.first && midnight == timeOf_.second) return;
+        timeOf_ = {created, midnight};
         const auto time = notificationRelativeTime(notification->createdAt().toDateTime(), now);
         if (time != parts_.time->text()) parts_.time->setText(time);
     }
@@ -200,6 +207,7 @@ public:
 private:
     RowParts parts_;
     NotificationListView::Notification notification_;
+    std::pair<qint64, qint64> timeOf_{-1, -1};
 };
 
 NotificationListView::NotificationListView(Actions actions, QWidget* parent)
@@ -246,10 +254,14 @@ NotificationListView::Entry& NotificationListView::entryFor(const QString& key) 
 
 void NotificationListView::setNotifications(const std::vector<Notification>& list, Footer footer,
                                             const QDateTime& now) {
+    // Each widget shown into a laid-out parent lays the whole column out at
+    // once; the column is laid out once, after the change.
+    layout()->setEnabled(false);
     for (auto& [key, entry] : entries_) entry.listed = entry.dividerListed = false;
     std::vector<QWidget*> wanted;
     if (!list.empty()) {
         wanted.reserve(list.size() * 2 + 6);
+        const auto midnight = localMidnightMs(now);
         for (const auto& group : groupNotifications(list, now)) {
             wanted.push_back(group.kind == NotificationGroupKind::today ? todayHeader_ : earlierHeader_);
             bool first = true;
@@ -260,7 +272,7 @@ void NotificationListView::setNotifications(const std::vector<Notification>& lis
                     key = social::notificationKey(*notification) + QStringLiteral("#%1").arg(again);
                 auto& entry = entryFor(key);
                 entry.listed = true;
-                entry.row->show(notification, now);
+                entry.row->show(notification, now, midnight);
                 if (!first) {
                     if (!entry.divider) entry.divider = new platform::ui::Divider;
                     wanted.push_back(entry.divider);
@@ -294,6 +306,8 @@ void NotificationListView::setNotifications(const std::vector<Notification>& lis
     for (auto* widget : {todayHeader_, earlierHeader_, todayGap_, earlierGap_, loadingFooter_, moreFooter_, endFooter_})
         if (column_->indexOf(widget) < 0) widget->hide();
     empty_->setVisible(list.empty());
+    layout()->setEnabled(true);
+    layout()->invalidate();
 }
 
 }  // namespace community
