@@ -11,6 +11,8 @@
 #include "platform/ui/swipe_row.h"
 
 #include <QPainter>
+
+#include <array>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -19,6 +21,8 @@ namespace community {
 namespace models = protocol::models;
 
 namespace {
+
+constexpr std::size_t kChunkRows = 20;
 
 QString iconOf(models::NotificationType type) {
     switch (type) {
@@ -154,19 +158,35 @@ QWidget* endFooter() {
     return holder;
 }
 
-// Lays `wanted` into `layout` in order, touching only the items from the
-// first that differs: appending keeps every item before it as it was.
-// Widgets taken out and not wanted stay where the caller put them.
-void syncOrder(QVBoxLayout* layout, const std::vector<QWidget*>& wanted) {
+// Laying `wanted` into `layout` in order touches only the items from the
+// first that differs, so appending keeps every item before it as it was.
+// In two steps, so that a widget moving between layouts leaves its old one
+// before it joins the new: first the differing items are taken out (the
+// widgets stay where the caller put them), then the rest is added.
+int trimToCommonStart(QVBoxLayout* layout, const std::vector<QWidget*>& wanted) {
     int same = 0;
     const int count = layout->count();
     while (same < count && std::size_t(same) < wanted.size() && layout->itemAt(same)->widget() == wanted[same]) ++same;
     while (layout->count() > same) delete layout->takeAt(same);
-    for (std::size_t i = same; i < wanted.size(); ++i) {
+    return same;
+}
+
+void appendFrom(QVBoxLayout* layout, const std::vector<QWidget*>& wanted, int from) {
+    for (std::size_t i = std::size_t(from); i < wanted.size(); ++i) {
         layout->addWidget(wanted[i]);
         wanted[i]->show();
     }
 }
+
+QWidget* chunkWidget(QWidget* parent) {
+    auto* chunk = new QWidget(parent);
+    auto* column = new QVBoxLayout(chunk);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return chunk;
+}
+
+QVBoxLayout* columnOf(QWidget* chunk) { return static_cast<QVBoxLayout*>(chunk->layout()); }
 
 }  // namespace
 
@@ -258,14 +278,24 @@ void NotificationListView::setNotifications(const std::vector<Notification>& lis
     // once; the column is laid out once, after the change.
     layout()->setEnabled(false);
     for (auto& [key, entry] : entries_) entry.listed = entry.dividerListed = false;
+    // The rows go in chunks of one page each: a new page is a new chunk, and
+    // laying out the column then costs its chunks, not all its rows.
     std::vector<QWidget*> wanted;
+    std::array<std::vector<std::vector<QWidget*>>, 2> chunkRows;
     if (!list.empty()) {
-        wanted.reserve(list.size() * 2 + 6);
         const auto midnight = localMidnightMs(now);
         for (const auto& group : groupNotifications(list, now)) {
-            wanted.push_back(group.kind == NotificationGroupKind::today ? todayHeader_ : earlierHeader_);
-            bool first = true;
-            for (const auto& notification : group.notifications) {
+            const auto kind = group.kind == NotificationGroupKind::today ? 0 : 1;
+            auto& rows = chunkRows[std::size_t(kind)];
+            auto& chunks = chunks_[std::size_t(kind)];
+            wanted.push_back(kind == 0 ? todayHeader_ : earlierHeader_);
+            for (std::size_t i = 0; i < group.notifications.size(); ++i) {
+                const auto& notification = group.notifications[i];
+                if (i % kChunkRows == 0) {
+                    rows.emplace_back();
+                    if (chunks.size() < rows.size()) chunks.push_back(chunkWidget(this));
+                    wanted.push_back(chunks[rows.size() - 1]);
+                }
                 auto key = social::notificationKey(*notification);
                 // A key listed twice (never from the server) gets a row of its own.
                 for (int again = 1; entries_.contains(key) && entries_[key].listed; ++again)
@@ -273,21 +303,30 @@ void NotificationListView::setNotifications(const std::vector<Notification>& lis
                 auto& entry = entryFor(key);
                 entry.listed = true;
                 entry.row->show(notification, now, midnight);
-                if (!first) {
+                if (i > 0) {
                     if (!entry.divider) entry.divider = new platform::ui::Divider;
-                    wanted.push_back(entry.divider);
+                    rows.back().push_back(entry.divider);
                     entry.dividerListed = true;
                 }
-                wanted.push_back(entry.row);
-                first = false;
+                rows.back().push_back(entry.row);
             }
-            wanted.push_back(group.kind == NotificationGroupKind::today ? todayGap_ : earlierGap_);
+            wanted.push_back(kind == 0 ? todayGap_ : earlierGap_);
         }
         wanted.push_back(footer == Footer::loadingMore ? loadingFooter_
                          : footer == Footer::more      ? moreFooter_
                                                        : endFooter_);
     }
-    syncOrder(column_, wanted);
+    std::vector<std::pair<QVBoxLayout*, int>> kept;
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        auto& chunks = chunks_[kind];
+        chunkRows[kind].resize(chunks.size());
+        for (std::size_t c = 0; c < chunks.size(); ++c)
+            kept.emplace_back(columnOf(chunks[c]), trimToCommonStart(columnOf(chunks[c]), chunkRows[kind][c]));
+    }
+    std::size_t k = 0;
+    for (std::size_t kind = 0; kind < 2; ++kind)
+        for (std::size_t c = 0; c < chunks_[kind].size(); ++c, ++k) appendFrom(kept[k].first, chunkRows[kind][c], kept[k].second);
+    appendFrom(column_, wanted, trimToCommonStart(column_, wanted));
 
     // What left the list goes; what stays out of the layout is hidden.
     for (auto it = entries_.begin(); it != entries_.end();) {
@@ -305,6 +344,9 @@ void NotificationListView::setNotifications(const std::vector<Notification>& lis
     }
     for (auto* widget : {todayHeader_, earlierHeader_, todayGap_, earlierGap_, loadingFooter_, moreFooter_, endFooter_})
         if (column_->indexOf(widget) < 0) widget->hide();
+    for (const auto& chunks : chunks_)
+        for (auto* chunk : chunks)
+            if (column_->indexOf(chunk) < 0) chunk->hide();
     empty_->setVisible(list.empty());
     layout()->setEnabled(true);
     layout()->invalidate();

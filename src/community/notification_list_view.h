@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -66,6 +68,8 @@ private:
     QWidget* moreFooter_;
     QWidget* endFooter_;
     std::unordered_map<QString, Entry> entries_;
+    // The chunks of rows of "今天" and of "更早", made as the groups grow.
+    std::array<std::vector<QWidget*>, 2> chunks_;
     std::size_t rowsMade_ = 0;
 };
 

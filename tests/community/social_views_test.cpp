@@ -22,6 +22,7 @@
 #include "community/home/signed_home_page_index.h"
 #include "learning/page/learning_access.h"
 #include "platform/ui/list_tile.h"
+#include "platform/async/unawaited.h"
 #include "platform/ui/accordion.h"
 #include "platform/ui/label.h"
 #include "platform/ui/swipe_row.h"
@@ -196,6 +197,21 @@ TEST_F(SocialViewsTest, ANewPageAndAReadMarkKeepTheRowsAlreadyShown) {
     EXPECT_TRUE(labelTexts(page).contains(QStringLiteral("没有更多通知")));
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->isSwipeable());
+
+    // A refresh that brings a newer one: it stands first, above the rows kept.
+    const auto newest = notifications->add({.recipientId = kAuthorUser, .type = QStringLiteral("friendRequest"),
+                                            .title = QStringLiteral("新的好友请求"), .read = false,
+                                            .createdAtMs = midnight - 60'000LL});
+    platform::async::startDetached(container->read(social::notificationListProvider.notifier())->refresh());
+    QPointer<platform::ui::SwipeRow> added;
+    ASSERT_TRUE(waitUntil([&] {
+        added = page->findChild<platform::ui::SwipeRow*>(QStringLiteral("notification-%1").arg(newest));
+        return added != nullptr;
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(waitUntil([&] { return added->mapTo(page, QPoint(0, 0)).y() < first->mapTo(page, QPoint(0, 0)).y(); }));
+    for (std::size_t i = 0; i < 19; ++i) EXPECT_TRUE(shown[i]) << "row " << i << " was made again by the refresh";
 }
 
 // What a tap on an access-request review does: the approved one switches
