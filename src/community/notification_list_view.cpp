@@ -213,7 +213,8 @@ public:
         }
         parts_.icon->set(iconOf(notification->type()), unread);
         parts_.tile->setUnread(unread);
-        setSwipeable(unread);
+        // Making a row unswipeable also puts it back in place: only on a change.
+        if (isSwipeable() != unread) setSwipeable(unread);
         // Before today the text depends on the day alone: it is worked out
         // again only when the day changed (a local-time conversion each is
         // the cost of a long list).
@@ -297,10 +298,13 @@ void NotificationListView::setNotifications(const std::vector<Notification>& lis
                     wanted.push_back(chunks[rows.size() - 1]);
                 }
                 auto key = social::notificationKey(*notification);
+                auto found = entries_.find(key);
                 // A key listed twice (never from the server) gets a row of its own.
-                for (int again = 1; entries_.contains(key) && entries_[key].listed; ++again)
+                for (int again = 1; found != entries_.end() && found->second.listed; ++again) {
                     key = social::notificationKey(*notification) + QStringLiteral("#%1").arg(again);
-                auto& entry = entryFor(key);
+                    found = entries_.find(key);
+                }
+                auto& entry = found != entries_.end() ? found->second : entryFor(key);
                 entry.listed = true;
                 entry.row->show(notification, now, midnight);
                 if (i > 0) {
