@@ -7,6 +7,8 @@
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/presentation_screen.h"
 #include "learning/presentation/step_reveal_bar.h"
+#include "platform/router/page_host.h"
+#include "platform/router/router.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/theme_presets.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
@@ -263,6 +266,51 @@ TEST_F(PresentationScreenTest, aSectionsIntroZoomsAboutItsCentreAndKeepsItsInkOn
         const auto current = page->presentation()->current().currentNode;
         return current && current->id() == directory->id();
     }));
+}
+
+// Through a real router: a back gesture asks first, and a confirmed exit
+// pops the page off the stack.
+TEST_F(PresentationScreenTest, aConfirmedExitLeavesThroughTheRouterAndABackGestureAsksFirst) {
+    platform::router::RouterConfig config;
+    config.routes = {platform::router::Route::page(QStringLiteral("home"), QStringLiteral("/"),
+                                                   [](const platform::router::RouteState&) { return new QLabel(QStringLiteral("首页")); }),
+                     platform::router::Route::page(QStringLiteral("presentation"), QStringLiteral("/presentation/:spectrumId"),
+                                                   [this](const platform::router::RouteState&) {
+                                                       return new PresentationScreen(*container, kSpectrum);
+                                                   })};
+    config.initialLocation = QStringLiteral("/");
+    platform::router::Router router(std::move(config));
+    auto* pages = show(new platform::router::PageHost(&router));
+    router.push(QStringLiteral("/presentation/1001"));
+    QPointer<PresentationScreen> page;
+    ASSERT_TRUE(waitUntil([&] {
+        page = pages->findChild<PresentationScreen*>();
+        return page && !page->presentation()->current().isLoading;
+    }));
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+
+    // A back gesture opens the confirmation and pops nothing; 取消 stays.
+    EXPECT_FALSE(router.maybePop());
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() != nullptr; }));
+    QTest::qWait(250);
+    const auto press = [&](const QString& name) {
+        for (auto* button : host->topModal()->findChildren<platform::ui::Button*>())
+            if (button->text() == name) return button->click(), true;
+        return false;
+    };
+    ASSERT_TRUE(press(QStringLiteral("取消")));
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() == nullptr; }));
+    EXPECT_EQ(router.currentLocation(), QStringLiteral("/presentation/1001"));
+    QTest::qWait(300);  // the cancelled flow ends once its dialog has gone
+
+    page->exitPresentation();
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() != nullptr; }));
+    QTest::qWait(250);
+    ASSERT_TRUE(press(QStringLiteral("退出讲解")));
+    ASSERT_TRUE(waitUntil([&] { return router.currentLocation() == QStringLiteral("/"); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(waitUntil([&] { return page.isNull(); }));
+    host->setChild(nullptr);
 }
 
 TEST_F(PresentationScreenTest, theBrushPanelSwitchesToolsAndModes) {
