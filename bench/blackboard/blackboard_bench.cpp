@@ -87,6 +87,62 @@ void outlineAgainstQt() {
     std::printf("outline+fill 2000 points: %.3f ms, ratio to 500: %.2f (target <= 4.4)\n", ours2000, ours2000 / ours500);
 }
 
+// Writes one finished stroke on the outer layer, point by point.
+void write(learning::BlackboardController& controller, const std::vector<BlackboardPoint>& points) {
+    controller.beginStroke(BlackboardLayerKind::outer, points.front());
+    for (std::size_t i = 1; i < points.size(); ++i) controller.addPoint(BlackboardLayerKind::outer, points[i]);
+    controller.endStroke(BlackboardLayerKind::outer);
+}
+
+// What the layer does on each notification: clear `dirty` and paint the
+// outer ink there, the stroke in progress live.
+std::function<void()> layerRepaint(QImage& layer, learning::BlackboardLayerPainter& painter,
+                                   const learning::BlackboardController& controller, const QRectF& dirty) {
+    return [&layer, &painter, &controller, &dirty] {
+        QPainter p(&layer);
+        p.setClipRect(dirty);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(dirty, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.paint(p, layer.size(), 1.0, controller.strokesOf(BlackboardLayerKind::outer), {},
+                      controller.activeStrokeLayer().has_value());
+    };
+}
+
+// A swath down the board, one eraser move at a time, each with the layer's
+// repaint; the pen comes back afterwards.
+Spread eraseSwath(learning::BlackboardController& controller, const std::function<void()>& repaint, QRectF& dirty) {
+    controller.setTool(learning::BlackboardTool::eraser);
+    std::vector<double> erases;
+    for (int i = 0; i < 60; ++i) {
+        const auto start = Clock::now();
+        controller.eraseAt(BlackboardLayerKind::outer, {900 + i * 3.0, 20.0 + i * 17});
+        dirty = QRectF(0, 0, 1920, 1080);
+        repaint();
+        erases.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    controller.setTool(learning::BlackboardTool::pen);
+    return spreadOf(erases);
+}
+
+// 2,000 strokes of 100 points each, every one across the whole width (the
+// board hatched from edge to edge), erased down the middle.
+void erasingAcrossTheWholeWidth() {
+    platform::async::VirtualClock clock;
+    learning::BlackboardController controller(&clock);
+    std::mt19937 random(13);
+    std::uniform_real_distribution<double> ys(60, 1020);
+    for (int s = 0; s < 2000; ++s) write(controller, wavyStroke(100, ys(random), random));
+    QImage layer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    learning::BlackboardLayerPainter painter;
+    QRectF dirty(0, 0, 1920, 1080);
+    const auto repaint = layerRepaint(layer, painter, controller, dirty);
+    repaint();
+    const auto erasing = eraseSwath(controller, repaint, dirty);
+    std::printf("erasing move across 2000 whole-width strokes: median %.3f ms, p95 %.3f ms, %d full redraws (target < 16.7)\n",
+                erasing.median, erasing.p95, painter.rasterRebuilds());
+}
+
 void drawingWithAFullBoard() {
     platform::async::VirtualClock clock;
     learning::BlackboardController controller(&clock);
@@ -102,9 +158,7 @@ void drawingWithAFullBoard() {
         const double y0 = ys(random);
         std::vector<BlackboardPoint> points;
         for (int i = 0; i < 100; ++i) points.push_back({{x0 + i * 2.0, y0 + 12 * std::sin(i / 5.0)}, 0.5});
-        controller.beginStroke(BlackboardLayerKind::outer, points.front());
-        for (std::size_t i = 1; i < points.size(); ++i) controller.addPoint(BlackboardLayerKind::outer, points[i]);
-        controller.endStroke(BlackboardLayerKind::outer);
+        write(controller, points);
     }
     QImage layer(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     learning::BlackboardLayerPainter painter;
@@ -114,15 +168,7 @@ void drawingWithAFullBoard() {
         const auto& strokes = controller.strokesOf(BlackboardLayerKind::outer);
         if (controller.activeStrokeLayer() && !strokes.empty()) dirty = learning::strokeBounds(strokes.back());
     });
-    const auto repaint = [&] {
-        QPainter p(&layer);
-        p.setClipRect(dirty);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(dirty, Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.paint(p, layer.size(), 1.0, controller.strokesOf(BlackboardLayerKind::outer), {},
-                      controller.activeStrokeLayer().has_value());
-    };
+    const auto repaint = layerRepaint(layer, painter, controller, dirty);
     repaint();  // the raster of the finished ink, once
     controller.beginStroke(BlackboardLayerKind::outer, {{100, 540}, 0.5});
     std::vector<double> moves;
@@ -138,16 +184,7 @@ void drawingWithAFullBoard() {
                 drawing.median, drawing.p95);
 
     // Erasing a swath across them: every move rubs out and repaints whole.
-    controller.setTool(learning::BlackboardTool::eraser);
-    std::vector<double> erases;
-    for (int i = 0; i < 60; ++i) {
-        const auto start = Clock::now();
-        controller.eraseAt(BlackboardLayerKind::outer, {900 + i * 3.0, 20.0 + i * 17});
-        dirty = QRectF(0, 0, 1920, 1080);
-        repaint();
-        erases.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    const auto erasing = spreadOf(erases);
+    const auto erasing = eraseSwath(controller, repaint, dirty);
     std::printf("erasing move across them: median %.3f ms, p95 %.3f ms (target < 16.7)\n", erasing.median, erasing.p95);
 
     const auto switching = millisecondsOf(
@@ -166,5 +203,6 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     outlineAgainstQt();
     drawingWithAFullBoard();
+    erasingAcrossTheWholeWidth();
     return 0;
 }

@@ -24,6 +24,9 @@ namespace community {
 AddContactPage::AddContactPage(platform::state::Container& container, QWidget* parent)
     : Themed(parent), container_(container) {
     setObjectName(QStringLiteral("add-contact-page"));
+    // A sheet of its own surface, as tall as the search and its answer need.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
     setMinimumHeight(360);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);

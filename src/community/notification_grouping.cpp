@@ -11,14 +11,17 @@ QDateTime localMidnightOf(const QDateTime& now) {
 
 }  // namespace
 
+qint64 localMidnightMs(const QDateTime& now) { return localMidnightOf(now).toMSecsSinceEpoch(); }
+
 std::vector<NotificationGroup> groupNotifications(
     const std::vector<protocol::models::Ptr<protocol::models::AppNotification>>& list, const QDateTime& now) {
     NotificationGroup today{NotificationGroupKind::today, {}};
     NotificationGroup earlier{NotificationGroupKind::earlier, {}};
-    const auto midnight = localMidnightOf(now);
+    // One conversion to local time for the whole list, not one per notification.
+    const auto midnight = localMidnightMs(now);
     for (const auto& notification : list) {
         if (!notification) continue;
-        (notification->createdAt().toDateTime() >= midnight ? today : earlier).notifications.push_back(notification);
+        (notification->createdAt().millisecondsSinceEpoch() >= midnight ? today : earlier).notifications.push_back(notification);
     }
     std::vector<NotificationGroup> groups;
     if (!today.notifications.empty()) groups.push_back(std::move(today));

@@ -21,6 +21,10 @@ struct NotificationGroup {
 [[nodiscard]] std::vector<NotificationGroup> groupNotifications(
     const std::vector<protocol::models::Ptr<protocol::models::AppNotification>>& list, const QDateTime& now);
 
+// Local midnight of the day of `now`, in milliseconds since the epoch: where
+// "今天" starts.
+[[nodiscard]] qint64 localMidnightMs(const QDateTime& now);
+
 // "刚刚", "N 分钟前" or "N 小时前" for today; "M/D" earlier this year, else
 // "YYYY/M/D" (local time, no leading zeros).
 [[nodiscard]] QString notificationRelativeTime(const QDateTime& createdAt, const QDateTime& now);

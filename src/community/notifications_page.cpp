@@ -6,9 +6,11 @@
 #include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
 #include "community/home/signed_home_page_index.h"
-#include "community/notification_grouping.h"
+#include "community/left_aligned_skeleton.h"
+#include "community/notification_list_view.h"
 #include "community/route_push.h"
 #include "community/social/notification_list.h"
+#include "learning/page/learning_access.h"
 #include "protocol/models/people.h"
 #include "platform/async/clock.h"
 #include "platform/async/unawaited.h"
@@ -18,12 +20,9 @@
 #include "platform/ui/badge.h"
 #include "platform/ui/button.h"
 #include "platform/ui/divider.h"
-#include "platform/ui/icons.h"
 #include "platform/ui/label.h"
-#include "platform/ui/list_tile.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/scroll_area.h"
-#include "platform/ui/swipe_row.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -40,70 +39,11 @@ namespace {
 
 constexpr int kLoadMoreWithin = 200;
 
-QString iconOf(models::NotificationType type) {
-    switch (type) {
-    case models::NotificationType::moderationResult:
-        return QStringLiteral("verified_user");
-    case models::NotificationType::friendRequest:
-        return QStringLiteral("person_add");
-    case models::NotificationType::accessRequest:
-        return QStringLiteral("lock_open");
-    case models::NotificationType::accessRequestReview:
-        return QStringLiteral("fact_check");
-    case models::NotificationType::becomeFriends:
-        return QStringLiteral("people");
-    }
-    return QStringLiteral("notifications");
-}
-
 // A review counts as approved by its status, or without one by its title.
 bool isApprovedReview(const models::AppNotification& notification) {
     if (const auto status = notification.accessRequestStatus()) return *status == models::AccessRequestStatus::approved;
     return notification.title().trimmed().contains(QStringLiteral("已通过"));
 }
-
-// The type's icon with the unread dot at its top right.
-class NotificationIcon : public platform::ui::Themed<QWidget> {
-public:
-    NotificationIcon(QString icon, bool unread) : icon_(std::move(icon)), unread_(unread) { setFixedSize(36, 36); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const auto& colors = theme().colors;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.muted);
-        painter.drawEllipse(QRectF(2, 2, 32, 32));
-        platform::ui::paintIcon(painter, QRectF(2, 2, 32, 32), icon_, colors.foreground, 18);
-        if (unread_) {
-            painter.setBrush(colors.destructive);
-            painter.drawEllipse(QRectF(26, 1, 9, 9));
-        }
-    }
-
-private:
-    QString icon_;
-    bool unread_;
-};
-
-// An unread row is tinted with the primary colour.
-class NotificationTile : public platform::ui::ListTile {
-public:
-    NotificationTile(const QString& title, bool unread) : ListTile(title), unread_(unread) {}
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), unread_ ? platform::ui::lerpColor(theme().colors.background, theme().colors.primary, 0.08)
-                                         : theme().colors.background);
-        painter.end();
-        ListTile::paintEvent(event);
-    }
-
-private:
-    bool unread_;
-};
 
 QWidget* dividedColumn(const std::vector<QWidget*>& rows) {
     auto* holder = new QWidget;
@@ -184,8 +124,8 @@ NotificationSkeletonTile::NotificationSkeletonTile(const QString& key, QWidget* 
     row->addWidget(new SkeletonBar(36, 36, 8), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
-    texts->addWidget(new SkeletonBar(160, 14, 4));
-    texts->addWidget(new SkeletonBar(240, 12, 4));
+    texts->addWidget(leftAlignedSkeleton(160, 14, 4));
+    texts->addWidget(leftAlignedSkeleton(240, 12, 4));
     row->addLayout(texts, 1);
     row->addWidget(new SkeletonBar(40, 12, 4), 0, Qt::AlignTop);
 }
@@ -216,6 +156,10 @@ QScrollBar* NotificationsPage::scrollBar() const {
 void NotificationsPage::show(QWidget* content) {
     if (auto* bar = scrollBar()) keptScroll_ = bar->value();
     pull_ = nullptr;
+    list_ = nullptr;
+    listPage_ = nullptr;
+    markAll_ = nullptr;
+    markAllCount_ = 0;
     if (content_) {
         content_->hide();
         content_->deleteLater();
@@ -236,19 +180,44 @@ void NotificationsPage::update() {
         show(initialSkeleton());
         return;
     }
+    if (!list_) showListPage();
+    const int unread = count.hasValue() ? int(std::max<std::int64_t>(count.value(), 0)) : 0;
+    if (unread != markAllCount_) {
+        delete markAll_;
+        markAll_ = nullptr;
+        markAllCount_ = unread;
+        if (unread > 0) {
+            markAll_ = new MarkAllReadBar(unread, [this] {
+                platform::async::startDetached(
+                    container_.read(social::notificationListProvider.notifier())->markAllAsRead());
+            });
+            static_cast<QVBoxLayout*>(listPage_->layout())->insertWidget(0, markAll_);
+        }
+    }
+    const auto notifier = container_.read(social::notificationListProvider.notifier());
+    const auto footer = loadingMore_         ? NotificationListView::Footer::loadingMore
+                        : notifier->hasMore() ? NotificationListView::Footer::more
+                                              : NotificationListView::Footer::end;
+    list_->setNotifications(list.value(), footer, platform::async::clock().currentDateTime());
+}
+
+// The list's page, built once and updated in place from then on.
+void NotificationsPage::showListPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (count.hasValue() && count.value() > 0) {
-        column->addWidget(new MarkAllReadBar(int(count.value()), [this] {
-            platform::async::startDetached(container_.read(social::notificationListProvider.notifier())->markAllAsRead());
-        }));
-    }
-    const auto notifier = container_.read(social::notificationListProvider.notifier());
     auto* area = new platform::ui::ScrollArea;
-    area->setWidget(buildList(list.value(), notifier->hasMore()));
-    pull_ = nullptr;
+    auto* list = new NotificationListView(
+        {.tap = [this](const models::Ptr<models::AppNotification>& notification) { tap(notification); },
+         .swiped =
+             [this](const models::Ptr<models::AppNotification>& notification) {
+                 if (notification->id() && !notification->read())
+                     platform::async::startDetached(
+                         container_.read(social::notificationListProvider.notifier())->markAsRead(*notification->id()));
+             },
+         .openFriendRequests = [this] { pushRoute(this, QStringLiteral("/friend-requests")); }});
+    area->setWidget(list);
     auto* pull = new platform::ui::PullToRefresh(area, [this]() -> QCoro::Task<> {
         auto list = container_.read(social::notificationListProvider.notifier());
         auto count = container_.read(social::unreadNotificationCountProvider.notifier());
@@ -259,89 +228,12 @@ void NotificationsPage::update() {
     column->addWidget(pull, 1);
     show(page);
     pull_ = pull;
+    list_ = list;
+    listPage_ = page;
     area->verticalScrollBar()->setValue(keptScroll_);
-    // Queued: loading more rebuilds the list, never inside this build.
+    // Queued: loading more changes the list, never inside this update.
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); }, Qt::QueuedConnection);
     connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { maybeLoadMore(); }, Qt::QueuedConnection);
-}
-
-QWidget* NotificationsPage::buildList(const std::vector<models::Ptr<models::AppNotification>>& list, bool hasMore) {
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    if (list.empty()) {
-        auto* box = new QWidget;
-        box->setMaximumWidth(420);
-        auto* inner = new QVBoxLayout(box);
-        inner->setSpacing(8);
-        auto* icon = new platform::ui::IconView(QStringLiteral("notifications_none"), 40);
-        inner->addWidget(icon, 0, Qt::AlignHCenter);
-        auto* title = new platform::ui::Label(QStringLiteral("暂无消息"), platform::ui::TextRole::titleMedium);
-        title->setAlignment(Qt::AlignHCenter);
-        inner->addWidget(title);
-        auto* description = new platform::ui::Label(QStringLiteral("好友请求与系统通知会出现在这里"),
-                                                     platform::ui::TextRole::bodyMedium);
-        description->setColorRole(platform::ui::ColorRole::mutedForeground);
-        description->setAlignment(Qt::AlignHCenter);
-        inner->addWidget(description);
-        auto* open = new platform::ui::Button(QStringLiteral("查看好友请求"), platform::ui::ButtonVariant::outline);
-        connect(open, &QAbstractButton::clicked, this, [this] { pushRoute(this, QStringLiteral("/friend-requests")); });
-        inner->addSpacing(4);
-        inner->addWidget(open, 0, Qt::AlignHCenter);
-        column->addStretch(1);
-        column->addWidget(box, 0, Qt::AlignHCenter);
-        column->addStretch(2);
-        return holder;
-    }
-    for (const auto& group : groupNotifications(list, platform::async::clock().currentDateTime())) {
-        column->addWidget(new NotificationGroupHeader(group.kind == NotificationGroupKind::today ? QStringLiteral("今天")
-                                                                                                  : QStringLiteral("更早")));
-        std::vector<QWidget*> rows;
-        for (const auto& notification : group.notifications) rows.push_back(buildRow(notification));
-        column->addWidget(dividedColumn(rows));
-        column->addSpacing(8);
-    }
-    if (loadingMore_) {
-        column->addWidget(new NotificationLoadMoreSkeleton);
-    } else if (hasMore) {
-        column->addSpacing(24);
-    } else {
-        auto* end = new platform::ui::Label(QStringLiteral("没有更多通知"), platform::ui::TextRole::bodySmall);
-        end->setObjectName(QStringLiteral("notification-list-end"));
-        end->setColorRole(platform::ui::ColorRole::mutedForeground);
-        end->setAlignment(Qt::AlignHCenter);
-        column->addSpacing(16);
-        column->addWidget(end);
-        column->addSpacing(16);
-    }
-    column->addStretch(1);
-    return holder;
-}
-
-QWidget* NotificationsPage::buildRow(const models::Ptr<models::AppNotification>& notification) {
-    const bool unread = !notification->read();
-    auto* tile = new NotificationTile(notification->title(), unread);
-    tile->setPadding(QMargins(16, 10, 16, 10));
-    tile->setLeading(new NotificationIcon(iconOf(notification->type()), unread));
-    if (const auto body = notification->body().value_or(QString()).trimmed(); !body.isEmpty()) tile->setSubtitle(body);
-    auto* time = new platform::ui::Label(
-        notificationRelativeTime(notification->createdAt().toDateTime(), platform::async::clock().currentDateTime()),
-        platform::ui::TextRole::bodySmall);
-    time->setColorRole(platform::ui::ColorRole::mutedForeground);
-    tile->setTrailing(time);
-    tile->setClickable(true);
-    connect(tile, &platform::ui::ListTile::clicked, this, [this, notification] { tap(notification); });
-    auto* row = new platform::ui::SwipeRow(tile, unread ? new NotificationSwipeBackground : nullptr);
-    row->setObjectName(notification->id() ? QStringLiteral("notification-%1").arg(*notification->id())
-                                          : QStringLiteral("notification-%1").arg(quintptr(notification.get())));
-    row->setSwipeable(unread);
-    connect(row, &platform::ui::SwipeRow::swiped, this, [this, notification] {
-        if (notification->id() && !notification->read())
-            platform::async::startDetached(
-                container_.read(social::notificationListProvider.notifier())->markAsRead(*notification->id()));
-    });
-    return row;
 }
 
 void NotificationsPage::tap(const models::Ptr<models::AppNotification>& notification) {
@@ -362,10 +254,11 @@ void NotificationsPage::tap(const models::Ptr<models::AppNotification>& notifica
         break;
     case models::NotificationType::accessRequestReview:
         if (isApprovedReview(*notification)) {
-            // The reader's view of the spectra tab; the learner client's
-            // reload joins here once it exists.
+            // The reader's view of the spectra tab, with the accesses asked
+            // again so that the newly granted spectrum is there.
             container_.read(account::pages::isAuthorProvider.notifier())->set(false);
             container_.read(home::signedHomePageIndexProvider.notifier())->set(1);
+            container_.invalidate(learning::page::viewerClientProvider);
             if (auto* router = platform::router::PageHost::routerOf(this)) router->go(QStringLiteral("/"));
         } else {
             app::dialogs::WidgetPageContext(this).toast(QStringLiteral("访问申请未通过"),

@@ -21,6 +21,8 @@ class PullToRefresh;
 
 namespace community {
 
+class NotificationListView;
+
 // The header bar while notifications are unread: "全部标记已读" with the
 // count in a destructive badge, at the right.
 class MarkAllReadBar : public platform::ui::Themed<QWidget> {
@@ -79,8 +81,7 @@ public:
 private:
     void update();
     void show(QWidget* content);
-    QWidget* buildList(const std::vector<protocol::models::Ptr<protocol::models::AppNotification>>& list, bool hasMore);
-    QWidget* buildRow(const protocol::models::Ptr<protocol::models::AppNotification>& notification);
+    void showListPage();
     void tap(const protocol::models::Ptr<protocol::models::AppNotification>& notification);
     void maybeLoadMore();
 
@@ -89,6 +90,10 @@ private:
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
     platform::ui::PullToRefresh* pull_ = nullptr;
+    QWidget* listPage_ = nullptr;
+    NotificationListView* list_ = nullptr;
+    MarkAllReadBar* markAll_ = nullptr;
+    int markAllCount_ = 0;
     bool loadingMore_ = false;
     int keptScroll_ = 0;
 };

@@ -18,6 +18,11 @@
 #include "community/social/request_notifier.h"
 #include "community/social_contacts_tab.h"
 #include "community/social_page.h"
+#include "account/pages/user_type_providers.h"
+#include "community/home/signed_home_page_index.h"
+#include "learning/page/learning_access.h"
+#include "platform/ui/list_tile.h"
+#include "platform/async/unawaited.h"
 #include "platform/ui/accordion.h"
 #include "platform/ui/label.h"
 #include "platform/ui/swipe_row.h"
@@ -32,6 +37,8 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,6 +161,106 @@ TEST_F(SocialViewsTest, TheMessagesTabGroupsTodayAndEarlierAndMarksAllRead) {
     QTest::mouseClick(markAll, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !page->findChild<QWidget*>(QStringLiteral("mark-all-read-bar")); }));
     ASSERT_TRUE(waitUntil([&] { return callsOf("notification", "markAllAsRead") == 1; }));
+}
+
+// The old page rebuilt every row on every change of the list.
+TEST_F(SocialViewsTest, ANewPageAndAReadMarkKeepTheRowsAlreadyShown) {
+    signInAuthor();
+    const auto midnight = QDateTime(QDate::currentDate(), QTime(0, 0)).toMSecsSinceEpoch();
+    for (int i = 0; i < 25; ++i)
+        notifications->add({.recipientId = kAuthorUser, .type = QStringLiteral("becomeFriends"),
+                            .title = QStringLiteral("好友 %1").arg(i), .read = false,
+                            .createdAtMs = midnight - (i + 1) * 3600'000LL});
+    auto* page = show(new NotificationsPage(*container));
+    ASSERT_TRUE(page->findChild<QWidget*>(QStringLiteral("notification-initial-skeleton")));
+    render(*scope, QStringLiteral("social-messages-skeleton") + themeSuffix());
+    ASSERT_TRUE(waitUntil([&] { return page->findChildren<platform::ui::SwipeRow*>().size() == 20; }));
+    std::vector<QPointer<platform::ui::SwipeRow>> shown;
+    for (auto* row : page->findChildren<platform::ui::SwipeRow*>()) shown.emplace_back(row);
+    QPointer<platform::ui::SwipeRow> first = page->findChild<platform::ui::SwipeRow*>(QStringLiteral("notification-1"));
+    ASSERT_TRUE(first && first->isSwipeable());
+
+    // A completed swipe marks the row read in place: the same row, no longer swipeable.
+    auto* tile = first->content();
+    QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(tile->width() - 20, 10));
+    QTest::mouseMove(tile, QPoint(tile->width() / 3, 10));
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(tile->width() / 3, 10));
+    ASSERT_TRUE(waitUntil([&] { return callsOf("notification", "markAsRead") == 1; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first) << "marking one notification read made its row again";
+    EXPECT_FALSE(first->isSwipeable());
+
+    page->scrollBar()->setValue(page->scrollBar()->maximum());
+    ASSERT_TRUE(waitUntil([&] { return page->findChildren<platform::ui::SwipeRow*>().size() == 25; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& row : shown) EXPECT_TRUE(row) << "a row shown before the new page was made again";
+    EXPECT_TRUE(labelTexts(page).contains(QStringLiteral("没有更多通知")));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isSwipeable());
+
+    // A refresh that brings a newer one: it stands first, above the rows kept.
+    const auto newest = notifications->add({.recipientId = kAuthorUser, .type = QStringLiteral("friendRequest"),
+                                            .title = QStringLiteral("新的好友请求"), .read = false,
+                                            .createdAtMs = midnight - 60'000LL});
+    platform::async::startDetached(container->read(social::notificationListProvider.notifier())->refresh());
+    QPointer<platform::ui::SwipeRow> added;
+    ASSERT_TRUE(waitUntil([&] {
+        added = page->findChild<platform::ui::SwipeRow*>(QStringLiteral("notification-%1").arg(newest));
+        return added != nullptr;
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(waitUntil([&] { return added->mapTo(page, QPoint(0, 0)).y() < first->mapTo(page, QPoint(0, 0)).y(); }));
+    for (std::size_t i = 0; i < 19; ++i) EXPECT_TRUE(shown[i]) << "row " << i << " was made again by the refresh";
+}
+
+// What a tap on an access-request review does: the approved one switches
+// to the reader's spectra and asks for the accesses again.
+TEST_F(SocialViewsTest, TappingAnAccessReviewOpensTheReadersSpectraOnlyWhenApproved) {
+    struct Case {
+        std::optional<QString> status;
+        QString title;
+        bool approved;
+    };
+    const Case cases[] = {{QStringLiteral("approved"), QStringLiteral("访问申请结果"), true},
+                          {std::nullopt, QStringLiteral("  访问申请已通过 "), true},
+                          {std::nullopt, QStringLiteral("访问申请结果"), false},
+                          {QStringLiteral("rejected"), QStringLiteral("访问申请已通过"), false}};
+    signInAuthor();
+    // A reader without accesses yet: an answer, so that nothing asks again by itself.
+    server.on(QStringLiteral("viewerAccess"), QStringLiteral("getAccesses"),
+              testing_support::Response::json(testing_support::Json::array()));
+    const auto holdAccesses = container->listen(learning::page::viewerClientProvider, [](const auto&) {});
+    ASSERT_TRUE(waitUntil([&] { return callsOf("viewerAccess", "getAccesses") == 1; }));
+    std::vector<std::int64_t> ids;
+    for (const auto& c : cases)
+        ids.push_back(notifications->add({.recipientId = kAuthorUser, .type = QStringLiteral("accessRequestReview"),
+                                          .title = c.title, .accessRequestStatus = c.status,
+                                          .createdAtMs = QDateTime::currentMSecsSinceEpoch()}));
+    auto* page = show(new NotificationsPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return page->findChildren<platform::ui::SwipeRow*>().size() == std::size(cases); }));
+    std::size_t accessCalls = 1;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.title.toStdString());
+        container->read(account::pages::isAuthorProvider.notifier())->set(true);
+        container->read(home::signedHomePageIndexProvider.notifier())->set(0);
+        const auto toasts = toastTitles().count(QStringLiteral("访问申请未通过"));
+        auto* row = page->findChild<platform::ui::SwipeRow*>(QStringLiteral("notification-%1").arg(ids[i]));
+        ASSERT_TRUE(row);
+        emit qobject_cast<platform::ui::ListTile*>(row->content())->clicked();
+        ASSERT_TRUE(waitUntil([&] { return callsOf("notification", "markAsRead") == i + 1; }));
+        EXPECT_EQ(container->read(account::pages::isAuthorProvider), !c.approved);
+        EXPECT_EQ(container->read(home::signedHomePageIndexProvider), c.approved ? 1 : 0);
+        if (c.approved) {
+            EXPECT_TRUE(waitUntil([&] { return callsOf("viewerAccess", "getAccesses") == accessCalls + 1; }));
+            ++accessCalls;
+        } else {
+            EXPECT_EQ(toastTitles().count(QStringLiteral("访问申请未通过")), toasts + 1);
+            QTest::qWait(50);
+            EXPECT_EQ(callsOf("viewerAccess", "getAccesses"), accessCalls);
+        }
+    }
 }
 
 TEST_F(SocialViewsTest, TheMessagesTabWithoutNotificationsOffersTheFriendRequests) {
@@ -279,6 +386,29 @@ TEST_F(SocialViewsTest, TheBannersSayWhoAskedAndWhichSpectrumPassedOrFailed) {
     EXPECT_EQ(toastDescriptions(), (QStringList{QStringLiteral("您收到了来自 读者小周 的好友请求"),
                                                 QStringLiteral("题谱「高中物理」内容审核未通过")}));
     render(*scope, QStringLiteral("social-banners") + themeSuffix());
+}
+
+// The home's hook: each event of the stream brings its banner once, and
+// only while the home shows.
+TEST_F(SocialViewsTest, WhileTheHomeShowsTheStreamsRequestsAndModerationResultsBringTheirBannersOnce) {
+    signInAuthor();
+    installCommunityViews();
+    auto* view = show(new QWidget);
+    app::dialogs::WidgetPageContext page(view);
+    const auto subscription = community::home::homeHooks().subscribeContactEvents(page, *container);
+    // The stream opens, and once more when the requests first have data.
+    ASSERT_TRUE(waitUntil([&] { return server.streamOpens().size() == 2 && social->openStreamCount(kAuthorUser) == 1; }));
+    ASSERT_FALSE(social->sendFriendRequest(kReaderUser, kAuthorUser, QStringLiteral("你好")).has_value());
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().size() == 1; }));
+    social->pushModerationResult(kAuthorUser, 7001, QStringLiteral("高中物理"), true);
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().size() == 2; }));
+    QTest::qWait(300);
+    EXPECT_EQ(toastDescriptions(), (QStringList{QStringLiteral("您收到了来自 读者小周 的好友请求"),
+                                                QStringLiteral("题谱「高中物理」已通过内容审核")}));
+    delete view;
+    social->pushModerationResult(kAuthorUser, 7001, QStringLiteral("高中物理"), false);
+    QTest::qWait(300);
+    EXPECT_EQ(toastTitles().size(), 2);
 }
 
 TEST_F(SocialViewsTest, AFeedbackEventOnTheStreamReloadsTheCasesAndThatCaseEvenWhileTheHomeIsHidden) {

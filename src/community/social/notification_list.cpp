@@ -21,6 +21,10 @@ namespace {
 
 constexpr std::size_t kFullPage = calls::kNotificationPageSize;
 
+bool isSignedIn(const app::server::ServerClient& client) { return client.authSessionManager().isSignedIn(); }
+
+}  // namespace
+
 QString notificationKey(const models::AppNotification& notification) {
     if (const auto id = notification.id()) return QStringLiteral("id:") + QString::number(*id);
     const auto product = notification.relatedProductId();
@@ -28,10 +32,6 @@ QString notificationKey(const models::AppNotification& notification) {
            notification.createdAt().toIsoString() + u':' + notification.title() + u':' +
            (product ? QString::number(*product) : QStringLiteral("-"));
 }
-
-bool isSignedIn(const app::server::ServerClient& client) { return client.authSessionManager().isSignedIn(); }
-
-}  // namespace
 
 NotificationItems dedupeNotifications(const NotificationItems& list) {
     NotificationItems kept;

@@ -15,8 +15,11 @@ namespace models = protocol::models;
 
 using NotificationItems = std::vector<models::Ptr<models::AppNotification>>;
 
-// The first notification of each key, in order: "id:" and the id, else the
-// type, time, title and product ("-" for none).
+// What tells two notifications apart: "id:" and the id, else the type,
+// time, title and product ("-" for none).
+[[nodiscard]] QString notificationKey(const models::AppNotification& notification);
+
+// The first notification of each key, in order.
 [[nodiscard]] NotificationItems dedupeNotifications(const NotificationItems& list);
 
 // The signed-in user's notifications, loaded in pages of 20 and kept for

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <span>
 
 namespace learning {
 
@@ -22,6 +24,128 @@ bool hasOwnPressure(const BlackboardStroke& stroke) {
     const auto points = stroke.points();
     return std::any_of(points.begin(), points.end(),
                        [](const BlackboardPoint& p) { return std::abs(p.pressure - 0.5) > 0.01; });
+}
+
+// An outline away from a cut does not change. Before the cut the piece is
+// the same line up to its new end and cap; after it, streamlining and the
+// eased pressure forget the fresh start within this many points (0.4^10 of
+// a position's pull and 0.7^10 of a pressure step remain: under a tenth of
+// a pixel at the widest pen).
+constexpr std::ptrdiff_t cutReachBefore = 3;
+constexpr std::ptrdiff_t cutReachAfter = 10;
+
+QRectF pointsBounds(std::span<const BlackboardPoint> points, double margin) {
+    double left = points.front().position.x(), right = left;
+    double top = points.front().position.y(), bottom = top;
+    for (const auto& p : points) {
+        left = std::min(left, p.position.x());
+        right = std::max(right, p.position.x());
+        top = std::min(top, p.position.y());
+        bottom = std::max(bottom, p.position.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-margin, -margin, margin, margin);
+}
+
+double strokeMargin(const BlackboardStroke& stroke) { return stroke.width() + 2; }
+
+// Where the ink changed when the strokes `gone` (of one id, in list order)
+// became the pieces `came` (of the same id, in list order): around every run
+// of points the pieces lack. False when the pieces are no runs of the gone
+// strokes' points (an undo, a clearing), so the caller takes whole bounds.
+bool cutAreas(const std::vector<const BlackboardStroke*>& gone, const std::vector<const BlackboardStroke*>& came,
+              std::vector<QRectF>& areas) {
+    std::size_t piece = 0;
+    std::size_t next = 0;
+    for (const auto* stroke : gone) {
+        const auto points = stroke->points();
+        const auto n = std::ptrdiff_t(points.size());
+        const auto window = [&](std::ptrdiff_t first, std::ptrdiff_t last) {
+            const auto from = std::max<std::ptrdiff_t>(0, first - cutReachBefore);
+            const auto to = std::min<std::ptrdiff_t>(n - 1, last + cutReachAfter);
+            areas.push_back(pointsBounds(points.subspan(from, to - from + 1), strokeMargin(*stroke)));
+        };
+        std::ptrdiff_t runStart = -1;
+        for (std::ptrdiff_t i = 0; i < n; ++i) {
+            const bool kept = piece < came.size() && points[i] == came[piece]->points()[next];
+            if (!kept) {
+                if (runStart < 0) runStart = i;
+                continue;
+            }
+            if (runStart >= 0) window(std::exchange(runStart, -1), i - 1);
+            if (++next == came[piece]->size()) {
+                ++piece;
+                next = 0;
+            }
+        }
+        if (runStart >= 0) window(runStart, n - 1);
+        if (next != 0) return false;  // a piece ran past its stroke
+    }
+    return piece == came.size();
+}
+
+// Whether some segment of the stroke comes within its margin of a rectangle.
+bool reachesAny(const BlackboardStroke& stroke, const std::vector<QRectF>& rects) {
+    const auto points = stroke.points();
+    const auto margin = strokeMargin(stroke);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto a = points[i].position;
+        const auto b = points[i + 1 < points.size() ? i + 1 : i].position;
+        const QRectF segment =
+            QRectF(a, b).normalized().adjusted(-margin, -margin, margin, margin);
+        for (const auto& rect : rects)
+            if (segment.intersects(rect)) return true;
+    }
+    return false;
+}
+
+// Joins overlapping rectangles until none overlap: an eraser's cuts lie
+// close together, so a move leaves one or two areas to redraw.
+std::vector<QRectF> mergedAreas(std::vector<QRectF> rects) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                if (!rects[i].intersects(rects[j])) continue;
+                rects[i] |= rects[j];
+                rects.erase(rects.begin() + std::ptrdiff_t(j));
+                merged = true;
+                break;
+            }
+    }
+    return rects;
+}
+
+// The polygon cut to a rectangle (Sutherland-Hodgman against each edge).
+// Qt rasterises a whole path before clipping its spans, so a long stroke
+// redrawn into a small area costs its whole length unless it is cut first.
+QPolygonF clippedTo(const QPolygonF& polygon, const QRectF& rect) {
+    QPolygonF in = polygon;
+    QPolygonF out;
+    const auto pass = [&](auto inside, auto cross) {
+        out.clear();
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const auto a = in[i];
+            const auto b = in[(i + 1) % in.size()];
+            if (inside(a)) {
+                out << a;
+                if (!inside(b)) out << cross(a, b);
+            } else if (inside(b)) {
+                out << cross(a, b);
+            }
+        }
+        std::swap(in, out);
+    };
+    const auto atX = [](QPointF a, QPointF b, double x) {
+        return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+    };
+    const auto atY = [](QPointF a, QPointF b, double y) {
+        return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+    };
+    pass([&](QPointF p) { return p.x() >= rect.left(); }, [&](QPointF a, QPointF b) { return atX(a, b, rect.left()); });
+    pass([&](QPointF p) { return p.x() <= rect.right(); }, [&](QPointF a, QPointF b) { return atX(a, b, rect.right()); });
+    pass([&](QPointF p) { return p.y() >= rect.top(); }, [&](QPointF a, QPointF b) { return atY(a, b, rect.top()); });
+    pass([&](QPointF p) { return p.y() <= rect.bottom(); }, [&](QPointF a, QPointF b) { return atY(a, b, rect.bottom()); });
+    return in;
 }
 
 }  // namespace
@@ -63,19 +187,9 @@ QPainterPath laserStrokePath(const BlackboardStroke& stroke) {
 }
 
 QRectF strokeBounds(const BlackboardStroke& stroke) {
-    const auto points = stroke.points();
-    if (points.empty()) return {};
-    double left = points.front().position.x(), right = left;
-    double top = points.front().position.y(), bottom = top;
-    for (const auto& p : points) {
-        left = std::min(left, p.position.x());
-        right = std::max(right, p.position.x());
-        top = std::min(top, p.position.y());
-        bottom = std::max(bottom, p.position.y());
-    }
+    if (stroke.size() == 0) return {};
     // The outline never reaches past the widest radius; the glow adds its reach.
-    const auto margin = stroke.width() + (stroke.isLaser() ? glowReach : 0) + 2;
-    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-margin, -margin, margin, margin);
+    return pointsBounds(stroke.points(), strokeMargin(stroke) + (stroke.isLaser() ? glowReach : 0));
 }
 
 const QPainterPath& BlackboardLayerPainter::pathOf(const BlackboardStroke& stroke) {
@@ -87,6 +201,25 @@ const QPainterPath& BlackboardLayerPainter::pathOf(const BlackboardStroke& strok
 
 void BlackboardLayerPainter::drawPen(QPainter& painter, const BlackboardStroke& stroke) {
     painter.fillPath(pathOf(stroke), QColor::fromRgba(stroke.color()));
+}
+
+void BlackboardLayerPainter::drawPenWithin(QPainter& painter, const BlackboardStroke& stroke, const QRectF& area) {
+    const auto& path = pathOf(stroke);
+    // A dot is small; an outline is one polygon, cut a little outside the
+    // area so that the cut's own edges fall outside the painter's clip.
+    if (path.elementCount() < 3 || path.elementAt(1).type != QPainterPath::LineToElement) {
+        drawPen(painter, stroke);
+        return;
+    }
+    QPolygonF outline;
+    outline.reserve(path.elementCount());
+    for (int i = 0; i < path.elementCount(); ++i) outline << QPointF(path.elementAt(i));
+    const auto cut = clippedTo(outline, area.adjusted(-2, -2, 2, 2));
+    if (cut.size() < 3) return;
+    QPainterPath piece;
+    piece.setFillRule(Qt::WindingFill);
+    piece.addPolygon(cut);
+    painter.fillPath(piece, QColor::fromRgba(stroke.color()));
 }
 
 void BlackboardLayerPainter::drawLaser(QPainter& painter, const std::vector<const BlackboardStroke*>& lasers,
@@ -142,6 +275,7 @@ void BlackboardLayerPainter::paint(QPainter& painter, QSize size, qreal devicePi
         raster_.setDevicePixelRatio(devicePixelRatio);
         raster_.fill(Qt::transparent);
         rasterStrokes_.clear();
+        rasterValues_.clear();
         rasterBounds_.clear();
         rasterOffset_ = frame.paintOffset;
         ++rasterRebuilds_;
@@ -162,6 +296,7 @@ void BlackboardLayerPainter::paint(QPainter& painter, QSize size, qreal devicePi
             if (strokes[i].isLaser()) continue;
             if (seen++ < rasterStrokes_.size()) continue;
             drawPen(ink, strokes[i]);
+            rasterValues_.push_back(strokes[i]);
             rasterBounds_.push_back(strokeBounds(strokes[i]));
         }
         rasterStrokes_ = std::move(finished);
@@ -187,11 +322,11 @@ bool BlackboardLayerPainter::patchRaster(const BlackboardStrokes& strokes, std::
     QHash<StrokeKey, std::size_t> before;
     for (std::size_t i = 0; i < rasterStrokes_.size(); ++i) before.insert(rasterStrokes_[i], i);
     QSet<StrokeKey> after(finished.begin(), finished.end());
-    QRectF dirty;
+    std::map<int, std::pair<std::vector<const BlackboardStroke*>, std::vector<const BlackboardStroke*>>> changedById;
     std::size_t gone = 0;
     for (std::size_t i = 0; i < rasterStrokes_.size(); ++i) {
         if (after.contains(rasterStrokes_[i])) continue;
-        dirty |= rasterBounds_[i];
+        changedById[rasterValues_[i].id()].first.push_back(&rasterValues_[i]);
         ++gone;
     }
     // Only worth it for a change of a few strokes in place (the eraser's
@@ -199,30 +334,46 @@ bool BlackboardLayerPainter::patchRaster(const BlackboardStrokes& strokes, std::
     if (gone == 0 || gone > 64) return false;
     std::vector<QRectF> bounds;
     bounds.reserve(finished.size());
+    BlackboardStrokes values;
+    values.reserve(finished.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < finishedCount; ++i) {
         if (strokes[i].isLaser()) continue;
         const auto& key = finished[k++];
+        values.push_back(strokes[i]);
         if (const auto old = before.constFind(key); old != before.cend()) {
             bounds.push_back(rasterBounds_[*old]);
         } else {
             bounds.push_back(strokeBounds(strokes[i]));
-            dirty |= bounds.back();
+            changedById[strokes[i].id()].second.push_back(&strokes[i]);
         }
+    }
+    // An eraser's cut changes the ink only near it; a stroke that went
+    // without pieces (an undo) changes all of its own.
+    std::vector<QRectF> dirty;
+    for (const auto& [id, change] : changedById) {
+        const auto& [went, pieces] = change;
+        const auto mark = dirty.size();
+        if (cutAreas(went, pieces, dirty)) continue;
+        dirty.resize(mark);
+        for (const auto* stroke : went) dirty.push_back(strokeBounds(*stroke));
+        for (const auto* stroke : pieces) dirty.push_back(strokeBounds(*stroke));
     }
     QPainter ink(&raster_);
     ink.setRenderHint(QPainter::Antialiasing);
     ink.translate(-offset);
-    ink.setClipRect(dirty);
-    ink.setCompositionMode(QPainter::CompositionMode_Clear);
-    ink.fillRect(dirty, Qt::transparent);
-    ink.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    k = 0;
-    for (std::size_t i = 0; i < finishedCount; ++i) {
-        if (strokes[i].isLaser()) continue;
-        if (bounds[k++].intersects(dirty)) drawPen(ink, strokes[i]);
+    for (const auto& area : mergedAreas(std::move(dirty))) {
+        const QRectF pixels = area.toAlignedRect();
+        ink.setClipRect(pixels);
+        ink.setCompositionMode(QPainter::CompositionMode_Clear);
+        ink.fillRect(pixels, Qt::transparent);
+        ink.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const std::vector<QRectF> one{pixels};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (bounds[i].intersects(pixels) && reachesAny(values[i], one)) drawPenWithin(ink, values[i], pixels);
     }
     rasterStrokes_ = finished;
+    rasterValues_ = std::move(values);
     rasterBounds_ = std::move(bounds);
     return true;
 }

@@ -58,6 +58,8 @@ private:
 
     const QPainterPath& pathOf(const BlackboardStroke& stroke);
     void drawPen(QPainter& painter, const BlackboardStroke& stroke);
+    // Only the part of the stroke inside `area` (board coordinates).
+    void drawPenWithin(QPainter& painter, const BlackboardStroke& stroke, const QRectF& area);
     void drawLaser(QPainter& painter, const std::vector<const BlackboardStroke*>& lasers, const QRectF& area,
                    qreal devicePixelRatio, QPointF shift);
 
@@ -69,6 +71,9 @@ private:
 
     QImage raster_;
     std::vector<StrokeKey> rasterStrokes_;
+    // The values drawn into the raster, kept so that a patch can tell which
+    // of a stroke's points an eraser took.
+    BlackboardStrokes rasterValues_;
     std::vector<QRectF> rasterBounds_;
     QPointF rasterOffset_;
     int rasterRebuilds_ = 0;

@@ -2,8 +2,8 @@
 
 #include "content/format/json_payloads.h"
 #include "learning/blackboard/blackboard_controller.h"
-#include "learning/blackboard/blackboard_layer.h"
 #include "learning/blackboard/board_overlays.h"
+#include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/presentation_text.h"
 #include "protocol/models/spectrum.h"
@@ -20,8 +20,6 @@
 #include "spectrum_editor/session/index/mind_map_index.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace learning {
@@ -87,7 +85,6 @@ void PresentationLectureSurface::clearBody() {
         delete item->widget();
         delete item;
     }
-    delete introLayer_;
     canvas_ = nullptr;
     revealBar_ = nullptr;
     problemHeader_ = nullptr;
@@ -118,27 +115,18 @@ void PresentationLectureSurface::setState(const PresentationState& state) {
         showIntro(state);
     }
     shownBoard_ = state.boardKey();
-    if (auto* layer = static_cast<BlackboardLayer*>(introLayer_.data())) {
-        auto config = layer->config();
-        config.inputEnabled = mode == BlackboardMode::drawing;
-        config.strokesVisible = mode != BlackboardMode::hidden;
-        config.profile = resolveBlackboardPointerProfile(mode);
-        layer->setConfig(config);
-    }
+    if (intro_) intro_->setMode(mode);
 }
 
 void PresentationLectureSurface::showIntro(const PresentationState& state) {
-    if (shownBoard_ == state.boardKey() && content_) return;
+    if (shownBoard_ == state.boardKey() && content_ && shownCanGoBack_ == state.canGoBack()) return;
     clearBody();
+    shownCanGoBack_ = state.canGoBack();
     const auto& node = *state.currentNode;
     const bool directory = node.kind() == models::ServerNodeKind::directory;
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("presentation-lecture-body-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto* paper = new QWidget;
     auto* column = new QVBoxLayout(paper);
-    column->setContentsMargins(0, 0, 0, 24);
+    column->setContentsMargins(0, 0, 0, 0);
     auto* label = new ui::Label(directory ? QStringLiteral("导学引导语") : QStringLiteral("精讲内容"), ui::TextRole::titleMedium);
     label->setWeight(600);
     column->addWidget(label);
@@ -155,34 +143,14 @@ void PresentationLectureSurface::showIntro(const PresentationState& state) {
                                                presentationEmbedBuilders(), false));
     }
     column->addWidget(card);
-    column->addStretch();
-    scroll->setWidget(paper);
-    body_->layout()->addWidget(scroll);
-    content_ = scroll;
-    // The intro's own inner board, over the lecture paper.
-    auto* layer = new BlackboardLayer(controller_, scroll, body_);
-    introLayer_ = layer;
-    BlackboardLayerConfig config;
-    config.layer = BlackboardLayerKind::inner;
-    layer->setConfig(config);
-    layer->setGeometry(scroll->geometry());
-    layer->raise();
-    layer->show();
-    // Follows the scroll area's place.
-    struct Follow final : QObject {
-        BlackboardLayer* layer;
-        explicit Follow(BlackboardLayer* l) : QObject(l), layer(l) {}
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-                layer->setGeometry(static_cast<QWidget*>(watched)->geometry());
-            return false;
-        }
-    };
-    scroll->installEventFilter(new Follow(layer));
-    const auto remembered = presentation_->rememberedLectureScroll();
-    if (remembered) scroll->verticalScrollBar()->setValue(static_cast<int>(*remembered));
     const auto p = presentation_;
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll, [p](int value) { p->rememberLectureScroll(value); });
+    std::function<void()> goBack;
+    if (state.canGoBack())
+        goBack = [p] { platform::async::startDetached(p->goBack(), QStringLiteral("Presentation.goBack")); };
+    intro_ = new PresentationIntroScene(controller_, paper, std::move(goBack), body_);
+    intro_->setMode(state.blackboardMode);
+    body_->layout()->addWidget(intro_);
+    content_ = intro_;
 }
 
 void PresentationLectureSurface::showProblemNode(const PresentationState& state) {

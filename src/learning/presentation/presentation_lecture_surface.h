@@ -18,12 +18,13 @@ namespace learning {
 class BlackboardController;
 class CanvasBoard;
 class Presentation;
+class PresentationIntroScene;
 class StepRevealBar;
 
 // The lecture side of the page for the current node: a problem node's
 // problem area over its flow, revealed step by step with the reveal bar,
 // the inner board moving and zooming with the flow; a section's lecture or
-// a directory's guide under an inner board of its own.
+// a directory's guide as a scene panned, zoomed and written on.
 class PresentationLectureSurface : public QWidget {
     Q_OBJECT
 
@@ -35,6 +36,7 @@ public:
     void setState(const PresentationState& state);
     [[nodiscard]] StepRevealBar* revealBar() const { return revealBar_; }
     [[nodiscard]] solution_flow::canvas::SolutionFlowCanvas* flowCanvas() const { return canvas_; }
+    [[nodiscard]] PresentationIntroScene* introScene() const { return intro_; }
     [[nodiscard]] QString problemHeaderText() const;
 
 private:
@@ -51,7 +53,8 @@ private:
     solution_flow::canvas::SolutionFlowCanvas* canvas_ = nullptr;
     StepRevealBar* revealBar_ = nullptr;
     QWidget* problemHeader_ = nullptr;
-    QPointer<QWidget> introLayer_;
+    QPointer<PresentationIntroScene> intro_;
+    bool shownCanGoBack_ = false;
     bool problemExpanded_ = true;
     std::optional<QString> shownBoard_;
     FlowPtr shownFlow_;

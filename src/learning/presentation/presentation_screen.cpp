@@ -4,6 +4,7 @@
 #include "app/shared_views/small_shared_views.h"
 #include "learning/blackboard/blackboard_layer.h"
 #include "learning/presentation/presentation_brush_panel.h"
+#include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_lecture_surface.h"
 #include "learning/presentation/presentation_mindmap_panel.h"
 #include "learning/presentation/presentation_notifier.h"
@@ -217,14 +218,15 @@ void PresentationScreen::showBody(const PresentationState& state) {
     outer.strokesVisible = state.blackboardMode != BlackboardMode::hidden;
     outer.profile = resolveBlackboardPointerProfile(state.blackboardMode);
     // The brush panel and the reveal bar stay reachable through the board;
-    // the mind map and the flow carry boards of their own, which move and
-    // zoom with what they show.
+    // the mind map, the flow and the intro scene carry boards of their own,
+    // which move and zoom with what they show.
     const auto rectIn = [this](const QWidget* widget) {
         return QRectF(QPointF(widget->mapTo(stack_, QPoint(0, 0))), QSizeF(widget->size()));
     };
     outer.extraPassThroughRects.push_back(QRectF(brushPanel_->geometry()));
     if (presenting && sidePanel_->isVisible()) outer.extraPassThroughRects.push_back(rectIn(sidePanel_));
     if (auto* canvas = surface_->flowCanvas(); canvas && presenting) outer.extraPassThroughRects.push_back(rectIn(canvas));
+    if (auto* intro = surface_->introScene(); intro && presenting) outer.extraPassThroughRects.push_back(rectIn(intro));
     if (auto* bar = surface_->revealBar(); bar && shown)
         outer.passThroughRect = QRectF(QRectF(bar->mapTo(stack_, QPoint(0, 0)), QSizeF(bar->size())).toAlignedRect());
     outerLayer_->setConfig(outer);

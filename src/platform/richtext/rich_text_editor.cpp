@@ -549,7 +549,8 @@ void RichTextEditor::moveEvent(QMoveEvent* event) {
 
 void RichTextEditor::changeEvent(QEvent* event) {
     QTextEdit::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) rebuildEmbedViews();
+    // Embed views are sized by the palette's theme and by the font.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) rebuildEmbedViews();
 }
 
 void RichTextEditor::scrollContentsBy(int dx, int dy) {

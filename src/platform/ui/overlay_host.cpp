@@ -220,7 +220,8 @@ void ModalRoute::layoutContent() {
         const int wanted = options_.sheetExtent > 0
                                ? options_.sheetExtent
                                : (content_->hasHeightForWidth() ? content_->heightForWidth(area.width()) : hint.height());
-        const int height = std::min(wanted, area.height());
+        // Never shorter than the content allows, as a centred dialog.
+        const int height = std::min(std::max(wanted, content_->minimumHeight()), area.height());
         const int hidden = qRound((1 - t) * height);
         const int y = options_.placement == ModalPlacement::top ? -hidden : area.height() - height + hidden;
         content_->setGeometry(0, y, area.width(), height);

@@ -261,5 +261,55 @@ TEST(BlackboardRender, penAndLaserStrokesAtSeveralWidthsAndPressures) {
     clock.advance(2s);
 }
 
+// An erase patches the kept raster only around its cuts; what it shows
+// must be what painting the remaining strokes afresh shows, for sparse
+// strokes across the width, dense short ones and pressure strokes alike.
+TEST(BlackboardRender, anErasedSwathLeavesTheRasterAsAFreshPaintingDrawsIt) {
+    platform::async::VirtualClock clock;
+    BlackboardController controller(&clock);
+    const QSize size(900, 500);
+    for (int s = 0; s < 24; ++s) {
+        controller.setPenWidth(s % 3 == 0 ? 12 : 3);
+        const double y = 30 + s * 19;
+        const bool sparse = s % 2 == 0;
+        const int points = sparse ? 50 : 120;
+        const double step = sparse ? 17 : 3;
+        controller.beginStroke(Layer::outer, {{20, y}, s % 4 == 1 ? 0.1 : 0.5});
+        for (int i = 1; i < points; ++i)
+            controller.addPoint(Layer::outer, {{20 + i * step, y + 25 * std::sin(i / 6.0)}, s % 4 == 1 ? i / double(points) : 0.5});
+        controller.endStroke(Layer::outer);
+    }
+    QImage patched(size, QImage::Format_ARGB32_Premultiplied);
+    BlackboardLayerPainter kept;
+    const auto paintWith = [&](BlackboardLayerPainter& layerPainter, QImage& image) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        layerPainter.paint(painter, image.size(), 1.0, controller.strokesOf(Layer::outer), {}, false);
+    };
+    paintWith(kept, patched);
+    const auto rebuilds = kept.rasterRebuilds();
+    controller.setTool(BlackboardTool::eraser);
+    for (int i = 0; i < 30; ++i) {
+        controller.eraseAt(Layer::outer, {200 + i * 9.0, 20 + i * 16.0});
+        paintWith(kept, patched);
+    }
+    EXPECT_EQ(kept.rasterRebuilds(), rebuilds) << "every move was to be a patch";
+    BlackboardLayerPainter fresh;
+    QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+    paintWith(fresh, expected);
+    int largest = 0;
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const int d = std::abs(qAlpha(patched.pixel(x, y)) - qAlpha(expected.pixel(x, y)));
+            largest = std::max(largest, d);
+            differing += d > 24 ? 1 : 0;
+        }
+    }
+    // Sub-pixel differences of the antialiased edges only: no stale ink, no gap.
+    EXPECT_LE(largest, 32) << differing;
+    EXPECT_EQ(differing, 0) << largest;
+}
+
 }  // namespace
 }  // namespace learning

@@ -2,19 +2,26 @@
 
 #include "learning/blackboard/blackboard_layer.h"
 #include "learning/presentation/presentation_brush_panel.h"
+#include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_lecture_surface.h"
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/presentation_screen.h"
 #include "learning/presentation/step_reveal_bar.h"
+#include "platform/router/page_host.h"
+#include "platform/router/router.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/theme_presets.h"
+#include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/canvas/viewport_rules.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/spectrum_model.h"
 #include "learning/views/readonly_document_view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
@@ -71,6 +78,14 @@ protected:
     void key(PresentationScreen* page, Qt::Key k, bool repeat = false) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, {}, repeat);
         QApplication::sendEvent(page, &press);
+    }
+    // Draws on whatever takes the mouse at `from` in `area` (a board of
+    // its own, as the intro scene's, or the area under the outer board).
+    void drawAt(QWidget* area, QPoint from, QPoint to) {
+        auto* target = area->childAt(from);
+        if (!target) target = area;
+        const auto offset = target->mapFrom(area, QPoint(0, 0));
+        drawOn(target, from + offset, to + offset);
     }
     void drawOn(QWidget* target, QPoint from, QPoint to) {
         QTest::mousePress(target, Qt::LeftButton, {}, from);
@@ -163,7 +178,7 @@ TEST_F(PresentationScreenTest, bCyclesTheModesAndInkStaysWithItsBoard) {
     // Write on the body of the section's board.
     auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
     ASSERT_TRUE(body);
-    drawOn(body->currentWidget(), {700, 300}, {900, 360});
+    drawAt(body->currentWidget(), {700, 300}, {900, 360});
     const auto inkOf = [&] {
         return page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
                page->blackboard().strokesOf(BlackboardLayerKind::inner).size();
@@ -178,6 +193,124 @@ TEST_F(PresentationScreenTest, bCyclesTheModesAndInkStaysWithItsBoard) {
 
     key(page, Qt::Key_B);
     EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::preserveScroll);
+}
+
+// A section's intro is a scene: a canvas at least 768 wide that zooms by
+// 1.2 about the scene's centre between 0.25 and 4, with its ink kept in
+// canvas coordinates under the same transformation.
+TEST_F(PresentationScreenTest, aSectionsIntroZoomsAboutItsCentreAndKeepsItsInkOnTheCanvas) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    auto* scene = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(scene);
+    EXPECT_GE(scene->canvasSize().width(), PresentationIntroScene::kMinCanvasWidth);
+    EXPECT_GE(scene->canvasSize().height(), scene->height());
+    EXPECT_FALSE(scene->canvas()->findChild<QAbstractButton*>(QStringLiteral("presentation-intro-go-back")));
+    const QPointF centre(scene->width() / 2.0, scene->height() / 2.0);
+    const auto pinned = scene->toCanvas(centre);
+    const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-6 && std::abs(a.y() - b.y()) < 1e-6; };
+
+    const auto& buttons = scene->zoomControls()->buttons();
+    ASSERT_EQ(buttons.size(), 4u);  // 放大, 缩小, 1:1, 适应内容
+    buttons[0]->click();
+    EXPECT_DOUBLE_EQ(scene->viewTransform().scale(), 1.2);
+    EXPECT_TRUE(near(scene->toCanvas(centre), pinned));
+    for (int i = 0; i < 12; ++i) scene->zoomBy(PresentationIntroScene::kZoomStep);
+    EXPECT_DOUBLE_EQ(scene->viewTransform().scale(), 4);
+    const auto atMost = scene->viewTransform();
+    buttons[0]->click();
+    EXPECT_TRUE(solution_flow::canvas::matricesEqual(scene->viewTransform(), atMost, 0));
+    buttons[2]->click();  // 1:1 about the centre
+    EXPECT_DOUBLE_EQ(scene->viewTransform().scale(), 1);
+    EXPECT_TRUE(near(scene->toCanvas(centre), pinned));
+    for (int i = 0; i < 12; ++i) buttons[1]->click();
+    EXPECT_DOUBLE_EQ(scene->viewTransform().scale(), 0.25);
+
+    // Written at scale 2: the stroke's points are the canvas's, not the screen's.
+    buttons[3]->click();
+    scene->zoomBy(2 / 1.2);
+    scene->zoomBy(1.2);
+    ASSERT_DOUBLE_EQ(scene->viewTransform().scale(), 2);
+    page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    QTest::qWait(20);
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    const auto from = scene->mapTo(body->currentWidget(), QPoint(200, 150));
+    const auto to = scene->mapTo(body->currentWidget(), QPoint(320, 210));
+    drawAt(body->currentWidget(), from, to);
+    const auto& inner = page->blackboard().strokesOf(BlackboardLayerKind::inner);
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::outer).empty());
+    EXPECT_TRUE(near(inner.front().points().front().position, scene->toCanvas(QPointF(200, 150))));
+    QTest::qWait(40);
+    renderBoth(QStringLiteral("section_intro_zoomed_with_ink"));
+
+    // Another node gets a scene of its own, at the identity; drilled into,
+    // its scene offers the way back to the level above.
+    const auto directory = firstOfKind(protocol::models::ServerNodeKind::directory);
+    select(page, directory);
+    auto* next = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(next);
+    EXPECT_DOUBLE_EQ(next->viewTransform().scale(), 1);
+    EXPECT_FALSE(next->canvas()->findChild<QAbstractButton*>(QStringLiteral("presentation-intro-go-back")));
+    const auto section = firstOfKind(protocol::models::ServerNodeKind::section);
+    platform::async::startDetached(page->presentation()->drillInto(section));
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().canGoBack(); }));
+    QTest::qWait(30);
+    auto* drilled = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(drilled);
+    auto* back = drilled->canvas()->findChild<QAbstractButton*>(QStringLiteral("presentation-intro-go-back"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), QStringLiteral("讲完当前分支，返回上一层"));
+    back->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto current = page->presentation()->current().currentNode;
+        return current && current->id() == directory->id();
+    }));
+}
+
+// Through a real router: a back gesture asks first, and a confirmed exit
+// pops the page off the stack.
+TEST_F(PresentationScreenTest, aConfirmedExitLeavesThroughTheRouterAndABackGestureAsksFirst) {
+    platform::router::RouterConfig config;
+    config.routes = {platform::router::Route::page(QStringLiteral("home"), QStringLiteral("/"),
+                                                   [](const platform::router::RouteState&) { return new QLabel(QStringLiteral("首页")); }),
+                     platform::router::Route::page(QStringLiteral("presentation"), QStringLiteral("/presentation/:spectrumId"),
+                                                   [this](const platform::router::RouteState&) {
+                                                       return new PresentationScreen(*container, kSpectrum);
+                                                   })};
+    config.initialLocation = QStringLiteral("/");
+    platform::router::Router router(std::move(config));
+    auto* pages = show(new platform::router::PageHost(&router));
+    router.push(QStringLiteral("/presentation/1001"));
+    QPointer<PresentationScreen> page;
+    ASSERT_TRUE(waitUntil([&] {
+        page = pages->findChild<PresentationScreen*>();
+        return page && !page->presentation()->current().isLoading;
+    }));
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+
+    // A back gesture opens the confirmation and pops nothing; 取消 stays.
+    EXPECT_FALSE(router.maybePop());
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() != nullptr; }));
+    QTest::qWait(250);
+    const auto press = [&](const QString& name) {
+        for (auto* button : host->topModal()->findChildren<platform::ui::Button*>())
+            if (button->text() == name) return button->click(), true;
+        return false;
+    };
+    ASSERT_TRUE(press(QStringLiteral("取消")));
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() == nullptr; }));
+    EXPECT_EQ(router.currentLocation(), QStringLiteral("/presentation/1001"));
+    QTest::qWait(300);  // the cancelled flow ends once its dialog has gone
+
+    page->exitPresentation();
+    ASSERT_TRUE(waitUntil([&] { return host->topModal() != nullptr; }));
+    QTest::qWait(250);
+    ASSERT_TRUE(press(QStringLiteral("退出讲解")));
+    ASSERT_TRUE(waitUntil([&] { return router.currentLocation() == QStringLiteral("/"); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(waitUntil([&] { return page.isNull(); }));
+    host->setChild(nullptr);
 }
 
 TEST_F(PresentationScreenTest, theBrushPanelSwitchesToolsAndModes) {
@@ -222,8 +355,9 @@ TEST_F(PresentationScreenTest, theExitAsksFirstAndCancellingKeepsTheInk) {
     auto* page = open();
     select(page, firstOfKind(protocol::models::ServerNodeKind::section));
     page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    QTest::qWait(20);
     auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
-    drawOn(body->currentWidget(), {700, 300}, {900, 360});
+    drawAt(body->currentWidget(), {700, 300}, {900, 360});
     ASSERT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::outer).size() +
                   page->blackboard().strokesOf(BlackboardLayerKind::inner).size(),
               1u);

@@ -6,6 +6,7 @@
 #include "ui_test.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QTest>
 
@@ -193,6 +194,29 @@ TEST_F(UiModal, SheetsSlideInFromTheirSide) {
         settle();
         EXPECT_EQ(route->contentGeometry(), c.shown);
         route->close();
+        settle();
+        EXPECT_TRUE(result->done);
+    }
+}
+
+// A sheet sized by its content's hint was placed as if shorter than the
+// content's minimum height, so a bottom sheet hung below the window.
+TEST_F(UiModal, ASheetSizedByItsContentIsNeverShorterThanTheContentsMinimum) {
+    for (const auto side : {SheetSide::bottom, SheetSide::top}) {
+        const auto result = observe(showSheet(page, side, [] {
+            // A column whose layout gives the height for a width, as a form does.
+            auto* sheet = new QWidget;
+            auto* label = new QLabel("sheet", sheet);
+            label->setWordWrap(true);
+            (new QVBoxLayout(sheet))->addWidget(label);
+            sheet->setMinimumHeight(360);
+            return sheet;
+        }));
+        settle();
+        const auto shown = host->topModal()->contentGeometry();
+        EXPECT_EQ(shown.height(), 360);
+        EXPECT_TRUE(host->rect().contains(shown)) << "placed partly outside the window";
+        host->topModal()->close();
         settle();
         EXPECT_TRUE(result->done);
     }
