@@ -4,7 +4,7 @@
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/flow_editor_entry.h"
-#include "node_editor/body/stored_body_text.h"
+#include "content/records/stored_body_text.h"
 #include "node_editor/section/section_media_index.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "protocol/models/spectrum.h"
@@ -14,6 +14,7 @@
 namespace node_editor::body {
 
 namespace models = protocol::models;
+using content::records::storedBodyText;
 
 SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent)
     : NodeBodyEditor(parent), active_(request.active) {
@@ -50,7 +51,10 @@ SectionNodeEditor::~SectionNodeEditor() {
     if (!controller_->isDisposed()) controller_->dispose();
 }
 
-NodePtr SectionNodeEditor::applyTo(NodePtr node) const { return node->copyWith({.introBody = *bodyJson()}); }
+std::optional<editor::NodeEditorDraftSource::IntroDraft> SectionNodeEditor::introDraft() const {
+    return editor::NodeEditorDraftSource::IntroDraft{
+        .document = controller_->document(), .media = media_, .loadedText = loadedBody_};
+}
 
 std::optional<QString> SectionNodeEditor::bodyJson() const {
     return storedBodyText(controller_->document(), media_, std::nullopt, loadedBody_);
