@@ -12,7 +12,7 @@
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/body/problem_tab_actions.h"
 #include "node_editor/body/problem_tabs_toolbar.h"
-#include "node_editor/body/stored_body_text.h"
+#include "content/records/stored_body_text.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
@@ -37,6 +37,7 @@
 namespace node_editor::body {
 
 namespace ui = platform::ui;
+using content::records::storedBodyText;
 
 namespace {
 
@@ -333,29 +334,6 @@ ProblemEditorState ProblemNodeEditor::liveState(std::size_t index) const {
         if (const auto* state = value.valueOrNull()) return *state;
     }
     return tabsByProblem_[index].editor->state();
-}
-
-NodePtr ProblemNodeEditor::applyTo(NodePtr node) const {
-    std::vector<ProblemPtr> problems;
-    problems.reserve(problems_.size());
-    for (std::size_t i = 0; i < problems_.size(); ++i) {
-        const auto& problem = problems_[i];
-        const auto* editor = tabsByProblem_[i].editor;
-        if (!editor || !problem->content()) {
-            problems.push_back(problem);
-            continue;
-        }
-        const auto state = liveState(i);
-        // The media index as the stem's inserts left it.
-        const auto& media = state.problem->content() ? state.problem->content()->cosIndexes()
-                                                     : problem->content()->cosIndexes();
-        const auto content = problem->content()->copyWith(
-            {.content = stemTextOf(state),
-             .answer = normalizedDeltaJson(state.answerController->document()),
-             .cosIndexes = media});
-        problems.push_back(problem->copyWith({.content = content}));
-    }
-    return node->copyWith({.problems = std::move(problems)});
 }
 
 std::vector<ProblemEditFingerprint> ProblemNodeEditor::problemFingerprints(const std::vector<FlowPtr>& seedFlows) const {

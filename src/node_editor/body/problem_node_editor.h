@@ -38,7 +38,6 @@ public:
     ProblemNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent = nullptr);
     ~ProblemNodeEditor() override;
 
-    [[nodiscard]] NodePtr applyTo(NodePtr node) const override;
     [[nodiscard]] std::optional<QString> bodyJson() const override { return std::nullopt; }
     [[nodiscard]] std::vector<ProblemEditFingerprint> problemFingerprints(
         const std::vector<FlowPtr>& seedFlows) const override;

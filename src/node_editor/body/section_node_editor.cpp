@@ -1,27 +1,27 @@
 #include "node_editor/body/section_node_editor.h"
 
+#include "app/state/client_provider.h"
 #include "content/editor/app_quill_controller.h"
+#include "content/records/stored_body_text.h"
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/flow_editor_entry.h"
-#include "node_editor/body/stored_body_text.h"
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/section/section_media_index.h"
-#include "platform/richtext/rich_text_controller.h"
-#include "app/state/client_provider.h"
 #include "platform/async/clock.h"
 #include "platform/async/unawaited.h"
+#include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/state/container.h"
 #include "protocol/models/spectrum.h"
 
 #include <QPointer>
-
 #include <QVBoxLayout>
 
 namespace node_editor::body {
 
 namespace models = protocol::models;
+using content::records::storedBodyText;
 
 namespace {
 
@@ -100,7 +100,10 @@ SectionNodeEditor::~SectionNodeEditor() {
     if (!controller_->isDisposed()) controller_->dispose();
 }
 
-NodePtr SectionNodeEditor::applyTo(NodePtr node) const { return node->copyWith({.introBody = *bodyJson()}); }
+std::optional<editor::NodeEditorDraftSource::IntroDraft> SectionNodeEditor::introDraft() const {
+    return editor::NodeEditorDraftSource::IntroDraft{
+        .document = controller_->document(), .media = media_, .loadedText = loadedBody_};
+}
 
 std::optional<QString> SectionNodeEditor::bodyJson() const {
     return storedBodyText(controller_->document(), media_, std::nullopt, loadedBody_);

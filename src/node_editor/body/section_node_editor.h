@@ -24,7 +24,7 @@ public:
     SectionNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent = nullptr);
     ~SectionNodeEditor() override;
 
-    [[nodiscard]] NodePtr applyTo(NodePtr node) const override;
+    [[nodiscard]] std::optional<editor::NodeEditorDraftSource::IntroDraft> introDraft() const override;
     [[nodiscard]] std::optional<QString> bodyJson() const override;
     [[nodiscard]] std::vector<ProblemEditFingerprint> problemFingerprints(
         const std::vector<FlowPtr>& seedFlows) const override;

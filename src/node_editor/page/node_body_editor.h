@@ -2,6 +2,7 @@
 
 #include "node_editor/content/node_content_state.h"
 #include "node_editor/page/node_edit_fingerprint.h"
+#include "spectrum_editor/session/edited_node/edited_node_builder.h"
 
 #include <QWidget>
 
@@ -27,9 +28,11 @@ class NodeBodyEditor : public QWidget {
 public:
     using QWidget::QWidget;
 
-    // The edited node: the body's fields (intro body and its media, or the
-    // problems) written into `node`, which already carries the title.
-    [[nodiscard]] virtual NodePtr applyTo(NodePtr node) const = 0;
+    // The intro editor of a section or directory body (none for problems,
+    // whose editors are read from their editor states).
+    [[nodiscard]] virtual std::optional<editor::NodeEditorDraftSource::IntroDraft> introDraft() const {
+        return std::nullopt;
+    }
     // What the dirty check compares of the body: the intro body's JSON for a
     // section-like node (none otherwise), one fingerprint per problem.
     [[nodiscard]] virtual std::optional<QString> bodyJson() const = 0;

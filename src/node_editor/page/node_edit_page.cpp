@@ -9,6 +9,7 @@
 #include "content/format/scope_references.h"
 #include "content/format/stored_documents.h"
 #include "node_editor/page/node_body_editor.h"
+#include "node_editor/page/node_edit_content_access.h"
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/problem/problem_editor_state.h"
 #include "platform/async/frame_scheduler.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
+#include "app/state/problem_id_mapping.h"
+#include "spectrum_editor/session/edited_node/session_flow_alignment.h"
 #include "spectrum_editor/session/flows/solution_flow_save_check.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
@@ -283,14 +286,23 @@ void NodeEditPage::buildContent(const NodeContentState& content) {
 }
 
 QString NodeEditPage::titleJson() const {
-    return titleController_ ? normalizedDeltaJson(titleController_->document()) : QString();
+    return titleController_ ? editor::normalizedTitleJson(titleController_->document()) : QString();
 }
 
-NodePtr NodeEditPage::buildEditedNode() const {
+NodeEditContentAccess NodeEditPage::contentAccess() const {
     if (!content_) throw platform::StateError(QStringLiteral("The node's content is not loaded"));
-    auto node = content_->node->copyWith({.title = titleJson()});
-    return body_ ? body_->applyTo(node) : node;
+    return NodeEditContentAccess({.container = &container_,
+                                  .args = inputs_.args,
+                                  .content = *content_,
+                                  .sectionLike = isSectionLike(),
+                                  .title = titleController_,
+                                  .body = body_,
+                                  .onProblemKeyUsed = [this](const ProblemEditorKey& key) {
+                                      usedProblemKeys_.insert(key.problemKey);
+                                  }});
 }
+
+NodePtr NodeEditPage::buildEditedNode() const { return contentAccess().buildEditedNode(seed_.get()); }
 
 NodeEditFingerprint NodeEditPage::currentFingerprint() const {
     NodeEditFingerprint fingerprint;
@@ -419,8 +431,15 @@ void NodeEditPage::refreshConfirmButton() {
 QCoro::Task<> NodeEditPage::preSaveNodeEdit() {
     QPointer<NodeEditPage> self(this);
     if (const auto& flush = flowDraftFlusher()) co_await flush(container_);
-    if (!self || !body_) co_return;
-    co_await body_->flushDrafts();
+    if (!self) co_return;
+    if (body_) co_await body_->flushDrafts();
+    if (!self || !content_ || seed_->solutionFlows.empty()) co_return;
+    // The flows kept to the node's problems as they are now, under their
+    // saved ids.
+    const auto access = contentAccess();
+    const editor::ProblemIdMapping mapping(container_.read(app::state::problemIdMappingProvider));
+    editor::NodeEditSeed::setSolutionFlows(
+        *seed_, editor::alignSessionFlowsWithProblems(seed_->solutionFlows, mapping, access.problemEntries()));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "node_editor/content/node_content_state.h"
+#include "node_editor/page/node_edit_content_access.h"
 #include "node_editor/page/node_edit_dirty.h"
 #include "platform/state/subscription.h"
 #include "platform/ui/themed.h"
@@ -100,6 +101,8 @@ public:
     // The title as normalised delta JSON, and the node to save.
     [[nodiscard]] QString titleJson() const;
     [[nodiscard]] NodePtr buildEditedNode() const;
+    // What the save and the session read of the page (its content loaded).
+    [[nodiscard]] NodeEditContentAccess contentAccess() const;
     [[nodiscard]] NodeEditFingerprint currentFingerprint() const;
 
     // The press of "确定".

@@ -3,7 +3,7 @@
 #include "content/editor/app_quill_controller.h"
 #include "content/format/stored_documents.h"
 #include "node_editor/body/body_rich_field.h"
-#include "node_editor/body/stored_body_text.h"
+#include "content/records/stored_body_text.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/button.h"
@@ -126,7 +126,7 @@ node_editor::body::BodyRichField* SegmentEditorCard::field(SegmentField field) c
 QString SegmentEditorCard::storedText(SegmentField field) const {
     for (const auto& slot : fields_)
         if (slot.field == field)
-            return node_editor::body::storedBodyText(slot.controller->document(), {}, std::nullopt, slot.loaded);
+            return content::records::storedBodyText(slot.controller->document(), {}, std::nullopt, slot.loaded);
     return {};
 }
 

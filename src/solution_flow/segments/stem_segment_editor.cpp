@@ -8,7 +8,7 @@
 #include "content/formulas/math_embed_builder.h"
 #include "content/toolbar/clue_row_factory.h"
 #include "node_editor/body/body_rich_field.h"
-#include "node_editor/body/stored_body_text.h"
+#include "content/records/stored_body_text.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
@@ -224,7 +224,7 @@ StemSegmentEditor::StemSegmentEditor(Inputs inputs, QWidget* parent) : Themed<QW
     connect(explanation_, &node_editor::body::BodyRichField::changed, this, [this] {
         if (inputs_.onExplanationEdited)
             inputs_.onExplanationEdited(
-                node_editor::body::storedBodyText(explanationController_->document(), {}, std::nullopt, loadedExplanation_));
+                content::records::storedBodyText(explanationController_->document(), {}, std::nullopt, loadedExplanation_));
     });
     column->addWidget(explanation_);
     column->addStretch();

@@ -1,5 +1,6 @@
 #include "body_fixture.h"
 
+#include "app/dialogs/page_context.h"
 #include "content/embeds/todo_edit_dialog.h"
 #include "content/toolbar/node_rich_toolbar.h"
 #include "node_editor/body/body_rich_field.h"
@@ -10,6 +11,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tab_bar.h"
+#include "spectrum_editor/session/save/mindmap_save_service.h"
+#include "support/server/await_task.h"
 
 #include <QTest>
 
@@ -83,6 +86,42 @@ TEST_F(NodeBodyTest, EditingTheStemAndAnotherProblemsAnswerMarksThePageAndConfir
         EXPECT_TRUE(saved->problems()[last]->content()->answer().contains(QStringLiteral("answer-edit")));
         EXPECT_FALSE(saved->problems()[0]->content()->answer().contains(QStringLiteral("answer-edit")));
     }
+}
+
+// A stem typed in the editor and confirmed goes to the server at the next
+// sync: the saved problem is marked for update, so the sync sends its
+// content and the server answers with the content's new version.
+TEST_F(NodeBodyTest, AConfirmedStemEditReachesTheServerAtTheNextSync) {
+    (void)openLoaded();
+    NodePtr node;
+    int seen = 0;
+    for (const auto& candidate : state().snapshot().nodes())
+        if (candidate->kind() == models::ServerNodeKind::problem && !candidate->problems().empty() && ++seen == 2) {
+            node = candidate;
+            break;
+        }
+    ASSERT_TRUE(node);
+    const auto oldContentId = node->problems()[0]->contentId();
+    ASSERT_TRUE(oldContentId);
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    typeAtEnd(body->editorAt(0)->stemField()->editor(), QStringLiteral("stem-for-server"));
+    QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+
+    auto service = container->read(editor::mindmapSaveServiceProvider.notifier());
+    testing_support::awaitTask(service->sync(false, std::make_shared<app::dialogs::WidgetPageContext>(page.data())));
+    const auto syncs = server.requestsTo(QStringLiteral("node"), QStringLiteral("sync"));
+    ASSERT_EQ(syncs.size(), 1u);
+    bool sent = false;
+    for (const auto& content : syncs[0].args["snapshot"]["newProblemContents"])
+        sent = sent || QString::fromStdString(content["content"].get<std::string>()).contains(u"stem-for-server");
+    EXPECT_TRUE(sent) << "the edited content is among the contents the sync sends";
+    const auto synced = state().findNode(node->id());
+    ASSERT_TRUE(synced);
+    EXPECT_NE(synced->problems()[0]->contentId(), oldContentId) << "the server saved a new version of the content";
+    EXPECT_EQ(synced->problems()[0]->previousContentId(), oldContentId);
+    EXPECT_FALSE(synced->problems()[0]->needUpdate());
 }
 
 TEST_F(NodeBodyTest, UndoingTheStemEditLeavesThePageClean) {
@@ -170,6 +209,14 @@ TEST_F(NodeBodyTest, ASectionBodyEditsItsIntroAndConfirmSavesIt) {
     ASSERT_TRUE(body->bodyField()->toolbar());
     EXPECT_FALSE(body->bodyField()->toolbar()->isHidden());
     EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
+    // What the commit writes: the intro editor's text with the node's media
+    // index, no problems, and the open to-dos counted (the seed has none).
+    const auto built = editPage->buildEditedNode();
+    EXPECT_TRUE(built->introBody().value_or(QString()).contains(QStringLiteral("intro-edit")));
+    EXPECT_TRUE(built->problems().empty());
+    EXPECT_EQ(built->introBodyCosIndexes().value_or(std::vector<editor::CosIndexPtr>{}).size(),
+              node->introBodyCosIndexes().value_or(std::vector<editor::CosIndexPtr>{}).size());
+    EXPECT_EQ(built->todoCount(), 0);
     QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
     const auto saved = state().findNode(node->id())->introBody().value_or(QString());

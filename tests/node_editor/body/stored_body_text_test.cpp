@@ -1,10 +1,10 @@
-#include "node_editor/body/stored_body_text.h"
+#include "content/records/stored_body_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using node_editor::body::storedBodyText;
+using content::records::storedBodyText;
 namespace rt = platform::richtext;
 
 // A field keeps the form it was stored in, and one only opened gives back

@@ -15,6 +15,9 @@
 #include "spectrum_editor/session/restore/snapshot_content_source.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
 
+#include "content/format/canonical_delta.h"
+#include "content/format/plain_text.h"
+#include "content/format/scope_references.h"
 #include "content/format/stored_documents.h"
 #include "content/media/pending_media_notifier.h"
 #include "node_editor/problem/problem_editor_state.h"
@@ -359,6 +362,59 @@ TEST_F(NodeEditPageTest, AProblemsEditorStateFeedsTheDirtyCheckAndGoesWithThePag
     runFrames();
     EXPECT_TRUE(editorState.contentController->isDisposed());
     EXPECT_TRUE(editorState.answerController->isDisposed());
+}
+
+}  // namespace
+
+namespace {
+
+// What a commit writes of a page over a node of two problems, the first
+// open in its editor and the second not: the first from its editor, the
+// second from its stored entry (made canonical), both marked for update,
+// and the workspace's save writes exactly that node.
+TEST_F(NodeEditPageTest, TheEditedNodeTakesLoadedEditorsAndStoredEntriesAsTheSessionCommitsIt) {
+    (void)openLoaded();
+    NodePtr node;
+    for (const auto& candidate : state().snapshot().nodes())
+        if (candidate->kind() == models::ServerNodeKind::problem && candidate->problems().size() >= 2) {
+            node = candidate;
+            break;
+        }
+    ASSERT_TRUE(node) << "the seed holds a node of two problems";
+    openNode(node);
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    runFrames();
+    const node_editor::ProblemEditorKey key{editPage->inputs().args, node_editor::problemKeyOf(node->problems()[0])};
+    const auto editorState = awaitTask(container->read(node_editor::problemEditorProvider(key).future()));
+    editorState.contentController->replace(0, 0, platform::richtext::Delta().insert(QStringLiteral("改题干")));
+    typeInTitle(QStringLiteral("改"));
+    runFrames();
+
+    const auto built = editPage->buildEditedNode();
+    ASSERT_EQ(built->problems().size(), node->problems().size());
+    for (const auto& problem : built->problems()) EXPECT_TRUE(problem->needUpdate());
+    EXPECT_TRUE(built->problems()[0]->content()->content().contains(QStringLiteral("改题干")));
+    EXPECT_EQ(built->problems()[0]->contentId(), node->problems()[0]->contentId());
+    const auto entry = editPage->contentAccess().problemEntries()[1];
+    ASSERT_TRUE(entry->content());
+    EXPECT_EQ(built->problems()[1]->content()->content(),
+              content::format::normalizeDeltaJsonText(entry->content()->content()));
+    EXPECT_EQ(built->problems()[1]->content()->answer(), content::format::canonicalDeltaJson(entry->content()->answer()));
+    EXPECT_TRUE(content::format::deltaJsonToPlainText(built->title()).startsWith(QStringLiteral("改")));
+
+    // The session's draft is this build, and the save commits it.
+    const auto sessions = container->read(editor::nodeEditSessionStackProvider);
+    ASSERT_FALSE(sessions.empty());
+    EXPECT_EQ(sessions.back()->draftNode()->toString(), built->toString());
+    auto service = container->read(editor::mindmapSaveServiceProvider.notifier());
+    const auto drafts = awaitTask(service->collectPendingDrafts({}));
+    EXPECT_EQ(drafts.committedNodeIds, std::vector<editor::Uuid>{node->id()});
+    const auto saved = state().findNode(node->id());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->problems()[0]->content()->content(), built->problems()[0]->content()->content());
+    EXPECT_TRUE(saved->problems()[0]->needUpdate());
+    EXPECT_EQ(saved->title(), built->title());
 }
 
 }  // namespace

@@ -302,6 +302,31 @@ TEST_F(SessionSaveSyncTest, TheThreeConflictChoicesLeaveTheirCacheFiles) {
 
 namespace {
 
+// Work kept over a newer cloud version syncs: the draft, written at the
+// version it was based on, takes the cloud version with the cache.
+TEST_F(SessionSaveSyncTest, KeptLocalWorkSyncsOnTheCloudVersion) {
+    auto nodes = physics.editSpectrum->spectrum()->nodes();
+    nodes.front() = nodes.front()->copyWith({.title = QStringLiteral("本地改名")});
+    const auto older = physics.editSpectrum->copyWith(
+        {.spectrum = physics.editSpectrum->spectrum()->copyWith({.nodes = nodes, .spectrumVersion = 2})});
+    const auto base = physics.editSpectrum->copyWith(
+        {.spectrum = physics.editSpectrum->spectrum()->copyWith({.spectrumVersion = 2})});
+    awaitTask(editor::MindmapLocalCacheStore().write(older, base, kSpectrumId, 2, {}));
+    open();
+    (void)awaitState();
+    const auto conflict = container->read(editor::mindmapVersionConflictProvider);
+    ASSERT_TRUE(conflict);
+    awaitTask(editor::resolveVersionConflictChoice(editor::MindmapVersionConflictChoice::keepLocal, *conflict, page,
+                                                   {}, {}, *container, std::make_shared<bool>(false)));
+    EXPECT_EQ(platform::json::parse(cacheBytes())["editSpectrum"]["spectrum"]["spectrumVersion"], 3);
+    const auto state = awaitState();
+    ASSERT_TRUE(state.findNode(nodes.front()->id()));
+    EXPECT_EQ(state.findNode(nodes.front()->id())->title(), QStringLiteral("本地改名"));
+    awaitTask(service()->sync(false, page));
+    EXPECT_EQ(page->toasts.last(), QStringLiteral("同步成功"));
+    EXPECT_EQ(model->store().spectrum(kSpectrumId)->version, 4);
+}
+
 TEST_F(SessionSaveSyncTest, QuittingSavesTheUnsavedEditsAndReleasesTheLock) {
     open();
     (void)editThroughTheNotifier();

@@ -20,16 +20,25 @@ QCoro::Task<EditSpectrumPtr> VersionConflictResolver::fetchCloudCopy(QString edi
     co_return copy;
 }
 
+EditSpectrumPtr draftOnVersion(const EditSpectrumPtr& draft, std::int64_t version) {
+    if (!draft->spectrum() || draft->spectrum()->spectrumVersion() == version) return draft;
+    return draft->copyWith({.spectrum = draft->spectrum()->copyWith({.spectrumVersion = version})});
+}
+
 QCoro::Task<> VersionConflictResolver::rebaseOnCloud(LocalCacheEntry entry, EditSpectrumPtr cloudCopy,
                                                      std::int64_t cloudVersion, std::int64_t spectrumId) {
-    co_await cache_.write(entry.editSpectrum, cloudCopy, spectrumId, cloudVersion, entry.pendingNodeIds);
+    // The draft now stands on the cloud version, its own spectrum's version
+    // included: the sync sends that one, and the old one would be refused as
+    // stale after every reload.
+    co_await cache_.write(draftOnVersion(entry.editSpectrum, cloudVersion), cloudCopy, spectrumId, cloudVersion,
+                          entry.pendingNodeIds);
 }
 
 QCoro::Task<EditSpectrumPtr> VersionConflictResolver::keepLocal(QString editorSessionId, LocalCacheEntry entry,
                                                                 std::int64_t cloudVersion, std::int64_t spectrumId) {
     auto cloud = co_await fetchCloudCopy(editorSessionId, spectrumId);
     co_await rebaseOnCloud(entry, cloud, cloudVersion, spectrumId);
-    co_return entry.editSpectrum;
+    co_return draftOnVersion(entry.editSpectrum, cloudVersion);
 }
 
 QCoro::Task<EditSpectrumPtr> VersionConflictResolver::overwriteWithCloud(QString editorSessionId,

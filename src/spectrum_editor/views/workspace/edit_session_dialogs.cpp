@@ -76,8 +76,9 @@ private:
             const auto done = [self] {
                 if (self) self->refreshBusy();
             };
-            *busy_ = true;
-            refreshBusy();
+            // The resolver sets the busy flag itself (and refuses a press
+            // while it is set), before its first wait: the buttons go off
+            // right after the start.
             platform::async::startDetached(
                 [](editor::MindmapVersionConflictChoice choice, editor::MindmapVersionConflict conflict,
                    std::shared_ptr<app::dialogs::PageContext> page, std::function<void()> close,
@@ -89,6 +90,7 @@ private:
                     done();
                 }(choice, conflict_, page, close, done, &container_, busy_),
                 QStringLiteral("VersionConflictDialog.resolve"));
+            if (self) refreshBusy();
         });
     }
 

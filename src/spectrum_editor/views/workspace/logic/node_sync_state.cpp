@@ -66,12 +66,16 @@ QString computeFingerprint(const editor::models::ServerNode& node) {
 struct BaselineTable {
     editor::IdSlotTable places;
     std::vector<const NodePtr*> nodes;
+    // Tells this spectrum record from every other one seen in this run, a
+    // later record at a freed address included (the memo checks its owner).
+    std::uint64_t serial = 0;
 };
 
 const BaselineTable& baselineTableOf(const editor::SpectrumPtr& spectrum) {
     static RecordIdentityMemo<editor::models::Spectrum, BaselineTable> memo;
+    static std::uint64_t serials = 0;
     return memo.get(spectrum, [](const editor::models::Spectrum& record) {
-        BaselineTable table{editor::IdSlotTable(record.nodes().size()), {}};
+        BaselineTable table{editor::IdSlotTable(record.nodes().size()), {}, ++serials};
         for (const auto& node : record.nodes()) {
             const auto next = static_cast<std::uint32_t>(table.nodes.size());
             if (table.places.insert(node->id(), next) == next) table.nodes.push_back(&node);
@@ -143,7 +147,9 @@ std::optional<NodeSyncSignatureKey> nodeSyncSignatureKey(const EditMindmapState*
         key.missingWithBaselineCount = state->spectrum() ? state->spectrum()->nodes().size() : 0;
         return key;
     }
-    key.baseline = baselineNodeOf(*state, id);
+    // A baseline record belongs to its spectrum record, which the serial
+    // names: the same serial means the same baseline for this id.
+    if (state->spectrum()) key.baselineSerial = baselineTableOf(state->spectrum()).serial;
     return key;
 }
 

@@ -37,18 +37,20 @@ namespace workspace {
 
 // What a provider watches for every node shown, in place of the text of
 // nodeSyncSignature, whose fingerprints would copy every node's content on
-// every edit: the flags and the node's and its baseline's records. Records
-// never change, so every input of the text changes with one of them; a new
-// record with the same content only costs one card a recomputation, whose
-// equal value then reaches nobody. It holds the records, so their addresses
-// stay theirs while it is kept.
+// every edit: the flags, the node's record and the baseline's spectrum
+// record. Records never change, so every input of the text changes with one
+// of them; a new record with the same content only costs one card a
+// recomputation, whose equal value then reaches nobody. It holds the node's
+// record, so its address stays its own while the key is kept.
 struct NodeSyncSignatureKey {
     bool changed = false;
     bool pending = false;
     // Set only for a node the state lacks.
     std::optional<std::size_t> missingWithBaselineCount;
     editor::NodePtr node;
-    editor::NodePtr baseline;
+    // The baseline's spectrum record (0 without one): the baseline node of
+    // an id changes only with it, so no lookup of the baseline is needed.
+    std::uint64_t baselineSerial = 0;
     friend bool operator==(const NodeSyncSignatureKey&, const NodeSyncSignatureKey&) = default;
 };
 

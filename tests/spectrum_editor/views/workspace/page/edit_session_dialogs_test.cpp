@@ -125,5 +125,27 @@ TEST_F(EditSessionDialogs, TheVersionDialogCannotBeDismissedAndReadsUnknownWitho
     EXPECT_EQ(topDialog(), dialog) << "only a resolution closes it";
 }
 
+// A press carries its choice out: the resolver (which holds the busy flag
+// itself) fetches the cloud copy, reloads and closes the dialog.
+TEST_F(EditSessionDialogs, APressedChoiceIsCarriedOutAndClosesTheDialog) {
+    ASSERT_TRUE(pumpUntil([&] { return container->read(editor::editMindmapProvider).valueOrNull() != nullptr; }));
+    const auto fetches = callsTo("spectrum", "findEditSpectrumNodes");
+    container->read(editor::mindmapVersionConflictProvider.notifier())
+        ->set(editor::MindmapVersionConflict{.spectrumId = session_io_testing::kSpectrumId,
+                                             .localVersion = 3,
+                                             .cloudVersion = 3,
+                                             .editorSessionId = session_io_testing::kSessionId,
+                                             .title = QStringLiteral("高中物理")});
+    ASSERT_TRUE(pumpUntil([&] { return topDialog() != nullptr; }));
+    auto* overwrite = static_cast<platform::ui::Button*>(topDialog()->actions()[1]);
+    ASSERT_EQ(overwrite->text(), QStringLiteral("覆盖为云端"));
+    overwrite->click();
+    ASSERT_TRUE(pumpUntil([&] { return callsTo("spectrum", "findEditSpectrumNodes") > fetches; }))
+        << "the choice was never carried out";
+    EXPECT_TRUE(pumpUntil([&] { return !container->read(editor::mindmapVersionConflictProvider); }));
+    clock.advance(std::chrono::milliseconds(400));
+    EXPECT_TRUE(pumpUntil([&] { return topDialog() == nullptr; })) << "the dialog closes once resolved";
+}
+
 }  // namespace
 }  // namespace workspace_page_testing

@@ -1,17 +1,17 @@
-#include "node_editor/body/stored_body_text.h"
+#include "content/records/stored_body_text.h"
 
 #include "content/format/delta_readers.h"
 #include "content/format/media_rewrites.h"
 #include "content/format/scope_references.h"
 #include "content/format/stored_json.h"
 
-namespace node_editor::body {
+namespace content::records {
 
-QString storedBodyText(const platform::richtext::Delta& document, const content::records::CosIndexList& media,
+QString storedBodyText(const platform::richtext::Delta& document, const CosIndexList& media,
                        const std::optional<QString>& contentId, const std::optional<QString>& loadedText) {
     auto ops = document.toJson();
     if (contentId) {
-        const auto keys = content::format::MediaIndexKeys::of(content::records::mediaIndexEntriesOf(media));
+        const auto keys = content::format::MediaIndexKeys::of(mediaIndexEntriesOf(media));
         if (auto rewritten = content::format::rewritePendingMediaEmbeds(ops, keys, *contentId)) ops = *rewritten;
     }
     if (auto stripped = content::format::stripScopeReferenceEmbeds(ops)) ops = *stripped;
@@ -22,4 +22,4 @@ QString storedBodyText(const platform::richtext::Delta& document, const content:
     return content::format::encodeJsonText(ops);
 }
 
-}  // namespace node_editor::body
+}  // namespace content::records

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace node_editor::body {
+namespace content::records {
 
 // The stored text of a rich body field: the document's ops as JSON, with
 // every embed kept (tables, images, to-dos, node references). With a
@@ -19,8 +19,8 @@ namespace node_editor::body {
 // loaded ops gives the very same text, so that a field only opened never
 // reads as changed.
 [[nodiscard]] QString storedBodyText(const platform::richtext::Delta& document,
-                                     const content::records::CosIndexList& media,
+                                     const CosIndexList& media,
                                      const std::optional<QString>& contentId,
                                      const std::optional<QString>& loadedText);
 
-}  // namespace node_editor::body
+}  // namespace content::records
