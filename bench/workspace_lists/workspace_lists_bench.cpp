@@ -20,6 +20,7 @@
 #include "spectrum_editor/session/staging/paste_board_ops.h"
 #include "spectrum_editor/session/staging/trash_branches.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "platform/ui/tile_group.h"
 #include "spectrum_editor/views/mindmap/lists/node_list_view.h"
 #include "spectrum_editor/views/staging/paste_board_list_dialog.h"
 #include "spectrum_editor/views/staging/recycle_bin_dialog.h"
@@ -160,10 +161,13 @@ void BareStagedRowsFirstPaint(benchmark::State& state) {
 
 void StagingDialogFirstPaint(benchmark::State& state) {
     auto& s = setup();
+    int rows = 0;
     for (auto _ : state) {
-        Window window(*s.container, new workspace::PasteBoardListDialog(*s.container, 0));
-        benchmark::DoNotOptimize(&window);
+        auto* dialog = new workspace::PasteBoardListDialog(*s.container, 0);
+        Window window(*s.container, dialog);
+        rows = dialog->list() ? dialog->list()->group()->count() : 0;
     }
+    state.counters["rows"] = rows;
 }
 
 void BareTrashRowsFirstPaint(benchmark::State& state) {
@@ -177,10 +181,13 @@ void BareTrashRowsFirstPaint(benchmark::State& state) {
 
 void RecycleBinFirstPaint(benchmark::State& state) {
     auto& s = setup();
+    int rows = 0;
     for (auto _ : state) {
-        Window window(*s.container, new workspace::RecycleBinDialog(*s.container));
-        benchmark::DoNotOptimize(&window);
+        auto* dialog = new workspace::RecycleBinDialog(*s.container);
+        Window window(*s.container, dialog);
+        rows = dialog->list() ? dialog->list()->group()->count() : 0;
     }
+    state.counters["rows"] = rows;
 }
 
 // Painting the open list again, as after a change that leaves its rows.
@@ -200,10 +207,9 @@ void StagingDialogRemoval(benchmark::State& state) {
         editor::removeFromPasteBoard(*s.container, s.stagedNodes[next++]->id());
         window.paint();
     }
-    state.PauseTiming();
+    // The staged ids back for the benchmarks after this one.
     for (std::size_t i = 0; i < next; ++i) (void)editor::addToPasteBoard(*s.container, s.stagedNodes[i]);
     window.paint();
-    state.ResumeTiming();
 }
 
 void RecycleBinRepaint(benchmark::State& state) {
@@ -268,10 +274,10 @@ BENCHMARK(BareStagedRowsFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 BENCHMARK(StagingDialogFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BareTrashRowsFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(RecycleBinFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(StagingDialogRepaint)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(StagingDialogRemoval)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(RecycleBinRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(RecycleBinRemoval)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(StagingDialogRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(StagingDialogRemoval)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(RecycleBinRepaint)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(RecycleBinRemoval)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(PathWalkAndOneScreenOfRows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(UnderstandingPathDialogOpen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -108,7 +108,7 @@ TEST_F(WorkspaceLists, TheDialogCloseButtonClosesTheDialogItSitsIn) {
                 [] {
                     auto* dialog = new ui::Dialog(QStringLiteral("待办事项"));
                     auto* body = new app::shared_views::TodoListSkeleton;
-                    body->setFixedWidth(560);
+                    body->setMinimumWidth(440);
                     dialog->setBody(body);
                     dialog->addAction(new app::shared_views::DialogCloseButton);
                     return dialog;
