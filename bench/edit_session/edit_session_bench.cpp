@@ -7,6 +7,7 @@
 // Each also reports the longest stall of the event loop it caused, measured
 // by a 1 ms timer: the save's must stay under 100 ms.
 #include "app/server/create_server_client.h"
+#include "common/author_spectrum_server.h"
 #include "common/stall_meter.h"
 #include "app/state/client_provider.h"
 #include "platform/json/json.h"
@@ -40,57 +41,25 @@
 
 namespace {
 
-const QString kAuthor = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301");
 constexpr std::int64_t kSpectrumId = 1002;
-
-class ConnectedMonitor final : public platform::rpc::ConnectivityMonitor {};
 
 using bench_support::StallMeter;
 
 struct Setup {
-    Setup() {
-        platform::storage::AppDirectories::setRootForTesting(folder.path());
-        editor::registerStoredFormat(std::make_shared<editor::ContentStoredFormat>());
-        if (!server.listen()) std::abort();
-        accounts.addAuthUser(QStringLiteral("author-token"), kAuthor).authorId =
-            QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8");
-        accounts.install(server);
-        model = std::make_unique<testing_support::SpectrumModel>(accounts, testing_support::SpectrumModel::Options{});
-        model->install(server);
-        auto doc = testing_support::buildEditSpectrum()->toJson();
-        doc["id"] = kSpectrumId + 4000;
-        doc["spectrumId"] = kSpectrumId;
-        doc["ownerId"] = kAuthor.toStdString();
-        doc["spectrum"]["id"] = kSpectrumId;
-        doc["spectrum"]["spectrumVersion"] = 1;
-        model->addSpectrum(kAuthor, doc);
-        client = app::server::createServerClient(server.url().toString(),
-                                                 {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
-                                                  .connectivityMonitor = std::make_unique<ConnectedMonitor>()});
-        testing_support::awaitTask(client->authSessionManager().updateSignedInUser(
-            protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"),
-                                                 .token = QStringLiteral("author-token"),
-                                                 .authUserId = protocol::Uuid::parse(kAuthor),
-                                                 .scopeNames = std::vector<QString>{QStringLiteral("user")}})));
-    }
+    Setup() { server.addSpectrum(testing_support::buildEditSpectrum()->toJson(), kSpectrumId, kSpectrumId + 4000); }
 
     // Opens the spectrum in a fresh container and waits for its first state.
     void openAndWait() {
         scope.reset();
         if (container) container->dispose();
-        container = std::make_unique<platform::state::Container>(
-            std::vector<platform::state::Override>{app::state::clientProvider.overrideWithValue(client.get())});
+        container = server.newContainer();
         scope = std::make_unique<editor::EditorSessionScope>(
             *container, app::router::MindmapEditArguments{.spectrumId = kSpectrumId,
                                                           .editorSessionId = QStringLiteral("bench-session")});
         (void)testing_support::awaitTask(container->read(editor::editMindmapProvider.future()));
     }
 
-    QTemporaryDir folder;
-    testing_support::TestServer server;
-    testing_support::AccountModel accounts;
-    std::unique_ptr<testing_support::SpectrumModel> model;
-    std::unique_ptr<app::server::ServerClient> client;
+    bench_support::AuthorSpectrumServer server;
     std::unique_ptr<platform::state::Container> container;
     std::unique_ptr<editor::EditorSessionScope> scope;
 };
@@ -122,7 +91,7 @@ void OpenFromServer(benchmark::State& state) {
 
 void ParseReplyText(benchmark::State& state) {
     auto& s = setup();
-    const std::string reply = s.model->store().spectrum(kSpectrumId)->doc.dump();
+    const std::string reply = s.server.model->store().spectrum(kSpectrumId)->doc.dump();
     for (auto _ : state) benchmark::DoNotOptimize(platform::json::parse(reply));
     state.counters["bytes"] = static_cast<double>(reply.size());
 }

@@ -9,6 +9,7 @@
 //   the reset from a permanent delete's 5,000-node answer: at most 1.5 ×
 //   decoding that answer.
 #include "app/palette/command_palette_items.h"
+#include "common/author_spectrum_server.h"
 #include "app/palette/command_registry.h"
 #include "app/server/create_server_client.h"
 #include "app/state/client_provider.h"
@@ -45,9 +46,6 @@
 
 namespace {
 
-const QString kAuthor = QStringLiteral("3f2504e0-4f89-41d3-9a0c-0305e82c3301");
-
-class ConnectedMonitor final : public platform::rpc::ConnectivityMonitor {};
 
 // One opened spectrum of a size, in its own container.
 struct Opened {
@@ -63,36 +61,13 @@ struct Opened {
 };
 
 struct Setup {
-    Setup() {
-        platform::storage::AppDirectories::setRootForTesting(folder.path());
-        editor::registerStoredFormat(std::make_shared<editor::ContentStoredFormat>());
-        editor::registerWorkspaceCommandScopes();
-        if (!server.listen()) std::abort();
-        accounts.addAuthUser(QStringLiteral("author-token"), kAuthor).authorId =
-            QStringLiteral("6ba7b811-9dad-41d1-80b4-00c04fd430c8");
-        accounts.install(server);
-        model = std::make_unique<testing_support::SpectrumModel>(accounts, testing_support::SpectrumModel::Options{});
-        model->install(server);
-        client = app::server::createServerClient(server.url().toString(),
-                                                 {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
-                                                  .connectivityMonitor = std::make_unique<ConnectedMonitor>()});
-        testing_support::awaitTask(client->authSessionManager().updateSignedInUser(
-            protocol::models::AuthGrant::create({.authStrategy = QStringLiteral("jwt"),
-                                                 .token = QStringLiteral("author-token"),
-                                                 .authUserId = protocol::Uuid::parse(kAuthor),
-                                                 .scopeNames = std::vector<QString>{QStringLiteral("user")}})));
-    }
+    Setup() { editor::registerWorkspaceCommandScopes(); }
 
     Opened& opened(int nodes) {
         auto& slot = bySize[nodes];
         if (slot.container) return slot;
         const std::int64_t spectrumId = 3000 + nodes;
         auto doc = testing_support::buildEditSpectrum({.nodes = nodes})->toJson();
-        doc["id"] = spectrumId + 100000;
-        doc["spectrumId"] = spectrumId;
-        doc["ownerId"] = kAuthor.toStdString();
-        doc["spectrum"]["id"] = spectrumId;
-        doc["spectrum"]["spectrumVersion"] = 1;
         // The structure is what these steps read: the problems keep their
         // content ids and the flows stay out, so that the 20,000-node answer
         // keeps under the client's reply cap.
@@ -100,9 +75,8 @@ struct Setup {
             for (auto& problem : node["problems"]) problem.erase("content");
         doc["spectrum"].erase("solutionFlows");
         doc["spectrum"].erase("problemPaths");
-        model->addSpectrum(kAuthor, doc);
-        slot.container = std::make_unique<platform::state::Container>(
-            std::vector<platform::state::Override>{app::state::clientProvider.overrideWithValue(client.get())});
+        server.addSpectrum(std::move(doc), spectrumId, spectrumId + 100000);
+        slot.container = server.newContainer();
         slot.scope = std::make_unique<editor::EditorSessionScope>(
             *slot.container, app::router::MindmapEditArguments{.spectrumId = spectrumId,
                                                                .editorSessionId = QStringLiteral("bench-session")});
@@ -134,11 +108,7 @@ struct Setup {
         return slot;
     }
 
-    QTemporaryDir folder;
-    testing_support::TestServer server;
-    testing_support::AccountModel accounts;
-    std::unique_ptr<testing_support::SpectrumModel> model;
-    std::unique_ptr<app::server::ServerClient> client;
+    bench_support::AuthorSpectrumServer server;
     std::map<int, Opened> bySize;
 };
 
@@ -198,7 +168,7 @@ void BranchDeleteIntoTrash(benchmark::State& state) {
 
 // The answer of a permanent delete is the spectrum in edit as the server
 // holds it.
-platform::json::Json deleteAnswer() { return setup().model->store().spectrum(3000 + 5000)->doc; }
+platform::json::Json deleteAnswer() { return setup().server.model->store().spectrum(3000 + 5000)->doc; }
 
 void DecodeDeleteAnswer(benchmark::State& state) {
     (void)setup().opened(5000);

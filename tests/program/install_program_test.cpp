@@ -107,6 +107,7 @@ std::vector<Slot> declaredSlots() {
         {"workspace view previewedNodeEditButton",
          [] { return bool(editor::workspaceViewSlots().previewedNodeEditButton); }},
         {"workspace view nodeSnapshotPage", [] { return bool(editor::workspaceViewSlots().nodeSnapshotPage); }},
+        {"workspace view localMemoField", [] { return bool(editor::workspaceViewSlots().localMemoField); }},
         {"workspace view aiDraftDialog", [] { return bool(editor::workspaceViewSlots().aiDraftDialog); }},
         {"command scope mindmap", [] { return app::palette::hasCommandScope(CommandScope::mindmap); }},
         {"command scope node", [] { return app::palette::hasCommandScope(CommandScope::node); }},
@@ -174,6 +175,7 @@ std::vector<Slot> declaredSlots() {
 // An issue that declares a slot adds it here with the issue that fills it,
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
+    {"workspace view localMemoField", "Workspace node panel and editor shell"},
 };
 
 TEST(InstallProgram, FillsEverySlotButThoseWaitingForTheirIssue) {

@@ -28,13 +28,13 @@ void fillMarkAndLine(QHBoxLayout* row) {
     row->addWidget(new SkeletonLine(std::nullopt, 14), 1, Qt::AlignVCenter);
 }
 
-// The fixed list placeholders (the seat grants' two, the merge dialog's)
-// differ only in their key.
-void buildFixedList(QWidget* host, const QString& key) {
+// The fixed list placeholders (the seat grants' two, the merge dialog's,
+// the trash list's) differ only in their key, length and spacing.
+void buildFixedList(QWidget* host, const QString& key, int rows = 4, int spacing = 10) {
     host->setObjectName(key);
     keepNaturalHeight(host);
-    auto* column = bareColumn(host, 10);
-    for (int i = 0; i < 4; ++i) {
+    auto* column = bareColumn(host, spacing);
+    for (int i = 0; i < rows; ++i) {
         auto* row = new QWidget(host);
         row->setObjectName(key + QStringLiteral("-row-") + QString::number(i));
         fillMarkAndLine(new QHBoxLayout(row));
@@ -233,6 +233,30 @@ SeatGrantPageSkeleton::SeatGrantPageSkeleton(QWidget* parent) : QWidget(parent) 
 
 MergeSpectrumsSkeleton::MergeSpectrumsSkeleton(QWidget* parent) : QWidget(parent) {
     buildFixedList(this, QStringLiteral("merge-spectrums-skeleton"));
+}
+
+RecycleBinSkeleton::RecycleBinSkeleton(QWidget* parent) : QWidget(parent) {
+    buildFixedList(this, QStringLiteral("recycle-bin-skeleton"), 5, 12);
+}
+
+TodoListSkeletonRow::TodoListSkeletonRow(int index, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("todo-list-skeleton-row-") + QString::number(index));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new SkeletonBar(20, 20, 4), 0, Qt::AlignTop);
+    auto* lines = new QWidget(this);
+    auto* column = bareColumn(lines, 6);
+    column->addWidget(new SkeletonLine(std::nullopt, 14));
+    column->addWidget(new SkeletonLine(280, 12));
+    row->addWidget(lines, 1);
+}
+
+TodoListSkeleton::TodoListSkeleton(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("todo-list-skeleton"));
+    keepNaturalHeight(this);
+    auto* column = bareColumn(this, 8);
+    for (int i = 0; i < 5; ++i) column->addWidget(new TodoListSkeletonRow(i, this));
 }
 
 SeatGrantBankListSkeleton::SeatGrantBankListSkeleton(QWidget* parent) : QWidget(parent) {

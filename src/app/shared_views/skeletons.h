@@ -151,6 +151,32 @@ public:
     explicit MergeSpectrumsSkeleton(QWidget* parent = nullptr);
 };
 
+// The trash list while it loads: five rows like the merge dialog's, 12
+// apart, keyed "recycle-bin-skeleton" and "…-row-0" to "…-row-4".
+class RecycleBinSkeleton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RecycleBinSkeleton(QWidget* parent = nullptr);
+};
+
+// One line of the to-do list while it loads: a 20 x 20 mark, then a
+// full-width line over a 280 wide one; keyed "todo-list-skeleton-row-" + index.
+class TodoListSkeletonRow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TodoListSkeletonRow(int index, QWidget* parent = nullptr);
+};
+
+// Five of those rows, 8 apart, keyed "todo-list-skeleton".
+class TodoListSkeleton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TodoListSkeleton(QWidget* parent = nullptr);
+};
+
 class SeatGrantBankListSkeleton : public QWidget {
     Q_OBJECT
 

@@ -290,4 +290,10 @@ QCoro::Task<> AppBackButton::back() {
     [[maybe_unused]] const bool popped = co_await app::router::popRouteOrNavigator(this);
 }
 
+DialogCloseButton::DialogCloseButton(QWidget* parent)
+    : Button(QStringLiteral("关闭"), platform::ui::ButtonVariant::outline, parent) {
+    setObjectName(QStringLiteral("dialog-close-button"));
+    connect(this, &Button::clicked, this, [this] { platform::ui::closeModalOf(this); });
+}
+
 }  // namespace app::shared_views

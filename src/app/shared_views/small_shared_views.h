@@ -2,6 +2,7 @@
 
 #include "platform/core/failure.h"
 #include "platform/ui/badge.h"
+#include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/themed.h"
 
@@ -173,6 +174,14 @@ private:
     OnBack onBack_;
     platform::ui::Button* button_;
     platform::ui::Tooltip* tooltip_;
+};
+
+// "关闭" in the outline style: closes the dialog it sits in.
+class DialogCloseButton : public platform::ui::Button {
+    Q_OBJECT
+
+public:
+    explicit DialogCloseButton(QWidget* parent = nullptr);
 };
 
 }  // namespace app::shared_views

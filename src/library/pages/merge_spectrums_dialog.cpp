@@ -172,7 +172,7 @@ void MergeSpectrumsDialog::present() {
     for (const auto layout : {models::SpectrumMergeLayout::groupBySpectrum, models::SpectrumMergeLayout::flattenRoots}) {
         const QString label = layout == models::SpectrumMergeLayout::groupBySpectrum ? QStringLiteral("按题谱分组为精讲根节点")
                                                                                        : QStringLiteral("直接合并根节点");
-        row->addWidget(spectrum_editor::views::library::mergeLayoutOptionButton(label, layout_ == layout,
+        row->addWidget(new spectrum_editor::views::library::MergeLayoutOptionButton(label, layout_ == layout,
                                                                                  [this, layout] { chooseLayout(layout); }));
     }
     row->addStretch(1);

@@ -2,7 +2,6 @@
 
 #include "account/sign_in/error_record.h"
 #include "app/shared_views/network_image.h"
-#include "app/shared_views/skeletons.h"
 #include "app/shared_views/small_shared_views.h"
 #include "content/media/media_fee_dialogs.h"
 #include "content/media/pending_media_cache_store.h"
@@ -15,6 +14,7 @@
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/button.h"
 #include "spectrum_editor/views/library/spectrum_cover_preview.h"
+#include "spectrum_editor/views/library/spectrum_info_skeletons.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -57,10 +57,7 @@ void SpectrumHeaderImageField::present() {
         return;
     }
     if (!header.hasValue()) {
-        const auto size = SpectrumCoverPreview::frameSizeFor(SpectrumCoverPreview::kMaxWidth);
-        auto* skeleton = new app::shared_views::SkeletonBar(size.width(), size.height(), SpectrumCoverPreview::kRadius);
-        skeleton->setObjectName(QString::fromLatin1(state::kSpectrumHeaderImageSkeletonKey));
-        show(skeleton);
+        show(new spectrum_editor::views::library::SpectrumHeaderImageSkeleton);
         return;
     }
     const auto& value = header.value();
@@ -144,16 +141,7 @@ void SpectrumInfoForm::present() {
             show(new app::shared_views::AsyncErrorView(dialog.error()));
             return;
         }
-        auto* skeleton = new QWidget;
-        skeleton->setObjectName(QString::fromLatin1(kSkeletonKey));
-        auto* column = new QVBoxLayout(skeleton);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        const auto size = SpectrumCoverPreview::frameSizeFor(SpectrumCoverPreview::kMaxWidth);
-        column->addWidget(new app::shared_views::SkeletonBar(size.width(), size.height(), SpectrumCoverPreview::kRadius));
-        column->addWidget(new app::shared_views::SkeletonBar(std::nullopt, 36, 6));
-        column->addWidget(new app::shared_views::SkeletonBar(std::nullopt, 180, 6));
-        show(skeleton);
+        show(new spectrum_editor::views::library::SpectrumInfoFields(options_.scrollable));
         return;
     }
     const auto& state = dialog.value();

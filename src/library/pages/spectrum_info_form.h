@@ -66,8 +66,6 @@ public:
     // Null until the dialog state has loaded.
     [[nodiscard]] SpectrumDescriptionEditor* editor() const { return editor_; }
 
-    static constexpr auto kSkeletonKey = "edit-spectrum-view-skeleton";
-
 private:
     void present();
     void show(QWidget* content);

@@ -105,9 +105,6 @@ private:
     std::optional<PendingCover> pendingCover_;
 };
 
-// The dialog's header image while it loads: an 80 × 80 skeleton with this key.
-inline constexpr auto kSpectrumHeaderImageSkeletonKey = "spectrum-header-image-skeleton";
-
 extern const platform::state::Family<std::optional<std::int64_t>,
                                      platform::state::AsyncNotifierProvider<EditSpectrumDialogNotifier>>
     editSpectrumDialogProvider;

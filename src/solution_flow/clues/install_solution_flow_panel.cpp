@@ -1,10 +1,13 @@
 #include "solution_flow/clues/install_solution_flow_panel.h"
 
+#include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "solution_flow/clues/solution_flow_panel.h"
 #include "solution_flow/model/flow_checks.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/scope/editor_scope.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/views/flow_panels/flow_child_node_page.h"
 
 #include <QVBoxLayout>
 
@@ -31,6 +34,16 @@ NodeEditorSolutionFlowPanel::NodeEditorSolutionFlowPanel(node_editor::body::Solu
     inputs.onOpenEditor = request.onOpenEditor;
     inputs.onLocateIssue = request.onLocateIssue;
     inputs.showEditorButton = request.showEditorButton;
+    if (container && node) {
+        inputs.childLookup = [container](const protocol::Uuid& id) {
+            return editor::SpectrumNodeLookup(*container).nodeById(id);
+        };
+        inputs.onOpenChildNode = [container, spectrumId = request.spectrumId, node](QWidget* context,
+                                                                                 const editor::NodePtr& child) {
+            platform::async::startDetached(workspace::openFlowChildNodePage(context, *container, spectrumId, node, child),
+                                           QStringLiteral("SolutionFlowPanel.childNode"));
+        };
+    }
     panel_ = new SolutionFlowPanel(std::move(inputs), this);
     column->addWidget(panel_);
 }

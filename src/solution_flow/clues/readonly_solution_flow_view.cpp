@@ -115,6 +115,8 @@ void ReadonlySolutionFlowView::rebuildCanvas() {
     p.onOpenUnresolvedChildNode = [onDrill](const QString& token) {
         if (onDrill) platform::async::startDetached(onDrill(token));
     };
+    p.childLookup = options_.childLookup;
+    p.onOpenChildNode = options_.onOpenChildNode;
     p.readOnly = true;
     p.showMatchClaims = options_.showMatchClaims;
     p.stepLabels = options_.stepLabels;

@@ -52,6 +52,9 @@ struct ReadonlyFlowCanvasOptions {
     std::shared_ptr<model::HighlightScrollTracker> tracker;
     std::optional<platform::richtext::EmbedBuilderList> embedBuilders;
     std::function<void(const QRectF& canvasRect, const QRectF& contentRect, QSizeF canvasSize)> onContentGeometry;
+    // The flow's child nodes for its child-node cards, and a tapped one.
+    std::function<editor::NodePtr(const protocol::Uuid&)> childLookup;
+    std::function<void(const editor::NodePtr&)> onOpenChildNode;
 };
 
 class ReadonlySolutionFlowView : public platform::ui::Themed<QWidget> {

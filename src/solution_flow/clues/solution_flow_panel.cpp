@@ -8,6 +8,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "protocol/wire_enum.h"
+#include "solution_flow/clues/flow_preview_body.h"
 #include "solution_flow/clues/readonly_solution_flow_view.h"
 
 #include <QHBoxLayout>
@@ -147,8 +148,9 @@ void SolutionFlowPanel::refresh() {
         checkStaleHighlight();
         return;
     }
-    flow_ = std::move(flow);
-    report_ = flow_ && inputs_.checkFlow ? inputs_.checkFlow(flow_) : std::nullopt;
+    auto data = flowPreviewDataOf(std::move(flow), inputs_);
+    flow_ = std::move(data.flow);
+    report_ = std::move(data.checkReport);
     warnings_ = report_ ? model::collectWarningIssues(report_->issueReport.issues) : model::FlowIssueLists{};
     rebuild();
 }
@@ -172,7 +174,7 @@ void SolutionFlowPanel::rebuildChrome() {
     chrome->setContentsMargins(0, 0, 0, 0);
     chrome->setSpacing(6);
     const bool warned = hasWarnings();
-    const bool hasContent = flow_ && !flow_->segments().empty();
+    const bool hasContent = flowPreviewHasContent(flow_);
     const bool canLocate = !inputs_.authorPreview && bool(inputs_.onLocateIssue);
     QPointer<SolutionFlowPanel> self(this);
     const auto locate = [self](const editor::SolutionFlowFocusRequest& request) {
@@ -228,8 +230,7 @@ void SolutionFlowPanel::rebuildChrome() {
 }
 
 void SolutionFlowPanel::updatePreview() {
-    const bool hasContent = flow_ && !flow_->segments().empty();
-    if (!hasContent) {
+    if (!flowPreviewHasContent(flow_)) {
         delete previewFrame_;
         previewFrame_ = nullptr;
         preview_ = nullptr;
@@ -265,11 +266,10 @@ void SolutionFlowPanel::updatePreview() {
                                           .fitBeforeFocus = fit,
                                           .controller = controller_,
                                           .tracker = tracker_,
-                                          .embedBuilders = inputs_.embedBuilders,
                                           .onContentGeometry = [self](const QRectF&, const QRectF& cards, QSizeF) {
                                               if (self) self->applyContentHeight(cards.height());
                                           }};
-        preview_ = new ReadonlySolutionFlowView(std::move(view), std::move(options), previewFrame_);
+        preview_ = buildFlowPreviewBody(flow_, inputs_, std::move(view), std::move(options), previewFrame_);
         inner->addWidget(preview_);
         column_->insertWidget(1, previewFrame_);
     } else {
@@ -312,7 +312,7 @@ QCoro::Task<> SolutionFlowPanel::openFullscreen() {
     fullscreenOpen_ = true;
     updatePreview();
     QPointer<SolutionFlowPanel> self(this);
-    const auto flow = flow_;
+    const FlowPreviewData data{.flow = flow_, .checkReport = report_, .hasContent = flowPreviewHasContent(flow_)};
     const auto inputs = inputs_;
     const auto controller = controller_;
     const auto tracker = tracker_;
@@ -322,8 +322,8 @@ QCoro::Task<> SolutionFlowPanel::openFullscreen() {
     std::exception_ptr failure;
     try {
         (void)co_await app::dialogs::showAppDialog(
-            [flow, inputs, controller, tracker, key, size] {
-                return new FlowPreviewDialog(flow, inputs, controller, tracker, key, size);
+            [data, inputs, controller, tracker, key, size] {
+                return new FlowPreviewDialog(data, inputs, controller, tracker, key, size);
             },
             this);
     } catch (...) {
@@ -341,7 +341,7 @@ QCoro::Task<> SolutionFlowPanel::openFullscreen() {
 
 void SolutionFlowPanel::paintEvent(QPaintEvent*) { paintSectionCard(*this, theme(), hasWarnings()); }
 
-FlowPreviewDialog::FlowPreviewDialog(model::FlowPtr flow, const SolutionFlowPanelInputs& inputs,
+FlowPreviewDialog::FlowPreviewDialog(const FlowPreviewData& data, const SolutionFlowPanelInputs& inputs,
                                      std::shared_ptr<model::PropositionHighlightController> controller,
                                      std::shared_ptr<model::HighlightScrollTracker> tracker, QString viewportKey,
                                      QSize size, QWidget* parent)
@@ -356,14 +356,11 @@ FlowPreviewDialog::FlowPreviewDialog(model::FlowPtr flow, const SolutionFlowPane
     close->setToolTip(QStringLiteral("关闭"));
     connect(close, &ui::Button::clicked, this, [this] { ui::closeModalOf(this); });
     column->addWidget(titledRow(QStringLiteral("途衡预览"), false, {close}, this));
-    if (flow && !flow->segments().empty()) {
-        ReadonlyFlowCanvasOptions options{.fitBeforeFocus = true,
-                                          .controller = std::move(controller),
-                                          .tracker = std::move(tracker),
-                                          .embedBuilders = inputs.embedBuilders};
-        preview_ = new ReadonlySolutionFlowView(
-            {.flow = flow, .viewportKey = std::move(viewportKey), .stemQuestion = inputs.stemQuestion},
-            std::move(options), this);
+    if (data.hasContent) {
+        ReadonlyFlowCanvasOptions options{
+            .fitBeforeFocus = true, .controller = std::move(controller), .tracker = std::move(tracker)};
+        preview_ = buildFlowPreviewBody(data.flow, inputs, {.viewportKey = std::move(viewportKey)}, std::move(options),
+                                        this);
         column->addWidget(preview_, 1);
     } else {
         column->addWidget(new EmptyFlowPreview(inputs.authorPreview, inputs.loadFailure, noFlowContentNotice(), this), 1);

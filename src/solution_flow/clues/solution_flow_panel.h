@@ -49,6 +49,10 @@ struct SolutionFlowPanelInputs {
     std::function<void(QWidget* context, const QString& scopeRefId, const editor::SolutionFlowFocusRequest& request)>
         onLocateIssue;
     bool showEditorButton = false;
+    // The flow's child nodes by id for its child-node cards (none: drawn as
+    // unresolved), and a tapped child-node card (never in an author preview).
+    std::function<editor::NodePtr(const protocol::Uuid&)> childLookup;
+    std::function<void(QWidget* context, const editor::NodePtr& node)> onOpenChildNode;
 };
 
 // The panel's inline preview height for the cards' bounds: 160 more,
@@ -133,11 +137,13 @@ private:
 
 // "途衡预览": the same flow over the page, sharing the panel's highlight,
 // fitted on its first layout; "暂无途衡内容" without content.
+struct FlowPreviewData;
+
 class FlowPreviewDialog : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
 public:
-    FlowPreviewDialog(model::FlowPtr flow, const SolutionFlowPanelInputs& inputs,
+    FlowPreviewDialog(const FlowPreviewData& data, const SolutionFlowPanelInputs& inputs,
                       std::shared_ptr<model::PropositionHighlightController> controller,
                       std::shared_ptr<model::HighlightScrollTracker> tracker, QString viewportKey, QSize size,
                       QWidget* parent = nullptr);

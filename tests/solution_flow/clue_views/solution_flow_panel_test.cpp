@@ -4,9 +4,11 @@
 #include "platform/async/timer.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "solution_flow/clues/empty_flow_preview.h"
+#include "solution_flow/clues/flow_preview_body.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
 #include "solution_flow/clues/readonly_solution_flow_view.h"
 #include "solution_flow/clues/solution_flow_panel.h"
@@ -261,6 +263,91 @@ TEST_F(SolutionFlowPanelTest, ClosingTheFullScreenPreviewRaisesTheGenerationAndF
     settle(20);
     ASSERT_TRUE(host->findChild<FlowPreviewDialog*>());
     render(*host, QStringLiteral("flow-preview-dialog-dark"));
+}
+
+TEST(FlowPreviewData, HasContentOnlyWithAFlowOfAtLeastOneSegment) {
+    const auto flow = testing_support::buildShowcaseFlow({.contentId = QStringLiteral("content-1")}).flow;
+    const auto bare = flow->copyWith({.segments = std::vector<solution_flow::model::SegmentPtr>{}});
+    const struct {
+        FlowPtr flow;
+        bool hasContent;
+    } cases[] = {{nullptr, false}, {bare, false}, {flow, true}};
+    int checked = 0;
+    SolutionFlowPanelInputs inputs{.checkFlow = [&](const FlowPtr& f) -> std::optional<model::SolutionFlowCheckReport> {
+        ++checked;
+        return model::validateSolutionFlow(f, std::nullopt);
+    }};
+    for (const auto& c : cases) {
+        const auto data = flowPreviewDataOf(c.flow, inputs);
+        EXPECT_EQ(data.hasContent, c.hasContent);
+        EXPECT_EQ(data.checkReport.has_value(), c.flow != nullptr) << "a missing flow is not checked";
+        EXPECT_EQ(data.flow, c.flow);
+    }
+    EXPECT_EQ(checked, 2);
+}
+
+TEST_F(SolutionFlowPanelTest, AChildNodeCardOpensThroughThePanelInBothPreviewsButNeverInAnAuthorPreview) {
+    const auto child = protocol::Uuid::parse(QStringLiteral("c41d0000-0000-4000-8000-000000000001"));
+    const auto shown = testing_support::buildShowcaseFlow({.contentId = QStringLiteral("content-1"), .childProblemId = child});
+    const auto node = protocol::models::ServerNode::create({.id = child,
+                                                            .childrenIds = std::vector<protocol::Uuid>{},
+                                                            .title = QStringLiteral("子题"),
+                                                            .kind = protocol::models::ServerNodeKind::problem,
+                                                            .problems = std::vector<protocol::models::Ptr<protocol::models::Problem>>{}});
+    for (const bool authorPreview : {false, true}) {
+        std::vector<editor::NodePtr> opened;
+        std::vector<QWidget*> contexts;
+        auto inputs = inputsFor(shown.flow);
+        inputs.authorPreview = authorPreview;
+        inputs.childLookup = [node](const protocol::Uuid& id) { return id == node->id() ? node : nullptr; };
+        inputs.onOpenChildNode = [&](QWidget* context, const editor::NodePtr& tapped) {
+            contexts.push_back(context);
+            opened.push_back(tapped);
+        };
+        auto* panel = showPanel(std::move(inputs), {1100, 900});
+        ASSERT_TRUE(panel->preview());
+        const auto& inline_ = panel->preview()->canvas()->params();
+        ASSERT_TRUE(inline_.childLookup);
+        EXPECT_EQ(inline_.childLookup(child), node) << "the cards resolve their child through the panel";
+        EXPECT_EQ(bool(inline_.onOpenChildNode), !authorPreview) << authorPreview;
+        if (inline_.onOpenChildNode) inline_.onOpenChildNode(node);
+
+        QTest::mouseClick(panel->fullscreenButton(), Qt::LeftButton);
+        settle(20);
+        auto* dialog = host->findChild<FlowPreviewDialog*>();
+        ASSERT_TRUE(dialog && dialog->preview());
+        const auto& fullscreen = dialog->preview()->canvas()->params();
+        EXPECT_EQ(bool(fullscreen.onOpenChildNode), !authorPreview);
+        if (fullscreen.onOpenChildNode) fullscreen.onOpenChildNode(node);
+        if (authorPreview) {
+            EXPECT_TRUE(opened.empty());
+        } else {
+            ASSERT_EQ(opened.size(), 2u);
+            EXPECT_EQ(opened[0], node);
+            EXPECT_EQ(contexts[0], panel->preview()) << "the page opens over the preview that was tapped";
+            EXPECT_EQ(contexts[1], dialog->preview());
+        }
+        platform::ui::closeModalOf(dialog);
+        settle(20);
+    }
+}
+
+TEST_F(SolutionFlowPanelTest, TheFullScreenPreviewOfAFlowWithoutSegmentsSaysSo) {
+    const auto bare = showcase().flow->copyWith({.segments = std::vector<solution_flow::model::SegmentPtr>{}});
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        useTheme(brightness);
+        auto* shown = showPanel(inputsFor(bare));
+        EXPECT_FALSE(shown->fullscreenButton()) << "nothing to open full-screen";
+        auto* dialog = show(new FlowPreviewDialog({.flow = bare, .hasContent = flowPreviewHasContent(bare)},
+                                                  inputsFor(bare), nullptr, nullptr,
+                                                  QStringLiteral("embed-fullscreen:problem:content-1"), {600, 400}),
+                            {640, 440});
+        EXPECT_FALSE(dialog->preview());
+        EXPECT_TRUE(labelTexts(*dialog).contains(QStringLiteral("暂无途衡内容")));
+        EXPECT_TRUE(labelTexts(*dialog).contains(QStringLiteral("途衡预览")));
+        render(*dialog, brightness == Brightness::dark ? QStringLiteral("flow-preview-empty-dark")
+                                                       : QStringLiteral("flow-preview-empty-light"));
+    }
 }
 
 TEST_F(SolutionFlowPanelTest, AHighlightIsClearedAfterTheFrameOnceItsClueIsGone) {

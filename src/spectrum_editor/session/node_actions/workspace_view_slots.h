@@ -127,6 +127,10 @@ struct WorkspaceViewSlots {
     // the preview handle that page gives its items): it opens the previewed
     // node in the node editor and saves it into the spectrum in edit.
     std::function<QWidget*(Container& container, const std::any& preview)> previewedNodeEditButton;
+    // The node's device-local remark field ("本机备忘（可选）") under the
+    // content-scope notes, for the spectrum and the node (the node editor
+    // shell); empty: the notes stand alone.
+    std::function<QWidget*(Container& container, std::int64_t spectrumId, NodePtr node)> localMemoField;
     // The node's snapshot page ("回溯快照", "同步快照", "当前编辑"), whose own back
     // action closes it.
     std::function<QWidget*(Container& container, const NodeSnapshotPageRequest& request)> nodeSnapshotPage;

@@ -1,7 +1,6 @@
 #include "spectrum_editor/views/library/list_state_views.h"
 
 #include "app/shared_views/help_topic_body.h"
-#include "app/shared_views/skeletons.h"
 #include "platform/ui/badge.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
@@ -36,29 +35,6 @@ PublishedSpectrumsEmptyState::PublishedSpectrumsEmptyState(QWidget* parent) : Th
                       0, Qt::AlignHCenter);
 }
 
-ListRowsSkeleton::ListRowsSkeleton(const QString& key, int rows, int spacing, QWidget* parent) : Themed<QWidget>(parent) {
-    setObjectName(key);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    for (int i = 0; i < rows; ++i) {
-        auto* row = new QWidget;
-        row->setObjectName(key + QStringLiteral("-row-") + QString::number(i));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
-        line->addWidget(new app::shared_views::SkeletonBar(20, 20, 4), 0, Qt::AlignVCenter);
-        line->addWidget(new app::shared_views::SkeletonLine(std::nullopt, 14), 1, Qt::AlignVCenter);
-        column->addWidget(row);
-    }
-}
-
-ListRowsSkeleton* recycleBinSkeleton() { return new ListRowsSkeleton(QStringLiteral("recycle-bin-skeleton"), 5, 12); }
-
-ListRowsSkeleton* mergeSpectrumsSkeleton() {
-    return new ListRowsSkeleton(QStringLiteral("merge-spectrums-skeleton"), 4, 10);
-}
-
 MergeSpectrumSourceTile::MergeSpectrumSourceTile(Inputs inputs, QWidget* parent) : Themed<QWidget>(parent) {
     id_ = inputs.entrySpectrumId.value_or(inputs.carriedSpectrumId.value_or(0));
     const QString title =
@@ -83,12 +59,12 @@ MergeSpectrumSourceTile::MergeSpectrumSourceTile(Inputs inputs, QWidget* parent)
     });
 }
 
-ui::Button* mergeLayoutOptionButton(const QString& label, bool selected, std::function<void()> action) {
-    auto* button = new ui::Button(label, selected ? ui::ButtonVariant::primary : ui::ButtonVariant::outline);
-    QObject::connect(button, &QAbstractButton::clicked, button, [action] {
+MergeLayoutOptionButton::MergeLayoutOptionButton(const QString& label, bool selected, std::function<void()> action,
+                                                 QWidget* parent)
+    : Button(label, selected ? ui::ButtonVariant::primary : ui::ButtonVariant::outline, parent) {
+    connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action) action();
     });
-    return button;
 }
 
 CreateFromDemoButton::CreateFromDemoButton(bool disabled, std::function<void()> action, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/button.h"
 #include "platform/ui/themed.h"
 
 #include <QString>
@@ -11,7 +12,6 @@
 #include <optional>
 
 namespace platform::ui {
-class Button;
 class Checkbox;
 class ListTile;
 }  // namespace platform::ui
@@ -28,19 +28,6 @@ class PublishedSpectrumsEmptyState : public platform::ui::Themed<QWidget> {
 public:
     explicit PublishedSpectrumsEmptyState(QWidget* parent = nullptr);
 };
-
-// `rows` rows `spacing` apart, each a 20 × 20 bar, 12 and a full-width line
-// 14 high, keyed `key` and `key` + "-row-" + index: the trash list's
-// ("recycle-bin-skeleton", 5, 12) and the merge dialog's
-// ("merge-spectrums-skeleton", 4, 10) placeholders.
-class ListRowsSkeleton : public platform::ui::Themed<QWidget> {
-    Q_OBJECT
-
-public:
-    ListRowsSkeleton(const QString& key, int rows, int spacing, QWidget* parent = nullptr);
-};
-[[nodiscard]] ListRowsSkeleton* recycleBinSkeleton();
-[[nodiscard]] ListRowsSkeleton* mergeSpectrumsSkeleton();
 
 // A draft of the merge dialog's sources with its check box.
 class MergeSpectrumSourceTile : public platform::ui::Themed<QWidget> {
@@ -67,8 +54,13 @@ private:
 };
 
 // One of "合并方式"'s choices: primary when chosen, else outline.
-[[nodiscard]] platform::ui::Button* mergeLayoutOptionButton(const QString& label, bool selected,
-                                                            std::function<void()> action);
+class MergeLayoutOptionButton : public platform::ui::Button {
+    Q_OBJECT
+
+public:
+    MergeLayoutOptionButton(const QString& label, bool selected, std::function<void()> action,
+                            QWidget* parent = nullptr);
+};
 
 // "从示范题谱创建草稿" as an underlined muted link with a small arrow.
 class CreateFromDemoButton : public platform::ui::Themed<QWidget> {

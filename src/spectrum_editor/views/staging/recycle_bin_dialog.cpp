@@ -18,7 +18,7 @@
 #include "spectrum_editor/session/staging/permanent_delete.h"
 #include "spectrum_editor/session/staging/trash_branches.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
-#include "spectrum_editor/views/library/list_state_views.h"
+#include "app/shared_views/skeletons.h"
 #include "spectrum_editor/views/mindmap/lists/node_list_view.h"
 #include "spectrum_editor/views/staging/branch_usage_pages.h"
 #include "spectrum_editor/views/staging/node_list_row_looks.h"
@@ -129,7 +129,7 @@ void RecycleBinDialog::rebuild() {
         headerEnd_ = new ui::ProgressSpinner;
         headerEnd_->setFixedSize(16, 16);
         header()->addWidget(headerEnd_);
-        setBody(spectrum_editor::views::library::recycleBinSkeleton());
+        setBody(new app::shared_views::RecycleBinSkeleton);
         return;
     }
     if (value.hasError() || !state) {

@@ -39,7 +39,9 @@ public:
     explicit UnderstandingPathList(std::vector<UnderstandingPathEntry> entries, QWidget* parent = nullptr);
     [[nodiscard]] int builtRowCount() const;
 
-    static constexpr int kBatch = 40;
+    // A little more than the 500 px body shows (rows are about 46 px), so
+    // that opening builds one screen and the list can be scrolled on.
+    static constexpr int kBatch = 14;
 
 private:
     std::vector<UnderstandingPathEntry> entries_;

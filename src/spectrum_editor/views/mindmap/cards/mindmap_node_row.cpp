@@ -44,9 +44,10 @@ void MindmapNodeRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const qreal inset = content::toolbar::kKindChipSize + kNodeRowSpacing;
     // The card takes at most what the chip and gap leave, and, unless the
-    // row fills its width, no more than its own width.
-    const qreal room = std::max<qreal>(width() - inset, 0);
-    const int cardWidth = int(inputs_.fillWidth ? room : std::min(room, card_->naturalWidth()));
+    // row fills its width, no more than its own width rounded up to a whole
+    // pixel: a card a fraction short ends its title in "…".
+    const qreal room = std::floor(std::max<qreal>(width() - inset, 0));
+    const int cardWidth = int(inputs_.fillWidth ? room : std::min(room, std::ceil(card_->naturalWidth())));
     const int cardHeight = card_->heightForWidth(cardWidth);
     const int y = (height() - cardHeight) / 2;
     chip_->setGeometry(0, (height() - int(content::toolbar::kKindChipSize)) / 2, int(content::toolbar::kKindChipSize), int(content::toolbar::kKindChipSize));

@@ -60,12 +60,13 @@ void PasteBoardListView::buildRows() {
 }
 
 void PasteBoardListView::placeGroup() {
-    const double width = groupWidth();
-    const double inset = platform::ui::itemGroupStyle(theme()).horizontalInset();
-    for (auto* box : titleBoxes_) box->setFixedWidth(int(std::max(width - inset, 0.0)));
-    const int w = int(std::lround(width));
+    // Whole pixels, rounded up: a card a fraction short of its natural width
+    // ends its title in "…".
+    const int w = int(std::ceil(groupWidth() - 0.001));
+    const int inset = int(std::ceil(platform::ui::itemGroupStyle(theme()).horizontalInset()));
+    for (auto* box : titleBoxes_) box->setFixedWidth(std::max(w - inset, 0));
     const int h = group_->sizeHint().height();
-    group_->setGeometry(int(std::lround((this->width() - width) / 2)), 0, w, h);
+    group_->setGeometry(int(std::lround((this->width() - w) / 2.0)), 0, w, h);
     updateGeometry();
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace mindmap::cards {
 namespace {
 
@@ -136,12 +138,13 @@ TEST_F(MindmapCardView, TheRowIsTheChipTheGapAndTheCardAtItsNaturalWidth) {
     EXPECT_EQ(row->cardView()->geometry().left(), 14);
     EXPECT_EQ(row->cardView()->width(), 500 - 14);
     EXPECT_EQ(row->findChild<content::toolbar::NodeKindChip*>()->kind(), protocol::models::ServerNodeKind::section);
-    // Not filling: the card keeps its own width.
+    // Not filling: the card keeps its own width, rounded up to whole pixels
+    // so that its title is never cut short.
     inputs.fillWidth = false;
     auto* narrow = new MindmapNodeRow(inputs, &window);
     narrow->resize(500, 40);
     narrow->show();
-    EXPECT_EQ(narrow->cardView()->width(), int(narrow->cardView()->naturalWidth()));
+    EXPECT_EQ(narrow->cardView()->width(), int(std::ceil(narrow->cardView()->naturalWidth())));
 }
 
 }  // namespace

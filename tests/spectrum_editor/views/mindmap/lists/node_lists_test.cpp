@@ -14,6 +14,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace mindmap::lists {
@@ -80,11 +82,52 @@ TEST_F(MindmapNodeLists, APasteBoardListTakesItsWidestRowPlusThePaddingCentred) 
     for (int i = 0; i < 3; ++i) widest = std::max(widest, list->rowAt(i)->naturalWidth());
     ASSERT_TRUE(list->measurement().measuredWidth());
     EXPECT_EQ(*list->measurement().measuredWidth(), widest + 32);
-    EXPECT_EQ(list->group()->width(), int(std::lround(widest + 32)));
+    EXPECT_EQ(list->group()->width(), int(std::ceil(widest + 32 - 0.001)));
     EXPECT_EQ(list->group()->geometry().center().x(), 300 - (list->group()->width() % 2 == 0 ? 1 : 0));
     // The rows are display cards inside pressable items: a click presses the item.
     QTest::mouseClick(list->rowAt(1)->cardView(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(pressed, std::vector<int>{1});
+}
+
+// A measured width with a fraction used to be cut down to whole pixels,
+// leaving each card a fraction short of its title, which then ended in "…".
+TEST_F(MindmapNodeLists, AMeasuredPasteBoardListLeavesEveryCardItsWholeNaturalWidth) {
+    nodes = {makeNode(QStringLiteral("斜面模型·变式")), makeNode(QStringLiteral("斜面模型（仅在暂存库）")),
+             makeNode(QStringLiteral("受力分析示意（被题目引用）"))};
+    for (const double fraction : {0.2, 0.5, 0.8}) {
+        auto* list = new PasteBoardListView(&window);
+        // Every row answers its own natural width plus a fraction.
+        list->setRowWidthProbe([fraction](const cards::MindmapNodeRow* row, int) -> std::optional<double> {
+            return std::floor(row->naturalWidth()) + fraction;
+        });
+        list->setInputs(pasteInputs(3));
+        list->setGeometry(0, 0, 600, 300);
+        list->show();
+        runPostFrameCallbacks();
+        runPostFrameCallbacks();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list->measurement().measuredWidth());
+        for (int i = 0; i < 3; ++i) {
+            const auto* row = list->rowAt(i);
+            EXPECT_GE(row->cardView()->width(), std::floor(row->cardView()->naturalWidth()) + fraction)
+                << "row " << i << " at a fraction of " << fraction;
+        }
+        EXPECT_LE(list->group()->width(), 600);
+        delete list;
+    }
+}
+
+// A row given its natural width rounded up (the branch sheet's heading) used
+// to cut its card down to whole pixels, a fraction short of its title.
+TEST_F(MindmapNodeLists, ARowGivenItsNaturalWidthLeavesItsCardWhole) {
+    for (const auto& title : {QStringLiteral("斜面模型·变式"), QStringLiteral("受力分析示意（被题目引用）"), QStringLiteral("短")}) {
+        auto* row = new cards::MindmapNodeRow({.node = makeNode(title), .mode = cards::NodeInteractionMode::display},
+                                              &window);
+        row->setGeometry(0, 0, int(std::ceil(row->naturalWidth())), 40);
+        row->show();
+        EXPECT_GE(row->cardView()->width(), row->cardView()->naturalWidth()) << title.toStdString();
+        delete row;
+    }
 }
 
 TEST_F(MindmapNodeLists, ThreeFailedPassesLeaveTheOfferedWidth) {

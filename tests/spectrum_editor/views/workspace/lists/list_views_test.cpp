@@ -57,6 +57,9 @@ TEST(WorkspaceListTexts, AReferencedProblemIsNamedOrNumbered) {
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
 #include "spectrum_editor/views/library/list_state_views.h"
+#include "app/shared_views/skeletons.h"
+
+#include <QHBoxLayout>
 #include "support/render_output.h"
 
 #include <QVBoxLayout>
@@ -86,6 +89,36 @@ TEST(LibraryListStates, AMergeSourceTogglesByTileAndCheckboxAndNamesAnUntitledDr
     EXPECT_EQ(toggles[1], std::make_pair(std::int64_t(7), true)) << "the entry's own id comes first";
 }
 
+TEST(LibraryListStates, TheChosenMergeLayoutIsPrimaryAndAPressRunsItsAction) {
+    int pressed = 0;
+    lib::MergeLayoutOptionButton chosen(QStringLiteral("按题谱分组为精讲根节点"), true, [&] { ++pressed; });
+    lib::MergeLayoutOptionButton other(QStringLiteral("直接合并根节点"), false, [&] { pressed += 10; });
+    EXPECT_EQ(chosen.variant(), platform::ui::ButtonVariant::primary);
+    EXPECT_EQ(other.variant(), platform::ui::ButtonVariant::outline);
+    other.click();
+    EXPECT_EQ(pressed, 10);
+}
+
+TEST(LibraryListStates, TheListSkeletonsHaveTheirRowsAndKeys) {
+    const struct {
+        QWidget* skeleton;
+        QString key;
+        int rows;
+        int spacing;
+    } cases[] = {{new app::shared_views::RecycleBinSkeleton, QStringLiteral("recycle-bin-skeleton"), 5, 12},
+                 {new app::shared_views::MergeSpectrumsSkeleton, QStringLiteral("merge-spectrums-skeleton"), 4, 10},
+                 {new app::shared_views::TodoListSkeleton, QStringLiteral("todo-list-skeleton"), 5, 8}};
+    for (const auto& c : cases) {
+        std::unique_ptr<QWidget> owner(c.skeleton);
+        EXPECT_EQ(c.skeleton->objectName(), c.key);
+        EXPECT_EQ(c.skeleton->layout()->spacing(), c.spacing) << c.key.toStdString();
+        for (int i = 0; i < c.rows; ++i)
+            EXPECT_TRUE(c.skeleton->findChild<QWidget*>(c.key + QStringLiteral("-row-") + QString::number(i)))
+                << c.key.toStdString() << " row " << i;
+        EXPECT_FALSE(c.skeleton->findChild<QWidget*>(c.key + QStringLiteral("-row-") + QString::number(c.rows)));
+    }
+}
+
 TEST(LibraryListStates, ADemoCardWhileLoadingOrDisabledCannotBePressed) {
     int pressed = 0;
     const struct {
@@ -113,19 +146,25 @@ TEST(LibraryListStates, RenderInBothThemes) {
         auto* column = new QWidget;
         auto* layout = new QVBoxLayout(column);
         layout->addWidget(new lib::PublishedSpectrumsEmptyState);
-        layout->addWidget(lib::recycleBinSkeleton());
-        layout->addWidget(lib::mergeSpectrumsSkeleton());
+        layout->addWidget(new app::shared_views::RecycleBinSkeleton);
+        layout->addWidget(new app::shared_views::MergeSpectrumsSkeleton);
         layout->addWidget(new lib::MergeSpectrumSourceTile({.carriedSpectrumId = 1001,
                                                             .carriedTitle = QStringLiteral("高中物理·力电热综合"),
                                                             .selected = true}));
-        layout->addWidget(lib::mergeLayoutOptionButton(QStringLiteral("按题谱分组为精讲根节点"), true, {}));
+        auto* layouts = new QWidget;
+        auto* layoutsRow = new QHBoxLayout(layouts);
+        layoutsRow->addWidget(new lib::MergeLayoutOptionButton(QStringLiteral("按题谱分组为精讲根节点"), true, {}));
+        layoutsRow->addWidget(new lib::MergeLayoutOptionButton(QStringLiteral("直接合并根节点"), false, {}));
+        layoutsRow->addStretch(1);
+        layout->addWidget(layouts);
         layout->addWidget(new lib::CreateFromDemoButton(false, {}));
         layout->addWidget(new lib::DemoSpectrumFixtureCard({.title = QStringLiteral("初中数学·方程与不等式"),
                                                             .tags = {QStringLiteral("数学"), QStringLiteral("初中")},
                                                             .description = QStringLiteral("从一元一次方程到不等式组的典型题。"),
                                                             .recommended = true}));
+        layout->addStretch(1);
         scope.setChild(column);
-        scope.resize(480, 900);
+        scope.resize(480, 1000);
         scope.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(testing_support::saveRender(

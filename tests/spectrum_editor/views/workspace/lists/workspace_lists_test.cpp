@@ -33,6 +33,8 @@
 #include "platform/async/unawaited.h"
 #include "app/dialogs/show_app_dialog.h"
 #include "app/shared_views/shared_view_factories.h"
+#include "app/shared_views/skeletons.h"
+#include "app/shared_views/small_shared_views.h"
 
 #include <QLabel>
 
@@ -95,6 +97,37 @@ protected:
 
     testing_support::WorkspaceListSeedIds ids;
 };
+
+// The to-do list's pieces: its loading rows under the title and "关闭",
+// which closes the dialog it sits in.
+TEST_F(WorkspaceLists, TheDialogCloseButtonClosesTheDialogItSitsIn) {
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        openLoaded(brightness);
+        start([](QWidget* context) -> QCoro::Task<> {
+            (void)co_await app::dialogs::showAppDialog(
+                [] {
+                    auto* dialog = new ui::Dialog(QStringLiteral("待办事项"));
+                    auto* body = new app::shared_views::TodoListSkeleton;
+                    body->setMinimumWidth(440);
+                    dialog->setBody(body);
+                    dialog->addAction(new app::shared_views::DialogCloseButton);
+                    return dialog;
+                },
+                context);
+        }(page()));
+        ASSERT_TRUE(waitModals(1));
+        pump(100);
+        render(QStringLiteral("todo-skeleton-dialog-") + (brightness == Brightness::dark ? "dark" : "light"));
+        auto* close = inTop<app::shared_views::DialogCloseButton>();
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), QStringLiteral("关闭"));
+        close->click();
+        EXPECT_TRUE(waitModals(0));
+        router.reset();
+        theme.reset();
+        pump(50);
+    }
+}
 
 TEST_F(WorkspaceLists, TheStagingLibraryListsItsNodesMarksTheIsolatedOneAndUnlistsAnotherAtOnce) {
     stageAMissingId();
