@@ -4,7 +4,9 @@
 #include "node_editor/panel/node_save_sync_bar.h"
 #include "node_editor/panel/node_warnings.h"
 #include "node_editor/validation/node_validation.h"
+#include "node_editor/shell/local_node_marks.h"
 #include "node_editor/shell/moderation_failure_banner.h"
+#include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
 #include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
 #include "spectrum_editor/views/workspace/workspace_page_slots.h"
 
@@ -20,6 +22,10 @@ void installNodeEditorPanel() {
     };
     pageSlots.moderationBanner = [](platform::state::Container& container) -> QWidget* {
         return new ModerationFailureBanner(container);
+    };
+    workspace::nodeIdentityRowFactory() = [](platform::state::Container& container, std::int64_t spectrumId,
+                                             const editor::Uuid& nodeId) -> QWidget* {
+        return new NodeIdentityRow(container, spectrumId, nodeId.toString());
     };
     // A card's warnings are the panel's, each behind its problem's prefix.
     workspace::nodeWarningSource() = [](platform::state::Container& container, const editor::EditMindmapState& state,

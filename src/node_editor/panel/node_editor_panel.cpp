@@ -7,6 +7,7 @@
 #include "node_editor/panel/missing_node_notice.h"
 #include "node_editor/panel/node_issue_list_view.h"
 #include "node_editor/panel/node_warnings.h"
+#include "node_editor/shell/local_node_marks.h"
 #include "node_editor/panel/node_preview_header_view.h"
 #include "app/dialogs/page_context.h"
 #include "node_editor/validation/node_validation.h"
@@ -22,6 +23,7 @@
 #include "spectrum_editor/session/node_actions/workspace_rules.h"
 #include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 #include "spectrum_editor/views/workspace/logic/mindmap_workspace_view_model.h"
 
@@ -229,9 +231,18 @@ QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The device-local flag and memo of the node, where the structure is the author's own.
+    if (container_.read(editor::editorCapabilitiesProvider).mode == app::MindmapEditorMode::editable) {
+        auto* identity = new NodeIdentityRow(container_, entry.previewArgs.spectrumId, entry.nodeId.toString());
+        auto* inset = new QWidget;
+        auto* insetColumn = new QVBoxLayout(inset);
+        insetColumn->setContentsMargins(16, 8, 16, 0);
+        insetColumn->addWidget(identity);
+        layout->addWidget(inset);
+    }
     auto* issueHost = new QWidget;
     auto* issueColumn = new QVBoxLayout(issueHost);
-    issueColumn->setContentsMargins(16, 12, 16, 0);
+    issueColumn->setContentsMargins(16, 8, 16, 0);
     layout->addWidget(issueHost);
     issueHost->hide();
     auto* page = new NodeEditPage(container_, {.args = std::make_shared<const NodeEditorPageArgs>(entry.previewArgs),
