@@ -28,6 +28,7 @@
 #include "node_editor/body/solution_flow_panel_factory.h"
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/panel/node_preview_header_view.h"
+#include "node_editor/shell/moderation_violation_items.h"
 #include "platform/async/unawaited.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
 #include "spectrum_editor/session/save/flow_check_dialogs.h"
@@ -35,6 +36,9 @@
 #include "spectrum_editor/session/services/solution_flow_logic.h"
 #include "spectrum_editor/session/services/stored_format.h"
 #include "spectrum_editor/views/mindmap/cards/rich_title.h"
+#include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
+#include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
+#include "spectrum_editor/views/workspace/workspace_page_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,11 @@ std::vector<Slot> declaredSlots() {
         {"workspace view nodeSnapshotPage", [] { return bool(editor::workspaceViewSlots().nodeSnapshotPage); }},
         {"workspace view localMemoField", [] { return bool(editor::workspaceViewSlots().localMemoField); }},
         {"workspace view aiDraftDialog", [] { return bool(editor::workspaceViewSlots().aiDraftDialog); }},
+        {"workspace page moderationBanner", [] { return bool(workspace::workspacePageSlots().moderationBanner); }},
+        {"node card warnings", [] { return bool(workspace::nodeWarningSource()); }},
+        {"node sheet identity row", [] { return bool(workspace::nodeIdentityRowFactory()); }},
+        {"moderation violation item", [] { return bool(node_editor::moderationViewSeams().violationItem); }},
+        {"moderation violations dialog", [] { return bool(node_editor::moderationViewSeams().showViolationsDialog); }},
         {"command scope mindmap", [] { return app::palette::hasCommandScope(CommandScope::mindmap); }},
         {"command scope node", [] { return app::palette::hasCommandScope(CommandScope::node); }},
         {"command scope editor", [] { return app::palette::hasCommandScope(CommandScope::editor); }},

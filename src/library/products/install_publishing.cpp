@@ -6,6 +6,7 @@
 #include "library/pages/draft_card_actions.h"
 #include "library/products/published_spectra_tab.h"
 #include "library/products/published_spectrum_preview_page.h"
+#include "library/publish/moderation_dialogs.h"
 #include "library/publish/moderation_status_dialog.h"
 #include "library/publish/publish_errata_dialog.h"
 #include "library/publish/publish_spectrum_dialog.h"
@@ -50,6 +51,7 @@ void installPublishing() {
         [](QWidget* context, platform::state::Container& container, std::int64_t productId) {
             return publish::showModerationStatusDialog(context, container, productId);
         };
+    publish::installModerationViews();
     app::router::registerScreen(app::router::screens::previewMindmap,
                                 [](const app::router::ScreenContext& context,
                                    const app::router::SpectrumProductIdArguments& arguments) -> QWidget* {

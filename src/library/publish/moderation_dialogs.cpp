@@ -92,6 +92,16 @@ QWidget* issueRow(int number, const ModerationIssueLocation& row, std::function<
 
 }  // namespace
 
+void installModerationViews() {
+    // "定位" sets the target and the dual layout; the workspace then goes there.
+    node_editor::moderationViewSeams() = {
+        .violationItem = moderationViolationLocation,
+        .showViolationsDialog = [](QWidget* context, std::vector<node_editor::ModerationViolationItem> items,
+                                   Container& container) {
+            return showModerationViolationsDialog(context, std::move(items), container);
+        }};
+}
+
 QString moreViolationsText(int count) {
     return QStringLiteral("... 还有 ") + QString::number(count - kListedViolations) + QStringLiteral(" 项违规内容");
 }

@@ -58,6 +58,9 @@ QCoro::Task<> showErrataModerationRejectedDialog(QWidget* context, platform::sta
 QCoro::Task<> openEditorFromPublishDialog(QWidget* publishDialog, std::shared_ptr<MindmapOpenLockChecker> checker,
                                           platform::router::Router* router, std::int64_t spectrumId);
 
+// Gives the node editor's moderation banner its rows and this list.
+void installModerationViews();
+
 // The rejection dialog's tail line for more findings than it lists.
 [[nodiscard]] QString moreViolationsText(int count);
 inline constexpr int kListedViolations = 6;

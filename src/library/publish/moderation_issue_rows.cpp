@@ -1,8 +1,6 @@
 #include "library/publish/moderation_issue_rows.h"
 
-#include "content/format/plain_text.h"
 #include "library/publish/moderation_texts.h"
-#include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/state/mindmap_snapshot.h"
 #include "spectrum_editor/session/state/visible_nodes.h"
 
@@ -10,41 +8,8 @@
 
 namespace library::publish {
 
-std::optional<QString> nodeTitleOrUnnamed(const editor::NodePtr& node) {
-    if (!node) return std::nullopt;
-    const QString title = content::format::deltaJsonToPlainText(node->title()).trimmed();
-    return title.isEmpty() ? QStringLiteral("未命名节点") : title;
-}
-
-std::optional<int> problemIndexInNode(const editor::NodePtr& node, const std::optional<editor::Uuid>& problemContentId) {
-    if (!node || !problemContentId) return std::nullopt;
-    const auto& problems = node->problems();
-    for (std::size_t i = 0; i < problems.size(); ++i) {
-        const auto& problem = problems[i];
-        if (problem->contentId() == problemContentId ||
-            (problem->content() && problem->content()->id() == problemContentId))
-            return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
 MarkerLocation resolveMarkerLocation(const editor::EditMindmapState& state, const models::ViolationMarker& marker) {
-    if (const auto nodeId = marker.nodeId()) {
-        const auto node = state.findNode(*nodeId);
-        return {.nodeId = nodeId,
-                .nodeTitle = nodeTitleOrUnnamed(node),
-                .problemIndex = problemIndexInNode(node, marker.problemContentId())};
-    }
-    if (const auto contentId = marker.problemContentId()) {
-        try {
-            if (const auto slot = state.mindMapIndex().findProblemSlot(*contentId))
-                return {.nodeId = slot->first->id(), .nodeTitle = nodeTitleOrUnnamed(slot->first),
-                        .problemIndex = slot->second};
-        } catch (...) {
-            // A structure the index refuses gives a row without position.
-        }
-    }
-    return {};
+    return node_editor::resolveMarkerTarget(state, marker);
 }
 
 ModerationIssueLocateConfidence moderationLocateConfidenceOf(const models::ViolationMarker& marker,
@@ -85,13 +50,10 @@ ModerationIssueLocation moderationViolationLocation(const models::ViolationMarke
 }
 
 std::vector<ModerationIssueLocation> buildMarkerIssueList(const editor::EditMindmapState& state) {
-    const auto spectrumId = state.spectrum() ? state.spectrum()->id() : std::nullopt;
-    std::vector<ModerationIssueLocation> rows;
-    for (const auto& marker : state.violationMarkers()) {
-        if (marker->field() == QStringLiteral("tags")) continue;
-        rows.push_back(moderationViolationLocation(*marker, resolveMarkerLocation(state, *marker), spectrumId));
-    }
-    return rows;
+    return node_editor::moderationViolationItems(
+        state.violationMarkers(),
+        [&](const models::ViolationMarker& marker) { return resolveMarkerLocation(state, marker); },
+        state.spectrum() ? state.spectrum()->id() : std::nullopt, moderationViolationLocation);
 }
 
 std::vector<editor::NodePtr> visibleNodesOf(const models::EditSpectrum& editSpectrum) {

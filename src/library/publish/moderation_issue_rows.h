@@ -1,5 +1,6 @@
 #pragma once
 
+#include "node_editor/shell/moderation_violation_items.h"
 #include "protocol/models/spectrum.h"
 #include "spectrum_editor/session/locate/issue_locate_target.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
@@ -17,31 +18,14 @@ namespace library::publish {
 
 namespace models = protocol::models;
 
-enum class ModerationIssueLocateConfidence { field, nodeOnly, globalOnly };
+// The row and target records are the node editor's, whose banner counts
+// and lists the same rows.
+using ModerationIssueLocateConfidence = node_editor::ModerationLocateConfidence;
+using ModerationIssueLocation = node_editor::ModerationViolationItem;
+using MarkerLocation = node_editor::MarkerTarget;
+using node_editor::nodeTitleOrUnnamed;
+using node_editor::problemIndexInNode;
 
-struct ModerationIssueLocation {
-    QString title;
-    QString detail;
-    QString location;
-    ModerationIssueLocateConfidence confidence = ModerationIssueLocateConfidence::globalOnly;
-    std::optional<editor::IssueLocateTarget> target;
-
-    // A target that names a node or a problem.
-    [[nodiscard]] bool canLocate() const { return target && (target->nodeId || target->problemContentId); }
-};
-
-struct MarkerLocation {
-    std::optional<editor::Uuid> nodeId;
-    std::optional<QString> nodeTitle;
-    std::optional<int> problemIndex;
-};
-
-// The node's title as plain text, "未命名节点" when empty; none for none.
-[[nodiscard]] std::optional<QString> nodeTitleOrUnnamed(const editor::NodePtr& node);
-// The first problem of the node with that content id (its own or its
-// content's).
-[[nodiscard]] std::optional<int> problemIndexInNode(const editor::NodePtr& node,
-                                                    const std::optional<editor::Uuid>& problemContentId);
 [[nodiscard]] MarkerLocation resolveMarkerLocation(const editor::EditMindmapState& state,
                                                    const models::ViolationMarker& marker);
 [[nodiscard]] ModerationIssueLocateConfidence moderationLocateConfidenceOf(

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 namespace library::publish {
+
+using node_editor::trimmedKeywords;
 namespace {
 
 const QHash<QString, QString>& fieldLabels() {
@@ -46,22 +48,7 @@ QString nonBlankOr(const std::optional<QString>& preferred, const QString& fallb
     return trimmed ? *trimmed : fallback;
 }
 
-QStringList trimmedKeywords(const std::optional<std::vector<QString>>& keywords) {
-    QStringList kept;
-    if (!keywords) return kept;
-    for (const auto& keyword : *keywords)
-        if (const auto trimmed = keyword.trimmed(); !trimmed.isEmpty()) kept << trimmed;
-    return kept;
-}
-
 }  // namespace
-
-std::optional<QString> trimmedOrNull(const std::optional<QString>& text) {
-    if (!text) return std::nullopt;
-    auto trimmed = text->trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
-}
 
 QString moderationFieldLabel(const QString& rawKey, const std::optional<QString>& rawMediaType) {
     const QString key = rawKey.trimmed();
@@ -99,18 +86,6 @@ editor::IssueFieldLocator fieldLocatorFromViolation(const models::PublishModerat
             .assetKey = trimmedOrNull(violation.assetKey()),
             .mediaType = trimmedOrNull(violation.mediaType()),
             .contentKind = trimmedOrNull(violation.contentKind())};
-}
-
-editor::IssueFieldLocator fieldLocatorFromMarker(const models::ViolationMarker& marker) {
-    auto path = trimmedOrNull(marker.fieldPath());
-    if (!path) path = trimmedOrNull(marker.field());
-    return {.fieldPath = path,
-            .quote = trimmedOrNull(marker.quote()),
-            .keywords = trimmedKeywords(marker.keywords()),
-            .snippet = trimmedOrNull(marker.snippet()),
-            .assetKey = trimmedOrNull(marker.assetKey()),
-            .mediaType = trimmedOrNull(marker.mediaType()),
-            .contentKind = trimmedOrNull(marker.contentKind())};
 }
 
 }  // namespace library::publish

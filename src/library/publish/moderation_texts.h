@@ -17,7 +17,7 @@ namespace library::publish {
 namespace models = protocol::models;
 
 // The trimmed text; none for none or a text that trims to empty.
-[[nodiscard]] std::optional<QString> trimmedOrNull(const std::optional<QString>& text);
+using node_editor::trimmedOrNull;
 
 // The Chinese label of a field key: the cover keys first, then the media
 // type, then the table, then the empty key, then the "publish-media:"
@@ -35,7 +35,7 @@ enum class ViolationSummaryKind { publish, errata };
 // none), the field path falling back to the field.
 [[nodiscard]] editor::IssueFieldLocator fieldLocatorFromViolation(const models::PublishModerationViolation& violation);
 // The same for a stored marker.
-[[nodiscard]] editor::IssueFieldLocator fieldLocatorFromMarker(const models::ViolationMarker& marker);
+using node_editor::fieldLocatorFromMarker;
 
 // A marker's message, the node validation's.
 using node_editor::moderationHitMessage;

@@ -4,6 +4,7 @@
 #include "app/dialogs/show_app_dialog.h"
 #include "app/shared_views/skeletons.h"
 #include "content/toolbar/problem_name_dialog.h"
+#include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/problem_flow_panel_host.h"
@@ -13,6 +14,8 @@
 #include "node_editor/body/problem_tab_actions.h"
 #include "node_editor/body/problem_tabs_toolbar.h"
 #include "content/records/stored_body_text.h"
+#include "node_editor/fields/locate_violation_in_editor.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
@@ -259,6 +262,26 @@ void ProblemNodeEditor::releaseEditorState(const QString& problemKey) {
         if (alive.expired()) return;
         if (container_.exists(problemEditorProvider(key))) container_.invalidate(problemEditorProvider(key));
     });
+}
+
+void ProblemNodeEditor::locateIssue(const editor::IssueFieldLocator& locator, const QString& displayKey) {
+    const bool inStem = displayKey == QStringLiteral("problem.content") || displayKey == QStringLiteral("problem.media");
+    const bool inAnswer = displayKey == QStringLiteral("problem.answer") || displayKey == QStringLiteral("problem.media");
+    auto* editor = editorAt(current_);
+    if (!editor || (!inStem && !inAnswer)) return;
+    if (inStem && fields::locateViolationInEditor(*editor->stemField()->editor(), locator)) return;
+    if (inAnswer && fields::locateViolationInEditor(*editor->answerField()->editor(), locator)) return;
+    // Nothing found: the field is shown (focused) all the same.
+    if (inStem) (void)fields::locateViolationInEditor(*editor->stemField()->editor(), locator);
+    app::dialogs::WidgetPageContext(this).toast(inStem ? QStringLiteral("已定位到题干") : QStringLiteral("已定位到答案解析"),
+                                                QString::fromUtf16(fields::kEvidenceNotFound));
+}
+
+QCoro::Task<> ProblemNodeEditor::locateFlow(editor::SolutionFlowFocusRequest focus) {
+    const QPointer<ProblemContentEditor> editor(editorAt(current_));
+    if (!editor) co_return;
+    const auto request = request_;
+    (void)co_await openProblemSolutionFlowEditor(request, editor, std::move(focus));
 }
 
 ProblemContentEditor* ProblemNodeEditor::editorAt(int index) const {

@@ -42,6 +42,10 @@ public:
     [[nodiscard]] std::vector<ProblemEditFingerprint> problemFingerprints(
         const std::vector<FlowPtr>& seedFlows) const override;
     void setActive(bool active) override;
+    // In the shown problem: the stem for "problem.content", the answer for
+    // "problem.answer", the stem then the answer for "problem.media".
+    void locateIssue(const editor::IssueFieldLocator& locator, const QString& displayKey) override;
+    QCoro::Task<> locateFlow(editor::SolutionFlowFocusRequest focus) override;
 
     [[nodiscard]] platform::ui::TabBar* tabBar() const { return tabs_; }
     [[nodiscard]] ProblemTabsToolbar* toolbar() const { return toolbar_; }

@@ -1,11 +1,13 @@
 #include "node_editor/body/section_node_editor.h"
 
+#include "app/dialogs/page_context.h"
 #include "app/state/client_provider.h"
 #include "content/editor/app_quill_controller.h"
 #include "content/records/stored_body_text.h"
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/flow_editor_entry.h"
+#include "node_editor/fields/locate_violation_in_editor.h"
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/section/section_media_index.h"
 #include "platform/async/clock.h"
@@ -56,10 +58,12 @@ QCoro::Task<> signStaleAddresses(QPointer<SectionNodeEditor> self, platform::sta
 }  // namespace
 
 SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent)
-    : NodeBodyEditor(parent), active_(request.active) {
+    : NodeBodyEditor(parent),
+      active_(request.active),
+      directory_(request.content.node->kind() == models::ServerNodeKind::directory) {
     setObjectName(QStringLiteral("section-node-editor"));
     const auto& node = request.content.node;
-    const bool directory = node->kind() == models::ServerNodeKind::directory;
+    const bool directory = directory_;
     media_ = node->introBodyCosIndexes().value_or(content::records::CosIndexList{});
     loadedBody_ = node->introBody();
     const auto& media = media_;
@@ -94,6 +98,14 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
         focusedOnce_ = true;
         field_->setToolbarShown(active_);
     });
+}
+
+void SectionNodeEditor::locateIssue(const editor::IssueFieldLocator& locator, const QString& displayKey) {
+    if (displayKey != QStringLiteral("node.intro")) return;
+    if (!fields::locateViolationInEditor(*field_->editor(), locator))
+        app::dialogs::WidgetPageContext(this).toast(directory_ ? QStringLiteral("已定位到导学引导语")
+                                                               : QStringLiteral("已定位到精讲正文"),
+                                                    QString::fromUtf16(fields::kEvidenceNotFound));
 }
 
 SectionNodeEditor::~SectionNodeEditor() {

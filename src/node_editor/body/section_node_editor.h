@@ -29,6 +29,7 @@ public:
     [[nodiscard]] std::vector<ProblemEditFingerprint> problemFingerprints(
         const std::vector<FlowPtr>& seedFlows) const override;
     void setActive(bool active) override;
+    void locateIssue(const editor::IssueFieldLocator& locator, const QString& displayKey) override;
 
     [[nodiscard]] BodyRichField* bodyField() const { return field_; }
     [[nodiscard]] const std::shared_ptr<platform::richtext::RichTextController>& bodyController() const {
@@ -42,6 +43,7 @@ private:
     std::shared_ptr<platform::richtext::RichTextController> controller_;
     BodyRichField* field_;
     bool active_;
+    bool directory_;
     bool focusedOnce_ = false;
 };
 

@@ -109,4 +109,10 @@ EvidenceLocateResult findViolationInDocument(const platform::richtext::Delta& do
     return {};
 }
 
+bool targetsSolutionFlow(const editor::IssueNavigationRequest& request) {
+    if (!request.flowFocus) return false;
+    const auto& focus = *request.flowFocus;
+    return focus.segmentId || (focus.field && !focus.field->trimmed().isEmpty()) || !focus.fieldPath.trimmed().isEmpty();
+}
+
 }  // namespace node_editor::fields

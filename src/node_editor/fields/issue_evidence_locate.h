@@ -18,6 +18,10 @@ namespace node_editor::fields {
 // The request's locator; else one with the request's field path alone.
 [[nodiscard]] std::optional<editor::IssueFieldLocator> effectiveLocatorOf(const editor::IssueNavigationRequest& request);
 
+// The request opens the 途衡 editor: its flow focus names a step, a field
+// or a part of the flow.
+[[nodiscard]] bool targetsSolutionFlow(const editor::IssueNavigationRequest& request);
+
 enum class IssueEvidenceLocateMatch { text, media, fieldOnly };
 
 struct EvidenceLocateResult {

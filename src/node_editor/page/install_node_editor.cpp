@@ -21,6 +21,7 @@ NodeEditPageInputs inputsOf(const editor::NodeEditorRoute& route) {
     NodeEditPageInputs inputs;
     inputs.args = std::make_shared<const NodeEditorPageArgs>(route.args);
     inputs.closeOnConfirm = route.flag;
+    inputs.locateRequest = route.issue;
     if (const auto* request = std::any_cast<editor::NewChildNodeRequest>(&route.extra)) {
         inputs.seed = request->seed;
         inputs.contextNode = request->parent;

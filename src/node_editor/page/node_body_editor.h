@@ -3,6 +3,7 @@
 #include "node_editor/content/node_content_state.h"
 #include "node_editor/page/node_edit_fingerprint.h"
 #include "spectrum_editor/session/edited_node/edited_node_builder.h"
+#include "spectrum_editor/session/locate/issue_locate_records.h"
 
 #include <QWidget>
 
@@ -41,6 +42,19 @@ public:
     // Writes the field drafts still pending into the editor's state.
     virtual QCoro::Task<> flushDrafts() { co_return; }
     virtual void setActive(bool active) { (void)active; }
+    // Shows a finding in the body's field that `displayKey` names (its
+    // evidence selected, the field focused), with a toast when the evidence
+    // is not found; nothing for a field the body does not hold.
+    virtual void locateIssue(const editor::IssueFieldLocator& locator, const QString& displayKey) {
+        (void)locator;
+        (void)displayKey;
+    }
+    // Opens the shown problem's 途衡 editor at the place and ends when it
+    // closes; nothing for a body without one.
+    virtual QCoro::Task<> locateFlow(editor::SolutionFlowFocusRequest focus) {
+        (void)focus;
+        co_return;
+    }
 
 signals:
     // Any change of a document of the body (the page recomputes its state).

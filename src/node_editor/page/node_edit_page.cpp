@@ -8,6 +8,8 @@
 #include "content/format/plain_text.h"
 #include "content/format/scope_references.h"
 #include "content/format/stored_documents.h"
+#include "node_editor/fields/issue_evidence_locate.h"
+#include "node_editor/fields/locate_violation_in_editor.h"
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/page/node_edit_content_access.h"
 #include "node_editor/page/node_edit_leave.h"
@@ -16,6 +18,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
 #include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "platform/state/container.h"
 #include "platform/state/disposed_container_error.h"
 #include "platform/state/provider_watcher.h"
@@ -107,7 +110,8 @@ NodeEditPage::NodeEditPage(platform::state::Container& container, NodeEditPageIn
       contentKey_{inputs_.args},
       editorNodeKey_(Uuid::v4().toString()),
       seed_(inputs_.seed ? inputs_.seed : std::make_shared<editor::NodeEditSeed>()),
-      titleHolder_(std::make_shared<editor::LiveTitle>()) {
+      titleHolder_(std::make_shared<editor::LiveTitle>()),
+      locateRequest_(inputs_.locateRequest) {
     setObjectName(QStringLiteral("node-edit-page"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(16, 12, 16, 24);
@@ -282,7 +286,52 @@ void NodeEditPage::buildContent(const NodeContentState& content) {
     initialFingerprint_ = currentFingerprint();
     pushSessionAfterFrame();
     takeBaselineAfterFrame();
+    applyLocateRequest();
     emit contentShown();
+}
+
+void NodeEditPage::setLocateRequest(std::optional<editor::IssueNavigationRequest> request,
+                                    std::function<void(std::int64_t)> onHandled) {
+    locateRequest_ = std::move(request);
+    onLocateHandled_ = std::move(onHandled);
+    applyLocateRequest();
+}
+
+void NodeEditPage::applyLocateRequest() {
+    if (!contentBuilt_ || !content_ || !locateRequest_ || handledLocateId_ == locateRequest_->requestId) return;
+    const auto request = *locateRequest_;
+    handledLocateId_ = request.requestId;
+    if (!isSectionLike() && request.problemIndex) {
+        const int target = initialProblemIndex(*request.problemIndex, static_cast<int>(content_->problems.size()));
+        if (target != content_->currentIndex) container_.read(editContentProvider(contentKey_).notifier())->selectProblem(target);
+    }
+    std::weak_ptr<bool> alive = alive_;
+    // After the frame: the problem's tab shows by then.
+    platform::async::addPostFrameCallback([this, alive, request] {
+        if (alive.expired() || !*alive.lock()) return;
+        if (fields::targetsSolutionFlow(request) && body_) {
+            platform::async::startDetached(locateInFlow(request), QStringLiteral("NodeEditPage.locateInFlow"));
+            return;
+        }
+        if (const auto locator = fields::effectiveLocatorOf(request)) {
+            const auto key = fields::violationFieldDisplayKey(*locator).value_or(QString());
+            if (key == QStringLiteral("node.title") && titleField_) {
+                if (!fields::locateViolationInEditor(*titleField_->editor(), *locator))
+                    app::dialogs::WidgetPageContext(this).toast(QStringLiteral("已定位到标题"),
+                                                                QString::fromUtf16(fields::kEvidenceNotFound));
+            } else if (body_) {
+                body_->locateIssue(*locator, key);
+            }
+        }
+        if (onLocateHandled_) onLocateHandled_(request.requestId);
+    });
+}
+
+QCoro::Task<> NodeEditPage::locateInFlow(editor::IssueNavigationRequest request) {
+    std::weak_ptr<bool> alive = alive_;
+    co_await body_->locateFlow(*request.flowFocus);
+    if (alive.expired() || !*alive.lock()) co_return;
+    if (onLocateHandled_) onLocateHandled_(request.requestId);
 }
 
 QString NodeEditPage::titleJson() const {

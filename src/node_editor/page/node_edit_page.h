@@ -5,6 +5,7 @@
 #include "node_editor/page/node_edit_dirty.h"
 #include "platform/state/subscription.h"
 #include "platform/ui/themed.h"
+#include "spectrum_editor/session/locate/issue_locate_records.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session.h"
 
 #include <QPointer>
@@ -68,6 +69,8 @@ struct NodeEditPageInputs {
     bool embedded = false;
     bool closeOnConfirm = true;
     bool active = true;
+    // An issue to show once the content is there (a locate that opened the page).
+    std::optional<editor::IssueNavigationRequest> locateRequest;
 };
 
 // One node's editor: its title and, below, the body editor of its kind
@@ -112,6 +115,12 @@ public:
     // Whether the node is among the pending node ids of the spectrum in edit.
     [[nodiscard]] bool isPending() const;
 
+    // A jump into this node (the workspace panel's): its problem selected,
+    // then the field it names shown after the frame, once per request id
+    // and once the content shows; `onHandled` hears the id after.
+    void setLocateRequest(std::optional<editor::IssueNavigationRequest> request,
+                          std::function<void(std::int64_t requestId)> onHandled);
+
 signals:
     void contentShown();
     void confirmStateChanged();
@@ -131,6 +140,8 @@ private:
     void refreshConfirmButton();
     [[nodiscard]] std::shared_ptr<NodeEditorSessionDirtyNotifier> dirtyNotifier() const;
     [[nodiscard]] bool isSectionLike() const;
+    void applyLocateRequest();
+    QCoro::Task<> locateInFlow(editor::IssueNavigationRequest request);
 
     platform::state::Container& container_;
     NodeEditPageInputs inputs_;
@@ -161,6 +172,9 @@ private:
     NodeEditorConfirmState confirmState_;
     // Guards every deferred step: it is gone once the page is.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::optional<editor::IssueNavigationRequest> locateRequest_;
+    std::function<void(std::int64_t)> onLocateHandled_;
+    std::optional<std::int64_t> handledLocateId_;
     // The node and serial of the last session this page pushed: the page
     // takes only its own session off the stack when it goes.
     std::optional<std::pair<Uuid, qint64>> pushedSession_;

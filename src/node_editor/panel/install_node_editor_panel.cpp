@@ -2,6 +2,12 @@
 
 #include "node_editor/panel/node_editor_panel.h"
 #include "node_editor/panel/node_save_sync_bar.h"
+#include "node_editor/panel/node_warnings.h"
+#include "node_editor/validation/node_validation.h"
+#include "node_editor/shell/local_node_marks.h"
+#include "node_editor/shell/moderation_failure_banner.h"
+#include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
+#include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
 #include "spectrum_editor/views/workspace/workspace_page_slots.h"
 
 namespace node_editor {
@@ -13,6 +19,24 @@ void installNodeEditorPanel() {
     };
     pageSlots.saveSyncBar = [](platform::state::Container& container, bool compact) -> QWidget* {
         return new NodeSaveSyncBar(container, compact);
+    };
+    pageSlots.moderationBanner = [](platform::state::Container& container) -> QWidget* {
+        return new ModerationFailureBanner(container);
+    };
+    workspace::nodeIdentityRowFactory() = [](platform::state::Container& container, std::int64_t spectrumId,
+                                             const editor::Uuid& nodeId) -> QWidget* {
+        return new NodeIdentityRow(container, spectrumId, nodeId.toString());
+    };
+    // A card's warnings are the panel's, each behind its problem's prefix.
+    workspace::nodeWarningSource() = [](platform::state::Container& container, const editor::EditMindmapState& state,
+                                        const std::shared_ptr<const editor::MindMapIndex>& index,
+                                        const editor::NodePtr& node) {
+        QStringList messages;
+        if (!index || !node) return messages;
+        const auto prefixes = problemTitlePrefixesOf(*node);
+        for (const auto& issue : nodeWarningsIn(container, state, *index, *node))
+            messages << shownIssueMessage(issue, prefixes);
+        return messages;
     };
 }
 

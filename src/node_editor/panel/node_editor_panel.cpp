@@ -3,16 +3,27 @@
 #include "app/shared_views/small_shared_views.h"
 #include "content/editor/editor_overlay_toolbar.h"
 #include "node_editor/page/node_edit_page.h"
+#include "node_editor/panel/issue_navigation.h"
 #include "node_editor/panel/missing_node_notice.h"
+#include "node_editor/panel/node_issue_list_view.h"
+#include "node_editor/panel/node_warnings.h"
+#include "node_editor/shell/local_node_marks.h"
 #include "node_editor/panel/node_preview_header_view.h"
+#include "app/dialogs/page_context.h"
+#include "node_editor/validation/node_validation.h"
 #include "platform/async/microtask.h"
+#include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_area.h"
 #include "spectrum_editor/session/node_actions/node_actions.h"
+#include "spectrum_editor/session/children/child_lookups.h"
+#include "spectrum_editor/session/issues/issue_locate_target_provider.h"
 #include "spectrum_editor/session/node_actions/workspace_rules.h"
+#include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 #include "spectrum_editor/views/workspace/logic/mindmap_workspace_view_model.h"
 
@@ -113,6 +124,16 @@ NodePreviewHeaderView* NodeEditorPanel::previewOf(const Uuid& nodeId) const {
     return it == layersByNode_.end() ? nullptr : it->second.preview.data();
 }
 
+QWidget* NodeEditorPanel::issueListOf(const Uuid& nodeId) const {
+    const auto it = layersByNode_.find(nodeId);
+    return it == layersByNode_.end() ? nullptr : it->second.issueList.data();
+}
+
+std::optional<editor::IssueNavigationRequest> NodeEditorPanel::pendingRequestOf(const Uuid& nodeId) const {
+    const auto it = requests_.find(nodeId);
+    return it == requests_.end() ? std::nullopt : std::optional(it->second);
+}
+
 bool NodeEditorPanel::showsMissingNodeNotice() const {
     return stack_->currentWidget() == editors_ && !missingNotice_->isHidden();
 }
@@ -135,6 +156,9 @@ void NodeEditorPanel::update() {
     // Compared by its members: a new set of the same ids tells nothing.
     const auto pending = watcher_->watch(workspace::pendingDraftNodeIdsProvider());
     const bool previewMode = watcher_->watch(editor::workspaceRightPaneProvider) == editor::WorkspaceRightPaneMode::preview;
+    (void)watcher_->watch(editor::issueLocateTargetProvider);
+    // Another view's locate target, or a new spectrum in edit for a waiting one.
+    if (model.hasValue()) scheduleLocate();
     if (!selected) {
         // The pool and the sessions stay; only nothing is shown.
         showNotice(QStringLiteral("请选择一个节点开始编辑"));
@@ -178,6 +202,11 @@ void NodeEditorPanel::update() {
                               kPoolCapacity);
         layers_->setCurrentWidget(layerFor(entry));
         showMode(entry, previewMode);
+        if (auto* page = layersByNode_[nodeId].page.data())
+            page->setLocateRequest(pendingRequestOf(nodeId), [this, alive = alive_, nodeId](std::int64_t seq) {
+                if (*alive) onNavigationHandled(nodeId, seq);
+            });
+        refreshIssueList(*state, *spectrumId, live ? editor::currentDraftOf(container_, live) : shown);
     }
     // A node gone from the snapshot (an undone creation, say) keeps its
     // editor, locked under the notice until a redo brings it back.
@@ -202,6 +231,20 @@ QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The device-local flag and memo of the node, where the structure is the author's own.
+    if (container_.read(editor::editorCapabilitiesProvider).mode == app::MindmapEditorMode::editable) {
+        auto* identity = new NodeIdentityRow(container_, entry.previewArgs.spectrumId, entry.nodeId.toString());
+        auto* inset = new QWidget;
+        auto* insetColumn = new QVBoxLayout(inset);
+        insetColumn->setContentsMargins(16, 8, 16, 0);
+        insetColumn->addWidget(identity);
+        layout->addWidget(inset);
+    }
+    auto* issueHost = new QWidget;
+    auto* issueColumn = new QVBoxLayout(issueHost);
+    issueColumn->setContentsMargins(16, 8, 16, 0);
+    layout->addWidget(issueHost);
+    issueHost->hide();
     auto* page = new NodeEditPage(container_, {.args = std::make_shared<const NodeEditorPageArgs>(entry.previewArgs),
                                                .onSave = panelSaveOf(container_, this),
                                                .embedded = true,
@@ -213,7 +256,8 @@ QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
     scroll->setWidget(column);
     modes->addWidget(scroll);
     layers_->addWidget(modes);
-    layer = {.viewKey = entry.viewKey, .widget = modes, .editor = scroll, .page = page, .preview = nullptr};
+    layer = {.viewKey = entry.viewKey, .widget = modes, .editor = scroll, .page = page, .preview = nullptr,
+             .issueHost = issueHost};
     return modes;
 }
 
@@ -264,8 +308,122 @@ void NodeEditorPanel::scheduleBindingCheck(std::optional<std::int64_t> version, 
     });
 }
 
+void NodeEditorPanel::refreshIssueList(const editor::EditMindmapState& state, std::int64_t spectrumId,
+                                       const NodePtr& node) {
+    const auto it = layersByNode_.find(node->id());
+    if (it == layersByNode_.end() || !it->second.issueHost) return;
+    auto& layer = it->second;
+    auto warnings = nodeWarningsIn(container_, state, state.mindMapIndex(), *node);
+    const auto prefixes = problemTitlePrefixesOf(*node);
+    const auto markers = state.violationMarkers();
+    const auto targetOf = [spectrumId, markers](const editor::ValidationIssue& issue) {
+        return std::optional(issueLocateTargetOf(issue, spectrumId, markers));
+    };
+    // Rebuilt only when what it shows changes: a rebuild of the panel for an
+    // unrelated reason keeps the rows (and a row's focus).
+    QStringList key;
+    for (const auto& issue : warnings)
+        key << shownIssueMessage(issue, prefixes) + QChar(0x1F) +
+                   (canLocateIssueTarget(targetOf(issue), node->id()) ? targetOf(issue)->signature() : QString());
+    const QString joined = key.join(QChar(0x1E));
+    if (joined == layer.issueKey && (layer.issueList || warnings.empty())) return;
+    layer.issueKey = joined;
+    if (layer.issueList) layer.issueList->deleteLater();
+    layer.issueList = nullptr;
+    layer.issueHost->setVisible(!warnings.empty());
+    if (warnings.empty()) return;
+    const auto nodeId = node->id();
+    layer.issueList = new NodeIssueListView(
+        {.issues = std::move(warnings),
+         .prefixes = prefixes,
+         .targetOf = targetOf,
+         .canLocate = [nodeId](const std::optional<editor::IssueLocateTarget>& target) {
+             return canLocateIssueTarget(target, nodeId);
+         },
+         .locate = [this, alive = alive_](const editor::IssueLocateTarget& target) {
+             if (*alive) handleLocateTarget(target, false);
+         }});
+    layer.issueHost->layout()->addWidget(layer.issueList);
+}
+
+void NodeEditorPanel::scheduleLocate() {
+    if (locateScheduled_) return;
+    locateScheduled_ = true;
+    platform::async::scheduleMicrotask([this, alive = alive_] {
+        if (!*alive) return;
+        locateScheduled_ = false;
+        if (container_.isDisposed()) return;
+        handleLocateTarget(container_.read(editor::issueLocateTargetProvider), true);
+    });
+}
+
+void NodeEditorPanel::clearTargetLater() {
+    platform::async::scheduleMicrotask([this, alive = alive_] {
+        if (*alive && !container_.isDisposed()) container_.read(editor::issueLocateTargetProvider.notifier())->clear();
+    });
+}
+
+void NodeEditorPanel::handleLocateTarget(std::optional<editor::IssueLocateTarget> target, bool clearAfter) {
+    if (!target) {
+        locateSignature_.reset();
+        return;
+    }
+    if (!target->hasNodeTarget()) {
+        if (clearAfter) clearTargetLater();
+        locateSignature_.reset();
+        return;
+    }
+    const auto value = container_.read(editor::editMindmapProvider);
+    const auto* state = loadedStateOf(value);
+    const auto spectrumId = state && state->spectrum() ? state->spectrum()->id() : std::nullopt;
+    if (!spectrumId || *spectrumId != target->spectrumId) return;
+    const QString signature = target->signature();
+    if (locateSignature_ == signature) return;
+    const auto resolved = editor::resolveIssueLocateTargetInState(*state, *target);
+    if (!resolved) {
+        editor::showNodeSaveFailedToast(this);
+        if (clearAfter) clearTargetLater();
+        locateSignature_.reset();
+        return;
+    }
+    locateSignature_ = signature;
+    const auto& [node, problemIndex] = *resolved;
+    const auto clamped = editor::clampIndexToLength(static_cast<int>(node->problems().size()), problemIndex);
+    platform::async::scheduleMicrotask([this, alive = alive_, target = *target, nodeId = node->id(), clamped, clearAfter] {
+        if (*alive) executeLocate(target, nodeId, clamped, clearAfter);
+    });
+}
+
+void NodeEditorPanel::executeLocate(const editor::IssueLocateTarget& target, const Uuid& nodeId,
+                                    std::optional<int> problemIndex, bool clearAfter) {
+    if (container_.isDisposed()) return;
+    auto requests = requests_;
+    requests[nodeId] = editor::navigationRequestFor(target, ++locateSeq_, problemIndex);
+    requests_ = std::move(requests);
+    platform::async::startDetached(container_.read(editor::workspaceLayoutProvider.notifier())->setDual(),
+                                   QStringLiteral("NodeEditorPanel.locate: dual layout"));
+    container_.read(editor::workspaceSelectedNodeProvider.notifier())->select(nodeId);
+    container_.read(editor::workspaceRightPaneProvider.notifier())->setRightPaneToEdit();
+    const auto pending = container_.read(editor::issueLocateTargetProvider);
+    if (clearAfter || (pending && pending->signature() != target.signature()))
+        container_.read(editor::issueLocateTargetProvider.notifier())->clear();
+    locateSignature_.reset();
+    update();
+}
+
+void NodeEditorPanel::onNavigationHandled(const Uuid& nodeId, std::int64_t seq) {
+    const auto it = requests_.find(nodeId);
+    if (it == requests_.end() || it->second.requestId != seq) return;
+    const auto request = it->second;
+    auto requests = requests_;
+    requests.erase(nodeId);
+    requests_ = std::move(requests);
+    if (!pageShowsLocatedPlace(request)) app::dialogs::WidgetPageContext(this).toast(locatedToastText(request));
+}
+
 void NodeEditorPanel::rebind(std::optional<std::int64_t> version) {
     bound_ = version;
+    locateSignature_.reset();
     pool_.clear();
     while (!layersByNode_.empty()) dropLayer(layersByNode_.begin()->first);
     if (!container_.isDisposed()) container_.read(editor::workspaceRightPaneProvider.notifier())->setRightPaneToEdit();

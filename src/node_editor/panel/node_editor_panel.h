@@ -1,6 +1,7 @@
 #pragma once
 
 #include "node_editor/panel/node_editor_session_pool.h"
+#include "spectrum_editor/session/locate/issue_locate_target.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -50,6 +51,20 @@ public:
     [[nodiscard]] QWidget* currentLayer() const;
     [[nodiscard]] NodePreviewHeaderView* previewOf(const Uuid& nodeId) const;
     [[nodiscard]] bool showsMissingNodeNotice() const;
+    // The warning list above the node's editor (null without warnings).
+    [[nodiscard]] QWidget* issueListOf(const Uuid& nodeId) const;
+    // The jump waiting for the node's page to show it.
+    [[nodiscard]] std::optional<editor::IssueNavigationRequest> pendingRequestOf(const Uuid& nodeId) const;
+
+    // Goes to the target's node: the dual layout, the node selected and
+    // edited, and its page told where (once per request). The workspace's
+    // pending target is cleared after, with `clearAfter` (the panel's own
+    // rows leave it alone). A target of another spectrum waits for its own.
+    void handleLocateTarget(std::optional<editor::IssueLocateTarget> target, bool clearAfter);
+    // The page showed the request `seq` of the node: a toast confirms the
+    // jump unless the page shows the place itself; a replaced request's
+    // late answer does nothing.
+    void onNavigationHandled(const Uuid& nodeId, std::int64_t seq);
 
 private:
     void update();
@@ -63,6 +78,12 @@ private:
     // that leaving it finds the editor as it was; the edit mode drops
     // every preview (the next one loads afresh).
     void showMode(const NodeEditorSessionEntry& entry, bool preview);
+    void scheduleLocate();
+    void executeLocate(const editor::IssueLocateTarget& target, const Uuid& nodeId, std::optional<int> problemIndex,
+                       bool clearAfter);
+    void clearTargetLater();
+    // The selected node's warnings above its editor, rebuilt when they change.
+    void refreshIssueList(const editor::EditMindmapState& state, std::int64_t spectrumId, const editor::NodePtr& node);
 
     platform::state::Container& container_;
     platform::state::ProviderWatcher* watcher_ = nullptr;
@@ -82,11 +103,18 @@ private:
         QPointer<QWidget> editor;
         QPointer<NodeEditPage> page;
         QPointer<NodePreviewHeaderView> preview;
+        QPointer<QWidget> issueHost;
+        QPointer<QWidget> issueList;
+        QString issueKey;
     };
     std::map<Uuid, Layer> layersByNode_;
     NodeEditorSessionPool pool_;
     std::optional<std::int64_t> bound_;
     bool bindingCheckScheduled_ = false;
+    std::map<Uuid, editor::IssueNavigationRequest> requests_;
+    std::int64_t locateSeq_ = 0;
+    std::optional<QString> locateSignature_;
+    bool locateScheduled_ = false;
     // Guards the deferred binding check: it is gone once the panel is.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

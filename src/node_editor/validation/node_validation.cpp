@@ -23,12 +23,6 @@ using editor::Uuid;
 using editor::ValidationIssue;
 using models::SolutionFlowScopeKind;
 
-std::optional<QString> trimmedOrNone(const std::optional<QString>& text) {
-    if (!text) return std::nullopt;
-    const QString trimmed = text->trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
 QString cut(const QString& text, qsizetype limit) { return text.size() > limit ? text.left(limit) + QStringLiteral("...") : text; }
 
 ValidationIssue warning(const QString& message, IssueSource source, const Uuid& nodeId, const QString& fieldPath) {
@@ -196,14 +190,40 @@ QString shownIssueMessage(const ValidationIssue& issue, const std::map<QString, 
     return found->second + issue.message;
 }
 
+std::optional<QString> trimmedOrNull(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    const QString trimmed = text->trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QStringList trimmedKeywords(const std::optional<std::vector<QString>>& keywords) {
+    QStringList kept;
+    if (!keywords) return kept;
+    for (const auto& keyword : *keywords)
+        if (const auto trimmed = keyword.trimmed(); !trimmed.isEmpty()) kept << trimmed;
+    return kept;
+}
+
+editor::IssueFieldLocator fieldLocatorFromMarker(const models::ViolationMarker& marker) {
+    auto path = trimmedOrNull(marker.fieldPath());
+    if (!path) path = trimmedOrNull(marker.field());
+    return {.fieldPath = path,
+            .quote = trimmedOrNull(marker.quote()),
+            .keywords = trimmedKeywords(marker.keywords()),
+            .snippet = trimmedOrNull(marker.snippet()),
+            .assetKey = trimmedOrNull(marker.assetKey()),
+            .mediaType = trimmedOrNull(marker.mediaType()),
+            .contentKind = trimmedOrNull(marker.contentKind())};
+}
+
 QString moderationHitMessage(const models::ViolationMarker& marker, bool republishHint) {
     QStringList heads;
     for (const auto& part : {marker.label(), marker.subLabel()})
-        if (const auto trimmed = trimmedOrNone(part)) heads << cut(*trimmed, 40);
+        if (const auto trimmed = trimmedOrNull(part)) heads << cut(*trimmed, 40);
     const QString head = heads.isEmpty() ? QStringLiteral("内容存在违规") : heads.join(QStringLiteral(" - "));
 
     std::optional<QString> evidence;
-    if (const auto quote = trimmedOrNone(marker.quote())) {
+    if (const auto quote = trimmedOrNull(marker.quote())) {
         evidence = cut(*quote, 80);
     } else {
         for (const auto& keyword : marker.keywords().value_or(std::vector<QString>{}))
@@ -212,11 +232,11 @@ QString moderationHitMessage(const models::ViolationMarker& marker, bool republi
                 break;
             }
         if (!evidence)
-            if (const auto snippet = trimmedOrNone(marker.snippet())) evidence = cut(*snippet, 120);
+            if (const auto snippet = trimmedOrNull(marker.snippet())) evidence = cut(*snippet, 120);
     }
     if (evidence) return head + QStringLiteral("；命中：") + *evidence;
 
-    if (const auto asset = trimmedOrNone(marker.assetKey())) {
+    if (const auto asset = trimmedOrNull(marker.assetKey())) {
         QString path = *asset;
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const auto parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);

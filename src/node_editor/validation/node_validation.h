@@ -2,9 +2,11 @@
 
 #include "spectrum_editor/session/common/problem_id_mapping.h"
 #include "spectrum_editor/session/common/records.h"
+#include "spectrum_editor/session/locate/issue_locate_records.h"
 #include "spectrum_editor/session/services/solution_flow_reports.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -44,6 +46,14 @@ struct NodeValidationInputs {
 // already starts with it.
 [[nodiscard]] QString shownIssueMessage(const editor::ValidationIssue& issue,
                                         const std::map<QString, QString>& prefixes);
+
+// The trimmed text; none for none or a text that trims to empty.
+[[nodiscard]] std::optional<QString> trimmedOrNull(const std::optional<QString>& text);
+// The keywords trimmed, the blank ones dropped.
+[[nodiscard]] QStringList trimmedKeywords(const std::optional<std::vector<QString>>& keywords);
+// Where in its field a stored marker points, each text trimmed (empty
+// counts as none), the field path falling back to the field.
+[[nodiscard]] editor::IssueFieldLocator fieldLocatorFromMarker(const editor::models::ViolationMarker& marker);
 
 // A marker's message: its label and sub-label, then the hit term or the
 // asset's name; with `republishHint` a message without either ends asking

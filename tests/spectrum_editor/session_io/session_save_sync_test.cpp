@@ -155,6 +155,23 @@ TEST_F(SessionSaveSyncTest, TheRollbackViewKeepsItsSwitchesAcrossEdits) {
     EXPECT_FALSE(rollback.highlights.empty());
 }
 
+TEST_F(SessionSaveSyncTest, AFirstSyncOfASpectrumWithoutAnEarlierLayerKeepsTheServerUp) {
+    // A draft as the stand-in seeds it: no earlier layer stored yet.
+    auto row = *model->store().spectrum(kSpectrumId);
+    for (const char* key : {"previousNodes", "previousRootOrder", "previousSolutionFlows", "syncDiff"}) row.doc.erase(key);
+    model->store().putSpectrum(row);
+    const auto before = row.doc["spectrum"]["nodes"];
+    open();
+    (void)editThroughTheNotifier();
+    awaitTask(service()->runSaveCommand(page));
+    awaitTask(service()->sync(false, page));
+    EXPECT_EQ(page->toasts.last(), QStringLiteral("同步成功"));
+    const auto stored = model->store().spectrum(kSpectrumId)->doc;
+    EXPECT_EQ(stored["previousNodes"], before);
+    EXPECT_EQ(stored["spectrum"]["nodes"].size(), 148u);
+    EXPECT_EQ(stored["spectrum"]["spectrumVersion"], 4);
+}
+
 TEST_F(SessionSaveSyncTest, NothingToSyncAndAStaleVersionAreRefusedWithTheirTexts) {
     open();
     (void)awaitState();

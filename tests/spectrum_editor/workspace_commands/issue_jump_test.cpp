@@ -80,6 +80,23 @@ TEST_F(IssueJumpTest, TwoWidePanesLeaveTheTargetToTheEditorPane) {
     EXPECT_EQ(pending(), target);
 }
 
+TEST_F(IssueJumpTest, TheMindMapsHalfOfAWideDualWindowLeavesTheTargetToTheEditorPane) {
+    (void)openLoaded();
+    awaitTask(container->read(editor::workspaceLayoutProvider.notifier())->setDual());
+    window->resize(1200, 700);
+    // The split's left pane: narrower than a wide window by itself.
+    auto* leftPane = new QWidget(page);
+    leftPane->setGeometry(0, 0, 600, 700);
+    window->show();
+    QCoreApplication::processEvents();
+    const IssueLocateTarget target{.spectrumId = kSpectrumId, .nodeId = problemNode()->id()};
+    setTarget(target);
+    closeEditorWhenOpen();
+    awaitTask(editor::applyPendingWorkspaceAction(leftPane, *container, {}));
+    EXPECT_TRUE(editorRoutes.empty());
+    EXPECT_EQ(pending(), target);
+}
+
 TEST_F(IssueJumpTest, TargetsThatCannotOpenAreClearedOrKept) {
     (void)openLoaded();
     // Another spectrum's target stays pending.

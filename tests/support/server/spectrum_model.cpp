@@ -701,12 +701,15 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
     const std::int64_t nextVersion = row->version + 1;
     const std::vector<Ptr<SolutionFlow>> flows = snapshot->solutionFlows().value_or(std::vector<Ptr<SolutionFlow>>{});
     Json doc = row->doc;
-    Json& spectrum = doc["spectrum"];
-    doc["previousNodes"] = spectrum["nodes"];
-    doc["previousRootOrder"] = spectrum["rootNodeOrder"];
-    doc["previousSolutionFlows"] = spectrum.contains("solutionFlows") ? spectrum["solutionFlows"] : Json::array();
+    // The earlier layer is read from the stored row: a reference into `doc`
+    // would dangle once a key it lacks (a first sync) is added to it.
+    const Json& earlier = row->doc["spectrum"];
+    doc["previousNodes"] = earlier.value("nodes", Json());
+    doc["previousRootOrder"] = earlier.value("rootNodeOrder", Json());
+    doc["previousSolutionFlows"] = earlier.value("solutionFlows", Json::array());
     doc["syncDiff"] = SyncDiffSummary::create({.addedNodeIds = added, .removedNodeIds = removed, .editedNodeIds = edited})
                           ->toJson();
+    Json& spectrum = doc["spectrum"];
     spectrum["nodes"] = recordList(nodes);
     spectrum["rootNodeOrder"] = uuidList(snapshot->rootNodeOrder());
     spectrum["solutionFlows"] = recordList(flows);

@@ -41,7 +41,9 @@ struct AtExit {
 QCoro::Task<> applyPendingWorkspaceAction(QWidget* pane, Container& container, std::function<void()> forgetSignature) {
     const AtExit forget{std::move(forgetSignature)};
     if (!pane || container.isDisposed()) co_return;
-    if (container.read(workspaceLayoutProvider).layout == WorkspaceLayout::dual && isWideLayout(pane->width()))
+    // The window's width, as the pane's own check: in the dual layout the
+    // mind map is only the left part of a wide window.
+    if (container.read(workspaceLayoutProvider).layout == WorkspaceLayout::dual && isWideLayout(pane->window()->width()))
         co_return;
     const auto state = container.read(editMindmapProvider.notifier())->currentState();
     const auto target = container.read(issueLocateTargetProvider);

@@ -212,6 +212,11 @@ void MindmapPanel::update() {
 
 void MindmapPanel::resizeEvent(QResizeEvent*) { place(); }
 
+bool MindmapPanel::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) place();
+    return QWidget::event(event);
+}
+
 void MindmapPanel::place() {
     const QRect area = rect();
     focusArea_->setGeometry(area);

@@ -77,6 +77,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A corner view whose size changed (the banner's count) is placed again.
+    bool event(QEvent* event) override;
 
 private:
     void update();
