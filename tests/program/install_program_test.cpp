@@ -101,6 +101,7 @@ std::vector<Slot> declaredSlots() {
         {"formula dialog", [] { return content::formulas::hasMathInputDialog(); }},
         {"clue row factory", [] { return bool(content::toolbar::clueRowFactory()); }},
         {"flow-checked child node commit", [] { return bool(workspace::flowPanelSlots().commitEditedChildNode); }},
+        {"child node manager sheet", [] { return bool(workspace::flowPanelSlots().childNodeManagerSheet); }},
         {"learning prompts", [] { return learning::page::hasLearningPromptsFactory(); }},
         {"node panel preview pane", [] { return bool(node_editor::nodePreviewPaneFactory()); }},
         {"workspace view childNodeEditorPage", [] { return bool(editor::workspaceViewSlots().childNodeEditorPage); }},

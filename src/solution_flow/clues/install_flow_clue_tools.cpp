@@ -24,13 +24,19 @@ void installFlowClueTools() {
         const QPointer<QWidget> context = request.context;
         const auto forwardNode = request.forwardNode;
         const auto forwardFlows = request.forwardFlows;
+        const auto forwardLinks = request.forwardPendingLinks;
         const auto taken = co_await editor::commitEditedChildNode(
             {.node = request.result.node,
              .solutionFlows = request.result.solutionFlows,
+             .pendingChildLinks = request.result.pendingChildLinks,
              .applyNode = [forwardNode](editor::NodePtr node) -> QCoro::Task<> {
                  if (forwardNode) forwardNode(std::move(node));
                  co_return;
              },
+             .addChildLinks =
+                 [forwardLinks](std::vector<editor::Uuid> links) {
+                     if (forwardLinks) forwardLinks(std::move(links));
+                 },
              .setFlows =
                  [forwardFlows](editor::NodePtr node, std::vector<editor::FlowPtr> flows) {
                      if (forwardFlows) forwardFlows(std::move(node), std::move(flows));

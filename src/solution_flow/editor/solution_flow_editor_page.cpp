@@ -29,6 +29,15 @@
 #include <QApplication>
 #include "spectrum_editor/session/commands/undo_redo_handlers.h"
 #include "spectrum_editor/session/scope/editor_scope.h"
+#include "spectrum_editor/session/children/child_lookups.h"
+#include "spectrum_editor/session/history/edit_mindmap_notifier.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
+#include "solution_flow/segments/child_manager_sheet.h"
+#include "solution_flow/segments/child_reference_handle.h"
+#include "solution_flow/segments/child_reference_rail.h"
+#include "solution_flow/segments/flow_editor_side_pane.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -175,6 +184,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     highlightListener_ = highlight_->observe([this] { rebuildCanvas(); });
     rebuildCanvas();
     rebuildPane();
+    buildSidePane();
     // The scope and the handlers are claimed once the page has been shown.
     platform::async::addPostFrameCallback([self = QPointer(this)] {
         if (!self) return;
@@ -218,6 +228,70 @@ void SolutionFlowEditorPage::unregisterHandlers() {
         container_.read(app::dialogs::activeScopeProvider.notifier())->setActive(app::dialogs::AppFocusScope::none);
 }
 
+segments::ChildReferenceRail* SolutionFlowEditorPage::childRail() const {
+    return sidePane_ ? qobject_cast<segments::ChildReferenceRail*>(sidePane_->child()) : nullptr;
+}
+
+std::optional<workspace::ChildNodeManagerSheetRequest> SolutionFlowEditorPage::childRequest() const {
+    if (!inputs_.nodeId || container_.isDisposed()) return std::nullopt;
+    const auto state = container_.read(::editor::editMindmapProvider.notifier())->currentState();
+    if (!state || !state->spectrum()) return std::nullopt;
+    const auto node = ::editor::SpectrumNodeLookup(container_).nodeById(*inputs_.nodeId);
+    if (!node) return std::nullopt;
+    auto args = ::editor::buildPreviewContentArgs(*state, state->spectrum()->id().value_or(0), node);
+    return workspace::ChildNodeManagerSheetRequest{.args = args,
+                                                   .resolved = node,
+                                                   .draft = ::editor::currentDraftOf(container_, node),
+                                                   .index = args.index,
+                                                   .nodeId = node->id()};
+}
+
+void SolutionFlowEditorPage::buildSidePane() {
+    // A section's flow links no children: no rail.
+    if (inputs_.scopeKind != models::SolutionFlowScopeKind::problem || !inputs_.nodeId) return;
+    QPointer<SolutionFlowEditorPage> self(this);
+    sidePane_ = new segments::FlowEditorSidePane(
+        [self]() -> QWidget* {
+            if (!self) return nullptr;
+            auto& container = self->container_;
+            const auto nodeId = *self->inputs_.nodeId;
+            return new segments::ChildReferenceRail(
+                {.container = &container,
+                 .lookup = std::make_shared<::editor::SpectrumNodeLookup>(container),
+                 .nodeId = nodeId,
+                 .node = ::editor::SpectrumNodeLookup(container).nodeById(nodeId),
+                 .args =
+                     [self] {
+                         if (!self) return ::editor::NodeEditorPageArgs{};
+                         const auto request = self->childRequest();
+                         return request ? request->args : ::editor::NodeEditorPageArgs{};
+                     },
+                 .closeSideSheet = self->closeSideSheet_});
+        },
+        segments::ChildReferenceHandle::kHeight, this);
+}
+
+void SolutionFlowEditorPage::openChildNode(const ::editor::NodePtr& child) {
+    // The child's page, whose "编辑节点" edits it with the flow check.
+    const auto request = childRequest();
+    if (!child || !request) return;
+    auto args = request->args;
+    args.node = child;
+    args.problemIndex = 0;
+    platform::async::startDetached(
+        ::editor::pushChildNodeEditorPage(
+            this, {.args = args,
+                   .headerItems =
+                       [request = *request, child](platform::state::Container& container, const std::any&) {
+                           return std::vector<QWidget*>{segments::buildChildNodeEditButton(container, request, child)};
+                       }}),
+        QStringLiteral("SolutionFlowEditorPage.openChildNode"));
+}
+
+QCoro::Task<> SolutionFlowEditorPage::prepareClose() {
+    if (*closeSideSheet_) co_await (*closeSideSheet_)();
+}
+
 void SolutionFlowEditorPage::rebuildCanvas() {
     const auto& flow = controller_->flow();
     canvas::SolutionFlowCanvasParams p;
@@ -242,6 +316,14 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     p.onInsertSegment = [self](const Uuid& anchor, bool parallel, bool narrative) {
         if (self) self->controller().insertSegment(anchor, parallel, narrative);
     };
+    if (inputs_.nodeId) {
+        // The children a segment links to, as the spectrum in edit holds them.
+        auto* container = &container_;
+        p.childLookup = [container](const Uuid& id) { return ::editor::SpectrumNodeLookup(*container).nodeById(id); };
+        p.onOpenChildNode = [self](const ::editor::NodePtr& child) {
+            if (self) self->openChildNode(child);
+        };
+    }
     p.onDeleteSegment = [self](const Uuid& id) {
         if (self)
             platform::async::startDetached(self->controller().deleteSegment(id),
@@ -577,6 +659,8 @@ void SolutionFlowEditorPage::keyPressEvent(QKeyEvent* event) {
 
 QCoro::Task<> SolutionFlowEditorPage::back() {
     QPointer<SolutionFlowEditorPage> self(this);
+    co_await prepareClose();
+    if (!self) co_return;
     // The frame in progress ends before the flow is read for the commit.
     const auto result = co_await controller_->close(false);
     if (self) leave(result);
@@ -584,6 +668,8 @@ QCoro::Task<> SolutionFlowEditorPage::back() {
 
 QCoro::Task<> SolutionFlowEditorPage::discard() {
     QPointer<SolutionFlowEditorPage> self(this);
+    co_await prepareClose();
+    if (!self) co_return;
     const auto result = co_await controller_->discardChanges();
     if (self) leave(result);
 }
@@ -617,7 +703,9 @@ QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
                                                   *outcome = result;
                                                   if (*pageRef) ui::closeModalOf(*pageRef);
                                               },
-                                          .owner = std::make_shared<int>(0)};
+                                          .owner = std::make_shared<int>(0),
+                                          .nodeId = launch.nodeId.isNil() ? std::nullopt
+                                                                           : std::optional<Uuid>(launch.nodeId)};
     ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = false, .margin = 0};
     co_await ui::showModal(
         launch.context,

@@ -22,8 +22,13 @@ namespace solution_flow::canvas {
 class SolutionFlowCanvas;
 }
 namespace solution_flow::segments {
+class ChildReferenceRail;
+class FlowEditorSidePane;
 class SegmentEditorCard;
 class StemSegmentEditor;
+}
+namespace workspace {
+struct ChildNodeManagerSheetRequest;
 }
 namespace solution_flow::clues {
 class PropositionHighlightOverlay;
@@ -57,6 +62,8 @@ public:
         std::function<void(SolutionFlowEditorResult)> onLeave;
         // The owner token of the undo registry and the focus scope.
         std::shared_ptr<void> owner;
+        // The node whose flow this is: its children are the rail's.
+        std::optional<Uuid> nodeId;
     };
 
     SolutionFlowEditorPage(platform::state::Container& container, Inputs inputs, QWidget* parent = nullptr);
@@ -74,6 +81,9 @@ public:
     // The clue overlay in the canvas's corner, in its author form.
     [[nodiscard]] clues::PropositionHighlightOverlay* clueOverlay() const { return overlay_; }
     [[nodiscard]] const std::shared_ptr<model::PropositionHighlightController>& highlight() const { return highlight_; }
+    // The child rail at the window's left edge (a problem's flow only).
+    [[nodiscard]] segments::FlowEditorSidePane* sidePane() const { return sidePane_; }
+    [[nodiscard]] segments::ChildReferenceRail* childRail() const;
 
     // Moves the page to a clue reference: selects its segment and focuses
     // the field that holds it.
@@ -90,6 +100,13 @@ protected:
 
 private:
     void rebuildCanvas();
+    void buildSidePane();
+    // What the child sheet and a child's "编辑节点" know of this node; none
+    // while the node cannot be found.
+    [[nodiscard]] std::optional<workspace::ChildNodeManagerSheetRequest> childRequest() const;
+    void openChildNode(const editor::NodePtr& child);
+    // Closes the child sheet, if open, before the page leaves.
+    QCoro::Task<> prepareClose();
     void rebuildPane(bool force = false);
     void refreshClueTools();
     void refreshOverlay();
@@ -128,6 +145,9 @@ private:
     std::optional<QString> pendingDraftText_;
     int draftSeq_ = 0;
     platform::ui::Button* discard_ = nullptr;
+    segments::FlowEditorSidePane* sidePane_ = nullptr;
+    std::shared_ptr<std::function<QCoro::Task<>()>> closeSideSheet_ =
+        std::make_shared<std::function<QCoro::Task<>()>>();
     std::unique_ptr<PaneReveal> paneReveal_;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;
