@@ -4,6 +4,7 @@
 #include "content/toolbar/clue_row_factory.h"
 #include "spectrum_editor/session/flows/child_node_commit.h"
 #include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
+#include "solution_flow/clues/flow_clue_tools.h"
 #include "solution_flow/clues/proposition_author_panel.h"
 #include "solution_flow/clues/proposition_toolbar.h"
 
@@ -12,6 +13,12 @@
 namespace solution_flow::clues {
 
 void installFlowClueTools() {
+    registerFlowClueTools({.buildStemSegmentEditor = [](StemSegmentEditorInputs inputs) -> QWidget* {
+                               return new segments::StemSegmentEditor(std::move(inputs));
+                           },
+                           .deleteProposition = deleteProposition,
+                           .openPropositionTitleEditor = openPropositionTitleEditor,
+                           .editPropositionContent = editPropositionContent});
     content::toolbar::registerClueRowFactory([](const content::toolbar::ClueRowInputs& inputs) {
         return buildClueRow(inputs);
     });

@@ -15,6 +15,7 @@
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/editor/page_segment_host.h"
 #include "solution_flow/editor/pane_reveal.h"
 #include "solution_flow/model/flow_records.h"
 #include "solution_flow/model/proposition_edits.h"
@@ -114,6 +115,12 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
                                                                  inputs_.callbacks, std::move(prompts),
                                                                  inputs_.initialSegmentId);
     clueTools_ = std::make_unique<FlowEditorClueTools>(this);
+    QPointer<SolutionFlowEditorPage> page(this);
+    segmentHost_ = std::make_shared<PageSegmentHost>(PageSegmentHost::Page{
+        .onSegmentChanged = [page](SegmentPtr edited) {
+            if (page) page->controller().onSegmentEdited(std::move(edited));
+        },
+        .currentFlow = [page]() -> FlowPtr { return page ? page->controller().flow() : nullptr; }});
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -196,6 +203,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
     highlightListener_.close();
+    segmentHost_->detach();
     controller_->detach();
     if (!left_) unregisterHandlers();
 }
@@ -405,7 +413,7 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
         pane_->setWidget(holder);
         return;
     }
-    if (controller_->isStemSegment(segment->id())) {
+    if (controller_->isStemSegment(segment->id()) && clues::flowClueTools().buildStemSegmentEditor) {
         column->addWidget(buildStemEditor(segment, holder));
         pane_->setWidget(holder);
         return;
@@ -422,17 +430,10 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
                                              .clueContext =
                                                  [this, id = segment->id()](segments::SegmentField field) {
                                                      return clueTools_->contextFor(id, field);
-                                                 }},
+                                                 },
+                                             .host = segmentHost_},
                                             holder);
     column->addWidget(card_);
-    connect(card_, &segments::SegmentEditorCard::fieldEdited, this,
-            [this](Uuid id, segments::SegmentField field, QString stored) {
-                // The edit replaces the flow: take the segment out first.
-                model::SegmentPtr current;
-                for (const auto& segment : controller_->flow()->segments())
-                    if (segment->id() == id) current = segment;
-                if (current) controller_->onSegmentEdited(segments::withField(current, field, stored));
-            });
     connect(card_, &segments::SegmentEditorCard::deleteRequested, this, [this](Uuid id) {
         platform::async::startDetached(controller_->deleteSegment(id), QStringLiteral("SolutionFlowEditorPage.deleteSegment"));
     });
@@ -485,16 +486,17 @@ void SolutionFlowEditorPage::refreshOverlay() {
                 controller.recordHistoryEntry(std::move(added->entry));
                 controller.setFlow(added->flow);
             },
-        .onEditClue =
-            [host](const model::PropositionPtr& clue) {
-                platform::async::startDetached(clues::editPropositionContent(host, clue),
-                                               QStringLiteral("SolutionFlowEditorPage.editPropositionContent"));
-            },
-        .onDeleteClue =
-            [host](const model::PropositionPtr& clue) {
-                platform::async::startDetached(clues::deleteProposition(host, clue),
-                                               QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
-            }};
+    };
+    // Edit and delete come with the clue tools.
+    const auto& tools = clues::flowClueTools();
+    if (const auto edit = tools.editPropositionContent)
+        inputs.onEditClue = [host, edit](const model::PropositionPtr& clue) {
+            platform::async::startDetached(edit(host, clue), QStringLiteral("SolutionFlowEditorPage.editPropositionContent"));
+        };
+    if (const auto remove = tools.deleteProposition)
+        inputs.onDeleteClue = [host, remove](const model::PropositionPtr& clue) {
+            platform::async::startDetached(remove(host, clue), QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
+        };
     if (overlay_) overlay_->setInputs(std::move(inputs));
 }
 
@@ -502,7 +504,7 @@ QWidget* SolutionFlowEditorPage::buildStemEditor(const SegmentPtr& segment, QWid
     const auto& flow = controller_->flow();
     const auto id = segment->id();
     QPointer<SolutionFlowEditorPage> self(this);
-    stem_ = new segments::StemSegmentEditor(
+    auto* built = clues::flowClueTools().buildStemSegmentEditor(
         {.segment = segment,
          .label = model::stepLabelOf(controller_->stepLabels(), *segment, 0),
          .stemDeltaJson = inputs_.stemDeltaJson,
@@ -524,18 +526,13 @@ QWidget* SolutionFlowEditorPage::buildStemEditor(const SegmentPtr& segment, QWid
              [self] {
                  if (self) self->cancelStemDraft();
              },
-         .onExplanationEdited =
-             [self, id](QString stored) {
-                 if (!self) return;
-                 for (const auto& current : self->controller().flow()->segments())
-                     if (current->id() == id)
-                         self->controller().onSegmentEdited(segments::withField(current, segments::SegmentField::narrative, stored));
-             },
+         .host = segmentHost_,
          .explanationClues = clueTools_->stemExplanationContext(
              id, QStringLiteral("stem:") + id.toString() + QStringLiteral(":explanation"),
-             model::propositionsForSegment(*segment, model::ledgerOf(*flow)))},
-        parent);
-    return stem_;
+             model::propositionsForSegment(*segment, model::ledgerOf(*flow)))});
+    stem_ = qobject_cast<segments::StemSegmentEditor*>(built);
+    if (built) built->setParent(parent);
+    return built;
 }
 
 void SolutionFlowEditorPage::extractStemSelection(const platform::richtext::Delta& stem,
@@ -582,26 +579,26 @@ void SolutionFlowEditorPage::locatePropositionRef(const model::PropositionRef& r
         return;
     }
     controller_->selectSegment(*ref.segId);
-    if (!card_ || card_->segmentId() != *ref.segId) return;
-    std::optional<segments::SegmentField> field;
+    const QString id = ref.segId->toString();
+    QString key;
     switch (ref.field) {
     case model::PropositionRefFieldKind::derivation:
-        field = segments::SegmentField::derivation;
+        key = QStringLiteral("segment:") + id + QStringLiteral(":derivation");
         break;
     case model::PropositionRefFieldKind::output:
-        field = segments::SegmentField::output;
+        key = QStringLiteral("segment:") + id + QStringLiteral(":output");
         break;
     case model::PropositionRefFieldKind::narrative:
-        field = segments::SegmentField::narrative;
+        // The stem-analysis segment keeps its narrative as the explanation.
+        key = controller_->isStemSegment(*ref.segId) ? QStringLiteral("stem:") + id + QStringLiteral(":explanation")
+                                                     : QStringLiteral("segment:") + id + QStringLiteral(":narrative");
         break;
     default:
-        break;
+        return;
     }
-    if (!field) return;
-    if (auto* view = card_->field(*field)) {
-        view->editor()->setFocus(Qt::OtherFocusReason);
-        pane_->ensureWidgetVisible(view);
-    }
+    // The field as its editor registered it with the page.
+    if (auto* editor = segmentHost_->editorOf(key)) editor->setFocus(Qt::OtherFocusReason);
+    if (auto* section = segmentHost_->sectionOf(key)) pane_->ensureWidgetVisible(section);
 }
 
 void SolutionFlowEditorPage::applySplit() {

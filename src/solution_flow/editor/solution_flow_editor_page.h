@@ -37,6 +37,7 @@ class PropositionHighlightOverlay;
 namespace solution_flow::flow_editor {
 
 class PaneReveal;
+class PageSegmentHost;
 
 class FlowEditorClueTools;
 
@@ -72,12 +73,15 @@ public:
     [[nodiscard]] SolutionFlowEditorController& controller() { return *controller_; }
     [[nodiscard]] canvas::SolutionFlowCanvas* canvas() const { return canvas_; }
     [[nodiscard]] segments::SegmentEditorCard* card() const { return card_; }
-    // The stem-analysis segment's editor while that segment is selected.
+    // The stem-analysis segment's editor while that segment is selected and
+    // the clue tools are installed.
     [[nodiscard]] segments::StemSegmentEditor* stemEditor() const { return stem_; }
     [[nodiscard]] const std::optional<QString>& pendingStemDraft() const { return pendingDraftText_; }
     [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
     [[nodiscard]] QSplitter* splitter() const { return split_; }
     [[nodiscard]] FlowEditorClueTools& clueTools() { return *clueTools_; }
+    // What the segment editors report to, with the registry of their fields.
+    [[nodiscard]] PageSegmentHost& segmentHost() { return *segmentHost_; }
     // The clue overlay in the canvas's corner, in its author form.
     [[nodiscard]] clues::PropositionHighlightOverlay* clueOverlay() const { return overlay_; }
     [[nodiscard]] const std::shared_ptr<model::PropositionHighlightController>& highlight() const { return highlight_; }
@@ -128,6 +132,7 @@ private:
     Inputs inputs_;
     std::unique_ptr<SolutionFlowEditorController> controller_;
     std::unique_ptr<FlowEditorClueTools> clueTools_;
+    std::shared_ptr<PageSegmentHost> segmentHost_;
     // The ledger the card's clue tools were last built for.
     std::vector<model::PropositionPtr> clueToolsLedger_;
     std::shared_ptr<model::PropositionHighlightController> highlight_ =

@@ -18,6 +18,8 @@
 #include "platform/json/json.h"
 #include "node_editor/body/body_rich_field.h"
 #include "solution_flow/clues/install_flow_clue_tools.h"
+#include "solution_flow/clues/flow_clue_tools.h"
+#include "solution_flow/clues/proposition_highlight_overlay.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
 #include "solution_flow/model/flow_records.h"
 #include "solution_flow/model/proposition_picker.h"
@@ -42,11 +44,13 @@ protected:
     void SetUp() override {
         CanvasTest::SetUp();
         registerFlowCanvasToolbarStrip();
+        solution_flow::clues::installFlowClueTools();
     }
     void TearDown() override {
         page = nullptr;
         CanvasTest::TearDown();
         solution_flow::canvas::registerFlowCanvasToolbar({});
+        solution_flow::clues::registerFlowClueTools({});
     }
     SolutionFlowEditorPage* open(std::optional<Uuid> selected, QSize size = {1100, 700}, QString stem = {}) {
         SolutionFlowEditorPage::Inputs inputs{
@@ -183,8 +187,23 @@ TEST_F(FlowEditorPageTest, CtrlZInsideAFocusedFieldUndoesItsTextNotTheStructure)
     EXPECT_TRUE(page->controller().canUndo());
 }
 
-TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesItOut) {
+TEST_F(FlowEditorPageTest, WithoutTheClueToolsTheStemShowsItsHeaderAndTheOverlayOnlyTraces) {
+    solution_flow::clues::registerFlowClueTools({});
+    open(flow.stemSegment);
+    EXPECT_FALSE(page->stemEditor());
+    ASSERT_TRUE(page->card()) << "the stem segment's card header";
+    EXPECT_EQ(page->card()->segmentId(), flow.stemSegment);
+    EXPECT_FALSE(page->card()->field(SegmentField::narrative));
+    EXPECT_FALSE(page->clueOverlay()->inputs().onEditClue);
+    EXPECT_FALSE(page->clueOverlay()->inputs().onDeleteClue);
     solution_flow::clues::installFlowClueTools();
+    open(flow.stemSegment);
+    ASSERT_TRUE(page->stemEditor());
+    EXPECT_TRUE(page->clueOverlay()->inputs().onEditClue);
+    EXPECT_TRUE(page->clueOverlay()->inputs().onDeleteClue);
+}
+
+TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesItOut) {
     open(flow.parallelA);
     auto* field = page->card()->field(SegmentField::derivation);
     ASSERT_TRUE(field);
