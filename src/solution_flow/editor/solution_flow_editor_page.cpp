@@ -42,6 +42,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -192,6 +193,9 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     rebuildCanvas();
     rebuildPane();
     buildSidePane();
+    // The page's one-line fields come and go with their panels: their keys
+    // are looked at on the way to whichever is focused.
+    qApp->installEventFilter(this);
     // The scope and the handlers are claimed once the page has been shown.
     platform::async::addPostFrameCallback([self = QPointer(this)] {
         if (!self) return;
@@ -638,6 +642,25 @@ bool SolutionFlowEditorPage::event(QEvent* event) {
         }
     }
     return Themed<QWidget>::event(event);
+}
+
+bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {
+    // A one-line field of the page with nothing of its own to undo (the
+    // clue overlay's quick add, which takes the focus back after a dialog)
+    // leaves the undo keys to the structure history.
+    if (event->type() != QEvent::KeyPress) return Themed<QWidget>::eventFilter(watched, event);
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field || !isAncestorOf(field)) return Themed<QWidget>::eventFilter(watched, event);
+    const auto& key = static_cast<QKeyEvent&>(*event);
+    if (isUndoKey(key) && !field->isUndoAvailable()) {
+        controller_->undo();
+        return true;
+    }
+    if (isRedoKey(key) && !field->isRedoAvailable()) {
+        controller_->redo();
+        return true;
+    }
+    return Themed<QWidget>::eventFilter(watched, event);
 }
 
 void SolutionFlowEditorPage::keyPressEvent(QKeyEvent* event) {

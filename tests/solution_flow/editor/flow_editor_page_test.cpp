@@ -26,6 +26,7 @@
 #include "content/toolbar/node_rich_toolbar.h"
 #include "platform/richtext/rich_text_controller.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -164,6 +165,34 @@ TEST_F(FlowEditorPageTest, TheToolbarInsertsAndCtrlZOutsideAFieldUndoesTheStruct
     EXPECT_EQ(page->controller().flow()->segments().size(), before);
     QTest::keyClick(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     settle();
+    EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
+}
+
+TEST_F(FlowEditorPageTest, CtrlZInTheOverlaysEmptyQuickAddFieldUndoesTheStructure) {
+    open(flow.parallelA);
+    ASSERT_TRUE(toolbar());
+    const auto before = page->controller().flow()->segments().size();
+    toolbar()->insert(false, false);
+    settle();
+    ASSERT_EQ(page->controller().flow()->segments().size(), before + 1);
+    // The author panel's quick add takes the focus, as after the delete
+    // dialog closed over it.
+    page->clueOverlay()->expand();
+    settle();
+    auto* quickAdd = page->clueOverlay()->findChild<QLineEdit*>();
+    ASSERT_TRUE(quickAdd);
+    quickAdd->setFocus();
+    QTest::keyClick(quickAdd, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(page->controller().flow()->segments().size(), before);
+    QTest::keyClick(quickAdd, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
+    // With text of its own the field undoes that, not the structure.
+    QTest::keyClicks(quickAdd, QStringLiteral("ab"));
+    QTest::keyClick(quickAdd, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_NE(quickAdd->text(), QStringLiteral("ab"));
     EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
 }
 
