@@ -79,6 +79,12 @@ QCoro::Task<bool> askDelete(QPointer<QWidget> context, model::SegmentDeleteDialo
     co_return answer.toBool();
 }
 
+// The action, then the focus on the page (when it is still there).
+QCoro::Task<> focusPageAfter(QPointer<QWidget> page, QCoro::Task<> action) {
+    co_await std::move(action);
+    if (page) page->setFocus(Qt::OtherFocusReason);
+}
+
 QCoro::Task<bool> askDiscard(QPointer<QWidget> context) {
     if (!context) co_return false;
     const auto answer = co_await ui::showDialog(context, [] {
@@ -491,15 +497,19 @@ void SolutionFlowEditorPage::refreshOverlay() {
                 controller.setFlow(added->flow);
             },
     };
-    // Edit and delete come with the clue tools.
+    // Edit and delete come with the clue tools. Their dialogs hand the focus
+    // back to the button that opened them, which the panel's rebuild has
+    // removed: the page takes it, so that Ctrl+Z steps the history.
     const auto& tools = clues::flowClueTools();
     if (const auto edit = tools.editPropositionContent)
-        inputs.onEditClue = [host, edit](const model::PropositionPtr& clue) {
-            platform::async::startDetached(edit(host, clue), QStringLiteral("SolutionFlowEditorPage.editPropositionContent"));
+        inputs.onEditClue = [self, host, edit](const model::PropositionPtr& clue) {
+            platform::async::startDetached(focusPageAfter(QPointer<QWidget>(self.data()), edit(host, clue)),
+                                           QStringLiteral("SolutionFlowEditorPage.editPropositionContent"));
         };
     if (const auto remove = tools.deleteProposition)
-        inputs.onDeleteClue = [host, remove](const model::PropositionPtr& clue) {
-            platform::async::startDetached(remove(host, clue), QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
+        inputs.onDeleteClue = [self, host, remove](const model::PropositionPtr& clue) {
+            platform::async::startDetached(focusPageAfter(QPointer<QWidget>(self.data()), remove(host, clue)),
+                                           QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
         };
     if (overlay_) overlay_->setInputs(std::move(inputs));
 }
