@@ -5,6 +5,8 @@
 
 #include "content/toolbar/clue_row_factory.h"
 #include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
+#include "solution_flow/clues/flow_clue_tools.h"
+#include "solution_flow/clues/proposition_highlight_overlay.h"
 
 #include "account/pages/birth_date_field.h"
 #include "account/pages/first_use_manifesto_schedule.h"
@@ -105,6 +107,9 @@ std::vector<Slot> declaredSlots() {
         {"formula dialog", [] { return content::formulas::hasMathInputDialog(); }},
         {"clue row factory", [] { return bool(content::toolbar::clueRowFactory()); }},
         {"flow-checked child node commit", [] { return bool(workspace::flowPanelSlots().commitEditedChildNode); }},
+        {"child node manager sheet", [] { return bool(workspace::flowPanelSlots().childNodeManagerSheet); }},
+        {"flow clue tools", [] { return bool(solution_flow::clues::flowClueTools().buildStemSegmentEditor); }},
+        {"clue overlay author panel", [] { return bool(solution_flow::clues::overlayAuthorPanelBody()); }},
         {"learning prompts", [] { return learning::page::hasLearningPromptsFactory(); }},
         {"node panel preview pane", [] { return bool(node_editor::nodePreviewPaneFactory()); }},
         {"workspace view childNodeEditorPage", [] { return bool(editor::workspaceViewSlots().childNodeEditorPage); }},

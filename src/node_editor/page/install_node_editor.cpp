@@ -31,6 +31,7 @@ NodeEditPageInputs inputsOf(const editor::NodeEditorRoute& route) {
         if (!commit) co_return;
         co_await commit({.node = std::move(node),
                          .solutionFlows = seed->solutionFlows,
+                         .pendingChildLinks = seed->pendingChildLinks,
                          .clearSeed = [seed] { editor::NodeEditSeed::clear(*seed); }});
     };
     return inputs;

@@ -38,7 +38,16 @@ int screenHeightOf(QWidget* context) {
     return 800;
 }
 
+FlowClueTools& toolsSlot() {
+    static FlowClueTools tools;
+    return tools;
+}
+
 }  // namespace
+
+void registerFlowClueTools(FlowClueTools tools) { toolsSlot() = std::move(tools); }
+
+const FlowClueTools& flowClueTools() { return toolsSlot(); }
 
 PropositionPtr clueWithContentDocument(const PropositionPtr& clue, const Delta& document) {
     const auto content = model::documentJsonIfNotBlank(document);

@@ -3,6 +3,7 @@
 #include "platform/richtext/delta.h"
 #include "solution_flow/model/flow_history_entries.h"
 #include "solution_flow/model/proposition_refs.h"
+#include "solution_flow/segments/stem_segment_editor.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -67,5 +68,22 @@ QCoro::Task<> deleteProposition(FlowClueHostPtr host, PropositionPtr clue);
 QCoro::Task<> openPropositionTitleEditor(FlowClueHostPtr host, QString clueId, QWidget* context);
 // The content dialog; a saved document becomes the clue's content.
 QCoro::Task<> editPropositionContent(FlowClueHostPtr host, PropositionPtr clue);
+
+// What the flow editor page shows for the stem-analysis segment, every input
+// supplied by the page.
+using StemSegmentEditorInputs = segments::StemSegmentEditor::Inputs;
+
+// The clue tools as the flow editor page reaches them. Until they are
+// registered the page's stem pane shows the segment's card header only, its
+// overlay offers no edit or delete, and a clue card in a field does nothing
+// when tapped.
+struct FlowClueTools {
+    std::function<QWidget*(StemSegmentEditorInputs inputs)> buildStemSegmentEditor;
+    std::function<QCoro::Task<>(FlowClueHostPtr host, PropositionPtr clue)> deleteProposition;
+    std::function<QCoro::Task<>(FlowClueHostPtr host, QString clueId, QWidget* context)> openPropositionTitleEditor;
+    std::function<QCoro::Task<>(FlowClueHostPtr host, PropositionPtr clue)> editPropositionContent;
+};
+void registerFlowClueTools(FlowClueTools tools);
+[[nodiscard]] const FlowClueTools& flowClueTools();
 
 }  // namespace solution_flow::clues

@@ -134,6 +134,8 @@ private:
 
 void registerOverlayAuthorPanelBody(OverlayAuthorPanelBodyFactory factory) { authorBodySlot() = std::move(factory); }
 
+const OverlayAuthorPanelBodyFactory& overlayAuthorPanelBody() { return authorBodySlot(); }
+
 std::optional<QString> overlayBadgeText(std::size_t clues) {
     if (clues == 0) return std::nullopt;
     return clues > 9 ? QStringLiteral("9+") : QString::number(clues);

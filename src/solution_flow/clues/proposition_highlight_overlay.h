@@ -71,6 +71,8 @@ struct OverlayAuthorPanelContext {
 };
 using OverlayAuthorPanelBodyFactory = std::function<QWidget*(const OverlayAuthorPanelContext&)>;
 void registerOverlayAuthorPanelBody(OverlayAuthorPanelBodyFactory factory);
+// The registered body, empty until the clue tools are installed.
+[[nodiscard]] const OverlayAuthorPanelBodyFactory& overlayAuthorPanelBody();
 
 // "9+" above 9, the count otherwise; none for an empty ledger.
 [[nodiscard]] std::optional<QString> overlayBadgeText(std::size_t clues);
@@ -86,6 +88,7 @@ public:
     ~PropositionHighlightOverlay() override;
 
     void setInputs(PropositionHighlightOverlayInputs inputs);
+    [[nodiscard]] const PropositionHighlightOverlayInputs& inputs() const { return inputs_; }
     void expand(std::optional<protocol::Uuid> selectClue = std::nullopt);
     void collapse();
     [[nodiscard]] bool isExpanded() const { return expanded_; }

@@ -1,4 +1,5 @@
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/editor/page_segment_host.h"
 
 #include "app/dialogs/report_error.h"
 #include "content/embeds/proposition_embed_builder.h"
@@ -98,8 +99,9 @@ platform::richtext::EmbedBuilderList FlowEditorClueTools::fieldBuilders(const pl
     const auto cluesHost = host_;
     QPointer<SolutionFlowEditorPage> page = page_;
     const auto open = [cluesHost, page](const QString& clueId) {
-        if (!page) return;
-        platform::async::startDetached(clues::openPropositionTitleEditor(cluesHost, clueId, page),
+        const auto& openTitle = clues::flowClueTools().openPropositionTitleEditor;
+        if (!page || !openTitle) return;
+        platform::async::startDetached(openTitle(cluesHost, clueId, page),
                                        QStringLiteral("SolutionFlowEditorPage.openPropositionTitleEditor"));
     };
     content::embeds::PropositionEmbedSettings settings;
@@ -161,13 +163,7 @@ std::shared_ptr<const content::toolbar::PropositionEditingContext> FlowEditorClu
 }
 
 std::shared_ptr<platform::richtext::RichTextController> FlowEditorClueTools::controllerOf(const QString& fieldKey) const {
-    if (page_ && page_->stemEditor() && page_->stemEditor()->explanationKey() == fieldKey)
-        return page_->stemEditor()->explanation()->controller();
-    if (!page_ || !page_->card()) return nullptr;
-    for (const auto field : {SegmentField::derivation, SegmentField::output, SegmentField::narrative})
-        if (page_->card()->fieldKey(field) == fieldKey)
-            if (auto* view = page_->card()->field(field)) return view->controller();
-    return nullptr;
+    return page_ ? page_->segmentHost().controllerOf(fieldKey) : nullptr;
 }
 
 void FlowEditorClueTools::rememberCaret(const QString& fieldKey, bool onlyIfAbsent) {

@@ -2,12 +2,19 @@
 
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
+#include "solution_flow/segments/child_manager_sheet.h"
+#include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
 
 namespace solution_flow::flow_editor {
 
 void installFlowEditor() {
     node_editor::actions::registerSolutionFlowEditorOpener(openSolutionFlowEditor);
     registerFlowCanvasToolbarStrip();
+    // The child sheet's manager: the node's children with their actions.
+    workspace::flowPanelSlots().childNodeManagerSheet = [](platform::state::Container& container,
+                                                           workspace::ChildNodeManagerSheetRequest request) -> QWidget* {
+        return new segments::ChildManagerSheet(container, std::move(request));
+    };
 }
 
 }  // namespace solution_flow::flow_editor

@@ -15,6 +15,7 @@
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/editor/page_segment_host.h"
 #include "solution_flow/editor/pane_reveal.h"
 #include "solution_flow/model/flow_records.h"
 #include "solution_flow/model/proposition_edits.h"
@@ -29,9 +30,19 @@
 #include <QApplication>
 #include "spectrum_editor/session/commands/undo_redo_handlers.h"
 #include "spectrum_editor/session/scope/editor_scope.h"
+#include "spectrum_editor/session/children/child_lookups.h"
+#include "spectrum_editor/session/history/edit_mindmap_notifier.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/state/edit_mindmap_state.h"
+#include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
+#include "solution_flow/segments/child_manager_sheet.h"
+#include "solution_flow/segments/child_reference_handle.h"
+#include "solution_flow/segments/child_reference_rail.h"
+#include "solution_flow/segments/flow_editor_side_pane.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -66,6 +77,12 @@ QCoro::Task<bool> askDelete(QPointer<QWidget> context, model::SegmentDeleteDialo
         return dialog;
     });
     co_return answer.toBool();
+}
+
+// The action, then the focus on the page (when it is still there).
+QCoro::Task<> focusPageAfter(QPointer<QWidget> page, QCoro::Task<> action) {
+    co_await std::move(action);
+    if (page) page->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<bool> askDiscard(QPointer<QWidget> context) {
@@ -105,6 +122,12 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
                                                                  inputs_.callbacks, std::move(prompts),
                                                                  inputs_.initialSegmentId);
     clueTools_ = std::make_unique<FlowEditorClueTools>(this);
+    QPointer<SolutionFlowEditorPage> page(this);
+    segmentHost_ = std::make_shared<PageSegmentHost>(PageSegmentHost::Page{
+        .onSegmentChanged = [page](SegmentPtr edited) {
+            if (page) page->controller().onSegmentEdited(std::move(edited));
+        },
+        .currentFlow = [page]() -> FlowPtr { return page ? page->controller().flow() : nullptr; }});
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -175,6 +198,10 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     highlightListener_ = highlight_->observe([this] { rebuildCanvas(); });
     rebuildCanvas();
     rebuildPane();
+    buildSidePane();
+    // The page's one-line fields come and go with their panels: their keys
+    // are looked at on the way to whichever is focused.
+    qApp->installEventFilter(this);
     // The scope and the handlers are claimed once the page has been shown.
     platform::async::addPostFrameCallback([self = QPointer(this)] {
         if (!self) return;
@@ -186,6 +213,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
     highlightListener_.close();
+    segmentHost_->detach();
     controller_->detach();
     if (!left_) unregisterHandlers();
 }
@@ -218,6 +246,70 @@ void SolutionFlowEditorPage::unregisterHandlers() {
         container_.read(app::dialogs::activeScopeProvider.notifier())->setActive(app::dialogs::AppFocusScope::none);
 }
 
+segments::ChildReferenceRail* SolutionFlowEditorPage::childRail() const {
+    return sidePane_ ? qobject_cast<segments::ChildReferenceRail*>(sidePane_->child()) : nullptr;
+}
+
+std::optional<workspace::ChildNodeManagerSheetRequest> SolutionFlowEditorPage::childRequest() const {
+    if (!inputs_.nodeId || container_.isDisposed()) return std::nullopt;
+    const auto state = container_.read(::editor::editMindmapProvider.notifier())->currentState();
+    if (!state || !state->spectrum()) return std::nullopt;
+    const auto node = ::editor::SpectrumNodeLookup(container_).nodeById(*inputs_.nodeId);
+    if (!node) return std::nullopt;
+    auto args = ::editor::buildPreviewContentArgs(*state, state->spectrum()->id().value_or(0), node);
+    return workspace::ChildNodeManagerSheetRequest{.args = args,
+                                                   .resolved = node,
+                                                   .draft = ::editor::currentDraftOf(container_, node),
+                                                   .index = args.index,
+                                                   .nodeId = node->id()};
+}
+
+void SolutionFlowEditorPage::buildSidePane() {
+    // A section's flow links no children: no rail.
+    if (inputs_.scopeKind != models::SolutionFlowScopeKind::problem || !inputs_.nodeId) return;
+    QPointer<SolutionFlowEditorPage> self(this);
+    sidePane_ = new segments::FlowEditorSidePane(
+        [self]() -> QWidget* {
+            if (!self) return nullptr;
+            auto& container = self->container_;
+            const auto nodeId = *self->inputs_.nodeId;
+            return new segments::ChildReferenceRail(
+                {.container = &container,
+                 .lookup = std::make_shared<::editor::SpectrumNodeLookup>(container),
+                 .nodeId = nodeId,
+                 .node = ::editor::SpectrumNodeLookup(container).nodeById(nodeId),
+                 .args =
+                     [self] {
+                         if (!self) return ::editor::NodeEditorPageArgs{};
+                         const auto request = self->childRequest();
+                         return request ? request->args : ::editor::NodeEditorPageArgs{};
+                     },
+                 .closeSideSheet = self->closeSideSheet_});
+        },
+        segments::ChildReferenceHandle::kHeight, this);
+}
+
+void SolutionFlowEditorPage::openChildNode(const ::editor::NodePtr& child) {
+    // The child's page, whose "编辑节点" edits it with the flow check.
+    const auto request = childRequest();
+    if (!child || !request) return;
+    auto args = request->args;
+    args.node = child;
+    args.problemIndex = 0;
+    platform::async::startDetached(
+        ::editor::pushChildNodeEditorPage(
+            this, {.args = args,
+                   .headerItems =
+                       [request = *request, child](platform::state::Container& container, const std::any&) {
+                           return std::vector<QWidget*>{segments::buildChildNodeEditButton(container, request, child)};
+                       }}),
+        QStringLiteral("SolutionFlowEditorPage.openChildNode"));
+}
+
+QCoro::Task<> SolutionFlowEditorPage::prepareClose() {
+    if (*closeSideSheet_) co_await (*closeSideSheet_)();
+}
+
 void SolutionFlowEditorPage::rebuildCanvas() {
     const auto& flow = controller_->flow();
     canvas::SolutionFlowCanvasParams p;
@@ -242,6 +334,14 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     p.onInsertSegment = [self](const Uuid& anchor, bool parallel, bool narrative) {
         if (self) self->controller().insertSegment(anchor, parallel, narrative);
     };
+    if (inputs_.nodeId) {
+        // The children a segment links to, as the spectrum in edit holds them.
+        auto* container = &container_;
+        p.childLookup = [container](const Uuid& id) { return ::editor::SpectrumNodeLookup(*container).nodeById(id); };
+        p.onOpenChildNode = [self](const ::editor::NodePtr& child) {
+            if (self) self->openChildNode(child);
+        };
+    }
     p.onDeleteSegment = [self](const Uuid& id) {
         if (self)
             platform::async::startDetached(self->controller().deleteSegment(id),
@@ -323,7 +423,7 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
         pane_->setWidget(holder);
         return;
     }
-    if (controller_->isStemSegment(segment->id())) {
+    if (controller_->isStemSegment(segment->id()) && clues::flowClueTools().buildStemSegmentEditor) {
         column->addWidget(buildStemEditor(segment, holder));
         pane_->setWidget(holder);
         return;
@@ -340,17 +440,10 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
                                              .clueContext =
                                                  [this, id = segment->id()](segments::SegmentField field) {
                                                      return clueTools_->contextFor(id, field);
-                                                 }},
+                                                 },
+                                             .host = segmentHost_},
                                             holder);
     column->addWidget(card_);
-    connect(card_, &segments::SegmentEditorCard::fieldEdited, this,
-            [this](Uuid id, segments::SegmentField field, QString stored) {
-                // The edit replaces the flow: take the segment out first.
-                model::SegmentPtr current;
-                for (const auto& segment : controller_->flow()->segments())
-                    if (segment->id() == id) current = segment;
-                if (current) controller_->onSegmentEdited(segments::withField(current, field, stored));
-            });
     connect(card_, &segments::SegmentEditorCard::deleteRequested, this, [this](Uuid id) {
         platform::async::startDetached(controller_->deleteSegment(id), QStringLiteral("SolutionFlowEditorPage.deleteSegment"));
     });
@@ -403,16 +496,21 @@ void SolutionFlowEditorPage::refreshOverlay() {
                 controller.recordHistoryEntry(std::move(added->entry));
                 controller.setFlow(added->flow);
             },
-        .onEditClue =
-            [host](const model::PropositionPtr& clue) {
-                platform::async::startDetached(clues::editPropositionContent(host, clue),
-                                               QStringLiteral("SolutionFlowEditorPage.editPropositionContent"));
-            },
-        .onDeleteClue =
-            [host](const model::PropositionPtr& clue) {
-                platform::async::startDetached(clues::deleteProposition(host, clue),
-                                               QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
-            }};
+    };
+    // Edit and delete come with the clue tools. Their dialogs hand the focus
+    // back to the button that opened them, which the panel's rebuild has
+    // removed: the page takes it, so that Ctrl+Z steps the history.
+    const auto& tools = clues::flowClueTools();
+    if (const auto edit = tools.editPropositionContent)
+        inputs.onEditClue = [self, host, edit](const model::PropositionPtr& clue) {
+            platform::async::startDetached(focusPageAfter(QPointer<QWidget>(self.data()), edit(host, clue)),
+                                           QStringLiteral("SolutionFlowEditorPage.editPropositionContent"));
+        };
+    if (const auto remove = tools.deleteProposition)
+        inputs.onDeleteClue = [self, host, remove](const model::PropositionPtr& clue) {
+            platform::async::startDetached(focusPageAfter(QPointer<QWidget>(self.data()), remove(host, clue)),
+                                           QStringLiteral("SolutionFlowEditorPage.deleteProposition"));
+        };
     if (overlay_) overlay_->setInputs(std::move(inputs));
 }
 
@@ -420,7 +518,7 @@ QWidget* SolutionFlowEditorPage::buildStemEditor(const SegmentPtr& segment, QWid
     const auto& flow = controller_->flow();
     const auto id = segment->id();
     QPointer<SolutionFlowEditorPage> self(this);
-    stem_ = new segments::StemSegmentEditor(
+    auto* built = clues::flowClueTools().buildStemSegmentEditor(
         {.segment = segment,
          .label = model::stepLabelOf(controller_->stepLabels(), *segment, 0),
          .stemDeltaJson = inputs_.stemDeltaJson,
@@ -442,18 +540,13 @@ QWidget* SolutionFlowEditorPage::buildStemEditor(const SegmentPtr& segment, QWid
              [self] {
                  if (self) self->cancelStemDraft();
              },
-         .onExplanationEdited =
-             [self, id](QString stored) {
-                 if (!self) return;
-                 for (const auto& current : self->controller().flow()->segments())
-                     if (current->id() == id)
-                         self->controller().onSegmentEdited(segments::withField(current, segments::SegmentField::narrative, stored));
-             },
+         .host = segmentHost_,
          .explanationClues = clueTools_->stemExplanationContext(
              id, QStringLiteral("stem:") + id.toString() + QStringLiteral(":explanation"),
-             model::propositionsForSegment(*segment, model::ledgerOf(*flow)))},
-        parent);
-    return stem_;
+             model::propositionsForSegment(*segment, model::ledgerOf(*flow)))});
+    stem_ = qobject_cast<segments::StemSegmentEditor*>(built);
+    if (built) built->setParent(parent);
+    return built;
 }
 
 void SolutionFlowEditorPage::extractStemSelection(const platform::richtext::Delta& stem,
@@ -500,26 +593,26 @@ void SolutionFlowEditorPage::locatePropositionRef(const model::PropositionRef& r
         return;
     }
     controller_->selectSegment(*ref.segId);
-    if (!card_ || card_->segmentId() != *ref.segId) return;
-    std::optional<segments::SegmentField> field;
+    const QString id = ref.segId->toString();
+    QString key;
     switch (ref.field) {
     case model::PropositionRefFieldKind::derivation:
-        field = segments::SegmentField::derivation;
+        key = QStringLiteral("segment:") + id + QStringLiteral(":derivation");
         break;
     case model::PropositionRefFieldKind::output:
-        field = segments::SegmentField::output;
+        key = QStringLiteral("segment:") + id + QStringLiteral(":output");
         break;
     case model::PropositionRefFieldKind::narrative:
-        field = segments::SegmentField::narrative;
+        // The stem-analysis segment keeps its narrative as the explanation.
+        key = controller_->isStemSegment(*ref.segId) ? QStringLiteral("stem:") + id + QStringLiteral(":explanation")
+                                                     : QStringLiteral("segment:") + id + QStringLiteral(":narrative");
         break;
     default:
-        break;
+        return;
     }
-    if (!field) return;
-    if (auto* view = card_->field(*field)) {
-        view->editor()->setFocus(Qt::OtherFocusReason);
-        pane_->ensureWidgetVisible(view);
-    }
+    // The field as its editor registered it with the page.
+    if (auto* editor = segmentHost_->editorOf(key)) editor->setFocus(Qt::OtherFocusReason);
+    if (auto* section = segmentHost_->sectionOf(key)) pane_->ensureWidgetVisible(section);
 }
 
 void SolutionFlowEditorPage::applySplit() {
@@ -561,6 +654,25 @@ bool SolutionFlowEditorPage::event(QEvent* event) {
     return Themed<QWidget>::event(event);
 }
 
+bool SolutionFlowEditorPage::eventFilter(QObject* watched, QEvent* event) {
+    // A one-line field of the page with nothing of its own to undo (the
+    // clue overlay's quick add, which takes the focus back after a dialog)
+    // leaves the undo keys to the structure history.
+    if (event->type() != QEvent::KeyPress) return Themed<QWidget>::eventFilter(watched, event);
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field || !isAncestorOf(field)) return Themed<QWidget>::eventFilter(watched, event);
+    const auto& key = static_cast<QKeyEvent&>(*event);
+    if (isUndoKey(key) && !field->isUndoAvailable()) {
+        controller_->undo();
+        return true;
+    }
+    if (isRedoKey(key) && !field->isRedoAvailable()) {
+        controller_->redo();
+        return true;
+    }
+    return Themed<QWidget>::eventFilter(watched, event);
+}
+
 void SolutionFlowEditorPage::keyPressEvent(QKeyEvent* event) {
     if (isUndoKey(*event)) {
         controller_->undo();
@@ -577,6 +689,8 @@ void SolutionFlowEditorPage::keyPressEvent(QKeyEvent* event) {
 
 QCoro::Task<> SolutionFlowEditorPage::back() {
     QPointer<SolutionFlowEditorPage> self(this);
+    co_await prepareClose();
+    if (!self) co_return;
     // The frame in progress ends before the flow is read for the commit.
     const auto result = co_await controller_->close(false);
     if (self) leave(result);
@@ -584,6 +698,8 @@ QCoro::Task<> SolutionFlowEditorPage::back() {
 
 QCoro::Task<> SolutionFlowEditorPage::discard() {
     QPointer<SolutionFlowEditorPage> self(this);
+    co_await prepareClose();
+    if (!self) co_return;
     const auto result = co_await controller_->discardChanges();
     if (self) leave(result);
 }
@@ -617,7 +733,9 @@ QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
                                                   *outcome = result;
                                                   if (*pageRef) ui::closeModalOf(*pageRef);
                                               },
-                                          .owner = std::make_shared<int>(0)};
+                                          .owner = std::make_shared<int>(0),
+                                          .nodeId = launch.nodeId.isNil() ? std::nullopt
+                                                                           : std::optional<Uuid>(launch.nodeId)};
     ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = false, .margin = 0};
     co_await ui::showModal(
         launch.context,

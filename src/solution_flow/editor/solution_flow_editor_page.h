@@ -22,8 +22,13 @@ namespace solution_flow::canvas {
 class SolutionFlowCanvas;
 }
 namespace solution_flow::segments {
+class ChildReferenceRail;
+class FlowEditorSidePane;
 class SegmentEditorCard;
 class StemSegmentEditor;
+}
+namespace workspace {
+struct ChildNodeManagerSheetRequest;
 }
 namespace solution_flow::clues {
 class PropositionHighlightOverlay;
@@ -32,6 +37,7 @@ class PropositionHighlightOverlay;
 namespace solution_flow::flow_editor {
 
 class PaneReveal;
+class PageSegmentHost;
 
 class FlowEditorClueTools;
 
@@ -57,6 +63,8 @@ public:
         std::function<void(SolutionFlowEditorResult)> onLeave;
         // The owner token of the undo registry and the focus scope.
         std::shared_ptr<void> owner;
+        // The node whose flow this is: its children are the rail's.
+        std::optional<Uuid> nodeId;
     };
 
     SolutionFlowEditorPage(platform::state::Container& container, Inputs inputs, QWidget* parent = nullptr);
@@ -65,15 +73,21 @@ public:
     [[nodiscard]] SolutionFlowEditorController& controller() { return *controller_; }
     [[nodiscard]] canvas::SolutionFlowCanvas* canvas() const { return canvas_; }
     [[nodiscard]] segments::SegmentEditorCard* card() const { return card_; }
-    // The stem-analysis segment's editor while that segment is selected.
+    // The stem-analysis segment's editor while that segment is selected and
+    // the clue tools are installed.
     [[nodiscard]] segments::StemSegmentEditor* stemEditor() const { return stem_; }
     [[nodiscard]] const std::optional<QString>& pendingStemDraft() const { return pendingDraftText_; }
     [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
     [[nodiscard]] QSplitter* splitter() const { return split_; }
     [[nodiscard]] FlowEditorClueTools& clueTools() { return *clueTools_; }
+    // What the segment editors report to, with the registry of their fields.
+    [[nodiscard]] PageSegmentHost& segmentHost() { return *segmentHost_; }
     // The clue overlay in the canvas's corner, in its author form.
     [[nodiscard]] clues::PropositionHighlightOverlay* clueOverlay() const { return overlay_; }
     [[nodiscard]] const std::shared_ptr<model::PropositionHighlightController>& highlight() const { return highlight_; }
+    // The child rail at the window's left edge (a problem's flow only).
+    [[nodiscard]] segments::FlowEditorSidePane* sidePane() const { return sidePane_; }
+    [[nodiscard]] segments::ChildReferenceRail* childRail() const;
 
     // Moves the page to a clue reference: selects its segment and focuses
     // the field that holds it.
@@ -84,12 +98,20 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuildCanvas();
+    void buildSidePane();
+    // What the child sheet and a child's "编辑节点" know of this node; none
+    // while the node cannot be found.
+    [[nodiscard]] std::optional<workspace::ChildNodeManagerSheetRequest> childRequest() const;
+    void openChildNode(const editor::NodePtr& child);
+    // Closes the child sheet, if open, before the page leaves.
+    QCoro::Task<> prepareClose();
     void rebuildPane(bool force = false);
     void refreshClueTools();
     void refreshOverlay();
@@ -111,6 +133,7 @@ private:
     Inputs inputs_;
     std::unique_ptr<SolutionFlowEditorController> controller_;
     std::unique_ptr<FlowEditorClueTools> clueTools_;
+    std::shared_ptr<PageSegmentHost> segmentHost_;
     // The ledger the card's clue tools were last built for.
     std::vector<model::PropositionPtr> clueToolsLedger_;
     std::shared_ptr<model::PropositionHighlightController> highlight_ =
@@ -128,6 +151,9 @@ private:
     std::optional<QString> pendingDraftText_;
     int draftSeq_ = 0;
     platform::ui::Button* discard_ = nullptr;
+    segments::FlowEditorSidePane* sidePane_ = nullptr;
+    std::shared_ptr<std::function<QCoro::Task<>()>> closeSideSheet_ =
+        std::make_shared<std::function<QCoro::Task<>()>>();
     std::unique_ptr<PaneReveal> paneReveal_;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;

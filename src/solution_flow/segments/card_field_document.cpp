@@ -10,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace solution_flow::segments {
 
 namespace {
@@ -34,15 +36,30 @@ CardFieldDocument::CardFieldDocument(const QString& stored, platform::richtext::
 CardFieldDocument::~CardFieldDocument() = default;
 
 double CardFieldDocument::layout(double width) {
-    if (width != width_) {
+    if (width != width_ || widthDrifted()) {
         width_ = width;
-        editor_->document()->setTextWidth(std::max(width, 1.0));
+        applyWidth();
         height_ = editor_->document()->size().height();
     }
     return height_;
 }
 
+// The hidden editor is a text edit, which lays its document out again at
+// its own viewport's width whenever it is resized or polished, which can
+// come after the card measured the field: the card's width is put back.
+bool CardFieldDocument::widthDrifted() const {
+    return width_ >= 0 && std::abs(editor_->document()->textWidth() - std::max(width_, 1.0)) > 0.5;
+}
+
+void CardFieldDocument::applyWidth() const {
+    const double width = std::max(width_, 1.0);
+    editor_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    editor_->setLineWrapColumnOrWidth(int(std::ceil(width)));
+    editor_->document()->setTextWidth(width);
+}
+
 void CardFieldDocument::paint(QPainter& painter, QPointF topLeft, const QRectF& clip, const QColor& textColor) const {
+    if (widthDrifted()) applyWidth();
     painter.save();
     painter.translate(topLeft);
     QAbstractTextDocumentLayout::PaintContext context;

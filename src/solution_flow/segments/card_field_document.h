@@ -42,6 +42,9 @@ public:
     [[nodiscard]] QString plainText() const;
 
 private:
+    [[nodiscard]] bool widthDrifted() const;
+    void applyWidth() const;
+
     std::unique_ptr<platform::richtext::RichTextEditor> editor_;
     bool empty_ = true;
     double width_ = -1;

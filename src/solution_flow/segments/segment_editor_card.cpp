@@ -8,6 +8,8 @@
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "solution_flow/model/flow_editor_lists.h"
+#include "solution_flow/model/flow_records.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -74,8 +76,21 @@ SegmentEditorCard::SegmentEditorCard(Inputs inputs, QWidget* parent) : QWidget(p
 }
 
 SegmentEditorCard::~SegmentEditorCard() {
-    for (auto& slot : fields_)
+    for (auto& slot : fields_) {
+        if (inputs_.host) inputs_.host->unregisterField(fieldKey(slot.field));
         if (!slot.controller->isDisposed()) slot.controller->dispose();
+    }
+}
+
+void SegmentEditorCard::reportEdit(SegmentField field) {
+    if (!inputs_.host) return;
+    // The edit goes onto the segment as the flow holds it now, so that an
+    // edit of another field in between is kept.
+    auto current = inputs_.segment;
+    if (const auto flow = inputs_.host->currentFlow())
+        for (const auto& segment : flow->segments())
+            if (segment->id() == segmentId()) current = segment;
+    inputs_.host->onSegmentChanged(withField(current, field, storedText(field)));
 }
 
 void SegmentEditorCard::addField(SegmentField field, const QString& label, const QString& placeholder,
@@ -96,12 +111,22 @@ void SegmentEditorCard::addField(SegmentField field, const QString& label, const
         this);
     layout()->addWidget(view);
     fields_.push_back({field, controller, view, stored});
+    const QString key = fieldKey(field);
+    if (inputs_.host) {
+        inputs_.host->registerFieldSection(key, view);
+        inputs_.host->registerFieldFocus(key, controller, view->editor());
+    }
     // One toolbar at a time: the focused field's.
-    connect(view, &node_editor::body::BodyRichField::focused, this, [this, view] {
+    connect(view, &node_editor::body::BodyRichField::focused, this, [this, view, controller, key, label] {
         for (auto& slot : fields_) slot.view->setToolbarShown(slot.view == view);
+        if (!inputs_.host) return;
+        const auto flow = inputs_.host->currentFlow();
+        inputs_.host->onFieldFocused(controller, key, label,
+                                     flow ? model::propositionsForSegment(*inputs_.segment, model::ledgerOf(*flow))
+                                          : std::vector<ClueRecord>{});
+        inputs_.host->onFieldFocusChanged(key, true);
     });
-    connect(view, &node_editor::body::BodyRichField::changed, this,
-            [this, field] { emit fieldEdited(segmentId(), field, storedText(field)); });
+    connect(view, &node_editor::body::BodyRichField::changed, this, [this, field] { reportEdit(field); });
 }
 
 QString SegmentEditorCard::fieldKey(SegmentField field) const {

@@ -3,6 +3,7 @@
 #include "content/toolbar/clue_row_factory.h"
 #include "platform/richtext/embed_view.h"
 #include "protocol/models/solution_flow.h"
+#include "solution_flow/segments/segment_editor_host.h"
 
 #include <QWidget>
 
@@ -26,8 +27,10 @@ enum class SegmentField { derivation, output, narrative };
 // and kind, its delete action when the flow has more than one segment, and
 // its rich fields: "推导过程" and "阶段结论" of a logical segment, "叙述内容"
 // of a narrative one. The stem-analysis head shows its header only (its
-// clue tools come with their own editor). Every change of a field is
-// reported with the field's stored text; the card never changes the flow.
+// clue tools come with their own editor). Every change of a field goes to
+// the host as the segment with the field's stored text, and the fields are
+// registered with the host while the card shows them; the card never
+// changes the flow.
 class SegmentEditorCard : public QWidget {
     Q_OBJECT
 
@@ -40,6 +43,7 @@ public:
         platform::richtext::EmbedBuilderList builders;
         // The clue context of each field's toolbar; none: no clue row.
         std::function<std::shared_ptr<const content::toolbar::PropositionEditingContext>(SegmentField)> clueContext;
+        SegmentEditorHostPtr host;
     };
 
     explicit SegmentEditorCard(Inputs inputs, QWidget* parent = nullptr);
@@ -56,12 +60,12 @@ public:
     [[nodiscard]] QString storedText(SegmentField field) const;
 
 signals:
-    void fieldEdited(protocol::Uuid segmentId, solution_flow::segments::SegmentField field, QString storedText);
     void deleteRequested(protocol::Uuid segmentId);
 
 private:
     void addField(SegmentField field, const QString& label, const QString& placeholder,
                   const std::optional<QString>& stored);
+    void reportEdit(SegmentField field);
 
     Inputs inputs_;
     struct Slot {

@@ -220,11 +220,26 @@ StemSegmentEditor::StemSegmentEditor(Inputs inputs, QWidget* parent) : Themed<QW
                                                          .propositionContext = inputs_.explanationClues,
                                                          .editorKey = explanationKey()},
                                                         this);
-    connect(explanation_, &node_editor::body::BodyRichField::focused, this, [this] { explanation_->setToolbarShown(true); });
+    if (inputs_.host) {
+        inputs_.host->registerFieldSection(explanationKey(), explanation_);
+        inputs_.host->registerFieldFocus(explanationKey(), explanationController_, explanation_->editor());
+    }
+    connect(explanation_, &node_editor::body::BodyRichField::focused, this, [this] {
+        explanation_->setToolbarShown(true);
+        if (!inputs_.host) return;
+        inputs_.host->onFieldFocused(explanationController_, explanationKey(), QStringLiteral("线索说明"), inputs_.clues);
+        inputs_.host->onFieldFocusChanged(explanationKey(), true);
+    });
     connect(explanation_, &node_editor::body::BodyRichField::changed, this, [this] {
-        if (inputs_.onExplanationEdited)
-            inputs_.onExplanationEdited(
-                content::records::storedBodyText(explanationController_->document(), {}, std::nullopt, loadedExplanation_));
+        if (!inputs_.host) return;
+        // Onto the segment as the flow holds it now.
+        auto current = inputs_.segment;
+        if (const auto flow = inputs_.host->currentFlow())
+            for (const auto& segment : flow->segments())
+                if (segment->id() == segmentId()) current = segment;
+        inputs_.host->onSegmentChanged(current->copyWith({.narrativeDelta = content::records::storedBodyText(
+                                                              explanationController_->document(), {}, std::nullopt,
+                                                              loadedExplanation_)}));
     });
     column->addWidget(explanation_);
     column->addStretch();
@@ -232,6 +247,7 @@ StemSegmentEditor::StemSegmentEditor(Inputs inputs, QWidget* parent) : Themed<QW
 
 StemSegmentEditor::~StemSegmentEditor() {
     stemListener_.close();
+    if (inputs_.host) inputs_.host->unregisterField(explanationKey());
     for (const auto& controller : {stem_, explanationController_})
         if (controller && !controller->isDisposed()) controller->dispose();
 }

@@ -7,6 +7,7 @@
 #include "platform/state/subscription.h"
 #include "platform/ui/themed.h"
 #include "protocol/models/solution_flow.h"
+#include "solution_flow/segments/segment_editor_host.h"
 
 #include <QWidget>
 
@@ -33,8 +34,6 @@ class BodyRichField;
 // the clues of this segment, and the 线索说明 explanation of the segment.
 // The page holds the draft and the flow; this view only reports.
 namespace solution_flow::segments {
-
-using ClueRecord = protocol::models::Ptr<protocol::models::SolutionProposition>;
 
 // "确认草稿后…": the draft's wording, confirmed or dropped.
 class PendingPropositionDraftCard : public platform::ui::Themed<QWidget> {
@@ -71,8 +70,8 @@ public:
         std::function<void(const platform::richtext::Delta& stem, platform::richtext::Selection selection)> onExtract;
         std::function<void(QString text)> onConfirmDraft;
         std::function<void()> onCancelDraft;
-        // The explanation's stored text after each change.
-        std::function<void(QString stored)> onExplanationEdited;
+        // Where the edited explanation goes, and the page's field registry.
+        SegmentEditorHostPtr host;
         // The clue row of the explanation's toolbar.
         std::shared_ptr<const content::toolbar::PropositionEditingContext> explanationClues;
     };

@@ -389,19 +389,22 @@ namespace {
 struct ChildCommitRecorder {
     int applied = 0;
     std::vector<std::vector<FlowPtr>> flowsSet;
+    std::vector<std::vector<protocol::Uuid>> linksAdded;
     QStringList toasts;
     bool failApply = false;
 
-    editor::EditedChildNodeCommit commitOf(std::vector<FlowPtr> flows) {
+    editor::EditedChildNodeCommit commitOf(std::vector<FlowPtr> flows, std::vector<protocol::Uuid> links = {}) {
         return {.node = models::ServerNode::create({.childrenIds = std::vector<protocol::Uuid>{},
                                                     .title = QStringLiteral("子题"),
                                                     .problems = std::vector<models::Ptr<models::Problem>>{}}),
                 .solutionFlows = std::move(flows),
+                .pendingChildLinks = std::move(links),
                 .applyNode = [this](editor::NodePtr) -> QCoro::Task<> {
                     if (failApply) throw std::runtime_error("resolver failed");
                     ++applied;
                     co_return;
                 },
+                .addChildLinks = [this](std::vector<protocol::Uuid> links) { linksAdded.push_back(std::move(links)); },
                 .setFlows = [this](editor::NodePtr, std::vector<FlowPtr> flows) { flowsSet.push_back(std::move(flows)); },
                 .toast = [this](const QString& text) { toasts << text; }};
     }
@@ -417,27 +420,36 @@ FlowPtr withUnintroducedClue(const testing_support::ShowcaseFlow& shown) {
     return shown.flow->copyWith({.segments = segments});
 }
 
-TEST_F(FlowClueToolsTest, ASavedChildNodeIsTakenOverAndItsFlowsOnlyWhenNothingMustBeFixed) {
+TEST_F(FlowClueToolsTest, ASavedChildNodeIsTakenOverWithItsLinksAndItsFlowsOnlyWhenNothingMustBeFixed) {
     struct Case {
         const char* name;
         std::vector<FlowPtr> flows;
+        std::vector<protocol::Uuid> links;
         bool flowsTaken;
         bool toast;
     };
     const auto clean = testing_support::introduceCitedClues(shown.flow);
-    for (const auto& c : {Case{"no flows: the node alone", {}, false, false},
-                          Case{"a clean flow", {clean}, true, false},
-                          Case{"a clue cited but not introduced", {withUnintroducedClue(shown)}, false, true}}) {
+    const std::vector<protocol::Uuid> twoLinks{protocol::Uuid::v4(), protocol::Uuid::v4()};
+    for (const auto& c : {Case{"no flows: the node alone", {}, {}, false, false},
+                          Case{"a clean flow", {clean}, {}, true, false},
+                          Case{"two pending links, no flows", {}, twoLinks, false, false},
+                          Case{"a clue cited but not introduced, with links", {withUnintroducedClue(shown)}, twoLinks,
+                               false, true}}) {
         ChildCommitRecorder recorder;
         std::optional<bool> taken;
         platform::async::startDetached([](editor::EditedChildNodeCommit commit, std::optional<bool>& out) -> QCoro::Task<> {
             out = co_await editor::commitEditedChildNode(std::move(commit));
-        }(recorder.commitOf(c.flows), taken));
+        }(recorder.commitOf(c.flows, c.links), taken));
         settle();
         ASSERT_TRUE(taken) << c.name;
         // The node is applied even when the editor handed back nothing else.
         EXPECT_EQ(recorder.applied, 1) << c.name;
         EXPECT_EQ(recorder.flowsSet.size(), c.flowsTaken ? 1u : 0u) << c.name;
+        // The links go over in one call, before the flow check can refuse.
+        if (c.links.empty())
+            EXPECT_TRUE(recorder.linksAdded.empty()) << c.name;
+        else
+            EXPECT_EQ(recorder.linksAdded, std::vector<std::vector<protocol::Uuid>>{c.links}) << c.name;
         EXPECT_EQ(recorder.toasts.size(), c.toast ? 1 : 0) << c.name;
         if (c.toast) EXPECT_TRUE(recorder.toasts[0].startsWith(editor::kFlowMustFixPrefix)) << c.name;
         EXPECT_EQ(*taken, !c.toast) << c.name;

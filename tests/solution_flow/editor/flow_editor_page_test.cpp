@@ -18,12 +18,15 @@
 #include "platform/json/json.h"
 #include "node_editor/body/body_rich_field.h"
 #include "solution_flow/clues/install_flow_clue_tools.h"
+#include "solution_flow/clues/flow_clue_tools.h"
+#include "solution_flow/clues/proposition_highlight_overlay.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
 #include "solution_flow/model/flow_records.h"
 #include "solution_flow/model/proposition_picker.h"
 #include "content/toolbar/node_rich_toolbar.h"
 #include "platform/richtext/rich_text_controller.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -42,11 +45,13 @@ protected:
     void SetUp() override {
         CanvasTest::SetUp();
         registerFlowCanvasToolbarStrip();
+        solution_flow::clues::installFlowClueTools();
     }
     void TearDown() override {
         page = nullptr;
         CanvasTest::TearDown();
         solution_flow::canvas::registerFlowCanvasToolbar({});
+        solution_flow::clues::registerFlowClueTools({});
     }
     SolutionFlowEditorPage* open(std::optional<Uuid> selected, QSize size = {1100, 700}, QString stem = {}) {
         SolutionFlowEditorPage::Inputs inputs{
@@ -163,6 +168,34 @@ TEST_F(FlowEditorPageTest, TheToolbarInsertsAndCtrlZOutsideAFieldUndoesTheStruct
     EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
 }
 
+TEST_F(FlowEditorPageTest, CtrlZInTheOverlaysEmptyQuickAddFieldUndoesTheStructure) {
+    open(flow.parallelA);
+    ASSERT_TRUE(toolbar());
+    const auto before = page->controller().flow()->segments().size();
+    toolbar()->insert(false, false);
+    settle();
+    ASSERT_EQ(page->controller().flow()->segments().size(), before + 1);
+    // The author panel's quick add takes the focus, as after the delete
+    // dialog closed over it.
+    page->clueOverlay()->expand();
+    settle();
+    auto* quickAdd = page->clueOverlay()->findChild<QLineEdit*>();
+    ASSERT_TRUE(quickAdd);
+    quickAdd->setFocus();
+    QTest::keyClick(quickAdd, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(page->controller().flow()->segments().size(), before);
+    QTest::keyClick(quickAdd, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
+    // With text of its own the field undoes that, not the structure.
+    QTest::keyClicks(quickAdd, QStringLiteral("ab"));
+    QTest::keyClick(quickAdd, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_NE(quickAdd->text(), QStringLiteral("ab"));
+    EXPECT_EQ(page->controller().flow()->segments().size(), before + 1);
+}
+
 TEST_F(FlowEditorPageTest, CtrlZInsideAFocusedFieldUndoesItsTextNotTheStructure) {
     open(flow.parallelA);
     ASSERT_TRUE(toolbar());
@@ -183,8 +216,23 @@ TEST_F(FlowEditorPageTest, CtrlZInsideAFocusedFieldUndoesItsTextNotTheStructure)
     EXPECT_TRUE(page->controller().canUndo());
 }
 
-TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesItOut) {
+TEST_F(FlowEditorPageTest, WithoutTheClueToolsTheStemShowsItsHeaderAndTheOverlayOnlyTraces) {
+    solution_flow::clues::registerFlowClueTools({});
+    open(flow.stemSegment);
+    EXPECT_FALSE(page->stemEditor());
+    ASSERT_TRUE(page->card()) << "the stem segment's card header";
+    EXPECT_EQ(page->card()->segmentId(), flow.stemSegment);
+    EXPECT_FALSE(page->card()->field(SegmentField::narrative));
+    EXPECT_FALSE(page->clueOverlay()->inputs().onEditClue);
+    EXPECT_FALSE(page->clueOverlay()->inputs().onDeleteClue);
     solution_flow::clues::installFlowClueTools();
+    open(flow.stemSegment);
+    ASSERT_TRUE(page->stemEditor());
+    EXPECT_TRUE(page->clueOverlay()->inputs().onEditClue);
+    EXPECT_TRUE(page->clueOverlay()->inputs().onDeleteClue);
+}
+
+TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesItOut) {
     open(flow.parallelA);
     auto* field = page->card()->field(SegmentField::derivation);
     ASSERT_TRUE(field);

@@ -8,6 +8,7 @@ QCoro::Task<bool> commitEditedChildNode(EditedChildNodeCommit commit) {
     if (!commit.node) co_return false;
     if (commit.applyNode) co_await commit.applyNode(commit.node);
     if (commit.reportNode) commit.reportNode(commit.node);
+    if (!commit.pendingChildLinks.empty() && commit.addChildLinks) commit.addChildLinks(commit.pendingChildLinks);
     if (commit.solutionFlows.empty()) co_return true;
     const auto check = SolutionFlowSaveCheck::build(commit.validation, commit.solutionFlows);
     if (check.isBlocking()) {

@@ -8,17 +8,21 @@
 #include <vector>
 
 // What happens when a referenced node edited in place is saved: the node is
-// taken over and reported, and its solution flows follow only when the flow
-// check finds nothing that must be fixed; otherwise a toast names the first
-// such issue and the previous flows stay.
+// taken over and reported, its pending child links added, and its solution
+// flows follow only when the flow check finds nothing that must be fixed;
+// otherwise a toast names the first such issue and the previous flows stay.
 namespace editor {
 
 struct EditedChildNodeCommit {
     NodePtr node;
     std::vector<FlowPtr> solutionFlows;
-    // The resolver's steps: apply the saved node, report it, set its flows.
+    // Children the editor created that the structure does not hold yet.
+    std::vector<Uuid> pendingChildLinks;
+    // The resolver's steps: apply the saved node, report it, add the pending
+    // links (the whole list in one call), set its flows.
     std::function<QCoro::Task<>(NodePtr node)> applyNode;
     std::function<void(NodePtr node)> reportNode;
+    std::function<void(std::vector<Uuid> links)> addChildLinks;
     std::function<void(NodePtr node, std::vector<FlowPtr> flows)> setFlows;
     // The plain toast of the page the editor was opened from.
     std::function<void(const QString& text)> toast;

@@ -44,6 +44,8 @@ struct NodeEditorPageArgs {
 struct NodeEditResult {
     NodePtr node;
     std::vector<FlowPtr> solutionFlows;
+    // Children the editor created that the structure does not hold yet.
+    std::vector<Uuid> pendingChildLinks;
     std::function<void()> clearSeed;
 };
 using NodeEditCommit = std::function<QCoro::Task<>(NodeEditResult)>;

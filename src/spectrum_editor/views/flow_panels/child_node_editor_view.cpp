@@ -72,6 +72,8 @@ QCoro::Task<> ChildNodeEditorView::open() {
                                  return shared->nodeListChanged(std::move(nodes), -1);
                              },
                              .forwardNode = [shared](editor::NodePtr node) { shared->nodeChanged(node); },
+                             .forwardPendingLinks =
+                                 [shared](std::vector<editor::Uuid> links) { shared->pendingChildLinksChanged(links); },
                              .forwardFlows = [shared](editor::NodePtr node,
                                                       std::vector<editor::FlowPtr> flows) { shared->mergeFlows(node, flows); },
                              .queryNodeId = [shared](editor::Uuid id) { return shared->nodeById(id); }});

@@ -40,6 +40,8 @@ struct ChildNodeCommitRequest {
     std::function<QCoro::Task<>()> forwardClose;
     std::function<QCoro::Task<>(std::vector<editor::NodePtr> nodes)> forwardList;
     std::function<void(editor::NodePtr node)> forwardNode;
+    // The child links the editor left pending, in one call.
+    std::function<void(std::vector<editor::Uuid> links)> forwardPendingLinks;
     // The node's flows merged into the structure's.
     std::function<void(editor::NodePtr node, std::vector<editor::FlowPtr> flows)> forwardFlows;
     std::function<editor::NodePtr(editor::Uuid nodeId)> queryNodeId;
