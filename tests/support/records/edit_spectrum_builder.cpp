@@ -187,15 +187,22 @@ Ptr<EditSpectrum> buildEditSpectrum(const EditSpectrumFixture& fixture) {
             intro = build.delta(kind == ServerNodeKind::section ? 1500 : 300, {key});
             introMedia = std::vector{build.media(key)};
         }
+        QString title = build.words(3);
+        auto ps = i % 7 == 0 ? std::optional(build.words(4)) : std::nullopt;
+        // The node's bodies hold no to-do, so it counts none (an editor that
+        // opened it would see a change otherwise); the draw that gave the
+        // count once stays, so that every later word and id stays too.
+        [[maybe_unused]] const int formerTodoDraw = build.between(0, 3);
+        auto tags = std::vector{build.words(1), build.words(1)};
         nodes.push_back(ServerNode::create({.id = ids[i],
                                             .childrenIds = children[i],
-                                            .title = build.words(3),
-                                            .ps = i % 7 == 0 ? std::optional(build.words(4)) : std::nullopt,
+                                            .title = std::move(title),
+                                            .ps = std::move(ps),
                                             .kind = kind,
                                             .introBody = std::move(intro),
                                             .introBodyCosIndexes = std::move(introMedia),
-                                            .todoCount = build.between(0, 3),
-                                            .tags = std::vector{build.words(1), build.words(1)},
+                                            .todoCount = 0,
+                                            .tags = std::move(tags),
                                             .problems = std::move(problems)}));
     }
 
