@@ -44,15 +44,7 @@ QCoro::Task<> signStaleAddresses(QPointer<SectionNodeEditor> self, platform::sta
         co_return;
     }
     if (!self) co_return;
-    std::map<QString, QString> urls;
-    for (const auto& entry : signed_)
-        if (entry->stringUrl() && !entry->stringUrl()->isEmpty()) urls[entry->stringUuidKey()] = *entry->stringUrl();
-    content::records::CosIndexList next;
-    for (const auto& entry : media) {
-        const auto found = urls.find(entry->stringUuidKey());
-        next.push_back(found == urls.end() ? entry : entry->copyWith({.stringUrl = found->second}));
-    }
-    apply(std::move(next));
+    apply(section::withSignedAddresses(media, signed_));
 }
 
 }  // namespace

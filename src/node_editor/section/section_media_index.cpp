@@ -203,6 +203,19 @@ void SectionMediaIndexController::scheduleRefresh(CosIndexList entries, const QS
     });
 }
 
+CosIndexList withSignedAddresses(const CosIndexList& index, const CosIndexList& signedEntries) {
+    std::map<QString, QString> urls;
+    for (const auto& entry : signedEntries)
+        if (entry->stringUrl() && !entry->stringUrl()->isEmpty()) urls[entry->stringUuidKey()] = *entry->stringUrl();
+    if (urls.empty()) return index;
+    CosIndexList next;
+    for (const auto& entry : index) {
+        const auto found = urls.find(entry->stringUuidKey());
+        next.push_back(found == urls.end() ? entry : entry->copyWith({.stringUrl = found->second}));
+    }
+    return next;
+}
+
 QCoro::Task<> SectionMediaIndexController::refreshSignedUrls(CosIndexList entries, QString reason,
                                                              protocol::Uuid nodeId) {
     if (entries.empty()) co_return;
@@ -219,17 +232,8 @@ QCoro::Task<> SectionMediaIndexController::refreshSignedUrls(CosIndexList entrie
         const auto signed_ = co_await refreshSectionMediaUrls(client, std::move(copies), nodeId, spectrumId_);
         // A refresh answered after a node switch writes nothing.
         if (mounted_ && node_ && node_->nodeId == nodeId) {
-            std::map<QString, QString> urls;
-            for (const auto& entry : signed_)
-                if (entry->stringUrl() && !entry->stringUrl()->isEmpty()) urls[entry->stringUuidKey()] = *entry->stringUrl();
-            if (!urls.empty()) {
-                CosIndexList next;
-                for (const auto& entry : mediaIndex_->value()) {
-                    const auto found = urls.find(entry->stringUuidKey());
-                    next.push_back(found == urls.end() ? entry : entry->copyWith({.stringUrl = found->second}));
-                }
-                mediaIndex_->set(std::move(next));
-            }
+            auto next = withSignedAddresses(mediaIndex_->value(), signed_);
+            if (next != mediaIndex_->value()) mediaIndex_->set(std::move(next));
         }
     } catch (...) {
         qDebug().noquote() << QStringLiteral("[section-media] refreshSignedUrls(") + reason + QStringLiteral(") failed: ") +

@@ -60,6 +60,10 @@ private:
 QCoro::Task<CosIndexList> refreshSectionMediaUrls(app::server::ServerClient& client, CosIndexList copies,
                                                   protocol::Uuid nodeId, std::int64_t spectrumId);
 
+// `index` with the addresses of `signedEntries` put in by key; an entry
+// signed without an address keeps its own.
+[[nodiscard]] CosIndexList withSignedAddresses(const CosIndexList& index, const CosIndexList& signedEntries);
+
 // Whether an entry needs a new signed address: none, no readable expiry, or
 // an expiry ten minutes away or closer.
 [[nodiscard]] bool needsSignedUrl(const protocol::models::CosIndex& entry, const QDateTime& now);
