@@ -33,6 +33,7 @@
 #include "spectrum_editor/views/workspace/mindmap_panel.h"
 #include "spectrum_editor/views/workspace/workspace_header_views.h"
 #include "spectrum_editor/views/workspace/workspace_panes.h"
+#include "support/server/removed_since_sync_seed.h"
 
 namespace workspace_page_testing {
 namespace {
@@ -309,6 +310,48 @@ TEST_F(WorkspacePage, TheComparisonSwitchesOfTheRollbackViewChangeTheHighlightsA
     panel->syncDiffSwitch()->click();
     EXPECT_FALSE(container->read(editor::rollbackProvider).showSyncDiff);
     EXPECT_TRUE(container->read(editor::rollbackProvider).highlights.empty());
+}
+
+// The stand-in's physics spectrum, whose last synchronisation removed a
+// problem and a section with its problem: the rollback view shows the three
+// as ghosts under their former parents, coloured as removed.
+TEST_F(WorkspacePage, TheRollbackViewShowsTheNodesTheLastSynchronisationRemovedUnderTheirFormerParents) {
+    constexpr std::int64_t kGhostsSpectrum = 1010;
+    auto seeded = testing_support::withRemovedSinceSyncSeed(physics.editSpectrum)->toJson();
+    seeded["id"] = kGhostsSpectrum + 4000;
+    seeded["spectrumId"] = kGhostsSpectrum;
+    seeded["spectrum"]["id"] = kGhostsSpectrum;
+    model->addSpectrum(session_io_testing::kAuthor, seeded);
+    const auto ids = testing_support::removedSinceSyncSeedIds(physics.editSpectrum);
+    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+        showPage(QStringLiteral("/mindmap/%1").arg(kGhostsSpectrum), {1400, 900}, brightness);
+        ASSERT_TRUE(pumpUntil([&] {
+            auto* pane = find<workspace::WorkspaceMindmapPane>();
+            return page() && page()->isInStep() && pane && pane->showsMap() && pane->mapView()->canvas();
+        }));
+        EXPECT_FALSE(mapView()->config().index->node(ids.removedProblem)) << "no ghost outside the rollback view";
+        container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+        ASSERT_TRUE(pumpUntil([&] { return mapView()->config().index->node(ids.removedProblem) != nullptr; }));
+        const auto& shown = *mapView()->config().index;
+        const auto parentOf = [&](const editor::Uuid& id) {
+            const auto parents = shown.parents(id);
+            return parents.empty() ? editor::Uuid() : parents.front()->id();
+        };
+        EXPECT_EQ(parentOf(ids.removedProblem), ids.problemParent);
+        EXPECT_EQ(parentOf(ids.removedSection), ids.sectionParent);
+        EXPECT_EQ(parentOf(ids.removedSectionProblem), ids.removedSection);
+        for (const auto& ghost : {ids.removedProblem, ids.removedSection, ids.removedSectionProblem}) {
+            const auto status = mapView()->config().diffStatuses.find(ghost);
+            ASSERT_NE(status, mapView()->config().diffStatuses.end());
+            EXPECT_EQ(status->second, editor::NodeDiffStatus::removedBright);
+        }
+        pump(100);
+        render(QStringLiteral("workspace-rollback-ghosts-") +
+               (brightness == platform::ui::Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        theme.reset();
+        router.reset();
+        pump(20);
+    }
 }
 
 // The errata route over a published product of the physics spectrum.
