@@ -36,6 +36,20 @@ int digitOf(QChar c, int base) {
     return digit < base ? digit : -1;
 }
 
+// Whether a JSON value could begin at the text's first character after
+// white space (and a byte order mark): plain text, a title say, cannot be
+// JSON, and is told so without a parse that fails by throwing, which costs
+// a stack trace per call.
+bool mayBeJson(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r' || unit == 0xFEFF) continue;
+        return unit == u'{' || unit == u'[' || unit == u'"' || unit == u'-' || (unit >= u'0' && unit <= u'9') ||
+               unit == u't' || unit == u'f' || unit == u'n';
+    }
+    return false;
+}
+
 }  // namespace
 
 Json decodeStoredJson(const QString& text) {
@@ -45,6 +59,7 @@ Json decodeStoredJson(const QString& text) {
 }
 
 std::optional<Json> tryDecodeStoredJson(const QString& text) {
+    if (!mayBeJson(text)) return std::nullopt;
     try {
         return decodeStoredJson(text);
     } catch (const platform::Failure&) {

@@ -96,6 +96,25 @@ TEST(StoredJson, RefusesHostileShapesWithoutThrowing) {
     EXPECT_TRUE(isDeltaJsonText(lone));
 }
 
+// The quick refusal of plain text must agree with the parse on every text:
+// what could begin a value still goes to the parser.
+TEST(StoredJson, TheQuickRefusalOfPlainTextAgreesWithTheParse) {
+    for (const QString& text :
+         {QStringLiteral("牛顿运动定律 例1"), QStringLiteral(""), QStringLiteral("   "), QStringLiteral("abc"),
+          QStringLiteral("  [1]"), QStringLiteral("\uFEFF{\"a\":1}"), QStringLiteral("\n\t\r{}"), QStringLiteral("true"),
+          QStringLiteral("null"), QStringLiteral("nul"), QStringLiteral("-1"), QStringLiteral("12 apples"),
+          QStringLiteral("\"quoted\""), QStringLiteral("{\"ops\":[{\"insert\":\"x\\n\"}]}"), QStringLiteral("\u00A0[1]"),
+          QStringLiteral("'single'"), QStringLiteral("+1"), QStringLiteral(".5")}) {
+        bool parses = true;
+        try {
+            (void)decodeStoredJson(text);
+        } catch (const platform::Failure&) {
+            parses = false;
+        }
+        EXPECT_EQ(tryDecodeStoredJson(text).has_value(), parses) << text.toStdString();
+    }
+}
+
 TEST(StoredJson, NumbersMustBeFiniteAndIntegersFit64Bits) {
     // 1e400 is no number: the reader refuses it rather than making infinity.
     EXPECT_FALSE(tryDecodeStoredJson(QStringLiteral("[1e400]")));
