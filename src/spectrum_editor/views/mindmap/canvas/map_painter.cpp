@@ -83,6 +83,11 @@ const CanvasCard* MapCards::forPlace(int place) const {
     return card < 0 ? nullptr : &cards_[std::size_t(card)];
 }
 
+void MapCards::replace(int place, cards::MindmapNodeCard&& card) {
+    if (place < 0 || std::size_t(place) >= cardOfPlace_.size() || cardOfPlace_[std::size_t(place)] < 0) return;
+    cards_[std::size_t(cardOfPlace_[std::size_t(place)])].card = std::move(card);
+}
+
 int paintMapRegion(QPainter& painter, const layout::MindmapLayout& layout, const MapCards& cards,
                    const platform::ui::Theme& theme, const QRectF& region, const MapPaintState& state) {
     if (layout.isEmpty()) return 0;

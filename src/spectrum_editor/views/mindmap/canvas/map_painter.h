@@ -36,6 +36,9 @@ public:
     // `place` shows the card of `shownAt`, which already has one.
     void share(int place, int shownAt);
     [[nodiscard]] const CanvasCard* forPlace(int place) const;
+    // The card `place` shows (with every place sharing it) becomes `card`,
+    // measured as before.
+    void replace(int place, cards::MindmapNodeCard&& card);
     [[nodiscard]] int size() const { return int(cards_.size()); }
 
 private:

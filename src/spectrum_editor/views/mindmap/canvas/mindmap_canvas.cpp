@@ -150,6 +150,13 @@ QRectF MindmapCanvas::toView(const QRectF& mapRect) const {
     return QRectF(t.toView(mapRect.topLeft()), mapRect.size() * t.scale);
 }
 
+void MindmapCanvas::replaceCard(int place, cards::MindmapNodeCard&& card) {
+    if (!cards_.forPlace(place)) return;
+    cards_.replace(place, std::move(card));
+    const qreal reach = cardPaintReach(theme());
+    repaintMapRect(layout_.cardRectOf(place).adjusted(-reach, -reach, reach, reach));
+}
+
 void MindmapCanvas::repaintMapRect(const QRectF& mapRect) {
     if (mapRect.isEmpty() && mapRect.width() <= 0 && mapRect.height() <= 0) return;
     update(toView(mapRect).toAlignedRect().adjusted(-1, -1, 1, 1));

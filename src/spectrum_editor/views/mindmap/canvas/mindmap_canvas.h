@@ -47,6 +47,9 @@ public:
     [[nodiscard]] const layout::MindmapLayout& mapLayout() const { return layout_; }
     // The card of a place, or null.
     [[nodiscard]] const CanvasCard* cardOf(int place) const { return cards_.forPlace(place); }
+    // Shows `card` at `place` in place of a card that measures alike, and
+    // repaints only that card.
+    void replaceCard(int place, cards::MindmapNodeCard&& card);
     // The layout before the current one, whose storage the next build reuses.
     [[nodiscard]] layout::MindmapLayout takeSpareLayout() { return std::move(spare_); }
 

@@ -60,6 +60,27 @@ void MindmapView::rebuild() {
     }
 }
 
+bool MindmapView::refreshCards(const std::unordered_set<editor::Uuid>& nodeIds, MindmapNodeBuilder builder) {
+    MindmapCanvas* canvas = this->canvas();
+    if (!canvas || !source_ || !builder || !config_.nodeBuilder || !(theme() == builtTheme_)) return false;
+    std::vector<std::pair<int, cards::MindmapNodeCard>> next;
+    if (!nodeIds.empty()) {
+        const auto places = canvas->mapLayout().places();
+        for (int i = 0; i < int(places.size()); ++i) {
+            const CanvasCard* shown = canvas->cardOf(i);
+            if (!shown || !shown->card.node || !nodeIds.contains(shown->card.node->id())) continue;
+            const auto& place = places[std::size_t(i)];
+            auto card = builder(this, source_->recordAt(place.node), source_->recordAt(place.parentNode));
+            if (!card.node) card.node = source_->recordAt(place.node);
+            if (!cards::NodeCardCache::measuresAlike(card, shown->card)) return false;
+            next.emplace_back(i, std::move(card));
+        }
+    }
+    for (auto& [place, card] : next) canvas->replaceCard(place, std::move(card));
+    config_.nodeBuilder = std::move(builder);
+    return true;
+}
+
 void MindmapView::themeChanged() {
     Themed<QWidget>::themeChanged();
     // Widgets hear of a possible change when first shown too; measure again

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <unordered_set>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +72,11 @@ public:
     // Builds the map again from the config (the view does it on every change
     // of the config, the order-number switch and the theme).
     void rebuild();
+    // Builds again, with `builder`, only the cards of the given nodes, when
+    // each measures as its shown card does (nothing moves), and repaints
+    // them; false, with nothing changed, when any would move or no map is
+    // shown: the caller sets a new config instead.
+    bool refreshCards(const std::unordered_set<editor::Uuid>& nodeIds, MindmapNodeBuilder builder);
 
     // The canvas while the map has roots, else null.
     [[nodiscard]] MindmapCanvas* canvas() const;

@@ -65,6 +65,11 @@ public:
     void endBuild();
 
     [[nodiscard]] int measurements() const { return measurements_; }
+    // Whether two cards of one record measure alike: what differs between
+    // them (a selection, a colour) is only painted.
+    [[nodiscard]] static bool measuresAlike(const MindmapNodeCard& a, const MindmapNodeCard& b) {
+        return a.node == b.node && keyOf(a) == keyOf(b);
+    }
     // The cards kept from the last build.
     [[nodiscard]] int size() const { return int(entries_.size()); }
 

@@ -28,6 +28,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace workspace {
 namespace {
 
@@ -104,8 +107,8 @@ void WorkspaceMindmapPane::update() {
     const auto layout = watcher_->watch(editor::workspaceLayoutProvider);
     const auto rollback = watcher_->watch(editor::rollbackProvider);
     const auto selection = watcher_->watch(editor::workspaceSelectedNodeProvider);
-    // Only to rebuild when a node edit session opens, closes or changes.
-    (void)watcher_->watch(editor::nodeEditSessionStackProvider);
+    // A node edit session that opens, closes or changes changes its node's look.
+    const auto sessions = watcher_->watch(editor::nodeEditSessionStackProvider);
     const EditStateFingerprint* print = fingerprint.valueOrNull();
     if (!print) {
         stack_->setCurrentIndex(0);
@@ -125,6 +128,8 @@ void WorkspaceMindmapPane::update() {
         if (const auto* entries = remarks.valueOrNull())
             for (const auto& [id, text] : *entries) inputs.remarks[id] = text;
     }
+    MapInputs drawn{print->hashes, capabilities, layout, rollback, inputs.flags, inputs.remarks};
+    if (refreshCards(drawn, selection, sessions)) return;
     const WorkspaceMindmapDisplay display = buildWorkspaceMindmapDisplay(rollback, *state);
     if (!display.hasShownNodes(*state)) {
         stack_->setCurrentIndex(1);
@@ -144,10 +149,7 @@ void WorkspaceMindmapPane::update() {
     config.index = display.index;
     config.type = mindmap::canvas::MindmapType::edit;
     auto shared = std::make_shared<const WorkspaceMindmapNodeInputs>(std::move(inputs));
-    platform::state::Container* c = &container;
-    config.nodeBuilder = [c, shared](QWidget* context, const editor::NodePtr& node, const editor::NodePtr& parent) {
-        return buildWorkspaceMindmapNode(context, *c, *shared, node, parent ? parent : node);
-    };
+    config.nodeBuilder = nodeBuilderOver(shared);
     if (display.rollback) {
         config.diffStatuses = rollback.highlights;
     } else {
@@ -173,6 +175,42 @@ void WorkspaceMindmapPane::update() {
     config.onboarding = new AddRootNodeButton(container);
     view_->setConfig(std::move(config));
     stack_->setCurrentIndex(2);
+    built_ = Built{std::move(drawn), shared, sessions};
+}
+
+mindmap::canvas::MindmapNodeBuilder WorkspaceMindmapPane::nodeBuilderOver(
+    std::shared_ptr<const WorkspaceMindmapNodeInputs> inputs) const {
+    platform::state::Container* c = &watcher_->container();
+    return [c, inputs](QWidget* context, const editor::NodePtr& node, const editor::NodePtr& parent) {
+        return buildWorkspaceMindmapNode(context, *c, *inputs, node, parent ? parent : node);
+    };
+}
+
+bool WorkspaceMindmapPane::refreshCards(const MapInputs& drawn, const std::optional<editor::WorkspaceSelectedNode>& selection,
+                                        const editor::NodeEditSessionStack& sessions) {
+    if (!built_ || !showsMap() || !(built_->drawn == drawn)) return false;
+    // A tap moves the selection, and the wide pane's editor opens the node's
+    // session: only the cards of those nodes change, and a whole rebuild of
+    // a large map would take many frames.
+    std::unordered_set<editor::Uuid> changed;
+    const auto& before = built_->inputs->selection;
+    if (before != selection) {
+        if (before) changed.insert(before->nodeId);
+        if (selection) changed.insert(selection->nodeId);
+    }
+    const auto unlisted = [](const editor::NodeEditSessionStack& stack, const editor::NodeEditSessionPtr& session) {
+        return std::find(stack.begin(), stack.end(), session) == stack.end();
+    };
+    for (const auto& session : sessions)
+        if (session && unlisted(built_->sessions, session)) changed.insert(session->nodeId());
+    for (const auto& session : built_->sessions)
+        if (session && unlisted(sessions, session)) changed.insert(session->nodeId());
+    auto inputs = std::make_shared<WorkspaceMindmapNodeInputs>(*built_->inputs);
+    inputs->selection = selection;
+    if (!view_->refreshCards(changed, nodeBuilderOver(inputs))) return false;
+    built_->inputs = std::move(inputs);
+    built_->sessions = sessions;
+    return true;
 }
 
 }  // namespace workspace

@@ -1,10 +1,22 @@
 #pragma once
 
+#include "spectrum_editor/session/helpers/workspace_layout.h"
+#include "spectrum_editor/session/highlights/rollback_state.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session.h"
+#include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/session/state/mindmap_editor_capabilities.h"
+#include "spectrum_editor/views/mindmap/canvas/map_builder.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_node.h"
+#include "spectrum_editor/views/workspace/logic/edit_state_fingerprint.h"
+
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 class QStackedLayout;
 
@@ -35,7 +47,30 @@ public:
     [[nodiscard]] bool showsOnboarding() const;
 
 private:
+    // What the drawn map was built from, the selection and the node edit
+    // sessions aside.
+    struct MapInputs {
+        EditStateFingerprint::Hashes fingerprint;
+        editor::MindmapEditorCapabilities capabilities;
+        editor::WorkspaceLayoutState layout;
+        editor::RollbackState rollback;
+        QSet<QString> flags;
+        std::unordered_map<QString, QString> remarks;
+        friend bool operator==(const MapInputs&, const MapInputs&) = default;
+    };
+    struct Built {
+        MapInputs drawn;
+        std::shared_ptr<const WorkspaceMindmapNodeInputs> inputs;
+        editor::NodeEditSessionStack sessions;
+    };
+
     void update();
+    // Only the cards of the nodes whose selection or session changed, when
+    // nothing else did; false when the map must be built again.
+    bool refreshCards(const MapInputs& drawn, const std::optional<editor::WorkspaceSelectedNode>& selection,
+                      const editor::NodeEditSessionStack& sessions);
+    [[nodiscard]] mindmap::canvas::MindmapNodeBuilder nodeBuilderOver(
+        std::shared_ptr<const WorkspaceMindmapNodeInputs> inputs) const;
     // Hands a pending issue target to the node editor after the frame,
     // unless the wide two-pane workspace's editor pane takes it.
     void locate(bool dualWide, std::optional<std::int64_t> spectrumId);
@@ -48,6 +83,7 @@ private:
     // The last target handed on, so that one is not handled twice while
     // its after-frame step is pending.
     QString lastSignature_;
+    std::optional<Built> built_;
 };
 
 }  // namespace workspace

@@ -119,6 +119,39 @@ TEST_F(WorkspacePage, StoresTheSharesWhenTheDividerIsLetGoAndStartsFromThem) {
     EXPECT_NEAR(restored[0] / (restored[0] + restored[1]), 700.0 / 1191, 0.02);
 }
 
+// A selection changes two cards' looks only: the shown cards change at
+// once and the map is not laid out again, which on a large map would take
+// many frames; an edit still lays it out.
+TEST_F(WorkspacePage, ASelectionChangesTheShownCardsWithoutLayingTheMapOutAgain) {
+    openLoaded();
+    auto* canvas = mapView()->canvas();
+    ASSERT_NE(canvas, nullptr);
+    const auto shownCardOf = [&](const editor::Uuid& id) -> const mindmap::canvas::CanvasCard* {
+        for (int place = 0; place < int(canvas->mapLayout().places().size()); ++place)
+            if (const auto* card = canvas->cardOf(place); card && card->card.node && card->card.node->id() == id)
+                return card;
+        return nullptr;
+    };
+    const auto& index = state().mindMapIndex();
+    const auto first = firstRoot();
+    const auto second = index.children(first->id()).front();
+    const auto* placesBefore = canvas->mapLayout().places().data();
+    auto& selected = *container->read(editor::workspaceSelectedNodeProvider.notifier());
+    for (const auto& [chosen, other] : {std::pair{first, second}, std::pair{second, first}}) {
+        selected.select(chosen->id());
+        pump(50);
+        ASSERT_NE(shownCardOf(chosen->id()), nullptr);
+        EXPECT_TRUE(shownCardOf(chosen->id())->card.selected);
+        EXPECT_FALSE(shownCardOf(other->id())->card.selected);
+        EXPECT_EQ(mapView()->canvas(), canvas);
+        EXPECT_EQ(canvas->mapLayout().places().data(), placesBefore) << "a selection laid the map out again";
+    }
+    platform::async::startDetached(editor::openAddChildSheetFor(page(), *container, first), QStringLiteral("test"));
+    ASSERT_TRUE(pumpUntil([&] { return find<workspace::InsertPositionSelect>() != nullptr; }));
+    find<workspace::InsertPositionSelect>()->kindMenu()->tileFor(protocol::models::ServerNodeKind::section)->clicked();
+    ASSERT_TRUE(pumpUntil([&] { return mapView()->canvas()->mapLayout().places().data() != placesBefore; }));
+}
+
 TEST_F(WorkspacePage, ATapSelectsInTheWideLayoutAndOpensTheSheetInTheNarrowOne) {
     openLoaded();
     const auto root = firstRoot();
