@@ -21,6 +21,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,6 +33,14 @@
 namespace content::formulas {
 
 namespace {
+
+// A long formula is one line of the field: without its shaped glyphs kept,
+// every keystroke shapes that line twice (laying it out, then placing the
+// caret on it).
+void keepShapedGlyphs(QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (auto* layout = block.layout(); layout && !layout->cacheEnabled()) layout->setCacheEnabled(true);
+}
 
 constexpr int kMinBodyWidth = 360;
 constexpr int kMaxBodyWidth = 900;
@@ -314,7 +325,9 @@ QWidget* MathInputDialog::buildCodeArea() {
     frameLayout->addWidget(codeField_);
     column->addWidget(frame);
     column->addWidget(caption(QStringLiteral("提示：代码生成模式需要输入 LaTeX 代码")));
+    keepShapedGlyphs(*codeField_->document());
     connect(codeField_, &QPlainTextEdit::textChanged, this, [this] {
+        keepShapedGlyphs(*codeField_->document());
         if (model_->isOpen()) model_->code().setText(codeField_->toPlainText());
     });
     return area;
