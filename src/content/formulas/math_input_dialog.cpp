@@ -34,6 +34,15 @@ namespace content::formulas {
 
 namespace {
 
+// A field drawn on its panel: only the base is cleared, so that its text
+// keeps the theme's colours as they propagate (a style sheet would put the
+// application's default palette in their place).
+void clearBase(QWidget& field) {
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field.setPalette(palette);
+}
+
 // A long formula is one line of the field: without its shaped glyphs kept,
 // every keystroke shapes that line twice (laying it out, then placing the
 // caret on it).
@@ -269,7 +278,7 @@ QWidget* MathInputDialog::buildVisualArea() {
     levelEditor_->setFrameShape(QFrame::NoFrame);
     // The panel behind it is the field; the editor paints no box of its own.
     levelEditor_->viewport()->setAutoFillBackground(false);
-    levelEditor_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    clearBase(*levelEditor_);
     levelEditor_->setFixedHeight(kLevelEditorHeight);
     levelEditor_->setEmbedBuilders(
         {std::make_shared<MathEmbedBuilder>(openTappedElementCallback(visual.weak_from_this()))});
@@ -317,7 +326,7 @@ QWidget* MathInputDialog::buildCodeArea() {
     codeField_->setFixedHeight(line * 2 + 12);
     codeField_->setFrameShape(QFrame::NoFrame);
     codeField_->viewport()->setAutoFillBackground(false);
-    codeField_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    clearBase(*codeField_);
     codeField_->setPlainText(model_->code().text());
     auto* frame = new FramedPanel;
     auto* frameLayout = new QHBoxLayout(frame);

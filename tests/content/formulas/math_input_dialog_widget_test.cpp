@@ -325,5 +325,25 @@ TEST_F(MathInputDialogWidgetTest, TheSeededFormulasOpenAsStored) {
     }
 }
 
+// The code field and the level editor write in the theme's text colour: in
+// the dark theme a style sheet on them had put the application's default
+// (black) text on the dark panel.
+TEST(MathInputDialogTheme, TheFieldsWriteInTheThemesTextColour) {
+    qputenv("LORVAN_RENDER_THEME", "dark");
+    testing_support::ProgramWindow dark{{1000, 900}};
+    qunsetenv("LORVAN_RENDER_THEME");
+    const auto target = RichTextController::create(Delta().insert("\n"), Selection::collapsed(0));
+    auto* dialog = new MathInputDialog(*dark.container, target, {.latex = QStringLiteral("x")}, 900);
+    dialog->setParent(dark.host);
+    dialog->show();
+    const QColor text = dark.host->palette().color(QPalette::Text);
+    ASSERT_LT(text.lightnessF(), 1.01);
+    ASSERT_GT(text.lightnessF(), 0.5);
+    EXPECT_EQ(dialog->codeField()->palette().color(QPalette::Text), text);
+    EXPECT_EQ(dialog->levelEditor()->palette().color(QPalette::Text), text);
+    EXPECT_EQ(dialog->codeField()->palette().color(QPalette::Base).alpha(), 0);
+    delete dialog;
+}
+
 }  // namespace
 }  // namespace content::formulas
