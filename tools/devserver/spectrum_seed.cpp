@@ -1,5 +1,6 @@
 #include "spectrum_seed.h"
 #include "support/server/flow_clue_seed.h"
+#include "support/server/editor_content_seed.h"
 #include "support/server/removed_since_sync_seed.h"
 #include "support/server/workspace_lists_seed.h"
 
@@ -63,9 +64,11 @@ void seed(testing_support::SpectrumModel& model, const QString& mediaBase) {
     const auto physics = testing_support::buildPhysicsSpectrum(
         {.spectrumId = kPhysicsSpectrum, .editSpectrumId = kPhysicsSpectrum + 4000,
          .ownerId = protocol::Uuid::parse(author), .mediaBaseUrl = mediaBase, .largeFlow = true});
-    model.addSpectrum(author, testing_support::withRemovedSinceSyncSeed(testing_support::withFlowClueSeed(
-                                 testing_support::withWorkspaceListSeed(physics.editSpectrum)))
-                                 ->toJson());
+    auto seeded = testing_support::withWorkspaceListSeed(physics.editSpectrum);
+    seeded = testing_support::withFlowClueSeed(seeded);
+    seeded = testing_support::withEditorContentSeed(seeded);
+    seeded = testing_support::withRemovedSinceSyncSeed(seeded);
+    model.addSpectrum(author, seeded->toJson());
     model.addSpectrum(author, renumbered(testing_support::buildEditSpectrum()->toJson(), kLargeSpectrum, author,
                                          "五千节点综合题谱"));
     model.addSpectrum(second, renumbered(physics.editSpectrum->toJson(), kSecondAuthorSpectrum, second, "周老师的物理题谱"));

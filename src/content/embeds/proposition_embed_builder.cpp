@@ -32,15 +32,18 @@ Json payloadMap(const Json& embed) {
 
 class PropositionEmbedView final : public platform::richtext::EmbedView {
 public:
-    PropositionEmbedView(const platform::json::Json& embed, PropositionEmbedSettings settings, QPalette palette)
-        : embed_(embed), settings_(std::move(settings)), palette_(std::move(palette)) {}
+    PropositionEmbedView(const platform::json::Json& embed, PropositionEmbedSettings settings, QPalette palette,
+                         const QWidget* editor)
+        : embed_(embed), settings_(std::move(settings)), palette_(std::move(palette)), editor_(editor) {}
 
     [[nodiscard]] bool takesWholeLine() const override { return true; }
+    // The tone changes colours only, so measuring leaves it out: finding the
+    // embed's place asks the editor's layout, which is what is measuring.
     [[nodiscard]] QSizeF size(double lineWidth) const override {
-        return clueCardPainter().measure(inputs(), lineWidth);
+        return clueCardPainter().measure(inputs(false), lineWidth);
     }
     void paint(QPainter& painter, const QRectF& rect) const override {
-        clueCardPainter().paint(painter, rect, inputs());
+        clueCardPainter().paint(painter, rect, inputs(true));
     }
     [[nodiscard]] bool hasTap() const override {
         const auto look = propositionEmbedLook(embed_, settings_);
@@ -58,8 +61,11 @@ public:
     }
 
 private:
-    [[nodiscard]] ClueCardInputs inputs() const {
-        const auto look = propositionEmbedLook(embed_, settings_);
+    [[nodiscard]] ClueCardInputs inputs(bool withOccurrence) const {
+        OccurrenceToneOf occurrence;
+        if (withOccurrence)
+            occurrence = [this](const QString& clueId) { return settings_.context->occurrenceTone(clueId, *this, editor_); };
+        const auto look = propositionEmbedLook(embed_, settings_, occurrence);
         const auto& theme = lookup_.themeFor(palette_);
         ClueCardInputs in;
         in.displayText = look.displayText;
@@ -73,12 +79,14 @@ private:
     platform::json::Json embed_;
     PropositionEmbedSettings settings_;
     QPalette palette_;
+    const QWidget* editor_ = nullptr;
     mutable platform::ui::ThemeLookupCache lookup_;
 };
 
 }  // namespace
 
-PropositionEmbedLook propositionEmbedLook(const Json& embed, const PropositionEmbedSettings& settings) {
+PropositionEmbedLook propositionEmbedLook(const Json& embed, const PropositionEmbedSettings& settings,
+                                          const OccurrenceToneOf& occurrenceOf) {
     PropositionEmbedLook look;
     const Json payload = payloadMap(embed);
     look.clueId = format::propositionIdOfEmbedValue(payload).value_or(QString());
@@ -101,8 +109,18 @@ PropositionEmbedLook propositionEmbedLook(const Json& embed, const PropositionEm
     else look.displayText = payloadDisplay();
 
     look.selected = context && !look.clueId.isEmpty() && context->isHighlighted(look.clueId);
-    if (!look.selected && context && ledger && (settings.showOriginTone || !settings.readOnly))
-        look.tone = propositionCardToneFor(context->originSegmentId(look.clueId), context->currentSegmentId());
+    if (!look.selected && context) {
+        const auto origin = ledger ? context->originSegmentId(look.clueId) : std::nullopt;
+        const auto current = context->currentSegmentId();
+        const auto occurrence =
+            occurrenceOf && !look.clueId.isEmpty() ? occurrenceOf(look.clueId) : std::optional<PropositionCardTone>();
+        if (occurrence)
+            // A clue that starts in another segment is reused here whatever
+            // its place among this segment's embeds.
+            look.tone = origin && origin != current ? PropositionCardTone::reuse : *occurrence;
+        else if (ledger && (settings.showOriginTone || !settings.readOnly))
+            look.tone = propositionCardToneFor(origin, current);
+    }
     if (!look.hasLedgerClue) look.emptyLabel = QStringLiteral("（未知线索）");
     else look.emptyLabel = settings.readOnly ? QStringLiteral("（空线索）") : QStringLiteral("点击填写线索");
     return look;
@@ -116,7 +134,7 @@ QString PropositionEmbedBuilder::plainText(const Json& embed) const {
 
 std::unique_ptr<platform::richtext::EmbedView> PropositionEmbedBuilder::build(
     const platform::richtext::EmbedViewContext& context) const {
-    return std::make_unique<PropositionEmbedView>(context.embed, settings_, context.palette);
+    return std::make_unique<PropositionEmbedView>(context.embed, settings_, context.palette, context.editor);
 }
 
 }  // namespace content::embeds

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +35,16 @@ public:
     [[nodiscard]] virtual bool isHighlighted(const QString& clueId) const = 0;
     // Lights the clue, preferring the occurrence in the current segment.
     virtual void highlight(const QString& clueId) = 0;
+    // The tone by the embed's place among the flow's clue embeds: origin
+    // for the clue's first embed, reuse for a later one, fallback when it
+    // cannot be placed; none when the host cannot tell (no flow field).
+    // `view` is the embed's view inside `editor`.
+    [[nodiscard]] virtual std::optional<PropositionCardTone> occurrenceTone(const QString& clueId,
+                                                                           const platform::richtext::EmbedView& view,
+                                                                           const QWidget* editor) const {
+        (void)clueId, (void)view, (void)editor;
+        return std::nullopt;
+    }
 };
 
 struct PropositionEmbedSettings {
@@ -56,8 +68,12 @@ struct PropositionEmbedLook {
     PropositionCardTone tone = PropositionCardTone::fallback;
     [[nodiscard]] bool isEmpty() const { return !displayText || displayText->isEmpty(); }
 };
+// `occurrenceOf` gives the embed's occurrence tone for its clue id, when the
+// card knows where it stands.
+using OccurrenceToneOf = std::function<std::optional<PropositionCardTone>(const QString& clueId)>;
 [[nodiscard]] PropositionEmbedLook propositionEmbedLook(const platform::json::Json& embed,
-                                                        const PropositionEmbedSettings& settings);
+                                                        const PropositionEmbedSettings& settings,
+                                                        const OccurrenceToneOf& occurrenceOf = {});
 
 class PropositionEmbedBuilder final : public platform::richtext::EmbedBuilder {
 public:

@@ -49,6 +49,23 @@ QStringList propositionIdsInDeltaJson(const std::optional<QString>& text) {
     return ids;
 }
 
+int embedIndexInDocument(const Json& ops, qint64 offset) {
+    if (offset < 0 || !ops.is_array()) return -1;
+    qint64 at = 0;
+    int count = 0;
+    for (const auto& op : ops) {
+        const Json* insert = member(op, "insert");
+        if (!insert || insert->is_null()) continue;
+        const qint64 length = insert->is_string() ? platform::json::toQString(insert->get<std::string>()).size() : 1;
+        const auto payload = insert->is_string() ? std::nullopt : propositionPayloadOfEmbed(*insert);
+        const bool clue = payload && propositionIdOfEmbedValue(*payload);
+        if (offset >= at && offset < at + length) return clue ? count : -1;
+        if (clue) ++count;
+        at += length;
+    }
+    return -1;
+}
+
 bool customPayloadHasProposition(const Json& embedValue) {
     const auto custom = customPayloadOf(embedValue);
     return custom && custom->contains("proposition");

@@ -21,6 +21,12 @@ namespace content::format {
 // Every clue id of a stored field, in order, repeats kept.
 [[nodiscard]] QStringList propositionIdsInDeltaJson(const std::optional<QString>& text);
 
+// The place of the clue embed at `offset` among the clue embeds (those whose
+// payload has a clue id) of a document's ops, counted from 0 in op order;
+// -1 when the offset is negative or holds no clue embed. Text inserts
+// advance by their UTF-16 length, every other insert by 1.
+[[nodiscard]] int embedIndexInDocument(const Json& ops, qint64 offset);
+
 // The custom payload has "proposition".
 [[nodiscard]] bool customPayloadHasProposition(const Json& embedValue);
 // The custom payload has "proposition" and at least one other key.

@@ -21,6 +21,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -30,6 +33,23 @@
 namespace content::formulas {
 
 namespace {
+
+// A field drawn on its panel: only the base is cleared, so that its text
+// keeps the theme's colours as they propagate (a style sheet would put the
+// application's default palette in their place).
+void clearBase(QWidget& field) {
+    QPalette palette = field.palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    field.setPalette(palette);
+}
+
+// A long formula is one line of the field: without its shaped glyphs kept,
+// every keystroke shapes that line twice (laying it out, then placing the
+// caret on it).
+void keepShapedGlyphs(QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (auto* layout = block.layout(); layout && !layout->cacheEnabled()) layout->setCacheEnabled(true);
+}
 
 constexpr int kMinBodyWidth = 360;
 constexpr int kMaxBodyWidth = 900;
@@ -258,7 +278,7 @@ QWidget* MathInputDialog::buildVisualArea() {
     levelEditor_->setFrameShape(QFrame::NoFrame);
     // The panel behind it is the field; the editor paints no box of its own.
     levelEditor_->viewport()->setAutoFillBackground(false);
-    levelEditor_->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+    clearBase(*levelEditor_);
     levelEditor_->setFixedHeight(kLevelEditorHeight);
     levelEditor_->setEmbedBuilders(
         {std::make_shared<MathEmbedBuilder>(openTappedElementCallback(visual.weak_from_this()))});
@@ -306,7 +326,7 @@ QWidget* MathInputDialog::buildCodeArea() {
     codeField_->setFixedHeight(line * 2 + 12);
     codeField_->setFrameShape(QFrame::NoFrame);
     codeField_->viewport()->setAutoFillBackground(false);
-    codeField_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    clearBase(*codeField_);
     codeField_->setPlainText(model_->code().text());
     auto* frame = new FramedPanel;
     auto* frameLayout = new QHBoxLayout(frame);
@@ -314,7 +334,9 @@ QWidget* MathInputDialog::buildCodeArea() {
     frameLayout->addWidget(codeField_);
     column->addWidget(frame);
     column->addWidget(caption(QStringLiteral("提示：代码生成模式需要输入 LaTeX 代码")));
+    keepShapedGlyphs(*codeField_->document());
     connect(codeField_, &QPlainTextEdit::textChanged, this, [this] {
+        keepShapedGlyphs(*codeField_->document());
         if (model_->isOpen()) model_->code().setText(codeField_->toPlainText());
     });
     return area;

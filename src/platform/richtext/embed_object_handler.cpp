@@ -1,6 +1,7 @@
 #include "platform/richtext/embed_object_handler.h"
 
 #include "platform/richtext/embed_entry.h"
+#include "platform/richtext/embed_view.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -35,7 +36,13 @@ QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat&
     // object's bottom on the baseline (it gives objects no descent), so the
     // object is as tall as the view's ascent and the view is painted
     // reaching below it by its depth, into the line's own descent.
-    return {size.width(), view.baseline(width)};
+    return {size.width(), inlineObjectAscent(view, width, metrics.descent())};
+}
+
+double inlineObjectAscent(const EmbedView& view, double lineWidth, double descent) {
+    const double baseline = view.baseline(lineWidth);
+    const double depth = view.size(lineWidth).height() - baseline;
+    return baseline + std::max(0.0, depth - std::max(0.0, descent));
 }
 
 void EmbedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,

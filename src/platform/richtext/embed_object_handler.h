@@ -5,7 +5,14 @@
 
 namespace platform::richtext {
 
+class EmbedView;
 class RichTextEditor;
+
+// How far above the text's baseline an inline view's top sits: its own
+// baseline, raised by whatever of its depth the text's descent `descent`
+// cannot hold. The document gives objects no descent, so a deeper view
+// (a matrix, a cases grid) would otherwise reach into the next line.
+[[nodiscard]] double inlineObjectAscent(const EmbedView& view, double lineWidth, double descent);
 
 // Measures and paints the object characters of one editor: embeds through
 // their views, and U+FFFC (or another character the document would turn

@@ -477,7 +477,13 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
     const double x = line.cursorToX(inBlock);
     const double width = objects_->lineWidth();
     const QSizeF size = entry->view->size(width);
-    const double top = entry->view->takesWholeLine() ? line.y() : line.y() + line.ascent() - entry->view->baseline(width);
+    double top = line.y();
+    if (!entry->view->takesWholeLine()) {
+        QTextCursor at(document());
+        at.setPosition(int(offset) + 1);
+        const double descent = QFontMetricsF(at.charFormat().font()).descent();
+        top += line.ascent() - inlineObjectAscent(*entry->view, width, descent);
+    }
     const QPointF origin = layout->position() + QPointF(x, top);
     return QRectF(origin - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), size);
 }

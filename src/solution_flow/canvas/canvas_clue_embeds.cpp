@@ -1,6 +1,11 @@
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 
+#include "content/format/proposition_embeds.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/model/proposition_refs.h"
+
+#include <QScopedValueRollback>
 
 namespace solution_flow::canvas {
 
@@ -10,6 +15,39 @@ std::optional<protocol::Uuid> CanvasClueOrigins::originOf(const protocol::Uuid& 
     if (!resolver_) resolver_ = std::make_unique<model::PropositionOriginResolver>(*flow_);
     return origins_[clueId] = resolver_->originOf(clueId);
 }
+
+const model::PropositionEmbedToneIndex* CanvasClueOrigins::toneIndex() {
+    if (!flow_) return nullptr;
+    if (!toneIndex_) toneIndex_ = std::make_unique<model::PropositionEmbedToneIndex>(*flow_);
+    return toneIndex_.get();
+}
+
+namespace {
+
+// The view's place among the clue embeds of the editor's document, -1 when
+// it is not one of them.
+int clueOrdinalOf(const platform::richtext::RichTextEditor& editor, const platform::richtext::EmbedView& view) {
+    if (!editor.controller()) return -1;
+    const auto& document = editor.controller()->document();
+    qint64 offset = 0;
+    for (const auto& op : document.ops()) {
+        if (op.isEmbed() && editor.embedViewAt(offset) == &view)
+            return content::format::embedIndexInDocument(document.toJson(), offset);
+        offset += op.length();
+    }
+    return -1;
+}
+
+content::embeds::PropositionCardTone cardToneOf(model::PropositionEmbedTone tone) {
+    switch (tone) {
+        case model::PropositionEmbedTone::origin: return content::embeds::PropositionCardTone::origin;
+        case model::PropositionEmbedTone::reuse: return content::embeds::PropositionCardTone::reuse;
+        case model::PropositionEmbedTone::fallback: break;
+    }
+    return content::embeds::PropositionCardTone::fallback;
+}
+
+}  // namespace
 
 CanvasClueEmbedContext::CanvasClueEmbedContext(FlowPtr flow, std::shared_ptr<CanvasClueOrigins> origins,
                                                std::weak_ptr<PropositionHighlightController> controller,
@@ -57,6 +95,26 @@ void CanvasClueEmbedContext::highlight(const QString& clueId) {
     const auto controller = controller_.lock();
     if (!controller || !flow_) return;
     model::highlightPropositionPreferring(*controller, *flow_, clueId, segmentId_);
+}
+
+std::optional<content::embeds::PropositionCardTone> CanvasClueEmbedContext::occurrenceTone(
+    const QString& clueId, const platform::richtext::EmbedView& view, const QWidget* editor) const {
+    // Finding the embed may lay the editor out, which may paint nothing but
+    // measures: a nested ask is not answered.
+    static thread_local bool asking = false;
+    if (asking) return std::nullopt;
+    const QScopedValueRollback<bool> guard(asking, true);
+    const auto field = model::clueFieldKindOf(editor);
+    const auto* richEditor = qobject_cast<const platform::richtext::RichTextEditor*>(editor);
+    if (!field || !richEditor || !flow_ || !origins_) return std::nullopt;
+    const auto* index = origins_->toneIndex();
+    if (!index) return std::nullopt;
+    // The origins were resolved for the flow this context draws.
+    if (origins_->flow() != flow_) return std::nullopt;
+    const auto tone = model::propositionCardToneForEmbed({.flow = flow_, .segmentId = segmentId_, .fieldKind = field},
+                                                         clueId, clueOrdinalOf(*richEditor, view), *index);
+    if (!tone) return std::nullopt;
+    return cardToneOf(*tone);
 }
 
 bool CanvasClueEmbedContext::isRevealed(const QString& clueId) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/embeds/proposition_embed_builder.h"
+#include "solution_flow/model/proposition_embed_tone.h"
 #include "solution_flow/model/proposition_highlight.h"
 #include "solution_flow/model/proposition_origin.h"
 
@@ -24,10 +25,14 @@ class CanvasClueOrigins {
 public:
     explicit CanvasClueOrigins(FlowPtr flow) : flow_(std::move(flow)) {}
     [[nodiscard]] std::optional<protocol::Uuid> originOf(const protocol::Uuid& clueId);
+    // The flow's embed references, collected on first use.
+    [[nodiscard]] const model::PropositionEmbedToneIndex* toneIndex();
+    [[nodiscard]] const FlowPtr& flow() const { return flow_; }
 
 private:
     FlowPtr flow_;
     std::unique_ptr<model::PropositionOriginResolver> resolver_;
+    std::unique_ptr<model::PropositionEmbedToneIndex> toneIndex_;
     std::unordered_map<protocol::Uuid, std::optional<protocol::Uuid>> origins_;
 };
 
@@ -42,6 +47,10 @@ public:
     [[nodiscard]] std::optional<QString> currentSegmentId() const override;
     [[nodiscard]] bool isHighlighted(const QString& clueId) const override;
     void highlight(const QString& clueId) override;
+    // In an editor tagged with its field (model::setClueFieldKind): the
+    // embed's place among the clue embeds of that editor's document.
+    [[nodiscard]] std::optional<content::embeds::PropositionCardTone> occurrenceTone(
+        const QString& clueId, const platform::richtext::EmbedView& view, const QWidget* editor) const override;
     [[nodiscard]] bool isRevealed(const QString& clueId) const;
 
 private:

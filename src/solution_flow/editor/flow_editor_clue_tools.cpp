@@ -36,6 +36,10 @@ public:
     }
     [[nodiscard]] std::optional<QString> currentSegmentId() const override { return inner_->currentSegmentId(); }
     [[nodiscard]] bool isHighlighted(const QString&) const override { return false; }
+    [[nodiscard]] std::optional<content::embeds::PropositionCardTone> occurrenceTone(
+        const QString& id, const platform::richtext::EmbedView& view, const QWidget* editor) const override {
+        return inner_->occurrenceTone(id, view, editor);
+    }
     void highlight(const QString& id) override {
         if (onOpen_) onOpen_(id);
     }

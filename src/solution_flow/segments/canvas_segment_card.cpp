@@ -31,7 +31,7 @@ PreparedSegmentCard::PreparedSegmentCard(CanvasCardInputs inputs, const platform
         header_.badgeText = kStemCardBadge;
         if (storedTextHasVisibleContent(inputs_.stemQuestion)) stemDocument_ = document(inputs_.stemQuestion);
         if (storedTextHasVisibleContent(segment.narrativeDelta()))
-            explanationDocument_ = document(segment.narrativeDelta());
+            explanationDocument_ = document(segment.narrativeDelta(), model::PropositionRefFieldKind::narrative);
         return;
     }
     header_.title = inputs_.stepLabel;
@@ -57,16 +57,19 @@ PreparedSegmentCard::PreparedSegmentCard(CanvasCardInputs inputs, const platform
     }
     parts_ = readonlyBodyParts(segment, inputs_.showMatchClaims, claim.has_value(), storedFieldEmpty);
     if (parts_.claim) claim_ = claim;
-    if (parts_.narrative) fields_.push_back({document(segment.narrativeDelta()), std::nullopt});
-    if (parts_.derivation) fields_.push_back({document(segment.derivationDelta()), SegmentFieldLabelKind::derivation});
-    if (parts_.output) fields_.push_back({document(segment.outputDelta()), SegmentFieldLabelKind::output});
+    if (parts_.narrative) fields_.push_back({document(segment.narrativeDelta(), model::PropositionRefFieldKind::narrative), std::nullopt});
+    if (parts_.derivation) fields_.push_back({document(segment.derivationDelta(), model::PropositionRefFieldKind::derivation),
+                                            SegmentFieldLabelKind::derivation});
+    if (parts_.output) fields_.push_back(
+            {document(segment.outputDelta(), model::PropositionRefFieldKind::output), SegmentFieldLabelKind::output});
 }
 
 PreparedSegmentCard::~PreparedSegmentCard() = default;
 
-std::unique_ptr<CardFieldDocument> PreparedSegmentCard::document(const std::optional<QString>& stored) const {
+std::unique_ptr<CardFieldDocument> PreparedSegmentCard::document(
+    const std::optional<QString>& stored, std::optional<model::PropositionRefFieldKind> clueField) const {
     return std::make_unique<CardFieldDocument>(stored.value_or(QString()), inputs_.embedBuilders, palette_,
-                                               fieldFont(theme_));
+                                               fieldFont(theme_), clueField);
 }
 
 bool PreparedSegmentCard::showsHeader() const {

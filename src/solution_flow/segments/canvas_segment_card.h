@@ -82,7 +82,9 @@ private:
         double left = 0;
     };
     [[nodiscard]] double bodyPadding() const;
-    std::unique_ptr<CardFieldDocument> document(const std::optional<QString>& stored) const;
+    // `clueField`: the flow field the text is, for its clue cards' tones.
+    std::unique_ptr<CardFieldDocument> document(const std::optional<QString>& stored,
+                                                std::optional<model::PropositionRefFieldKind> clueField = std::nullopt) const;
 
     CanvasCardInputs inputs_;
     platform::ui::Theme theme_;

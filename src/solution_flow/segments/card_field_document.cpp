@@ -4,6 +4,7 @@
 #include "content/editor/editor_embed_builders.h"
 #include "content/format/stored_documents.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "solution_flow/model/proposition_embed_tone.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -19,9 +20,11 @@ bool documentIsEmpty(const QTextDocument& document) { return document.characterC
 }  // namespace
 
 CardFieldDocument::CardFieldDocument(const QString& stored, platform::richtext::EmbedBuilderList builders,
-                                     const QPalette& palette, const QFont& font) {
+                                     const QPalette& palette, const QFont& font,
+                                     std::optional<model::PropositionRefFieldKind> clueField) {
     auto controller = content::editor::createAppQuillController(content::format::documentFromStoredText(stored));
     editor_ = std::make_unique<platform::richtext::RichTextEditor>(controller);
+    if (clueField) model::setClueFieldKind(*editor_, *clueField);
     editor_->setAttribute(Qt::WA_DontShowOnScreen);
     editor_->setPalette(palette);
     editor_->setFont(font);

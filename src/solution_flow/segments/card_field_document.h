@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richtext/embed_view.h"
+#include "solution_flow/model/proposition_refs.h"
 
 #include <QFont>
 #include <QPalette>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -25,7 +27,7 @@ namespace solution_flow::segments {
 class CardFieldDocument {
 public:
     CardFieldDocument(const QString& stored, platform::richtext::EmbedBuilderList builders, const QPalette& palette,
-                      const QFont& font);
+                      const QFont& font, std::optional<model::PropositionRefFieldKind> clueField = std::nullopt);
     ~CardFieldDocument();
     CardFieldDocument(const CardFieldDocument&) = delete;
     CardFieldDocument& operator=(const CardFieldDocument&) = delete;

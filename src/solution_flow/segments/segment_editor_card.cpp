@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "solution_flow/model/flow_editor_lists.h"
+#include "solution_flow/model/proposition_embed_tone.h"
 #include "solution_flow/model/flow_records.h"
 
 #include <QHBoxLayout>
@@ -109,6 +110,10 @@ void SegmentEditorCard::addField(SegmentField field, const QString& label, const
          .propositionContext = clues,
          .editorKey = fieldKey(field)},
         this);
+    static constexpr model::PropositionRefFieldKind kinds[] = {model::PropositionRefFieldKind::derivation,
+                                                                model::PropositionRefFieldKind::output,
+                                                                model::PropositionRefFieldKind::narrative};
+    model::setClueFieldKind(*view->editor(), kinds[int(field)]);
     layout()->addWidget(view);
     fields_.push_back({field, controller, view, stored});
     const QString key = fieldKey(field);

@@ -43,6 +43,25 @@ TEST(PropositionEmbeds, MixedPayloadsAreToldApartAndSplit) {
     EXPECT_FALSE(uuidOrNone(Json()));
 }
 
+TEST(PropositionEmbeds, AnEmbedsPlaceCountsOnlyTheClueEmbedsBeforeIt) {
+    const Json clue = {{"proposition", Json{{"id", kClue.toStdString()}}}};
+    const Json unnamed = {{"proposition", Json{{"id", "not-a-uuid"}}}};
+    const Json ops = Json::array({Json{{"insert", "\xEF\xBB\xBF" "ab"}},  // a leading U+FEFF is one unit of the text
+                                  Json{{"insert", clue}}, Json{{"insert", unnamed}}, Json{{"insert", "c"}},
+                                  Json{{"insert", Json{{"formula", "x"}}}}, Json{{"insert", clue}},
+                                  Json{{"insert", "\n"}}});
+    struct Case {
+        qint64 offset;
+        int index;
+    };
+    for (const auto& [offset, index] : std::vector<Case>{
+             {3, 0}, {4, -1}, {5, -1}, {6, -1}, {7, 1}, {0, -1}, {8, -1}, {9, -1}, {-1, -1}}) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(embedIndexInDocument(ops, offset), index);
+    }
+    EXPECT_EQ(embedIndexInDocument(Json::object(), 0), -1);
+}
+
 TEST(SavedProblemIds, FindTheFirstTemporaryIdOfASavedOne) {
     const QString saved = QStringLiteral("0b7e8f8a-1111-4c2b-9a31-5f1e7c2d9b01");
     const ProblemIdMapping mapping = {{QStringLiteral("  "), saved}, {QStringLiteral(" tmp-1 "), saved.toUpper()},

@@ -18,8 +18,13 @@
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/slider.h"
 
+#include "content/embeds/author_todo.h"
+#include "content/format/delta_readers.h"
+
 #include "formulas/formula_fixtures.h"
 #include "program_window.h"
+#include "support/records/physics_spectrum_builder.h"
+#include "support/server/editor_content_seed.h"
 
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -253,6 +258,91 @@ TEST_F(MathInputDialogWidgetTest, RendersTheNestedBuilder) {
     EXPECT_GE(dialog->breadcrumb().size(), 3);
     click(dialog->cancelButton());
     waitClosed();
+}
+
+// The stand-in's seeded formulas open as an author meets them: a stored tree
+// in the visual mode with the LaTeX stored beside it, the size 30 on the size
+// button, and the LaTeX that does not parse in the code field with its error.
+// The same node's other problems and to-dos are what the editor would store.
+TEST_F(MathInputDialogWidgetTest, TheSeededFormulasOpenAsStored) {
+    const auto& seed = testing_support::editorContentSeed();
+    const auto physics = testing_support::buildPhysicsSpectrum({.ownerId = protocol::Uuid::parse(seed.todoAuthorId)});
+    const auto seeded = testing_support::withEditorContentSeed(physics.editSpectrum);
+    protocol::models::Ptr<protocol::models::ServerNode> node;
+    for (const auto& candidate : seeded->spectrum()->nodes())
+        if (candidate->title() == seed.nodeTitle) node = candidate;
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->problems().size(), 3u);
+    EXPECT_FALSE(node->problems()[1]->name().has_value());
+    EXPECT_EQ(node->problems()[2]->name()->size(), 35);
+
+    const auto ops = content::format::storedDeltaOpList(node->problems()[0]->content()->content());
+    ASSERT_TRUE(ops);
+    int openTodos = 0;
+    for (const auto& op : *ops)
+        if (const auto todo = content::embeds::authorTodoPayloadOfEmbed(op.value("insert", Json()))) {
+            const auto view = content::embeds::readAuthorTodoPayload(*todo);
+            ASSERT_TRUE(view && view->authorId);
+            EXPECT_EQ(*view->authorId, content::embeds::authorNumberOf(seed.todoAuthorId));
+            openTodos += view->isResolved ? 0 : 1;
+        }
+    EXPECT_EQ(node->todoCount(), openTodos);
+
+    document = RichTextController::create(Delta::fromJson(*ops), Selection::collapsed(0));
+    const auto stored = formulasOf(document->document());
+    struct Case {
+        QString id;
+        MathInputMode mode;
+        QString size;
+    };
+    const std::vector<Case> cases = {{seed.nestedFractionId, MathInputMode::visual, QStringLiteral("18")},
+                                     {seed.matrixId, MathInputMode::visual, QStringLiteral("18")},
+                                     {seed.casesId, MathInputMode::visual, QStringLiteral("18")},
+                                     {seed.largeId, MathInputMode::custom, QStringLiteral("30")},
+                                     {seed.brokenId, MathInputMode::custom, QStringLiteral("18")}};
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.id.toStdString());
+        const auto found = std::find_if(stored.begin(), stored.end(),
+                                        [&](const auto& formula) { return formula.data.templateId == expected.id; });
+        ASSERT_NE(found, stored.end());
+        document->updateSelection(Selection::collapsed(found->offset));
+        auto* dialog = press(document);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("编辑数学公式"));
+        EXPECT_EQ(dialog->model().state().mode, expected.mode);
+        EXPECT_EQ(dialog->fontSizeButton()->text(), expected.size);
+        if (expected.mode == MathInputMode::visual) {
+            // The tree gives back exactly the LaTeX stored beside it.
+            EXPECT_EQ(dialog->model().preview().latex, found->data.latex);
+            EXPECT_EQ(dialog->previewView()->preview().kind, MathFormulaPreview::Kind::formula);
+        } else {
+            EXPECT_EQ(dialog->codeField()->toPlainText(), found->data.latex);
+        }
+        if (expected.id == seed.brokenId)
+            EXPECT_EQ(dialog->previewView()->preview().text(), QStringLiteral("公式语法错误"));
+        click(dialog->cancelButton());
+        waitClosed();
+    }
+}
+
+// The code field and the level editor write in the theme's text colour: in
+// the dark theme a style sheet on them had put the application's default
+// (black) text on the dark panel.
+TEST(MathInputDialogTheme, TheFieldsWriteInTheThemesTextColour) {
+    qputenv("LORVAN_RENDER_THEME", "dark");
+    testing_support::ProgramWindow dark{{1000, 900}};
+    qunsetenv("LORVAN_RENDER_THEME");
+    const auto target = RichTextController::create(Delta().insert("\n"), Selection::collapsed(0));
+    auto* dialog = new MathInputDialog(*dark.container, target, {.latex = QStringLiteral("x")}, 900);
+    dialog->setParent(dark.host);
+    dialog->show();
+    const QColor text = dark.host->palette().color(QPalette::Text);
+    ASSERT_LT(text.lightnessF(), 1.01);
+    ASSERT_GT(text.lightnessF(), 0.5);
+    EXPECT_EQ(dialog->codeField()->palette().color(QPalette::Text), text);
+    EXPECT_EQ(dialog->levelEditor()->palette().color(QPalette::Text), text);
+    EXPECT_EQ(dialog->codeField()->palette().color(QPalette::Base).alpha(), 0);
+    delete dialog;
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,54 @@ protected:
     MemoryClipboardBridge bridge;
     ClipboardBridgeOverride useBridge{bridge};
 };
+
+// An inline view deeper than the text's descent (a matrix, a cases grid)
+// keeps clear of the line below: its line grows to hold it, the view is
+// drawn where its rectangle says, and a shallow view still sits on the
+// text's baseline.
+TEST_F(RichTextEditorTest, ADeepInlineViewKeepsClearOfTheNextLine) {
+    class DeepView : public EmbedView {
+    public:
+        explicit DeepView(double depth) : depth_(depth) {}
+        [[nodiscard]] QSizeF size(double) const override { return {30, 20 + depth_}; }
+        [[nodiscard]] double baseline(double) const override { return 20; }
+        void paint(QPainter& painter, const QRectF& rect) const override { painter.fillRect(rect, Qt::black); }
+
+    private:
+        double depth_;
+    };
+    class DeepBuilder : public EmbedBuilder {
+    public:
+        [[nodiscard]] QString key() const override { return QStringLiteral("math"); }
+        [[nodiscard]] QString plainText(const Json&) const override { return {}; }
+        [[nodiscard]] std::unique_ptr<EmbedView> build(const EmbedViewContext& context) const override {
+            return std::make_unique<DeepView>(context.embed["math"]["latex"] == "deep" ? 60 : 1);
+        }
+    };
+    auto editor = editorFor(Delta().insert("a").insertEmbed(formula("deep")).insert("b").insertEmbed(formula("x")).insert("\nnext\n"));
+    editor->setEmbedBuilders({std::make_shared<DeepBuilder>()});
+    editor->show();
+    QTest::qWait(20);
+    const QRectF deep = editor->embedRect(1);
+    const QRectF shallow = editor->embedRect(3);
+    ASSERT_FALSE(deep.isEmpty());
+    const QTextBlock next = editor->document()->findBlock(5);
+    const QTextLine nextLine = next.layout()->lineAt(0);
+    const double nextTop = next.layout()->position().y() + nextLine.y() - editor->verticalScrollBar()->value();
+    EXPECT_LE(deep.bottom(), nextTop + 0.5);
+    // The shallow view's baseline is the line's.
+    const QTextBlock first = editor->document()->firstBlock();
+    const QTextLine line = first.layout()->lineAt(0);
+    const double baseline = first.layout()->position().y() + line.y() + line.ascent() - editor->verticalScrollBar()->value();
+    EXPECT_NEAR(shallow.top() + 20, baseline, 0.5);
+    // What is painted is where the rectangle says.
+    QImage image(editor->viewport()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    editor->viewport()->render(&image);
+    const QPoint inside = deep.center().toPoint();
+    EXPECT_EQ(image.pixelColor(inside), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(QPoint(inside.x(), int(deep.bottom()) - 2)), QColor(Qt::black));
+}
 
 TEST_F(RichTextEditorTest, LoadsEveryKindOfContentOneToOne) {
     Delta document;

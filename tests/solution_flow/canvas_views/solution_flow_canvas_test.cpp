@@ -1,7 +1,11 @@
 #include "canvas_test_fixture.h"
 
 #include "platform/ui/button.h"
+#include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/canvas_zoom_controls.h"
+#include "solution_flow/model/proposition_embed_tone.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/canvas/step_layout.h"
 #include "support/solution_flow/seeded_flow_builder.h"
 #include "solution_flow/segments/canvas_segment_card.h"
@@ -370,6 +374,82 @@ TEST_F(CanvasTest, ALargeFlowFarZoomedOutDrawsFramesOnly) {
     EXPECT_LT(canvas->transform().scale(), 0.35);
     render(*canvas, QStringLiteral("flow-canvas-300-far-out-light"));
     EXPECT_GT(canvas->lastPaintedCards(), 20);
+}
+
+// A clue embedded twice in the step where it starts: its first card is the
+// origin, the second reuses it, and so does its card in the next step. An
+// editor that does not say which field it shows leaves the tone to the
+// segments.
+TEST_F(CanvasTest, AClueEmbeddedTwiceWhereItStartsIsItsOriginThenReused) {
+    namespace models = protocol::models;
+    using content::embeds::PropositionCardTone;
+    const auto clueId = protocol::Uuid::parse(QStringLiteral("c1000000-0000-4000-8000-000000000001"));
+    const auto first = protocol::Uuid::parse(QStringLiteral("c1000000-0000-4000-8000-000000000002"));
+    const auto second = protocol::Uuid::parse(QStringLiteral("c1000000-0000-4000-8000-000000000003"));
+    const auto clue = testing_support::clueEmbedInsert(clueId, QStringLiteral("小球从静止释放"));
+    const auto text = [&](std::vector<platform::json::Json> ops) {
+        ops.push_back(platform::json::Json{{"insert", "\n"}});
+        return QString::fromStdString(platform::json::encode(platform::json::Json(ops)));
+    };
+    const auto words = platform::json::Json{{"insert", "由"}};
+    const auto segment = [&](const protocol::Uuid& id, const QString& derivation, const char* step) {
+        return models::SolutionSegment::create({.id = id,
+                                                .role = models::SolutionSegmentRole::main,
+                                                .type = models::SolutionSegmentType::logical,
+                                                .matchClaims = std::vector<models::Ptr<models::SolutionMatchClaim>>{},
+                                                .derivationDelta = derivation,
+                                                .propositionIds = std::vector{clueId},
+                                                .stepKey = QString::fromLatin1(step)});
+    };
+    const auto flow = models::SolutionFlow::create(
+        {.id = protocol::Uuid::parse(QStringLiteral("c1000000-0000-4000-8000-000000000004")),
+         .scopeKind = models::SolutionFlowScopeKind::problem,
+         .scopeRefId = QStringLiteral("content-1"),
+         .segments = std::vector{segment(first, text({words, clue, words, clue}), "step:1"),
+                                 segment(second, text({clue}), "step:2")},
+         .edges = std::vector<models::Ptr<models::SolutionSegmentEdge>>{},
+         .refs = std::vector<models::Ptr<models::SolutionFlowNodeRef>>{},
+         .propositionLedger = std::vector{models::SolutionProposition::create(
+             {.id = clueId, .text = QStringLiteral("小球从静止释放"), .linkedSegmentIds = std::vector{first},
+              .originSegmentId = first})}});
+    const auto origins = std::make_shared<CanvasClueOrigins>(flow);
+    const auto highlight = std::make_shared<solution_flow::model::PropositionHighlightController>();
+
+    struct Case {
+        protocol::Uuid segment;
+        bool tagged;
+        std::vector<qint64> offsets;
+        std::vector<std::optional<PropositionCardTone>> occurrence;
+        std::vector<PropositionCardTone> drawn;
+    };
+    const std::vector<Case> cases = {
+        {first, true, {1, 3}, {PropositionCardTone::origin, PropositionCardTone::reuse},
+         {PropositionCardTone::origin, PropositionCardTone::reuse}},
+        {second, true, {0}, {PropositionCardTone::reuse}, {PropositionCardTone::reuse}},
+        {first, false, {1, 3}, {std::nullopt, std::nullopt}, {PropositionCardTone::origin, PropositionCardTone::origin}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.segment.toString().toStdString() + (c.tagged ? " tagged" : ""));
+        const auto& stored = c.segment == first ? flow->segments()[0]->derivationDelta() : flow->segments()[1]->derivationDelta();
+        auto controller = platform::richtext::RichTextController::create(
+            platform::richtext::Delta::fromJson(platform::json::parse(stored->toStdString())));
+        auto builders = canvasCardEmbedBuilders({}, flow, origins, highlight, c.segment, std::nullopt);
+        const auto* builder = dynamic_cast<const content::embeds::PropositionEmbedBuilder*>(builders.back().get());
+        ASSERT_NE(builder, nullptr);
+        platform::richtext::RichTextEditor editor(controller);
+        if (c.tagged) solution_flow::model::setClueFieldKind(editor, solution_flow::model::PropositionRefFieldKind::derivation);
+        editor.setEmbedBuilders(builders);
+        for (std::size_t i = 0; i < c.offsets.size(); ++i) {
+            const auto* view = editor.embedViewAt(c.offsets[i]);
+            ASSERT_NE(view, nullptr);
+            const auto& context = builder->settings().context;
+            EXPECT_EQ(context->occurrenceTone(clueId.toString(), *view, &editor), c.occurrence[i]);
+            const auto look = content::embeds::propositionEmbedLook(clue["insert"], builder->settings(), [&](const QString& id) {
+                return context->occurrenceTone(id, *view, &editor);
+            });
+            EXPECT_EQ(look.tone, c.drawn[i]);
+        }
+    }
 }
 
 }  // namespace
