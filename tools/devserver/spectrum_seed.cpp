@@ -1,5 +1,6 @@
 #include "spectrum_seed.h"
 #include "support/server/flow_clue_seed.h"
+#include "support/server/todo_seed.h"
 #include "support/server/workspace_lists_seed.h"
 
 #include "protocol/models/spectrum.h"
@@ -62,7 +63,9 @@ void seed(testing_support::SpectrumModel& model, const QString& mediaBase) {
     const auto physics = testing_support::buildPhysicsSpectrum(
         {.spectrumId = kPhysicsSpectrum, .editSpectrumId = kPhysicsSpectrum + 4000,
          .ownerId = protocol::Uuid::parse(author), .mediaBaseUrl = mediaBase, .largeFlow = true});
-    model.addSpectrum(author, testing_support::withFlowClueSeed(testing_support::withWorkspaceListSeed(physics.editSpectrum))->toJson());
+    model.addSpectrum(author, testing_support::withTodoSeed(testing_support::withFlowClueSeed(
+                                  testing_support::withWorkspaceListSeed(physics.editSpectrum)))
+                                  ->toJson());
     model.addSpectrum(author, renumbered(testing_support::buildEditSpectrum()->toJson(), kLargeSpectrum, author,
                                          "五千节点综合题谱"));
     model.addSpectrum(second, renumbered(physics.editSpectrum->toJson(), kSecondAuthorSpectrum, second, "周老师的物理题谱"));
