@@ -45,6 +45,10 @@ TEST(ModerationFieldLabel, FollowsItsSixRulesInOrder) {
         {"publish-media:image/abc", std::nullopt, "图片"},
         {"publish-media:video-3", std::nullopt, "视频"},
         {" custom.field ", std::nullopt, "custom.field"},
+        // The editors' display keys, which the stand-in sends as field paths.
+        {"node.title", std::nullopt, "标题"},
+        {"node.intro", std::nullopt, "节点正文"},
+        {"problem.name", std::nullopt, "题目名称"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(moderationFieldLabel(QString::fromUtf8(c.key), c.media), QString::fromUtf8(c.label)) << c.key;

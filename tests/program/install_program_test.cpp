@@ -117,6 +117,7 @@ std::vector<Slot> declaredSlots() {
          [] { return bool(editor::workspaceViewSlots().previewedNodeEditButton); }},
         {"workspace view nodeSnapshotPage", [] { return bool(editor::workspaceViewSlots().nodeSnapshotPage); }},
         {"workspace view localMemoField", [] { return bool(editor::workspaceViewSlots().localMemoField); }},
+        {"workspace view todoListDialog", [] { return bool(editor::workspaceViewSlots().todoListDialog); }},
         {"workspace view aiDraftDialog", [] { return bool(editor::workspaceViewSlots().aiDraftDialog); }},
         {"workspace page moderationBanner", [] { return bool(workspace::workspacePageSlots().moderationBanner); }},
         {"node card warnings", [] { return bool(workspace::nodeWarningSource()); }},
@@ -189,7 +190,6 @@ std::vector<Slot> declaredSlots() {
 // An issue that declares a slot adds it here with the issue that fills it,
 // and the issue that fills it takes it off.
 const std::map<std::string, std::string> kWaiting = {
-    {"workspace view localMemoField", "Workspace node panel and editor shell"},
 };
 
 TEST(InstallProgram, FillsEverySlotButThoseWaitingForTheirIssue) {

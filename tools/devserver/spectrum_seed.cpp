@@ -2,6 +2,7 @@
 #include "support/server/flow_clue_seed.h"
 #include "support/server/editor_content_seed.h"
 #include "support/server/removed_since_sync_seed.h"
+#include "support/server/todo_seed.h"
 #include "support/server/workspace_lists_seed.h"
 
 #include "protocol/models/spectrum.h"
@@ -66,6 +67,7 @@ void seed(testing_support::SpectrumModel& model, const QString& mediaBase) {
          .ownerId = protocol::Uuid::parse(author), .mediaBaseUrl = mediaBase, .largeFlow = true});
     auto seeded = testing_support::withWorkspaceListSeed(physics.editSpectrum);
     seeded = testing_support::withFlowClueSeed(seeded);
+    seeded = testing_support::withTodoSeed(seeded);
     seeded = testing_support::withEditorContentSeed(seeded);
     seeded = testing_support::withRemovedSinceSyncSeed(seeded);
     model.addSpectrum(author, seeded->toJson());

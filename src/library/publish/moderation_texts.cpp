@@ -11,6 +11,10 @@ namespace {
 const QHash<QString, QString>& fieldLabels() {
     static const QHash<QString, QString> labels{
         {QStringLiteral("title"), QStringLiteral("标题")},
+        // The display keys the editors locate by name the same places.
+        {QStringLiteral("node.title"), QStringLiteral("标题")},
+        {QStringLiteral("node.intro"), QStringLiteral("节点正文")},
+        {QStringLiteral("problem.name"), QStringLiteral("题目名称")},
         {QStringLiteral("spectrum.title"), QStringLiteral("题谱标题")},
         {QStringLiteral("description"), QStringLiteral("题谱描述")},
         {QStringLiteral("spectrum.description"), QStringLiteral("题谱描述")},

@@ -7,6 +7,7 @@
 #include "node_editor/guides/first_enter_guide.h"
 #include "node_editor/guides/user_guide_controller.h"
 #include "node_editor/page/node_edit_leave.h"
+#include "node_editor/page/node_kind_help_card.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
@@ -42,37 +43,6 @@ NodeEditFrameTexts frameTextsOf(const NodePtr& node, bool hasContextNode) {
     return {QStringLiteral("编辑题型"), QStringLiteral("返回将丢失题型节点的修改，是否确定？")};
 }
 
-namespace {
-
-HelpTopicCard::Options helpCardOf(NodeKindClass kind) {
-    switch (kind) {
-        case NodeKindClass::section:
-            return {.key = QStringLiteral("section_editor_question_help"),
-                    .title = QStringLiteral("精讲节点编辑页做什么？"),
-                    .body = QStringLiteral("精讲节点用于讲解概念、公式与解题方法，不承载题目和途衡。\n"
-                                           "在这里填写标题概括本节要点，并在精讲内容区编写正文，支持插入公式、图片与视频。\n"
-                                           "也可添加子节点进一步细分知识点；子节点不会进入读者的练习路径，仅供下钻查阅。"),
-                    .topicKey = QStringLiteral("node_editor.section_editor"),
-                    .label = QStringLiteral("不熟悉这里？点开看说明")};
-        case NodeKindClass::directory:
-            return {.title = QStringLiteral("导学节点编辑页做什么？"),
-                    .body = QStringLiteral("导学节点用于分组下级节点，不直接承载题目。\n"
-                                           "导学引导语会在读者进入下级内容前展示，帮助说明接下来要理解的板块。\n"
-                                           "用好导学节点能让题谱结构更易读。"),
-                    .topicKey = QStringLiteral("node_editor.directory_editor"),
-                    .label = QStringLiteral("查看说明")};
-        case NodeKindClass::problem: break;
-    }
-    return {.key = QStringLiteral("problem_editor_question_help"),
-            .title = QStringLiteral("题型节点编辑页做什么？"),
-            .body = QStringLiteral("题型节点承载一道或多道题目，是读者练习与理解解析的核心节点。\n"
-                                   "在这里编辑题目内容与参考答案，并用途衡把解法拆成环节。\n"
-                                   "途衡中的关键环节可关联子节点，读者遇到难点时能下钻查阅。"),
-            .topicKey = QStringLiteral("node_editor.problem_editor"),
-            .label = QStringLiteral("不熟悉这里？点开看说明")};
-}
-
-}  // namespace
 
 struct NodeEditPageScaffold::Pin {
     explicit Pin(const platform::state::Container& container)
@@ -108,21 +78,7 @@ NodeEditPageScaffold::NodeEditPageScaffold(platform::state::Container& container
     headerRow->addWidget(title_);
     if (node) {
         const auto kind = kindClassOf(node);
-        auto options = helpCardOf(kind);
-        options.iconSize = 16;
-        if (kind != NodeKindClass::directory) {
-            const auto& counter =
-                kind == NodeKindClass::problem ? problemEditorGuideRequestProvider : sectionEditorGuideRequestProvider;
-            const auto guideKey = QString::fromLatin1(kind == NodeKindClass::problem ? kProblemEditorFirstEnterGuide
-                                                                                   : kSectionEditorFirstEnterGuide);
-            options.replayRequest = container_.read(counter);
-            options.onReplayTaken = [&container, &counter] { container.read(counter.notifier())->negateCounterState(); };
-            options.onReplayShown = [&container, guideKey] {
-                platform::async::startDetached(container.read(userGuideControllerProvider.notifier())->markGuideCompleted(guideKey),
-                                               QStringLiteral("NodeEditPageScaffold.markGuideCompleted"));
-            };
-        }
-        card_ = new HelpTopicCard(std::move(options), header);
+        card_ = makeNodeKindHelpCard(container_, kind, header);
         headerRow->addSpacing(kind == NodeKindClass::directory ? 4 : 2);
         headerRow->addWidget(card_);
     }
@@ -153,8 +109,7 @@ void NodeEditPageScaffold::updateFromState() {
     if (!node) return;
     const auto kind = kindClassOf(inputs_.args->node);
     if (card_ && kind != NodeKindClass::directory)
-        card_->setReplayRequest(watcher_->watch(kind == NodeKindClass::problem ? problemEditorGuideRequestProvider
-                                                                               : sectionEditorGuideRequestProvider));
+        card_->setReplayRequest(watcher_->watch(*guideRequestCounterOf(kind)));
     (void)watcher_->watch(editor::editMindmapProvider);
     (void)watcher_->watch(nodeEditorSessionDirtyProvider(node->id()));
     pending_ = page_->isPending();

@@ -6,6 +6,8 @@
 #include "node_editor/validation/node_validation.h"
 #include "node_editor/shell/local_node_marks.h"
 #include "node_editor/shell/moderation_failure_banner.h"
+#include "node_editor/shell/todo_list_dialog.h"
+#include "spectrum_editor/session/node_actions/workspace_view_slots.h"
 #include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
 #include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
 #include "spectrum_editor/views/workspace/workspace_page_slots.h"
@@ -26,6 +28,15 @@ void installNodeEditorPanel() {
     workspace::nodeIdentityRowFactory() = [](platform::state::Container& container, std::int64_t spectrumId,
                                              const editor::Uuid& nodeId) -> QWidget* {
         return new NodeIdentityRow(container, spectrumId, nodeId.toString());
+    };
+    auto& viewSlots = editor::workspaceViewSlots();
+    viewSlots.todoListDialog = [](QWidget* context, platform::state::Container& container) {
+        return showTodoListDialog(context, container);
+    };
+    // The remark under the content-scope notes is the node's device-local memo.
+    viewSlots.localMemoField = [](platform::state::Container& container, std::int64_t spectrumId,
+                                  editor::NodePtr node) -> QWidget* {
+        return node ? new LocalNodeMemoHost(container, spectrumId, node->id().toString()) : nullptr;
     };
     // A card's warnings are the panel's, each behind its problem's prefix.
     workspace::nodeWarningSource() = [](platform::state::Container& container, const editor::EditMindmapState& state,

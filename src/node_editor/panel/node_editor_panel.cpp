@@ -5,9 +5,9 @@
 #include "node_editor/page/node_edit_page.h"
 #include "node_editor/panel/issue_navigation.h"
 #include "node_editor/panel/missing_node_notice.h"
+#include "node_editor/panel/node_editor_panel_header.h"
 #include "node_editor/panel/node_issue_list_view.h"
 #include "node_editor/panel/node_warnings.h"
-#include "node_editor/shell/local_node_marks.h"
 #include "node_editor/panel/node_preview_header_view.h"
 #include "app/dialogs/page_context.h"
 #include "node_editor/validation/node_validation.h"
@@ -15,6 +15,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/state/provider_watcher.h"
+#include "platform/ui/divider.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_area.h"
 #include "spectrum_editor/session/node_actions/node_actions.h"
@@ -25,6 +26,7 @@
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
+#include "spectrum_editor/views/staging/node_panel_tiles.h"
 #include "spectrum_editor/views/workspace/logic/mindmap_workspace_view_model.h"
 
 #include <QStackedLayout>
@@ -124,9 +126,14 @@ NodePreviewHeaderView* NodeEditorPanel::previewOf(const Uuid& nodeId) const {
     return it == layersByNode_.end() ? nullptr : it->second.preview.data();
 }
 
+NodeEditorPanelHeaderHost* NodeEditorPanel::headerOf(const Uuid& nodeId) const {
+    const auto it = layersByNode_.find(nodeId);
+    return it == layersByNode_.end() ? nullptr : it->second.header.data();
+}
+
 QWidget* NodeEditorPanel::issueListOf(const Uuid& nodeId) const {
     const auto it = layersByNode_.find(nodeId);
-    return it == layersByNode_.end() ? nullptr : it->second.issueList.data();
+    return it == layersByNode_.end() || !it->second.header ? nullptr : it->second.header->issueList();
 }
 
 std::optional<editor::IssueNavigationRequest> NodeEditorPanel::pendingRequestOf(const Uuid& nodeId) const {
@@ -231,33 +238,55 @@ QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The device-local flag and memo of the node, where the structure is the author's own.
-    if (container_.read(editor::editorCapabilitiesProvider).mode == app::MindmapEditorMode::editable) {
-        auto* identity = new NodeIdentityRow(container_, entry.previewArgs.spectrumId, entry.nodeId.toString());
-        auto* inset = new QWidget;
-        auto* insetColumn = new QVBoxLayout(inset);
-        insetColumn->setContentsMargins(16, 8, 16, 0);
-        insetColumn->addWidget(identity);
-        layout->addWidget(inset);
+    layout->setSpacing(0);
+    const auto& node = entry.previewArgs.node;
+    const auto kind = node ? std::optional(node->kind()) : std::nullopt;
+    auto& container = container_;
+    const auto args = entry.previewArgs;
+    auto* header = new NodeEditorPanelHeaderHost(
+        container_, {.spectrumId = entry.previewArgs.spectrumId,
+                     .args = entry.previewArgs,
+                     .selection = editor::WorkspaceSelectedNode{entry.nodeId},
+                     // The node as its session edits it now.
+                     .argsGetter = [&container, args]() -> std::optional<editor::NodeEditorPageArgs> {
+                         if (container.isDisposed() || !args.node) return std::nullopt;
+                         auto current = args;
+                         current.node = editor::currentDraftOf(container, args.node);
+                         return current;
+                     },
+                     .isSection = kind == protocol::models::ServerNodeKind::section,
+                     .isProblem = kind == protocol::models::ServerNodeKind::problem,
+                     .isDirectory = kind == protocol::models::ServerNodeKind::directory});
+    layout->addWidget(header);
+    auto* divider = new ui::Divider;
+    layout->addWidget(divider);
+    // Where the node stands among its siblings, while the structure is the author's own.
+    if (node && container_.read(editor::editorCapabilitiesProvider).canEditStructure) {
+        const auto value = container_.read(editor::editMindmapProvider);
+        if (const auto* state = loadedStateOf(value)) {
+            auto* order = new workspace::NodePanelChangeOrderAction(container_, node,
+                                                                    editor::firstParentOf(*state, entry.nodeId));
+            auto* inset = new QWidget;
+            auto* insetColumn = new QVBoxLayout(inset);
+            insetColumn->setContentsMargins(16, 8, 16, 0);
+            insetColumn->addWidget(order);
+            layout->addWidget(inset);
+        }
     }
-    auto* issueHost = new QWidget;
-    auto* issueColumn = new QVBoxLayout(issueHost);
-    issueColumn->setContentsMargins(16, 8, 16, 0);
-    layout->addWidget(issueHost);
-    issueHost->hide();
     auto* page = new NodeEditPage(container_, {.args = std::make_shared<const NodeEditorPageArgs>(entry.previewArgs),
                                                .onSave = panelSaveOf(container_, this),
                                                .embedded = true,
                                                .closeOnConfirm = false,
                                                // Pages are made only for the node on show.
                                                .active = true});
+    header->followTitleOf(page);
     layout->addWidget(page);
     layout->addStretch(1);
     scroll->setWidget(column);
     modes->addWidget(scroll);
     layers_->addWidget(modes);
     layer = {.viewKey = entry.viewKey, .widget = modes, .editor = scroll, .page = page, .preview = nullptr,
-             .issueHost = issueHost};
+             .header = header};
     return modes;
 }
 
@@ -311,7 +340,7 @@ void NodeEditorPanel::scheduleBindingCheck(std::optional<std::int64_t> version, 
 void NodeEditorPanel::refreshIssueList(const editor::EditMindmapState& state, std::int64_t spectrumId,
                                        const NodePtr& node) {
     const auto it = layersByNode_.find(node->id());
-    if (it == layersByNode_.end() || !it->second.issueHost) return;
+    if (it == layersByNode_.end() || !it->second.header) return;
     auto& layer = it->second;
     auto warnings = nodeWarningsIn(container_, state, state.mindMapIndex(), *node);
     const auto prefixes = problemTitlePrefixesOf(*node);
@@ -326,14 +355,14 @@ void NodeEditorPanel::refreshIssueList(const editor::EditMindmapState& state, st
         key << shownIssueMessage(issue, prefixes) + QChar(0x1F) +
                    (canLocateIssueTarget(targetOf(issue), node->id()) ? targetOf(issue)->signature() : QString());
     const QString joined = key.join(QChar(0x1E));
-    if (joined == layer.issueKey && (layer.issueList || warnings.empty())) return;
+    if (joined == layer.issueKey && (layer.header->issueList() || warnings.empty())) return;
     layer.issueKey = joined;
-    if (layer.issueList) layer.issueList->deleteLater();
-    layer.issueList = nullptr;
-    layer.issueHost->setVisible(!warnings.empty());
-    if (warnings.empty()) return;
+    if (warnings.empty()) {
+        layer.header->setIssueList(nullptr);
+        return;
+    }
     const auto nodeId = node->id();
-    layer.issueList = new NodeIssueListView(
+    layer.header->setIssueList(new NodeIssueListView(
         {.issues = std::move(warnings),
          .prefixes = prefixes,
          .targetOf = targetOf,
@@ -342,8 +371,7 @@ void NodeEditorPanel::refreshIssueList(const editor::EditMindmapState& state, st
          },
          .locate = [this, alive = alive_](const editor::IssueLocateTarget& target) {
              if (*alive) handleLocateTarget(target, false);
-         }});
-    layer.issueHost->layout()->addWidget(layer.issueList);
+         }}));
 }
 
 void NodeEditorPanel::scheduleLocate() {

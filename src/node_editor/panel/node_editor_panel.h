@@ -25,6 +25,7 @@ class Label;
 namespace node_editor {
 
 class NodeEditPage;
+class NodeEditorPanelHeaderHost;
 class NodePreviewHeaderView;
 
 // The right pane of the wide workspace: the node edit page of the node
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] bool showsMissingNodeNotice() const;
     // The warning list above the node's editor (null without warnings).
     [[nodiscard]] QWidget* issueListOf(const Uuid& nodeId) const;
+    // The header above the node's editor.
+    [[nodiscard]] NodeEditorPanelHeaderHost* headerOf(const Uuid& nodeId) const;
     // The jump waiting for the node's page to show it.
     [[nodiscard]] std::optional<editor::IssueNavigationRequest> pendingRequestOf(const Uuid& nodeId) const;
 
@@ -103,8 +106,7 @@ private:
         QPointer<QWidget> editor;
         QPointer<NodeEditPage> page;
         QPointer<NodePreviewHeaderView> preview;
-        QPointer<QWidget> issueHost;
-        QPointer<QWidget> issueList;
+        QPointer<NodeEditorPanelHeaderHost> header;
         QString issueKey;
     };
     std::map<Uuid, Layer> layersByNode_;

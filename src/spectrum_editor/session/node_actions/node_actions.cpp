@@ -26,16 +26,14 @@ std::optional<EditMindmapState> loadedState(Container& container) {
 
 bool isWideWindow(const QWidget* context) { return context && isWideLayout(context->window()->width()); }
 
-// The previewed node's "编辑" as the child node page's one header item;
-// no item while nobody has registered it.
+}  // namespace
+
 std::function<std::vector<QWidget*>(Container&, const std::any&)> previewedNodeEditItems() {
     return [](Container& container, const std::any& preview) {
         const auto& button = workspaceViewSlots().previewedNodeEditButton;
         return button ? std::vector<QWidget*>{button(container, preview)} : std::vector<QWidget*>{};
     };
 }
-
-}  // namespace
 
 QCoro::Task<> showNodeInRightPane(Container& container, NodePtr node, NodePtr parent) {
     if (container.read(workspaceLayoutProvider).layout == WorkspaceLayout::single)

@@ -76,6 +76,9 @@ QCoro::Task<> openReferencingNode(QWidget* context, Container& container, NodePt
 // A node of a branch preview, on the child-node editor page.
 QCoro::Task<> openNodeFromBranchPreview(QWidget* context, Container& container, NodePtr node,
                                         std::shared_ptr<const MindMapIndex> index, std::int64_t spectrumId);
+// The previewed node's "编辑" as the child node page's one header item;
+// no item while nobody has registered it.
+[[nodiscard]] std::function<std::vector<QWidget*>(Container&, const std::any&)> previewedNodeEditItems();
 // A node's sync badge: the badge's arguments, or its fallback when it gives
 // none or fails.
 QCoro::Task<> openNodeFromSyncBadge(QWidget* context, Container& container,
