@@ -3,9 +3,12 @@
 #include "content/tables/table_cell_runs_editor.h"
 #include "content/tables/table_embed_renderer.h"
 #include "content/tables/table_width_plan.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/theme_lookup.h"
 
 #include <QMouseEvent>
+#include <QToolButton>
+#include <QVariantAnimation>
 #include <QPainter>
 
 #include <numeric>
@@ -16,51 +19,127 @@ namespace {
 
 constexpr double kStrip = kStructureStripThickness;
 
-// One "+" or "-": its tooltip, its click, dimmed and inert while disabled.
+QColor handleColor(const platform::ui::Theme& theme, bool enabled, bool highlighted) {
+    if (!enabled) return platform::ui::withOpacity(theme.colors.mutedForeground, 0.3);
+    if (highlighted) return theme.colors.primary;
+    return platform::ui::withOpacity(theme.colors.mutedForeground, 0.62);
+}
+
+// One "+" or "-": an accessible button keyed by its action inside the
+// pointer region keyed by its hover key. Its colour eases to the new one
+// over 180 ms; dimmed and inert while disabled, it still shows its tooltip.
 class TableStructureHandle : public QWidget {
 public:
     TableStructureHandle(TableStructureAction action, TableEditGrid* grid, std::function<void(const TableStructureAction&)> onPressed)
-        : QWidget(grid), action_(std::move(action)), grid_(grid), onPressed_(std::move(onPressed)) {
-        setObjectName(structureActionKey(action_));
-        setToolTip(action_.tooltip);
-        setAccessibleName(action_.tooltip);
-        setEnabled(true);  // a disabled handle still shows its tooltip
-        setCursor(action_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        : QWidget(grid), action_(std::move(action)), grid_(grid), button_(new QToolButton(this)) {
+        setObjectName(structureActionHoverKey(action_));
         setFixedSize(int(kStructureHandleSize), int(kStructureHandleSize));
+        setCursor(action_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setToolTip(action_.tooltip);
+        button_->setObjectName(structureActionKey(action_));
+        button_->setAccessibleName(action_.tooltip);
+        button_->setToolTip(action_.tooltip);
+        button_->setEnabled(action_.enabled);
+        button_->setFocusPolicy(Qt::NoFocus);
+        button_->setAutoRaise(true);
+        button_->setGeometry(rect());
+        // The face is painted by the region; the button only takes the press.
+        button_->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
+        button_->setAttribute(Qt::WA_TransparentForMouseEvents, !action_.enabled);
+        QObject::connect(button_, &QToolButton::clicked, this, [this, onPressed = std::move(onPressed)] {
+            if (action_.enabled && onPressed) onPressed(action_);
+        });
+        fade_.setDuration(180);
+        fade_.setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            color_ = value.value<QColor>();
+            update();
+        });
+        color_ = targetColor();
     }
     [[nodiscard]] const TableStructureAction& action() const { return action_; }
+    [[nodiscard]] QColor color() const { return color_; }
     void setHighlighted(bool highlighted) {
         if (highlighted_ == highlighted) return;
         highlighted_ = highlighted;
-        update();
+        fade_.stop();
+        fade_.setStartValue(color_);
+        fade_.setEndValue(targetColor());
+        fade_.start();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const auto theme = platform::ui::themeForPalette(palette());
-        QColor color = theme->colors.mutedForeground;
-        if (!action_.enabled) color.setAlphaF(0.3);
-        else if (highlighted_) color = theme->colors.primary;
-        else color.setAlphaF(0.62);
         QPainter painter(this);
         QFont font = this->font();
         font.setPixelSize(14);
-        font.setBold(true);
+        font.setWeight(QFont::Bold);
         painter.setFont(font);
-        painter.setPen(color);
+        painter.setPen(color_);
         painter.drawText(rect(), Qt::AlignCenter, action_.label);
     }
     void enterEvent(QEnterEvent*) override { grid_->setHighlighted(action_); }
     void leaveEvent(QEvent*) override { grid_->setHighlighted(std::nullopt); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (action_.enabled && rect().contains(event->position().toPoint()) && onPressed_) onPressed_(action_);
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) color_ = targetColor();
+        QWidget::changeEvent(event);
     }
 
 private:
+    [[nodiscard]] QColor targetColor() const {
+        return handleColor(*platform::ui::themeForPalette(palette()), action_.enabled, highlighted_);
+    }
+
     TableStructureAction action_;
     TableEditGrid* grid_;
-    std::function<void(const TableStructureAction&)> onPressed_;
+    QToolButton* button_;
     bool highlighted_ = false;
+    QColor color_;
+    QVariantAnimation fade_;
+};
+
+// A strip of row or column handles: the pointer anywhere on it means the
+// nearest action along its axis, which the grid highlights; a tap runs it
+// when it is enabled.
+class TableStructureHandleStrip : public QWidget {
+public:
+    using Actions = std::function<std::vector<TableStructureAction>(QSizeF size)>;
+    TableStructureHandleStrip(StripAxis axis, Actions actions, TableEditGrid* grid,
+                              std::function<void(const TableStructureAction&)> onAction)
+        : QWidget(grid), axis_(axis), actions_(std::move(actions)), grid_(grid), onAction_(std::move(onAction)) {
+        setMouseTracking(true);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override { hover(event->position()); }
+    void leaveEvent(QEvent*) override { report(std::nullopt); }
+    void mousePressEvent(QMouseEvent* event) override {
+        hover(event->position());
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const auto action = hover(event->position());
+        if (action && action->enabled && rect().contains(event->position().toPoint()) && onAction_) onAction_(*action);
+    }
+
+private:
+    std::optional<TableStructureAction> hover(QPointF position) {
+        auto action = nearestStructureAction(axis_, position, actions_(QSizeF(size())));
+        report(action);
+        return action;
+    }
+    void report(std::optional<TableStructureAction> action) {
+        const bool changed = action.has_value() != hovered_.has_value() || (action && !action->sameAction(*hovered_));
+        if (changed) hovered_ = action;
+        setCursor(hovered_ && hovered_->enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        grid_->setHighlighted(std::move(action));
+    }
+
+    StripAxis axis_;
+    Actions actions_;
+    TableEditGrid* grid_;
+    std::function<void(const TableStructureAction&)> onAction_;
+    std::optional<TableStructureAction> hovered_;
 };
 
 // The boundary between two columns: dragging it moves width from one to
@@ -117,6 +196,33 @@ private:
     double startRight_ = 0;
     double startX_ = 0;
 };
+
+// A cell's own lines when it has any; else the grid's: right and bottom of
+// every cell, top and left at the edges, so that each is drawn once.
+void paintCellLines(QPainter& painter, const QRectF& rect, const std::optional<content::format::Json>& borders,
+                    const QColor& gridLine, bool firstRow, bool firstColumn) {
+    const auto draw = [&](QPointF from, QPointF to, const LineSide& side) {
+        if (side.color.alpha() == 0 || side.width <= 0) return;
+        painter.setPen(QPen(side.color, side.width));
+        painter.drawLine(from, to);
+    };
+    if (borders && borders->is_object() && !borders->empty()) {
+        const auto side = [&](const char* key) {
+            const auto it = borders->find(key);
+            return lineSideOf(it != borders->end() && it->is_object() ? &*it : nullptr, gridLine);
+        };
+        draw(rect.topLeft(), rect.topRight(), side("top"));
+        draw(rect.topLeft(), rect.bottomLeft(), side("left"));
+        draw(rect.bottomLeft(), rect.bottomRight(), side("bottom"));
+        draw(rect.topRight(), rect.bottomRight(), side("right"));
+        return;
+    }
+    const LineSide side{gridLine, 1};
+    draw(rect.topRight(), rect.bottomRight(), side);
+    draw(rect.bottomLeft(), rect.bottomRight(), side);
+    if (firstRow) draw(rect.topLeft(), rect.topRight(), side);
+    if (firstColumn) draw(rect.topLeft(), rect.bottomLeft(), side);
+}
 
 }  // namespace
 
@@ -210,6 +316,25 @@ void TableEditGrid::rebuildHandles() {
     const auto press = [this](const TableStructureAction& action) {
         if (callbacks_.structureAction) callbacks_.structureAction(action);
     };
+    // The strips first, so that the handles lie on top of them.
+    const double tableWidth = std::accumulate(widths_.begin(), widths_.end(), 0.0);
+    auto* columnStrip = new TableStructureHandleStrip(
+        StripAxis::horizontal, [widths = widths_](QSizeF) { return columnStructureActions(widths); }, this, press);
+    columnStrip->setObjectName(QStringLiteral("table-edit-structure-hit-overlay-column"));
+    columnStrip->setGeometry(QRectF(kStrip, 0, tableWidth, kStrip).toRect());
+    columnStrip->show();
+    handles_.push_back(columnStrip);
+    double top = kStrip;
+    for (int r = 0; r < state_.rowCount(); ++r) {
+        const int rows = state_.rowCount();
+        auto* rowStrip = new TableStructureHandleStrip(
+            StripAxis::vertical, [rows, r](QSizeF size) { return rowStructureActions(rows, r, size.height()); }, this, press);
+        rowStrip->setObjectName(QStringLiteral("table-edit-structure-hit-overlay-row-") + QString::number(r));
+        rowStrip->setGeometry(QRectF(0, top, kStrip, heights_[std::size_t(r)]).toRect());
+        rowStrip->show();
+        handles_.push_back(rowStrip);
+        top += heights_[std::size_t(r)];
+    }
     const auto place = [&](const TableStructureAction& action, QPointF stripOrigin) {
         auto* handle = new TableStructureHandle(action, this, press);
         const QPointF centre = stripOrigin + action.offset;
@@ -220,7 +345,10 @@ void TableEditGrid::rebuildHandles() {
     for (const auto& action : columnStructureActions(widths_)) place(action, {kStrip, 0});
     double y = kStrip;
     for (int r = 0; r < state_.rowCount(); ++r) {
-        const auto actions = rowStructureActions(state_.rowCount(), r, heights_[std::size_t(r)]);
+        // The handles sit as for a row of the least height: "+" on the top
+        // edge, "-" in the middle of it; the last row's own "+" on its bottom.
+        auto actions = rowStructureActions(state_.rowCount(), r, kMinEditRowHeight);
+        actions[2].offset.setY(heights_[std::size_t(r)]);
         place(actions[0], {0, y});
         place(actions[1], {0, y});
         // Inserting below a row is the next row's top "+"; only the last shows its own.
@@ -262,11 +390,7 @@ void TableEditGrid::paintEvent(QPaintEvent*) {
                 contents_[std::size_t(r)][std::size_t(c)]->paint(
                     painter, rect.topLeft() + QPointF(kCellPadding, kCellPadding),
                     rect.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding));
-            painter.setPen(QPen(line, 1));
-            painter.drawLine(rect.topRight(), rect.bottomRight());
-            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-            if (r == 0) painter.drawLine(rect.topLeft(), rect.topRight());
-            if (c == 0) painter.drawLine(rect.topLeft(), rect.bottomLeft());
+            paintCellLines(painter, rect, cell.borders, line, r == 0, c == 0);
             if (active) {
                 painter.setPen(QPen(theme->colors.primary, 1));
                 painter.drawRect(rect.adjusted(1, 1, -1, -1));
