@@ -84,7 +84,7 @@ void captionOnlyDialogKeystroke(benchmark::State& state) {
     int keystroke = 0;
     for (auto _ : state) {
         dialog.setCaption(QStringLiteral("30 × 30 合并单元格表") + QString::number(keystroke++));
-        benchmark::DoNotOptimize(dialog.workingTable().caption);
+        benchmark::DoNotOptimize(dialog);
     }
 }
 BENCHMARK(captionOnlyDialogKeystroke)->Unit(benchmark::kMicrosecond);

@@ -135,7 +135,7 @@ TableEditDialog::TableEditDialog(std::optional<TableEmbedLocator> locator, forma
     structureError_ = tableMutedNote({}, QStringLiteral("table-edit-structure-error"));
     hint_ = new platform::ui::Label({}, platform::ui::TextRole::bodySmall);
     hint_->setObjectName(QStringLiteral("table-edit-cell-hint"));
-    hint_->setMaximumWidth(260);
+    hint_->setFixedWidth(260);
     hint_->setWordWrap(true);
     auto* toolbar = new TableEditToolbarStrip(
         {tableEditToolbarGroup(QStringLiteral("单元格"), QStringLiteral("table-edit-toolbar-group-cell"), {hint_})});

@@ -26,6 +26,12 @@ constexpr double kHeaderShare = 0.45;
 constexpr int kHeaderCap = 240;
 constexpr int kSurfacePadding = 12;
 
+// QScrollArea fills the widget it is given; these show the surface under them.
+void setScrolledWidget(QScrollArea* area, QWidget* widget) {
+    area->setWidget(widget);
+    widget->setAutoFillBackground(false);
+}
+
 QScrollArea* bareScroll(const QString& key, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setObjectName(key);
@@ -70,11 +76,12 @@ TableEditToolbarStrip::TableEditToolbarStrip(const std::vector<QWidget*>& groups
     row->setSpacing(16);
     for (auto* group : groups) row->addWidget(group, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    scroll_->setWidget(line);
+    setScrolledWidget(scroll_, line);
     scroll_->setWidgetResizable(true);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll_->setFixedHeight(line->sizeHint().height() + scroll_->horizontalScrollBar()->sizeHint().height());
+    line->installEventFilter(this);
+    fitLine();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -82,6 +89,20 @@ TableEditToolbarStrip::TableEditToolbarStrip(const std::vector<QWidget*>& groups
     column->addWidget(hint_);
     hint_->hide();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+// The line takes the least height its groups need at their width (a hint
+// may wrap to two lines), plus the scroll bar.
+void TableEditToolbarStrip::fitLine() {
+    QWidget* line = scroll_->widget();
+    const int width = line->sizeHint().width();
+    const int height = line->hasHeightForWidth() ? line->heightForWidth(width) : line->sizeHint().height();
+    scroll_->setFixedHeight(std::max(height, line->sizeHint().height()) + scroll_->horizontalScrollBar()->sizeHint().height());
+}
+
+bool TableEditToolbarStrip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest) fitLine();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TableEditToolbarStrip::resizeEvent(QResizeEvent* event) {
@@ -103,11 +124,11 @@ TableEditScrollCanvas::TableEditScrollCanvas(QWidget* content, QWidget* parent)
     horizontal_->setWidgetResizable(false);
     horizontal_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontal_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    horizontal_->setWidget(content_);
+    setScrolledWidget(horizontal_, content_);
     content_->installEventFilter(this);
     vertical_->setWidgetResizable(true);
     vertical_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    vertical_->setWidget(box);
+    setScrolledWidget(vertical_, box);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -152,7 +173,7 @@ TableEditSurface::TableEditSurface(Parts parts, QSize size, QWidget* parent)
         head->addSpacing(8);
         head->addWidget(parts.styleNotice);
     }
-    header_->setWidget(headerBox);
+    setScrolledWidget(header_, headerBox);
     header_->setWidgetResizable(true);
     header_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int inner = size.height() - 2 * kSurfacePadding;

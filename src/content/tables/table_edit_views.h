@@ -32,8 +32,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitLine();
+
     QScrollArea* scroll_;
     QLabel* hint_;
 };
