@@ -183,7 +183,12 @@ void TableEditDialog::rebuild() {
 void TableEditDialog::selectCell(int row, int column) { setState(selectTableCell(state_, row, column)); }
 
 void TableEditDialog::changeCell(int row, int column, EditableTableCell cell) {
-    setState(setTableCell(state_, row, column, std::move(cell)));
+    if (row < 0 || row >= state_.rowCount() || column < 0 || column >= int(state_.rows[std::size_t(row)].size())) return;
+    // A cell's runs change neither the grid's spans (so neither the structure
+    // error) nor any styling, the hint or the weights: the cell is written in
+    // place and the grid measures that one cell again.
+    state_.rows[std::size_t(row)][std::size_t(column)] = std::move(cell);
+    grid_->setCell(row, column, state_.rows[std::size_t(row)][std::size_t(column)]);
 }
 
 void TableEditDialog::setColumnWidths(std::vector<double> widths) { setState(setColumnWeights(state_, widths)); }

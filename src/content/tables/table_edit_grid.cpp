@@ -266,20 +266,44 @@ void TableEditGrid::setState(const TableEditState& state, const content::format:
         }
     }
 
-    const auto style = tableRenderStyleFor(*this);
     contents_.assign(std::size_t(state.rowCount()), {});
-    heights_.assign(std::size_t(state.rowCount()), kMinEditRowHeight);
     for (int r = 0; r < state.rowCount(); ++r) {
         const auto& row = state.rows[std::size_t(r)];
-        for (int c = 0; c < int(row.size()) && c < columns; ++c) {
-            const auto stored = row[std::size_t(c)].toStoredCell();
-            auto content = cache_->get(stored, style, std::max(widths_[std::size_t(c)] - 2 * kCellPadding, 1.0));
-            double height = content->size().height() + 2 * kCellPadding;
-            if (editor_ && editorAt_ == TableCellPosition{r, c}) height = editor_->sizeHint().height() + 2 * kCellPadding;
-            heights_[std::size_t(r)] = std::max(heights_[std::size_t(r)], height);
-            contents_[std::size_t(r)].push_back(std::move(content));
-        }
+        for (int c = 0; c < int(row.size()) && c < columns; ++c) contents_[std::size_t(r)].push_back(measureCell(r, c));
     }
+    heights_.assign(std::size_t(state.rowCount()), kMinEditRowHeight);
+    for (int r = 0; r < state.rowCount(); ++r) heights_[std::size_t(r)] = rowHeight(r);
+    settle(structureChanged);
+}
+
+void TableEditGrid::setCell(int row, int column, const EditableTableCell& cell) {
+    if (row < 0 || row >= state_.rowCount() || column < 0 || column >= int(state_.rows[std::size_t(row)].size()) ||
+        column >= int(contents_[std::size_t(row)].size()))
+        return;
+    state_.rows[std::size_t(row)][std::size_t(column)] = cell;
+    if (editor_ && editorAt_ == TableCellPosition{row, column}) editor_->setCell(cell);
+    contents_[std::size_t(row)][std::size_t(column)] = measureCell(row, column);
+    heights_[std::size_t(row)] = rowHeight(row);
+    settle(false);
+}
+
+std::shared_ptr<const TableCellContent> TableEditGrid::measureCell(int row, int column) {
+    const auto stored = state_.rows[std::size_t(row)][std::size_t(column)].toStoredCell();
+    return cache_->get(stored, tableRenderStyleFor(*this), std::max(widths_[std::size_t(column)] - 2 * kCellPadding, 1.0));
+}
+
+double TableEditGrid::rowHeight(int row) const {
+    double height = kMinEditRowHeight;
+    const auto& contents = contents_[std::size_t(row)];
+    for (int c = 0; c < int(contents.size()); ++c) {
+        double cell = contents[std::size_t(c)]->size().height() + 2 * kCellPadding;
+        if (editor_ && editorAt_ == TableCellPosition{row, c}) cell = editor_->sizeHint().height() + 2 * kCellPadding;
+        height = std::max(height, cell);
+    }
+    return height;
+}
+
+void TableEditGrid::settle(bool structureChanged) {
     setFixedSize(sizeHint());
     // A keystroke that changes no row height keeps the handles where they are.
     if (structureChanged || handles_.empty() || widths_ != handleWidths_ || heights_ != handleHeights_) {
