@@ -171,6 +171,12 @@ void TableCellRunsEditor::setCell(const EditableTableCell& cell) {
     }
 }
 
+void TableCellRunsEditor::focusFirstText() {
+    if (fields_.empty()) return;
+    fields_.front()->setFocus(Qt::OtherFocusReason);
+    fields_.front()->moveCursor(QTextCursor::End);
+}
+
 QSize TableCellRunsEditor::sizeHint() const { return {int(width_), column_->sizeHint().height()}; }
 
 }  // namespace content::tables

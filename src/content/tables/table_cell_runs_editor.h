@@ -18,6 +18,8 @@ class TableCellRunsEditor : public QWidget {
     Q_OBJECT
 
 public:
+    // The caret at the end of the first text field: a selected cell is typed into at once.
+    void focusFirstText();
     using Changed = std::function<void(EditableTableCell)>;
     using EditFormula = std::function<void(bool display, int index, QString latex)>;
     TableCellRunsEditor(EditableTableCell cell, double width, Changed onChanged, EditFormula onEditFormula,

@@ -260,6 +260,7 @@ void TableEditGrid::setState(const TableEditState& state, const content::format:
             }, callbacks_.editFormula, this);
             editor_->setFixedWidth(int(contentWidth));
             editor_->show();
+            editor_->focusFirstText();
             editorAt_ = selected;
         } else {
             editor_->setCell(cell);
@@ -379,15 +380,25 @@ void TableEditGrid::rebuildHandles() {
         if (r + 1 == state_.rowCount()) place(actions[2], {0, y});
         y += heights_[std::size_t(r)];
     }
+    // The resize handles stay while the boundaries do: one of them may be
+    // under a drag, which every resize lays the grid out again for.
+    const std::size_t boundaries = widths_.empty() ? 0 : widths_.size() - 1;
+    if (resizeHandles_.size() != boundaries) {
+        for (auto* resize : resizeHandles_) resize->deleteLater();
+        resizeHandles_.clear();
+        for (std::size_t i = 0; i < boundaries; ++i) {
+            resizeHandles_.push_back(new TableColumnResizeHandle(int(i), this, [this](std::vector<double> widths) {
+                if (callbacks_.columnWidthsChanged) callbacks_.columnWidthsChanged(std::move(widths));
+            }));
+        }
+    }
     double x = kStrip;
-    for (std::size_t i = 0; i + 1 < widths_.size(); ++i) {
+    for (std::size_t i = 0; i < boundaries; ++i) {
         x += widths_[i];
-        auto* resize = new TableColumnResizeHandle(int(i), this, [this](std::vector<double> widths) {
-            if (callbacks_.columnWidthsChanged) callbacks_.columnWidthsChanged(std::move(widths));
-        });
+        auto* resize = resizeHandles_[i];
         resize->setGeometry(QRectF(x - kResizeHandleWidth / 2, kStrip, kResizeHandleWidth, height() - kStrip).toRect());
         resize->show();
-        handles_.push_back(resize);
+        resize->raise();
     }
 }
 

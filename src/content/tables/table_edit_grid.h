@@ -69,6 +69,7 @@ private:
     QPointer<TableCellRunsEditor> editor_;
     std::optional<TableCellPosition> editorAt_;
     std::vector<QWidget*> handles_;
+    std::vector<QWidget*> resizeHandles_;
     std::vector<double> handleWidths_;
     std::vector<double> handleHeights_;
 };
