@@ -40,16 +40,34 @@ private:
     std::shared_ptr<const TableEmbedLayout> layout_;
 };
 
+// A vertical wheel, also over the bar, belongs to the editor: scrolling the
+// page past a table must not catch on the bar passing under the pointer.
+int sidewaysDelta(const QWheelEvent& event) {
+    const QPoint delta = event.angleDelta();
+    return delta.x() != 0 ? delta.x() : (event.modifiers() & Qt::ShiftModifier ? delta.y() : 0);
+}
+
+class SidewaysBar : public QScrollBar {
+public:
+    SidewaysBar() : QScrollBar(Qt::Horizontal) { setFocusPolicy(Qt::NoFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (sidewaysDelta(*event) == 0) event->ignore();
+        else QScrollBar::wheelEvent(event);
+    }
+};
+
 // Sideways only: a vertical wheel is left to the editor around it.
 class SidewaysScroll : public QScrollArea {
 public:
     explicit SidewaysScroll(QWidget* parent) : QScrollArea(parent) {
+        setHorizontalScrollBar(new SidewaysBar);
         setFrameShape(QFrame::NoFrame);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setWidgetResizable(false);
         setFocusPolicy(Qt::NoFocus);
-        horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
         setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
         setObjectName(QStringLiteral("table-embed-horizontal-scroll"));
@@ -57,8 +75,7 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override {
-        const QPoint delta = event->angleDelta();
-        const int sideways = delta.x() != 0 ? delta.x() : (event->modifiers() & Qt::ShiftModifier ? delta.y() : 0);
+        const int sideways = sidewaysDelta(*event);
         QScrollBar* bar = horizontalScrollBar();
         if (sideways == 0 || bar->maximum() == 0) {
             event->ignore();

@@ -82,6 +82,11 @@ TEST(TableEmbedFrameTest, AWideTableScrollsSidewaysInAnEditorWhileACardCutsIt) {
     EXPECT_GT(once, 0);
     wheel(viewport, {0, -120}, Qt::ShiftModifier, &accepted);
     EXPECT_GT(bar->value(), once);
+    // Over the bar itself a vertical wheel still goes on to the editor.
+    const int before = bar->value();
+    wheel(bar, {0, -120}, Qt::NoModifier, &accepted);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(bar->value(), before);
     EXPECT_TRUE(testing_support::saveRender(*shown.scope, qEnvironmentVariable("LORVAN_RENDER_THEME") == QStringLiteral("dark")
                                                              ? QStringLiteral("table-embed-wide-dark")
                                                              : QStringLiteral("table-embed-wide-light")));
