@@ -23,6 +23,7 @@ public:
         : QWidget(parent), label_(std::move(label)), latex_(std::move(latex)), display_(display), onTap_(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(label_ + QStringLiteral("：") + latex_);
         const auto result = platform::math::mathRenderer().layout(
             latex_, display_ ? platform::math::MathStyle::display : platform::math::MathStyle::text);
         layout_ = result.layout();
@@ -103,8 +104,14 @@ QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* pare
 }  // namespace
 
 QString TableCellRunsEditor::shapeOf(const EditableTableCell& cell) {
+    // The kinds in order, and each formula's LaTeX: its chip shows it and
+    // its prompt starts from it, so a new answer builds the editor again.
     QString shape;
-    for (const auto& segment : cell.segments) shape += QChar(u'0' + int(segment.index()));
+    for (const auto& segment : cell.segments) {
+        shape += QChar(u'0' + int(segment.index()));
+        if (const auto* inlineFormula = std::get_if<TableCellInlineFormula>(&segment)) shape += inlineFormula->latex + QChar(u'\x1f');
+        else if (const auto* display = std::get_if<TableCellDisplayFormula>(&segment)) shape += display->latex + QChar(u'\x1f');
+    }
     return shape;
 }
 

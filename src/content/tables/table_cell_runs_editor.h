@@ -28,7 +28,8 @@ public:
     // A cell of the same shape: the fields take texts that differ, the caret
     // at the end, without reporting a change.
     void setCell(const EditableTableCell& cell);
-    // The kinds of the segments in order: a cell whose kinds differ gets a new editor.
+    // The kinds of the segments in order and the formulas' LaTeX: a cell whose
+    // shape differs gets a new editor.
     [[nodiscard]] static QString shapeOf(const EditableTableCell& cell);
     [[nodiscard]] const QString& shape() const { return shape_; }
     [[nodiscard]] QSize sizeHint() const override;

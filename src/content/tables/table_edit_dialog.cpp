@@ -3,6 +3,7 @@
 #include "app/dialogs/show_app_dialog.h"
 #include "content/format/table_grid.h"
 #include "content/tables/table_cell_content.h"
+#include "content/tables/table_cell_runs_editor.h"
 #include "content/tables/table_edit_grid.h"
 #include "content/tables/table_edit_views.h"
 #include "content/tables/table_embed_renderer.h"
@@ -186,9 +187,13 @@ void TableEditDialog::changeCell(int row, int column, EditableTableCell cell) {
     if (row < 0 || row >= state_.rowCount() || column < 0 || column >= int(state_.rows[std::size_t(row)].size())) return;
     // A cell's runs change neither the grid's spans (so neither the structure
     // error) nor any styling, the hint or the weights: the cell is written in
-    // place and the grid measures that one cell again.
-    state_.rows[std::size_t(row)][std::size_t(column)] = std::move(cell);
-    grid_->setCell(row, column, state_.rows[std::size_t(row)][std::size_t(column)]);
+    // place and the grid measures that one cell again. A new formula or a
+    // segment more builds the selected cell's editor again.
+    auto& target = state_.rows[std::size_t(row)][std::size_t(column)];
+    const bool reshaped = TableCellRunsEditor::shapeOf(target) != TableCellRunsEditor::shapeOf(cell);
+    target = std::move(cell);
+    if (reshaped) rebuild();
+    else grid_->setCell(row, column, target);
 }
 
 void TableEditDialog::setColumnWidths(std::vector<double> widths) { setState(setColumnWeights(state_, widths)); }

@@ -263,6 +263,10 @@ TEST_F(TableDialogTest, AFormulaChipOpensTheLatexPrompt) {
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::qWait(300);
+    // The chip shows the answer (untrimmed until saving) and prompts from it next.
+    chip = dialog->findChild<QWidget*>(QStringLiteral("table-edit-inline-formula-0"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->accessibleName(), QStringLiteral("行内公式： p=mv "));
     dialog->save();
     waitFor(outcome);
     const auto saved = content::format::TableEmbedData::parse(
