@@ -89,7 +89,13 @@ QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* pare
     field->setPlainText(text);
     field->moveCursor(QTextCursor::End);
     field->setTabChangesFocus(true);
-    field->setFrameShape(QFrame::StyledPanel);
+    // Outlined in the theme's border colour, 4 above and below.
+    const auto& colors = platform::ui::themeForPalette(parent->palette())->colors;
+    field->setFrameShape(QFrame::NoFrame);
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 4px; padding: 4px 0; "
+                                        "background: %2; color: %3; }")
+                             .arg(colors.border.name(QColor::HexArgb), colors.background.name(QColor::HexArgb),
+                                  colors.foreground.name(QColor::HexArgb)));
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // At least one line, growing with its text.
     const auto fit = [field] {
