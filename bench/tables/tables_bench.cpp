@@ -1,11 +1,21 @@
 // The table layout on the seeded 30 × 30 table with merged cells: a cold
-// layout against a re-layout after one cell's runs changed, the caption
-// preview's rebuild per keystroke, and a 60 × 60 table against the 30 × 30
-// one. Each figure is a ratio to a baseline run in the same process.
+// layout against a re-layout after one cell's runs changed, the caption-only
+// dialog's keystroke (its preview rebuilt) against laying out the caption
+// alone, one character typed into the selected cell of a 30 × 30 table in
+// the edit dialog against measuring that one cell, and a 60 × 60 table
+// against the 30 × 30 one. Each figure is a ratio to a baseline run in the
+// same process.
+#include "content/format/table_embeds.h"
+#include "content/tables/table_cell_content.h"
+#include "content/tables/table_document.h"
+#include "content/tables/table_edit_dialog.h"
 #include "content/tables/table_embed_layout.h"
+#include "platform/richtext/rich_text_controller.h"
 #include "support/records/seeded_tables.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +35,8 @@ TableRenderStyle benchStyle() {
 
 TableEmbedData merged(int size) { return TableEmbedData::fromJson(testing_support::mergedGridTableJson(size)).value(); }
 
+QString nextText(const QString& text, int keystroke) { return text.left(12) + QChar(u'a' + keystroke % 26); }
+
 void coldLayout(benchmark::State& state) {
     const auto table = merged(int(state.range(0)));
     for (auto _ : state) {
@@ -39,27 +51,77 @@ void relayoutAfterOneCell(benchmark::State& state) {
     auto table = merged(30);
     auto cache = std::make_shared<TableCellContentCache>();
     TableEmbedLayout warm(table, benchStyle(), {}, cache);
+    auto& text = std::get<content::format::TableTextRun>(table.rows[7].cells[4].runs[0]).text;
     int keystroke = 0;
     for (auto _ : state) {
-        std::get<content::format::TableTextRun>(table.rows[7].cells[4].runs[0]).text += QChar(u'a' + keystroke++ % 26);
+        text = nextText(text, keystroke++);
         TableEmbedLayout layout(table, benchStyle(), {}, cache);
         benchmark::DoNotOptimize(layout.size());
     }
 }
 BENCHMARK(relayoutAfterOneCell)->Unit(benchmark::kMillisecond);
 
-void captionKeystroke(benchmark::State& state) {
-    auto table = merged(30);
-    auto cache = std::make_shared<TableCellContentCache>();
-    TableEmbedLayout warm(table, benchStyle(), {true, 800, true}, cache);
+// Baseline of the caption dialog: the caption's own line laid out again.
+void captionAlone(benchmark::State& state) {
+    QFont font;
+    font.setPixelSize(14);
     int keystroke = 0;
     for (auto _ : state) {
-        table.caption = QStringLiteral("表题") + QString::number(keystroke++);
-        TableEmbedLayout layout(table, benchStyle(), {true, 800, true}, cache);
-        benchmark::DoNotOptimize(layout.size());
+        QTextLayout layout(QStringLiteral("30 × 30 合并单元格表") + QString::number(keystroke++), font);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(800);
+        layout.endLayout();
+        benchmark::DoNotOptimize(layout.boundingRect());
     }
 }
-BENCHMARK(captionKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(captionAlone)->Unit(benchmark::kMicrosecond);
+
+void captionOnlyDialogKeystroke(benchmark::State& state) {
+    auto controller = platform::richtext::RichTextController::create();
+    insertTableAtSelection(*controller, merged(30));
+    const auto locator = TableEmbedLocator::at(controller, 0).value();
+    TableCaptionOnlyDialog dialog(locator, merged(30), {}, QSizeF(900, 820));
+    int keystroke = 0;
+    for (auto _ : state) {
+        dialog.setCaption(QStringLiteral("30 × 30 合并单元格表") + QString::number(keystroke++));
+        benchmark::DoNotOptimize(dialog);
+    }
+}
+BENCHMARK(captionOnlyDialogKeystroke)->Unit(benchmark::kMicrosecond);
+
+// Baseline of the edit dialog: the one edited cell measured again.
+void oneCellAlone(benchmark::State& state) {
+    auto table = TableEmbedData::fromJson(testing_support::plainGridTableJson(30, 30)).value();
+    auto cell = table.rows[7].cells[4];
+    auto& text = std::get<content::format::TableTextRun>(cell.runs[0]).text;
+    const auto style = benchStyle();
+    int keystroke = 0;
+    for (auto _ : state) {
+        text = nextText(text, keystroke++);
+        auto content = TableCellContent::measure(cell.runs, cell.blockAttributes, style, 120 - 2 * kCellPadding);
+        benchmark::DoNotOptimize(content->size());
+    }
+}
+BENCHMARK(oneCellAlone)->Unit(benchmark::kMicrosecond);
+
+void editDialogKeystroke(benchmark::State& state) {
+    const auto table = TableEmbedData::fromJson(testing_support::plainGridTableJson(30, 30)).value();
+    TableEditDialog dialog(std::nullopt, table, {}, {}, QSizeF(900, 820));
+    dialog.selectCell(7, 4);
+    auto* field = dialog.findChild<QPlainTextEdit*>(QStringLiteral("table-edit-cell-text-0"));
+    if (!field) {
+        state.SkipWithError("no text field in the selected cell");
+        return;
+    }
+    int keystroke = 0;
+    for (auto _ : state) {
+        // One character typed, then taken back every 12 so the text stays short.
+        if (++keystroke % 12 == 0) field->setPlainText(QStringLiteral("R8C5"));
+        else field->insertPlainText(QString(QChar(u'a' + keystroke % 26)));
+        benchmark::DoNotOptimize(dialog.state().rows[7][4]);
+    }
+}
+BENCHMARK(editDialogKeystroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

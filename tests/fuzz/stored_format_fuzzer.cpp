@@ -1,6 +1,7 @@
 // Feeds one input to every reader of stored rich text and checks what must
 // hold whatever the input: JSON written is read back, documents and tables
-// survive their writers, and the canonical form is its own fixed point.
+// survive their writers, the canonical form is its own fixed point, and every
+// table that reads lays out, paints and hit-tests, drawing each stored cell.
 #include "fuzz/quiet_fuzzing.h"
 
 #include "content/embeds/author_todo.h"
@@ -21,8 +22,14 @@
 #include "content/format/table_embeds.h"
 #include "content/format/table_grid.h"
 #include "content/format/table_run_attributes.h"
+#include "content/tables/table_embed_layout.h"
 #include "platform/richtext/delta_format_error.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,10 +53,59 @@ void mustDecodeWhenChanged(const char* what, const QString& input, const QString
     if (output != input) mustDecode(what, output);
 }
 
+const content::tables::TableRenderStyle& layoutStyle() {
+    static const content::tables::TableRenderStyle style = [] {
+        content::tables::TableRenderStyle s;
+        s.text.font.setPixelSize(14);
+        s.text.color = Qt::black;
+        s.borderColor = Qt::gray;
+        s.linkColor = Qt::blue;
+        s.mutedColor = Qt::darkGray;
+        return s;
+    }();
+    return style;
+}
+
+QString describe(const TableEmbedData& table) {
+    try {
+        return table.encode();
+    } catch (const platform::ArgumentError&) {
+        return QStringLiteral("(a table the writer cannot write)");
+    }
+}
+
+// Natural and fitted: a finite size, every stored cell in a box inside it,
+// the fallback exactly when the grid is invalid.
+void checkTableLayout(const TableEmbedData& table, bool gridValid) {
+    using namespace content::tables;
+    std::size_t stored = 0;
+    for (const auto& row : table.rows) stored += row.cells.size();
+    for (const TableWidthMode mode : {TableWidthMode{}, TableWidthMode{true, 320, true}}) {
+        const TableEmbedLayout layout(table, layoutStyle(), mode);
+        const QSizeF size = layout.size();
+        if (!std::isfinite(size.width()) || !std::isfinite(size.height()) || size.width() < 0 || size.height() < 0)
+            broken("table layout size is finite", describe(table));
+        if ((layout.kind() == TableGridKind::fallback) == gridValid || layout.structureError().has_value() == gridValid)
+            broken("the fallback grid is drawn exactly for an invalid grid", describe(table));
+        std::size_t drawn = 0;
+        const QRectF bounds = QRectF(QPointF(), size).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const auto& box : layout.cells()) {
+            if (!box.cell) continue;
+            ++drawn;
+            if (!bounds.contains(box.rect)) broken("a cell's box lies inside the table", describe(table));
+        }
+        if (drawn != stored) broken("every stored cell is drawn", describe(table));
+        QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        layout.paint(painter, {-4, -4}, QRectF(0, 0, 48, 48));
+        (void)layout.cellAt({10, 10});
+    }
+}
+
 void checkTable(const QString& json) {
     const auto table = TableEmbedData::parse(json);
     if (!table) return;
-    (void)validateTableGrid(*table);
+    checkTableLayout(*table, std::holds_alternative<TableGridValid>(validateTableGrid(*table)));
     (void)tableEditAccess(*table);
     QString written;
     try {
@@ -88,8 +144,11 @@ void checkDelta(const Json& value) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzzing::silenceLog();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tables are laid out with fonts; it lives for the whole run.
+    new QGuiApplication(*argc, *argv);
     setSilentReportHandler([](const QString&, std::exception_ptr) {});
     setMediaBaseUrl(QStringLiteral("https://server.example/app"));
     return 0;

@@ -213,9 +213,24 @@ void TableCellContent::paint(QPainter& painter, QPointF topLeft, const QRectF& c
 
 namespace {
 
-void appendKey(QByteArray& key, const format::Json& value) {
+// Keys are built for every cell of every layout, so they copy the texts'
+// code units as they are and write JSON only for attributes, which few
+// cells have.
+void appendText(QByteArray& key, char tag, const QString& text) {
+    key += tag;
+    const qsizetype length = text.size();
+    key.append(reinterpret_cast<const char*>(&length), sizeof length);
+    key.append(reinterpret_cast<const char*>(text.constData()), length * qsizetype(sizeof(QChar)));
+}
+
+void appendJson(QByteArray& key, char tag, const format::Json& value) {
+    key += tag;
     key += QByteArray::fromStdString(value.dump());
     key += '\x1f';
+}
+
+bool sameStyle(const TableRenderStyle& a, const TableRenderStyle& b) {
+    return a.text == b.text && a.linkColor == b.linkColor && a.mutedColor == b.mutedColor;
 }
 
 }  // namespace
@@ -237,26 +252,46 @@ std::shared_ptr<const TableCellContent> TableCellContentCache::get(const format:
     return measured(cell, overFill ? *overFill : style, maxWidth);
 }
 
+const QByteArray& TableCellContentCache::styleKey(const TableRenderStyle& style) {
+    // A layout asks with one style for all its cells: the font's key is made once.
+    if (styleKeyOf_ && sameStyle(*styleKeyOf_, style)) return styleKey_;
+    styleKeyOf_ = style;
+    styleKey_ = style.text.font.key().toUtf8() + '|' + QByteArray::number(style.text.pixelSize) + '|' +
+                QByteArray::number(style.text.color.rgba()) + '|' +
+                (style.text.background ? QByteArray::number(style.text.background->rgba()) : QByteArray("-")) + '|' +
+                QByteArray::number(style.linkColor.rgba()) + '|' + QByteArray::number(style.mutedColor.rgba()) + '|';
+    return styleKey_;
+}
+
 std::shared_ptr<const TableCellContent> TableCellContentCache::measured(const format::TableCell& cell,
                                                                         const TableRenderStyle& style,
                                                                         std::optional<double> maxWidth) {
-    QByteArray key;
-    key.reserve(128);
-    for (const auto& run : cell.runs) appendKey(key, format::tableCellRunToJson(run));
-    if (cell.blockAttributes) appendKey(key, *cell.blockAttributes);
-    key += style.text.font.key().toUtf8();
-    key += QByteArray::number(style.text.pixelSize) + '|' + QByteArray::number(style.text.color.rgba()) + '|' +
-           QByteArray::number(style.linkColor.rgba()) + '|' + QByteArray::number(style.mutedColor.rgba()) + '|' +
-           (maxWidth ? QByteArray::number(*maxWidth, 'g', 10) : QByteArray("-"));
     // Image runs depend on the preview map and may change when an image
     // arrives: they are not shared.
     const bool hasImage = std::any_of(cell.runs.begin(), cell.runs.end(),
                                       [](const auto& run) { return std::holds_alternative<format::TableImageRun>(run); });
-    if (!hasImage)
-        if (const auto it = entries_.find(key); it != entries_.end()) return it->second;
+    if (hasImage) {
+        ++measured_;
+        return TableCellContent::measure(cell.runs, cell.blockAttributes, style, maxWidth);
+    }
+    QByteArray key;
+    key.reserve(96);
+    for (const auto& run : cell.runs) {
+        if (const auto* text = std::get_if<format::TableTextRun>(&run)) {
+            appendText(key, 't', text->text);
+            if (text->attributes) appendJson(key, 'a', *text->attributes);
+        } else if (const auto* inlineRun = std::get_if<format::TableInlineLatexRun>(&run)) {
+            appendText(key, 'i', inlineRun->latex);
+        } else if (const auto* display = std::get_if<format::TableDisplayLatexRun>(&run)) {
+            appendText(key, 'd', display->latex);
+        }
+    }
+    if (cell.blockAttributes) appendJson(key, 'b', *cell.blockAttributes);
+    key += styleKey(style);
+    key += maxWidth ? QByteArray::number(*maxWidth, 'g', 10) : QByteArray("-");
+    if (const auto it = entries_.find(key); it != entries_.end()) return it->second;
     auto content = TableCellContent::measure(cell.runs, cell.blockAttributes, style, maxWidth);
     ++measured_;
-    if (hasImage) return content;
     // A bound, not an eviction policy: a cache this big only follows a run
     // of very different tables.
     if (entries_.size() >= 20000) entries_.clear();

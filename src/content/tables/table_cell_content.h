@@ -72,8 +72,12 @@ private:
     std::shared_ptr<const TableCellContent> measured(const content::format::TableCell& cell,
                                                      const TableRenderStyle& style, std::optional<double> maxWidth);
 
+    const QByteArray& styleKey(const TableRenderStyle& style);
+
     std::unordered_map<QByteArray, std::shared_ptr<const TableCellContent>> entries_;
     int measured_ = 0;
+    std::optional<TableRenderStyle> styleKeyOf_;
+    QByteArray styleKey_;
 };
 
 inline constexpr double kCellPadding = 8;

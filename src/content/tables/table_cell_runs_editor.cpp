@@ -23,6 +23,7 @@ public:
         : QWidget(parent), label_(std::move(label)), latex_(std::move(latex)), display_(display), onTap_(std::move(onTap)) {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(label_ + QStringLiteral("：") + latex_);
         const auto result = platform::math::mathRenderer().layout(
             latex_, display_ ? platform::math::MathStyle::display : platform::math::MathStyle::text);
         layout_ = result.layout();
@@ -88,7 +89,13 @@ QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* pare
     field->setPlainText(text);
     field->moveCursor(QTextCursor::End);
     field->setTabChangesFocus(true);
-    field->setFrameShape(QFrame::StyledPanel);
+    // Outlined in the theme's border colour, 4 above and below.
+    const auto& colors = platform::ui::themeForPalette(parent->palette())->colors;
+    field->setFrameShape(QFrame::NoFrame);
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 4px; padding: 4px 0; "
+                                        "background: %2; color: %3; }")
+                             .arg(colors.border.name(QColor::HexArgb), colors.background.name(QColor::HexArgb),
+                                  colors.foreground.name(QColor::HexArgb)));
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // At least one line, growing with its text.
     const auto fit = [field] {
@@ -103,8 +110,14 @@ QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* pare
 }  // namespace
 
 QString TableCellRunsEditor::shapeOf(const EditableTableCell& cell) {
+    // The kinds in order, and each formula's LaTeX: its chip shows it and
+    // its prompt starts from it, so a new answer builds the editor again.
     QString shape;
-    for (const auto& segment : cell.segments) shape += QChar(u'0' + int(segment.index()));
+    for (const auto& segment : cell.segments) {
+        shape += QChar(u'0' + int(segment.index()));
+        if (const auto* inlineFormula = std::get_if<TableCellInlineFormula>(&segment)) shape += inlineFormula->latex + QChar(u'\x1f');
+        else if (const auto* display = std::get_if<TableCellDisplayFormula>(&segment)) shape += display->latex + QChar(u'\x1f');
+    }
     return shape;
 }
 
@@ -169,6 +182,12 @@ void TableCellRunsEditor::setCell(const EditableTableCell& cell) {
         }
         ++index;
     }
+}
+
+void TableCellRunsEditor::focusFirstText() {
+    if (fields_.empty()) return;
+    fields_.front()->setFocus(Qt::OtherFocusReason);
+    fields_.front()->moveCursor(QTextCursor::End);
 }
 
 QSize TableCellRunsEditor::sizeHint() const { return {int(width_), column_->sizeHint().height()}; }

@@ -18,6 +18,8 @@ class TableCellRunsEditor : public QWidget {
     Q_OBJECT
 
 public:
+    // The caret at the end of the first text field: a selected cell is typed into at once.
+    void focusFirstText();
     using Changed = std::function<void(EditableTableCell)>;
     using EditFormula = std::function<void(bool display, int index, QString latex)>;
     TableCellRunsEditor(EditableTableCell cell, double width, Changed onChanged, EditFormula onEditFormula,
@@ -26,7 +28,8 @@ public:
     // A cell of the same shape: the fields take texts that differ, the caret
     // at the end, without reporting a change.
     void setCell(const EditableTableCell& cell);
-    // The kinds of the segments in order: a cell whose kinds differ gets a new editor.
+    // The kinds of the segments in order and the formulas' LaTeX: a cell whose
+    // shape differs gets a new editor.
     [[nodiscard]] static QString shapeOf(const EditableTableCell& cell);
     [[nodiscard]] const QString& shape() const { return shape_; }
     [[nodiscard]] QSize sizeHint() const override;

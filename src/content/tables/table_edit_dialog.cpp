@@ -3,7 +3,9 @@
 #include "app/dialogs/show_app_dialog.h"
 #include "content/format/table_grid.h"
 #include "content/tables/table_cell_content.h"
+#include "content/tables/table_cell_runs_editor.h"
 #include "content/tables/table_edit_grid.h"
+#include "content/tables/table_edit_views.h"
 #include "content/tables/table_embed_renderer.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
@@ -27,41 +29,6 @@ namespace format = content::format;
 
 namespace {
 
-constexpr int kWideColumns = 5;
-
-QLabel* mutedNote(const QString& text, const QString& key, QWidget* parent) {
-    auto* label = new platform::ui::Label(text, platform::ui::TextRole::bodySmall);
-    label->setParent(parent);
-    label->setColorRole(platform::ui::ColorRole::mutedForeground);
-    QFont font = label->font();
-    font.setItalic(true);
-    label->setFont(font);
-    label->setWordWrap(true);
-    label->setObjectName(key);
-    return label;
-}
-
-platform::ui::Button* addFrameActions(platform::ui::Dialog& dialog, std::function<void()> onSave) {
-    auto* save = new platform::ui::Button(QStringLiteral("保存"), platform::ui::ButtonVariant::primary);
-    save->setObjectName(QStringLiteral("table-edit-save"));
-    QObject::connect(save, &QAbstractButton::clicked, &dialog, std::move(onSave));
-    auto* cancel = new platform::ui::Button(QStringLiteral("取消"), platform::ui::ButtonVariant::outline);
-    cancel->setObjectName(QStringLiteral("table-edit-cancel"));
-    QObject::connect(cancel, &QAbstractButton::clicked, &dialog, [&dialog] {
-        platform::ui::closeModalOf(&dialog, int(TableEditDialogResult::cancelled));
-    });
-    dialog.addAction(save);
-    dialog.addAction(cancel);
-    return save;
-}
-
-// The surface: a rounded box around the header and the canvas.
-QWidget* surfaceBox(QWidget* parent) {
-    auto* surface = new QWidget(parent);
-    surface->setObjectName(QStringLiteral("table-edit-surface"));
-    return surface;
-}
-
 platform::ui::TextField* captionField(const QString& key, const QString& text) {
     auto* field = new platform::ui::TextField;
     field->setObjectName(key);
@@ -70,34 +37,14 @@ platform::ui::TextField* captionField(const QString& key, const QString& text) {
     return field;
 }
 
-QScrollArea* scrollCanvas(QWidget* content) {
-    auto* area = new QScrollArea;
-    area->setObjectName(QStringLiteral("table-edit-vertical-scroll"));
-    area->horizontalScrollBar()->setObjectName(QStringLiteral("table-edit-horizontal-scroll"));
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setWidgetResizable(false);
-    area->setFrameShape(QFrame::NoFrame);
-    content->setObjectName(content->objectName().isEmpty() ? QStringLiteral("table-edit-scroll-canvas") : content->objectName());
-    area->setWidget(content);
-    return area;
-}
-
-QWidget* toolbarGroup(const QString& label, const QString& key, QWidget* item) {
-    auto* group = new QWidget;
-    group->setObjectName(key);
-    auto* row = new QHBoxLayout(group);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    auto* title = new platform::ui::Label(label, platform::ui::TextRole::label);
-    title->setColorRole(platform::ui::ColorRole::mutedForeground);
-    row->addWidget(title);
-    row->addWidget(item, 1);
-    return group;
-}
-
 const QString kReadonlyStyleNotice = QStringLiteral("格底色/边框/对齐只读，保存原样保留");
 
 }  // namespace
+
+QSize tableSurfaceSize(QSizeF dialogSize) {
+    // The dialog card's padding (24 each side) is outside the body.
+    return {int(dialogSize.width() - 48), int(dialogSize.height() * 0.82)};
+}
 
 QSizeF tableEditDialogSize(const QWidget* context) {
     const QScreen* screen = context && context->screen() ? context->screen() : QGuiApplication::primaryScreen();
@@ -173,7 +120,6 @@ TableEditDialog::TableEditDialog(std::optional<TableEmbedLocator> locator, forma
       state_(TableEditState::fromTable(stored_)), cache_(std::make_shared<TableCellContentCache>()),
       canvasWidth_(size.width() - 48 - 24) {
     setObjectName(QStringLiteral("table-edit-dialog"));
-    setMaxWidth(int(size.width()));
     auto* remove = new platform::ui::Button(locator_ ? QStringLiteral("删除表格") : QStringLiteral("放弃插入"),
                                             platform::ui::ButtonVariant::destructive);
     remove->setObjectName(QStringLiteral("table-edit-delete-table"));
@@ -181,46 +127,20 @@ TableEditDialog::TableEditDialog(std::optional<TableEmbedLocator> locator, forma
         platform::async::startDetached(deleteOrDiscard(), QStringLiteral("the table dialog's delete"));
     });
 
-    auto* surface = surfaceBox(this);
-    auto* column = new QVBoxLayout(surface);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(6);
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("table-edit-header-scroll"));
-    auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->setContentsMargins(0, 0, 0, 0);
     caption_ = captionField(QStringLiteral("table-edit-caption"), state_.caption);
     connect(caption_, &platform::ui::TextField::textChanged, this, [this](const QString& text) {
         auto next = state_;
         next.caption = text;
         setState(std::move(next));
     });
-    auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(caption_, 1);
-    titleRow->addSpacing(12);
-    titleRow->addWidget(remove);
-    headerColumn->addLayout(titleRow);
-    structureError_ = mutedNote({}, QStringLiteral("table-edit-structure-error"), header);
-    headerColumn->addWidget(structureError_);
+    structureError_ = tableMutedNote({}, QStringLiteral("table-edit-structure-error"));
     hint_ = new platform::ui::Label({}, platform::ui::TextRole::bodySmall);
     hint_->setObjectName(QStringLiteral("table-edit-cell-hint"));
-    hint_->setMaximumWidth(260);
+    hint_->setFixedWidth(260);
     hint_->setWordWrap(true);
-    auto* toolbar = new QWidget;
-    toolbar->setObjectName(QStringLiteral("table-edit-toolbar"));
-    auto* toolbarRow = new QHBoxLayout(toolbar);
-    toolbarRow->setContentsMargins(0, 0, 0, 0);
-    toolbarRow->addWidget(toolbarGroup(QStringLiteral("单元格"), QStringLiteral("table-edit-toolbar-group-cell"), hint_));
-    toolbarRow->addStretch();
-    headerColumn->addWidget(toolbar);
-    if (size.width() - 48 < 480)
-        headerColumn->addWidget(mutedNote(QStringLiteral("工具条可横滑"), QStringLiteral("table-edit-toolbar-scroll-hint"), header));
-    styleNotice_ = mutedNote(kReadonlyStyleNotice, QStringLiteral("table-edit-readonly-style-notice"), header);
-    headerColumn->addWidget(styleNotice_);
-    header->setMaximumHeight(int(std::min(0.45 * size.height(), 240.0)));
-    column->addWidget(header);
-    wideHint_ = mutedNote(QStringLiteral("表格较宽，可横向滚动"), QStringLiteral("table-edit-wide-table-hint"), surface);
-    column->addWidget(wideHint_);
+    auto* toolbar = new TableEditToolbarStrip(
+        {tableEditToolbarGroup(QStringLiteral("单元格"), QStringLiteral("table-edit-toolbar-group-cell"), {hint_})});
+    styleNotice_ = tableMutedNote(kReadonlyStyleNotice, QStringLiteral("table-edit-readonly-style-notice"));
 
     TableEditGridCallbacks callbacks;
     callbacks.selectCell = [this](int row, int column) { selectCell(row, column); };
@@ -233,13 +153,11 @@ TableEditDialog::TableEditDialog(std::optional<TableEmbedLocator> locator, forma
         platform::async::startDetached(editFormula(display, index, std::move(latex)), QStringLiteral("a table formula edit"));
     };
     grid_ = new TableEditGrid(std::move(callbacks), cache_);
-    canvas_ = scrollCanvas(grid_);
-    canvas_->setMinimumHeight(int(size.height() * 0.45));
-    column->addWidget(canvas_, 1);
-    // The body takes the dialog's whole width and height, less the card's padding.
-    surface->setFixedSize(int(size.width() - 48), int(size.height() * 0.82));
-    setBody(surface);
-    save_ = addFrameActions(*this, [this] { save(); });
+    canvas_ = new TableEditScrollCanvas(grid_);
+    const QSize surfaceSize = tableSurfaceSize(size);
+    canvasWidth_ = surfaceSize.width() - 2 * 12;
+    auto* surface = new TableEditSurface({caption_, structureError_, nullptr, toolbar, styleNotice_, canvas_}, surfaceSize);
+    save_ = frameTableDialog(*this, remove, surface, int(size.width()), [this] { save(); });
     rebuild();
 }
 
@@ -258,7 +176,7 @@ void TableEditDialog::rebuild() {
     hint_->setText(state_.selection ? QStringLiteral("格 (%1, %2) · 可直编").arg(state_.selection->row + 1).arg(state_.selection->column + 1)
                                     : QStringLiteral("点击单元格编辑；用表格边缘 +/- 增删行列"));
     styleNotice_->setVisible(hasCellStyling(working));
-    wideHint_->setVisible(state_.columnCount() > kWideColumns);
+    canvas_->setColumnCount(state_.columnCount());
     save_->setEnabled(!error);
     grid_->setState(state_, working, canvasWidth_);
 }
@@ -266,7 +184,16 @@ void TableEditDialog::rebuild() {
 void TableEditDialog::selectCell(int row, int column) { setState(selectTableCell(state_, row, column)); }
 
 void TableEditDialog::changeCell(int row, int column, EditableTableCell cell) {
-    setState(setTableCell(state_, row, column, std::move(cell)));
+    if (row < 0 || row >= state_.rowCount() || column < 0 || column >= int(state_.rows[std::size_t(row)].size())) return;
+    // A cell's runs change neither the grid's spans (so neither the structure
+    // error) nor any styling, the hint or the weights: the cell is written in
+    // place and the grid measures that one cell again. A new formula or a
+    // segment more builds the selected cell's editor again.
+    auto& target = state_.rows[std::size_t(row)][std::size_t(column)];
+    const bool reshaped = TableCellRunsEditor::shapeOf(target) != TableCellRunsEditor::shapeOf(cell);
+    target = std::move(cell);
+    if (reshaped) rebuild();
+    else grid_->setCell(row, column, target);
 }
 
 void TableEditDialog::setColumnWidths(std::vector<double> widths) { setState(setColumnWeights(state_, widths)); }
@@ -342,56 +269,47 @@ TableCaptionOnlyDialog::TableCaptionOnlyDialog(TableEmbedLocator locator, format
     : Dialog(QStringLiteral("编辑表题")), locator_(std::move(locator)), stored_(std::move(table)),
       caption_(stored_.caption.value_or(QString())) {
     setObjectName(QStringLiteral("merge-table-edit-dialog"));
-    setMaxWidth(int(size.width()));
-    auto* surface = surfaceBox(this);
-    auto* column = new QVBoxLayout(surface);
-    column->setContentsMargins(12, 12, 12, 12);
     field_ = captionField(QStringLiteral("merge-table-edit-caption"), caption_);
     connect(field_, &platform::ui::TextField::textChanged, this, &TableCaptionOnlyDialog::setCaption);
-    column->addWidget(field_);
-    structureError_ = mutedNote({}, QStringLiteral("merge-table-edit-structure-error"), surface);
-    column->addWidget(structureError_);
-    column->addWidget(mutedNote(QStringLiteral("此表含合并单元格：表格结构与格内内容暂不支持编辑，仅可修改表题；下方为只读预览。"),
-                                QStringLiteral("merge-table-edit-content-notice"), surface));
+    structureError_ = tableMutedNote({}, QStringLiteral("merge-table-edit-structure-error"));
+    auto* notice = tableMutedNote(QStringLiteral("此表含合并单元格：表格结构与格内内容暂不支持编辑，仅可修改表题；下方为只读预览。"),
+                                  QStringLiteral("merge-table-edit-content-notice"));
     auto* readonly = new platform::ui::Label(QStringLiteral("仅可编辑表题"), platform::ui::TextRole::bodySmall);
-    column->addWidget(toolbarGroup(QStringLiteral("说明"), QStringLiteral("merge-table-edit-toolbar-group-readonly"), readonly));
-    if (hasCellStyling(stored_))
-        column->addWidget(mutedNote(kReadonlyStyleNotice, QStringLiteral("merge-table-edit-readonly-style-notice"), surface));
-    const int firstRowCells = stored_.rows.empty() ? 0 : int(stored_.rows.front().cells.size());
-    if (firstRowCells > kWideColumns)
-        column->addWidget(mutedNote(QStringLiteral("表格较宽，可横向滚动"), QStringLiteral("table-edit-wide-table-hint"), surface));
+    auto* toolbar = new TableEditToolbarStrip(
+        {tableEditToolbarGroup(QStringLiteral("说明"), QStringLiteral("merge-table-edit-toolbar-group-readonly"), {readonly})});
+    QWidget* styleNotice = hasCellStyling(stored_)
+                               ? tableMutedNote(kReadonlyStyleNotice, QStringLiteral("merge-table-edit-readonly-style-notice"))
+                               : nullptr;
     preview_ = new TableEmbedRenderer;
-    preview_->setObjectName(QStringLiteral("table-edit-scroll-canvas"));
+    preview_->setObjectName(QStringLiteral("merge-table-edit-preview"));
     QColor border = platform::ui::themeForPalette(palette())->colors.border;
     border.setAlphaF(0.55);
     preview_->setBorderColor(border);
     preview_->setPreviewUrls(std::move(previewUrls));
-    preview_->setWidthMode({true, size.width() - 24 - 48, true});
-    column->addWidget(scrollCanvas(preview_), 1);
-    surface->setFixedSize(int(size.width() - 48), int(size.height() * 0.82));
-    setBody(surface);
-    save_ = addFrameActions(*this, [this] { save(); });
-    rebuild();
+    const QSize surfaceSize = tableSurfaceSize(size);
+    preview_->setWidthMode({true, double(surfaceSize.width() - 2 * 12), true});
+    auto* canvas = new TableEditScrollCanvas(preview_);
+    canvas->setColumnCount(stored_.rows.empty() ? 0 : int(stored_.rows.front().cells.size()));
+    auto* surface = new TableEditSurface({field_, structureError_, notice, toolbar, styleNotice, canvas}, surfaceSize);
+    save_ = frameTableDialog(*this, nullptr, surface, int(size.width()), [this] { save(); });
+    // The caption changes neither the grid nor the cells the preview draws
+    // (it draws no caption): checked and laid out once, so a keystroke
+    // costs the caption alone.
+    const auto error = format::tableStructureError(stored_);
+    structureError_->setText(error ? QStringLiteral("表格结构异常：") + *error : QString());
+    structureError_->setVisible(error.has_value());
+    savable_ = !error && canEditCaptionOnly(stored_);
+    save_->setEnabled(savable_);
+    preview_->setTable(stored_);
+    preview_->resize(preview_->sizeHint());
 }
 
 format::TableEmbedData TableCaptionOnlyDialog::workingTable() const { return tableWithCaption(stored_, caption_); }
 
-void TableCaptionOnlyDialog::setCaption(const QString& caption) {
-    caption_ = caption;
-    rebuild();
-}
-
-void TableCaptionOnlyDialog::rebuild() {
-    const auto working = workingTable();
-    const auto error = format::tableStructureError(working);
-    structureError_->setText(error ? QStringLiteral("表格结构异常：") + *error : QString());
-    structureError_->setVisible(error.has_value());
-    save_->setEnabled(!error && canEditCaptionOnly(working));
-    preview_->setTable(working);
-    preview_->resize(preview_->sizeHint());
-}
+void TableCaptionOnlyDialog::setCaption(const QString& caption) { caption_ = caption; }
 
 void TableCaptionOnlyDialog::save() {
+    if (!savable_) return;
     const auto table = workingTable();
     if (format::tableStructureError(table) || !canEditCaptionOnly(table)) return;
     if (!writeTableBack(locator_, table)) {

@@ -23,12 +23,15 @@ class TextField;
 namespace content::tables {
 
 class TableEditGrid;
+class TableEditScrollCanvas;
 class TableCellContentCache;
 using content::embeds::TableEditDialogResult;
 
 // The dialog's size on the screen of `context`: min(0.92 × width, 900) by
 // 0.82 × height.
 [[nodiscard]] QSizeF tableEditDialogSize(const QWidget* context);
+// The surface inside a dialog of that size.
+[[nodiscard]] QSize tableSurfaceSize(QSizeF dialogSize);
 
 // The whole-table editor: insert mode (a new table, saved through onInsert)
 // or edit mode (the table of `locator`, written back in its form). It works
@@ -69,10 +72,9 @@ private:
     QLabel* structureError_;
     QLabel* hint_;
     QLabel* styleNotice_;
-    QLabel* wideHint_;
-    QScrollArea* canvas_;
+    TableEditScrollCanvas* canvas_;
     TableEditGrid* grid_;
-    platform::ui::Button* save_;
+    QWidget* save_;
     double canvasWidth_;
 };
 
@@ -89,14 +91,13 @@ public:
     void save();
 
 private:
-    void rebuild();
-
     TableEmbedLocator locator_;
     content::format::TableEmbedData stored_;
     QString caption_;
     platform::ui::TextField* field_;
     QLabel* structureError_;
-    platform::ui::Button* save_;
+    QWidget* save_;
+    bool savable_ = false;
     class TableEmbedRenderer* preview_;
 };
 

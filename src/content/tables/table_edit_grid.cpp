@@ -3,9 +3,12 @@
 #include "content/tables/table_cell_runs_editor.h"
 #include "content/tables/table_embed_renderer.h"
 #include "content/tables/table_width_plan.h"
+#include "platform/ui/theme.h"
 #include "platform/ui/theme_lookup.h"
 
 #include <QMouseEvent>
+#include <QToolButton>
+#include <QVariantAnimation>
 #include <QPainter>
 
 #include <numeric>
@@ -16,51 +19,127 @@ namespace {
 
 constexpr double kStrip = kStructureStripThickness;
 
-// One "+" or "-": its tooltip, its click, dimmed and inert while disabled.
+QColor handleColor(const platform::ui::Theme& theme, bool enabled, bool highlighted) {
+    if (!enabled) return platform::ui::withOpacity(theme.colors.mutedForeground, 0.3);
+    if (highlighted) return theme.colors.primary;
+    return platform::ui::withOpacity(theme.colors.mutedForeground, 0.62);
+}
+
+// One "+" or "-": an accessible button keyed by its action inside the
+// pointer region keyed by its hover key. Its colour eases to the new one
+// over 180 ms; dimmed and inert while disabled, it still shows its tooltip.
 class TableStructureHandle : public QWidget {
 public:
     TableStructureHandle(TableStructureAction action, TableEditGrid* grid, std::function<void(const TableStructureAction&)> onPressed)
-        : QWidget(grid), action_(std::move(action)), grid_(grid), onPressed_(std::move(onPressed)) {
-        setObjectName(structureActionKey(action_));
-        setToolTip(action_.tooltip);
-        setAccessibleName(action_.tooltip);
-        setEnabled(true);  // a disabled handle still shows its tooltip
-        setCursor(action_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        : QWidget(grid), action_(std::move(action)), grid_(grid), button_(new QToolButton(this)) {
+        setObjectName(structureActionHoverKey(action_));
         setFixedSize(int(kStructureHandleSize), int(kStructureHandleSize));
+        setCursor(action_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setToolTip(action_.tooltip);
+        button_->setObjectName(structureActionKey(action_));
+        button_->setAccessibleName(action_.tooltip);
+        button_->setToolTip(action_.tooltip);
+        button_->setEnabled(action_.enabled);
+        button_->setFocusPolicy(Qt::NoFocus);
+        button_->setAutoRaise(true);
+        button_->setGeometry(rect());
+        // The face is painted by the region; the button only takes the press.
+        button_->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));
+        button_->setAttribute(Qt::WA_TransparentForMouseEvents, !action_.enabled);
+        QObject::connect(button_, &QToolButton::clicked, this, [this, onPressed = std::move(onPressed)] {
+            if (action_.enabled && onPressed) onPressed(action_);
+        });
+        fade_.setDuration(180);
+        fade_.setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            color_ = value.value<QColor>();
+            update();
+        });
+        color_ = targetColor();
     }
     [[nodiscard]] const TableStructureAction& action() const { return action_; }
+    [[nodiscard]] QColor color() const { return color_; }
     void setHighlighted(bool highlighted) {
         if (highlighted_ == highlighted) return;
         highlighted_ = highlighted;
-        update();
+        fade_.stop();
+        fade_.setStartValue(color_);
+        fade_.setEndValue(targetColor());
+        fade_.start();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        const auto theme = platform::ui::themeForPalette(palette());
-        QColor color = theme->colors.mutedForeground;
-        if (!action_.enabled) color.setAlphaF(0.3);
-        else if (highlighted_) color = theme->colors.primary;
-        else color.setAlphaF(0.62);
         QPainter painter(this);
         QFont font = this->font();
         font.setPixelSize(14);
-        font.setBold(true);
+        font.setWeight(QFont::Bold);
         painter.setFont(font);
-        painter.setPen(color);
+        painter.setPen(color_);
         painter.drawText(rect(), Qt::AlignCenter, action_.label);
     }
     void enterEvent(QEnterEvent*) override { grid_->setHighlighted(action_); }
     void leaveEvent(QEvent*) override { grid_->setHighlighted(std::nullopt); }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (action_.enabled && rect().contains(event->position().toPoint()) && onPressed_) onPressed_(action_);
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) color_ = targetColor();
+        QWidget::changeEvent(event);
     }
 
 private:
+    [[nodiscard]] QColor targetColor() const {
+        return handleColor(*platform::ui::themeForPalette(palette()), action_.enabled, highlighted_);
+    }
+
     TableStructureAction action_;
     TableEditGrid* grid_;
-    std::function<void(const TableStructureAction&)> onPressed_;
+    QToolButton* button_;
     bool highlighted_ = false;
+    QColor color_;
+    QVariantAnimation fade_;
+};
+
+// A strip of row or column handles: the pointer anywhere on it means the
+// nearest action along its axis, which the grid highlights; a tap runs it
+// when it is enabled.
+class TableStructureHandleStrip : public QWidget {
+public:
+    using Actions = std::function<std::vector<TableStructureAction>(QSizeF size)>;
+    TableStructureHandleStrip(StripAxis axis, Actions actions, TableEditGrid* grid,
+                              std::function<void(const TableStructureAction&)> onAction)
+        : QWidget(grid), axis_(axis), actions_(std::move(actions)), grid_(grid), onAction_(std::move(onAction)) {
+        setMouseTracking(true);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override { hover(event->position()); }
+    void leaveEvent(QEvent*) override { report(std::nullopt); }
+    void mousePressEvent(QMouseEvent* event) override {
+        hover(event->position());
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const auto action = hover(event->position());
+        if (action && action->enabled && rect().contains(event->position().toPoint()) && onAction_) onAction_(*action);
+    }
+
+private:
+    std::optional<TableStructureAction> hover(QPointF position) {
+        auto action = nearestStructureAction(axis_, position, actions_(QSizeF(size())));
+        report(action);
+        return action;
+    }
+    void report(std::optional<TableStructureAction> action) {
+        const bool changed = action.has_value() != hovered_.has_value() || (action && !action->sameAction(*hovered_));
+        if (changed) hovered_ = action;
+        setCursor(hovered_ && hovered_->enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        grid_->setHighlighted(std::move(action));
+    }
+
+    StripAxis axis_;
+    Actions actions_;
+    TableEditGrid* grid_;
+    std::function<void(const TableStructureAction&)> onAction_;
+    std::optional<TableStructureAction> hovered_;
 };
 
 // The boundary between two columns: dragging it moves width from one to
@@ -118,6 +197,33 @@ private:
     double startX_ = 0;
 };
 
+// A cell's own lines when it has any; else the grid's: right and bottom of
+// every cell, top and left at the edges, so that each is drawn once.
+void paintCellLines(QPainter& painter, const QRectF& rect, const std::optional<content::format::Json>& borders,
+                    const QColor& gridLine, bool firstRow, bool firstColumn) {
+    const auto draw = [&](QPointF from, QPointF to, const LineSide& side) {
+        if (side.color.alpha() == 0 || side.width <= 0) return;
+        painter.setPen(QPen(side.color, side.width));
+        painter.drawLine(from, to);
+    };
+    if (borders && borders->is_object() && !borders->empty()) {
+        const auto side = [&](const char* key) {
+            const auto it = borders->find(key);
+            return lineSideOf(it != borders->end() && it->is_object() ? &*it : nullptr, gridLine);
+        };
+        draw(rect.topLeft(), rect.topRight(), side("top"));
+        draw(rect.topLeft(), rect.bottomLeft(), side("left"));
+        draw(rect.bottomLeft(), rect.bottomRight(), side("bottom"));
+        draw(rect.topRight(), rect.bottomRight(), side("right"));
+        return;
+    }
+    const LineSide side{gridLine, 1};
+    draw(rect.topRight(), rect.bottomRight(), side);
+    draw(rect.bottomLeft(), rect.bottomRight(), side);
+    if (firstRow) draw(rect.topLeft(), rect.topRight(), side);
+    if (firstColumn) draw(rect.topLeft(), rect.bottomLeft(), side);
+}
+
 }  // namespace
 
 TableEditGrid::TableEditGrid(TableEditGridCallbacks callbacks, std::shared_ptr<TableCellContentCache> cache, QWidget* parent)
@@ -154,26 +260,51 @@ void TableEditGrid::setState(const TableEditState& state, const content::format:
             }, callbacks_.editFormula, this);
             editor_->setFixedWidth(int(contentWidth));
             editor_->show();
+            editor_->focusFirstText();
             editorAt_ = selected;
         } else {
             editor_->setCell(cell);
         }
     }
 
-    const auto style = tableRenderStyleFor(*this);
     contents_.assign(std::size_t(state.rowCount()), {});
-    heights_.assign(std::size_t(state.rowCount()), kMinEditRowHeight);
     for (int r = 0; r < state.rowCount(); ++r) {
         const auto& row = state.rows[std::size_t(r)];
-        for (int c = 0; c < int(row.size()) && c < columns; ++c) {
-            const auto stored = row[std::size_t(c)].toStoredCell();
-            auto content = cache_->get(stored, style, std::max(widths_[std::size_t(c)] - 2 * kCellPadding, 1.0));
-            double height = content->size().height() + 2 * kCellPadding;
-            if (editor_ && editorAt_ == TableCellPosition{r, c}) height = editor_->sizeHint().height() + 2 * kCellPadding;
-            heights_[std::size_t(r)] = std::max(heights_[std::size_t(r)], height);
-            contents_[std::size_t(r)].push_back(std::move(content));
-        }
+        for (int c = 0; c < int(row.size()) && c < columns; ++c) contents_[std::size_t(r)].push_back(measureCell(r, c));
     }
+    heights_.assign(std::size_t(state.rowCount()), kMinEditRowHeight);
+    for (int r = 0; r < state.rowCount(); ++r) heights_[std::size_t(r)] = rowHeight(r);
+    settle(structureChanged);
+}
+
+void TableEditGrid::setCell(int row, int column, const EditableTableCell& cell) {
+    if (row < 0 || row >= state_.rowCount() || column < 0 || column >= int(state_.rows[std::size_t(row)].size()) ||
+        column >= int(contents_[std::size_t(row)].size()))
+        return;
+    state_.rows[std::size_t(row)][std::size_t(column)] = cell;
+    if (editor_ && editorAt_ == TableCellPosition{row, column}) editor_->setCell(cell);
+    contents_[std::size_t(row)][std::size_t(column)] = measureCell(row, column);
+    heights_[std::size_t(row)] = rowHeight(row);
+    settle(false);
+}
+
+std::shared_ptr<const TableCellContent> TableEditGrid::measureCell(int row, int column) {
+    const auto stored = state_.rows[std::size_t(row)][std::size_t(column)].toStoredCell();
+    return cache_->get(stored, tableRenderStyleFor(*this), std::max(widths_[std::size_t(column)] - 2 * kCellPadding, 1.0));
+}
+
+double TableEditGrid::rowHeight(int row) const {
+    double height = kMinEditRowHeight;
+    const auto& contents = contents_[std::size_t(row)];
+    for (int c = 0; c < int(contents.size()); ++c) {
+        double cell = contents[std::size_t(c)]->size().height() + 2 * kCellPadding;
+        if (editor_ && editorAt_ == TableCellPosition{row, c}) cell = editor_->sizeHint().height() + 2 * kCellPadding;
+        height = std::max(height, cell);
+    }
+    return height;
+}
+
+void TableEditGrid::settle(bool structureChanged) {
     setFixedSize(sizeHint());
     // A keystroke that changes no row height keeps the handles where they are.
     if (structureChanged || handles_.empty() || widths_ != handleWidths_ || heights_ != handleHeights_) {
@@ -210,6 +341,25 @@ void TableEditGrid::rebuildHandles() {
     const auto press = [this](const TableStructureAction& action) {
         if (callbacks_.structureAction) callbacks_.structureAction(action);
     };
+    // The strips first, so that the handles lie on top of them.
+    const double tableWidth = std::accumulate(widths_.begin(), widths_.end(), 0.0);
+    auto* columnStrip = new TableStructureHandleStrip(
+        StripAxis::horizontal, [widths = widths_](QSizeF) { return columnStructureActions(widths); }, this, press);
+    columnStrip->setObjectName(QStringLiteral("table-edit-structure-hit-overlay-column"));
+    columnStrip->setGeometry(QRectF(kStrip, 0, tableWidth, kStrip).toRect());
+    columnStrip->show();
+    handles_.push_back(columnStrip);
+    double top = kStrip;
+    for (int r = 0; r < state_.rowCount(); ++r) {
+        const int rows = state_.rowCount();
+        auto* rowStrip = new TableStructureHandleStrip(
+            StripAxis::vertical, [rows, r](QSizeF size) { return rowStructureActions(rows, r, size.height()); }, this, press);
+        rowStrip->setObjectName(QStringLiteral("table-edit-structure-hit-overlay-row-") + QString::number(r));
+        rowStrip->setGeometry(QRectF(0, top, kStrip, heights_[std::size_t(r)]).toRect());
+        rowStrip->show();
+        handles_.push_back(rowStrip);
+        top += heights_[std::size_t(r)];
+    }
     const auto place = [&](const TableStructureAction& action, QPointF stripOrigin) {
         auto* handle = new TableStructureHandle(action, this, press);
         const QPointF centre = stripOrigin + action.offset;
@@ -220,22 +370,35 @@ void TableEditGrid::rebuildHandles() {
     for (const auto& action : columnStructureActions(widths_)) place(action, {kStrip, 0});
     double y = kStrip;
     for (int r = 0; r < state_.rowCount(); ++r) {
-        const auto actions = rowStructureActions(state_.rowCount(), r, heights_[std::size_t(r)]);
+        // The handles sit as for a row of the least height: "+" on the top
+        // edge, "-" in the middle of it; the last row's own "+" on its bottom.
+        auto actions = rowStructureActions(state_.rowCount(), r, kMinEditRowHeight);
+        actions[2].offset.setY(heights_[std::size_t(r)]);
         place(actions[0], {0, y});
         place(actions[1], {0, y});
         // Inserting below a row is the next row's top "+"; only the last shows its own.
         if (r + 1 == state_.rowCount()) place(actions[2], {0, y});
         y += heights_[std::size_t(r)];
     }
+    // The resize handles stay while the boundaries do: one of them may be
+    // under a drag, which every resize lays the grid out again for.
+    const std::size_t boundaries = widths_.empty() ? 0 : widths_.size() - 1;
+    if (resizeHandles_.size() != boundaries) {
+        for (auto* resize : resizeHandles_) resize->deleteLater();
+        resizeHandles_.clear();
+        for (std::size_t i = 0; i < boundaries; ++i) {
+            resizeHandles_.push_back(new TableColumnResizeHandle(int(i), this, [this](std::vector<double> widths) {
+                if (callbacks_.columnWidthsChanged) callbacks_.columnWidthsChanged(std::move(widths));
+            }));
+        }
+    }
     double x = kStrip;
-    for (std::size_t i = 0; i + 1 < widths_.size(); ++i) {
+    for (std::size_t i = 0; i < boundaries; ++i) {
         x += widths_[i];
-        auto* resize = new TableColumnResizeHandle(int(i), this, [this](std::vector<double> widths) {
-            if (callbacks_.columnWidthsChanged) callbacks_.columnWidthsChanged(std::move(widths));
-        });
+        auto* resize = resizeHandles_[i];
         resize->setGeometry(QRectF(x - kResizeHandleWidth / 2, kStrip, kResizeHandleWidth, height() - kStrip).toRect());
         resize->show();
-        handles_.push_back(resize);
+        resize->raise();
     }
 }
 
@@ -262,11 +425,7 @@ void TableEditGrid::paintEvent(QPaintEvent*) {
                 contents_[std::size_t(r)][std::size_t(c)]->paint(
                     painter, rect.topLeft() + QPointF(kCellPadding, kCellPadding),
                     rect.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding));
-            painter.setPen(QPen(line, 1));
-            painter.drawLine(rect.topRight(), rect.bottomRight());
-            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-            if (r == 0) painter.drawLine(rect.topLeft(), rect.topRight());
-            if (c == 0) painter.drawLine(rect.topLeft(), rect.bottomLeft());
+            paintCellLines(painter, rect, cell.borders, line, r == 0, c == 0);
             if (active) {
                 painter.setPen(QPen(theme->colors.primary, 1));
                 painter.drawRect(rect.adjusted(1, 1, -1, -1));

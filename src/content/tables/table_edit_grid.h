@@ -37,6 +37,8 @@ public:
     // Lays the state out for the canvas width; keeps the selected cell's
     // editor when its cell's shape did not change.
     void setState(const TableEditState& state, const content::format::TableEmbedData& workingTable, double width);
+    // One cell's content changed and nothing else: only it is measured again.
+    void setCell(int row, int column, const EditableTableCell& cell);
 
     [[nodiscard]] const std::vector<double>& columnWidths() const { return widths_; }
     [[nodiscard]] const std::vector<double>& rowHeights() const { return heights_; }
@@ -53,6 +55,9 @@ protected:
 private:
     void rebuildHandles();
     void placeEditor();
+    [[nodiscard]] std::shared_ptr<const TableCellContent> measureCell(int row, int column);
+    [[nodiscard]] double rowHeight(int row) const;
+    void settle(bool structureChanged);
 
     TableEditGridCallbacks callbacks_;
     std::shared_ptr<TableCellContentCache> cache_;
@@ -64,6 +69,7 @@ private:
     QPointer<TableCellRunsEditor> editor_;
     std::optional<TableCellPosition> editorAt_;
     std::vector<QWidget*> handles_;
+    std::vector<QWidget*> resizeHandles_;
     std::vector<double> handleWidths_;
     std::vector<double> handleHeights_;
 };

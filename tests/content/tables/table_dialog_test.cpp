@@ -21,6 +21,8 @@
 #include "table_fixtures.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -185,6 +187,36 @@ TEST_F(TableDialogTest, AConfirmationAnsweredAfterTheDialogClosedChangesNothing)
     EXPECT_EQ(controller->document(), before);
 }
 
+// Every move of a drag lays the grid out again; the handle under the drag
+// stays, so the whole drag resizes the pair, and the table keeps its width.
+TEST_F(TableDialogTest, ADragAcrossSeveralMovesResizesTheColumnPairByTheWholeDrag) {
+    TableEditDialog dialog(std::nullopt, newDefaultTableEmbed(), {}, {}, QSizeF(900, 820));
+    const auto before = dialog.grid()->columnWidths();
+    ASSERT_EQ(before.size(), 2u);
+    QPointer<QWidget> handle = dialog.grid()->findChild<QWidget*>(QStringLiteral("table-edit-col-resize-0"));
+    ASSERT_NE(handle, nullptr);
+    const QPointF start = handle->mapToGlobal(QPointF(handle->width() / 2.0, 40));
+    const auto send = [&](QEvent::Type type, double dx) {
+        // The pointer moves across the screen; the handle follows the boundary.
+        const QPointF global = start + QPointF(dx, 0);
+        QMouseEvent event(type, handle->mapFromGlobal(global), global, type == QEvent::MouseButtonRelease ? Qt::LeftButton : Qt::NoButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    send(QEvent::MouseButtonPress, 0);
+    for (const double dx : {20.0, 40.0, 60.0}) {
+        send(QEvent::MouseMove, dx);
+        ASSERT_NE(handle, nullptr) << "the handle under the drag was replaced at " << dx;
+    }
+    send(QEvent::MouseButtonRelease, 60);
+    const auto after = dialog.grid()->columnWidths();
+    EXPECT_NEAR(after[0], before[0] + 60, 0.5);
+    EXPECT_NEAR(after[0] + after[1], before[0] + before[1], 0.5);
+    EXPECT_NEAR(dialog.state().weights->at(0) + dialog.state().weights->at(1), 1.0, 1e-9);
+}
+
 TEST_F(TableDialogTest, TheMergedTableOffersOnlyItsCaption) {
     auto controller = RichTextController::create(Delta().insertEmbed(testing_support::seededTableInsert(QStringLiteral("merged-30"))).insert("\n"));
     const auto before = content::format::TableEmbedData::parse(
@@ -231,6 +263,10 @@ TEST_F(TableDialogTest, AFormulaChipOpensTheLatexPrompt) {
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
     QTest::qWait(300);
+    // The chip shows the answer (untrimmed until saving) and prompts from it next.
+    chip = dialog->findChild<QWidget*>(QStringLiteral("table-edit-inline-formula-0"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->accessibleName(), QStringLiteral("行内公式： p=mv "));
     dialog->save();
     waitFor(outcome);
     const auto saved = content::format::TableEmbedData::parse(

@@ -1,0 +1,136 @@
+#include "content/tables/table_embed_builder.h"
+#include "content/tables/table_embed_frame.h"
+
+#include "content/embeds/table_embed_routing.h"
+#include "platform/richtext/rich_text_controller.h"
+#include "platform/richtext/rich_text_editor.h"
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
+#include "support/records/seeded_tables.h"
+#include "support/render_output.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace content::tables;
+using content::embeds::TableEditDialogResult;
+using platform::richtext::Delta;
+
+// An editor holding "前文" and one seeded table, as the node editors show it.
+struct EditorWithTable {
+    explicit EditorWithTable(const QString& table, bool onScreen = true, bool readOnly = false) {
+        const bool dark = qEnvironmentVariable("LORVAN_RENDER_THEME") == QStringLiteral("dark");
+        scope = std::make_unique<platform::ui::ThemeScope>(platform::ui::themePreset(
+            platform::ui::AccentPreset::blue, dark ? platform::ui::Brightness::dark : platform::ui::Brightness::light));
+        auto controller = platform::richtext::RichTextController::create(
+            Delta().insert("前文\n").insertEmbed(testing_support::seededTableInsert(table)).insert("\n"));
+        editor = new platform::richtext::RichTextEditor(controller);
+        if (!onScreen) editor->setAttribute(Qt::WA_DontShowOnScreen);
+        editor->setEditorReadOnly(readOnly);
+        editor->setEmbedBuilders({std::make_shared<TableEmbedBuilder>()});
+        scope->setChild(editor);
+        scope->resize(420, 420);
+        scope->show();
+        QCoreApplication::processEvents();
+    }
+    [[nodiscard]] TableEmbedFrame* frame() const { return editor->findChild<TableEmbedFrame*>(); }
+
+    std::unique_ptr<platform::ui::ThemeScope> scope;
+    platform::richtext::RichTextEditor* editor = nullptr;
+    static constexpr qint64 kTableOffset = 3;
+};
+
+void wheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modifiers, bool* accepted) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+    *accepted = event.isAccepted();
+}
+
+TEST(TableEmbedFrameTest, AWideTableScrollsSidewaysInAnEditorWhileACardCutsIt) {
+    EditorWithTable shown(QStringLiteral("wide"));
+    auto* frame = shown.frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    QScrollBar* bar = frame->tableScroll()->horizontalScrollBar();
+    EXPECT_GT(bar->maximum(), 0) << "six columns of at least 120 are wider than the line";
+    EXPECT_TRUE(bar->isVisible());
+    // The embed is as high as the frame, scroll bar included.
+    auto* view = shown.editor->embedViewAt(EditorWithTable::kTableOffset);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->hostedWidget(), frame);
+    EXPECT_GT(view->size(400).height(), view->size(4000).height());
+    EXPECT_EQ(frame->geometry(), shown.editor->embedRect(EditorWithTable::kTableOffset).toAlignedRect());
+
+    // A vertical wheel goes on to the editor; a sideways one, or Shift with
+    // the wheel, scrolls the table.
+    QWidget* viewport = frame->tableScroll()->viewport();
+    bool accepted = true;
+    wheel(viewport, {0, -120}, Qt::NoModifier, &accepted);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(bar->value(), 0);
+    wheel(viewport, {-120, 0}, Qt::NoModifier, &accepted);
+    EXPECT_TRUE(accepted);
+    const int once = bar->value();
+    EXPECT_GT(once, 0);
+    wheel(viewport, {0, -120}, Qt::ShiftModifier, &accepted);
+    EXPECT_GT(bar->value(), once);
+    // Over the bar itself a vertical wheel still goes on to the editor.
+    const int before = bar->value();
+    wheel(bar, {0, -120}, Qt::NoModifier, &accepted);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(bar->value(), before);
+    EXPECT_TRUE(testing_support::saveRender(*shown.scope, qEnvironmentVariable("LORVAN_RENDER_THEME") == QStringLiteral("dark")
+                                                             ? QStringLiteral("table-embed-wide-dark")
+                                                             : QStringLiteral("table-embed-wide-light")));
+
+    // A card paints its hidden editor: the table is drawn, cut at the line.
+    EditorWithTable card(QStringLiteral("wide"), false);
+    EXPECT_EQ(card.frame(), nullptr);
+    auto* painted = card.editor->embedViewAt(EditorWithTable::kTableOffset);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(painted->hostedWidget(), nullptr);
+}
+
+TEST(TableEmbedFrameTest, ATapOpensTheEditorOfThatTableAndADragDoesNot) {
+    std::vector<qint64> opened;
+    content::embeds::TableEditDialogs dialogs;
+    dialogs.full = [&opened](QWidget*, const content::embeds::TableEmbedPlace& place, const content::format::TableEmbedData&,
+                             const QMap<QString, QString>&, const content::embeds::TableImageResolver&)
+        -> QCoro::Task<std::optional<TableEditDialogResult>> {
+        opened.push_back(place.offset);
+        co_return TableEditDialogResult::cancelled;
+    };
+    content::embeds::registerTableEditDialogs(dialogs);
+    EditorWithTable shown(QStringLiteral("wide"));
+    auto* frame = shown.frame();
+    ASSERT_NE(frame, nullptr);
+    QWidget* table = frame->tableScroll()->widget();
+    const QPoint inside(20, 20);
+    QTest::mousePress(table, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(table, inside + QPoint(60, 0));
+    QTest::mouseRelease(table, Qt::LeftButton, {}, inside + QPoint(60, 0));
+    EXPECT_TRUE(opened.empty()) << "a drag is no tap";
+    QTest::mouseClick(table, Qt::LeftButton, {}, inside);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, std::vector<qint64>{EditorWithTable::kTableOffset});
+    // The hint under the table is tappable too.
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(10, frame->height() - 12));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened.size(), 2u);
+    content::embeds::registerTableEditDialogs({});
+
+    // Read-only: no tap, no hint.
+    EditorWithTable reading(QStringLiteral("2x2"), true, true);
+    ASSERT_NE(reading.frame(), nullptr);
+    EXPECT_EQ(reading.frame()->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
