@@ -4,6 +4,7 @@
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/icons.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -127,6 +128,16 @@ void Button::setDestructiveText(bool destructive) {
     if (destructiveText_ == destructive) return;
     destructiveText_ = destructive;
     update();
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
+        event->accept();
+        if (isEnabled()) click();
+        return;
+    }
+    Themed<QAbstractButton>::keyPressEvent(event);
 }
 
 void Button::paintEvent(QPaintEvent*) {

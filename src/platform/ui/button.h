@@ -58,6 +58,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Enter presses a focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     [[nodiscard]] qreal controlHeight() const;

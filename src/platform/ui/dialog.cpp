@@ -71,6 +71,10 @@ void Dialog::addAction(QWidget* action) {
 Button* Dialog::addCloseAction(const QString& label, ButtonVariant variant, QVariant value) {
     auto* button = new Button(label, variant);
     connect(button, &QAbstractButton::clicked, this, [this, value] { closeModalOf(this, value); });
+    // The dialog's main choice takes the keyboard when it opens (the modal
+    // route looks for the mark), so that Enter confirms it.
+    if (variant == ButtonVariant::primary || variant == ButtonVariant::destructive)
+        button->setProperty(kModalDefaultFocus, true);
     addAction(button);
     return button;
 }

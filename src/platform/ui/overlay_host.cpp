@@ -2,6 +2,7 @@
 
 #include "platform/ui/surface.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -139,14 +140,17 @@ ModalRoute::ModalRoute(OverlayHost* host, QWidget* content, ModalOptions options
     }));
     layoutContent();
 
-    // The keyboard goes to the first control of the content that takes it.
+    // The keyboard goes to the first control of the content that takes it,
+    // unless that is a button and the content marks its main choice: then
+    // to the last marked one.
     QWidget* first = nullptr;
+    QWidget* marked = nullptr;
     for (QWidget* w : content_->findChildren<QWidget*>()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled()) {
-            first = w;
-            break;
-        }
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || !w->isEnabled()) continue;
+        if (!first) first = w;
+        if (w->property(kModalDefaultFocus).toBool()) marked = w;
     }
+    if (marked && qobject_cast<QAbstractButton*>(first)) first = marked;
     (first ? first : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
 
     presence_.animateTo(1, options_.transition, options_.curve);

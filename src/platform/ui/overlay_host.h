@@ -69,6 +69,10 @@ private:
 
 enum class ModalPlacement { centre, left, right, top, bottom };
 
+// The property that marks a modal's main choice: a route whose first
+// control is a button gives the keyboard to the last marked control.
+inline constexpr char kModalDefaultFocus[] = "lorvanModalDefaultFocus";
+
 struct ModalOptions {
     // A tap on the barrier (outside the content) closes the route.
     bool barrierDismissible = true;

@@ -6,6 +6,7 @@
 #include "ui_test.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPointer>
 #include <QTest>
@@ -82,6 +83,43 @@ TEST_F(UiModal, TheBarrierClosesOnlyADismissibleDialogAndEscapeClosesIt) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
     EXPECT_TRUE(fixed->done);
+}
+
+// As on any desktop: a confirmation opens with its main choice focused, so
+// Enter confirms it; Tab moves to the other choice, where Enter presses
+// that one; a field that comes first keeps the keyboard.
+TEST_F(UiModal, EnterConfirmsTheMainChoiceAndPressesTheFocusedButton) {
+    const auto confirm = [](QPointer<QLineEdit>* field = nullptr) -> ModalBuilder {
+        return [field] {
+            auto* d = new Dialog("确认删除?", "删除后不可恢复");
+            if (field) {
+                *field = new QLineEdit;
+                d->setBody(*field);
+            }
+            d->addCloseAction("取消", ButtonVariant::outline, false);
+            d->addCloseAction("确定", ButtonVariant::primary, true);
+            return d;
+        };
+    };
+    for (const bool tabFirst : {false, true}) {
+        const auto result = observe(showDialog(page, confirm()));
+        settle();
+        auto* focused = qobject_cast<Button*>(QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->text(), QStringLiteral("确定"));
+        if (tabFirst) QTest::keyClick(focused, Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(result->done);
+        EXPECT_EQ(result->value->toBool(), !tabFirst);
+    }
+    QPointer<QLineEdit> field;
+    const auto withField = observe(showDialog(page, confirm(&field)));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), field.data());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(withField->done);
 }
 
 TEST_F(UiModal, TheSecondHalfOfTheDoubleClickThatOpenedADialogLeavesItOpen) {
