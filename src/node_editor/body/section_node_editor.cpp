@@ -6,6 +6,10 @@
 #include "content/records/stored_body_text.h"
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/docx_import_entry.h"
+#include "node_editor/body/problem_tab_actions.h"
+#include "content/embeds/pending_media_embed_view.h"
+#include "content/media/pending_media_notifier.h"
 #include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/fields/locate_violation_in_editor.h"
 #include "node_editor/page/node_edit_leave.h"
@@ -51,6 +55,9 @@ QCoro::Task<> signStaleAddresses(QPointer<SectionNodeEditor> self, platform::sta
 
 SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent)
     : NodeBodyEditor(parent),
+      container_(request.container),
+      nodeId_(request.content.node->id()),
+      spectrumId_(resolveEditSpectrumId(*request.container, *request.args)),
       active_(request.active),
       directory_(request.content.node->kind() == models::ServerNodeKind::directory) {
     setObjectName(QStringLiteral("section-node-editor"));
@@ -71,9 +78,14 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
          .editable = request.active,
          .todoTrigger = true,
          .builders = richBodyEmbedBuilders(*request.container, media),
-         .toolbarVariant = content::toolbar::NodeRichToolbarVariant::section},
+         .toolbarVariant = content::toolbar::NodeRichToolbarVariant::section,
+         .onImportDocx =
+             [self = QPointer<SectionNodeEditor>(this)] {
+                 if (self) self->importDocx();
+             }},
         this);
     column->addWidget(field_);
+    refreshBuilders();
     if (request.active) placeFlowEditorEntry(*this, sectionFlowEditorEntry(request, this));
     QPointer<SectionNodeEditor> self(this);
     auto* container = request.container;
@@ -82,7 +94,7 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
                            [self, container](content::records::CosIndexList signed_) {
                                if (!self) return;
                                self->media_ = std::move(signed_);
-                               self->field_->editor()->setEmbedBuilders(richBodyEmbedBuilders(*container, self->media_));
+                               self->refreshBuilders();
                            }),
         QStringLiteral("the intro's media addresses"));
     connect(field_, &BodyRichField::changed, this, &NodeBodyEditor::contentChanged);
@@ -90,6 +102,59 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
         focusedOnce_ = true;
         field_->setToolbarShown(active_);
     });
+}
+
+void SectionNodeEditor::refreshBuilders() {
+    std::vector<content::media::PendingMediaUpload> pending;
+    for (const auto& upload : container_->read(content::media::pendingMediaProvider).uploads)
+        if (upload.isSectionUpload() && upload.nodeId == nodeId_ && upload.spectrumId == spectrumId_)
+            pending.push_back(upload);
+    QPointer<SectionNodeEditor> self(this);
+    auto builders = content::embeds::pendingMediaEmbedBuilders(pending, [self](const QString& embedUuid) {
+        if (!self) return;
+        self->container_->read(content::media::pendingMediaProvider.notifier())->remove(embedUuid);
+        std::erase_if(self->media_, [&](const auto& entry) { return entry->stringUuidKey() == embedUuid; });
+    });
+    for (auto& builder : richBodyEmbedBuilders(*container_, media_)) builders.push_back(std::move(builder));
+    field_->editor()->setEmbedBuilders(std::move(builders));
+}
+
+void SectionNodeEditor::importDocx() {
+    QPointer<SectionNodeEditor> self(this);
+    auto* container = container_;
+    actions::DocxImportTarget target{
+        .nodeId = nodeId_,
+        .spectrumId = spectrumId_,
+        .deltaType = models::DeltaType::introBody,
+        .onPendingUpload =
+            [container](const content::media::PendingMediaUpload& upload) {
+                container->read(content::media::pendingMediaProvider.notifier())->addUpload(upload);
+            },
+        .onMediaIndex =
+            [self](const actions::CosIndexList& entries) {
+                if (!self) return;
+                self->media_.insert(self->media_.end(), entries.begin(), entries.end());
+                self->refreshBuilders();
+            },
+        .onEmbedRemoved =
+            [self, container](const QString& embedId) {
+                container->read(content::media::pendingMediaProvider.notifier())->remove(embedId);
+                if (self)
+                    std::erase_if(self->media_, [&](const auto& entry) { return entry->stringUuidKey() == embedId; });
+            },
+        .onEmbedsRemoved =
+            [self](const QSet<QString>& keys) {
+                if (self)
+                    std::erase_if(self->media_, [&](const auto& entry) { return keys.contains(entry->stringUuidKey()); });
+            },
+    };
+    const auto nodeId = nodeId_;
+    startFieldDocxImport(field_,
+                         {.controller = controller_,
+                          .target = std::move(target),
+                          .onImported = [container, nodeId] { markNodeEdited(*container, nodeId); },
+                          .targetLabel = directory_ ? QStringLiteral("导学引导语") : QStringLiteral("精讲内容")},
+                         *container_);
 }
 
 void SectionNodeEditor::locateIssue(const editor::IssueFieldLocator& locator, const QString& displayKey) {

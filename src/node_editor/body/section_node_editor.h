@@ -8,6 +8,9 @@
 namespace platform::richtext {
 class RichTextController;
 }
+namespace platform::state {
+class Container;
+}
 
 namespace node_editor::body {
 
@@ -37,6 +40,15 @@ public:
     }
 
 private:
+    // "导入 docx": the body's uploads go to the pending media and its index,
+    // and its old media are released from both.
+    void importDocx();
+    // The body's builders: its pending uploads' pictures, then its stored media.
+    void refreshBuilders();
+
+    platform::state::Container* container_;
+    protocol::Uuid nodeId_;
+    std::int64_t spectrumId_ = 0;
     content::records::CosIndexList media_;
     // The intro as stored when the editor opened: its form is kept.
     std::optional<QString> loadedBody_;
