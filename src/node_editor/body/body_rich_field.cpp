@@ -161,10 +161,20 @@ void BodyRichField::showImportBusy() {
         button->setEnabled(!importBusy_);
         auto* spinner = button->findChild<ui::ProgressSpinner*>();
         if (importBusy_ && !spinner) {
+            // The spinner takes the icon's place: a blank icon keeps the label where it was.
+            button->setProperty("idleIcon", button->leadingIcon());
+            button->setLeadingIcon(QStringLiteral(" "));
             spinner = new ui::ProgressSpinner(ui::SpinnerSize::small, button);
-            spinner->move(4, (button->height() - spinner->sizeHint().height()) / 2);
+            const QSize size = spinner->sizeHint();
+            const int content = 18 + 8 + QFontMetrics(button->font()).horizontalAdvance(button->text());
+            spinner->move(std::max(0, (button->width() - content) / 2 + (18 - size.width()) / 2),
+                          (button->height() - size.height()) / 2);
         }
         if (spinner) spinner->setVisible(importBusy_);
+        if (!importBusy_ && spinner) {
+            button->setLeadingIcon(button->property("idleIcon").toString());
+            spinner->deleteLater();
+        }
     }
 }
 

@@ -91,7 +91,7 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
     auto* container = request.container;
     platform::async::startDetached(
         signStaleAddresses(self, container, media_, node->id(), resolveEditSpectrumId(*container, *request.args),
-                           [self, container](content::records::CosIndexList signed_) {
+                           [self](content::records::CosIndexList signed_) {
                                if (!self) return;
                                self->media_ = std::move(signed_);
                                self->refreshBuilders();

@@ -3,6 +3,7 @@
 #include "content/format/stored_json.h"
 #include "content/media/pending_media_notifier.h"
 #include "content/toolbar/node_rich_toolbar.h"
+#include "node_editor/actions/docx_import.h"
 #include "node_editor/actions/media_picker.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
@@ -131,7 +132,7 @@ const QString kSampleDocument = QStringLiteral(
     R"({"insert":{"custom":"{\"math\":\"\\\\frac{1}{2}a{t}^{2}\"}"}},{"insert":"\n"},)"
     R"({"insert":{"table":"{\"id\":\"docx-table-1\",\"version\":1,\"rows\":[{\"cells\":[{\"runs\":[{\"type\":\"text\",\"text\":\"时间/s\"}]},{\"runs\":[{\"type\":\"text\",\"text\":\"位移/m\"}]}]},{\"cells\":[{\"runs\":[{\"type\":\"text\",\"text\":\"1\"}]},{\"runs\":[{\"type\":\"text\",\"text\":\"0.5\"}]}]}]}"}},)"
     R"({"insert":"\n"},)"
-    R"({"insert":{"table":"{\"id\":\"docx-table-2\",\"version\":1,\"rows\":[{\"cells\":[{\"runs\":[{\"type\":\"text\",\"text\":\"实验记录\"}],\"colspan\":2}]},{\"cells\":[{\"runs\":[{\"type\":\"text\",\"text\":\"小车\"}],\"rowspan\":2},{\"runs\":[{\"type\":\"image\",\"mimeType\":\"image/jpeg\",\"embedUuid\":\"$2\"}]}]},{\"cells\":[{\"runs\":[{\"type\":\"text\",\"text\":\"第二次\"}]}]}]}"}},)"
+    R"({"insert":{"table":"{\"id\":\"docx-table-2\",\"version\":1,\"rows\":[{\"cells\":[{\"runs\":[{\"type\":\"text\",\"text\":\"实验记录\"}],\"colspan\":2}]},{\"cells\":[{\"runs\":[{\"type\":\"text\",\"text\":\"小车\"}],\"rowspan\":2},{\"runs\":[{\"type\":\"image\",\"embedUuid\":\"$2\",\"mimeType\":\"image/jpeg\"}]}]},{\"cells\":[{\"runs\":[{\"type\":\"text\",\"text\":\"第二次\"}]}]}]}"}},)"
     R"({"insert":"\n结论：位移与时间的平方成正比。\n"}])");
 
 // The stem road end to end: the stand-in converts the generated document,
@@ -176,7 +177,7 @@ TEST_F(DocxImportTest, AWordDocumentReplacesTheStemWithItsPicturesAsPendingUploa
         EXPECT_EQ(upload.status, content::media::PendingMediaStatus::awaitingSync);
         EXPECT_EQ(upload.nodeId, node->id());
     }
-    EXPECT_EQ(documentWithIds(*stem->controller(), fresh), kSampleDocument);
+    EXPECT_EQ(documentWithIds(*stem->controller(), fresh).toStdString(), kSampleDocument.toStdString());
     EXPECT_EQ(imports.previewCount(), 1);
 
     // Saved: the index holds the two new keys and not the earlier one, and
@@ -216,9 +217,10 @@ TEST_F(DocxImportTest, ASectionBodyTakesTheDocumentWithItsPicturesAsSectionUploa
     EXPECT_EQ(upload.deltaType, protocol::models::DeltaType::introBody);
     EXPECT_EQ(upload.fileName, QStringLiteral("docx-import-1.png"));
     EXPECT_FALSE(upload.problemContentId.has_value());
-    EXPECT_EQ(documentWithIds(*body->bodyController(), {upload}),
+    EXPECT_EQ(documentWithIds(*body->bodyController(), {upload}).toStdString(),
               QStringLiteral(R"([{"insert":"本节要点","attributes":{"bold":true}},{"insert":"\n"},)"
-                             R"({"insert":{"custom":"{\"$1\":\"{\\\"type\\\":\\\"image\\\"}\"}"}},{"insert":"\n"}])"));
+                             R"({"insert":{"custom":"{\"$1\":\"{\\\"type\\\":\\\"image\\\"}\"}"}},{"insert":"\n"}])")
+                  .toStdString());
     const auto draft = body->introDraft();
     ASSERT_TRUE(draft);
     ASSERT_EQ(draft->media.size(), 1u);
@@ -291,6 +293,7 @@ struct FailureCase {
     const char* name;
     std::function<void(testing_support::TestServer&)> script;
     const char* message;  // the start of the notice's text
+    bool reviewFirst = false;  // the review shows, and writing is confirmed, before the notice
 };
 
 class DocxImportFailureTest : public DocxImportTest, public testing::WithParamInterface<FailureCase> {};
@@ -304,9 +307,17 @@ TEST_P(DocxImportFailureTest, TheNoticeSaysWhyAndTheStemStaysAsItWas) {
     GetParam().script(server);
     chooseDocument(docx::sampleDocument());
     pressImport(stem);
-    auto* notice = awaitDialog({});
-    ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->titleLabel()->text(), QStringLiteral("无法导入"));
+    if (GetParam().reviewFirst) {
+        ASSERT_TRUE(awaitDialog(QStringLiteral("docx-import-review-dialog")));
+        ASSERT_TRUE(clickDialogButton(QStringLiteral("确认写入")));
+    }
+    platform::ui::Dialog* notice = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            notice = awaitDialog({});
+            return notice && notice->titleLabel()->text() == QStringLiteral("无法导入");
+        },
+        5000));
     EXPECT_TRUE(notice->descriptionLabel()->text().startsWith(QString::fromUtf8(GetParam().message)))
         << notice->descriptionLabel()->text().toStdString();
     EXPECT_EQ(buttonsOf(notice), QStringList{QStringLiteral("知道了")});
@@ -348,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   previewAnswer(R"({"__className__":"DocImportPreviewResponse","status":"success",)"
                                                 R"("deltaJson":"3","dryRun":true})"));
                     },
-                    "写入题目内容失败：不支持的 deltaJson 形态"},
+                    "写入题目内容失败：不支持的 deltaJson 形态", true},
         FailureCase{"deltaTooDeep",
                     [](testing_support::TestServer& server) {
                         const std::string deep = std::string(600, '[') + std::string(600, ']');
@@ -359,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                         server.on(QStringLiteral("docImport"), QStringLiteral("previewImport"),
                                   testing_support::Response::json(answer));
                     },
-                    "写入题目内容失败："}),
+                    "写入题目内容失败：", true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A file over the limit is refused by its size: nothing is read or sent.
