@@ -1,4 +1,11 @@
+#include "app/server/create_server_client.h"
+#include "app/server/server_client.h"
 #include "content/format/media_rewrites.h"
+#include "platform/async/clock.h"
+#include "platform/rpc/connectivity_monitor.h"
+#include "platform/storage/app_directories.h"
+#include "platform/storage/memory_secure_store.h"
+#include "support/server/test_server.h"
 #include "content/format/stored_json.h"
 #include "node_editor/actions/docx_import.h"
 #include "node_editor/import_review/docx_import_reasons.h"
@@ -17,6 +24,7 @@
 #include "support/server/docx_conversion.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -175,6 +183,61 @@ TEST(DocxPreviewRequestTest, CarriesTheBytesInBase64AndNothingElse) {
                   QStringLiteral(R"(","fileName":"卷一.docx"})"));
 }
 
+// The preview outlasts the transport's 20 s: a conversion answered after a
+// minute arrives, one that takes longer than two minutes fails as timed out.
+class DocxPreviewCallTest : public testing::Test {
+protected:
+    class Connected final : public platform::rpc::ConnectivityMonitor {};
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        platform::storage::AppDirectories::setRootForTesting(dir.path());
+        ASSERT_TRUE(server.listen());
+        client = app::server::createServerClient(
+            server.url().toString(), {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
+                                      .connectivityMonitor = std::make_unique<Connected>()});
+    }
+    void TearDown() override { platform::storage::AppDirectories::setRootForTesting(QString()); }
+    // Virtual seconds, with the loopback traffic served in between.
+    void pass(int seconds, const std::function<bool()>& until = {}) {
+        for (int i = 0; i < seconds * 4 && !(until && until()); ++i) {
+            clock.advance(std::chrono::milliseconds(250));
+            QTest::qWait(2);
+        }
+    }
+    void answerAfter(std::chrono::seconds delay) {
+        server.on(QStringLiteral("docImport"), QStringLiteral("previewImport"),
+                  testing_support::Response::json(
+                      testing_support::DocImportModel::preview(docx::emptyDocument(), true, false)->toJson())
+                      .after(delay));
+    }
+
+    QTemporaryDir dir;
+    platform::async::VirtualClock clock;
+    platform::async::ClockOverride clockOverride{clock};
+    testing_support::TestServer server;
+    std::unique_ptr<app::server::ServerClient> client;
+    models::Ptr<models::DocImportPreviewRequest> request = models::DocImportPreviewRequest::create(
+        {.dryRun = true, .runOracleCompare = false, .docxBytesBase64 = QStringLiteral("UEs="), .fileName = QStringLiteral("a.docx")});
+};
+
+TEST_F(DocxPreviewCallTest, AMinuteLongConversionArrives) {
+    answerAfter(std::chrono::seconds(60));
+    auto call = client->docImport().previewImport(request);
+    pass(25);
+    EXPECT_FALSE(call.isReady()) << "cut off at the transport's 20 s";
+    pass(45, [&] { return call.isReady(); });
+    ASSERT_TRUE(call.isReady());
+    EXPECT_EQ(testing_support::awaitTask(std::move(call))->status(), models::DocImportPreviewStatus::blockingFailure);
+}
+
+TEST_F(DocxPreviewCallTest, TwoMinutesIsTheLimit) {
+    answerAfter(std::chrono::seconds(150));
+    auto call = client->docImport().previewImport(request);
+    pass(125, [&] { return call.isReady(); });
+    ASSERT_TRUE(call.isReady());
+    EXPECT_ANY_THROW((void)testing_support::awaitTask(std::move(call)));
+}
+
 // The stand-in's verdicts and its guards.
 TEST(DocImportModelTest, VerdictsOfTheStandIn) {
     using Status = models::DocImportPreviewStatus;
@@ -227,6 +290,21 @@ TEST(DocImportModelTest, NoExternalEntityIsRead) {
     const auto conversion = testing_support::convertDocx(package);
     const QString text = QString::fromStdString(platform::json::encode(conversion.ops));
     EXPECT_FALSE(text.contains(QStringLiteral("SECRET"))) << text.toStdString();
+}
+
+// For trying the import by hand: LORVAN_DOCX_SAMPLE_DIR gets the generated
+// sample documents.
+TEST(DocImportModelTest, WritesTheSampleDocumentsWhenAsked) {
+    const QString dir = qEnvironmentVariable("LORVAN_DOCX_SAMPLE_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "no LORVAN_DOCX_SAMPLE_DIR";
+    for (const auto& [name, bytes] : std::vector<std::pair<QString, QByteArray>>{
+             {QStringLiteral("匀变速直线运动.docx"), docx::sampleDocument()},
+             {QStringLiteral("空白文档.docx"), docx::emptyDocument()},
+             {QStringLiteral("旧版文档.docx"), docx::notAZip()}}) {
+        QFile file(dir + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 }
 
 // The review body's parts and their texts.

@@ -429,4 +429,32 @@ TEST_F(DocxImportTest, OneImportAtATimeWithTheSpinnerOnItsButton) {
     EXPECT_TRUE(button->isEnabled());
 }
 
+// The page closed while the preview runs: its late answer opens nothing and
+// writes nothing.
+TEST_F(DocxImportTest, AnAnswerAfterThePageWentWritesNothing) {
+    std::function<void(testing_support::Response)> answer;
+    server.on(QStringLiteral("docImport"), QStringLiteral("previewImport"),
+              testing_support::Response::deferred([&](std::function<void(testing_support::Response)> send) {
+                  answer = std::move(send);
+              }));
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    QPointer<node_editor::body::BodyRichField> stem(body->editorAt(0)->stemField());
+    chooseDocument(docx::sampleDocument());
+    pressImport(stem);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(answer); }, 5000));
+    runFrames();
+    QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady() && !stem; }, 5000));
+    answer(testing_support::Response::json(
+        testing_support::DocImportModel::preview(docx::sampleDocument(), true, false)->toJson()));
+    QTest::qWait(200);
+    EXPECT_EQ(openModalCount(), 0);
+    EXPECT_TRUE(uploads().empty());
+    EXPECT_EQ(state().findNode(node->id())->problems()[0]->content()->content(),
+              node->problems()[0]->content()->content());
+}
+
 }  // namespace
