@@ -104,6 +104,12 @@ protected:
             if (button->isVisibleTo(widget) && !button->text().isEmpty()) texts << button->text();
         return texts;
     }
+    // The seed's first problem open, its stem field.
+    node_editor::body::BodyRichField* openFirstStem() {
+        (void)openLoaded();
+        auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
+        return body ? body->editorAt(0)->stemField() : nullptr;
+    }
     [[nodiscard]] std::vector<content::media::PendingMediaUpload> uploads() const {
         return container->read(content::media::pendingMediaProvider).uploads;
     }
@@ -252,10 +258,8 @@ QByteArray reviewDocument() {
 class DocxImportVerdictTest : public DocxImportTest, public testing::WithParamInterface<VerdictCase> {};
 
 TEST_P(DocxImportVerdictTest, TheDialogReportsTheVerdictAndCancelLeavesTheStem) {
-    (void)openLoaded();
-    auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
-    ASSERT_TRUE(body);
-    auto* stem = body->editorAt(0)->stemField();
+    auto* stem = openFirstStem();
+    ASSERT_TRUE(stem);
     const auto before = stem->controller()->document();
     chooseDocument(GetParam().document());
     pressImport(stem);
@@ -299,10 +303,8 @@ struct FailureCase {
 class DocxImportFailureTest : public DocxImportTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(DocxImportFailureTest, TheNoticeSaysWhyAndTheStemStaysAsItWas) {
-    (void)openLoaded();
-    auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
-    ASSERT_TRUE(body);
-    auto* stem = body->editorAt(0)->stemField();
+    auto* stem = openFirstStem();
+    ASSERT_TRUE(stem);
     const auto before = stem->controller()->document();
     GetParam().script(server);
     chooseDocument(docx::sampleDocument());
@@ -375,15 +377,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file over the limit is refused by its size: nothing is read or sent.
 TEST_F(DocxImportTest, AFileOverTheLimitIsRefusedUnread) {
-    (void)openLoaded();
-    auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
-    ASSERT_TRUE(body);
+    auto* stem = openFirstStem();
+    ASSERT_TRUE(stem);
     picker->document = files.filePath(QStringLiteral("huge.docx"));
     QFile huge(*picker->document);
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(actions::kDocxImportSizeLimit + 1));
     huge.close();
-    pressImport(body->editorAt(0)->stemField());
+    pressImport(stem);
     auto* notice = awaitDialog({});
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->descriptionLabel()->text(), QStringLiteral("文档超过 100.00MB，无法导入"));
@@ -398,10 +399,8 @@ TEST_F(DocxImportTest, OneImportAtATimeWithTheSpinnerOnItsButton) {
               testing_support::Response::deferred([&](std::function<void(testing_support::Response)> send) {
                   answer = std::move(send);
               }));
-    (void)openLoaded();
-    auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
-    ASSERT_TRUE(body);
-    auto* stem = body->editorAt(0)->stemField();
+    auto* stem = openFirstStem();
+    ASSERT_TRUE(stem);
     chooseDocument(docx::sampleDocument());
     pressImport(stem);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(answer); }, 5000));

@@ -359,33 +359,34 @@ private:
         return plain;
     }
 
-    // <w:drawing>: the picture its <a:blip r:embed> names, with the shape's description as alt.
-    void drawing(QXmlStreamReader& xml, InlineSink& sink) {
-        QString relationId;
-        QString alt;
-        int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
+    // Every start element inside the current one, up to its end.
+    static void eachDescendant(QXmlStreamReader& xml, const std::function<void()>& visit) {
+        for (int depth = 1; depth > 0 && !xml.atEnd();) {
             const auto token = xml.readNext();
             if (token == QXmlStreamReader::EndElement) --depth;
             if (token != QXmlStreamReader::StartElement) continue;
             ++depth;
+            visit();
+        }
+    }
+
+    // <w:drawing>: the picture its <a:blip r:embed> names, with the shape's description as alt.
+    void drawing(QXmlStreamReader& xml, InlineSink& sink) {
+        QString relationId;
+        QString alt;
+        eachDescendant(xml, [&] {
             if (xml.name() == QLatin1String("docPr")) alt = xml.attributes().value(QLatin1StringView("descr")).toString();
             if (xml.name() == QLatin1String("blip")) relationId = xml.attributes().value(kRelNs, QLatin1StringView("embed")).toString();
-        }
+        });
         picture(relationId, alt, sink);
     }
 
     // VML pictures of older documents: <v:imagedata r:id>.
     void legacyPicture(QXmlStreamReader& xml, InlineSink& sink) {
         QString relationId;
-        int depth = 1;
-        while (depth > 0 && !xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement) --depth;
-            if (token != QXmlStreamReader::StartElement) continue;
-            ++depth;
+        eachDescendant(xml, [&] {
             if (xml.name() == QLatin1String("imagedata")) relationId = xml.attributes().value(kRelNs, QLatin1StringView("id")).toString();
-        }
+        });
         if (!relationId.isEmpty()) picture(relationId, {}, sink);
     }
 
