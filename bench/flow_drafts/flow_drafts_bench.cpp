@@ -34,7 +34,7 @@ using namespace node_editor::actions;
 using platform::json::Json;
 namespace models = protocol::models;
 
-const protocol::Uuid kNode = protocol::Uuid::fromString(QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7")).value();
+const protocol::Uuid kNode = protocol::Uuid::parse(QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7"));
 
 std::shared_ptr<SolutionFlowPanelConfig> configOf(std::shared_ptr<editor::NodeEditSeed> draft, const QString& ref,
                                                   int& written) {

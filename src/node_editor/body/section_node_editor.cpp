@@ -19,6 +19,7 @@
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/state/container.h"
+#include "platform/state/provider_watcher.h"
 #include "protocol/models/spectrum.h"
 
 #include <QPointer>
@@ -36,8 +37,8 @@ namespace {
 // waiting, as they were.
 QCoro::Task<> signStaleAddresses(QPointer<SectionNodeEditor> self, platform::state::Container* container,
                                  content::records::CosIndexList media, protocol::Uuid nodeId, std::int64_t spectrumId,
-                                 std::function<void(content::records::CosIndexList)> apply) {
-    auto stale = section::staleEntries(media, {}, platform::async::clock().currentDateTime().toUTC());
+                                 std::function<void(content::records::CosIndexList)> apply, QSet<QString> pending = {}) {
+    auto stale = section::staleEntries(media, pending, platform::async::clock().currentDateTime().toUTC());
     if (stale.empty()) co_return;
     auto* client = container->read(app::state::clientProvider);
     if (client == nullptr) co_return;
@@ -97,11 +98,43 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
                                self->refreshBuilders();
                            }),
         QStringLiteral("the intro's media addresses"));
+    shownPending_ = pendingKeys();
+    pendingWatcher_ = new platform::state::ProviderWatcher(this, *container_, [this] { followPendingUploads(); });
+    pendingWatcher_->refresh();
     connect(field_, &BodyRichField::changed, this, &NodeBodyEditor::contentChanged);
     connect(field_, &BodyRichField::focused, this, [this] {
         focusedOnce_ = true;
         field_->setToolbarShown(active_);
     });
+}
+
+QSet<QString> SectionNodeEditor::pendingKeys() const {
+    QSet<QString> keys;
+    for (const auto& upload : container_->read(content::media::pendingMediaProvider).uploads)
+        if (upload.isSectionUpload() && upload.nodeId == nodeId_ && upload.spectrumId == spectrumId_)
+            keys.insert(upload.embedUuid);
+    return keys;
+}
+
+void SectionNodeEditor::followPendingUploads() {
+    (void)pendingWatcher_->watch(content::media::pendingMediaProvider);
+    const auto now = pendingKeys();
+    if (now == shownPending_) return;
+    const bool anyLeft = !(shownPending_ - now).isEmpty();
+    shownPending_ = now;
+    refreshBuilders();
+    if (!anyLeft) return;
+    QPointer<SectionNodeEditor> self(this);
+    platform::async::startDetached(
+        signStaleAddresses(
+            self, container_, media_, nodeId_, spectrumId_,
+            [self](content::records::CosIndexList signed_) {
+                if (!self) return;
+                self->media_ = std::move(signed_);
+                self->refreshBuilders();
+            },
+            now),
+        QStringLiteral("the intro's uploaded media addresses"));
 }
 
 void SectionNodeEditor::refreshBuilders() {

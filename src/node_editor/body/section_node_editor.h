@@ -3,6 +3,8 @@
 #include "content/records/media_index.h"
 #include "node_editor/page/node_body_editor.h"
 
+#include <QSet>
+
 #include <memory>
 
 namespace platform::richtext {
@@ -10,7 +12,8 @@ class RichTextController;
 }
 namespace platform::state {
 class Container;
-}
+class ProviderWatcher;
+}  // namespace platform::state
 
 namespace node_editor::body {
 
@@ -45,6 +48,10 @@ private:
     void importDocx();
     // The body's builders: its pending uploads' pictures, then its stored media.
     void refreshBuilders();
+    // The node's pending intro uploads changed: the builders follow, and an
+    // upload that went to the object store gets its address signed.
+    void followPendingUploads();
+    [[nodiscard]] QSet<QString> pendingKeys() const;
 
     platform::state::Container* container_;
     protocol::Uuid nodeId_;
@@ -57,6 +64,8 @@ private:
     bool active_;
     bool directory_;
     bool focusedOnce_ = false;
+    QSet<QString> shownPending_;
+    platform::state::ProviderWatcher* pendingWatcher_ = nullptr;
 };
 
 }  // namespace node_editor::body
