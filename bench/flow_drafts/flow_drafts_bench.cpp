@@ -13,6 +13,7 @@
 #include "node_editor/actions/docx_import.h"
 #include "node_editor/actions/solution_flow_draft_bridge.h"
 #include "spectrum_editor/session/flows/default_solution_flow.h"
+#include "spectrum_editor/session/services/content_stored_format.h"
 #include "platform/async/clock.h"
 #include "platform/async/microtask.h"
 #include "platform/async/timer.h"
@@ -34,6 +35,7 @@ using namespace node_editor::actions;
 using platform::json::Json;
 namespace models = protocol::models;
 
+const QString kOwner = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
 const protocol::Uuid kNode = protocol::Uuid::parse(QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7"));
 
 std::shared_ptr<SolutionFlowPanelConfig> configOf(std::shared_ptr<editor::NodeEditSeed> draft, const QString& ref,
@@ -43,6 +45,8 @@ std::shared_ptr<SolutionFlowPanelConfig> configOf(std::shared_ptr<editor::NodeEd
     config->nodeId = kNode;
     config->scopeRefId = ref;
     config->onDraftWritten = [&written] { ++written; };
+    // As a problem's flow is opened: its media rewritten against the content.
+    config->mediaOwnerId = kOwner;
     return config;
 }
 
@@ -84,7 +88,7 @@ void BM_WriteFlowIntoDraft500(benchmark::State& state) {
     const auto& flow = seededFlow500();
     for (auto _ : state) {
         editor::NodeEditSeed draft;
-        writeFlowIntoDraft({}, {}, std::nullopt, flow, draft, models::SolutionFlowScopeKind::problem, flow->scopeRefId());
+        writeFlowIntoDraft({}, kOwner, std::nullopt, flow, draft, models::SolutionFlowScopeKind::problem, flow->scopeRefId());
         benchmark::DoNotOptimize(draft.solutionFlows.size());
     }
 }
@@ -220,6 +224,8 @@ BENCHMARK(BM_Request50MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    // The media rewrites read the stored format, as the program registers it.
+    editor::registerStoredFormat(std::make_shared<editor::ContentStoredFormat>());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
