@@ -18,7 +18,9 @@
 #include "platform/async/microtask.h"
 #include "platform/async/timer.h"
 #include "platform/json/json.h"
+#include "platform/async/off_thread.h"
 #include "platform/rpc/call_arguments.h"
+#include "platform/rpc/rpc_transport.h"
 #include "support/solution_flow/seeded_flow_builder.h"
 
 #include <QCoreApplication>
@@ -202,10 +204,13 @@ void BM_Request50MiB(benchmark::State& state) {
     for (auto _ : state) {
         bench_support::StallMeter meter;
         auto request = runToEnd(docxPreviewRequest({.bytes = bytes, .name = QStringLiteral("卷一.docx")}));
-        // What the call then writes: the arguments and the body's text.
+        // What the call then does: the arguments on the UI thread, the body's
+        // text on a worker, as the transport writes a body of megabytes.
         auto arguments = platform::rpc::CallArguments().add("request", request).take();
-        arguments["method"] = "previewImport";
-        benchmark::DoNotOptimize(platform::json::encodeBytes(arguments).size());
+        const auto body = runToEnd(platform::async::runOffThread([arguments = std::move(arguments)]() mutable {
+            return platform::rpc::RpcTransport::encodeCallBody(std::move(arguments), QStringLiteral("previewImport"));
+        }));
+        benchmark::DoNotOptimize(body.size());
         stall = std::max(stall, meter.longestMs());
     }
     state.counters["stall_ms"] = double(stall);

@@ -230,6 +230,27 @@ TEST_F(DocxPreviewCallTest, AMinuteLongConversionArrives) {
     EXPECT_EQ(testing_support::awaitTask(std::move(call))->status(), models::DocImportPreviewStatus::blockingFailure);
 }
 
+// A document of megabytes is written on a worker and arrives whole.
+TEST_F(DocxPreviewCallTest, ALargeRequestArrivesAsSent) {
+    answerAfter(std::chrono::seconds(0));
+    QByteArray document(1024 * 1024, '\0');
+    for (int i = 0; i < document.size(); ++i) document[i] = char(i * 7 % 251);
+    const auto large = testing_support::awaitTask(docxPreviewRequest({.bytes = document, .name = QStringLiteral("大.docx")}));
+    auto call = client->docImport().previewImport(large);
+    // Real time for the worker and the upload; the virtual clock stands still.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            clock.flush();
+            return call.isReady();
+        },
+        20000));
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto sent = server.requests()[0];
+    EXPECT_EQ(sent.args["request"]["docxBytesBase64"].get<std::string>(), document.toBase64().toStdString());
+    EXPECT_EQ(sent.args["request"]["fileName"].get<std::string>(), "大.docx");
+    EXPECT_EQ(sent.method, QStringLiteral("previewImport"));
+}
+
 TEST_F(DocxPreviewCallTest, TwoMinutesIsTheLimit) {
     answerAfter(std::chrono::seconds(150));
     auto call = client->docImport().previewImport(request);
