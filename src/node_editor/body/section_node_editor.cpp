@@ -138,14 +138,19 @@ void SectionNodeEditor::followPendingUploads() {
 }
 
 void SectionNodeEditor::refreshBuilders() {
-    std::vector<content::media::PendingMediaUpload> pending;
-    for (const auto& upload : container_->read(content::media::pendingMediaProvider).uploads)
-        if (upload.isSectionUpload() && upload.nodeId == nodeId_ && upload.spectrumId == spectrumId_)
-            pending.push_back(upload);
+    // An upload seen once keeps its builder: after the sync stored it, its
+    // placeholder still shows the local picture while the editor lives.
+    for (const auto& upload : container_->read(content::media::pendingMediaProvider).uploads) {
+        if (!upload.isSectionUpload() || upload.nodeId != nodeId_ || upload.spectrumId != spectrumId_) continue;
+        const auto seen = std::find_if(seenUploads_.begin(), seenUploads_.end(),
+                                       [&](const auto& known) { return known.embedUuid == upload.embedUuid; });
+        if (seen == seenUploads_.end()) seenUploads_.push_back(upload);
+    }
     QPointer<SectionNodeEditor> self(this);
-    auto builders = content::embeds::pendingMediaEmbedBuilders(pending, [self](const QString& embedUuid) {
+    auto builders = content::embeds::pendingMediaEmbedBuilders(seenUploads_, [self](const QString& embedUuid) {
         if (!self) return;
         self->container_->read(content::media::pendingMediaProvider.notifier())->remove(embedUuid);
+        std::erase_if(self->seenUploads_, [&](const auto& upload) { return upload.embedUuid == embedUuid; });
         std::erase_if(self->media_, [&](const auto& entry) { return entry->stringUuidKey() == embedUuid; });
     });
     for (auto& builder : richBodyEmbedBuilders(*container_, media_)) builders.push_back(std::move(builder));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/media/pending_media_upload.h"
 #include "content/records/media_index.h"
 #include "node_editor/page/node_body_editor.h"
 
@@ -65,6 +66,7 @@ private:
     bool directory_;
     bool focusedOnce_ = false;
     QSet<QString> shownPending_;
+    std::vector<content::media::PendingMediaUpload> seenUploads_;
     platform::state::ProviderWatcher* pendingWatcher_ = nullptr;
 };
 
