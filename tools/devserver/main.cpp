@@ -38,6 +38,7 @@
 #include "support/server/test_server.h"
 #include "support/server/todo_type_model.h"
 #include "support/server/user_guide_model.h"
+#include "support/server/doc_import_model.h"
 #include "analytics_seed.h"
 #include "console_seed.h"
 #include "guide_controls.h"
@@ -378,6 +379,9 @@ int main(int argc, char** argv) {
     testing_support::UserGuideModel guides(accounts, guidesPath);
     guides.install(server);
     installGuideControls(guides, server);
+    // The Word import preview converts the document in process.
+    testing_support::DocImportModel docImports;
+    docImports.install(server);
     seedBalances(ledger, spectra);
     paymentOptions.orderTimeout = std::chrono::minutes(std::max(1, options.value(orderTimeout).toInt()));
     paymentOptions.console = [](const QString& line) {

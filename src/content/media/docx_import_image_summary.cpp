@@ -2,7 +2,7 @@
 
 #include "content/format/media_rewrites.h"
 #include "content/format/table_embeds.h"
-#include "content/media/pending_media_cache_store.h"
+#include "content/media/docx_data_image.h"
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
 
@@ -12,34 +12,12 @@ namespace {
 
 using platform::json::Json;
 
-// The decoded size of a "data:" address, or none when it does not decode.
-std::optional<qint64> dataUriPayloadSize(const QString& uri) {
-    const auto comma = uri.indexOf(u',');
-    if (!uri.startsWith(QStringLiteral("data:")) || comma < 0) return std::nullopt;
-    const QString header = uri.mid(5, comma - 5);
-    const QByteArray payload = uri.mid(comma + 1).toLatin1();
-    if (header.endsWith(QStringLiteral(";base64"))) {
-        const auto decoded = QByteArray::fromBase64Encoding(payload, QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || (*decoded).isEmpty()) return std::nullopt;
-        return (*decoded).size();
-    }
-    const QByteArray decoded = QByteArray::fromPercentEncoding(payload);
-    if (decoded.isEmpty()) return std::nullopt;
-    return decoded.size();
-}
-
 void classify(const QString& source, DocxImportImageSummary& summary) {
-    if (!source.startsWith(QStringLiteral("data:image/"))) {
-        ++summary.unparsable;
-        return;
+    switch (classifyDocxDataImage(source).outcome) {
+    case DocxImportDataImageGateOutcome::materializable: ++summary.importable; break;
+    case DocxImportDataImageGateOutcome::failedSize: ++summary.oversized; break;
+    default: ++summary.unparsable; break;
     }
-    const auto size = dataUriPayloadSize(source);
-    if (!size)
-        ++summary.unparsable;
-    else if (*size > kMediaSizeLimit)
-        ++summary.oversized;
-    else
-        ++summary.importable;
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ void EditorMediaState::add(content::media::PendingMediaUpload upload, Ptr<CosInd
 }
 
 ReferencedMedia EditorMediaState::referencedBy(const SolutionFlow& flow) const {
+    // Nothing inserted, nothing to find: a persist of a large flow skips
+    // reading every delta of it.
+    if (uploads_.empty() && indexEntries_.empty()) return {};
     QSet<QString> keys;
     for (const auto& segment : flow.segments()) {
         addKeysOf(segment->currentConditionsDelta(), keys);

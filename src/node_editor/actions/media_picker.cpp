@@ -20,11 +20,14 @@ namespace {
 class FileDialogMediaPicker final : public MediaPicker {
 public:
     QCoro::Task<std::optional<QString>> choose(MediaPickKind kind, QWidget* parent) override {
-        auto* dialog = new QFileDialog(parent, kind == MediaPickKind::video ? QStringLiteral("选择视频")
-                                                                            : QStringLiteral("选择图片"));
+        auto* dialog = new QFileDialog(parent, kind == MediaPickKind::video  ? QStringLiteral("选择视频")
+                                               : kind == MediaPickKind::docx ? QStringLiteral("选择 Word 文档")
+                                                                             : QStringLiteral("选择图片"));
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(kind == MediaPickKind::video
                                   ? QStringLiteral("视频 (*.mp4 *.m4v *.mov *.webm *.mkv *.avi *.mpeg *.mpg *.3gp)")
+                              : kind == MediaPickKind::docx
+                                  ? QStringLiteral("Word 文档 (*.docx)")
                                   : QStringLiteral("图片 (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic)"));
         co_return co_await platform::ui::chooseWithFileDialog(dialog);
     }

@@ -34,7 +34,8 @@ struct MediaPickResult {
     [[nodiscard]] static MediaPickResult failed(std::exception_ptr error) { return {Kind::failed, std::nullopt, error}; }
 };
 
-enum class MediaPickKind { image, video };
+// `docx`: a Word document for the import, by its ".docx" extension.
+enum class MediaPickKind { image, video, docx };
 
 // Where a picked file comes from: the path of one chosen file, or none when
 // the user chose nothing. Tests replace it; `MediaPickerMissing` from it

@@ -132,7 +132,11 @@ void SolutionFlowDraftBridge::dropTimer(const QString& key) {
 
 void SolutionFlowDraftBridge::scheduleDraftPersist(FlowPtr flow, PanelConfigPtr config) {
     if (disposed_ || !flow || !config) return;
-    const auto key = keyOf(*config);
+    if (config != lastConfig_) {
+        lastConfig_ = config;
+        lastKey_ = keyOf(*config);
+    }
+    const QString key = lastKey_;
     bumpRevision(key);
     pending_[key] = FlowDraftEntry{config, std::move(flow)};
     auto& timer = timers_[key];
@@ -275,6 +279,7 @@ void SolutionFlowDraftBridge::dispose() {
     timers_.clear();
     timerOrder_.clear();
     pending_.clear();
+    lastConfig_.reset();
     for (auto& [key, revision] : revisions_) ++revision;
 }
 

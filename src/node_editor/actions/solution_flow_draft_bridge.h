@@ -153,6 +153,10 @@ private:
     QStringList chainOrder_;
     std::map<QString, int> revisions_;
     bool disposed_ = false;
+    // The key of the opening that changed last: a burst of changes comes
+    // from one opening, whose config (immutable) names one scope.
+    PanelConfigPtr lastConfig_;
+    QString lastKey_;
 };
 
 [[nodiscard]] std::shared_ptr<SolutionFlowDraftBridge> makeSolutionFlowDraftBridge(platform::state::Ref& ref);

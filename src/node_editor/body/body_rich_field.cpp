@@ -11,7 +11,9 @@
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/card.h"
+#include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/progress_spinner.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
@@ -28,6 +30,7 @@ namespace ui = platform::ui;
 
 namespace {
 const QString kTodoTrigger = QStringLiteral("/todo");
+const QString kImportDocxLabel = QStringLiteral("导入 docx");
 constexpr int kMinimumEditorHeight = 72;
 }  // namespace
 
@@ -123,6 +126,7 @@ QWidget* BodyRichField::buildRichToolbar() {
         inputs.onInsertImage = [insert](auto) { insert(false); };
         inputs.onInsertVideo = [insert](auto) { insert(true); };
     }
+    inputs.onImportDocx = options_.onImportDocx;
     if (options_.propositionContext) {
         inputs.propositionContext = options_.propositionContext;
         inputs.editorKey = options_.editorKey;
@@ -140,7 +144,38 @@ QWidget* BodyRichField::buildRichToolbar() {
                 Qt::QueuedConnection);
         };
     }
-    return new content::toolbar::NodeRichToolbar(std::move(inputs), this);
+    auto* toolbar = new content::toolbar::NodeRichToolbar(std::move(inputs), this);
+    QMetaObject::invokeMethod(this, &BodyRichField::showImportBusy, Qt::QueuedConnection);
+    return toolbar;
+}
+
+void BodyRichField::setImportBusy(bool busy) {
+    importBusy_ = busy;
+    showImportBusy();
+}
+
+void BodyRichField::showImportBusy() {
+    if (!toolbar()) return;
+    for (auto* button : toolbar_->findChildren<ui::Button*>()) {
+        if (button->accessibleName() != kImportDocxLabel && button->toolTip() != kImportDocxLabel) continue;
+        button->setEnabled(!importBusy_);
+        auto* spinner = button->findChild<ui::ProgressSpinner*>();
+        if (importBusy_ && !spinner) {
+            // The spinner takes the icon's place: a blank icon keeps the label where it was.
+            button->setProperty("idleIcon", button->leadingIcon());
+            button->setLeadingIcon(QStringLiteral(" "));
+            spinner = new ui::ProgressSpinner(ui::SpinnerSize::small, button);
+            const QSize size = spinner->sizeHint();
+            const int content = 18 + 8 + QFontMetrics(button->font()).horizontalAdvance(button->text());
+            spinner->move(std::max(0, (button->width() - content) / 2 + (18 - size.width()) / 2),
+                          (button->height() - size.height()) / 2);
+        }
+        if (spinner) spinner->setVisible(importBusy_);
+        if (!importBusy_ && spinner) {
+            button->setLeadingIcon(button->property("idleIcon").toString());
+            spinner->deleteLater();
+        }
+    }
 }
 
 void BodyRichField::setPropositionContext(std::shared_ptr<const content::toolbar::PropositionEditingContext> context) {

@@ -48,6 +48,8 @@ public:
         // The toolbar's "插入图片" (false) and "插入视频" (true); without it
         // the toolbar's buttons do nothing.
         std::function<void(bool isVideo)> onInsertMedia;
+        // The toolbar's "导入 docx"; without it the toolbar offers none.
+        std::function<void()> onImportDocx;
         // The compact format toolbar (styles, formula, symbols) in place of
         // the rich one, and Ctrl+M for a formula: for fields of short text
         // and formulas.
@@ -75,6 +77,10 @@ public:
     [[nodiscard]] node_editor::fields::CompactFormatToolbar* compactToolbar() const;
     // Whichever of the two the field shows; null before it first shows.
     [[nodiscard]] QWidget* toolbarWidget() const { return toolbar_; }
+    // While a document import runs, its button shows the spinner and takes
+    // no press.
+    void setImportBusy(bool busy);
+    [[nodiscard]] bool importBusy() const { return importBusy_; }
 
 signals:
     // Any change of the field's document.
@@ -89,6 +95,7 @@ private:
     void fitHeight();
     [[nodiscard]] QWidget* buildRichToolbar();
     [[nodiscard]] QWidget* buildCompactToolbar();
+    void showImportBusy();
 
     std::shared_ptr<platform::richtext::RichTextController> controller_;
     Options options_;
@@ -96,6 +103,7 @@ private:
     QVBoxLayout* toolbarHolder_;
     QWidget* toolbar_ = nullptr;
     bool cluePanelExpanded_ = false;
+    bool importBusy_ = false;
     platform::state::Subscription changes_;
 };
 

@@ -9,7 +9,8 @@
 namespace node_editor::body {
 
 ProblemContentEditor::ProblemContentEditor(platform::state::Container& container, ProblemEditorState state,
-                                           bool editable, QWidget* parent, std::function<void(bool isVideo)> insertMedia)
+                                           bool editable, QWidget* parent, std::function<void(bool isVideo)> insertMedia,
+                                           std::function<void()> importDocx)
     : QWidget(parent), state_(std::move(state)), editable_(editable) {
     setObjectName(QStringLiteral("problem-content-editor"));
     auto* column = new QVBoxLayout(this);
@@ -25,7 +26,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                .builders = richBodyEmbedBuilders(
                                    container, content ? content->cosIndexes() : content::records::CosIndexList{}),
                                .toolbarVariant = content::toolbar::NodeRichToolbarVariant::content,
-                               .onInsertMedia = std::move(insertMedia)},
+                               .onInsertMedia = std::move(insertMedia),
+                               .onImportDocx = std::move(importDocx)},
                               this);
     column->addWidget(stem_);
     column->addSpacing(12);

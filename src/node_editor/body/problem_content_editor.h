@@ -25,9 +25,11 @@ class ProblemContentEditor : public QWidget {
 public:
     enum class Target { stem, answer };
 
-    // `insertMedia` runs the stem toolbar's image (false) and video (true) buttons.
+    // `insertMedia` runs the stem toolbar's image (false) and video (true)
+    // buttons, `importDocx` its "导入 docx".
     ProblemContentEditor(platform::state::Container& container, ProblemEditorState state, bool editable,
-                         QWidget* parent = nullptr, std::function<void(bool isVideo)> insertMedia = {});
+                         QWidget* parent = nullptr, std::function<void(bool isVideo)> insertMedia = {},
+                         std::function<void()> importDocx = {});
 
     [[nodiscard]] const ProblemEditorState& state() const { return state_; }
     [[nodiscard]] BodyRichField* stemField() const { return stem_; }

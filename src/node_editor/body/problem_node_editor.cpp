@@ -5,6 +5,7 @@
 #include "app/shared_views/skeletons.h"
 #include "content/toolbar/problem_name_dialog.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/docx_import_entry.h"
 #include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/problem_flow_panel_host.h"
@@ -238,7 +239,18 @@ void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
             insertMediaIntoStem(self->container_, key, nodeId, spectrumId, self, isVideo),
             isVideo ? QStringLiteral("the stem's video button") : QStringLiteral("the stem's image button"));
     };
-    auto* editor = new ProblemContentEditor(container_, state, request_.active, pages_, std::move(insertMedia));
+    auto shown = std::make_shared<QPointer<ProblemContentEditor>>();
+    auto importDocx = [self, key, nodeId, spectrumId, shown] {
+        if (!self || !*shown) return;
+        auto& container = self->container_;
+        auto context = stemImportContext(container, key, nodeId, spectrumId, [&container, nodeId] {
+            markNodeEdited(container, nodeId);
+        });
+        if (context) startFieldDocxImport((*shown)->stemField(), std::move(*context), container);
+    };
+    auto* editor = new ProblemContentEditor(container_, state, request_.active, pages_, std::move(insertMedia),
+                                            std::move(importDocx));
+    *shown = editor;
     // The stem's pending and stored media, and their addresses, follow the state.
     (void)new StemMediaBinding(container_, key, nodeId, spectrumId, editor->stemField());
     if (request_.active) placeFlowEditorEntry(*editor, problemFlowEditorEntry(request_, editor));

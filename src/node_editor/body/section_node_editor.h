@@ -1,13 +1,20 @@
 #pragma once
 
+#include "content/media/pending_media_upload.h"
 #include "content/records/media_index.h"
 #include "node_editor/page/node_body_editor.h"
+
+#include <QSet>
 
 #include <memory>
 
 namespace platform::richtext {
 class RichTextController;
 }
+namespace platform::state {
+class Container;
+class ProviderWatcher;
+}  // namespace platform::state
 
 namespace node_editor::body {
 
@@ -37,6 +44,19 @@ public:
     }
 
 private:
+    // "导入 docx": the body's uploads go to the pending media and its index,
+    // and its old media are released from both.
+    void importDocx();
+    // The body's builders: its pending uploads' pictures, then its stored media.
+    void refreshBuilders();
+    // The node's pending intro uploads changed: the builders follow, and an
+    // upload that went to the object store gets its address signed.
+    void followPendingUploads();
+    [[nodiscard]] QSet<QString> pendingKeys() const;
+
+    platform::state::Container* container_;
+    protocol::Uuid nodeId_;
+    std::int64_t spectrumId_ = 0;
     content::records::CosIndexList media_;
     // The intro as stored when the editor opened: its form is kept.
     std::optional<QString> loadedBody_;
@@ -45,6 +65,9 @@ private:
     bool active_;
     bool directory_;
     bool focusedOnce_ = false;
+    QSet<QString> shownPending_;
+    std::vector<content::media::PendingMediaUpload> seenUploads_;
+    platform::state::ProviderWatcher* pendingWatcher_ = nullptr;
 };
 
 }  // namespace node_editor::body

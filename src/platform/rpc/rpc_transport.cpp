@@ -1,6 +1,7 @@
 #include "platform/rpc/rpc_transport.h"
 
 #include "platform/async/completion.h"
+#include "platform/async/off_thread.h"
 #include "platform/json/json_access.h"
 #include "platform/json/json_text.h"
 #include "platform/rpc/bounded_reply_body.h"
@@ -60,6 +61,27 @@ QUrl RpcTransport::webSocketUrl() const {
     return url;
 }
 
+namespace {
+
+// From this many bytes of text in its arguments (a document's Base64, say)
+// a call's body is written on a worker: the event loop would stand still
+// for as long as the encoder takes.
+constexpr std::size_t kOffThreadBodyBytes = 1024 * 1024;
+
+// The bytes of the texts of the arguments' first levels, counted up to the limit.
+std::size_t argumentTextBytes(const Json& value, int depth = 0) {
+    if (value.is_string()) return value.get_ref<const std::string&>().size();
+    if (depth >= 3 || !value.is_structured()) return 0;
+    std::size_t bytes = 0;
+    for (const auto& item : value) {
+        bytes += argumentTextBytes(item, depth + 1);
+        if (bytes >= kOffThreadBodyBytes) break;
+    }
+    return bytes;
+}
+
+}  // namespace
+
 QByteArray RpcTransport::encodeCallBody(Json args, const QString& method) {
     if (!args.is_object()) args = Json::object();
     args["method"] = platform::json::toStdString(method);
@@ -90,7 +112,10 @@ QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString me
     // An answer that points elsewhere is a failed call, not a reason to send
     // the authorization to another address.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    const QByteArray body = encodeCallBody(std::move(args), method);
+    const QByteArray body = argumentTextBytes(args) >= kOffThreadBodyBytes
+                                ? co_await platform::async::runOffThread(
+                                      [args = std::move(args), method]() mutable { return encodeCallBody(std::move(args), method); })
+                                : encodeCallBody(std::move(args), method);
     OneShotBody::prepare(request, body.size());
 
     auto* upload = new OneShotBody(body);

@@ -461,6 +461,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "{'dryRun':true,'runOracleCompare':false,'docxBytesBase64':null,'fileName':'import.docx'}",
                 "{'__className__':'DocImportPreviewRequest','dryRun':true,'runOracleCompare':false,"
                 "'fileName':'import.docx'}"},
+        // A track this client does not know reads as the local extraction track.
+        Rewrite{"previewTrackUnknown", "DocImportPreviewResponse",
+                "{'status':'success','dryRun':true,'primaryTrack':'ocr'}",
+                "{'__className__':'DocImportPreviewResponse','status':'success','dryRun':true,"
+                "'primaryTrack':'inProcessExtraction','usedFallback':false}"},
         Rewrite{"reviewItemOpenReason", "DocImportNeedsReviewItem", "{'traceId':'t1','reason':'somethingNew'}",
                 "{'__className__':'DocImportNeedsReviewItem','traceId':'t1','reason':'somethingNew'}"}),
     RowName());
@@ -482,9 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "'status':'settled','settlementSource':'manual','reconcileAttemptCount':0,'createdAt':0,'updatedAt':0}",
                 enumFailure("manual", "RechargeOrderSettlementSource")},
         Refusal{"previewStatusUnknown", "DocImportPreviewResponse", "{'status':'partial','dryRun':true}",
-                enumFailure("partial", "DocImportPreviewStatus")},
-        Refusal{"previewTrackUnknown", "DocImportPreviewResponse", "{'status':'success','dryRun':true,'primaryTrack':'ocr'}",
-                enumFailure("ocr", "DocImportPrimaryTrack")}),
+                enumFailure("partial", "DocImportPreviewStatus")}),
     RowName());
 
 // ---------------------------------------------------------------------------
