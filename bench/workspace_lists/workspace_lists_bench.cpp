@@ -275,13 +275,16 @@ void UnderstandingPathDialogOpen(benchmark::State& state) {
     auto& s = setup();
     const auto& index = largeIndex();
     std::size_t entries = 0;
+    int built = 0;
     for (auto _ : state) {
         auto path = workspace::buildUnderstandingPath(index);
         entries = path.size();
-        Window window(*s.container, workspace::buildUnderstandingPathPreviewDialog(std::move(path)));
-        benchmark::DoNotOptimize(&window);
+        auto* dialog = workspace::buildUnderstandingPathPreviewDialog(std::move(path));
+        Window window(*s.container, dialog);
+        built = dialog->findChild<workspace::UnderstandingPathList*>()->builtRowCount();
     }
     state.counters["entries"] = double(entries);
+    state.counters["rows_built"] = built;
 }
 
 BENCHMARK(BareStagedRowsFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
