@@ -8,10 +8,12 @@
 
 namespace bench_support {
 
-// The median of `runs` timings of `work`, in milliseconds.
-inline double medianMs(int runs, const std::function<void()>& work) {
+// The median of `runs` timings of `work`, in milliseconds, with `prepare`
+// run untimed before each.
+inline double medianMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
         QElapsedTimer timer;
         timer.start();
         work();
@@ -20,5 +22,7 @@ inline double medianMs(int runs, const std::function<void()>& work) {
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
+
+inline double medianMs(int runs, const std::function<void()>& work) { return medianMs(runs, {}, work); }
 
 }  // namespace bench_support

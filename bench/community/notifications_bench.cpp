@@ -84,17 +84,21 @@ void AppendPageAgainstTwentyRows(benchmark::State& state) {
             fresh.view->setNotifications(twenty, NotificationListView::Footer::more, now());
             Window::settle();
         });
-        appendMs = bench_support::medianMs(15, [&] {
-            state.PauseTiming();
-            long_.view->setNotifications(shown, NotificationListView::Footer::more, now());
-            Window::settle();
-            state.ResumeTiming();
-            QElapsedTimer timer;
-            timer.start();
-            long_.view->setNotifications(appended, NotificationListView::Footer::more, now());
-            setMs = timer.nsecsElapsed() / 1e6;
-            Window::settle();
-        });
+        // Only the append is timed: going back to the 1,000 rows (and
+        // deleting the page's rows) is the set-up of each run.
+        appendMs = bench_support::medianMs(
+            15,
+            [&] {
+                long_.view->setNotifications(shown, NotificationListView::Footer::more, now());
+                Window::settle();
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                long_.view->setNotifications(appended, NotificationListView::Footer::more, now());
+                setMs = timer.nsecsElapsed() / 1e6;
+                Window::settle();
+            });
     }
     state.counters["build_20_ms"] = buildMs;
     state.counters["append_page_51_ms"] = appendMs;

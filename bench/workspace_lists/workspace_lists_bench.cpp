@@ -101,14 +101,24 @@ struct Window {
         theme.show();
         paint();
     }
-    // Posted work, then one synchronous paint and what waits for it.
+    // Posted work and the layout it asked for, then one synchronous paint
+    // and what waits for it. Updates stay posted until the paint, which
+    // takes them in: a frame paints once (delivering them first would paint
+    // a changed list twice, its unchanged twin once).
     void paint() {
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         platform::async::drainMicrotasks();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         theme.repaint();
         platform::async::runPostFrameCallbacks();
         platform::async::drainMicrotasks();
         QCoreApplication::processEvents();
+    }
+    // The frames an opened list takes to measure its rows and check the
+    // width once more, so that what is timed after is the open list.
+    void settle() {
+        paint();
+        paint();
     }
     platform::ui::ThemeScope theme;
 };
@@ -194,6 +204,7 @@ void RecycleBinFirstPaint(benchmark::State& state) {
 void StagingDialogRepaint(benchmark::State& state) {
     auto& s = setup();
     Window window(*s.container, new workspace::PasteBoardListDialog(*s.container, 0));
+    window.settle();
     for (auto _ : state) window.paint();
 }
 
@@ -202,6 +213,7 @@ void StagingDialogRepaint(benchmark::State& state) {
 void StagingDialogRemoval(benchmark::State& state) {
     auto& s = setup();
     Window window(*s.container, new workspace::PasteBoardListDialog(*s.container, 0));
+    window.settle();
     std::size_t next = 0;
     for (auto _ : state) {
         editor::removeFromPasteBoard(*s.container, s.stagedNodes[next++]->id());
@@ -215,6 +227,7 @@ void StagingDialogRemoval(benchmark::State& state) {
 void RecycleBinRepaint(benchmark::State& state) {
     auto& s = setup();
     Window window(*s.container, new workspace::RecycleBinDialog(*s.container));
+    window.settle();
     for (auto _ : state) window.paint();
 }
 
@@ -222,6 +235,7 @@ void RecycleBinRepaint(benchmark::State& state) {
 void RecycleBinRemoval(benchmark::State& state) {
     auto& s = setup();
     Window window(*s.container, new workspace::RecycleBinDialog(*s.container));
+    window.settle();
     auto notifier = s.container->read(editor::editMindmapProvider.notifier());
     std::size_t next = 0;
     for (auto _ : state) {
@@ -261,13 +275,16 @@ void UnderstandingPathDialogOpen(benchmark::State& state) {
     auto& s = setup();
     const auto& index = largeIndex();
     std::size_t entries = 0;
+    int built = 0;
     for (auto _ : state) {
         auto path = workspace::buildUnderstandingPath(index);
         entries = path.size();
-        Window window(*s.container, workspace::buildUnderstandingPathPreviewDialog(std::move(path)));
-        benchmark::DoNotOptimize(&window);
+        auto* dialog = workspace::buildUnderstandingPathPreviewDialog(std::move(path));
+        Window window(*s.container, dialog);
+        built = dialog->findChild<workspace::UnderstandingPathList*>()->builtRowCount();
     }
     state.counters["entries"] = double(entries);
+    state.counters["rows_built"] = built;
 }
 
 BENCHMARK(BareStagedRowsFirstPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);

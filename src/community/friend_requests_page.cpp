@@ -124,7 +124,14 @@ void FriendRequestsPage::update() {
             label->setPixelSize(16);
             label->setColorRole(platform::ui::ColorRole::mutedForeground);
         }
-        show(empty);
+        // At its own height where the rows would start: stretched over the
+        // page, its panel left the icon in a corner and the text mid-page.
+        auto* holder = new QWidget;
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(16, 12, 16, 12);
+        column->addWidget(empty);
+        column->addStretch(1);
+        show(holder);
         return;
     }
     const auto* user = userState.valueOrNull();

@@ -12,6 +12,7 @@
 #include "community/install_community.h"
 #include "community/invite_views.h"
 #include "community/notification_grouping.h"
+#include "community/notification_list_view.h"
 #include "community/notifications_page.h"
 #include "community/social/add_contact.h"
 #include "community/social/notification_list.h"
@@ -25,6 +26,7 @@
 #include "platform/async/unawaited.h"
 #include "platform/ui/accordion.h"
 #include "platform/ui/label.h"
+#include "platform/ui/progress_spinner.h"
 #include "platform/ui/swipe_row.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/toaster.h"
@@ -335,6 +337,45 @@ TEST_F(SocialViewsTest, TheFriendRequestsPageAcceptsAReceivedRequestAndShowsItAd
     ASSERT_TRUE(waitUntil([&] { return labelTexts(page).contains(QStringLiteral("已添加")); }));
     EXPECT_TRUE(toastTitles().contains(QStringLiteral("操作成功，已添加对方为好友")));
     render(*scope, QStringLiteral("friend-requests-added") + themeSuffix());
+}
+
+// The states the flows above pass too quickly to look at: the footer while
+// the next page loads, a received request while its accept runs, and the
+// friend requests once none are left.
+TEST_F(SocialViewsTest, TheLoadingFooterAnAcceptRunningAndNoRequestsRender) {
+    signInAuthor();
+    const auto now = QDateTime::currentDateTime();
+    std::vector<NotificationListView::Notification> listed;
+    for (int i = 0; i < 3; ++i)
+        listed.push_back(protocol::models::AppNotification::create(
+            {.id = i + 1, .recipientId = protocol::Uuid::v4(), .type = protocol::models::NotificationType::becomeFriends,
+             .title = QStringLiteral("你们已成为好友"), .body = QStringLiteral("读者小周 通过了你的好友请求"),
+             .read = i > 0, .createdAt = protocol::Timestamp::fromDateTime(now.addSecs(-3600 * (i + 1)))}));
+    auto* list = show(new NotificationListView({.tap = [](const auto&) {}, .swiped = [](const auto&) {},
+                                                .openFriendRequests = [] {}}));
+    list->setNotifications(listed, NotificationListView::Footer::loadingMore, now);
+    QCoreApplication::processEvents();
+    auto* skeleton = list->findChild<NotificationLoadMoreSkeleton*>();
+    ASSERT_TRUE(skeleton && skeleton->isVisibleTo(list));
+    EXPECT_FALSE(labelTexts(list).contains(QStringLiteral("没有更多通知")));
+    render(*scope, QStringLiteral("social-messages-loading-more") + themeSuffix());
+
+    auto* none = show(new FriendRequestsPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(none).contains(QStringLiteral("暂无新的好友请求")); }));
+    render(*scope, QStringLiteral("friend-requests-empty") + themeSuffix());
+
+    social->addFriendRequest({.fromUserId = kReaderUser, .toUserId = kAuthorUser, .message = QStringLiteral("老师好")});
+    container->invalidate(social::requestProvider);
+    auto* page = show(new FriendRequestsPage(*container));
+    ASSERT_TRUE(waitUntil([&] { return !visibleButtons(page, QStringLiteral("friend-request-accept")).empty(); }));
+    QTest::mouseClick(visibleButtons(page, QStringLiteral("friend-request-accept")).front(), Qt::LeftButton);
+    // Until the server answers: the accept disabled beside its spinner.
+    const auto running = visibleButtons(page, QStringLiteral("friend-request-accept"));
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_FALSE(running.front()->isEnabled());
+    EXPECT_TRUE(page->findChild<platform::ui::ProgressSpinner*>());
+    render(*scope, QStringLiteral("friend-requests-accepting") + themeSuffix());
+    ASSERT_TRUE(waitUntil([&] { return labelTexts(page).contains(QStringLiteral("已添加")); }));
 }
 
 TEST_F(SocialViewsTest, TheAddContactSheetFindsAUserAndSendsTheRequestFromItsDialog) {

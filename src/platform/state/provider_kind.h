@@ -37,7 +37,11 @@ public:
 
     ElementBase& obtain(ContainerCore& core) const { return core.obtain(id_, &createElement); }
     std::shared_ptr<Tracker> makeTracker(ElementBase&) const { return nullptr; }
-    Value extract(ElementBase& element, Tracker*) const { return static_cast<ValueElement<V>&>(element).get(); }
+    // By reference: a selection hands the state to its selector without
+    // copying it (a family of node cards selects from one large state).
+    const Value& extract(ElementBase& element, Tracker*) const {
+        return static_cast<ValueElement<V>&>(element).get();
+    }
 
     // A family's member for one key (used by Family).
     static Self member(std::shared_ptr<const ProviderCore> core, std::shared_ptr<const ArgBase> arg) {

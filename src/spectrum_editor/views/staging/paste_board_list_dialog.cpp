@@ -21,10 +21,11 @@
 #include "spectrum_editor/views/staging/paste_board_help.h"
 #include "spectrum_editor/views/staging/reported_flow.h"
 
+#include <QHashFunctions>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace workspace {
 namespace {
@@ -37,14 +38,23 @@ struct StagedEntry {
     editor::NodePtr node;
     NodeListRowLooks looks;
     bool isolated = false;
+    // What the row shows: its tile stays while this does.
+    qint64 key = 0;
 };
+
+// The roots and the trashed nodes: a node that is one of them is kept there.
+std::unordered_set<editor::Uuid> rootsAndTrash(const editor::EditMindmapState& state) {
+    const auto& snapshot = state.snapshot();
+    std::unordered_set<editor::Uuid> ids(snapshot.rootNodeOrder().begin(), snapshot.rootNodeOrder().end());
+    ids.insert(snapshot.removedNodes().begin(), snapshot.removedNodes().end());
+    return ids;
+}
 
 // Nothing in what the map shows holds the node, and it is neither a root nor
 // in the trash: removing it from the library would lose it.
-bool isIsolated(const editor::EditMindmapState& state, const editor::MindMapIndex& shown, const editor::Uuid& id) {
-    const auto& snapshot = state.snapshot();
-    const auto has = [&id](const auto& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-    return shown.parents(id).empty() && !has(snapshot.rootNodeOrder()) && !has(snapshot.removedNodes());
+bool isIsolated(const std::unordered_set<editor::Uuid>& rootsAndTrash, const editor::MindMapIndex& shown,
+                const editor::Uuid& id) {
+    return shown.parents(id).empty() && !rootsAndTrash.contains(id);
 }
 
 QWidget* deleteButton(QWidget* owner, Container& container, const StagedEntry& entry) {
@@ -102,9 +112,9 @@ void PasteBoardListDialog::rebuild() {
     } catch (...) {
         // The staging library builds once the spectrum has loaded.
     }
-    list_ = nullptr;
     const auto* state = value.valueOrNull();
     if (ids.empty() || !state) {
+        list_ = nullptr;
         setBody(new app::shared_views::EmptyStateView(
             {.title = QStringLiteral("暂存库为空"),
              .description = QStringLiteral("从图谱中点击节点选择「加入暂存库」，\n或点击右上角\u201c+\u201d新增节点至此。")}));
@@ -114,20 +124,29 @@ void PasteBoardListDialog::rebuild() {
     const auto& shown = display.index ? *display.index : state->mindMapIndex();
     auto entries = std::make_shared<std::vector<StagedEntry>>();
     qint64 signature = 0;
+    const auto keptElsewhere = rootsAndTrash(*state);
     for (const auto& id : ids) {
         StagedEntry entry{.id = id, .node = state->findNode(id)};
         if (entry.node) {
             entry.looks = nodeListRowLooks(*watcher_, *state, display, entry.node);
-            entry.isolated = isIsolated(*state, shown, id);
-            signature = nodeListRowHash(signature, *entry.node, entry.looks, entry.isolated);
+            entry.isolated = isIsolated(keptElsewhere, shown, id);
+            entry.key = nodeListRowHash(0, *entry.node, entry.looks, entry.isolated);
+        } else {
+            entry.key = qint64(std::hash<editor::Uuid>()(id));
         }
+        signature = qint64(qHashMulti(size_t(signature), entry.key));
         entries->push_back(std::move(entry));
     }
     Container* c = &watcher_->container();
     const auto index = display.index ? display.index : state->mindMapIndexPtr();
     const std::int64_t spectrumId = state->spectrum() && state->spectrum()->id() ? *state->spectrum()->id() : 0;
-    list_ = new mindmap::lists::NodeListView;
-    list_->setObjectName(QStringLiteral("paste-board-list"));
+    // An open list keeps the rows that did not change: a removal takes one
+    // row out and leaves the others' widgets.
+    const bool fresh = !list_;
+    if (fresh) {
+        list_ = new mindmap::lists::NodeListView;
+        list_->setObjectName(QStringLiteral("paste-board-list"));
+    }
     list_->setInputs({
         .count = int(entries->size()),
         .signature = signature,
@@ -151,8 +170,9 @@ void PasteBoardListDialog::rebuild() {
             tile->setObjectName(QStringLiteral("paste-board-missing"));
             return tile;
         },
+        .rowKeyAt = [entries](int i) { return (*entries)[std::size_t(i)].key; },
     });
-    setBody(list_);
+    if (fresh) setBody(list_);
 }
 
 QCoro::Task<> showPasteBoardListDialog(QWidget* context, Container& container, bool helpShown) {

@@ -18,8 +18,9 @@ class NodeListView;
 }
 
 // The staging library (暂存库): the staged nodes with their sync looks, the
-// missing ones, and per row the way out of the library. Rebuilt whenever the
-// staging library, the edit state or the rollback view changes.
+// missing ones, and per row the way out of the library. It follows the
+// staging library, the edit state and the rollback view, keeping the rows
+// whose node and looks did not change.
 namespace workspace {
 
 class PasteBoardListDialog : public ListDialogFrame {

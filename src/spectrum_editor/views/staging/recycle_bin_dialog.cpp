@@ -24,6 +24,7 @@
 #include "spectrum_editor/views/staging/node_list_row_looks.h"
 #include "spectrum_editor/views/staging/reported_flow.h"
 
+#include <QHashFunctions>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -42,6 +43,8 @@ QString recycleHelpText() {
 struct RecycleRow {
     editor::RecycledBranch branch;
     NodeListRowLooks looks;
+    // What the row shows: its tile stays while this does.
+    qint64 key = 0;
 };
 
 using RowFlow = std::function<QCoro::Task<>(Container& container, editor::NodePtr node, QPointer<QWidget> context)>;
@@ -122,19 +125,20 @@ void RecycleBinDialog::rebuild() {
     const auto rollback = watcher_->watch(editor::rollbackProvider);
     delete headerEnd_;
     sync_ = nullptr;
-    list_ = nullptr;
     Container* c = &watcher_->container();
     const auto* state = value.valueOrNull();
     if (value.isLoading() && !state) {
         headerEnd_ = new ui::ProgressSpinner;
         headerEnd_->setFixedSize(16, 16);
         header()->addWidget(headerEnd_);
+        list_ = nullptr;
         setBody(new app::shared_views::RecycleBinSkeleton);
         return;
     }
     if (value.hasError() || !state) {
         headerEnd_ = new ui::IconView(QStringLiteral("error_outline"), 18);
         header()->addWidget(headerEnd_);
+        list_ = nullptr;
         setBody(new app::shared_views::AsyncErrorView(value.error()));
         return;
     }
@@ -155,6 +159,7 @@ void RecycleBinDialog::rebuild() {
 
     const auto branches = editor::trashBranches(*state);
     if (branches.empty()) {
+        list_ = nullptr;
         setBody(new app::shared_views::EmptyStateView(
             {.icon = new ui::IconView(QStringLiteral("delete_outline"), 40),
              .title = QStringLiteral("回收站为空"),
@@ -166,13 +171,19 @@ void RecycleBinDialog::rebuild() {
     qint64 signature = 0;
     for (const auto& branch : branches) {
         RecycleRow row{.branch = branch, .looks = nodeListRowLooks(*watcher_, *state, display, branch.top)};
-        signature = nodeListRowHash(signature, *branch.top, row.looks, int(branch.nodes.size()));
+        row.key = nodeListRowHash(0, *branch.top, row.looks, int(branch.nodes.size()));
+        signature = qint64(qHashMulti(size_t(signature), row.key));
         rows->push_back(std::move(row));
     }
     const auto index = display.index ? display.index : state->mindMapIndexPtr();
     const std::int64_t spectrumId = state->spectrum() && state->spectrum()->id() ? *state->spectrum()->id() : 0;
-    list_ = new mindmap::lists::NodeListView;
-    list_->setObjectName(QStringLiteral("recycle-bin-list"));
+    // An open list keeps the rows that did not change: a restore takes one
+    // row out and leaves the others' widgets.
+    const bool fresh = !list_;
+    if (fresh) {
+        list_ = new mindmap::lists::NodeListView;
+        list_->setObjectName(QStringLiteral("recycle-bin-list"));
+    }
     list_->setInputs({
         .count = int(rows->size()),
         .signature = signature,
@@ -189,8 +200,9 @@ void RecycleBinDialog::rebuild() {
         .suffixAt = [this, c, rows](QWidget*, int i) -> QWidget* {
             return rowActions(this, *c, (*rows)[std::size_t(i)]);
         },
+        .rowKeyAt = [rows](int i) { return (*rows)[std::size_t(i)].key; },
     });
-    setBody(list_);
+    if (fresh) setBody(list_);
 }
 
 QWidget* buildRecycleBinButton(Container& container) {

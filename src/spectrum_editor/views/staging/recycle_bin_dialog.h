@@ -18,8 +18,9 @@ class NodeListView;
 }
 
 // The recycle bin (回收站): the trash of the spectrum in edit as branches,
-// each restorable into the staging library or deletable for good. Rebuilt
-// from the edit state and the rollback view.
+// each restorable into the staging library or deletable for good. It
+// follows the edit state and the rollback view, keeping the rows whose
+// branch and looks did not change.
 namespace workspace {
 
 class RecycleBinDialog : public ListDialogFrame {

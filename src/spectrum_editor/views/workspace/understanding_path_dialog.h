@@ -39,9 +39,10 @@ public:
     explicit UnderstandingPathList(std::vector<UnderstandingPathEntry> entries, QWidget* parent = nullptr);
     [[nodiscard]] int builtRowCount() const;
 
-    // A little more than the 500 px body shows (rows are about 46 px), so
-    // that opening builds one screen and the list can be scrolled on.
-    static constexpr int kBatch = 14;
+    // One screen of the 500 px body (rows are about 46 px, so eleven reach
+    // past its end): opening builds what shows, and the list can be
+    // scrolled on.
+    static constexpr int kBatch = 11;
 
 private:
     std::vector<UnderstandingPathEntry> entries_;

@@ -18,6 +18,13 @@ void ListWidthMeasurement::rowsAre(int count, qint64 signature) {
     scheduled_ = false;
 }
 
+bool ListWidthMeasurement::rowsKept(int count, qint64 signature, double widest) {
+    rows_ = std::pair<int, qint64>(count, signature);
+    if (!measured_ || !(widest < *measured_ - kWidthTolerance)) return false;
+    measured_ = widest;
+    return true;
+}
+
 void ListWidthMeasurement::reset(double width) {
     measured_.reset();
     retries_ = 0;

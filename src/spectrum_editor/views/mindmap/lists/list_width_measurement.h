@@ -52,6 +52,10 @@ public:
     // The rows the list shows now: a new count or signature measures the
     // width anew; the same ones keep it, whatever the rows hold.
     void rowsAre(int count, qint64 signature);
+    // The rows changed only by losing or moving rows that were measured, the
+    // widest of those left being `widest`: the width stays, or shrinks to
+    // `widest`, with no new pass. Returns whether the width changed.
+    bool rowsKept(int count, qint64 signature, double widest);
     // Asks for a pass after the frame for the offered width `width`: not
     // while one is scheduled, for a width of 0 or less, or once measured.
     void schedule(double width);

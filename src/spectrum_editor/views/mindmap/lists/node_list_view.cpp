@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace mindmap::lists {
 
@@ -29,75 +30,135 @@ QString NodeListView::missingNodeText(int index) {
 }
 
 void NodeListView::setInputs(NodeListInputs inputs) {
-    measurement_.rowsAre(inputs.count, inputs.signature);
     inputs_ = std::move(inputs);
-    buildRows();
+    const bool allKept = buildRows();
+    std::optional<double> widest;
+    if (allKept) {
+        for (const auto& row : rows_) {
+            if (!row.view) continue;
+            if (!row.natural) {
+                widest.reset();
+                break;
+            }
+            widest = std::max(widest.value_or(0.0), *row.natural);
+        }
+    }
+    if (widest) {
+        measurement_.rowsKept(inputs_.count, inputs_.signature, *widest);
+    } else {
+        measurement_.rowsAre(inputs_.count, inputs_.signature);
+    }
     placeRows();
 }
 
 double NodeListView::offeredWidth() const { return parentWidget() ? double(width()) : double(window()->width()); }
 
 bool NodeListView::hasAnyNode() const {
-    return std::any_of(rows_.begin(), rows_.end(), [](const auto* row) { return row != nullptr; });
+    return std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.view != nullptr; });
 }
 
 QWidget* NodeListView::tileAt(int index) const { return group_->tileAt(index); }
 
-void NodeListView::buildRows() {
-    group_->clear();
+NodeListView::Row NodeListView::buildRow(int index) {
+    Row built;
+    built.node = inputs_.nodeAt ? inputs_.nodeAt(index) : nullptr;
+    built.key = inputs_.rowKeyAt ? inputs_.rowKeyAt(index) : 0;
+    if (!built.node) {
+        // The default tile names its index, so only the caller's own tile
+        // can stay when rows move.
+        if (QWidget* tile = inputs_.missingAt ? inputs_.missingAt(this, index) : nullptr) {
+            group_->insertCustomTile(index, tile);
+            built.tile = tile;
+            built.reusable = true;
+        } else {
+            built.tile = group_->insertTile(index, new platform::ui::Label(missingNodeText(index),
+                                                                           platform::ui::TextRole::label,
+                                                                           platform::ui::ColorRole::mutedForeground));
+        }
+        return built;
+    }
+    cards::MindmapNodeRowInputs row;
+    row.node = built.node;
+    row.mode = cards::NodeInteractionMode::action;
+    // A kept row taps through the inputs of the day.
+    row.onTap = [this](const editor::NodePtr& tapped) {
+        const auto tap = inputs_.onNodeTap;
+        if (tap) tap(this, tapped);
+    };
+    row.syncState = inputs_.syncStateAt ? inputs_.syncStateAt(index) : std::nullopt;
+    row.alert = inputs_.alertAt && inputs_.alertAt(index);
+    row.fillWidth = true;
+    auto* cell = new QWidget;
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new cards::MindmapNodeRow(row, cell);
+    layout->addWidget(view);
+    QWidget* suffix = inputs_.suffixAt ? inputs_.suffixAt(this, index) : nullptr;
+    QWidget* details = inputs_.detailsAt ? inputs_.detailsAt(this, index) : nullptr;
+    built.tile = group_->insertTile(index, cell, suffix, details);
+    built.view = view;
+    built.cell = cell;
+    built.reusable = true;
+    return built;
+}
+
+bool NodeListView::buildRows() {
+    std::vector<Row> old = std::move(rows_);
     rows_.clear();
-    cells_.clear();
+    rows_.reserve(std::size_t(std::max(inputs_.count, 0)));
+    if (!inputs_.rowKeyAt) {
+        group_->clear();
+        for (int i = 0; i < inputs_.count; ++i) rows_.push_back(buildRow(i));
+        return false;
+    }
+    // The rows shown before by node object and key, the earliest first.
+    std::map<std::pair<const void*, qint64>, std::vector<std::size_t>> shown;
+    for (std::size_t j = old.size(); j-- > 0;)
+        if (old[j].reusable) shown[{old[j].node.get(), old[j].key}].push_back(j);
+    std::vector<std::optional<std::size_t>> kept(std::size_t(std::max(inputs_.count, 0)));
+    std::vector<bool> taken(old.size(), false);
     for (int i = 0; i < inputs_.count; ++i) {
         const auto node = inputs_.nodeAt ? inputs_.nodeAt(i) : nullptr;
-        if (!node) {
-            QWidget* tile = inputs_.missingAt ? inputs_.missingAt(this, i) : nullptr;
-            if (tile) {
-                group_->addCustomTile(tile);
-            } else {
-                group_->addTile(new platform::ui::Label(missingNodeText(i), platform::ui::TextRole::label,
-                                                        platform::ui::ColorRole::mutedForeground));
-            }
-            rows_.push_back(nullptr);
-            cells_.push_back(nullptr);
+        const auto found = shown.find({node.get(), inputs_.rowKeyAt(i)});
+        if (found == shown.end() || found->second.empty()) continue;
+        kept[std::size_t(i)] = found->second.back();
+        taken[found->second.back()] = true;
+        found->second.pop_back();
+    }
+    for (std::size_t j = old.size(); j-- > 0;)
+        if (!taken[j]) group_->removeTileAt(int(j));
+    bool allKept = true;
+    for (int i = 0; i < inputs_.count; ++i) {
+        if (!kept[std::size_t(i)]) {
+            rows_.push_back(buildRow(i));
+            allKept = false;
             continue;
         }
-        cards::MindmapNodeRowInputs row;
-        row.node = node;
-        row.mode = cards::NodeInteractionMode::action;
-        row.onTap = [this, tap = inputs_.onNodeTap](const editor::NodePtr& tapped) {
-            if (tap) tap(this, tapped);
-        };
-        row.syncState = inputs_.syncStateAt ? inputs_.syncStateAt(i) : std::nullopt;
-        row.alert = inputs_.alertAt && inputs_.alertAt(i);
-        row.fillWidth = true;
-        auto* cell = new QWidget;
-        auto* layout = new QHBoxLayout(cell);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new cards::MindmapNodeRow(row, cell);
-        layout->addWidget(view);
-        QWidget* suffix = inputs_.suffixAt ? inputs_.suffixAt(this, i) : nullptr;
-        QWidget* details = inputs_.detailsAt ? inputs_.detailsAt(this, i) : nullptr;
-        group_->addTile(cell, suffix, details);
-        rows_.push_back(view);
-        cells_.push_back(cell);
+        Row row = std::move(old[*kept[std::size_t(i)]]);
+        // The rows before this one are in place, so a moved row lies below.
+        if (group_->tileAt(i) != row.tile) group_->moveTile(group_->indexOf(row.tile), i);
+        rows_.push_back(std::move(row));
     }
+    return allKept;
 }
 
 void NodeListView::placeRows() {
     // With a measured width each row stands at the start of a box that wide,
-    // and the box in the middle of the tile.
+    // and the box in the middle of the tile. A row already placed for this
+    // width is left alone (placedWidth: the rounded width, -2 for none).
     const auto measured = measurement_.measuredWidth();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        auto* row = rows_[i];
-        if (!row) continue;
-        auto* layout = static_cast<QHBoxLayout*>(cells_[i]->layout());
+    const int target = measured ? int(std::lround(*measured)) : -2;
+    for (auto& row : rows_) {
+        if (!row.view || row.placedWidth == target) continue;
+        row.placedWidth = target;
+        auto* layout = static_cast<QHBoxLayout*>(row.cell->layout());
         if (measured) {
-            row->setFixedWidth(int(std::lround(*measured)));
-            layout->setAlignment(row, Qt::AlignHCenter | Qt::AlignVCenter);
+            row.view->setFixedWidth(target);
+            layout->setAlignment(row.view, Qt::AlignHCenter | Qt::AlignVCenter);
         } else {
-            row->setMinimumWidth(0);
-            row->setMaximumWidth(QWIDGETSIZE_MAX);
-            layout->setAlignment(row, Qt::Alignment());
+            row.view->setMinimumWidth(0);
+            row.view->setMaximumWidth(QWIDGETSIZE_MAX);
+            layout->setAlignment(row.view, Qt::Alignment());
         }
     }
 }
@@ -120,14 +181,15 @@ void NodeListView::laidOut() {
     measurement_.schedule(width);
 }
 
-RowMeasurement NodeListView::measureRows(double offered) const {
+RowMeasurement NodeListView::measureRows(double offered) {
     double widest = 0;
     int measured = 0;
     for (int i = 0; i < int(rows_.size()); ++i) {
-        if (!rows_[std::size_t(i)]) continue;
-        const auto width = probe_(rows_[std::size_t(i)], i);
-        if (!width) return RowMeasurement::failure();
-        widest = std::max(widest, *width);
+        auto& row = rows_[std::size_t(i)];
+        if (!row.view) continue;
+        row.natural = probe_(row.view, i);
+        if (!row.natural) return RowMeasurement::failure();
+        widest = std::max(widest, *row.natural);
         ++measured;
     }
     if (measured == 0) return RowMeasurement::none();

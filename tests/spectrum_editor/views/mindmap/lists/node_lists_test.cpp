@@ -261,5 +261,91 @@ TEST_F(MindmapNodeLists, ANodeListMeasuresAgainOnlyWhenItsWidthMovesByMoreThanHa
     EXPECT_EQ(list->measurement().lastWidth(), 601);
 }
 
+// Keyed rows: new inputs keep the tile of every row whose node object and
+// key were shown already, build only the others, and keep the measured
+// width unless a row was built (a removal of the widest row shrinks it).
+struct KeyedRowsCase {
+    const char* what;
+    std::vector<int> rows;  // the rows shown first, by index; 4 is a node not shown before
+    std::vector<int> newKeys;  // rows (by position in `rows`) whose key changes
+    std::vector<bool> kept;
+    std::optional<double> widthKept;  // none: the width is measured again
+};
+
+TEST_F(MindmapNodeLists, KeyedInputsKeepTheRowsAlreadyShownAndTheirWidth) {
+    const std::vector<editor::NodePtr> shown{makeNode(QStringLiteral("甲")), makeNode(QStringLiteral("乙")),
+                                             makeNode(QStringLiteral("丙")), makeNode(QStringLiteral("丁")),
+                                             makeNode(QStringLiteral("戊"))};
+    const std::vector<double> widths{200, 260, 220, 210, 240};
+    const std::vector<KeyedRowsCase> cases{
+        {"a removal", {0, 1, 3}, {}, {true, true, true}, 260},
+        {"a removal of the widest row", {0, 2, 3}, {}, {true, true, true}, 220},
+        {"a move", {3, 0, 1, 2}, {}, {true, true, true, true}, 260},
+        {"a changed key", {0, 1, 2, 3}, {2}, {true, true, false, true}, std::nullopt},
+        {"an insertion", {0, 4, 1, 2, 3}, {}, {true, false, true, true, true}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* list = new NodeListView(&window);
+        list->setRowWidthProbe([&](const cards::MindmapNodeRow* row, int) -> std::optional<double> {
+            const auto at = std::find(shown.begin(), shown.end(), row->inputs().node);
+            return widths[std::size_t(at - shown.begin())];
+        });
+        int built = 0;
+        QStringList tapped;
+        const auto inputsOf = [&](std::vector<int> rows, std::vector<int> newKeys, const QString& tapName) {
+            NodeListInputs inputs;
+            inputs.count = int(rows.size());
+            inputs.signature = qint64(qHashMulti(qHashRange(rows.begin(), rows.end()),
+                                                 qHashRange(newKeys.begin(), newKeys.end())));
+            inputs.nodeAt = [&shown, rows](int i) { return shown[std::size_t(rows[std::size_t(i)])]; };
+            inputs.rowKeyAt = [rows, newKeys](int i) {
+                const bool changed = std::find(newKeys.begin(), newKeys.end(), i) != newKeys.end();
+                return qint64(rows[std::size_t(i)] + (changed ? 100 : 0));
+            };
+            inputs.suffixAt = [&built](QWidget*, int) {
+                ++built;
+                return new platform::ui::Label(QStringLiteral("后缀"));
+            };
+            inputs.onNodeTap = [&tapped, tapName](QWidget*, const editor::NodePtr&) { tapped << tapName; };
+            return inputs;
+        };
+        list->setInputs(inputsOf({0, 1, 2, 3}, {}, QStringLiteral("旧")));
+        list->setGeometry(0, 0, 600, 400);
+        list->show();
+        runPostFrameCallbacks();
+        runPostFrameCallbacks();
+        ASSERT_EQ(list->measurement().measuredWidth(), 260);
+        std::vector<QWidget*> before;
+        for (int i = 0; i < 4; ++i) before.push_back(list->tileAt(i));
+        const int passes = list->measurement().passes();
+        built = 0;
+
+        list->setInputs(inputsOf(c.rows, c.newKeys, QStringLiteral("新")));
+        ASSERT_EQ(list->group()->count(), int(c.rows.size()));
+        int expectBuilt = 0;
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(list->rowAt(int(i))->inputs().node, shown[std::size_t(c.rows[i])]) << i;
+            const bool same = c.rows[i] < 4 && list->tileAt(int(i)) == before[std::size_t(c.rows[i])];
+            EXPECT_EQ(same, c.kept[i]) << "row " << i;
+            if (!c.kept[i]) ++expectBuilt;
+        }
+        EXPECT_EQ(built, expectBuilt) << "only the rows not kept are built";
+        if (c.widthKept) {
+            EXPECT_EQ(list->measurement().measuredWidth(), c.widthKept);
+            EXPECT_EQ(list->measurement().passes(), passes) << "no new pass";
+            QApplication::processEvents();
+            EXPECT_EQ(list->rowAt(0)->width(), int(*c.widthKept));
+        } else {
+            EXPECT_FALSE(list->measurement().measuredWidth());
+        }
+        // A kept row taps through the new inputs.
+        QApplication::processEvents();
+        QTest::mouseClick(list->rowAt(0)->cardView(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(tapped, QStringList{QStringLiteral("新")});
+        delete list;
+    }
+}
+
 }  // namespace
 }  // namespace mindmap::lists

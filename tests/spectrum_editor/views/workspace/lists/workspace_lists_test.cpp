@@ -167,6 +167,47 @@ TEST_F(WorkspaceLists, TheStagingLibraryListsItsNodesMarksTheIsolatedOneAndUnlis
     }
 }
 
+// An open list takes a removed row out and keeps the other rows' widgets:
+// the staging library after a removal, the recycle bin after a restore.
+TEST_F(WorkspaceLists, ARemovalFromEitherListKeepsTheOtherRowsWidgets) {
+    stageAMissingId();
+    openLoaded(Brightness::light);
+    const auto tilesOf = [](mindmap::lists::NodeListView* list) {
+        std::vector<QWidget*> tiles;
+        for (int i = 0; i < list->group()->count(); ++i) tiles.push_back(list->tileAt(i));
+        return tiles;
+    };
+    start(workspace::showPasteBoardListDialog(page(), *container, false));
+    ASSERT_TRUE(waitModals(1));
+    pump(200);
+    auto* staging = inTop<workspace::PasteBoardListDialog>();
+    ASSERT_NE(staging, nullptr);
+    auto* list = staging->list();
+    ASSERT_NE(list, nullptr);
+    const auto before = tilesOf(list);
+    ASSERT_EQ(before.size(), 3u);
+    list->findChildren<ui::Button*>(QStringLiteral("paste-board-row-delete"))[0]->click();
+    ASSERT_TRUE(pumpUntil([&] { return staging->list() && staging->list()->group()->count() == 2; }));
+    EXPECT_EQ(staging->list(), list) << "the same list";
+    EXPECT_EQ(tilesOf(list), (std::vector<QWidget*>{before[1], before[2]})) << "the isolated and the missing row kept";
+    closeAll();
+
+    start(workspace::showRecycleBinDialog(page(), *container));
+    ASSERT_TRUE(waitModals(1));
+    pump(200);
+    auto* bin = inTop<workspace::RecycleBinDialog>();
+    ASSERT_NE(bin, nullptr);
+    list = bin->list();
+    ASSERT_NE(list, nullptr);
+    const auto trash = tilesOf(list);
+    ASSERT_EQ(trash.size(), 2u);
+    list->findChildren<ui::Button*>(QStringLiteral("recycle-restore"))[0]->click();
+    ASSERT_TRUE(pumpUntil([&] { return bin->list() && bin->list()->group()->count() == 1; }));
+    EXPECT_EQ(bin->list(), list) << "the same list";
+    EXPECT_EQ(list->tileAt(0), trash[1]) << "the single node's row kept";
+    closeAll();
+}
+
 TEST_F(WorkspaceLists, AnIsolatedBranchLeadsToItsUsagePageAndThenDeletesForGoodOnTheServer) {
     openLoaded();
     start(workspace::showPasteBoardListDialog(page(), *container, false));
