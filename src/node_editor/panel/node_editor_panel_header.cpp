@@ -118,7 +118,9 @@ void NodeEditorPanelHeaderHost::followTitleOf(NodeEditPage* page) {
     page_ = page;
     titleSubscription_ = {};
     if (!page) return;
-    connect(page, &NodeEditPage::contentShown, this, [this] { attachTitle(); }, Qt::UniqueConnection);
+    // One connection per followed page (a lambda cannot be a unique connection).
+    disconnect(contentShown_);
+    contentShown_ = connect(page, &NodeEditPage::contentShown, this, [this] { attachTitle(); });
     attachTitle();
 }
 
@@ -155,7 +157,12 @@ void NodeEditorPanelHeaderHost::update() {
         marksExpanded_ = bar_->marksExpanded();
         for (QWidget* kept : {static_cast<QWidget*>(title_), static_cast<QWidget*>(card_), below_})
             if (kept) kept->setParent(nullptr);
-        delete bar_;
+        // The memo's first letter rebuilds the bar from inside that
+        // keystroke: the old bar, with the field taking the key, goes once
+        // the event is over (deleting it here crashed the field).
+        layout()->removeWidget(bar_);
+        bar_->hide();
+        bar_->deleteLater();
         bar_ = nullptr;
     }
     auto& container = container_;
@@ -180,6 +187,8 @@ void NodeEditorPanelHeaderHost::update() {
         }};
     bar_ = new content::toolbar::NodeEditorHeaderBar(std::move(bar), this);
     layout()->addWidget(bar_);
+    // Shown now, not after the event, so that the memo field can take the keyboard.
+    bar_->show();
     if (marksExpanded_ && !bar_->marksExpanded()) bar_->toggleMarks();
     if (memoFocused)
         if (auto* field = bar_->findChild<LocalMemoField*>()) {

@@ -122,6 +122,7 @@ private:
     QWidget* issueList_ = nullptr;
     QPointer<NodeEditPage> page_;
     platform::state::Subscription titleSubscription_;
+    QMetaObject::Connection contentShown_;
     // What the bar was built for: the marks allowed and a memo present.
     std::optional<std::pair<bool, bool>> builtFor_;
     bool marksExpanded_ = false;

@@ -125,7 +125,14 @@ TEST_F(PanelHeaderTest, TheMarksShowTheScopeNoteWithTheMemoWhichKeepsItsFocusOve
     ASSERT_TRUE(memo);
     // The first letter brings the memo's dot and builds the header again; the typing goes on.
     memo->lineEdit()->setFocus();
-    memo->lineEdit()->insert(QStringLiteral("讲"));
+    // Typed as keys, each to the field that has the keyboard: the first one
+    // rebuilds the bar from inside its own key event.
+    for (const char key : {'a', 'b'}) {
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(field) << "the memo lost the keyboard before '" << key << "'";
+        QTest::keyClick(field, key);
+        runFrames();
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             auto* marks = header->bar()->findChild<node_editor::LocalNodeMarksPanel*>();
@@ -135,7 +142,7 @@ TEST_F(PanelHeaderTest, TheMarksShowTheScopeNoteWithTheMemoWhichKeepsItsFocusOve
     runFrames();
     auto* again = header->bar()->findChild<node_editor::LocalMemoField*>();
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->text(), QStringLiteral("讲"));
+    EXPECT_EQ(again->text(), QStringLiteral("ab"));
     EXPECT_TRUE(again->lineEdit()->hasFocus());
     EXPECT_TRUE(header->bar()->marksExpanded());
 }
