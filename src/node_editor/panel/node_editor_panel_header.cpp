@@ -153,6 +153,10 @@ void NodeEditorPanelHeaderHost::update() {
     // memo field, rebuilt with the bar, keeps the focus it had.
     const auto* memo = bar_ ? bar_->findChild<LocalMemoField*>() : nullptr;
     const bool memoFocused = memo && memo->lineEdit()->hasFocus();
+    // What is typed reaches the store later than the field shows it: the
+    // new field starts from the old one's text, not the store's.
+    const QString memoText = memo ? memo->text() : QString();
+    const int memoCursor = memo ? memo->lineEdit()->cursorPosition() : 0;
     if (bar_) {
         marksExpanded_ = bar_->marksExpanded();
         for (QWidget* kept : {static_cast<QWidget*>(title_), static_cast<QWidget*>(card_), below_})
@@ -192,8 +196,9 @@ void NodeEditorPanelHeaderHost::update() {
     if (marksExpanded_ && !bar_->marksExpanded()) bar_->toggleMarks();
     if (memoFocused)
         if (auto* field = bar_->findChild<LocalMemoField*>()) {
+            field->setMemo(memoText);
             field->lineEdit()->setFocus(Qt::OtherFocusReason);
-            field->lineEdit()->setCursorPosition(int(field->text().size()));
+            field->lineEdit()->setCursorPosition(memoCursor);
         }
 }
 

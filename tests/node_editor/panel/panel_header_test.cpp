@@ -125,14 +125,17 @@ TEST_F(PanelHeaderTest, TheMarksShowTheScopeNoteWithTheMemoWhichKeepsItsFocusOve
     ASSERT_TRUE(memo);
     // The first letter brings the memo's dot and builds the header again; the typing goes on.
     memo->lineEdit()->setFocus();
-    // Typed as keys, each to the field that has the keyboard: the first one
-    // rebuilds the bar from inside its own key event.
-    for (const char key : {'a', 'b'}) {
+    // Typed as keys, each to the field that has the keyboard, faster than
+    // the store answers: the first one rebuilds the bar (from inside a key
+    // event when the store is quick), and no letter may be lost.
+    for (const char key : {'a', 'b', 'c'}) {
         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_TRUE(field) << "the memo lost the keyboard before '" << key << "'";
         QTest::keyClick(field, key);
-        runFrames();
     }
+    runFrames();
+    QTest::keyClick(QApplication::focusWidget(), 'd');
+    runFrames();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             auto* marks = header->bar()->findChild<node_editor::LocalNodeMarksPanel*>();
@@ -142,7 +145,7 @@ TEST_F(PanelHeaderTest, TheMarksShowTheScopeNoteWithTheMemoWhichKeepsItsFocusOve
     runFrames();
     auto* again = header->bar()->findChild<node_editor::LocalMemoField*>();
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->text(), QStringLiteral("ab"));
+    EXPECT_EQ(again->text(), QStringLiteral("abcd"));
     EXPECT_TRUE(again->lineEdit()->hasFocus());
     EXPECT_TRUE(header->bar()->marksExpanded());
 }
