@@ -5,6 +5,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/completion.h"
 #include "app/state/problem_id_mapping.h"
+#include "spectrum_editor/session/cloning/solution_flow_merge.h"
 #include "spectrum_editor/session/conflict/version_conflict_resolver.h"
 #include "spectrum_editor/session/route/rollback_provider.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
@@ -117,6 +118,59 @@ TEST_F(SessionSaveSyncTest, EditSaveSyncCloseAndReopen) {
     EXPECT_EQ(callsTo("spectrum", "findEditSpectrumNodes"), 1u);
     EXPECT_EQ(reopened.record->spectrum()->spectrumVersion(), 4);
     EXPECT_TRUE(awaitState().isSynced());
+}
+
+// A problem's flow is keyed by its content id; the sync gives an edited
+// content a new version and a new content its saved id, and the flows must
+// follow both, in the answer and in what the server keeps for a reopen.
+TEST_F(SessionSaveSyncTest, ProblemFlowsFollowTheContentIdsThatTheSyncAssigns) {
+    open();
+    const auto flowKeyed = [](const std::vector<models::Ptr<models::SolutionFlow>>& flows, const QString& key) {
+        return editor::findFlowByScope(flows, models::SolutionFlowScopeKind::problem, key) != nullptr;
+    };
+    auto state = awaitState();
+    models::Ptr<models::ServerNode> edited;
+    for (const auto& node : state.snapshot().nodes())
+        if (node->kind() == models::ServerNodeKind::problem && !node->problems().empty() &&
+            flowKeyed(state.snapshot().solutionFlows().vector(), node->problems()[0]->contentId()->toString())) {
+            edited = node;
+            break;
+        }
+    ASSERT_TRUE(edited);
+    const auto& problem = edited->problems()[0];
+    const QString oldKey = problem->contentId()->toString();
+    const auto stem = problem->content()->copyWith({.content = QStringLiteral(R"({"ops":[{"insert":"改过的题干\n"}]})")});
+    notifier()->upsertNode(edited->copyWith({.problems = std::vector{problem->copyWith({.content = stem, .needUpdate = true})}}),
+                           std::nullopt);
+    const auto added = editThroughTheNotifier();
+    const auto newFlow = models::SolutionFlow::create({.scopeKind = models::SolutionFlowScopeKind::problem,
+                                                       .scopeRefId = QStringLiteral("temp-new-1"),
+                                                       .segments = std::vector<models::Ptr<models::SolutionSegment>>{},
+                                                       .edges = std::vector<models::Ptr<models::SolutionSegmentEdge>>{},
+                                                       .refs = std::vector<models::Ptr<models::SolutionFlowNodeRef>>{}});
+    notifier()->upsertNode(awaitState().findNode(added->id()), std::vector{newFlow});
+    awaitTask(service()->runSaveCommand(page));
+    awaitTask(service()->sync(false, page));
+    ASSERT_EQ(page->toasts.last(), QStringLiteral("同步成功"));
+
+    state = awaitState();
+    const auto editedId = state.findNode(edited->id())->problems()[0]->contentId();
+    const auto addedId = state.findNode(added->id())->problems()[0]->contentId();
+    ASSERT_TRUE(editedId && addedId);
+    ASSERT_NE(editedId->toString(), oldKey);
+    const auto stored = models::EditSpectrum::fromJson(model->store().spectrum(kSpectrumId)->doc);
+    for (const auto& flows : {state.snapshot().solutionFlows().vector(), stored->spectrum()->solutionFlows().value()}) {
+        EXPECT_TRUE(flowKeyed(flows, editedId->toString())) << "the edited problem keeps its flow";
+        EXPECT_TRUE(flowKeyed(flows, addedId->toString())) << "the new problem's flow takes its saved id";
+        EXPECT_FALSE(flowKeyed(flows, oldKey));
+        EXPECT_FALSE(flowKeyed(flows, QStringLiteral("temp-new-1")));
+    }
+
+    scope.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callsTo("spectrum", "releaseEditSpectrumLock") == 1; }));
+    platform::storage::AppDirectories::setRootForTesting(path() + QStringLiteral("/fresh"));
+    open();
+    EXPECT_TRUE(flowKeyed(awaitState().snapshot().solutionFlows().vector(), editedId->toString())) << "a reopen finds it too";
 }
 
 TEST_F(SessionSaveSyncTest, TwoSavesAndALifecycleSaveStartedTogetherLeaveOneWholeFileOfTheLastDraft) {

@@ -15,6 +15,7 @@
 #include "support/server/recorded_request.h"
 #include "support/server/record_responses.h"
 #include "support/server/spectrum_library_calls.h"
+#include "support/server/synced_content_ids.h"
 #include "support/records/record_shapes.h"
 
 #include <QDateTime>
@@ -644,6 +645,7 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
     }
     std::vector<Ptr<ProblemIdLink>> problemMappings;
     std::vector<Ptr<ProblemIdLink>> versionMappings;
+    SyncedContentIds syncedIds;
     std::vector<Ptr<PendingCosUpload>> pendingUploads;
     std::vector<ContentPtr> newContents;
     std::vector<NodePtr> nodes;
@@ -662,12 +664,14 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
                 }
                 const Uuid savedId = Uuid::v4();
                 if (!problem->contentId()) {
-                    problemMappings.push_back(ProblemIdLink::create(
-                        {.tempId = content->tempId().value_or(content->id() ? content->id()->toString() : QString()),
-                         .problemId = savedId}));
+                    const QString tempId =
+                        content->tempId().value_or(content->id() ? content->id()->toString() : QString());
+                    problemMappings.push_back(ProblemIdLink::create({.tempId = tempId, .problemId = savedId}));
+                    if (!tempId.trimmed().isEmpty()) syncedIds.emplace(tempId.trimmed(), savedId);
                 } else {
                     versionMappings.push_back(
                         ProblemIdLink::create({.tempId = problem->contentId()->toString(), .problemId = savedId}));
+                    syncedIds.emplace(problem->contentId()->toString(), savedId);
                 }
                 const auto saved = content->copyWith({.id = savedId, .tempId = std::nullopt});
                 newContents.push_back(saved);
@@ -699,7 +703,8 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
     }
 
     const std::int64_t nextVersion = row->version + 1;
-    const std::vector<Ptr<SolutionFlow>> flows = snapshot->solutionFlows().value_or(std::vector<Ptr<SolutionFlow>>{});
+    const std::vector<Ptr<SolutionFlow>> flows =
+        flowsUnderSyncedIds(snapshot->solutionFlows().value_or(std::vector<Ptr<SolutionFlow>>{}), syncedIds);
     Json doc = row->doc;
     // The earlier layer is read from the stored row: a reference into `doc`
     // would dangle once a key it lacks (a first sync) is added to it.
@@ -716,7 +721,7 @@ Response SpectrumModel::sync(const QString& caller, const Ptr<EditSpectrumSnapsh
     spectrum["spectrumVersion"] = nextVersion;
     doc["pastedNodes"] = uuidList(snapshot->pastedNodes());
     doc["removedNodes"] = uuidList(snapshot->removedNodes());
-    doc["problemContentNodeRef"] = recordList(snapshot->problemContentNodeRef());
+    doc["problemContentNodeRef"] = recordList(refsUnderSyncedIds(snapshot->problemContentNodeRef(), syncedIds));
     doc["removedProblemContentIds"] = Json::array();
     doc["violationMarkers"] = Json::array();
     row->doc = std::move(doc);
