@@ -128,22 +128,21 @@ void WorkspaceMindmapPane::update() {
         if (const auto* entries = remarks.valueOrNull())
             for (const auto& [id, text] : *entries) inputs.remarks[id] = text;
     }
-    MapInputs drawn{print->hashes, capabilities, layout, rollback, inputs.flags, inputs.remarks};
-    if (refreshCards(drawn, selection, sessions)) return;
+    inputs.rollback = rollback;
+    inputs.capabilities = capabilities;
+    if (refreshCards(print->hashes, layout, inputs, selection, sessions)) return;
     const WorkspaceMindmapDisplay display = buildWorkspaceMindmapDisplay(rollback, *state);
     if (!display.hasShownNodes(*state)) {
         stack_->setCurrentIndex(1);
         return;
     }
     inputs.editState = state;
-    inputs.rollback = rollback;
     inputs.rollbackView = display.rollback;
     inputs.index = display.index;
     inputs.draftIdSets = display.draftIdSets;
     if (display.overlay) inputs.ghostIds = display.overlay->ghostIds;
     inputs.dualLayout = layout.layout != editor::WorkspaceLayout::single;
     inputs.selection = selection;
-    inputs.capabilities = capabilities;
 
     mindmap::canvas::MindmapViewConfig config;
     config.index = display.index;
@@ -175,7 +174,7 @@ void WorkspaceMindmapPane::update() {
     config.onboarding = new AddRootNodeButton(container);
     view_->setConfig(std::move(config));
     stack_->setCurrentIndex(2);
-    built_ = Built{std::move(drawn), shared, sessions};
+    built_ = Built{print->hashes, layout, shared, sessions};
 }
 
 mindmap::canvas::MindmapNodeBuilder WorkspaceMindmapPane::nodeBuilderOver(
@@ -186,9 +185,16 @@ mindmap::canvas::MindmapNodeBuilder WorkspaceMindmapPane::nodeBuilderOver(
     };
 }
 
-bool WorkspaceMindmapPane::refreshCards(const MapInputs& drawn, const std::optional<editor::WorkspaceSelectedNode>& selection,
+bool WorkspaceMindmapPane::refreshCards(const EditStateFingerprint::Hashes& fingerprint,
+                                        const editor::WorkspaceLayoutState& layout,
+                                        const WorkspaceMindmapNodeInputs& inputsNow,
+                                        const std::optional<editor::WorkspaceSelectedNode>& selection,
                                         const editor::NodeEditSessionStack& sessions) {
-    if (!built_ || !showsMap() || !(built_->drawn == drawn)) return false;
+    if (!built_ || !showsMap() || built_->fingerprint != fingerprint || !(built_->layout == layout)) return false;
+    const auto& drawn = *built_->inputs;
+    if (!(drawn.capabilities == inputsNow.capabilities) || !(drawn.rollback == inputsNow.rollback) ||
+        drawn.flags != inputsNow.flags || drawn.remarks != inputsNow.remarks)
+        return false;
     // A tap moves the selection, and the wide pane's editor opens the node's
     // session: only the cards of those nodes change, and a whole rebuild of
     // a large map would take many frames.

@@ -1,22 +1,18 @@
 #pragma once
 
 #include "spectrum_editor/session/helpers/workspace_layout.h"
-#include "spectrum_editor/session/highlights/rollback_state.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
-#include "spectrum_editor/session/state/mindmap_editor_capabilities.h"
 #include "spectrum_editor/views/mindmap/canvas/map_builder.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_node.h"
 #include "spectrum_editor/views/workspace/logic/edit_state_fingerprint.h"
 
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class QStackedLayout;
 
@@ -47,27 +43,22 @@ public:
     [[nodiscard]] bool showsOnboarding() const;
 
 private:
-    // What the drawn map was built from, the selection and the node edit
-    // sessions aside.
-    struct MapInputs {
-        EditStateFingerprint::Hashes fingerprint;
-        editor::MindmapEditorCapabilities capabilities;
-        editor::WorkspaceLayoutState layout;
-        editor::RollbackState rollback;
-        QSet<QString> flags;
-        std::unordered_map<QString, QString> remarks;
-        friend bool operator==(const MapInputs&, const MapInputs&) = default;
-    };
+    // What the drawn map was built from: the edit state's fingerprint, the
+    // layout, the cards' inputs and the node edit sessions.
     struct Built {
-        MapInputs drawn;
+        EditStateFingerprint::Hashes fingerprint;
+        editor::WorkspaceLayoutState layout;
         std::shared_ptr<const WorkspaceMindmapNodeInputs> inputs;
         editor::NodeEditSessionStack sessions;
     };
 
     void update();
     // Only the cards of the nodes whose selection or session changed, when
-    // nothing else did; false when the map must be built again.
-    bool refreshCards(const MapInputs& drawn, const std::optional<editor::WorkspaceSelectedNode>& selection,
+    // nothing else did (`inputsNow` holds the capabilities, rollback, flags
+    // and remarks); false when the map must be built again.
+    bool refreshCards(const EditStateFingerprint::Hashes& fingerprint, const editor::WorkspaceLayoutState& layout,
+                      const WorkspaceMindmapNodeInputs& inputsNow,
+                      const std::optional<editor::WorkspaceSelectedNode>& selection,
                       const editor::NodeEditSessionStack& sessions);
     [[nodiscard]] mindmap::canvas::MindmapNodeBuilder nodeBuilderOver(
         std::shared_ptr<const WorkspaceMindmapNodeInputs> inputs) const;
