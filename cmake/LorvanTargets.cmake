@@ -1,4 +1,7 @@
-# One static library per folder, one GoogleTest executable per library.
+# One library per folder, one GoogleTest executable per library. The
+# libraries are static, or shared with LORVAN_SHARED_LIBS (the dev preset):
+# a hundred sanitized test programs that each held a static copy of the
+# libraries below them took some 36 GB of disk and most of the link time.
 #
 #   lorvan_library(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 #   lorvan_test(<target> SOURCES ... [DEPS ...] [LABELS ...])
@@ -87,7 +90,11 @@ function(lorvan_library target)
   set(compiled ${ARG_SOURCES})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(compiled)
-    add_library(${target} STATIC ${ARG_SOURCES})
+    if(LORVAN_SHARED_LIBS)
+      add_library(${target} SHARED ${ARG_SOURCES})
+    else()
+      add_library(${target} STATIC ${ARG_SOURCES})
+    endif()
     set(public PUBLIC)
   else()
     add_library(${target} INTERFACE ${ARG_SOURCES})
