@@ -20,20 +20,18 @@ protected:
     [[nodiscard]] bool pending(const NodePtr& node) const {
         return container->read(workspace::pendingDraftNodeIdsProvider()).contains(node->id());
     }
-    // Not the seed's first problem: its table's inline data image becomes
-    // "[图片无法导入]" as the stem loads, which a save would write.
-    [[nodiscard]] NodePtr secondProblemNode() const {
-        int seen = 0;
+    [[nodiscard]] std::vector<NodePtr> problemNodes(std::size_t count) const {
+        std::vector<NodePtr> nodes;
         for (const auto& node : state().snapshot().nodes())
-            if (node->kind() == models::ServerNodeKind::problem && !node->problems().empty() && ++seen == 2) return node;
-        return nullptr;
+            if (node->kind() == models::ServerNodeKind::problem && !node->problems().empty() && nodes.size() < count)
+                nodes.push_back(node);
+        return nodes;
     }
 };
 
 TEST_F(BodyDraftDetectionTest, AnOpenedProblemIsNoDraftUntilItsStemChangesAndAfterTheChangeIsUndone) {
     (void)openLoaded();
-    const auto node = secondProblemNode();
-    ASSERT_TRUE(node);
+    const auto node = problemNodes(2).back();
     auto* body = openBody<ProblemNodeEditor>(node);
     ASSERT_TRUE(body);
     runFrames();
@@ -47,6 +45,17 @@ TEST_F(BodyDraftDetectionTest, AnOpenedProblemIsNoDraftUntilItsStemChangesAndAft
     controller->replace(0, 1, rt::Delta());
     runFrames();
     EXPECT_FALSE(pending(node)) << "the edit was taken back";
+}
+
+// The seed's first problems hold every table shape, formulas with their
+// trees, pictures and a clip, all as the client stores them.
+TEST_F(BodyDraftDetectionTest, TheSeedsRichestProblemsOpenWithoutADraft) {
+    (void)openLoaded();
+    for (const auto& node : problemNodes(3)) {
+        ASSERT_TRUE(openBody<ProblemNodeEditor>(node));
+        runFrames();
+        EXPECT_FALSE(pending(node)) << node->title().toStdString();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "seeded_tables.h"
 
 #include "content/format/math_embed_data.h"
+#include "content/format/media_rewrites.h"
 #include "content/format/node_reference_embed.h"
 #include "content/format/table_embed_data.h"
 #include "platform/json/json.h"
@@ -141,6 +142,10 @@ public:
                 ops.push_back(Json::object({{"insert", seeded.insert}}));
                 ops.push_back(text(QStringLiteral("\n")));
             }
+            // Stored as the client stores it: a "data:" picture in a cell is
+            // replaced before any save, and one kept on the server would be
+            // replaced at every opening, which the editor takes for an edit.
+            if (auto stored = content::format::replaceDataUriImages(ops)) ops = std::move(*stored);
         }
         if (number % 3 == 0)
             ops.push_back(table(uuid(),
