@@ -5,15 +5,22 @@
 #include "node_editor/body/install_node_body_editors.h"
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/problem_node_editor.h"
+#include "app/startup/quit_guards.h"
+#include "node_editor/actions/solution_flow_draft_bridge.h"
 #include "node_editor/panel/node_save_sync_bar.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "spectrum_editor/session/cloning/solution_flow_merge.h"
+#include "solution_flow/model/solution_flow_model_logic.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/save/flow_check_dialogs.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 #include "spectrum_editor/views/workspace/node_edit_session_pin_access.h"
+#include "platform/json/json.h"
+#include "support/server/await_task.h"
 #include "support/server/todo_seed.h"
 
 #include <QTest>
@@ -22,6 +29,13 @@
 namespace {
 
 using namespace node_panel_testing;
+
+// The author goes on past the flow warnings a save lists.
+class ContinuePastWarnings final : public editor::FlowCheckDialogs {
+public:
+    QCoro::Task<std::optional<bool>> confirmWarnings(app::dialogs::PageContext&, QStringList) override { co_return true; }
+    QCoro::Task<> showViolations(app::dialogs::PageContext&, std::vector<editor::FlowFixRecord>) override { co_return; }
+};
 
 // The panel with the real body editors and, above it, the bar, as the
 // wide workspace shows them.
@@ -32,12 +46,17 @@ protected:
         // A problem whose flow holds a to-do: its node counts it.
         model->addSpectrum(kAuthor, testing_support::withTodoSeed(physics.editSpectrum)->toJson());
         pin.emplace(*container, editor::NodeEditSessionStackPinAnchor::authorWorkspace);
+        // The real model checks and normalises the flows.
+        previousLogic = solution_flow::model::registerSolutionFlowModel();
+        editor::registerFlowCheckDialogs(std::make_shared<ContinuePastWarnings>());
         content::tables::installContentTables();
         node_editor::body::installNodeBodyEditors();
     }
     void TearDown() override {
         NodeEditorPanelTest::TearDown();
         node_editor::registerNodeBodyEditorFactory({});
+        editor::registerSolutionFlowLogic(previousLogic);
+        editor::registerFlowCheckDialogs(nullptr);
     }
     void showBarAndPanel() {
         showPanel();
@@ -77,12 +96,30 @@ protected:
         ASSERT_TRUE(body && body->editorAt(0));
         body->editorAt(0)->stemField()->controller()->replace(0, 0, platform::richtext::Delta().insert(text));
     }
+    // What leaving the flow editor writes: the problem's flow, its first
+    // step's narrative changed, into the editor's draft.
+    void leaveFlowEditorWithAnEdit(node_editor::NodeEditPage* editPage, const NodePtr& node, const QString& text) {
+        const auto scope = node->problems().front()->contentId()->toString();
+        const auto flow = editor::findFlowForScope(state().snapshot().solutionFlows().vector(),
+                                                   protocol::models::SolutionFlowScopeKind::problem, scope);
+        ASSERT_TRUE(flow && !flow->segments().empty());
+        auto segments = flow->segments();
+        segments.front() = segments.front()->copyWith(
+            {.narrativeDelta = QStringLiteral(R"([{"insert":"%1\n"}])").arg(text)});
+        node_editor::actions::writeFlowIntoDraft({}, {}, std::nullopt, flow->copyWith({.segments = std::move(segments)}),
+                                                 *editPage->seed(), protocol::models::SolutionFlowScopeKind::problem,
+                                                 scope);
+        editor::refreshTopSessionIfAny(*container);
+        notifier()->markNodeContentTouched(node->id());
+        runFrames();
+    }
     [[nodiscard]] static QString stemOf(node_editor::NodeEditPage* editPage) {
         const auto edited = editPage->buildEditedNode();
         return edited->problems().front()->content()->content();
     }
 
     std::optional<workspace::NodeEditSessionStackPinScope> pin;
+    std::shared_ptr<const editor::SolutionFlowLogic> previousLogic;
     node_editor::NodeSaveSyncBar* bar = nullptr;
 };
 
@@ -135,6 +172,58 @@ TEST_F(PanelSyncTest, AnEditorOpenAcrossASyncFollowsTheNewContentIds) {
                                          protocol::models::SolutionFlowScopeKind::problem,
                                          after->contentId()->toString()))
         << "the flow follows the problem again";
+}
+
+// A flow edited in the flow editor and left there waits in the node's
+// draft of an otherwise synchronised map: 同步 takes it in and sends it.
+TEST_F(PanelSyncTest, SyncSendsAFlowEditWaitingInTheEditorsDraft) {
+    (void)openLoaded();
+    showBarAndPanel();
+    const auto node = problemNodeWithFlowTodo();
+    ASSERT_TRUE(node);
+    select(node);
+    auto* editPage = awaitPage(node);
+    ASSERT_TRUE(editPage);
+    EXPECT_EQ(barStatus(), QStringLiteral("已同步"));
+    leaveFlowEditorWithAnEdit(editPage, node, QStringLiteral("离开途衡前的修改"));
+    EXPECT_EQ(barStatus(), QStringLiteral("有待确认草稿"));
+    ASSERT_TRUE(barButton("mindmap-sync-button")->isEnabled());
+
+    const auto before = version();
+    runCommand(QStringLiteral("mindmap.sync"));
+    ASSERT_NE(version(), before) << lastToast().first.toStdString() << " / " << lastToast().second.toStdString();
+    const auto problem = state().findNode(node->id())->problems().front();
+    const auto synced = editor::findFlowForScope(state().snapshot().solutionFlows().vector(),
+                                                 protocol::models::SolutionFlowScopeKind::problem,
+                                                 problem->contentId()->toString());
+    ASSERT_TRUE(synced);
+    EXPECT_TRUE(synced->segments().front()->narrativeDelta().value_or(QString()).contains(QStringLiteral("离开途衡前的修改")));
+    EXPECT_TRUE(container->read(workspace::pendingDraftNodeIdsProvider()).empty());
+}
+
+// Closing the window while an editor holds a typed stem and a flow edit
+// not yet saved: the quit writes both into the local cache, so the next
+// start has them.
+TEST_F(PanelSyncTest, QuittingKeepsWhatTheOpenEditorHolds) {
+    (void)openLoaded();
+    showBarAndPanel();
+    const auto node = problemNodeWithFlowTodo();
+    ASSERT_TRUE(node);
+    select(node);
+    auto* editPage = awaitPage(node);
+    ASSERT_TRUE(editPage);
+    typeInStem(editPage, QStringLiteral("关闭前输入"));
+    leaveFlowEditorWithAnEdit(editPage, node, QStringLiteral("关闭前的途衡"));
+
+    testing_support::awaitTask(app::startup::runQuitGuards());
+    const auto cached = platform::json::parse(cacheBytes())["editSpectrum"]["spectrum"];
+    const auto text = [](const platform::json::Json& json) { return QString::fromStdString(json.dump()); };
+    QString stem;
+    for (const auto& stored : cached["nodes"])
+        if (stored.value("id", std::string()) == node->id().toString().toStdString()) stem = text(stored["problems"]);
+    ASSERT_FALSE(stem.isEmpty());
+    EXPECT_TRUE(stem.contains(QStringLiteral("关闭前输入")));
+    EXPECT_TRUE(text(cached["solutionFlows"]).contains(QStringLiteral("关闭前的途衡")));
 }
 
 }  // namespace
