@@ -64,6 +64,15 @@ protected:
         static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, bar);
         runFrames();
     }
+    // The loaded workspace with the node of the flow's to-do selected: its page.
+    node_editor::NodeEditPage* openNodeWithFlowTodo() {
+        (void)openLoaded();
+        showBarAndPanel();
+        node = problemNodeWithFlowTodo();
+        if (!node) return nullptr;
+        select(node);
+        return awaitPage(node);
+    }
     // The problem node whose flow holds a to-do.
     [[nodiscard]] NodePtr problemNodeWithFlowTodo() const {
         const auto current = state();
@@ -121,6 +130,7 @@ protected:
     std::optional<workspace::NodeEditSessionStackPinScope> pin;
     std::shared_ptr<const editor::SolutionFlowLogic> previousLogic;
     node_editor::NodeSaveSyncBar* bar = nullptr;
+    NodePtr node;
 };
 
 // The sync stores an edited stem under a new content id and moves its flow
@@ -128,14 +138,9 @@ protected:
 // name no missing flow, the bar has nothing left to do, and what is typed
 // next reaches the problem under its new id.
 TEST_F(PanelSyncTest, AnEditorOpenAcrossASyncFollowsTheNewContentIds) {
-    (void)openLoaded();
-    showBarAndPanel();
-    const auto node = problemNodeWithFlowTodo();
-    ASSERT_TRUE(node);
-    const auto oldContentId = *node->problems().front()->contentId();
-    select(node);
-    auto* editPage = awaitPage(node);
+    auto* editPage = openNodeWithFlowTodo();
     ASSERT_TRUE(editPage);
+    const auto oldContentId = *node->problems().front()->contentId();
     EXPECT_FALSE(issueTexts(node).contains(QStringLiteral("未添加途衡")));
     // Typed, and 同步 pressed at once.
     typeInStem(editPage, QStringLiteral("同步前补充"));
@@ -177,12 +182,7 @@ TEST_F(PanelSyncTest, AnEditorOpenAcrossASyncFollowsTheNewContentIds) {
 // A flow edited in the flow editor and left there waits in the node's
 // draft of an otherwise synchronised map: 同步 takes it in and sends it.
 TEST_F(PanelSyncTest, SyncSendsAFlowEditWaitingInTheEditorsDraft) {
-    (void)openLoaded();
-    showBarAndPanel();
-    const auto node = problemNodeWithFlowTodo();
-    ASSERT_TRUE(node);
-    select(node);
-    auto* editPage = awaitPage(node);
+    auto* editPage = openNodeWithFlowTodo();
     ASSERT_TRUE(editPage);
     EXPECT_EQ(barStatus(), QStringLiteral("已同步"));
     leaveFlowEditorWithAnEdit(editPage, node, QStringLiteral("离开途衡前的修改"));
@@ -205,12 +205,7 @@ TEST_F(PanelSyncTest, SyncSendsAFlowEditWaitingInTheEditorsDraft) {
 // not yet saved: the quit writes both into the local cache, so the next
 // start has them.
 TEST_F(PanelSyncTest, QuittingKeepsWhatTheOpenEditorHolds) {
-    (void)openLoaded();
-    showBarAndPanel();
-    const auto node = problemNodeWithFlowTodo();
-    ASSERT_TRUE(node);
-    select(node);
-    auto* editPage = awaitPage(node);
+    auto* editPage = openNodeWithFlowTodo();
     ASSERT_TRUE(editPage);
     typeInStem(editPage, QStringLiteral("关闭前输入"));
     leaveFlowEditorWithAnEdit(editPage, node, QStringLiteral("关闭前的途衡"));
