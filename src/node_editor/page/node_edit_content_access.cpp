@@ -19,6 +19,17 @@ NodeEditContentAccess::NodeEditContentAccess(Inputs inputs) : in_(std::move(inpu
             if (const auto* loaded = value.valueOrNull()) content_ = *loaded;
         }
     }
+    if (in_.container && content_.node)
+        if (const auto state = in_.container->read(editor::editMindmapProvider.notifier())->currentState())
+            if (const auto node = state->findNode(content_.node->id())) moves_ = editor::SyncedContentMoves::of(*node);
+}
+
+std::vector<ProblemPtr> NodeEditContentAccess::problemEntries() const {
+    if (moves_.empty()) return content_.problems;
+    std::vector<ProblemPtr> entries;
+    entries.reserve(content_.problems.size());
+    for (const auto& problem : content_.problems) entries.push_back(moves_.follow(problem));
+    return entries;
 }
 
 platform::richtext::Delta NodeEditContentAccess::titleDocument() const {
@@ -37,7 +48,7 @@ std::optional<editor::NodeEditorDraftSource::ProblemDraft> NodeEditContentAccess
     const auto value = in_.container->read(problemEditorProvider(key));
     const auto* state = value.valueOrNull();
     if (!state || !state->problem || !state->contentController || !state->answerController) return std::nullopt;
-    return ProblemDraft{.content = state->problem->content(),
+    return ProblemDraft{.content = moves_.follow(state->problem->content()),
                         .contentDocument = state->contentController->document(),
                         .answerDocument = state->answerController->document()};
 }

@@ -3,6 +3,7 @@
 #include "node_editor/content/node_content_state.h"
 #include "node_editor/problem/problem_editor_state.h"
 #include "spectrum_editor/session/edited_node/edited_node_builder.h"
+#include "spectrum_editor/session/edited_node/synced_content_moves.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +23,9 @@ class NodeBodyEditor;
 // What a node edit page's save and its session read of the page: the node
 // content (the page's content provider, else what the page was built
 // with), the title controller, the body's intro editor and each problem's
-// editor state, read without watching. Made afresh for each read.
+// editor state, read without watching. Made afresh for each read. Contents
+// that a sync stored under new ids since the page opened are read under
+// those ids.
 class NodeEditContentAccess final : public editor::NodeEditorDraftSource {
 public:
     struct Inputs {
@@ -38,7 +41,7 @@ public:
     explicit NodeEditContentAccess(Inputs inputs);
 
     [[nodiscard]] NodePtr contentNode() const override { return content_.node; }
-    [[nodiscard]] std::vector<ProblemPtr> problemEntries() const override { return content_.problems; }
+    [[nodiscard]] std::vector<ProblemPtr> problemEntries() const override;
     [[nodiscard]] bool isIntroPage() const override { return in_.sectionLike; }
     [[nodiscard]] platform::richtext::Delta titleDocument() const override;
     [[nodiscard]] std::optional<IntroDraft> introDraft() const override;
@@ -53,6 +56,7 @@ public:
 private:
     Inputs in_;
     NodeContentState content_;
+    editor::SyncedContentMoves moves_;
 };
 
 }  // namespace node_editor

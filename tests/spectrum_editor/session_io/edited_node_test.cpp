@@ -1,6 +1,7 @@
 #include "spectrum_editor/session/edited_node/author_todo_count.h"
 #include "spectrum_editor/session/edited_node/edited_node_builder.h"
 #include "spectrum_editor/session/edited_node/session_flow_alignment.h"
+#include "spectrum_editor/session/edited_node/synced_content_moves.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session.h"
 
 #include "platform/core/failure.h"
@@ -198,6 +199,45 @@ TEST(AuthorTodoCount, ReadsEveryFormAndCountsOnlyOpenOnes) {
     EXPECT_EQ(countOpenAuthorTodos(ops), 2);
     EXPECT_EQ(countOpenAuthorTodos(Json::array({Json::array({1, 2})})), 0) << "a deep array is no op";
     EXPECT_EQ(countOpenAuthorTodosInStored(QStringLiteral("不是 JSON")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The map's problem after a sync stored content `from` as `to`.
+ProblemPtr synced(int from, int to) { return problem(to)->copyWith({.previousContentId = id(from)}); }
+
+TEST(SyncedContentMoves, AnEditorFollowsOnlyAContentTheNodeNoLongerUses) {
+    struct Case {
+        const char* name;
+        std::vector<ProblemPtr> mindMap;
+        int held;
+        std::optional<int> followed;
+    };
+    const std::vector<Case> cases = {
+        {"stored as a new version", {synced(1, 2)}, 1, 2},
+        {"another problem moved", {problem(3), synced(1, 2)}, 3, std::nullopt},
+        {"a copy of a problem the node still holds", {problem(1), problem(std::nullopt)->copyWith({.previousContentId = id(1)})},
+         1, std::nullopt},
+        {"a previous id another problem still uses", {problem(1), synced(1, 2)}, 1, std::nullopt},
+        {"never synced", {problem(1)}, 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto moves = SyncedContentMoves::of(*problemNode(9, c.mindMap));
+        const auto held = problem(c.held);
+        const auto followed = moves.follow(held);
+        if (!c.followed) {
+            EXPECT_EQ(followed, held);
+            continue;
+        }
+        EXPECT_EQ(followed->contentId(), id(*c.followed));
+        EXPECT_EQ(followed->previousContentId(), id(c.held));
+        EXPECT_EQ(followed->content()->id(), id(*c.followed));
+        EXPECT_EQ(followed->content()->content(), held->content()->content()) << "the editor's text stays";
+        EXPECT_EQ(moves.follow(held->content())->id(), id(*c.followed));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "spectrum_editor/session/context_menu/context_menu_commands.h"
 #include "spectrum_editor/session/deletion/branch_delete.h"
 #include "spectrum_editor/session/highlights/node_sync_summary.h"
+#include "spectrum_editor/session/node_sessions/draft_detection.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/rollback_provider.h"
 #include "spectrum_editor/session/route/route_inputs.h"
@@ -40,13 +41,24 @@ struct CommandFacts {
         return facts;
     }
     [[nodiscard]] NodeSyncSummary summary() const;
+    // The summary, or an open node editor's draft, which a save or a sync
+    // takes in first.
+    [[nodiscard]] bool needsSave(const CommandContext& context) const {
+        return summary().needsSave || hasOpenDrafts(context);
+    }
+    [[nodiscard]] bool needsSync(const CommandContext& context) const {
+        return summary().needsSync || hasOpenDrafts(context);
+    }
+    [[nodiscard]] bool hasOpenDrafts(const CommandContext& context) const {
+        return state && DraftDetectionMixin::anySessionHasPendingDraft(
+                            *context.container->read(editMindmapProvider.notifier()), *state);
+    }
 };
 
 // The summary scans every node; a palette build asks it of several commands
 // for one state, and every open of a menu again. It is kept for the last
 // state object and staging answer, so that a build scans nothing new. The
-// open node editors' drafts are not counted here: the node edit sessions
-// answer for them once they are registered.
+// open node editors' drafts are not counted here (see needsSave).
 NodeSyncSummary CommandFacts::summary() const {
     struct Memo {
         SnapshotPtr snapshot;
@@ -133,7 +145,7 @@ std::vector<WorkspaceCommand> mindmapCommands() {
             [](const CommandContext& c) {
                 const auto facts = CommandFacts::of(c);
                 return facts.capabilities.canSaveAndSync && facts.state && !facts.state->isSyncing() &&
-                       !facts.isRollbackMode && facts.summary().needsSync;
+                       !facts.isRollbackMode && facts.needsSync(c);
             },
             [](const CommandContext& c) -> QCoro::Task<> {
                 co_await c.container->read(mindmapSaveServiceProvider.notifier())->sync(false, pageOf(c));
@@ -144,7 +156,7 @@ std::vector<WorkspaceCommand> mindmapCommands() {
             [](const CommandContext& c) {
                 const auto facts = CommandFacts::of(c);
                 return facts.capabilities.canSaveAndSync && facts.state && !facts.isRollbackMode &&
-                       facts.summary().needsSave;
+                       facts.needsSave(c);
             },
             [](const CommandContext& c) -> QCoro::Task<> {
                 co_await c.container->read(mindmapSaveServiceProvider.notifier())->runSaveCommand(pageOf(c));

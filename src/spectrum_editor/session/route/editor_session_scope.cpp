@@ -37,14 +37,19 @@ EditorSessionScope::EditorSessionScope(platform::state::Container& container,
     // ends it cannot build, and tells nobody.
     kept_.push_back(container.listen(
         pasteBoardProvider, [](const PasteBoardState&) {}, platform::state::ErrorCallback([](std::exception_ptr) {})));
-    // The save as when the program is detached, then the release; the
-    // container outlives the window whose close runs this.
+    // The open editors' drafts taken in, the save as when the program is
+    // detached, then the release; the container outlives the window whose
+    // close runs this.
     auto* client = container.read(app::state::clientProvider);
     const auto mode = arguments.mode;
     const auto spectrumId = arguments.spectrumId;
     quitGuard_ = app::startup::addQuitGuard([&container, client, mode, spectrumId]() -> QCoro::Task<> {
         if (container.isDisposed()) co_return;
-        co_await container.read(mindmapSaveServiceProvider.notifier())->silentSaveLocalIfDirty(true);
+        const auto service = container.read(mindmapSaveServiceProvider.notifier());
+        // What the open editors hold is no less the author's work.
+        co_await service->commitDraftsBeforeQuit();
+        if (container.isDisposed()) co_return;
+        co_await service->silentSaveLocalIfDirty(true);
         if (mode != app::MindmapEditorMode::editable || !spectrumId || container.isDisposed()) co_return;
         co_await releaseEditLock(*client, *spectrumId, container.read(editorSessionIdProvider));
     });

@@ -93,7 +93,8 @@ QCoro::Task<PendingDraftsResult> MindmapSaveService::collectPendingDrafts(Page p
 }
 
 QCoro::Task<bool> MindmapSaveService::checkSessionFlowsForCommit(const NodeEditSession& session, const NodePtr& node,
-                                                                 Page page, std::optional<QString>& message) {
+                                                                 Page page, bool acceptWarnings,
+                                                                 std::optional<QString>& message) {
     auto& seed = *session.seed;
     if (seed.solutionFlows.empty()) co_return true;
     FlowValidationOptions options;
@@ -106,7 +107,7 @@ QCoro::Task<bool> MindmapSaveService::checkSessionFlowsForCommit(const NodeEditS
         co_return false;
     }
     NodeEditSeed::setSolutionFlows(seed, check.flows);
-    if (!check.hasWarnings()) co_return true;
+    if (!check.hasWarnings() || acceptWarnings) co_return true;
     if (!dialogs || !page || !page->isShown()) co_return false;
     const auto confirmed = co_await dialogs->confirmWarnings(
         *page, QStringList(check.warnings.begin(), check.warnings.end()));
@@ -114,7 +115,7 @@ QCoro::Task<bool> MindmapSaveService::checkSessionFlowsForCommit(const NodeEditS
 }
 
 QCoro::Task<SessionDraftCommitResult> MindmapSaveService::commitSessionDraft(
-    std::shared_ptr<const NodeEditSession> session, bool onlyWhenPending, Page page) {
+    std::shared_ptr<const NodeEditSession> session, bool onlyWhenPending, Page page, bool acceptFlowWarnings) {
     auto self = selfGuard();
     const auto skipped = SessionDraftCommitResult{};
     auto notifier = editNotifier();
@@ -146,7 +147,7 @@ QCoro::Task<SessionDraftCommitResult> MindmapSaveService::commitSessionDraft(
         co_return skipped;
     }
     std::optional<QString> gateMessage;
-    if (!co_await checkSessionFlowsForCommit(*session, edited, page, gateMessage))
+    if (!co_await checkSessionFlowsForCommit(*session, edited, page, acceptFlowWarnings, gateMessage))
         co_return SessionDraftCommitResult{SessionDraftCommitStatus::gateFailed, gateMessage};
     const bool write = !session->seed->solutionFlows.empty() ||
                        DraftDetectionMixin::sessionHasPendingDraft(*notifier, *state, *session);
@@ -156,6 +157,19 @@ QCoro::Task<SessionDraftCommitResult> MindmapSaveService::commitSessionDraft(
                         session->seed->solutionFlows);
     NodeEditSeed::clear(*session->seed);
     co_return SessionDraftCommitResult{SessionDraftCommitStatus::committed, std::nullopt};
+}
+
+QCoro::Task<> MindmapSaveService::commitDraftsBeforeQuit() {
+    auto self = selfGuard();
+    if (!ref().read(editorCapabilitiesProvider).canSaveAndSync) co_return;
+    // A copy: the commits' awaits let the stack change meanwhile.
+    const auto sessions = ref().read(nodeEditSessionStackProvider);
+    for (const auto& session : sessions) {
+        const auto commit = co_await commitSessionDraft(session, false, {}, true);
+        if (commit.status == SessionDraftCommitStatus::gateFailed)
+            qWarning().noquote() << QStringLiteral("[mindmap-lifecycle] a node's draft stays out at quit: ") +
+                                        commit.message.value_or(QString());
+    }
 }
 
 QCoro::Task<bool> MindmapSaveService::commitOpenSessionOfNode(Uuid nodeId) {

@@ -63,7 +63,12 @@ public:
     // step, after its field drafts were flushed and its flows checked; with
     // `onlyWhenPending` only for a node among the snapshot's pending ids.
     QCoro::Task<SessionDraftCommitResult> commitSessionDraft(std::shared_ptr<const NodeEditSession> session,
-                                                             bool onlyWhenPending = false, Page page = {});
+                                                             bool onlyWhenPending = false, Page page = {},
+                                                             bool acceptFlowWarnings = false);
+    // Before the program quits: every open editor's draft into the mind map.
+    // No one is left to confirm a flow's warnings, so they are accepted (the
+    // node still lists them); a flow that must be fixed first stays out.
+    QCoro::Task<> commitDraftsBeforeQuit();
     // The node's open session committed when the node is pending; then, in
     // the errata mode, the unsaved mark cleared, else a silent local save.
     // True when a draft was committed.
@@ -95,7 +100,7 @@ private:
 
     bool saving_ = false;
     QCoro::Task<bool> checkSessionFlowsForCommit(const NodeEditSession& session, const NodePtr& node, Page page,
-                                                 std::optional<QString>& message);
+                                                 bool acceptWarnings, std::optional<QString>& message);
 
     std::shared_ptr<platform::async::Completion> silentInFlight_;
     // Node id text -> the end of that node's commit in flight.

@@ -5,6 +5,7 @@
 #include "app/state/client_provider.h"
 #include "spectrum_editor/session/highlights/node_sync_summary.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
+#include "spectrum_editor/session/node_sessions/draft_detection.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
@@ -53,7 +54,10 @@ bool MindmapSaveService::syncCommandEnabled(const platform::state::Ref& ref) {
     const auto* state = value.valueOrNull();
     if (!state || state->isSyncing()) return false;
     const bool staging = stagingLibraryChanged(state, ref.read(pasteBoardProvider).nodeIds);
-    return workspaceSyncSummary(*state, false, staging).needsSync;
+    return workspaceSyncSummary(*state, DraftDetectionMixin::anySessionHasPendingDraft(
+                                            *ref.read(editMindmapProvider.notifier()), *state),
+                                staging)
+        .needsSync;
 }
 
 void MindmapSaveService::setSyncing(bool syncing) const {
@@ -91,7 +95,9 @@ QCoro::Task<> MindmapSaveService::sync(bool force, Page page) {
     const auto stagingChanged = [&](const EditMindmapState& of) {
         return stagingLibraryChanged(&of, ref().read(pasteBoardProvider).nodeIds);
     };
-    const auto summary = workspaceSyncSummary(*state, false, stagingChanged(*state));
+    // An open editor's draft counts: the solidification below takes it in.
+    const auto summary = workspaceSyncSummary(
+        *state, DraftDetectionMixin::anySessionHasPendingDraft(*editNotifier(), *state), stagingChanged(*state));
     if (!force && !summary.needsSync) {
         toastOn(page, QStringLiteral("暂无需要同步的内容"));
         co_return;
