@@ -5,6 +5,7 @@
 #include "app/state/provider_catalogue.h"
 #include "content/media/pending_media_notifier.h"
 #include "learning/preview/preview_content_state.h"
+#include "node_editor/content/problem_media_signing.h"
 #include "platform/core/failure.h"
 #include "protocol/models/spectrum.h"
 
@@ -26,25 +27,11 @@ std::optional<QString> tempIdOf(const ProblemPtr& problem) {
 // go stale: every stored reference that is not a pending upload is signed
 // again under the preview's spectrum. A reader's view brings its own.
 QCoro::Task<ProblemPtr> withFreshMediaUrls(platform::state::Ref ref, PreviewArgsPtr args, ProblemPtr problem) {
-    const auto content = problem->content();
-    if (args->previewOnly || !content->id() || content->cosIndexes().empty()) co_return problem;
+    if (args->previewOnly) co_return problem;
     QSet<QString> pending;
     for (const auto& upload : ref.read(content::media::pendingMediaProvider).uploads) pending.insert(upload.embedUuid);
-    auto& client = *ref.read(app::state::clientProvider);
-    std::vector<editor::CosIndexPtr> media;
-    bool changed = false;
-    for (const auto& entry : content->cosIndexes()) {
-        if (!entry || pending.contains(entry->stringUuidKey())) {
-            media.push_back(entry);
-            continue;
-        }
-        auto url = co_await client.cos().getSpectrumContentSignedUrl(args->spectrumId, *content->id(),
-                                                                     entry->stringUuidKey(), models::CosType::GET);
-        media.push_back(url ? entry->copyWith({.stringUrl = *url}) : entry);
-        changed = true;
-    }
-    if (!changed) co_return problem;
-    co_return problem->copyWith({.content = content->copyWith({.cosIndexes = std::move(media)})});
+    co_return co_await node_editor::withFreshMediaUrls(*ref.read(app::state::clientProvider), std::move(pending),
+                                                       args->spectrumId, std::move(problem));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/problem_flow_panel_host.h"
 #include "node_editor/body/problem_stem_media.h"
-#include "node_editor/body/stem_media_binding.h"
+#include "node_editor/body/body_media_binding.h"
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/body/problem_tab_actions.h"
 #include "node_editor/body/problem_tabs_toolbar.h"
@@ -252,7 +252,7 @@ void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
                                             std::move(importDocx));
     *shown = editor;
     // The stem's pending and stored media, and their addresses, follow the state.
-    (void)new StemMediaBinding(container_, key, nodeId, spectrumId, editor->stemField());
+    (void)new BodyMediaBinding(container_, editor->stemField(), stemMediaSource(container_, key, nodeId, spectrumId));
     if (request_.active) placeFlowEditorEntry(*editor, problemFlowEditorEntry(request_, editor));
     editor->setFlowSection(problemFlowPanelHost(request_, editor));
     auto& tab = tabsByProblem_[index];

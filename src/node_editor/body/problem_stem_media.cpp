@@ -2,7 +2,9 @@
 
 #include "app/dialogs/page_context.h"
 #include "node_editor/actions/media_insert.h"
+#include "node_editor/actions/problem_media_urls.h"
 #include "platform/state/container.h"
+#include "platform/state/provider_watcher.h"
 
 namespace node_editor::body {
 
@@ -44,6 +46,30 @@ std::optional<QString> ProblemStemMediaTarget::contentDocument() const {
     const auto state = loaded();
     if (!state) return std::nullopt;
     return state->problem->content()->content();
+}
+
+BodyMediaSource stemMediaSource(platform::state::Container& container, ProblemEditorKey key, protocol::Uuid nodeId,
+                                std::int64_t spectrumId) {
+    auto target = std::make_shared<ProblemStemMediaTarget>(container, key, nodeId, spectrumId);
+    auto* held = &container;
+    return {
+        .target = target,
+        .owns =
+            [target](const content::media::PendingMediaUpload& upload) {
+                if (upload.deltaType != protocol::models::DeltaType::problemContent) return false;
+                const auto place = target->place();
+                return (place.problemContentId && upload.problemContentId == place.problemContentId) ||
+                       (place.problemContentTempId && upload.problemContentTempId == place.problemContentTempId);
+            },
+        .watch = [key](platform::state::ProviderWatcher& watcher) { (void)watcher.watch(problemEditorProvider(key)); },
+        .observeIndex = {},
+        .signAddresses = [held, key, target]() -> QCoro::Task<> {
+            if (!held->exists(problemEditorProvider(key))) co_return;
+            auto ref = held->read(problemEditorProvider(key).notifier())->stateRef();
+            actions::ProblemMediaUrlRefresher refresher(std::move(ref), target);
+            co_await refresher.refreshProblemMediaUrls(std::nullopt);
+        },
+    };
 }
 
 QCoro::Task<> insertMediaIntoStem(platform::state::Container& container, ProblemEditorKey key, protocol::Uuid nodeId,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "node_editor/actions/problem_media_index_target.h"
+#include "node_editor/body/body_media_binding.h"
 #include "node_editor/problem/problem_editor_state.h"
 
 #include <qcoro/qcorotask.h>
@@ -38,6 +39,12 @@ private:
     protocol::Uuid nodeId_;
     std::int64_t spectrumId_;
 };
+
+// The stem's media for its binding: the content's uploads (not its
+// answer's), the index of the problem's editor state, and its addresses
+// signed under the content's id.
+[[nodiscard]] BodyMediaSource stemMediaSource(platform::state::Container& container, ProblemEditorKey key,
+                                              protocol::Uuid nodeId, std::int64_t spectrumId);
 
 // The stem's "插入图片" / "插入视频": a picked file becomes a pending upload,
 // an entry of the problem's media index and a placeholder at the stem's

@@ -5,6 +5,8 @@
 #include "content/editor/app_quill_controller.h"
 #include "content/records/stored_body_text.h"
 #include "node_editor/body/body_embed_builders.h"
+#include "node_editor/body/body_media_binding.h"
+#include "node_editor/body/section_body_media.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/docx_import_entry.h"
 #include "node_editor/body/problem_tab_actions.h"
@@ -30,33 +32,10 @@ namespace node_editor::body {
 namespace models = protocol::models;
 using content::records::storedBodyText;
 
-namespace {
-
-// The intro's stored addresses that are missing or stale, signed again at
-// opening; the field then draws with them. A failure leaves the pictures
-// waiting, as they were.
-QCoro::Task<> signStaleAddresses(QPointer<SectionNodeEditor> self, platform::state::Container* container,
-                                 content::records::CosIndexList media, protocol::Uuid nodeId, std::int64_t spectrumId,
-                                 std::function<void(content::records::CosIndexList)> apply, QSet<QString> pending = {}) {
-    auto stale = section::staleEntries(media, pending, platform::async::clock().currentDateTime().toUTC());
-    if (stale.empty()) co_return;
-    auto* client = container->read(app::state::clientProvider);
-    if (client == nullptr) co_return;
-    content::records::CosIndexList signed_;
-    try {
-        signed_ = co_await section::refreshSectionMediaUrls(*client, std::move(stale), nodeId, spectrumId);
-    } catch (...) {
-        co_return;
-    }
-    if (!self) co_return;
-    apply(section::withSignedAddresses(media, signed_));
-}
-
-}  // namespace
-
 SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidget* parent)
     : NodeBodyEditor(parent),
       container_(request.container),
+      args_(request.args),
       nodeId_(request.content.node->id()),
       spectrumId_(resolveEditSpectrumId(*request.container, *request.args)),
       active_(request.active),
@@ -64,9 +43,10 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
     setObjectName(QStringLiteral("section-node-editor"));
     const auto& node = request.content.node;
     const bool directory = directory_;
-    media_ = node->introBodyCosIndexes().value_or(content::records::CosIndexList{});
+    media_->set(node->introBodyCosIndexes().value_or(content::records::CosIndexList{}));
+    mediaTarget_ = std::make_shared<SectionBodyMediaTarget>(media_, nodeId_, spectrumId_);
     loadedBody_ = node->introBody();
-    const auto& media = media_;
+    const auto& media = media_->value();
     controller_ = content::editor::createAppQuillController(section::loadSectionBodyDocument(node->introBody(), media, node->id()));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 0, 8, 0);
@@ -80,27 +60,19 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
          .todoTrigger = true,
          .builders = richBodyEmbedBuilders(*request.container, media),
          .toolbarVariant = content::toolbar::NodeRichToolbarVariant::section,
+         .onInsertMedia =
+             [self = QPointer<SectionNodeEditor>(this)](bool isVideo) {
+                 if (self) self->insertMedia(isVideo);
+             },
          .onImportDocx =
              [self = QPointer<SectionNodeEditor>(this)] {
                  if (self) self->importDocx();
              }},
         this);
     column->addWidget(field_);
-    refreshBuilders();
+    // The intro's pending and stored media, and their addresses, follow its index.
+    (void)new BodyMediaBinding(*container_, field_, sectionMediaSource(*container_, mediaTarget_, media_));
     if (request.active) placeFlowEditorEntry(*this, sectionFlowEditorEntry(request, this));
-    QPointer<SectionNodeEditor> self(this);
-    auto* container = request.container;
-    platform::async::startDetached(
-        signStaleAddresses(self, container, media_, node->id(), resolveEditSpectrumId(*container, *request.args),
-                           [self](content::records::CosIndexList signed_) {
-                               if (!self) return;
-                               self->media_ = std::move(signed_);
-                               self->refreshBuilders();
-                           }),
-        QStringLiteral("the intro's media addresses"));
-    shownPending_ = pendingKeys();
-    pendingWatcher_ = new platform::state::ProviderWatcher(this, *container_, [this] { followPendingUploads(); });
-    pendingWatcher_->refresh();
     connect(field_, &BodyRichField::changed, this, &NodeBodyEditor::contentChanged);
     connect(field_, &BodyRichField::focused, this, [this] {
         focusedOnce_ = true;
@@ -108,58 +80,18 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
     });
 }
 
-QSet<QString> SectionNodeEditor::pendingKeys() const {
-    QSet<QString> keys;
-    for (const auto& upload : container_->read(content::media::pendingMediaProvider).uploads)
-        if (upload.isSectionUpload() && upload.nodeId == nodeId_ && upload.spectrumId == spectrumId_)
-            keys.insert(upload.embedUuid);
-    return keys;
-}
-
-void SectionNodeEditor::followPendingUploads() {
-    (void)pendingWatcher_->watch(content::media::pendingMediaProvider);
-    const auto now = pendingKeys();
-    if (now == shownPending_) return;
-    const bool anyLeft = !(shownPending_ - now).isEmpty();
-    shownPending_ = now;
-    refreshBuilders();
-    if (!anyLeft) return;
-    QPointer<SectionNodeEditor> self(this);
-    platform::async::startDetached(
-        signStaleAddresses(
-            self, container_, media_, nodeId_, spectrumId_,
-            [self](content::records::CosIndexList signed_) {
-                if (!self) return;
-                self->media_ = std::move(signed_);
-                self->refreshBuilders();
-            },
-            now),
-        QStringLiteral("the intro's uploaded media addresses"));
-}
-
-void SectionNodeEditor::refreshBuilders() {
-    // An upload seen once keeps its builder: after the sync stored it, its
-    // placeholder still shows the local picture while the editor lives.
-    for (const auto& upload : container_->read(content::media::pendingMediaProvider).uploads) {
-        if (!upload.isSectionUpload() || upload.nodeId != nodeId_ || upload.spectrumId != spectrumId_) continue;
-        const auto seen = std::find_if(seenUploads_.begin(), seenUploads_.end(),
-                                       [&](const auto& known) { return known.embedUuid == upload.embedUuid; });
-        if (seen == seenUploads_.end()) seenUploads_.push_back(upload);
-    }
-    QPointer<SectionNodeEditor> self(this);
-    auto builders = content::embeds::pendingMediaEmbedBuilders(seenUploads_, [self](const QString& embedUuid) {
-        if (!self) return;
-        self->container_->read(content::media::pendingMediaProvider.notifier())->remove(embedUuid);
-        std::erase_if(self->seenUploads_, [&](const auto& upload) { return upload.embedUuid == embedUuid; });
-        std::erase_if(self->media_, [&](const auto& entry) { return entry->stringUuidKey() == embedUuid; });
-    });
-    for (auto& builder : richBodyEmbedBuilders(*container_, media_)) builders.push_back(std::move(builder));
-    field_->editor()->setEmbedBuilders(std::move(builders));
+void SectionNodeEditor::insertMedia(bool isVideo) {
+    const EditContentKey key{args_};
+    if (!container_->exists(editContentProvider(key))) return;
+    auto ref = container_->read(editContentProvider(key).notifier())->stateRef();
+    platform::async::startDetached(insertMediaIntoSection(std::move(ref), mediaTarget_, controller_, this, isVideo),
+                                   isVideo ? QStringLiteral("the intro's video button")
+                                           : QStringLiteral("the intro's image button"));
 }
 
 void SectionNodeEditor::importDocx() {
-    QPointer<SectionNodeEditor> self(this);
     auto* container = container_;
+    auto media = mediaTarget_;
     actions::DocxImportTarget target{
         .nodeId = nodeId_,
         .spectrumId = spectrumId_,
@@ -168,23 +100,13 @@ void SectionNodeEditor::importDocx() {
             [container](const content::media::PendingMediaUpload& upload) {
                 container->read(content::media::pendingMediaProvider.notifier())->addUpload(upload);
             },
-        .onMediaIndex =
-            [self](const actions::CosIndexList& entries) {
-                if (!self) return;
-                self->media_.insert(self->media_.end(), entries.begin(), entries.end());
-                self->refreshBuilders();
-            },
+        .onMediaIndex = [media](const actions::CosIndexList& entries) { actions::mergeCosIndexesOfProblem(*media, entries); },
         .onEmbedRemoved =
-            [self, container](const QString& embedId) {
+            [media, container](const QString& embedId) {
                 container->read(content::media::pendingMediaProvider.notifier())->remove(embedId);
-                if (self)
-                    std::erase_if(self->media_, [&](const auto& entry) { return entry->stringUuidKey() == embedId; });
+                actions::removeCosIndexesOfProblem(*media, {embedId});
             },
-        .onEmbedsRemoved =
-            [self](const QSet<QString>& keys) {
-                if (self)
-                    std::erase_if(self->media_, [&](const auto& entry) { return keys.contains(entry->stringUuidKey()); });
-            },
+        .onEmbedsRemoved = [media](const QSet<QString>& keys) { actions::removeCosIndexesOfProblem(*media, keys); },
     };
     const auto nodeId = nodeId_;
     startFieldDocxImport(field_,
@@ -209,11 +131,11 @@ SectionNodeEditor::~SectionNodeEditor() {
 
 std::optional<editor::NodeEditorDraftSource::IntroDraft> SectionNodeEditor::introDraft() const {
     return editor::NodeEditorDraftSource::IntroDraft{
-        .document = controller_->document(), .media = media_, .loadedText = loadedBody_};
+        .document = controller_->document(), .media = media_->value(), .loadedText = loadedBody_};
 }
 
 std::optional<QString> SectionNodeEditor::bodyJson() const {
-    return storedBodyText(controller_->document(), media_, std::nullopt, loadedBody_);
+    return storedBodyText(controller_->document(), media_->value(), std::nullopt, loadedBody_);
 }
 
 std::vector<ProblemEditFingerprint> SectionNodeEditor::problemFingerprints(const std::vector<FlowPtr>&) const {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "content/media/pending_media_upload.h"
 #include "content/records/media_index.h"
 #include "node_editor/page/node_body_editor.h"
-
-#include <QSet>
+#include "node_editor/section/section_media_index.h"
 
 #include <memory>
 
@@ -13,12 +11,12 @@ class RichTextController;
 }
 namespace platform::state {
 class Container;
-class ProviderWatcher;
-}  // namespace platform::state
+}
 
 namespace node_editor::body {
 
 class BodyRichField;
+class SectionBodyMediaTarget;
 
 // The body of a section ("精讲内容") or directory ("导学引导语") node: its
 // intro text with the node's media, formulas, tables, to-dos and node
@@ -47,17 +45,16 @@ private:
     // "导入 docx": the body's uploads go to the pending media and its index,
     // and its old media are released from both.
     void importDocx();
-    // The body's builders: its pending uploads' pictures, then its stored media.
-    void refreshBuilders();
-    // The node's pending intro uploads changed: the builders follow, and an
-    // upload that went to the object store gets its address signed.
-    void followPendingUploads();
-    [[nodiscard]] QSet<QString> pendingKeys() const;
+    // "插入图片" / "插入视频" at the body's caret.
+    void insertMedia(bool isVideo);
 
     platform::state::Container* container_;
+    std::shared_ptr<const editor::NodeEditorPageArgs> args_;
     protocol::Uuid nodeId_;
     std::int64_t spectrumId_ = 0;
-    content::records::CosIndexList media_;
+    // The intro's media index; the binding and the inserts work on it.
+    std::shared_ptr<section::SectionMediaIndexHolder> media_ = std::make_shared<section::SectionMediaIndexHolder>();
+    std::shared_ptr<SectionBodyMediaTarget> mediaTarget_;
     // The intro as stored when the editor opened: its form is kept.
     std::optional<QString> loadedBody_;
     std::shared_ptr<platform::richtext::RichTextController> controller_;
@@ -65,9 +62,6 @@ private:
     bool active_;
     bool directory_;
     bool focusedOnce_ = false;
-    QSet<QString> shownPending_;
-    std::vector<content::media::PendingMediaUpload> seenUploads_;
-    platform::state::ProviderWatcher* pendingWatcher_ = nullptr;
 };
 
 }  // namespace node_editor::body

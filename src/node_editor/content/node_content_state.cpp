@@ -3,6 +3,8 @@
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"
 #include "app/state/provider_catalogue.h"
+#include "content/media/pending_media_notifier.h"
+#include "node_editor/content/problem_media_signing.h"
 #include "platform/rpc/auth_session_manager.h"
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "node_editor/content/node_content_loading.h"
@@ -44,7 +46,26 @@ QCoro::Task<NodeContentState> EditContentNotifier::build() {
         errataProductId = ref().read(editor::routeSpectrumProductIdProvider);
     const auto source = problemContentSourceFor(*args, errataProductId);
     const auto author = client.authSessionManager().authUserId();
-    co_return co_await loadNodeContent(client, std::move(args), source, author);
+    auto loaded = co_await loadNodeContent(client, std::move(args), source, author);
+    if (source.kind == ProblemContentSourceKind::ownedSpectrum) co_await signStoredMedia(loaded, source.id);
+    co_return loaded;
+}
+
+// The editors open with addresses that load: stored ones have long expired.
+// Without an answer the stored addresses stay (the stem's own refresh signs
+// them later), so the node still opens.
+QCoro::Task<> EditContentNotifier::signStoredMedia(NodeContentState& loaded, std::int64_t spectrumId) {
+    auto& client = *ref().read(app::state::clientProvider);
+    QSet<QString> pending;
+    for (const auto& upload : ref().read(content::media::pendingMediaProvider).uploads) pending.insert(upload.embedUuid);
+    std::vector<QCoro::Task<ProblemPtr>> signing;
+    for (const auto& problem : loaded.problems) signing.push_back(withFreshMediaUrls(client, pending, spectrumId, problem));
+    for (std::size_t i = 0; i < signing.size(); ++i) {
+        try {
+            loaded.problems[i] = co_await signing[i];
+        } catch (...) {
+        }
+    }
 }
 
 void EditContentNotifier::selectProblem(int index) {

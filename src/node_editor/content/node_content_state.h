@@ -60,6 +60,13 @@ public:
     // The problem at `index` renamed: the name trimmed, an empty one
     // removed. Nothing changes for an index outside the list.
     void setProblemName(int index, const QString& name);
+    // What actions started from the page's content (an intro's media
+    // insert) read the container through; unmounted once the content goes.
+    [[nodiscard]] const platform::state::Ref& stateRef() const { return ref(); }
+
+private:
+    // Every problem's stored media references signed again, all at once.
+    QCoro::Task<> signStoredMedia(NodeContentState& loaded, std::int64_t spectrumId);
 };
 
 using EditContentFamily = platform::state::Family<EditContentKey, platform::state::AsyncNotifierProvider<EditContentNotifier>>;

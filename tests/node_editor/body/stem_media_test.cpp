@@ -16,8 +16,12 @@
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/section_node_editor.h"
+#include "node_editor/content/node_content_state.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/button.h"
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
+#include "support/render_output.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -147,6 +151,30 @@ TEST_F(StemMediaTest, ExpiredAddressesOfTheStemsStoredMediaAreSignedAgainOnOpeni
               NodeEditorConfirmPressSemantics::commitSave);
 }
 
+// The problems open with their stored addresses already signed again, so
+// the stem's first builders load the pictures (no skeleton waiting for a
+// refresh after the editor showed).
+TEST_F(StemMediaTest, TheNodesProblemsOpenWithTheirExpiredAddressesSignedAgain) {
+    installObjectStore();
+    testing_support::seedStoredMedia(*model, objects, 1001, QByteArray("clip"));
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    const auto expired = node->problems()[0]->content()->cosIndexes();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    const auto args = host->findChild<node_editor::NodeEditPage*>()->inputs().args;
+    const auto loaded = container->read(node_editor::editContentProvider(node_editor::EditContentKey{args}));
+    ASSERT_TRUE(loaded.valueOrNull());
+    const auto opened = loaded.valueOrNull()->problems[0]->content()->cosIndexes();
+    ASSERT_EQ(opened.size(), expired.size());
+    const auto now = QDateTime::currentDateTimeUtc();
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(opened[i]->stringUuidKey(), expired[i]->stringUuidKey()) << "the order is kept";
+        EXPECT_FALSE(content::format::signedUrlNeedsRefresh(opened[i]->stringUrl().value_or(QString()), now))
+            << opened[i]->stringUuidKey().toStdString();
+    }
+}
+
 TEST_F(StemMediaTest, TheStemsImageButtonRecordsAPendingUploadAndConfirmSavesItsReference) {
     (void)openLoaded();
     const auto node = firstProblemNode();
@@ -201,6 +229,80 @@ TEST_F(StemMediaTest, ASectionBodysExpiredPictureIsSignedAgainOnOpening) {
     ASSERT_TRUE(openBody<node_editor::body::SectionNodeEditor>(section));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fetchedFromTheStore(path); }, 10000));
     for (const auto& request : objects.requests()) EXPECT_NE(request.status, 403) << request.path.toStdString();
+}
+
+// The intro's whole road: a picture and an MP4 clip picked into a section
+// body show at once as their pending embeds, the sync stores both byte for
+// byte under their types, and the reopened section loads the picture from
+// the object store.
+TEST_F(StemMediaTest, ASectionBodysPickedPictureAndClipUploadAtTheSyncAndLoadFromTheStoreAfterReopening) {
+    installObjectStore();
+    (void)openLoaded();
+    const auto section = nodeOfKind(models::ServerNodeKind::section);
+    ASSERT_TRUE(section);
+    auto* body = openBody<node_editor::body::SectionNodeEditor>(section);
+    ASSERT_TRUE(body);
+    auto* field = body->bodyField();
+    field->setToolbarShown(true);
+    ASSERT_TRUE(field->toolbar());
+    const auto uploads = [&] { return container->read(content::media::pendingMediaProvider).uploads; };
+    const QByteArray pictureBytes = pngPicture(QSize(320, 180), QColor(0x3a, 0x7b, 0xd5));
+    picker->path = files.filePath(QStringLiteral("blue.png"));
+    QFile pictureFile(*picker->path);
+    ASSERT_TRUE(pictureFile.open(QIODevice::WriteOnly) && pictureFile.write(pictureBytes) == pictureBytes.size());
+    pictureFile.close();
+    QTest::mouseClick(toolbarButton(field->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().size() == 1; }, 5000));
+    // A small ISO media file: "ftyp" with an MP4 brand, then its data.
+    QByteArray clip("\0\0\0\x18" "ftypisom\0\0\x02\0isommp42", 24);
+    clip += QByteArray(4096, '\x5a');
+    const QString clipPath = files.filePath(QStringLiteral("clip.mp4"));
+    QFile clipFile(clipPath);
+    ASSERT_TRUE(clipFile.open(QIODevice::WriteOnly) && clipFile.write(clip) == clip.size());
+    clipFile.close();
+    picker->path = clipPath;
+    QTest::mouseClick(toolbarButton(field->toolbar(), QStringLiteral("插入视频")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().size() == 2; }, 5000));
+    const auto picture = uploads()[0];
+    const auto video = uploads()[1];
+    for (const auto& upload : {picture, video}) {
+        EXPECT_TRUE(upload.isSectionUpload());
+        EXPECT_EQ(upload.nodeId, section->id());
+    }
+    EXPECT_EQ(video.contentType, QStringLiteral("video/mp4"));
+    QPointer<content::embeds::PendingMediaEmbedWidget> shown(pendingEmbedOf(field, picture.embedUuid));
+    ASSERT_TRUE(shown) << "the placeholder shows as a chip";
+    EXPECT_TRUE(shown->showsImage());
+    ASSERT_TRUE(pendingEmbedOf(field, video.embedUuid));
+    window->resize(1000, 900);
+    field->editor()->setFocus();
+    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+        window->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+        QTest::qWait(200);
+        EXPECT_TRUE(testing_support::saveRender(
+            *window, QStringLiteral("section_body_pending_media_") +
+                         (brightness == platform::ui::Brightness::light ? "light" : "dark")));
+    }
+
+    runFrames();
+    QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().empty(); }, 20000));
+    const auto picturePath = testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, picture.embedUuid);
+    const auto clipStored = objects.object(testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, video.embedUuid));
+    ASSERT_NE(objects.object(picturePath), nullptr);
+    ASSERT_NE(clipStored, nullptr);
+    EXPECT_EQ(objects.object(picturePath)->bytes, pictureBytes);
+    EXPECT_EQ(clipStored->bytes, clip);
+    EXPECT_EQ(clipStored->contentType, QByteArray("video/mp4"));
+    EXPECT_EQ(media->confirmations().size(), 2u);
+
+    const auto reopened = state().findNode(section->id());
+    ASSERT_TRUE(reopened);
+    ASSERT_TRUE(openBody<node_editor::body::SectionNodeEditor>(reopened));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fetchedFromTheStore(picturePath); }, 10000))
+        << "the stored picture did not load";
 }
 
 // An upload records its MIME type; its placeholder, even one that lost its
