@@ -43,6 +43,7 @@ std::pair<std::size_t, int> TileGroup::chunkAt(int index) {
     // Past the end: the last chunk while it has room, else a new one.
     if (chunks_.empty() || chunks_.back().count >= kChunkTiles) {
         auto* widget = new QWidget(this);
+        widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto* column = new QVBoxLayout(widget);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);

@@ -6,9 +6,11 @@
 #include "platform/ui/list_tile.h"
 #include "platform/ui/page_scaffold.h"
 #include "platform/ui/progress_spinner.h"
+#include "platform/ui/scroll_area.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/switch.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/tile_group.h"
 
 #include "ui_test.h"
 
@@ -233,6 +235,46 @@ TEST_F(UiControls, ListTileIsClickableOnlyWhenToldAndEnabled) {
     tile->setEnabled(false);
     QTest::mouseClick(tile, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 2);
+}
+
+// Counts the moves and resizes of the list tiles it watches.
+struct TileGeometryChanges : QObject {
+    int moved = 0;
+    int resized = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (qobject_cast<ListTile*>(watched)) {
+            if (event->type() == QEvent::Move) ++moved;
+            if (event->type() == QEvent::Resize) ++resized;
+        }
+        return false;
+    }
+};
+
+TEST_F(UiControls, ALongTileGroupKeepsItsTilesAtTheirHeightAndARemovalMovesOnlyItsOwnChunk) {
+    // A scroll area fits its widget down to its minimum before it scrolls,
+    // and a tile's minimum (48) is below a 40-high suffix and its padding.
+    auto* scroll = add(new ScrollArea);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(300);
+    auto* group = new TileGroup;
+    for (int i = 0; i < 100; ++i) {
+        auto* suffix = new QWidget;
+        suffix->setFixedSize(40, 40);
+        group->addTile(new Label(QStringLiteral("第 %1 行").arg(i)), suffix);
+    }
+    scroll->setWidget(group);
+    showWindow();
+    for (int i = 0; i < group->count(); ++i)
+        ASSERT_EQ(group->tileAt(i)->height(), group->tileAt(i)->sizeHint().height()) << "tile " << i;
+
+    TileGeometryChanges changes;
+    qApp->installEventFilter(&changes);
+    group->removeTileAt(0);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&changes);
+    EXPECT_EQ(changes.resized, 0);
+    EXPECT_LT(changes.moved, 32);
+    EXPECT_EQ(group->tileAt(0)->height(), group->tileAt(0)->sizeHint().height());
 }
 
 TEST_F(UiControls, HeaderStyleSetsPaddingSpacingAndHeight) {

@@ -2,7 +2,7 @@
 
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace editor {
 
@@ -17,27 +17,37 @@ DiffHighlights syncDiffHighlightsOf(const models::SyncDiffSummary* diff) {
     return highlights;
 }
 
+// Sorted for membership tests; duplicates do no harm.
+struct SortedIds {
+    explicit SortedIds(std::vector<Uuid> values) : ids(std::move(values)) { std::sort(ids.begin(), ids.end()); }
+    [[nodiscard]] bool contains(const Uuid& id) const { return std::binary_search(ids.begin(), ids.end(), id); }
+    std::vector<Uuid> ids;
+};
+
+// Every edit works this out again over the whole map, so the membership
+// tests use sorted ids and the snapshot's own lookup, not hash sets built
+// node by node.
 DiffHighlights localChangeHighlightsOf(const EditMindmapState* state) {
     DiffHighlights highlights;
     if (!state) return highlights;
     const auto& snapshot = state->snapshot();
-    std::unordered_set<Uuid> current;
-    std::unordered_set<Uuid> children;
-    for (const auto& node : snapshot.nodes()) {
-        current.insert(node->id());
-        children.insert(node->childrenIds().begin(), node->childrenIds().end());
-    }
-    std::unordered_set<Uuid> baseline;
-    for (const auto& node : state->spectrum()->nodes()) baseline.insert(node->id());
-    const std::unordered_set<Uuid> removed(snapshot.removedNodes().begin(), snapshot.removedNodes().end());
-    const std::unordered_set<Uuid> roots(snapshot.rootNodeOrder().begin(), snapshot.rootNodeOrder().end());
+    std::vector<Uuid> listed;
+    for (const auto& node : snapshot.nodes())
+        listed.insert(listed.end(), node->childrenIds().begin(), node->childrenIds().end());
+    const SortedIds children(std::move(listed));
+    std::vector<Uuid> baselineIds;
+    baselineIds.reserve(state->spectrum()->nodes().size());
+    for (const auto& node : state->spectrum()->nodes()) baselineIds.push_back(node->id());
+    const SortedIds baseline(std::move(baselineIds));
+    const SortedIds removed(snapshot.removedNodes().vector());
+    const SortedIds roots(snapshot.rootNodeOrder().vector());
 
-    for (const auto& id : removed) highlights[id] = NodeDiffStatus::removedDark;
+    for (const auto& id : removed.ids) highlights[id] = NodeDiffStatus::removedDark;
     for (const auto& node : snapshot.nodes())
         if (!removed.contains(node->id()) && !roots.contains(node->id()) && !children.contains(node->id()))
             highlights[node->id()] = NodeDiffStatus::removedDark;
-    for (const auto& id : baseline)
-        if (!current.contains(id)) highlights[id] = NodeDiffStatus::removedDark;
+    for (const auto& id : baseline.ids)
+        if (!snapshot.nodes().contains(id)) highlights[id] = NodeDiffStatus::removedDark;
 
     for (const auto& node : snapshot.nodes()) {
         if (highlights.contains(node->id())) continue;

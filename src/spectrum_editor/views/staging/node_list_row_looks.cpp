@@ -15,13 +15,16 @@ NodeListRowLooks nodeListRowLooks(platform::state::ProviderWatcher& watcher, con
     NodeListRowLooks looks;
     if (!node) return looks;
     looks.sync = toCardSyncState(watcher.watch(authorNodeSyncVisualStateProvider()(node)));
-    if (!display.rollback && display.index) {
-        const StructureDraftView draft{state.snapshot(), *display.index,
-                                       display.draftIdSets ? &*display.draftIdSets : nullptr};
-        looks.destructive =
-            draft.nodeSurfaceAppearance(node->id()) == StructureDraftNodeSurfaceAppearance::destructiveStructural;
-    }
+    looks.destructive = nodeListRowIsDestructive(state, display, node);
     return looks;
+}
+
+bool nodeListRowIsDestructive(const editor::EditMindmapState& state, const WorkspaceMindmapDisplay& display,
+                              const editor::NodePtr& node) {
+    if (!node || display.rollback || !display.index) return false;
+    const StructureDraftView draft{state.snapshot(), *display.index,
+                                   display.draftIdSets ? &*display.draftIdSets : nullptr};
+    return draft.nodeSurfaceAppearance(node->id()) == StructureDraftNodeSurfaceAppearance::destructiveStructural;
 }
 
 qint64 nodeListRowHash(qint64 seed, const editor::models::ServerNode& node, const NodeListRowLooks& looks, int extra) {

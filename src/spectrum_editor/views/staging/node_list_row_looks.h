@@ -32,6 +32,11 @@ struct NodeListRowLooks {
                                                 const editor::EditMindmapState& state,
                                                 const WorkspaceMindmapDisplay& display, const editor::NodePtr& node);
 
+// Whether the node's row carries the destructive mark: its structure is
+// being torn, and the rollback view does not show.
+[[nodiscard]] bool nodeListRowIsDestructive(const editor::EditMindmapState& state,
+                                            const WorkspaceMindmapDisplay& display, const editor::NodePtr& node);
+
 // A row's part of the list's signature: id, title, kind, to-do count, sync
 // look and mark, with `extra` for what else the row shows.
 [[nodiscard]] qint64 nodeListRowHash(qint64 seed, const editor::models::ServerNode& node, const NodeListRowLooks& looks,

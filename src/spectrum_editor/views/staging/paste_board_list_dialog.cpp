@@ -11,7 +11,6 @@
 #include "platform/ui/tooltip.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
-#include "spectrum_editor/session/route/rollback_provider.h"
 #include "spectrum_editor/session/staging/permanent_delete.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 #include "spectrum_editor/views/mindmap/lists/node_list_view.h"
@@ -83,7 +82,7 @@ QString missingStagedNodeTitle(const QString& id) {
 }
 
 PasteBoardListDialog::PasteBoardListDialog(Container& container, int replayCount, QWidget* parent)
-    : ListDialogFrame(parent), replayCount_(replayCount) {
+    : ListDialogFrame(parent), rows_(this, container, [this] { watcher_->refresh(); }), replayCount_(replayCount) {
     setObjectName(QStringLiteral("paste-board-list-dialog"));
     header()->addWidget(new ui::Label(QStringLiteral("暂存库"), ui::TextRole::titleLarge));
     help_ = new app::shared_views::HelpTopicCard({.key = QStringLiteral("paste_board_list_dialog_replay"),
@@ -105,7 +104,6 @@ PasteBoardListDialog::PasteBoardListDialog(Container& container, int replayCount
 
 void PasteBoardListDialog::rebuild() {
     const auto value = watcher_->watch(editor::editMindmapProvider);
-    const auto rollback = watcher_->watch(editor::rollbackProvider);
     std::vector<editor::Uuid> ids;
     try {
         ids = watcher_->watch(editor::pasteBoardProvider).nodeIds;
@@ -114,29 +112,37 @@ void PasteBoardListDialog::rebuild() {
     }
     const auto* state = value.valueOrNull();
     if (ids.empty() || !state) {
+        rows_.endPass();
         list_ = nullptr;
         setBody(new app::shared_views::EmptyStateView(
             {.title = QStringLiteral("暂存库为空"),
              .description = QStringLiteral("从图谱中点击节点选择「加入暂存库」，\n或点击右上角\u201c+\u201d新增节点至此。")}));
         return;
     }
-    const auto display = buildWorkspaceMindmapDisplay(rollback, *state);
+    const auto rollback = watchShownRollback(*watcher_);
+    const auto& display = rows_.beginPass(*state, rollback ? &*rollback : nullptr);
     const auto& shown = display.index ? *display.index : state->mindMapIndex();
     auto entries = std::make_shared<std::vector<StagedEntry>>();
+    entries->reserve(ids.size());
     qint64 signature = 0;
-    const auto keptElsewhere = rootsAndTrash(*state);
+    std::optional<std::unordered_set<editor::Uuid>> keptElsewhere;
     for (const auto& id : ids) {
         StagedEntry entry{.id = id, .node = state->findNode(id)};
         if (entry.node) {
-            entry.looks = nodeListRowLooks(*watcher_, *state, display, entry.node);
-            entry.isolated = isIsolated(keptElsewhere, shown, id);
-            entry.key = nodeListRowHash(0, *entry.node, entry.looks, entry.isolated);
+            const auto& row = rows_.row(entry.node, 0, [&] {
+                if (!keptElsewhere) keptElsewhere = rootsAndTrash(*state);
+                return isIsolated(*keptElsewhere, shown, id);
+            });
+            entry.looks = row.looks;
+            entry.isolated = row.isolated;
+            entry.key = row.key;
         } else {
             entry.key = qint64(std::hash<editor::Uuid>()(id));
         }
         signature = qint64(qHashMulti(size_t(signature), entry.key));
         entries->push_back(std::move(entry));
     }
+    rows_.endPass();
     Container* c = &watcher_->container();
     const auto index = display.index ? display.index : state->mindMapIndexPtr();
     const std::int64_t spectrumId = state->spectrum() && state->spectrum()->id() ? *state->spectrum()->id() : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spectrum_editor/views/staging/list_dialog_frame.h"
+#include "spectrum_editor/views/staging/node_list_row_cache.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -38,7 +39,8 @@ public:
 private:
     void rebuild();
 
-    platform::state::ProviderWatcher* watcher_;
+    platform::state::ProviderWatcher* watcher_ = nullptr;
+    NodeListRowCache rows_;
     app::shared_views::HelpTopicCard* help_;
     mindmap::lists::NodeListView* list_ = nullptr;
     int replayCount_;

@@ -12,7 +12,6 @@
 #include "platform/ui/progress_spinner.h"
 #include "platform/ui/tooltip.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
-#include "spectrum_editor/session/route/rollback_provider.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
 #include "spectrum_editor/session/staging/paste_board_ops.h"
 #include "spectrum_editor/session/staging/permanent_delete.h"
@@ -106,7 +105,8 @@ std::optional<QString> recycleBranchLabel(int nodeCount) {
     return QStringLiteral("分支节点 ") + QString::number(nodeCount);
 }
 
-RecycleBinDialog::RecycleBinDialog(Container& container, QWidget* parent) : ListDialogFrame(parent) {
+RecycleBinDialog::RecycleBinDialog(Container& container, QWidget* parent)
+    : ListDialogFrame(parent), rows_(this, container, [this] { watcher_->refresh(); }) {
     setObjectName(QStringLiteral("recycleBin"));
     header()->addWidget(new ui::Label(QStringLiteral("回收站"), ui::TextRole::titleLarge));
     header()->addWidget(new app::shared_views::HelpTopicCard({.key = QStringLiteral("recycle_bin_help"),
@@ -122,7 +122,6 @@ RecycleBinDialog::RecycleBinDialog(Container& container, QWidget* parent) : List
 
 void RecycleBinDialog::rebuild() {
     const auto value = watcher_->watch(editor::editMindmapProvider);
-    const auto rollback = watcher_->watch(editor::rollbackProvider);
     delete headerEnd_;
     sync_ = nullptr;
     Container* c = &watcher_->container();
@@ -131,6 +130,7 @@ void RecycleBinDialog::rebuild() {
         headerEnd_ = new ui::ProgressSpinner;
         headerEnd_->setFixedSize(16, 16);
         header()->addWidget(headerEnd_);
+        rows_.endPass();
         list_ = nullptr;
         setBody(new app::shared_views::RecycleBinSkeleton);
         return;
@@ -138,6 +138,7 @@ void RecycleBinDialog::rebuild() {
     if (value.hasError() || !state) {
         headerEnd_ = new ui::IconView(QStringLiteral("error_outline"), 18);
         header()->addWidget(headerEnd_);
+        rows_.endPass();
         list_ = nullptr;
         setBody(new app::shared_views::AsyncErrorView(value.error()));
         return;
@@ -159,6 +160,7 @@ void RecycleBinDialog::rebuild() {
 
     const auto branches = editor::trashBranches(*state);
     if (branches.empty()) {
+        rows_.endPass();
         list_ = nullptr;
         setBody(new app::shared_views::EmptyStateView(
             {.icon = new ui::IconView(QStringLiteral("delete_outline"), 40),
@@ -166,15 +168,18 @@ void RecycleBinDialog::rebuild() {
              .description = QStringLiteral("删除的节点和分支会出现在这里，\n可以从此处恢复或彻底删除。")}));
         return;
     }
-    const auto display = buildWorkspaceMindmapDisplay(rollback, *state);
+    const auto rollback = watchShownRollback(*watcher_);
+    const auto& display = rows_.beginPass(*state, rollback ? &*rollback : nullptr);
     auto rows = std::make_shared<std::vector<RecycleRow>>();
+    rows->reserve(branches.size());
     qint64 signature = 0;
     for (const auto& branch : branches) {
-        RecycleRow row{.branch = branch, .looks = nodeListRowLooks(*watcher_, *state, display, branch.top)};
-        row.key = nodeListRowHash(0, *branch.top, row.looks, int(branch.nodes.size()));
+        const auto& cached = rows_.row(branch.top, int(branch.nodes.size()));
+        RecycleRow row{.branch = branch, .looks = cached.looks, .key = cached.key};
         signature = qint64(qHashMulti(size_t(signature), row.key));
         rows->push_back(std::move(row));
     }
+    rows_.endPass();
     const auto index = display.index ? display.index : state->mindMapIndexPtr();
     const std::int64_t spectrumId = state->spectrum() && state->spectrum()->id() ? *state->spectrum()->id() : 0;
     // An open list keeps the rows that did not change: a restore takes one

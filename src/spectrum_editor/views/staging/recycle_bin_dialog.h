@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spectrum_editor/views/staging/list_dialog_frame.h"
+#include "spectrum_editor/views/staging/node_list_row_cache.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -36,7 +37,8 @@ public:
 private:
     void rebuild();
 
-    platform::state::ProviderWatcher* watcher_;
+    platform::state::ProviderWatcher* watcher_ = nullptr;
+    NodeListRowCache rows_;
     QWidget* headerEnd_ = nullptr;
     mindmap::lists::NodeListView* list_ = nullptr;
     platform::ui::Button* sync_ = nullptr;

@@ -111,19 +111,47 @@ bool NodeListView::buildRows() {
         for (int i = 0; i < inputs_.count; ++i) rows_.push_back(buildRow(i));
         return false;
     }
-    // The rows shown before by node object and key, the earliest first.
-    std::map<std::pair<const void*, qint64>, std::vector<std::size_t>> shown;
-    for (std::size_t j = old.size(); j-- > 0;)
-        if (old[j].reusable) shown[{old[j].node.get(), old[j].key}].push_back(j);
-    std::vector<std::optional<std::size_t>> kept(std::size_t(std::max(inputs_.count, 0)));
+    const std::size_t count = std::size_t(std::max(inputs_.count, 0));
+    std::vector<std::pair<const void*, qint64>> wanted(count);
+    for (std::size_t i = 0; i < count; ++i)
+        wanted[i] = {inputs_.nodeAt ? inputs_.nodeAt(int(i)).get() : nullptr, inputs_.rowKeyAt(int(i))};
+    const auto same = [&](std::size_t from, std::size_t to) {
+        return old[from].reusable && old[from].node.get() == wanted[to].first && old[from].key == wanted[to].second;
+    };
+    std::vector<std::optional<std::size_t>> kept(count);
     std::vector<bool> taken(old.size(), false);
-    for (int i = 0; i < inputs_.count; ++i) {
-        const auto node = inputs_.nodeAt ? inputs_.nodeAt(i) : nullptr;
-        const auto found = shown.find({node.get(), inputs_.rowKeyAt(i)});
-        if (found == shown.end() || found->second.empty()) continue;
-        kept[std::size_t(i)] = found->second.back();
-        taken[found->second.back()] = true;
-        found->second.pop_back();
+    // Rows left in their order, a few dropped or added between them: the
+    // usual change, matched in one walk.
+    std::size_t to = 0;
+    std::size_t from = 0;
+    bool skipped = false;
+    while (to < count && from < old.size()) {
+        if (same(from, to)) {
+            kept[to++] = from;
+            taken[from++] = true;
+        } else if (from + 1 < old.size() && same(from + 1, to)) {
+            ++from;
+            skipped = true;
+        } else if (to + 1 < count && same(from, to + 1)) {
+            ++to;
+            skipped = true;
+        } else {
+            break;
+        }
+    }
+    // Whatever the walk left, by node object and key, the earliest first.
+    if (skipped || to < count) {
+        std::map<std::pair<const void*, qint64>, std::vector<std::size_t>> shown;
+        for (std::size_t k = old.size(); k-- > 0;)
+            if (old[k].reusable && !taken[k]) shown[{old[k].node.get(), old[k].key}].push_back(k);
+        for (std::size_t k = 0; k < count && !shown.empty(); ++k) {
+            if (kept[k]) continue;
+            const auto found = shown.find(wanted[k]);
+            if (found == shown.end() || found->second.empty()) continue;
+            kept[k] = found->second.back();
+            taken[found->second.back()] = true;
+            found->second.pop_back();
+        }
     }
     for (std::size_t j = old.size(); j-- > 0;)
         if (!taken[j]) group_->removeTileAt(int(j));
