@@ -2,7 +2,8 @@
 
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 namespace editor {
 
@@ -17,20 +18,39 @@ DiffHighlights syncDiffHighlightsOf(const models::SyncDiffSummary* diff) {
     return highlights;
 }
 
+// Ids sorted once for membership tests.
+class SortedIds {
+public:
+    explicit SortedIds(std::vector<Uuid> ids) : ids_(std::move(ids)) {
+        std::sort(ids_.begin(), ids_.end());
+        ids_.erase(std::unique(ids_.begin(), ids_.end()), ids_.end());
+    }
+    [[nodiscard]] bool contains(const Uuid& id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+    [[nodiscard]] auto begin() const { return ids_.begin(); }
+    [[nodiscard]] auto end() const { return ids_.end(); }
+
+private:
+    std::vector<Uuid> ids_;
+};
+
 DiffHighlights localChangeHighlightsOf(const EditMindmapState* state) {
     DiffHighlights highlights;
     if (!state) return highlights;
     const auto& snapshot = state->snapshot();
-    std::unordered_set<Uuid> current;
-    std::unordered_set<Uuid> children;
+    // Sorted ids: a map of thousands of nodes is judged on every edit, and
+    // hash sets would allocate a node per id.
+    std::vector<Uuid> currentIds, childIds, baselineIds;
+    currentIds.reserve(snapshot.nodes().size());
     for (const auto& node : snapshot.nodes()) {
-        current.insert(node->id());
-        children.insert(node->childrenIds().begin(), node->childrenIds().end());
+        currentIds.push_back(node->id());
+        childIds.insert(childIds.end(), node->childrenIds().begin(), node->childrenIds().end());
     }
-    std::unordered_set<Uuid> baseline;
-    for (const auto& node : state->spectrum()->nodes()) baseline.insert(node->id());
-    const std::unordered_set<Uuid> removed(snapshot.removedNodes().begin(), snapshot.removedNodes().end());
-    const std::unordered_set<Uuid> roots(snapshot.rootNodeOrder().begin(), snapshot.rootNodeOrder().end());
+    for (const auto& node : state->spectrum()->nodes()) baselineIds.push_back(node->id());
+    const SortedIds current(std::move(currentIds));
+    const SortedIds children(std::move(childIds));
+    const SortedIds baseline(std::move(baselineIds));
+    const SortedIds removed(snapshot.removedNodes().vector());
+    const SortedIds roots(snapshot.rootNodeOrder().vector());
 
     for (const auto& id : removed) highlights[id] = NodeDiffStatus::removedDark;
     for (const auto& node : snapshot.nodes())
