@@ -42,7 +42,7 @@ void addChangedRecords(std::unordered_set<Uuid>& into, const editor::MindMapInde
 std::optional<std::unordered_set<Uuid>> workspaceCardChanges(const WorkspaceMindmapNodeInputs& built,
                                                             const WorkspaceMindmapNodeInputs& now) {
     if (built.rollbackView || now.rollbackView || !built.editState || !now.editState || !built.index ||
-        !now.index || !built.draftIdSets || !now.draftIdSets || nodeWarningSource())
+        !now.index || !built.draftIdSets || !now.draftIdSets)
         return std::nullopt;
     if (!(built.capabilities == now.capabilities) || built.dualLayout != now.dualLayout ||
         built.flags != now.flags || built.remarks != now.remarks ||
@@ -52,6 +52,14 @@ std::optional<std::unordered_set<Uuid>> workspaceCardChanges(const WorkspaceMind
     const auto& after = *now.editState;
     if (before.spectrum() != after.spectrum() || before.isSavedLocally() != after.isSavedLocally() ||
         built.sync.ready != now.sync.ready || built.sync.rollback != now.sync.rollback)
+        return std::nullopt;
+
+    // What a card's warnings read beside its node and children.
+    if (nodeWarningSource() &&
+        (!before.snapshot().problemContentNodeRefs().sameAs(after.snapshot().problemContentNodeRefs()) ||
+         !before.snapshot().solutionFlows().sameAs(after.snapshot().solutionFlows()) ||
+         !before.violationMarkers().sameAs(after.violationMarkers()) ||
+         built.problemIdMapping != now.problemIdMapping))
         return std::nullopt;
 
     std::unordered_set<Uuid> changed;

@@ -16,7 +16,7 @@ namespace workspace {
 // was added or went (its parents and its place among siblings changed).
 // None when something every card reads differs (the rollback view, the
 // capabilities, flags or remarks, the layout, the baseline spectrum, the
-// saved flag, a warning source), and the map must be built afresh.
+// saved flag, what the warnings read), and the map must be built afresh.
 [[nodiscard]] std::optional<std::unordered_set<editor::Uuid>> workspaceCardChanges(
     const WorkspaceMindmapNodeInputs& built, const WorkspaceMindmapNodeInputs& now);
 

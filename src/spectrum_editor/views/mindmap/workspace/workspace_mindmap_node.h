@@ -18,6 +18,8 @@ class QWidget;
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace editor {
 class EditMindmapState;
@@ -41,6 +43,9 @@ struct WorkspaceMindmapNodeInputs {
     std::unordered_map<QString, QString> remarks;
     QSet<QString> flags;
     editor::MindmapEditorCapabilities capabilities = editor::MindmapEditorCapabilities::editable();
+    // What the warnings read of the session beside the state: its problem
+    // id mapping.
+    std::vector<std::pair<QString, editor::Uuid>> problemIdMapping;
     // Read once for all cards (readWorkspaceNodeSyncLookups).
     NodeSyncLookups<editor::NodeEditSessionStack> sync;
 };

@@ -16,7 +16,9 @@
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
 #include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
+#include "app/state/problem_id_mapping.h"
 #include "spectrum_editor/views/mindmap/workspace/empty_tree_onboarding.h"
+#include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_card_changes.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_edit_buttons.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_node.h"
@@ -132,6 +134,7 @@ void WorkspaceMindmapPane::update() {
     inputs.rollback = rollback;
     inputs.capabilities = capabilities;
     inputs.sync = readWorkspaceNodeSyncLookups(container);
+    if (nodeWarningSource()) inputs.problemIdMapping = container.read(app::state::problemIdMappingProvider);
     if (refreshCards(print->hashes, layout, inputs, selection, sessions)) return;
     const WorkspaceMindmapDisplay display = buildWorkspaceMindmapDisplay(rollback, *state);
     if (!display.hasShownNodes(*state)) {
@@ -221,6 +224,7 @@ bool WorkspaceMindmapPane::refreshCards(const EditStateFingerprint::Hashes& fing
     auto inputs = std::make_shared<WorkspaceMindmapNodeInputs>(*built_->inputs);
     inputs->selection = selection;
     inputs->sync = inputsNow.sync;
+    inputs->problemIdMapping = inputsNow.problemIdMapping;
     if (!view_->refreshCards(changed, nodeBuilderOver(inputs))) return false;
     built_->inputs = std::move(inputs);
     built_->sessions = sessions;

@@ -22,6 +22,7 @@
 #include "spectrum_editor/session/node_actions/node_actions.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
 #include <QLabel>
+#include <QScopeGuard>
 #include "platform/ui/label.h"
 #include "spectrum_editor/views/staging/add_child_node_kind_menu.h"
 #include "platform/async/unawaited.h"
@@ -29,6 +30,7 @@
 #include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
 #include "spectrum_editor/views/mindmap/workspace/node_context_menu_overlay.h"
 #include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
+#include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_edit_buttons.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_pane.h"
 #include "spectrum_editor/views/staging/insert_position_select.h"
@@ -160,6 +162,13 @@ TEST_F(WorkspacePage, ASelectionChangesTheShownCardsWithoutLayingTheMapOutAgain)
 // takes the rest from the last build; after each edit the map is what a new
 // pane builds from scratch over the same state.
 TEST_F(WorkspacePage, AStructureEditRebuildsOnlyWhatItChangesAndDrawsWhatAFullBuildDraws) {
+    // Warnings that read the node's children, as the node panel's do.
+    workspace::nodeWarningSource() = [](platform::state::Container&, const editor::EditMindmapState&,
+                                        const std::shared_ptr<const editor::MindMapIndex>& index,
+                                        const editor::NodePtr& node) {
+        return index && index->children(node->id()).empty() ? QStringList{QStringLiteral("没有子节点")} : QStringList{};
+    };
+    const auto noWarnings = qScopeGuard([] { workspace::nodeWarningSource() = nullptr; });
     openLoaded();
     auto notifier = container->read(editor::editMindmapProvider.notifier());
     const auto edit = [&](const std::function<editor::StructureEdit(const editor::EditMindmapState&)>& make) {
@@ -213,6 +222,7 @@ TEST_F(WorkspacePage, AStructureEditRebuildsOnlyWhatItChangesAndDrawsWhatAFullBu
             EXPECT_TRUE(mindmap::cards::cardsPaintAlike(a->card, b->card)) << "place " << place;
             EXPECT_TRUE(mindmap::cards::NodeCardCache::measuresAlike(a->card, b->card)) << "place " << place;
             EXPECT_EQ(a->card.tooltip, b->card.tooltip);
+            EXPECT_EQ(a->card.warnings, b->card.warnings);
             EXPECT_EQ(bool(a->card.onContextMenu), bool(b->card.onContextMenu));
         }
     };
