@@ -190,10 +190,12 @@ int main(int argc, char** argv) {
 
     Figures f;
     BareMap bare;
-    // PROFILE_TAPS=1 measures only the selection taps, for a profiler.
+    // PROFILE_TAPS=1 measures only the selection taps, PROFILE_ADD_CHILD=1
+    // only the add-childs, for a profiler.
     const bool tapsOnly = qEnvironmentVariableIsSet("PROFILE_TAPS");
+    const bool addsOnly = qEnvironmentVariableIsSet("PROFILE_ADD_CHILD");
     // First paint: a new pane over the loaded state against a new bare view.
-    if (!tapsOnly) f.pane = bench_support::medianMs(kRuns, [&] {
+    if (!tapsOnly && !addsOnly) f.pane = bench_support::medianMs(kRuns, [&] {
         platform::ui::ThemeScope window(platform::ui::themePreset(platform::ui::AccentPreset::blue, Brightness::light));
         auto* scope = new app::dialogs::ProviderScope(*container);
         scope->setChild(new workspace::WorkspaceMindmapPane(*container));
@@ -202,7 +204,7 @@ int main(int argc, char** argv) {
         window.show();
         paint(window);
     });
-    if (!tapsOnly) f.bareMap = bench_support::medianMs(kRuns, [&] {
+    if (!tapsOnly && !addsOnly) f.bareMap = bench_support::medianMs(kRuns, [&] {
         BareMap fresh;
         fresh.show(indexNow());
     });
@@ -215,15 +217,28 @@ int main(int argc, char** argv) {
                                              *state.mindMapIndex().node(rootId));
         });
     };
-    if (!tapsOnly) f.addChild = bench_support::medianMs(kRuns, [&] {
+    if (!tapsOnly) f.addChild = bench_support::medianMs(addsOnly ? 60 : kRuns, [&] {
         addChild();
         paint(workspace->theme);
     });
+    if (addsOnly) {
+        std::printf("add-child %.2f ms\n", f.addChild);
+        workspace.reset();
+        container->dispose();
+        return 0;
+    }
     if (!tapsOnly) bare.show(indexNow());
-    if (!tapsOnly) f.bareRebuild = bench_support::medianMs(kRuns, [&] {
-        addChild();
-        bare.show(indexNow());
-    });
+    // The edit itself (which the open workspace also hears) is untimed: the
+    // baseline is the bare view building and painting the new index alone.
+    std::shared_ptr<const editor::MindMapIndex> nextIndex;
+    if (!tapsOnly) f.bareRebuild = bench_support::medianMs(
+        kRuns,
+        [&] {
+            addChild();
+            paint(workspace->theme);
+            nextIndex = indexNow();
+        },
+        [&] { bare.show(nextIndex); });
 
     // Selection taps between two shown cards.
     // The seeded map is tall: two neighbouring cards are brought into view

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/active_scope.h"
 #include "platform/state/provider_watcher.h"
+#include "platform/ui/card.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_spinner.h"
 #include "platform/ui/switch.h"
@@ -122,9 +123,15 @@ MindmapPanel::MindmapPanel(platform::state::Container& container, Options option
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(8);
     bottom->addWidget(new mindmap::canvas::ShowNodeOrderToggle(container), 0, Qt::AlignRight);
-    comparison_ = new QWidget;
+    // On a card of its own: the row stands over the map, whose cards would
+    // otherwise show through between its labels.
+    auto* comparisonCard = new ui::Card;
+    comparisonCard->setPadding(QMargins(10, 6, 10, 6));
+    comparisonCard->setRadius(8);
+    comparison_ = comparisonCard;
     comparison_->setObjectName(QStringLiteral("rollback-comparison-switches"));
-    auto* switches = new QHBoxLayout(comparison_);
+    auto* row = new QWidget;
+    auto* switches = new QHBoxLayout(row);
     switches->setContentsMargins(0, 0, 0, 0);
     switches->setSpacing(0);
     syncDiffSwitch_ = new ui::Switch;
@@ -144,6 +151,7 @@ MindmapPanel::MindmapPanel(platform::state::Container& container, Options option
     switches->addSpacing(4);
     switches->addWidget(workspaceHelpLink(QStringLiteral("mindmap.rollback_compare"), QStringLiteral("回溯对比说明"),
                                           QString::fromUtf8(kRollbackCompareBody)));
+    comparisonCard->setContent(row);
     bottom->addWidget(comparison_);
     platform::state::Container* c = &container;
     connect(syncDiffSwitch_, &QAbstractButton::clicked, this,

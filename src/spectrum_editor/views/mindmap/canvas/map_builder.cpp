@@ -38,11 +38,41 @@ BuiltMap buildMap(const MapSpec& spec, cards::NodeCardCache& cache, const platfo
             return color ? std::optional<layout::Argb>(paint::toArgb(*color)) : std::nullopt;
         };
     }
+    const MapReuse* reuse = spec.reuse ? &*spec.reuse : nullptr;
+    const auto unchanged = [reuse](const editor::NodePtr& node) {
+        return node && !reuse->changedIds->contains(node->id());
+    };
+    // The last build's places by their records.
+    std::unordered_map<RecordPair, int, RecordPairHash> lastPlaces;
+    if (reuse) {
+        const auto places = reuse->layout->places();
+        lastPlaces.reserve(places.size());
+        for (int i = 0; i < int(places.size()); ++i) {
+            const auto& place = places[std::size_t(i)];
+            lastPlaces.emplace(RecordPair(reuse->source->recordAt(place.node).get(),
+                                          reuse->source->recordAt(place.parentNode).get()),
+                               i);
+        }
+    }
+    const auto lastPlaceOf = [&](const editor::NodePtr& node, const editor::NodePtr& parent) {
+        const auto it = lastPlaces.find(RecordPair(node.get(), parent.get()));
+        return it == lastPlaces.end() ? -1 : it->second;
+    };
+    // In the order the layout asks, which is the order of its lines.
+    std::vector<std::optional<layout::StructureEdgeStyle>> resolved;
     if (spec.lineSpecResolver) {
         inputs.lineSpec = [&](const QString& parentId, const QString& childId) {
-            return spec.lineSpecResolver(spec.context, source.recordOfGraphId(parentId), source.recordOfGraphId(childId));
+            const auto& parent = source.recordOfGraphId(parentId);
+            const auto& child = source.recordOfGraphId(childId);
+            if (reuse && reuse->lineSpecs && unchanged(parent) && unchanged(child)) {
+                const int last = lastPlaceOf(child, parent);
+                if (last >= 0 && std::size_t(last) < reuse->lineSpecs->size())
+                    return resolved.emplace_back((*reuse->lineSpecs)[std::size_t(last)]);
+            }
+            return resolved.emplace_back(spec.lineSpecResolver(spec.context, parent, child));
         };
     }
+    int reused = 0;
     // Every place of a node under one parent shows one card. Most nodes have
     // one parent, so a node's first place answers; only a node drawn under
     // several parents looks its other parents up.
@@ -74,7 +104,18 @@ BuiltMap buildMap(const MapSpec& spec, cards::NodeCardCache& cache, const platfo
             return drawn.forPlace(placeIndex)->prepared->geometry.size;
         }
         const auto& node = source.recordAt(place.node);
-        auto card = spec.nodeBuilder(spec.context, node, source.recordAt(place.parentNode));
+        const auto& parent = source.recordAt(place.parentNode);
+        if (reuse && unchanged(node)) {
+            if (const CanvasCard* last = reuse->cards->forPlace(lastPlaceOf(node, parent))) {
+                // Kept alive in the cache as if measured again.
+                auto prepared = cache.prepared(last->card, theme);
+                const QSizeF size = prepared->geometry.size;
+                drawn.add(placeIndex, cards::MindmapNodeCard(last->card), std::move(prepared));
+                ++reused;
+                return size;
+            }
+        }
+        auto card = spec.nodeBuilder(spec.context, node, parent);
         if (!card.node) card.node = node;
         auto prepared = cache.prepared(card, theme);
         const QSizeF size = prepared->geometry.size;
@@ -83,9 +124,17 @@ BuiltMap buildMap(const MapSpec& spec, cards::NodeCardCache& cache, const platfo
     };
 
     cache.beginBuild(theme);
-    BuiltMap built{layout::MindmapLayout::build(inputs, std::move(spare)), {}};
+    BuiltMap built;
+    built.layout = layout::MindmapLayout::build(inputs, std::move(spare));
     cache.endBuild();
     built.cards = std::move(drawn);
+    if (spec.lineSpecResolver) {
+        built.lineSpecs.resize(built.layout.places().size());
+        const auto lines = built.layout.lines();
+        for (std::size_t k = 0; k < lines.size() && k < resolved.size(); ++k)
+            built.lineSpecs[std::size_t(lines[k].place)] = resolved[k];
+    }
+    built.reusedCards = reused;
     return built;
 }
 

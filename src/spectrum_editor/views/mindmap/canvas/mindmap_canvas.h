@@ -47,6 +47,7 @@ public:
     [[nodiscard]] const layout::MindmapLayout& mapLayout() const { return layout_; }
     // The card of a place, or null.
     [[nodiscard]] const CanvasCard* cardOf(int place) const { return cards_.forPlace(place); }
+    [[nodiscard]] const MapCards& cards() const { return cards_; }
     // Shows `card` at `place` in place of a card that measures alike, and
     // repaints only that card.
     void replaceCard(int place, cards::MindmapNodeCard&& card);

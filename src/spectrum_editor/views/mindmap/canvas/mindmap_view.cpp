@@ -37,8 +37,7 @@ MindmapView::MindmapView(platform::state::Container* container, QWidget* parent)
 MindmapView::~MindmapView() = default;
 
 void MindmapView::setConfig(MindmapViewConfig config) {
-    // The next source takes the id texts of the records it shares with this one.
-    if (config.index != config_.index && source_) previousSource_ = std::move(source_);
+    if (config.index != config_.index) source_.reset();
     const bool newOnboarding = onboarding_ != config.onboarding;
     if (onboarding_ && newOnboarding) onboarding_->deleteLater();
     config_ = std::move(config);
@@ -128,19 +127,20 @@ void MindmapView::ensureCanvas() {
 
 void MindmapView::layOutMap() {
     showOrderNumbers_ = watcher_ ? watcher_->watch(editor::showNodeIndexProvider) : true;
+    lastReusedCards_ = 0;
     if (!config_.index || !config_.nodeBuilder) {
-        // Nothing to share texts with: the old index is let go now.
-        previousSource_.reset();
+        // Nothing to share texts or cards with: the old index is let go now.
+        builtSource_.reset();
+        lineSpecs_.clear();
         stack_->setCurrentWidget(emptyPage_);
         return;
     }
-    if (!source_) {
-        source_ = std::make_shared<const MindMapIndexSource>(config_.index, previousSource_.get());
-        previousSource_.reset();
-    }
+    // The next source takes the id texts of the records it shares with the last.
+    if (!source_) source_ = std::make_shared<const MindMapIndexSource>(config_.index, builtSource_.get());
     ensureCanvas();
     MindmapCanvas* canvas = viewport_ ? viewport_->canvas() : plainCanvas_;
     const auto& theme = this->theme();
+    const bool sameLooks = theme == builtTheme_;
     builtTheme_ = theme;
     MapSpec spec;
     spec.source = source_;
@@ -149,7 +149,14 @@ void MindmapView::layOutMap() {
     spec.diffStatuses = &config_.diffStatuses;
     spec.lineSpecResolver = config_.lineSpecResolver;
     spec.showOrderNumbers = showOrderNumbers_;
-    auto [map, cards] = canvas::buildMap(spec, cache_, theme, canvas->takeSpareLayout());
+    if (config_.changedSinceLast && builtSource_ && sameLooks && !canvas->mapLayout().isEmpty()) {
+        spec.reuse = MapReuse{builtSource_.get(), &canvas->mapLayout(), &canvas->cards(), &lineSpecs_,
+                              &*config_.changedSinceLast};
+    }
+    auto [map, cards, lineSpecs, reused] = canvas::buildMap(spec, cache_, theme, canvas->takeSpareLayout());
+    lastReusedCards_ = reused;
+    lineSpecs_ = std::move(lineSpecs);
+    builtSource_ = source_;
     if (map.isEmpty()) {
         const bool onboarding = config_.type == MindmapType::edit && onboarding_;
         emptyText_->setVisible(!onboarding);

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <unordered_set>
 
 #include <cstdint>
@@ -51,14 +52,20 @@ struct MindmapViewConfig {
     bool overlayTrackpadDraws = false;
     // Shown instead of the empty-state text in edit mode; the view takes it.
     QPointer<QWidget> onboarding;
+    // Set when the node builder and the line resolver answer as the last
+    // config's did for every record the last map showed, except for the
+    // nodes of these ids: the map then takes the other cards and lines from
+    // the last build instead of building them again. None: built afresh.
+    std::optional<std::unordered_set<editor::Uuid>> changedSinceLast;
 };
 
 // The mind map of a node index, growing to the right: each root starts a
 // tree at the left edge, a node's children stand in a column to its right,
 // a directory's children hang below it on an axis. The view only presents
 // the index; everything a card shows and does comes from the node builder.
-// Every change lays the whole map out again; the canvas repaints what changed
-// and keeps the pan and zoom. Order numbers show while showNodeIndexProvider
+// Every change lays the whole map out again, building again only the cards
+// and lines the config does not declare unchanged; the canvas repaints what
+// changed and keeps the pan and zoom. Order numbers show while showNodeIndexProvider
 // is on (always, without a container).
 class MindmapView : public platform::ui::Themed<QWidget> {
     Q_OBJECT
@@ -86,6 +93,8 @@ public:
     [[nodiscard]] QWidget* emptyStateView() const;
     [[nodiscard]] const cards::NodeCardCache& cardCache() const { return cache_; }
     [[nodiscard]] bool showsOrderNumbers() const { return showOrderNumbers_; }
+    // The cards the last layout took from the one before.
+    [[nodiscard]] int lastReusedCards() const { return lastReusedCards_; }
 
 protected:
     void themeChanged() override;
@@ -98,9 +107,12 @@ private:
     platform::state::ProviderWatcher* watcher_ = nullptr;
     MindmapViewConfig config_;
     std::shared_ptr<const MindMapIndexSource> source_;
-    // The source over the index before the latest change, until the next
-    // source is made.
-    std::shared_ptr<const MindMapIndexSource> previousSource_;
+    // The source the shown map was built from (the one before the latest
+    // change, until the next build): the next source takes its id texts,
+    // and the next build its cards and lines.
+    std::shared_ptr<const MindMapIndexSource> builtSource_;
+    LineSpecs lineSpecs_;
+    int lastReusedCards_ = 0;
     cards::NodeCardCache cache_;
     bool showOrderNumbers_ = true;
     platform::ui::Theme builtTheme_;

@@ -28,6 +28,10 @@ std::optional<mindmap::cards::NodeSyncVisualState> toCardSyncState(std::optional
     return std::nullopt;
 }
 
+NodeSyncLookups<editor::NodeEditSessionStack> readWorkspaceNodeSyncLookups(platform::state::Container& container) {
+    return readNodeSyncLookups(container, editor::nodeEditSessionStackProvider);
+}
+
 mindmap::cards::MindmapNodeCard buildWorkspaceMindmapNode(QWidget* context, platform::state::Container& container,
                                                           const WorkspaceMindmapNodeInputs& inputs,
                                                           const editor::NodePtr& node, const editor::NodePtr& host) {
@@ -74,7 +78,7 @@ mindmap::cards::MindmapNodeCard buildWorkspaceMindmapNode(QWidget* context, plat
             card.alert = draft.nodeSurfaceAppearance(id) == StructureDraftNodeSurfaceAppearance::destructiveStructural;
         }
         card.selected = inputs.dualLayout && inputs.selection && inputs.selection->nodeId == id;
-        card.syncState = toCardSyncState(container.read(authorNodeSyncVisualStateProvider()(node)));
+        card.syncState = toCardSyncState(nodeSyncVisualStateFrom<WorkspaceDraftAccess>(inputs.sync, node));
     }
     if (const auto it = inputs.remarks.find(idText); it != inputs.remarks.end() && !it->second.isEmpty())
         card.subtitle = it->second;

@@ -7,6 +7,7 @@
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/state/mindmap_editor_capabilities.h"
 #include "spectrum_editor/views/mindmap/cards/mindmap_node_card.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 #include "spectrum_editor/views/workspace/logic/structure_draft_id_sets.h"
 
 #include <QSet>
@@ -17,6 +18,8 @@ class QWidget;
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace editor {
 class EditMindmapState;
@@ -40,7 +43,16 @@ struct WorkspaceMindmapNodeInputs {
     std::unordered_map<QString, QString> remarks;
     QSet<QString> flags;
     editor::MindmapEditorCapabilities capabilities = editor::MindmapEditorCapabilities::editable();
+    // What the warnings read of the session beside the state: its problem
+    // id mapping.
+    std::vector<std::pair<QString, editor::Uuid>> problemIdMapping;
+    // Read once for all cards (readWorkspaceNodeSyncLookups).
+    NodeSyncLookups<editor::NodeEditSessionStack> sync;
 };
+
+// The sync lookups the workspace's cards read, as they stand now.
+[[nodiscard]] NodeSyncLookups<editor::NodeEditSessionStack> readWorkspaceNodeSyncLookups(
+    platform::state::Container& container);
 
 // The session's sync look as the card draws it.
 [[nodiscard]] std::optional<mindmap::cards::NodeSyncVisualState> toCardSyncState(

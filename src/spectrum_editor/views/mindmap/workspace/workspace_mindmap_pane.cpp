@@ -16,7 +16,10 @@
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
 #include "spectrum_editor/views/mindmap/paint/mindmap_colors.h"
+#include "app/state/problem_id_mapping.h"
 #include "spectrum_editor/views/mindmap/workspace/empty_tree_onboarding.h"
+#include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_card_changes.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_edit_buttons.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_node.h"
 #include "spectrum_editor/views/workspace/logic/branch_line_spec.h"
@@ -130,6 +133,8 @@ void WorkspaceMindmapPane::update() {
     }
     inputs.rollback = rollback;
     inputs.capabilities = capabilities;
+    inputs.sync = readWorkspaceNodeSyncLookups(container);
+    if (nodeWarningSource()) inputs.problemIdMapping = container.read(app::state::problemIdMappingProvider);
     if (refreshCards(print->hashes, layout, inputs, selection, sessions)) return;
     const WorkspaceMindmapDisplay display = buildWorkspaceMindmapDisplay(rollback, *state);
     if (!display.hasShownNodes(*state)) {
@@ -152,7 +157,9 @@ void WorkspaceMindmapPane::update() {
     if (display.rollback) {
         config.diffStatuses = rollback.highlights;
     } else {
-        auto baseline = baselineIndexOf(*state);
+        // The baseline changes only with the spectrum record (a load or a sync).
+        if (baseline_.spectrum != state->spectrum()) baseline_ = {state->spectrum(), baselineIndexOf(*state)};
+        auto baseline = baseline_.index;
         config.lineSpecResolver = [state, shared, baseline](QWidget* context, const editor::NodePtr& parent,
                                                            const editor::NodePtr& child)
             -> std::optional<mindmap::layout::StructureEdgeStyle> {
@@ -171,6 +178,9 @@ void WorkspaceMindmapPane::update() {
             return workspaceBranchLineSpec(in);
         };
     }
+    // Only the cards an edit can change are built again; on a large map a
+    // whole rebuild would take many frames.
+    if (built_ && showsMap()) config.changedSinceLast = workspaceCardChanges(*built_->inputs, *shared);
     config.onboarding = new AddRootNodeButton(container);
     view_->setConfig(std::move(config));
     stack_->setCurrentIndex(2);
@@ -213,6 +223,8 @@ bool WorkspaceMindmapPane::refreshCards(const EditStateFingerprint::Hashes& fing
         if (session && unlisted(sessions, session)) changed.insert(session->nodeId());
     auto inputs = std::make_shared<WorkspaceMindmapNodeInputs>(*built_->inputs);
     inputs->selection = selection;
+    inputs->sync = inputsNow.sync;
+    inputs->problemIdMapping = inputsNow.problemIdMapping;
     if (!view_->refreshCards(changed, nodeBuilderOver(inputs))) return false;
     built_->inputs = std::move(inputs);
     built_->sessions = sessions;

@@ -75,6 +75,13 @@ private:
     // its after-frame step is pending.
     QString lastSignature_;
     std::optional<Built> built_;
+    // The structure as last loaded or synced, with the spectrum record it
+    // was read from.
+    struct Baseline {
+        editor::SpectrumPtr spectrum;
+        std::shared_ptr<const editor::MindMapIndex> index;
+    };
+    Baseline baseline_;
 };
 
 }  // namespace workspace

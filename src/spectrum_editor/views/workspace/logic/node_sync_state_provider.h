@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/state/container.h"
 #include "platform/state/make_family.h"
 #include "platform/state/provider_options.h"
 #include "platform/state/ref.h"
@@ -11,6 +12,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -29,11 +31,53 @@ struct NodeSyncReadiness {
 [[nodiscard]] NodeSyncReadiness nodeSyncReadinessOf(
     const platform::state::AsyncValue<editor::EditMindmapState>& state);
 
+// What every node's sync look reads besides the node itself. A view that
+// draws many nodes at once reads these once and judges each node from them,
+// instead of making (and disposing) a provider entry per node.
+template <class Stack>
+struct NodeSyncLookups {
+    bool ready = false;
+    bool rollback = false;
+    std::shared_ptr<const editor::EditMindmapState> state;
+    editor::EditMindmapNotifier* notifier = nullptr;
+    Stack sessions;
+};
+
+template <NodeEditDraftAccess T, class Stack>
+[[nodiscard]] std::optional<editor::NodeSyncVisualState> nodeSyncVisualStateFrom(const NodeSyncLookups<Stack>& in,
+                                                                                 const editor::NodePtr& node) {
+    if (!in.ready) return std::nullopt;
+    return authorNodeSyncVisualState({
+        .ready = true,
+        .rollback = in.rollback,
+        .hasPendingDraft = nodeHasPendingDraft<T>(in.notifier, in.state.get(), in.sessions, node->id()),
+        .state = in.state.get(),
+        .node = node,
+    });
+}
+
+// The lookups as they stand now, read without watching.
+template <class StackProvider>
+[[nodiscard]] NodeSyncLookups<typename StackProvider::Value> readNodeSyncLookups(platform::state::Container& container,
+                                                                                 const StackProvider& stack) {
+    NodeSyncLookups<typename StackProvider::Value> in;
+    const auto value = container.read(editor::editMindmapProvider);
+    in.ready = nodeSyncReady(container.read(editor::routeMindmapEditorModeProvider),
+                             container.read(editor::routeSpectrumIdProvider), value.valueOrNull());
+    if (!in.ready) return in;
+    in.rollback = container.read(editor::rollbackProvider).isRollbackMode;
+    in.state = std::make_shared<const editor::EditMindmapState>(*value.valueOrNull());
+    in.notifier = std::to_address(container.read(editor::editMindmapProvider.notifier()));
+    in.sessions = container.read(stack);
+    return in;
+}
+
 // authorNodeSyncVisualStateProvider: a family keyed by the node record (by
 // identity, so every new record of a node gets its own entry), disposed
 // when no card watches it. It rebuilds when the route or the state's
 // readiness, the rollback mode, the node's draft session or the node's
 // sync inputs change, and its cards hear of it only when the value does.
+// Its value is nodeSyncVisualStateFrom's over the same inputs.
 template <NodeEditDraftAccess T, class StackProvider>
 [[nodiscard]] auto makeAuthorNodeSyncVisualStateProvider(QString name, StackProvider stack) {
     return platform::state::family<editor::NodePtr>(

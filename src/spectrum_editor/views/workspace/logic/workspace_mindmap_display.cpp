@@ -14,19 +14,15 @@ using editor::Uuid;
 
 namespace {
 
-IdSet detachedIdsOf(const editor::MindmapSnapshot& snapshot) {
-    const IdSet removed = IdSet::of(snapshot.removedNodes().vector());
-    const IdSet roots = IdSet::of(snapshot.rootNodeOrder().vector());
-    std::vector<Uuid> children;
-    for (const auto& node : snapshot.nodes())
-        children.insert(children.end(), node->childrenIds().begin(), node->childrenIds().end());
-    const IdSet listed = IdSet::of(children);
+// The removed nodes and the ones neither a root nor listed as a child.
+IdSet detachedIdsOf(const editor::MindmapSnapshot& snapshot, const StructureDraftIdSets& sets) {
     std::vector<Uuid> orphans;
     for (const auto& node : snapshot.nodes()) {
         const auto& id = node->id();
-        if (!removed.contains(id) && !roots.contains(id) && !listed.contains(id)) orphans.push_back(id);
+        if (!sets.removedIds.contains(id) && !sets.rootIds.contains(id) && !sets.childIds.contains(id))
+            orphans.push_back(id);
     }
-    return removed.withAll(orphans);
+    return sets.removedIds.withAll(orphans);
 }
 
 std::vector<Uuid> lostIdsOf(const IdSet& detached, const editor::EditMindmapState& state) {
@@ -51,10 +47,11 @@ WorkspaceMindmapDisplay buildWorkspaceMindmapDisplay(const editor::RollbackState
     const auto& snapshot = state.snapshot();
     WorkspaceMindmapDisplay display;
     display.rollback = rollback.isRollbackMode;
-    display.detachedIds = detachedIdsOf(snapshot);
+    auto sets = StructureDraftIdSets::of(snapshot);
+    display.detachedIds = detachedIdsOf(snapshot, sets);
     if (!display.rollback) {
         display.index = state.mindMapIndexPtr();
-        display.draftIdSets = StructureDraftIdSets::of(snapshot);
+        display.draftIdSets = std::move(sets);
         return display;
     }
     RollbackStructureOverlay::Inputs inputs{

@@ -9,6 +9,10 @@
 #include "platform/ui/select.h"
 #include "platform/ui/switch.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/views/mindmap/cards/node_card_painter.h"
+#include "spectrum_editor/views/mindmap/cards/node_card_rules.h"
+#include "spectrum_editor/session/node_actions/new_node_drafts.h"
+#include "spectrum_editor/session/edits/node_placement.h"
 #include "spectrum_editor/session/lock/mindmap_lock_heartbeat.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
@@ -18,6 +22,7 @@
 #include "spectrum_editor/session/node_actions/node_actions.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
 #include <QLabel>
+#include <QScopeGuard>
 #include "platform/ui/label.h"
 #include "spectrum_editor/views/staging/add_child_node_kind_menu.h"
 #include "platform/async/unawaited.h"
@@ -25,6 +30,7 @@
 #include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
 #include "spectrum_editor/views/mindmap/workspace/node_context_menu_overlay.h"
 #include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
+#include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_edit_buttons.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_pane.h"
 #include "spectrum_editor/views/staging/insert_position_select.h"
@@ -150,6 +156,127 @@ TEST_F(WorkspacePage, ASelectionChangesTheShownCardsWithoutLayingTheMapOutAgain)
     ASSERT_TRUE(pumpUntil([&] { return find<workspace::InsertPositionSelect>() != nullptr; }));
     find<workspace::InsertPositionSelect>()->kindMenu()->tileFor(protocol::models::ServerNodeKind::section)->clicked();
     ASSERT_TRUE(pumpUntil([&] { return mapView()->canvas()->mapLayout().places().data() != placesBefore; }));
+}
+
+// A structure edit builds again only the cards and lines it can change and
+// takes the rest from the last build; after each edit the map is what a new
+// pane builds from scratch over the same state.
+TEST_F(WorkspacePage, AStructureEditRebuildsOnlyWhatItChangesAndDrawsWhatAFullBuildDraws) {
+    // Warnings that read the node's children, as the node panel's do.
+    workspace::nodeWarningSource() = [](platform::state::Container&, const editor::EditMindmapState&,
+                                        const std::shared_ptr<const editor::MindMapIndex>& index,
+                                        const editor::NodePtr& node) {
+        return index && index->children(node->id()).empty() ? QStringList{QStringLiteral("没有子节点")} : QStringList{};
+    };
+    const auto noWarnings = qScopeGuard([] { workspace::nodeWarningSource() = nullptr; });
+    openLoaded();
+    auto notifier = container->read(editor::editMindmapProvider.notifier());
+    const auto edit = [&](const std::function<editor::StructureEdit(const editor::EditMindmapState&)>& make) {
+        notifier->applyStructureEdit(
+            [&](const editor::EditMindmapState& now) -> std::optional<editor::StructureEdit> { return make(now); });
+        pump(30);
+    };
+    const auto replaced = [](const editor::EditMindmapState& now, const editor::NodePtr& node) {
+        editor::StructureEdit change;
+        change.nodes = now.snapshot().nodes().replacedOrAppended(node);
+        change.changedNodeIds = now.snapshot().changedNodeIds().with(node->id());
+        return change;
+    };
+    const auto root = firstRoot()->id();
+    const auto childrenOfRoot = [&] { return state().mindMapIndex().node(root)->childrenIds(); };
+    ASSERT_GE(childrenOfRoot().size(), 3u);
+    const auto renamed = childrenOfRoot()[1];
+
+    // Each place: the same node under the same parent, at the same box, with
+    // a card that paints and measures alike and the same line.
+    const auto expectFullBuildAlike = [&](const char* step) {
+        SCOPED_TRACE(step);
+        platform::ui::ThemeScope window(platform::ui::themePreset(platform::ui::AccentPreset::blue,
+                                                                  platform::ui::Brightness::light));
+        auto* scope = new app::dialogs::ProviderScope(*container);
+        auto* fresh = new workspace::WorkspaceMindmapPane(*container);
+        scope->setChild(fresh);
+        window.setChild(scope);
+        window.resize(700, 900);
+        window.show();
+        ASSERT_TRUE(pumpUntil([&] { return fresh->showsMap() && fresh->mapView()->canvas(); }));
+        EXPECT_EQ(fresh->mapView()->lastReusedCards(), 0);
+        const auto& full = fresh->mapView()->canvas()->mapLayout();
+        const auto* shown = mapView()->canvas();
+        const auto& kept = shown->mapLayout();
+        ASSERT_EQ(kept.places().size(), full.places().size());
+        ASSERT_EQ(kept.boxes().size(), full.boxes().size());
+        for (int i = 0; i < int(full.boxes().size()); ++i) {
+            EXPECT_EQ(kept.box(i).rect(), full.box(i).rect()) << "box " << i;
+        }
+        ASSERT_EQ(kept.lines().size(), full.lines().size());
+        for (std::size_t i = 0; i < full.lines().size(); ++i)
+            EXPECT_TRUE(kept.lines()[i].values == full.lines()[i].values) << "line " << i;
+        for (int place = 0; place < int(full.places().size()); ++place) {
+            EXPECT_EQ(kept.place(place).nodeId(), full.place(place).nodeId());
+            EXPECT_EQ(kept.place(place).parentId(), full.place(place).parentId());
+            const auto* a = shown->cardOf(place);
+            const auto* b = fresh->mapView()->canvas()->cardOf(place);
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(a->card.node, b->card.node) << "place " << place;
+            EXPECT_TRUE(mindmap::cards::cardsPaintAlike(a->card, b->card)) << "place " << place;
+            EXPECT_TRUE(mindmap::cards::NodeCardCache::measuresAlike(a->card, b->card)) << "place " << place;
+            EXPECT_EQ(a->card.tooltip, b->card.tooltip);
+            EXPECT_EQ(a->card.warnings, b->card.warnings);
+            EXPECT_EQ(bool(a->card.onContextMenu), bool(b->card.onContextMenu));
+        }
+    };
+
+    edit([&](const editor::EditMindmapState& now) {
+        return editor::insertChildAtEdit(now, editor::IdSet(), 2, editor::newSectionNodeDraft(),
+                                         *now.mindMapIndex().node(root));
+    });
+    // The first edit after the load leaves the map unsaved: every card's sync look is judged again.
+    expectFullBuildAlike("add child");
+
+    container->read(editor::workspaceSelectedNodeProvider.notifier())->select(renamed);
+    pump(20);
+    const double widthBefore = mapView()->canvas()->mapLayout().cardRectOf(
+        mapView()->canvas()->mapLayout().placesOf(renamed.toString()).front()).width();
+    edit([&](const editor::EditMindmapState& now) {
+        return replaced(now, now.mindMapIndex().node(renamed)->copyWith(
+                                 {.title = QStringLiteral("一个长得多的新标题，让这张卡片变宽许多")}));
+    });
+    EXPECT_GT(mapView()->canvas()->mapLayout().cardRectOf(
+                  mapView()->canvas()->mapLayout().placesOf(renamed.toString()).front()).width(),
+              widthBefore);
+    EXPECT_GT(mapView()->lastReusedCards(), 0) << "the rename built every card again";
+    expectFullBuildAlike("rename");
+
+    edit([&](const editor::EditMindmapState& now) {
+        auto order = now.mindMapIndex().node(root)->childrenIds();
+        std::swap(order.front(), order.back());
+        return replaced(now, now.mindMapIndex().node(root)->copyWith({.childrenIds = order}));
+    });
+    expectFullBuildAlike("move");
+
+    edit([&](const editor::EditMindmapState& now) {
+        auto order = now.mindMapIndex().node(root)->childrenIds();
+        order.erase(order.begin());
+        return replaced(now, now.mindMapIndex().node(root)->copyWith({.childrenIds = order}));
+    });
+    EXPECT_GT(mapView()->lastReusedCards(), 0) << "the delete built every card again";
+    expectFullBuildAlike("delete");
+
+    // Beside a rename, a node whose record stays but which now awaits the
+    // server: its card and the line into it look otherwise.
+    const auto untouched = childrenOfRoot().back();
+    edit([&](const editor::EditMindmapState& now) {
+        auto change = replaced(now, now.mindMapIndex().node(renamed)->copyWith({.title = QStringLiteral("再改一次")}));
+        change.pendingNodeIds = now.snapshot().pendingNodeIds().with(untouched);
+        return change;
+    });
+    EXPECT_GT(mapView()->lastReusedCards(), 0);
+    expectFullBuildAlike("pending");
+
+    notifier->undo();
+    pump(30);
+    expectFullBuildAlike("undo");
 }
 
 TEST_F(WorkspacePage, ATapSelectsInTheWideLayoutAndOpensTheSheetInTheNarrowOne) {
