@@ -1,5 +1,7 @@
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 
+#include "solution_flow/editor/flow_issues_button.h"
+
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/popover.h"
@@ -38,6 +40,19 @@ FlowCanvasToolbar::FlowCanvasToolbar(const canvas::FlowCanvasToolbarInputs& inpu
         row->addWidget(addParallel_);
     }
     row->addStretch();
+
+    if (params) {
+        issues_ = new SolutionFlowIssuesButton({.warnings = params->warningIssues,
+                                                .mustFix = params->mustFixIssues,
+                                                .needsStructureMigration = params->legacyTopologyNoEdges,
+                                                .stemHeadMigrationPending = params->missingStemHead,
+                                                .onWarningSelected = params->onLocateIssue,
+                                                .onMustFixSelected = params->onLocateMustFix,
+                                                .onMigrateStructure = params->onRepairFlow,
+                                                .memory = params->issuesButtonMemory},
+                                               this);
+        row->addWidget(issues_);
+    }
 
     // The structure history: its row is keyed by the revision, so a new
     // revision reads as a new row.

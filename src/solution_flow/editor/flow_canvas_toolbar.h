@@ -11,10 +11,13 @@ class Label;
 
 namespace solution_flow::flow_editor {
 
+class SolutionFlowIssuesButton;
+
 // The editor canvas's toolbar row: "插入下一步" (a logical or a narrative
 // step, chosen from its menu), "添加并列环节" beside the selected segment
 // when the canvas offers it, the hint of the selection, and the structure
-// undo and redo buttons. It acts only through the canvas's callbacks.
+// undo and redo buttons, with the issues button before them while anything
+// is pending. It acts only through the canvas's callbacks.
 class FlowCanvasToolbar : public QWidget {
     Q_OBJECT
 
@@ -25,6 +28,7 @@ public:
     [[nodiscard]] platform::ui::Button* addParallelButton() const { return addParallel_; }
     [[nodiscard]] platform::ui::Button* undoButton() const { return undo_; }
     [[nodiscard]] platform::ui::Button* redoButton() const { return redo_; }
+    [[nodiscard]] SolutionFlowIssuesButton* issuesButton() const { return issues_; }
     // Runs the insert as the menu's entry would.
     void insert(bool parallel, bool narrative);
 
@@ -37,6 +41,7 @@ private:
     platform::ui::Button* addParallel_ = nullptr;
     platform::ui::Button* undo_ = nullptr;
     platform::ui::Button* redo_ = nullptr;
+    SolutionFlowIssuesButton* issues_ = nullptr;
 };
 
 // Gives the canvas toolbar slot this row.

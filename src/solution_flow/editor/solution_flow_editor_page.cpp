@@ -9,12 +9,18 @@
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card.h"
+#include "platform/ui/surface.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/model/flow_checks.h"
+#include "solution_flow/model/flow_issue_locate.h"
+#include "spectrum_editor/session/locate/issue_locate_target.h"
 #include "solution_flow/editor/page_segment_host.h"
 #include "solution_flow/editor/pane_reveal.h"
 #include "solution_flow/model/flow_records.h"
@@ -180,7 +186,10 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
         refreshClueTools();
     });
     // An undo or redo changed texts under the open fields: they are built again.
-    connect(controller_.get(), &SolutionFlowEditorController::historyStepApplied, this, [this] { rebuildPane(true); });
+    connect(controller_.get(), &SolutionFlowEditorController::historyStepApplied, this, [this] {
+        rebuildPane(true);
+        applyFlashes();
+    });
     connect(controller_.get(), &SolutionFlowEditorController::historyChanged, this, [this] {
         rebuildCanvas();
         platform::async::addPostFrameCallback([self = QPointer(this)] {
@@ -190,7 +199,9 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     connect(controller_.get(), &SolutionFlowEditorController::selectionChanged, this, [this] {
         rebuildCanvas();
         rebuildPane();
+        applyFlashes();
     });
+    connect(flashes_.get(), &FlowEditorFlashes::changed, this, &SolutionFlowEditorPage::applyFlashes);
     // The clue overlay: trace, edit, delete and add clues.
     overlay_ = new clues::PropositionHighlightOverlay({.controller = highlight_, .mode = clues::PropositionHighlightOverlayMode::author});
     overlay_->setObjectName(QStringLiteral("flow-editor-clue-overlay"));
@@ -208,6 +219,13 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
         self->container_.read(app::dialogs::activeScopeProvider.notifier())
             ->setActive(app::dialogs::AppFocusScope::solutionFlowEditor, nullptr, self->inputs_.owner);
         self->registerHandlers();
+        // Where the page was opened for: that field, or the whole card.
+        if (const auto initial = self->inputs_.initialSegmentId) {
+            if (self->inputs_.initialFieldPath.trimmed().isEmpty())
+                self->flashes_->flashSegment(*initial);
+            else
+                self->revealField(initial, self->inputs_.initialFieldPath);
+        }
     });
 }
 
@@ -381,6 +399,27 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     };
     p.onRedo = [self] {
         if (self) self->controller().redo();
+    };
+    p.revealSegmentId = revealSegmentId_;
+    // The issues button: the check's findings and the two notices.
+    const auto report = model::validateSolutionFlow(flow, validationOptions());
+    p.warningIssues = model::collectWarningIssues(report.issueReport.issues);
+    p.mustFixIssues = report.mustFix;
+    p.legacyTopologyNoEdges = model::needsStructureMigration(*flow);
+    p.missingStemHead = inputs_.scopeKind == models::SolutionFlowScopeKind::problem && inputs_.flow &&
+                        !model::problemFlowHasStemHead(*flow);
+    p.issuesButtonMemory = issuesMemory_;
+    p.onLocateIssue = [self](const ::editor::ValidationIssue& issue) {
+        if (self)
+            self->revealField(model::segmentOfWarning(*self->controller().flow(), issue), issue.locator.fieldPath);
+    };
+    p.onLocateMustFix = [self](const ::editor::PropositionReferenceIssue& issue) {
+        if (!self) return;
+        const auto ref = model::propositionRefOfIssue(issue);
+        self->revealField(issue.segmentId, model::propositionRefFieldPath(ref.field), model::premiseEvidenceLocator(ref));
+    };
+    p.onRepairFlow = [self] {
+        if (self) self->controller().migrateStructure();
     };
     p.viewportKey = QStringLiteral("edit:") +
                     (inputs_.scopeKind == models::SolutionFlowScopeKind::section ? QStringLiteral("section")
@@ -593,26 +632,99 @@ void SolutionFlowEditorPage::locatePropositionRef(const model::PropositionRef& r
         return;
     }
     controller_->selectSegment(*ref.segId);
-    const QString id = ref.segId->toString();
-    QString key;
-    switch (ref.field) {
-    case model::PropositionRefFieldKind::derivation:
-        key = QStringLiteral("segment:") + id + QStringLiteral(":derivation");
-        break;
-    case model::PropositionRefFieldKind::output:
-        key = QStringLiteral("segment:") + id + QStringLiteral(":output");
-        break;
-    case model::PropositionRefFieldKind::narrative:
-        // The stem-analysis segment keeps its narrative as the explanation.
-        key = controller_->isStemSegment(*ref.segId) ? QStringLiteral("stem:") + id + QStringLiteral(":explanation")
-                                                     : QStringLiteral("segment:") + id + QStringLiteral(":narrative");
-        break;
-    default:
-        return;
-    }
+    const auto group = ::editor::flowFieldGroupOfPath(model::propositionRefFieldPath(ref.field));
+    const QString key = group ? fieldKeyOfGroup(*ref.segId, *group) : QString();
+    if (key.isEmpty()) return;
     // The field as its editor registered it with the page.
     if (auto* editor = segmentHost_->editorOf(key)) editor->setFocus(Qt::OtherFocusReason);
     if (auto* section = segmentHost_->sectionOf(key)) pane_->ensureWidgetVisible(section);
+}
+
+QString SolutionFlowEditorPage::fieldKeyOfGroup(const Uuid& segmentId, const QString& group) const {
+    const QString id = segmentId.toString();
+    if (group == QLatin1String("derivation") || group == QLatin1String("output"))
+        return QStringLiteral("segment:") + id + u':' + group;
+    if (group == QLatin1String("narrative"))
+        // The stem-analysis segment keeps its narrative as the explanation.
+        return controller_->isStemSegment(segmentId) ? QStringLiteral("stem:") + id + QStringLiteral(":explanation")
+                                                     : QStringLiteral("segment:") + id + QStringLiteral(":narrative");
+    return {};
+}
+
+::editor::FlowValidationOptions SolutionFlowEditorPage::validationOptions() const {
+    if (!inputs_.nodeId || container_.isDisposed()) return {};
+    const auto state = container_.read(::editor::editMindmapProvider.notifier())->currentState();
+    if (!state) return {};
+    const auto node = ::editor::SpectrumNodeLookup(container_).nodeById(*inputs_.nodeId);
+    return node ? model::buildFlowValidationOptions(&*state, *node) : ::editor::FlowValidationOptions{};
+}
+
+void SolutionFlowEditorPage::revealField(std::optional<Uuid> segmentId, const QString& fieldPath,
+                                         std::optional<::editor::IssueFieldLocator> locator) {
+    const int reveal = ++revealCount_;
+    flashes_->clearForReveal();
+    const QString path = fieldPath.trimmed();
+    const QString group = ::editor::flowFieldGroupOfPath(path).value_or(path);
+    if (!segmentId) {
+        if (model::isPropositionFieldPath(path) || model::isPropositionFieldPath(group))
+            (void)openPropositionOverlay(model::ledgerClueIdOfPath(path));
+        return;
+    }
+    revealSegmentId_ = segmentId;
+    if (controller_->selectedSegmentId() == segmentId)
+        rebuildCanvas();
+    else
+        controller_->selectSegment(segmentId);
+    // The card of the segment has been laid out by the next frame.
+    platform::async::addPostFrameCallback([self = QPointer(this), id = *segmentId, group, locator, reveal] {
+        if (self && reveal == self->revealCount_) self->consumeFieldFocus(id, group, locator);
+    });
+}
+
+void SolutionFlowEditorPage::consumeFieldFocus(const Uuid& segmentId, const QString& group,
+                                               const std::optional<::editor::IssueFieldLocator>& locator) {
+    if (group == QLatin1String("propositions")) {
+        // The overlay may not be placed yet: one more try a frame later.
+        if (!openPropositionOverlay())
+            platform::async::addPostFrameCallback([self = QPointer(this)] {
+                if (self) (void)self->openPropositionOverlay();
+            });
+        return;
+    }
+    if (group.isEmpty()) {
+        flashes_->flashSegment(segmentId);
+        return;
+    }
+    const QString key = fieldKeyOfGroup(segmentId, group);
+    if (QWidget* section = key.isEmpty() ? nullptr : segmentHost_->sectionOf(key))
+        paneReveal_->reveal([section = QPointer<QWidget>(section)]() -> QWidget* { return section; }, 0.2);
+    flashes_->flashField({.segmentId = segmentId, .group = group, .locator = locator});
+}
+
+bool SolutionFlowEditorPage::openPropositionOverlay(std::optional<Uuid> clueId) {
+    if (clueId) flashes_->flashProposition(*clueId);
+    if (!overlay_ || !overlay_->isVisible()) return false;
+    overlay_->expand(clueId);
+    return overlay_->isExpanded();
+}
+
+void SolutionFlowEditorPage::applyFlashes() {
+    if (flashMark_) delete flashMark_.data();
+    const auto selected = controller_->selectedSegmentId();
+    if (!selected) return;
+    QWidget* whole = card_ ? static_cast<QWidget*>(card_) : static_cast<QWidget*>(stem_);
+    QWidget* target = nullptr;
+    if (const auto& field = flashes_->field(); field && field->segmentId == *selected) {
+        // A group the card shows no field of (the match claims) marks the card.
+        // The field's frame is marked, as a focused field's would be.
+        const QString key = fieldKeyOfGroup(*selected, field->group);
+        auto* editor = key.isEmpty() ? nullptr : segmentHost_->editorOf(key);
+        target = editor ? ui::nearestAncestor<ui::Card>(editor) : nullptr;
+        if (!target) target = whole;
+    } else if (flashes_->segment() == selected && !flashes_->field()) {
+        target = whole;
+    }
+    if (target) flashMark_ = new FlashMark(target);
 }
 
 void SolutionFlowEditorPage::applySplit() {
@@ -725,6 +837,8 @@ QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
                                           .scopeRefId = scopeRefId,
                                           .initialSegmentId = state.focusRequest ? state.focusRequest->segmentId
                                                                                  : std::nullopt,
+                                          .initialFieldPath =
+                                              state.focusRequest ? state.focusRequest->fieldPath : QString(),
                                           .callbacks = std::move(callbacks),
                                           .embedBuilders = launch.embedBuilders,
                                           .stemDeltaJson = launch.stemDeltaJson,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ui/themed.h"
+#include "solution_flow/canvas/flow_canvas_params.h"
+#include "solution_flow/editor/flow_editor_flashes.h"
 #include "solution_flow/editor/solution_flow_editor_controller.h"
 #include "platform/richtext/selection.h"
 #include "platform/state/subscription.h"
@@ -56,6 +58,9 @@ public:
         models::SolutionFlowScopeKind scopeKind = models::SolutionFlowScopeKind::problem;
         QString scopeRefId;
         std::optional<Uuid> initialSegmentId;
+        // The field the page brings forward and flashes on entry; without
+        // one the initial segment's whole card flashes.
+        QString initialFieldPath;
         SolutionFlowDraftCallbacks callbacks;
         platform::richtext::EmbedBuilderList embedBuilders;
         // The problem's stem as stored delta text, shown in the head card.
@@ -92,6 +97,16 @@ public:
     // Moves the page to a clue reference: selects its segment and focuses
     // the field that holds it.
     void locatePropositionRef(const model::PropositionRef& ref);
+    // A jump to a place of the flow: selects the segment, brings the field
+    // its path names into view after the next frame and flashes it for 2 s.
+    // Without a segment only a clue-ledger path leads anywhere: the clue
+    // overlay opens on the clue the path names.
+    void revealField(std::optional<Uuid> segmentId, const QString& fieldPath,
+                     std::optional<::editor::IssueFieldLocator> locator = std::nullopt);
+    // Opens the clue overlay (selecting the clue when given); false while it
+    // cannot open.
+    bool openPropositionOverlay(std::optional<Uuid> clueId = std::nullopt);
+    [[nodiscard]] const FlowEditorFlashes& flashes() const { return *flashes_; }
 
     QCoro::Task<> back();
     QCoro::Task<> discard();
@@ -124,6 +139,13 @@ private:
     // Scrolls the pane to the stem editor's part of this name.
     void revealStemPart(const QString& objectName);
     void applySplit();
+    void consumeFieldFocus(const Uuid& segmentId, const QString& group,
+                           const std::optional<::editor::IssueFieldLocator>& locator);
+    void applyFlashes();
+    // The key a field of the segment registered with the page under, for a
+    // field group ("derivation", "output", "narrative"); empty for others.
+    [[nodiscard]] QString fieldKeyOfGroup(const Uuid& segmentId, const QString& group) const;
+    [[nodiscard]] ::editor::FlowValidationOptions validationOptions() const;
     [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
     void registerHandlers();
     void unregisterHandlers();
@@ -155,6 +177,11 @@ private:
     std::shared_ptr<std::function<QCoro::Task<>()>> closeSideSheet_ =
         std::make_shared<std::function<QCoro::Task<>()>>();
     std::unique_ptr<PaneReveal> paneReveal_;
+    std::unique_ptr<FlowEditorFlashes> flashes_ = std::make_unique<FlowEditorFlashes>();
+    QPointer<QWidget> flashMark_;
+    std::shared_ptr<canvas::FlowIssuesButtonMemory> issuesMemory_ = std::make_shared<canvas::FlowIssuesButtonMemory>();
+    std::optional<Uuid> revealSegmentId_;
+    int revealCount_ = 0;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;
     bool left_ = false;
