@@ -27,7 +27,12 @@
 #include "solution_flow/model/proposition_edits.h"
 #include "solution_flow/clues/proposition_highlight_overlay.h"
 #include "content/format/stored_documents.h"
+#include "content/embeds/pending_media_embed_view.h"
+#include "content/media/pending_media_notifier.h"
+#include "node_editor/actions/docx_import.h"
+#include "node_editor/actions/media_insert.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/docx_import_entry.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/segments/segment_editor_card.h"
 #include "solution_flow/segments/stem_segment_editor.h"
@@ -372,7 +377,7 @@ void SolutionFlowEditorPage::rebuildCanvas() {
         p.focusKey = QStringLiteral("pending:") + inserted->toString();
     }
     p.readOnly = false;
-    p.embedBuilders = inputs_.embedBuilders;
+    p.embedBuilders = mediaEmbedBuilders();
     p.highlightController = highlight_;
     if (!overlayPlaced_) {
         // The canvas takes the overlay into its corner once and keeps it.
@@ -480,7 +485,19 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
                                                  [this, id = segment->id()](segments::SegmentField field) {
                                                      return clueTools_->contextFor(id, field);
                                                  },
-                                             .host = segmentHost_},
+                                             .host = segmentHost_,
+                                             .onInsertMedia = inputs_.fieldMedia
+                                                                  ? std::function<void(segments::SegmentField, bool)>(
+                                                                        [this](segments::SegmentField field, bool video) {
+                                                                            insertFieldMedia(field, video);
+                                                                        })
+                                                                  : nullptr,
+                                             .onImportDocx = inputs_.fieldMedia
+                                                                 ? std::function<void(segments::SegmentField)>(
+                                                                       [this](segments::SegmentField field) {
+                                                                           importIntoField(field);
+                                                                       })
+                                                                 : nullptr},
                                             holder);
     column->addWidget(card_);
     connect(card_, &segments::SegmentEditorCard::deleteRequested, this, [this](Uuid id) {
@@ -493,7 +510,62 @@ platform::richtext::EmbedBuilderList SolutionFlowEditorPage::fieldEmbedBuilders(
                                                                               const Uuid& segmentId) const {
     // The node editor's builders, with the clue cards drawn over this flow's
     // ledger as the canvas draws them; a tap on one opens its title editor.
-    return clueTools_->fieldBuilders(inputs_.embedBuilders, segmentId);
+    return clueTools_->fieldBuilders(mediaEmbedBuilders(), segmentId);
+}
+
+platform::richtext::EmbedBuilderList SolutionFlowEditorPage::mediaEmbedBuilders() const {
+    const auto& media = inputs_.fieldMedia;
+    if (!media || !media->media) return inputs_.embedBuilders;
+    // This opening's own, then those an earlier opening handed on.
+    auto uploads = media->media->uploads();
+    if (!container_.isDisposed())
+        for (const auto& upload : container_.read(content::media::pendingMediaProvider).uploads)
+            if (upload.nodeId == media->nodeId && upload.deltaType == media->deltaType &&
+                std::none_of(uploads.begin(), uploads.end(),
+                             [&](const auto& known) { return known.embedUuid == upload.embedUuid; }))
+                uploads.push_back(upload);
+    auto builders = content::embeds::pendingMediaEmbedBuilders(
+        uploads, [state = std::weak_ptr(media->media)](const QString& embedUuid) {
+            if (const auto alive = state.lock()) alive->removeEmbed(embedUuid);
+        });
+    builders.insert(builders.end(), inputs_.embedBuilders.begin(), inputs_.embedBuilders.end());
+    return builders;
+}
+
+void SolutionFlowEditorPage::refreshMediaBuilders() {
+    rebuildCanvas();
+    if (card_) card_->refreshClueTools(fieldEmbedBuilders(controller_->flow(), card_->segmentId()));
+}
+
+void SolutionFlowEditorPage::insertFieldMedia(segments::SegmentField field, bool isVideo) {
+    auto* view = card_ ? card_->field(field) : nullptr;
+    if (!view || !inputs_.fieldMedia) return;
+    QPointer<SolutionFlowEditorPage> self(this);
+    auto run = [](QPointer<SolutionFlowEditorPage> self, node_editor::actions::RichTextFieldContext context,
+                  std::shared_ptr<platform::richtext::RichTextController> controller, bool isVideo) -> QCoro::Task<> {
+        auto page = std::make_shared<app::dialogs::WidgetPageContext>(self.data());
+        const bool inserted = co_await node_editor::actions::insertMediaIntoFlowField(
+            std::move(context), std::move(controller), page, [self] { return self && !self->left_; }, isVideo);
+        if (inserted && self) self->refreshMediaBuilders();
+    };
+    platform::async::startDetached(run(self, *inputs_.fieldMedia, view->controller(), isVideo),
+                                   QStringLiteral("SolutionFlowEditorPage.insertFieldMedia"));
+}
+
+void SolutionFlowEditorPage::importIntoField(segments::SegmentField field) {
+    auto* view = card_ ? card_->field(field) : nullptr;
+    const auto& media = inputs_.fieldMedia;
+    if (!view || !media) return;
+    QPointer<SolutionFlowEditorPage> self(this);
+    // The written field reports its change itself; its new pictures show
+    // once their builders are there.
+    auto context = node_editor::actions::segmentBodyImportContext(
+        media->deltaType, media->nodeId,
+        [self] {
+            if (self) self->refreshMediaBuilders();
+        },
+        media->media, media->spectrumId, view->controller(), media->problemContentId, media->problemContentTempId);
+    node_editor::body::startFieldDocxImport(view, std::move(context), container_);
 }
 
 void SolutionFlowEditorPage::refreshClueTools() {
@@ -849,7 +921,8 @@ QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
                                               },
                                           .owner = std::make_shared<int>(0),
                                           .nodeId = launch.nodeId.isNil() ? std::nullopt
-                                                                           : std::optional<Uuid>(launch.nodeId)};
+                                                                           : std::optional<Uuid>(launch.nodeId),
+                                          .fieldMedia = launch.fieldMedia};
     ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = false, .margin = 0};
     co_await ui::showModal(
         launch.context,

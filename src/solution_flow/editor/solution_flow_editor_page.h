@@ -24,6 +24,7 @@ namespace solution_flow::canvas {
 class SolutionFlowCanvas;
 }
 namespace solution_flow::segments {
+enum class SegmentField;
 class ChildReferenceRail;
 class FlowEditorSidePane;
 class SegmentEditorCard;
@@ -70,6 +71,9 @@ public:
         std::shared_ptr<void> owner;
         // The node whose flow this is: its children are the rail's.
         std::optional<Uuid> nodeId;
+        // Where the fields' media and imported documents go; none: the
+        // fields offer neither.
+        std::optional<node_editor::actions::RichTextFieldContext> fieldMedia;
     };
 
     SolutionFlowEditorPage(platform::state::Container& container, Inputs inputs, QWidget* parent = nullptr);
@@ -147,6 +151,13 @@ private:
     [[nodiscard]] QString fieldKeyOfGroup(const Uuid& segmentId, const QString& group) const;
     [[nodiscard]] ::editor::FlowValidationOptions validationOptions() const;
     [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
+    // The node editor's builders after one for each picture or video put
+    // into this flow and not yet synced, which shows it from its bytes.
+    [[nodiscard]] platform::richtext::EmbedBuilderList mediaEmbedBuilders() const;
+    void insertFieldMedia(segments::SegmentField field, bool isVideo);
+    void importIntoField(segments::SegmentField field);
+    // A picture or video came or went: the fields and cards show it.
+    void refreshMediaBuilders();
     void registerHandlers();
     void unregisterHandlers();
     void leave(const std::optional<SolutionFlowEditorResult>& result);
