@@ -13,11 +13,12 @@ namespace solution_flow::flow_editor {
 
 class SolutionFlowIssuesButton;
 
-// The editor canvas's toolbar row: "插入下一步" (a logical or a narrative
-// step, chosen from its menu), "添加并列环节" beside the selected segment
-// when the canvas offers it, the hint of the selection, and the structure
-// undo and redo buttons, with the issues button before them while anything
-// is pending. It acts only through the canvas's callbacks.
+// The editor canvas's toolbar: "途衡环节导航与编辑" with its help, the issues
+// button while anything is pending and the structure undo and redo; then
+// "插入下一步" (a logical or a narrative step, chosen from its menu),
+// "添加并列环节" beside the selected segment when the canvas offers it and
+// the help on choosing between them; then the hint of the selection. It
+// acts only through the canvas's callbacks.
 class FlowCanvasToolbar : public QWidget {
     Q_OBJECT
 

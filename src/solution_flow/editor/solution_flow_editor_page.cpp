@@ -18,6 +18,10 @@
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/editor/flow_editor_guides.h"
+#include "app/shared_views/help_topic_card.h"
+#include "node_editor/guides/first_enter_guide.h"
+#include "platform/state/provider_watcher.h"
 #include "solution_flow/model/flow_checks.h"
 #include "solution_flow/model/flow_issue_locate.h"
 #include "spectrum_editor/session/locate/issue_locate_target.h"
@@ -148,6 +152,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     auto* title = new ui::Label(QStringLiteral("编辑途衡"), ui::TextRole::titleLarge, ui::ColorRole::foreground, this);
     title->setObjectName(QStringLiteral("flow-editor-title"));
     header->addWidget(title);
+    guideCard_ = makeFlowEditorGuideCard(container_, this);
+    header->addWidget(guideCard_);
     header->addStretch();
     discard_ = new ui::Button(QStringLiteral("放弃本次途衡修改"), ui::ButtonVariant::destructive, this);
     discard_->setObjectName(QStringLiteral("flow-editor-discard"));
@@ -218,12 +224,23 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     // The page's one-line fields come and go with their panels: their keys
     // are looked at on the way to whichever is focused.
     qApp->installEventFilter(this);
+    // The guide card follows the first-enter request.
+    guideWatcher_ = new platform::state::ProviderWatcher(this, container_, [this] {
+        guideCard_->setReplayRequest(guideWatcher_->watch(node_editor::flowEditorGuideRequestProvider));
+    });
+    guideWatcher_->refresh();
     // The scope and the handlers are claimed once the page has been shown.
     platform::async::addPostFrameCallback([self = QPointer(this)] {
         if (!self) return;
         self->container_.read(app::dialogs::activeScopeProvider.notifier())
             ->setActive(app::dialogs::AppFocusScope::solutionFlowEditor, nullptr, self->inputs_.owner);
         self->registerHandlers();
+        if (self->inputs_.firstEnterGuide)
+            platform::async::startDetached(
+                node_editor::checkFirstEnterGuide(self->container_, node_editor::FirstEnterGuideKind::solutionFlowEditor,
+                                                  self.data(), [self] { return self && !self->left_; },
+                                                  self->guideCancelled_),
+                QStringLiteral("SolutionFlowEditorPage.checkFirstEnterGuide"));
         // Where the page was opened for: that field, or the whole card.
         if (const auto initial = self->inputs_.initialSegmentId) {
             if (self->inputs_.initialFieldPath.trimmed().isEmpty())
@@ -235,6 +252,7 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
 }
 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
+    *guideCancelled_ = true;
     highlightListener_.close();
     segmentHost_->detach();
     controller_->detach();
@@ -922,7 +940,8 @@ QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
                                           .owner = std::make_shared<int>(0),
                                           .nodeId = launch.nodeId.isNil() ? std::nullopt
                                                                            : std::optional<Uuid>(launch.nodeId),
-                                          .fieldMedia = launch.fieldMedia};
+                                          .fieldMedia = launch.fieldMedia,
+                                          .firstEnterGuide = true};
     ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = false, .margin = 0};
     co_await ui::showModal(
         launch.context,

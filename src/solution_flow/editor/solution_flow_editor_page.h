@@ -20,6 +20,12 @@ class QSplitter;
 namespace platform::ui {
 class Button;
 }
+namespace platform::state {
+class ProviderWatcher;
+}
+namespace app::shared_views {
+class HelpTopicCard;
+}
 namespace solution_flow::canvas {
 class SolutionFlowCanvas;
 }
@@ -74,6 +80,8 @@ public:
         // Where the fields' media and imported documents go; none: the
         // fields offer neither.
         std::optional<node_editor::actions::RichTextFieldContext> fieldMedia;
+        // Whether the author's first entry opens the title's guide card.
+        bool firstEnterGuide = false;
     };
 
     SolutionFlowEditorPage(platform::state::Container& container, Inputs inputs, QWidget* parent = nullptr);
@@ -87,6 +95,7 @@ public:
     [[nodiscard]] segments::StemSegmentEditor* stemEditor() const { return stem_; }
     [[nodiscard]] const std::optional<QString>& pendingStemDraft() const { return pendingDraftText_; }
     [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
+    [[nodiscard]] app::shared_views::HelpTopicCard* guideCard() const { return guideCard_; }
     [[nodiscard]] QSplitter* splitter() const { return split_; }
     [[nodiscard]] FlowEditorClueTools& clueTools() { return *clueTools_; }
     // What the segment editors report to, with the registry of their fields.
@@ -184,6 +193,9 @@ private:
     std::optional<QString> pendingDraftText_;
     int draftSeq_ = 0;
     platform::ui::Button* discard_ = nullptr;
+    app::shared_views::HelpTopicCard* guideCard_ = nullptr;
+    platform::state::ProviderWatcher* guideWatcher_ = nullptr;
+    std::shared_ptr<bool> guideCancelled_ = std::make_shared<bool>(false);
     segments::FlowEditorSidePane* sidePane_ = nullptr;
     std::shared_ptr<std::function<QCoro::Task<>()>> closeSideSheet_ =
         std::make_shared<std::function<QCoro::Task<>()>>();

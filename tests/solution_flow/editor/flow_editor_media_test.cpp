@@ -10,7 +10,10 @@
 #include "platform/async/unawaited.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "app/shared_views/help_topic_card.h"
+#include "node_editor/guides/user_guide_controller.h"
 #include "platform/ui/button.h"
+#include "platform/ui/tooltip.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_presets.h"
@@ -23,6 +26,7 @@
 #include "support/render_output.h"
 #include "support/server/doc_import_model.h"
 #include "support/server/flow_clue_seed.h"
+#include "support/server/user_guide_model.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,6 +63,8 @@ protected:
         ids = testing_support::flowClueSeedIds();
         model->addSpectrum(kAuthor, testing_support::withFlowClueSeed(physics.editSpectrum)->toJson());
         imports.install(server);
+        guides = std::make_unique<testing_support::UserGuideModel>(accounts);
+        guides->install(server);
         solution_flow::model::installSolutionFlowModel();
         solution_flow::clues::installFlowClueTools();
         solution_flow::flow_editor::installFlowEditor();
@@ -160,6 +166,7 @@ protected:
     QTemporaryDir files;
     std::shared_ptr<KindPicker> picker = std::make_shared<KindPicker>();
     testing_support::DocImportModel imports;
+    std::unique_ptr<testing_support::UserGuideModel> guides;
     testing_support::FlowClueSeedIds ids;
     NodePtr holder;
     protocol::Uuid contentId;
@@ -228,6 +235,24 @@ TEST_F(FlowEditorMediaTest, APictureInsertedIntoAStepShowsFromItsBytesInBothThem
         EXPECT_TRUE(testing_support::saveRender(
             *window, QStringLiteral("flow-editor-step-picture-%1").arg(brightness == ui::Brightness::light ? "light" : "dark")));
     }
+}
+
+// The first entry opens the title's guide card by itself and marks the
+// guide completed on the server; the next entry leaves it closed.
+TEST_F(FlowEditorMediaTest, TheFirstEntryOpensTheGuideCardOnceAndMarksItCompleted) {
+    const QString key = QString::fromLatin1(node_editor::kSolutionFlowFirstEnterGuide);
+    auto* editorPage = openFlowEditor();
+    ASSERT_TRUE(editorPage && editorPage->guideCard());
+    ASSERT_TRUE(pumpUntil([&] { return editorPage->guideCard()->tooltip()->isVisible(); }));
+    ASSERT_TRUE(pumpUntil([&] { return guides->isCompleted(kAuthor, key); }));
+    EXPECT_LT(container->read(node_editor::flowEditorGuideRequestProvider), 0);
+    ui::closeModalOf(editorPage);
+    ASSERT_TRUE(pumpUntil([&] { return !host->findChild<SolutionFlowEditorPage*>(); }));
+
+    editorPage = openFlowEditor();
+    ASSERT_TRUE(editorPage);
+    pump(300);
+    EXPECT_FALSE(editorPage->guideCard()->tooltip()->isVisible());
 }
 
 }  // namespace
