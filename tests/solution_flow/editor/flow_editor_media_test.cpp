@@ -1,5 +1,7 @@
 #include "workspace_fixture.h"
 
+#include "frame_pump.h"
+
 #include "content/embeds/pending_media_embed_view.h"
 #include "content/media/pending_media_notifier.h"
 #include "content/toolbar/node_rich_toolbar.h"
@@ -35,6 +37,9 @@
 
 namespace workspace_testing {
 namespace {
+
+using flow_editor_testing::pump;
+using flow_editor_testing::pumpUntil;
 
 namespace ui = platform::ui;
 namespace actions = node_editor::actions;
@@ -85,23 +90,6 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
-    }
-    static void pump(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            platform::async::runPostFrameCallbacks();
-        } while (timer.elapsed() < ms);
-    }
-    static bool pumpUntil(const std::function<bool()>& done, int limitMs = 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > limitMs) return false;
-            pump(1);
-        }
-        return true;
     }
     // The holder's 途衡 editor on its first step after the stem head.
     SolutionFlowEditorPage* openFlowEditor() {
