@@ -5,6 +5,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
 #include "platform/ui/popover.h"
+#include "platform/ui/scroll_area.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/tooltip.h"
 #include "solution_flow/model/flow_issue_locate.h"
@@ -146,13 +147,10 @@ FlowIssuesPopover::FlowIssuesPopover(const FlowIssuesInputs& inputs, QWidget* pa
     const auto& colours = theme().colors;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
+    // The kit's scroll area keeps the list unfilled: the card shows through.
+    auto* scroll = new ui::ScrollArea(this);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
-    body->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 6, 0, 6);
     column->setSpacing(0);
@@ -241,31 +239,9 @@ SolutionFlowIssuesButton::SolutionFlowIssuesButton(FlowIssuesInputs inputs, QWid
     badge->setGeometry(4, 3, badge->sizeHint().width(), badge->sizeHint().height());
     row->addWidget(button_);
 
-    // Each row closes the list first, without waiting for its fade.
-    QPointer<SolutionFlowIssuesButton> self(this);
-    const auto closing = [self] {
-        if (self && self->popover_) self->popover_->controller()->hide();
-    };
-    FlowIssuesInputs listInputs = inputs_;
-    listInputs.onMustFixSelected = [closing, select = inputs_.onMustFixSelected](const PropositionReferenceIssue& issue) {
-        closing();
-        if (select) select(issue);
-    };
-    listInputs.onWarningSelected = [closing, select = inputs_.onWarningSelected](const ValidationIssue& issue) {
-        closing();
-        if (select) select(issue);
-    };
-    listInputs.onMigrateStructure = [closing, migrate = inputs_.onMigrateStructure] {
-        closing();
-        if (migrate) migrate();
-    };
-    popover_ = new ui::Popover(button_, new FlowIssuesPopover(listInputs));
-    popover_->setPlacement(ui::PopoverPlacement::belowEnd);
-    popover_->setWidthRange(280, 360);
-    connect(popover_->controller(), &ui::PopoverController::openChanged, this,
-            [memory = inputs_.memory](bool open) { memory->open = open; });
     connect(button_, &ui::Button::clicked, this, &SolutionFlowIssuesButton::toggle);
 
+    QPointer<SolutionFlowIssuesButton> self(this);
     const bool hasMustFix = !inputs_.mustFix.empty();
     if (hasMustFix != memory.hadMustFix) {
         // The row is built again within a frame: whichever button stands
@@ -276,8 +252,39 @@ SolutionFlowIssuesButton::SolutionFlowIssuesButton(FlowIssuesInputs inputs, QWid
     // The row was built again while the list was open: it stays open.
     if (memory.open)
         platform::async::addPostFrameCallback([self] {
-            if (self && self->popover_) self->popover_->controller()->show();
+            if (self) self->showList();
         });
+}
+
+void SolutionFlowIssuesButton::showList() {
+    // Made once the button stands in its window: a list made before would
+    // start as a window of its own.
+    if (!popover_) {
+        QPointer<SolutionFlowIssuesButton> self(this);
+        // Each row closes the list first, without waiting for its fade.
+        const auto closing = [self] {
+            if (self && self->popover_) self->popover_->controller()->hide();
+        };
+        FlowIssuesInputs listInputs = inputs_;
+        listInputs.onMustFixSelected = [closing, select = inputs_.onMustFixSelected](const PropositionReferenceIssue& issue) {
+            closing();
+            if (select) select(issue);
+        };
+        listInputs.onWarningSelected = [closing, select = inputs_.onWarningSelected](const ValidationIssue& issue) {
+            closing();
+            if (select) select(issue);
+        };
+        listInputs.onMigrateStructure = [closing, migrate = inputs_.onMigrateStructure] {
+            closing();
+            if (migrate) migrate();
+        };
+        popover_ = new ui::Popover(button_, new FlowIssuesPopover(listInputs, button_));
+        popover_->setPlacement(ui::PopoverPlacement::belowEnd);
+        popover_->setWidthRange(280, 360);
+        connect(popover_->controller(), &ui::PopoverController::openChanged, this,
+                [memory = inputs_.memory](bool open) { memory->open = open; });
+    }
+    popover_->controller()->show();
 }
 
 SolutionFlowIssuesButton::~SolutionFlowIssuesButton() {
@@ -288,7 +295,10 @@ SolutionFlowIssuesButton::~SolutionFlowIssuesButton() {
 bool SolutionFlowIssuesButton::isListShown() const { return popover_ && popover_->controller()->isOpen(); }
 
 void SolutionFlowIssuesButton::toggle() {
-    if (popover_) popover_->controller()->toggle();
+    if (isListShown())
+        popover_->controller()->hide();
+    else if (button_)
+        showList();
 }
 
 }  // namespace solution_flow::flow_editor

@@ -95,6 +95,7 @@ public:
     [[nodiscard]] platform::ui::Popover* popover() const { return popover_; }
     [[nodiscard]] bool isListShown() const;
     void toggle();
+    void showList();
 
 private:
     FlowIssuesInputs inputs_;
