@@ -1,5 +1,6 @@
 #include "node_editor/actions/editor_media_state.h"
 
+#include "content/format/delta_readers.h"
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
 
@@ -34,9 +35,11 @@ QSet<QString> customEmbedKeysOf(const QString& deltaText) {
     QSet<QString> keys;
     if (deltaText.trimmed().isEmpty()) return keys;
     try {
-        const auto ops = platform::json::parse(deltaText.toUtf8());
-        if (!ops.is_array()) return keys;
-        for (const auto& op : ops) {
+        // A field keeps the form it was stored in: a bare list of operations
+        // or one wrapped in {"ops": …}; the media of either are referred to.
+        const auto ops = content::format::storedDeltaOpList(deltaText);
+        if (!ops) return keys;
+        for (const auto& op : *ops) {
             if (!op.is_object()) continue;
             const auto insert = op.find("insert");
             if (insert == op.end() || !insert->is_object()) continue;

@@ -264,6 +264,31 @@ TEST_F(MediaInsertTest, AFlowFieldInsertStaysInTheEditorsMediaStateUntilHandedOn
     EXPECT_TRUE(media->referencedBy(*flow).isEmpty());
 }
 
+// A field stored in the wrapped form (as the seeded flows are) keeps its
+// form when edited; before, the media put into it were never found, so never
+// handed on, and the picture was lost at the sync.
+TEST(FlowFieldMedia, AWrappedFieldStillRefersToTheMediaPutIntoIt) {
+    using namespace protocol::models;
+    auto media = std::make_shared<EditorMediaState>();
+    const QString id = QStringLiteral("9b2f6c1e-5d4a-4c3b-8a7e-1f0d2c3b4a59");
+    media->add({.embedUuid = id}, CosIndex::create({.stringUuidKey = id, .contentType = QStringLiteral("image")}));
+    const Json ops = Json::array({Json{{"insert", "推导："}},
+                                  Json{{"insert", content::format::pendingMediaEmbedValue(id, QStringLiteral("image"))}},
+                                  Json{{"insert", "\n"}}});
+    for (const auto& stored : {Json{{"ops", ops}}, ops}) {
+        const auto delta = QString::fromUtf8(platform::json::encodeBytes(stored));
+        EXPECT_TRUE(customEmbedKeysOf(delta).contains(id)) << delta.toStdString();
+        auto segment = SolutionSegment::create(
+            {.role = SolutionSegmentRole::main, .matchClaims = std::vector<Ptr<SolutionMatchClaim>>{}, .derivationDelta = delta});
+        const auto flow = SolutionFlow::create({.scopeKind = SolutionFlowScopeKind::problem,
+                                                .scopeRefId = QStringLiteral("p"),
+                                                .segments = std::vector{segment},
+                                                .edges = std::vector<Ptr<SolutionSegmentEdge>>{},
+                                                .refs = std::vector<Ptr<SolutionFlowNodeRef>>{}});
+        EXPECT_EQ(media->referencedBy(*flow).uploads.size(), 1u) << delta.toStdString();
+    }
+}
+
 // Before, the whole file was read before its size was looked at.
 TEST_F(MediaInsertTest, AFileOverTheLimitGoesToTheSizeDialogUnread) {
     const QString huge = path() + QStringLiteral("/huge.mp4");
