@@ -1,6 +1,7 @@
 #include "node_editor/actions/editor_media_state.h"
 
 #include "content/format/delta_readers.h"
+#include "content/format/table_embeds.h"
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
 
@@ -58,6 +59,16 @@ QSet<QString> customEmbedKeysOf(const QString& deltaText) {
                 addKeysOfObject(*custom, keys);
             }
         }
+        // A picture inside a table (an imported document's) is a run of the
+        // table, under its own id.
+        auto tables = *ops;
+        (void)content::format::rewriteTableEmbedRuns(tables, [&keys](const Json& run) -> std::optional<Json> {
+            const auto type = run.find("type");
+            const auto id = run.find("embedUuid");
+            if (type != run.end() && *type == "image" && id != run.end() && id->is_string())
+                keys.insert(platform::json::toQString(id->get_ref<const std::string&>()).trimmed());
+            return std::nullopt;
+        });
     } catch (...) {
     }
     return keys;
