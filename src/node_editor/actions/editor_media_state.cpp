@@ -1,5 +1,7 @@
 #include "node_editor/actions/editor_media_state.h"
 
+#include "content/format/delta_readers.h"
+#include "content/format/table_embeds.h"
 #include "platform/json/json.h"
 #include "platform/json/json_text.h"
 
@@ -34,9 +36,11 @@ QSet<QString> customEmbedKeysOf(const QString& deltaText) {
     QSet<QString> keys;
     if (deltaText.trimmed().isEmpty()) return keys;
     try {
-        const auto ops = platform::json::parse(deltaText.toUtf8());
-        if (!ops.is_array()) return keys;
-        for (const auto& op : ops) {
+        // A field keeps the form it was stored in: a bare list of operations
+        // or one wrapped in {"ops": …}; the media of either are referred to.
+        const auto ops = content::format::storedDeltaOpList(deltaText);
+        if (!ops) return keys;
+        for (const auto& op : *ops) {
             if (!op.is_object()) continue;
             const auto insert = op.find("insert");
             if (insert == op.end() || !insert->is_object()) continue;
@@ -55,6 +59,16 @@ QSet<QString> customEmbedKeysOf(const QString& deltaText) {
                 addKeysOfObject(*custom, keys);
             }
         }
+        // A picture inside a table (an imported document's) is a run of the
+        // table, under its own id.
+        auto tables = *ops;
+        (void)content::format::rewriteTableEmbedRuns(tables, [&keys](const Json& run) -> std::optional<Json> {
+            const auto type = run.find("type");
+            const auto id = run.find("embedUuid");
+            if (type != run.end() && *type == "image" && id != run.end() && id->is_string())
+                keys.insert(platform::json::toQString(id->get_ref<const std::string&>()).trimmed());
+            return std::nullopt;
+        });
     } catch (...) {
     }
     return keys;

@@ -43,7 +43,8 @@ private:
     QSet<QString> handedOn_;
 };
 
-// The custom-embed keys of one stored delta text (a JSON op list).
+// The media keys of one stored delta text (a JSON op list, bare or wrapped):
+// its custom embeds' keys and its tables' picture runs' ids.
 [[nodiscard]] QSet<QString> customEmbedKeysOf(const QString& deltaText);
 
 // Hands a batch on: each upload to `addUpload`, then the index, when not

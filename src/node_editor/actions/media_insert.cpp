@@ -110,6 +110,25 @@ QCoro::Task<> insertMediaIntoProblemField(platform::state::Ref ref, ProblemMedia
     }
 }
 
+RichTextFieldContext RichTextFieldContext::forProblemContent(protocol::Uuid nodeId,
+                                                             std::optional<protocol::Uuid> problemContentId,
+                                                             std::optional<QString> problemContentTempId,
+                                                             std::int64_t spectrumId) {
+    return {.media = std::make_shared<EditorMediaState>(),
+            .nodeId = nodeId,
+            .spectrumId = spectrumId,
+            .deltaType = protocol::models::DeltaType::problemContent,
+            .problemContentTempId = std::move(problemContentTempId),
+            .problemContentId = std::move(problemContentId)};
+}
+
+RichTextFieldContext RichTextFieldContext::forSectionBody(protocol::Uuid nodeId, std::int64_t spectrumId) {
+    return {.media = std::make_shared<EditorMediaState>(),
+            .nodeId = nodeId,
+            .spectrumId = spectrumId,
+            .deltaType = protocol::models::DeltaType::introBody};
+}
+
 QCoro::Task<bool> insertMediaIntoFlowField(RichTextFieldContext context,
                                            std::shared_ptr<platform::richtext::RichTextController> controller,
                                            std::shared_ptr<app::dialogs::PageContext> page,

@@ -63,6 +63,14 @@ struct RichTextFieldContext {
     protocol::models::DeltaType deltaType = protocol::models::DeltaType::problemContent;
     std::optional<QString> problemContentTempId;
     std::optional<protocol::Uuid> problemContentId;
+
+    // A fresh media state, whose uploads carry the problem content's ids.
+    [[nodiscard]] static RichTextFieldContext forProblemContent(protocol::Uuid nodeId,
+                                                                std::optional<protocol::Uuid> problemContentId,
+                                                                std::optional<QString> problemContentTempId,
+                                                                std::int64_t spectrumId);
+    // A section's flow: its media are the section body's.
+    [[nodiscard]] static RichTextFieldContext forSectionBody(protocol::Uuid nodeId, std::int64_t spectrumId);
 };
 
 // Silent on every outcome but ready; nothing reaches the pending media here

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "node_editor/actions/media_insert.h"
 #include "node_editor/actions/solution_flow_draft_bridge.h"
 #include "platform/richtext/embed_view.h"
 #include "solution_flow/model/flow_sources.h"
@@ -48,6 +49,9 @@ struct FlowEditorLaunch {
     protocol::Uuid nodeId;
     std::shared_ptr<NodeEditSeed> nodeDraft;
     platform::richtext::EmbedBuilderList embedBuilders;
+    // Where the segment fields' pictures, videos and imported documents
+    // go; none: the fields offer neither.
+    std::optional<RichTextFieldContext> fieldMedia;
 };
 
 // The page opener, registered by the flow editor page; none when the page

@@ -7,6 +7,7 @@
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/section_node_editor.h"
+#include "node_editor/page/node_edit_leave.h"
 #include "node_editor/problem/problem_editor_state.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
@@ -199,6 +200,11 @@ QCoro::Task<SolutionFlowEditorResult> openProblemSolutionFlowEditor(const NodeBo
     wireUploadStore(container, launch);
     launch.removeMediaIndexes = [media](const QSet<QString>& keys) { media.remove(keys); };
     launch.currentMediaIndex = [media] { return media.read(); };
+    // The fields' media stay in the opening's state until a persist or the
+    // commit hands them on.
+    auto fieldMedia = actions::RichTextFieldContext::forProblemContent(
+        nodeId, contentId, tempId, request.args ? resolveEditSpectrumId(container, *request.args) : 0);
+    launch.mediaState = fieldMedia.media;
     const auto mediaState = launch.mediaState;
 
     actions::FlowEditorLaunch page{.context = editor.data(),
@@ -206,7 +212,8 @@ QCoro::Task<SolutionFlowEditorResult> openProblemSolutionFlowEditor(const NodeBo
                                    .stemDeltaJson = content->content(),
                                    .nodeId = nodeId,
                                    .nodeDraft = draft,
-                                   .embedBuilders = richBodyEmbedBuilders(container, launch.mediaIndex)};
+                                   .embedBuilders = richBodyEmbedBuilders(container, launch.mediaIndex),
+                                   .fieldMedia = std::move(fieldMedia)};
     const auto result = co_await actions::openSolutionFlowPanel(container, std::move(launch), std::move(page));
     if (!result.changed || result.discarded || !editor) co_return result;
     // The commit: what the final flow refers to goes on to the problem.
@@ -258,11 +265,15 @@ QCoro::Task<SolutionFlowEditorResult> openSectionSolutionFlowEditor(const NodeBo
     wireUploadStore(container, launch);
     launch.currentMediaIndex = [mediaIndex] { return mediaIndex; };
 
+    auto fieldMedia = actions::RichTextFieldContext::forSectionBody(
+        nodeId, request.args ? resolveEditSpectrumId(container, *request.args) : 0);
+    launch.mediaState = fieldMedia.media;
     actions::FlowEditorLaunch page{.context = editor.data(),
                                    .container = &container,
                                    .nodeId = nodeId,
                                    .nodeDraft = draft,
-                                   .embedBuilders = richBodyEmbedBuilders(container, mediaIndex)};
+                                   .embedBuilders = richBodyEmbedBuilders(container, mediaIndex),
+                                   .fieldMedia = std::move(fieldMedia)};
     const auto mediaState = launch.mediaState;
     const auto result = co_await actions::openSolutionFlowPanel(container, std::move(launch), std::move(page));
     if (!result.changed || result.discarded || !editor) co_return result;

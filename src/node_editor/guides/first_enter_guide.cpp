@@ -6,6 +6,16 @@
 
 namespace node_editor {
 
+std::pair<const char*, const platform::state::NotifierProvider<GuideRequestCounter>*> firstEnterGuideOf(
+    FirstEnterGuideKind kind) {
+    switch (kind) {
+        case FirstEnterGuideKind::problemEditor: return {kProblemEditorFirstEnterGuide, &problemEditorGuideRequestProvider};
+        case FirstEnterGuideKind::sectionEditor: return {kSectionEditorFirstEnterGuide, &sectionEditorGuideRequestProvider};
+        case FirstEnterGuideKind::solutionFlowEditor: break;
+    }
+    return {kSolutionFlowFirstEnterGuide, &flowEditorGuideRequestProvider};
+}
+
 QCoro::Task<> checkFirstEnterGuide(platform::state::Container& container, FirstEnterGuideKind kind,
                                    QPointer<QWidget> page, std::function<bool()> stillHere,
                                    std::shared_ptr<bool> cancelled) {
@@ -13,13 +23,11 @@ QCoro::Task<> checkFirstEnterGuide(platform::state::Container& container, FirstE
     if (!here()) co_return;
     if (app::shared_views::firstUseManifestoVisible()) co_await app::shared_views::waitForFirstUseManifestoClosed();
     if (!here()) co_return;
-    const bool problem = kind == FirstEnterGuideKind::problemEditor;
-    const auto key = QString::fromLatin1(problem ? kProblemEditorFirstEnterGuide : kSectionEditorFirstEnterGuide);
+    const auto [key, counter] = firstEnterGuideOf(kind);
     auto controller = container.read(userGuideControllerProvider.notifier());
-    const bool completed = co_await controller->resolveGuideCompleted(key);
+    const bool completed = co_await controller->resolveGuideCompleted(QString::fromLatin1(key));
     if (!here() || completed) co_return;
-    container.read((problem ? problemEditorGuideRequestProvider : sectionEditorGuideRequestProvider).notifier())
-        ->bumpCounterState();
+    container.read(counter->notifier())->bumpCounterState();
 }
 
 }  // namespace node_editor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "node_editor/guides/user_guide_controller.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace platform::state {
 class Container;
@@ -14,13 +17,18 @@ class Container;
 
 namespace node_editor {
 
-enum class FirstEnterGuideKind { problemEditor, sectionEditor };
+enum class FirstEnterGuideKind { problemEditor, sectionEditor, solutionFlowEditor };
 
-// The first entry into a node page of the kind: once the first-use
-// manifesto has closed, asks whether the kind's guide is completed and, if
-// not, bumps the kind's request counter, which opens the page frame's help
-// card by itself. `stillHere` is asked after every wait (the page still
-// shown, active, of the kind and on the same node) and `cancelled` stops it.
+// The guide's key and the request counter its help card follows.
+[[nodiscard]] std::pair<const char*, const platform::state::NotifierProvider<GuideRequestCounter>*> firstEnterGuideOf(
+    FirstEnterGuideKind kind);
+
+// The first entry into a node page of the kind (or into the flow editor):
+// once the first-use manifesto has closed, asks whether the kind's guide is
+// completed and, if not, bumps the kind's request counter, which opens the
+// page's help card by itself. `stillHere` is asked after every wait (the
+// page still shown, active, of the kind and on the same node) and
+// `cancelled` stops it.
 QCoro::Task<> checkFirstEnterGuide(platform::state::Container& container, FirstEnterGuideKind kind,
                                    QPointer<QWidget> page, std::function<bool()> stillHere,
                                    std::shared_ptr<bool> cancelled);

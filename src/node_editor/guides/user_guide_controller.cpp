@@ -155,5 +155,7 @@ const platform::state::NotifierProvider<GuideRequestCounter> problemEditorGuideR
     QStringLiteral("problemEditorGuideRequestProvider"), platform::state::ProviderOptions{}};
 const platform::state::NotifierProvider<GuideRequestCounter> sectionEditorGuideRequestProvider{
     QStringLiteral("sectionEditorGuideRequestProvider"), platform::state::ProviderOptions{}};
+const platform::state::NotifierProvider<GuideRequestCounter> flowEditorGuideRequestProvider{
+    QStringLiteral("flowEditorGuideRequestProvider"), platform::state::ProviderOptions{}};
 
 }  // namespace node_editor

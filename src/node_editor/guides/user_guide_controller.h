@@ -77,5 +77,7 @@ public:
 
 extern const platform::state::NotifierProvider<GuideRequestCounter> problemEditorGuideRequestProvider;
 extern const platform::state::NotifierProvider<GuideRequestCounter> sectionEditorGuideRequestProvider;
+// The flow editor's: its title's guide card opens by itself on it.
+extern const platform::state::NotifierProvider<GuideRequestCounter> flowEditorGuideRequestProvider;
 
 }  // namespace node_editor

@@ -63,6 +63,16 @@ struct FlowCanvasLayerFlags {
     bool gateOtherKinds = false;
 };
 
+// What the editor's issues button keeps while the toolbar row is built
+// again on every change: whether must-fix items were there at its last
+// build, whether it opened by itself already, and whether its list is open.
+// The host holds it; the row starts it afresh once nothing is pending.
+struct FlowIssuesButtonMemory {
+    bool hadMustFix = false;
+    bool autoOpenScheduled = false;
+    bool open = false;
+};
+
 struct SolutionFlowCanvasParams {
     std::vector<models::Ptr<models::SolutionSegment>> segments;
     std::vector<models::Ptr<models::SolutionSegmentEdge>> edges;
@@ -119,12 +129,13 @@ struct SolutionFlowCanvasParams {
     std::function<void()> onUndo;
     std::function<void()> onRedo;
     model::FlowIssueLists warningIssues;
-    std::vector<editor::ValidationIssue> mustFixIssues;
+    std::vector<editor::PropositionReferenceIssue> mustFixIssues;
     bool legacyTopologyNoEdges = false;
     bool missingStemHead = false;
     std::function<void()> onRepairFlow;
-    std::function<void(const QString&)> onLocateClueReference;
+    std::function<void(const editor::PropositionReferenceIssue&)> onLocateMustFix;
     std::function<void(const editor::ValidationIssue&)> onLocateIssue;
+    std::shared_ptr<FlowIssuesButtonMemory> issuesButtonMemory;
 };
 
 }  // namespace solution_flow::canvas

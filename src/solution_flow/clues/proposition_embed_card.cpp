@@ -57,7 +57,9 @@ ShellMetrics shellMetricsOf(PropositionCardShellLayout layout) {
 
 PropositionCardContent::PropositionCardContent(const ClueCardInputs& inputs) : inputs_(inputs) {
     empty_ = !inputs.displayText || inputs.displayText->isEmpty();
-    rich_ = !empty_ && content::format::isDeltaJsonText(*inputs.displayText);
+    // Stored contents come as a bare list of operations or wrapped in
+    // {"ops": …}; either is the clue's document, never text to show as is.
+    rich_ = !empty_ && content::format::storedDeltaOpList(*inputs.displayText).has_value();
     font_ = defaultFont(inputs, empty_);
 }
 

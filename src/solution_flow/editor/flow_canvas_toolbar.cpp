@@ -1,5 +1,9 @@
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 
+#include "solution_flow/editor/flow_editor_guides.h"
+#include "solution_flow/editor/flow_issues_button.h"
+#include "app/shared_views/help_topic_card.h"
+
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/popover.h"
@@ -19,6 +23,18 @@ FlowCanvasToolbar::FlowCanvasToolbar(const canvas::FlowCanvasToolbarInputs& inpu
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 4);
     column->setSpacing(4);
+    // The title with its help, then the issues and the structure history.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(6);
+    column->addLayout(titleRow);
+    auto* title = new ui::Label(QStringLiteral("途衡环节导航与编辑"), ui::TextRole::label, ui::ColorRole::foreground, this);
+    title->setObjectName(QStringLiteral("flow-canvas-toolbar-title"));
+    title->setWeight(600);
+    title->setMaxLines(1);
+    titleRow->addWidget(title, 0);
+    titleRow->addWidget(makeSegmentNavigatorHelpCard(this));
+    titleRow->addStretch();
+    // The insert buttons with the help on choosing between them.
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     column->addLayout(row);
@@ -37,7 +53,21 @@ FlowCanvasToolbar::FlowCanvasToolbar(const canvas::FlowCanvasToolbarInputs& inpu
         connect(addParallel_, &ui::Button::clicked, this, [this] { openTypeMenu(addParallel_, true); });
         row->addWidget(addParallel_);
     }
+    row->addWidget(makeStepTypeHelpCard(this));
     row->addStretch();
+
+    if (params) {
+        issues_ = new SolutionFlowIssuesButton({.warnings = params->warningIssues,
+                                                .mustFix = params->mustFixIssues,
+                                                .needsStructureMigration = params->legacyTopologyNoEdges,
+                                                .stemHeadMigrationPending = params->missingStemHead,
+                                                .onWarningSelected = params->onLocateIssue,
+                                                .onMustFixSelected = params->onLocateMustFix,
+                                                .onMigrateStructure = params->onRepairFlow,
+                                                .memory = params->issuesButtonMemory},
+                                               this);
+        titleRow->addWidget(issues_);
+    }
 
     // The structure history: its row is keyed by the revision, so a new
     // revision reads as a new row.
@@ -61,12 +91,13 @@ FlowCanvasToolbar::FlowCanvasToolbar(const canvas::FlowCanvasToolbarInputs& inpu
                           QStringLiteral("撤销结构操作"), params && params->canUndo, params ? params->onUndo : nullptr);
     redo_ = historyButton(QStringLiteral("redo"), QStringLiteral("solution-flow-structure-redo-button"),
                           QStringLiteral("重做结构操作"), params && params->canRedo, params ? params->onRedo : nullptr);
-    row->addWidget(history);
+    titleRow->addWidget(history);
 
     if (!inputs.hint.isEmpty()) {
         auto* hint = new ui::Label(inputs.hint, ui::TextRole::bodySmall, ui::ColorRole::mutedForeground, this);
         hint->setObjectName(QStringLiteral("flow-canvas-toolbar-hint"));
         hint->setWordWrap(true);
+        hint->setMaxLines(4);
         column->addWidget(hint);
     }
 }

@@ -11,10 +11,14 @@ class Label;
 
 namespace solution_flow::flow_editor {
 
-// The editor canvas's toolbar row: "插入下一步" (a logical or a narrative
-// step, chosen from its menu), "添加并列环节" beside the selected segment
-// when the canvas offers it, the hint of the selection, and the structure
-// undo and redo buttons. It acts only through the canvas's callbacks.
+class SolutionFlowIssuesButton;
+
+// The editor canvas's toolbar: "途衡环节导航与编辑" with its help, the issues
+// button while anything is pending and the structure undo and redo; then
+// "插入下一步" (a logical or a narrative step, chosen from its menu),
+// "添加并列环节" beside the selected segment when the canvas offers it and
+// the help on choosing between them; then the hint of the selection. It
+// acts only through the canvas's callbacks.
 class FlowCanvasToolbar : public QWidget {
     Q_OBJECT
 
@@ -25,6 +29,7 @@ public:
     [[nodiscard]] platform::ui::Button* addParallelButton() const { return addParallel_; }
     [[nodiscard]] platform::ui::Button* undoButton() const { return undo_; }
     [[nodiscard]] platform::ui::Button* redoButton() const { return redo_; }
+    [[nodiscard]] SolutionFlowIssuesButton* issuesButton() const { return issues_; }
     // Runs the insert as the menu's entry would.
     void insert(bool parallel, bool narrative);
 
@@ -37,6 +42,7 @@ private:
     platform::ui::Button* addParallel_ = nullptr;
     platform::ui::Button* undo_ = nullptr;
     platform::ui::Button* redo_ = nullptr;
+    SolutionFlowIssuesButton* issues_ = nullptr;
 };
 
 // Gives the canvas toolbar slot this row.

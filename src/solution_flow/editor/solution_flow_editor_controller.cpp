@@ -1,6 +1,7 @@
 #include "solution_flow/editor/solution_flow_editor_controller.h"
 
 #include "platform/async/frame_scheduler.h"
+#include "solution_flow/model/flow_editor_lists.h"
 #include "solution_flow/model/proposition_edits.h"
 #include "solution_flow/model/proposition_ledger.h"
 #include "solution_flow/model/proposition_refs.h"
@@ -87,6 +88,11 @@ void SolutionFlowEditorController::setFlow(FlowPtr flow) {
     rebuildDerived();
     if (!closing_ && callbacks_.onFlowChanged) callbacks_.onFlowChanged(flow_);
     emit flowChanged();
+}
+
+void SolutionFlowEditorController::migrateStructure() {
+    auto migrated = model::connectUnlinkedSegments(flow_);
+    if (migrated != flow_) setFlow(std::move(migrated));
 }
 
 void SolutionFlowEditorController::repairSelection(const FlowPtr& flow) {

@@ -58,6 +58,8 @@ public:
 
     void setFlow(FlowPtr flow);
     void repairSelection(const FlowPtr& flow);
+    // "一键迁移": an older flow without edges gets them; not undoable.
+    void migrateStructure();
 
     // A next step after the anchor's step, or a segment beside the anchor;
     // false (nothing recorded) when refused: no such segment, or a parallel

@@ -9,19 +9,34 @@
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 #include "platform/ui/button.h"
+#include "platform/ui/card.h"
+#include "platform/ui/surface.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "solution_flow/canvas/canvas_clue_embeds.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/editor/flow_editor_guides.h"
+#include "app/shared_views/help_topic_card.h"
+#include "node_editor/guides/first_enter_guide.h"
+#include "platform/state/provider_watcher.h"
+#include "solution_flow/model/flow_checks.h"
+#include "solution_flow/model/flow_issue_locate.h"
+#include "spectrum_editor/session/locate/issue_locate_target.h"
 #include "solution_flow/editor/page_segment_host.h"
 #include "solution_flow/editor/pane_reveal.h"
 #include "solution_flow/model/flow_records.h"
 #include "solution_flow/model/proposition_edits.h"
 #include "solution_flow/clues/proposition_highlight_overlay.h"
 #include "content/format/stored_documents.h"
+#include "content/embeds/pending_media_embed_view.h"
+#include "content/media/pending_media_notifier.h"
+#include "node_editor/actions/docx_import.h"
+#include "node_editor/actions/media_insert.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/docx_import_entry.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/segments/segment_editor_card.h"
 #include "solution_flow/segments/stem_segment_editor.h"
@@ -137,6 +152,8 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     auto* title = new ui::Label(QStringLiteral("编辑途衡"), ui::TextRole::titleLarge, ui::ColorRole::foreground, this);
     title->setObjectName(QStringLiteral("flow-editor-title"));
     header->addWidget(title);
+    guideCard_ = makeFlowEditorGuideCard(container_, this);
+    header->addWidget(guideCard_);
     header->addStretch();
     discard_ = new ui::Button(QStringLiteral("放弃本次途衡修改"), ui::ButtonVariant::destructive, this);
     discard_->setObjectName(QStringLiteral("flow-editor-discard"));
@@ -180,7 +197,10 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
         refreshClueTools();
     });
     // An undo or redo changed texts under the open fields: they are built again.
-    connect(controller_.get(), &SolutionFlowEditorController::historyStepApplied, this, [this] { rebuildPane(true); });
+    connect(controller_.get(), &SolutionFlowEditorController::historyStepApplied, this, [this] {
+        rebuildPane(true);
+        applyFlashes();
+    });
     connect(controller_.get(), &SolutionFlowEditorController::historyChanged, this, [this] {
         rebuildCanvas();
         platform::async::addPostFrameCallback([self = QPointer(this)] {
@@ -190,7 +210,9 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     connect(controller_.get(), &SolutionFlowEditorController::selectionChanged, this, [this] {
         rebuildCanvas();
         rebuildPane();
+        applyFlashes();
     });
+    connect(flashes_.get(), &FlowEditorFlashes::changed, this, &SolutionFlowEditorPage::applyFlashes);
     // The clue overlay: trace, edit, delete and add clues.
     overlay_ = new clues::PropositionHighlightOverlay({.controller = highlight_, .mode = clues::PropositionHighlightOverlayMode::author});
     overlay_->setObjectName(QStringLiteral("flow-editor-clue-overlay"));
@@ -202,16 +224,35 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     // The page's one-line fields come and go with their panels: their keys
     // are looked at on the way to whichever is focused.
     qApp->installEventFilter(this);
+    // The guide card follows the first-enter request.
+    guideWatcher_ = new platform::state::ProviderWatcher(this, container_, [this] {
+        guideCard_->setReplayRequest(guideWatcher_->watch(node_editor::flowEditorGuideRequestProvider));
+    });
+    guideWatcher_->refresh();
     // The scope and the handlers are claimed once the page has been shown.
     platform::async::addPostFrameCallback([self = QPointer(this)] {
         if (!self) return;
         self->container_.read(app::dialogs::activeScopeProvider.notifier())
             ->setActive(app::dialogs::AppFocusScope::solutionFlowEditor, nullptr, self->inputs_.owner);
         self->registerHandlers();
+        if (self->inputs_.firstEnterGuide)
+            platform::async::startDetached(
+                node_editor::checkFirstEnterGuide(self->container_, node_editor::FirstEnterGuideKind::solutionFlowEditor,
+                                                  self.data(), [self] { return self && !self->left_; },
+                                                  self->guideCancelled_),
+                QStringLiteral("SolutionFlowEditorPage.checkFirstEnterGuide"));
+        // Where the page was opened for: that field, or the whole card.
+        if (const auto initial = self->inputs_.initialSegmentId) {
+            if (self->inputs_.initialFieldPath.trimmed().isEmpty())
+                self->flashes_->flashSegment(*initial);
+            else
+                self->revealField(initial, self->inputs_.initialFieldPath);
+        }
     });
 }
 
 SolutionFlowEditorPage::~SolutionFlowEditorPage() {
+    *guideCancelled_ = true;
     highlightListener_.close();
     segmentHost_->detach();
     controller_->detach();
@@ -354,7 +395,7 @@ void SolutionFlowEditorPage::rebuildCanvas() {
         p.focusKey = QStringLiteral("pending:") + inserted->toString();
     }
     p.readOnly = false;
-    p.embedBuilders = inputs_.embedBuilders;
+    p.embedBuilders = mediaEmbedBuilders();
     p.highlightController = highlight_;
     if (!overlayPlaced_) {
         // The canvas takes the overlay into its corner once and keeps it.
@@ -381,6 +422,27 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     };
     p.onRedo = [self] {
         if (self) self->controller().redo();
+    };
+    p.revealSegmentId = revealSegmentId_;
+    // The issues button: the check's findings and the two notices.
+    const auto report = model::validateSolutionFlow(flow, validationOptions());
+    p.warningIssues = model::collectWarningIssues(report.issueReport.issues);
+    p.mustFixIssues = report.mustFix;
+    p.legacyTopologyNoEdges = model::needsStructureMigration(*flow);
+    p.missingStemHead = inputs_.scopeKind == models::SolutionFlowScopeKind::problem && inputs_.flow &&
+                        !model::problemFlowHasStemHead(*flow);
+    p.issuesButtonMemory = issuesMemory_;
+    p.onLocateIssue = [self](const ::editor::ValidationIssue& issue) {
+        if (self)
+            self->revealField(model::segmentOfWarning(*self->controller().flow(), issue), issue.locator.fieldPath);
+    };
+    p.onLocateMustFix = [self](const ::editor::PropositionReferenceIssue& issue) {
+        if (!self) return;
+        const auto ref = model::propositionRefOfIssue(issue);
+        self->revealField(issue.segmentId, model::propositionRefFieldPath(ref.field), model::premiseEvidenceLocator(ref));
+    };
+    p.onRepairFlow = [self] {
+        if (self) self->controller().migrateStructure();
     };
     p.viewportKey = QStringLiteral("edit:") +
                     (inputs_.scopeKind == models::SolutionFlowScopeKind::section ? QStringLiteral("section")
@@ -441,7 +503,19 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
                                                  [this, id = segment->id()](segments::SegmentField field) {
                                                      return clueTools_->contextFor(id, field);
                                                  },
-                                             .host = segmentHost_},
+                                             .host = segmentHost_,
+                                             .onInsertMedia = inputs_.fieldMedia
+                                                                  ? std::function<void(segments::SegmentField, bool)>(
+                                                                        [this](segments::SegmentField field, bool video) {
+                                                                            insertFieldMedia(field, video);
+                                                                        })
+                                                                  : nullptr,
+                                             .onImportDocx = inputs_.fieldMedia
+                                                                 ? std::function<void(segments::SegmentField)>(
+                                                                       [this](segments::SegmentField field) {
+                                                                           importIntoField(field);
+                                                                       })
+                                                                 : nullptr},
                                             holder);
     column->addWidget(card_);
     connect(card_, &segments::SegmentEditorCard::deleteRequested, this, [this](Uuid id) {
@@ -454,7 +528,62 @@ platform::richtext::EmbedBuilderList SolutionFlowEditorPage::fieldEmbedBuilders(
                                                                               const Uuid& segmentId) const {
     // The node editor's builders, with the clue cards drawn over this flow's
     // ledger as the canvas draws them; a tap on one opens its title editor.
-    return clueTools_->fieldBuilders(inputs_.embedBuilders, segmentId);
+    return clueTools_->fieldBuilders(mediaEmbedBuilders(), segmentId);
+}
+
+platform::richtext::EmbedBuilderList SolutionFlowEditorPage::mediaEmbedBuilders() const {
+    const auto& media = inputs_.fieldMedia;
+    if (!media || !media->media) return inputs_.embedBuilders;
+    // This opening's own, then those an earlier opening handed on.
+    auto uploads = media->media->uploads();
+    if (!container_.isDisposed())
+        for (const auto& upload : container_.read(content::media::pendingMediaProvider).uploads)
+            if (upload.nodeId == media->nodeId && upload.deltaType == media->deltaType &&
+                std::none_of(uploads.begin(), uploads.end(),
+                             [&](const auto& known) { return known.embedUuid == upload.embedUuid; }))
+                uploads.push_back(upload);
+    auto builders = content::embeds::pendingMediaEmbedBuilders(
+        uploads, [state = std::weak_ptr(media->media)](const QString& embedUuid) {
+            if (const auto alive = state.lock()) alive->removeEmbed(embedUuid);
+        });
+    builders.insert(builders.end(), inputs_.embedBuilders.begin(), inputs_.embedBuilders.end());
+    return builders;
+}
+
+void SolutionFlowEditorPage::refreshMediaBuilders() {
+    rebuildCanvas();
+    if (card_) card_->refreshClueTools(fieldEmbedBuilders(controller_->flow(), card_->segmentId()));
+}
+
+void SolutionFlowEditorPage::insertFieldMedia(segments::SegmentField field, bool isVideo) {
+    auto* view = card_ ? card_->field(field) : nullptr;
+    if (!view || !inputs_.fieldMedia) return;
+    QPointer<SolutionFlowEditorPage> self(this);
+    auto run = [](QPointer<SolutionFlowEditorPage> self, node_editor::actions::RichTextFieldContext context,
+                  std::shared_ptr<platform::richtext::RichTextController> controller, bool isVideo) -> QCoro::Task<> {
+        auto page = std::make_shared<app::dialogs::WidgetPageContext>(self.data());
+        const bool inserted = co_await node_editor::actions::insertMediaIntoFlowField(
+            std::move(context), std::move(controller), page, [self] { return self && !self->left_; }, isVideo);
+        if (inserted && self) self->refreshMediaBuilders();
+    };
+    platform::async::startDetached(run(self, *inputs_.fieldMedia, view->controller(), isVideo),
+                                   QStringLiteral("SolutionFlowEditorPage.insertFieldMedia"));
+}
+
+void SolutionFlowEditorPage::importIntoField(segments::SegmentField field) {
+    auto* view = card_ ? card_->field(field) : nullptr;
+    const auto& media = inputs_.fieldMedia;
+    if (!view || !media) return;
+    QPointer<SolutionFlowEditorPage> self(this);
+    // The written field reports its change itself; its new pictures show
+    // once their builders are there.
+    auto context = node_editor::actions::segmentBodyImportContext(
+        media->deltaType, media->nodeId,
+        [self] {
+            if (self) self->refreshMediaBuilders();
+        },
+        media->media, media->spectrumId, view->controller(), media->problemContentId, media->problemContentTempId);
+    node_editor::body::startFieldDocxImport(view, std::move(context), container_);
 }
 
 void SolutionFlowEditorPage::refreshClueTools() {
@@ -593,26 +722,99 @@ void SolutionFlowEditorPage::locatePropositionRef(const model::PropositionRef& r
         return;
     }
     controller_->selectSegment(*ref.segId);
-    const QString id = ref.segId->toString();
-    QString key;
-    switch (ref.field) {
-    case model::PropositionRefFieldKind::derivation:
-        key = QStringLiteral("segment:") + id + QStringLiteral(":derivation");
-        break;
-    case model::PropositionRefFieldKind::output:
-        key = QStringLiteral("segment:") + id + QStringLiteral(":output");
-        break;
-    case model::PropositionRefFieldKind::narrative:
-        // The stem-analysis segment keeps its narrative as the explanation.
-        key = controller_->isStemSegment(*ref.segId) ? QStringLiteral("stem:") + id + QStringLiteral(":explanation")
-                                                     : QStringLiteral("segment:") + id + QStringLiteral(":narrative");
-        break;
-    default:
-        return;
-    }
+    const auto group = ::editor::flowFieldGroupOfPath(model::propositionRefFieldPath(ref.field));
+    const QString key = group ? fieldKeyOfGroup(*ref.segId, *group) : QString();
+    if (key.isEmpty()) return;
     // The field as its editor registered it with the page.
     if (auto* editor = segmentHost_->editorOf(key)) editor->setFocus(Qt::OtherFocusReason);
     if (auto* section = segmentHost_->sectionOf(key)) pane_->ensureWidgetVisible(section);
+}
+
+QString SolutionFlowEditorPage::fieldKeyOfGroup(const Uuid& segmentId, const QString& group) const {
+    const QString id = segmentId.toString();
+    if (group == QLatin1String("derivation") || group == QLatin1String("output"))
+        return QStringLiteral("segment:") + id + u':' + group;
+    if (group == QLatin1String("narrative"))
+        // The stem-analysis segment keeps its narrative as the explanation.
+        return controller_->isStemSegment(segmentId) ? QStringLiteral("stem:") + id + QStringLiteral(":explanation")
+                                                     : QStringLiteral("segment:") + id + QStringLiteral(":narrative");
+    return {};
+}
+
+::editor::FlowValidationOptions SolutionFlowEditorPage::validationOptions() const {
+    if (!inputs_.nodeId || container_.isDisposed()) return {};
+    const auto state = container_.read(::editor::editMindmapProvider.notifier())->currentState();
+    if (!state) return {};
+    const auto node = ::editor::SpectrumNodeLookup(container_).nodeById(*inputs_.nodeId);
+    return node ? model::buildFlowValidationOptions(&*state, *node) : ::editor::FlowValidationOptions{};
+}
+
+void SolutionFlowEditorPage::revealField(std::optional<Uuid> segmentId, const QString& fieldPath,
+                                         std::optional<::editor::IssueFieldLocator> locator) {
+    const int reveal = ++revealCount_;
+    flashes_->clearForReveal();
+    const QString path = fieldPath.trimmed();
+    const QString group = ::editor::flowFieldGroupOfPath(path).value_or(path);
+    if (!segmentId) {
+        if (model::isPropositionFieldPath(path) || model::isPropositionFieldPath(group))
+            (void)openPropositionOverlay(model::ledgerClueIdOfPath(path));
+        return;
+    }
+    revealSegmentId_ = segmentId;
+    if (controller_->selectedSegmentId() == segmentId)
+        rebuildCanvas();
+    else
+        controller_->selectSegment(segmentId);
+    // The card of the segment has been laid out by the next frame.
+    platform::async::addPostFrameCallback([self = QPointer(this), id = *segmentId, group, locator, reveal] {
+        if (self && reveal == self->revealCount_) self->consumeFieldFocus(id, group, locator);
+    });
+}
+
+void SolutionFlowEditorPage::consumeFieldFocus(const Uuid& segmentId, const QString& group,
+                                               const std::optional<::editor::IssueFieldLocator>& locator) {
+    if (group == QLatin1String("propositions")) {
+        // The overlay may not be placed yet: one more try a frame later.
+        if (!openPropositionOverlay())
+            platform::async::addPostFrameCallback([self = QPointer(this)] {
+                if (self) (void)self->openPropositionOverlay();
+            });
+        return;
+    }
+    if (group.isEmpty()) {
+        flashes_->flashSegment(segmentId);
+        return;
+    }
+    const QString key = fieldKeyOfGroup(segmentId, group);
+    if (QWidget* section = key.isEmpty() ? nullptr : segmentHost_->sectionOf(key))
+        paneReveal_->reveal([section = QPointer<QWidget>(section)]() -> QWidget* { return section; }, 0.2);
+    flashes_->flashField({.segmentId = segmentId, .group = group, .locator = locator});
+}
+
+bool SolutionFlowEditorPage::openPropositionOverlay(std::optional<Uuid> clueId) {
+    if (clueId) flashes_->flashProposition(*clueId);
+    if (!overlay_ || !overlay_->isVisible()) return false;
+    overlay_->expand(clueId);
+    return overlay_->isExpanded();
+}
+
+void SolutionFlowEditorPage::applyFlashes() {
+    if (flashMark_) delete flashMark_.data();
+    const auto selected = controller_->selectedSegmentId();
+    if (!selected) return;
+    QWidget* whole = card_ ? static_cast<QWidget*>(card_) : static_cast<QWidget*>(stem_);
+    QWidget* target = nullptr;
+    if (const auto& field = flashes_->field(); field && field->segmentId == *selected) {
+        // A group the card shows no field of (the match claims) marks the card.
+        // The field's frame is marked, as a focused field's would be.
+        const QString key = fieldKeyOfGroup(*selected, field->group);
+        auto* editor = key.isEmpty() ? nullptr : segmentHost_->editorOf(key);
+        target = editor ? ui::nearestAncestor<ui::Card>(editor) : nullptr;
+        if (!target) target = whole;
+    } else if (flashes_->segment() == selected && !flashes_->field()) {
+        target = whole;
+    }
+    if (target) flashMark_ = new FlashMark(target);
 }
 
 void SolutionFlowEditorPage::applySplit() {
@@ -725,6 +927,8 @@ QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
                                           .scopeRefId = scopeRefId,
                                           .initialSegmentId = state.focusRequest ? state.focusRequest->segmentId
                                                                                  : std::nullopt,
+                                          .initialFieldPath =
+                                              state.focusRequest ? state.focusRequest->fieldPath : QString(),
                                           .callbacks = std::move(callbacks),
                                           .embedBuilders = launch.embedBuilders,
                                           .stemDeltaJson = launch.stemDeltaJson,
@@ -735,7 +939,9 @@ QCoro::Task<std::optional<SolutionFlowEditorResult>> openSolutionFlowEditor(
                                               },
                                           .owner = std::make_shared<int>(0),
                                           .nodeId = launch.nodeId.isNil() ? std::nullopt
-                                                                           : std::optional<Uuid>(launch.nodeId)};
+                                                                           : std::optional<Uuid>(launch.nodeId),
+                                          .fieldMedia = launch.fieldMedia,
+                                          .firstEnterGuide = true};
     ui::ModalOptions options{.barrierDismissible = false, .escapeCloses = false, .margin = 0};
     co_await ui::showModal(
         launch.context,

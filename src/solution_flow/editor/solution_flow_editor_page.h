@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/ui/themed.h"
+#include "solution_flow/canvas/flow_canvas_params.h"
+#include "solution_flow/editor/flow_editor_flashes.h"
 #include "solution_flow/editor/solution_flow_editor_controller.h"
 #include "platform/richtext/selection.h"
 #include "platform/state/subscription.h"
@@ -18,10 +20,17 @@ class QSplitter;
 namespace platform::ui {
 class Button;
 }
+namespace platform::state {
+class ProviderWatcher;
+}
+namespace app::shared_views {
+class HelpTopicCard;
+}
 namespace solution_flow::canvas {
 class SolutionFlowCanvas;
 }
 namespace solution_flow::segments {
+enum class SegmentField;
 class ChildReferenceRail;
 class FlowEditorSidePane;
 class SegmentEditorCard;
@@ -56,6 +65,9 @@ public:
         models::SolutionFlowScopeKind scopeKind = models::SolutionFlowScopeKind::problem;
         QString scopeRefId;
         std::optional<Uuid> initialSegmentId;
+        // The field the page brings forward and flashes on entry; without
+        // one the initial segment's whole card flashes.
+        QString initialFieldPath;
         SolutionFlowDraftCallbacks callbacks;
         platform::richtext::EmbedBuilderList embedBuilders;
         // The problem's stem as stored delta text, shown in the head card.
@@ -65,6 +77,11 @@ public:
         std::shared_ptr<void> owner;
         // The node whose flow this is: its children are the rail's.
         std::optional<Uuid> nodeId;
+        // Where the fields' media and imported documents go; none: the
+        // fields offer neither.
+        std::optional<node_editor::actions::RichTextFieldContext> fieldMedia;
+        // Whether the author's first entry opens the title's guide card.
+        bool firstEnterGuide = false;
     };
 
     SolutionFlowEditorPage(platform::state::Container& container, Inputs inputs, QWidget* parent = nullptr);
@@ -78,6 +95,7 @@ public:
     [[nodiscard]] segments::StemSegmentEditor* stemEditor() const { return stem_; }
     [[nodiscard]] const std::optional<QString>& pendingStemDraft() const { return pendingDraftText_; }
     [[nodiscard]] platform::ui::Button* discardButton() const { return discard_; }
+    [[nodiscard]] app::shared_views::HelpTopicCard* guideCard() const { return guideCard_; }
     [[nodiscard]] QSplitter* splitter() const { return split_; }
     [[nodiscard]] FlowEditorClueTools& clueTools() { return *clueTools_; }
     // What the segment editors report to, with the registry of their fields.
@@ -92,6 +110,16 @@ public:
     // Moves the page to a clue reference: selects its segment and focuses
     // the field that holds it.
     void locatePropositionRef(const model::PropositionRef& ref);
+    // A jump to a place of the flow: selects the segment, brings the field
+    // its path names into view after the next frame and flashes it for 2 s.
+    // Without a segment only a clue-ledger path leads anywhere: the clue
+    // overlay opens on the clue the path names.
+    void revealField(std::optional<Uuid> segmentId, const QString& fieldPath,
+                     std::optional<::editor::IssueFieldLocator> locator = std::nullopt);
+    // Opens the clue overlay (selecting the clue when given); false while it
+    // cannot open.
+    bool openPropositionOverlay(std::optional<Uuid> clueId = std::nullopt);
+    [[nodiscard]] const FlowEditorFlashes& flashes() const { return *flashes_; }
 
     QCoro::Task<> back();
     QCoro::Task<> discard();
@@ -124,7 +152,21 @@ private:
     // Scrolls the pane to the stem editor's part of this name.
     void revealStemPart(const QString& objectName);
     void applySplit();
+    void consumeFieldFocus(const Uuid& segmentId, const QString& group,
+                           const std::optional<::editor::IssueFieldLocator>& locator);
+    void applyFlashes();
+    // The key a field of the segment registered with the page under, for a
+    // field group ("derivation", "output", "narrative"); empty for others.
+    [[nodiscard]] QString fieldKeyOfGroup(const Uuid& segmentId, const QString& group) const;
+    [[nodiscard]] ::editor::FlowValidationOptions validationOptions() const;
     [[nodiscard]] platform::richtext::EmbedBuilderList fieldEmbedBuilders(const FlowPtr& flow, const Uuid& segmentId) const;
+    // The node editor's builders after one for each picture or video put
+    // into this flow and not yet synced, which shows it from its bytes.
+    [[nodiscard]] platform::richtext::EmbedBuilderList mediaEmbedBuilders() const;
+    void insertFieldMedia(segments::SegmentField field, bool isVideo);
+    void importIntoField(segments::SegmentField field);
+    // A picture or video came or went: the fields and cards show it.
+    void refreshMediaBuilders();
     void registerHandlers();
     void unregisterHandlers();
     void leave(const std::optional<SolutionFlowEditorResult>& result);
@@ -151,10 +193,18 @@ private:
     std::optional<QString> pendingDraftText_;
     int draftSeq_ = 0;
     platform::ui::Button* discard_ = nullptr;
+    app::shared_views::HelpTopicCard* guideCard_ = nullptr;
+    platform::state::ProviderWatcher* guideWatcher_ = nullptr;
+    std::shared_ptr<bool> guideCancelled_ = std::make_shared<bool>(false);
     segments::FlowEditorSidePane* sidePane_ = nullptr;
     std::shared_ptr<std::function<QCoro::Task<>()>> closeSideSheet_ =
         std::make_shared<std::function<QCoro::Task<>()>>();
     std::unique_ptr<PaneReveal> paneReveal_;
+    std::unique_ptr<FlowEditorFlashes> flashes_ = std::make_unique<FlowEditorFlashes>();
+    QPointer<QWidget> flashMark_;
+    std::shared_ptr<canvas::FlowIssuesButtonMemory> issuesMemory_ = std::make_shared<canvas::FlowIssuesButtonMemory>();
+    std::optional<Uuid> revealSegmentId_;
+    int revealCount_ = 0;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;
     bool left_ = false;

@@ -100,16 +100,18 @@ void SegmentEditorCard::addField(SegmentField field, const QString& label, const
     static const char* const keys[] = {"derivation", "output", "narrative"};
     std::shared_ptr<const content::toolbar::PropositionEditingContext> clues;
     if (inputs_.clueContext) clues = inputs_.clueContext(field);
-    auto* view = new node_editor::body::BodyRichField(
-        controller,
-        {.label = label,
-         .placeholder = placeholder,
-         .objectName = QStringLiteral("segment-field-") + QLatin1String(keys[int(field)]),
-         .todoTrigger = true,
-         .builders = inputs_.builders,
-         .propositionContext = clues,
-         .editorKey = fieldKey(field)},
-        this);
+    node_editor::body::BodyRichField::Options options{
+        .label = label,
+        .placeholder = placeholder,
+        .objectName = QStringLiteral("segment-field-") + QLatin1String(keys[int(field)]),
+        .todoTrigger = true,
+        .builders = inputs_.builders,
+        .propositionContext = clues,
+        .editorKey = fieldKey(field)};
+    if (const auto insert = inputs_.onInsertMedia)
+        options.onInsertMedia = [insert, field](bool isVideo) { insert(field, isVideo); };
+    if (const auto import = inputs_.onImportDocx) options.onImportDocx = [import, field] { import(field); };
+    auto* view = new node_editor::body::BodyRichField(controller, std::move(options), this);
     static constexpr model::PropositionRefFieldKind kinds[] = {model::PropositionRefFieldKind::derivation,
                                                                 model::PropositionRefFieldKind::output,
                                                                 model::PropositionRefFieldKind::narrative};

@@ -44,6 +44,9 @@ public:
         // The clue context of each field's toolbar; none: no clue row.
         std::function<std::shared_ptr<const content::toolbar::PropositionEditingContext>(SegmentField)> clueContext;
         SegmentEditorHostPtr host;
+        // The fields' "插入图片" / "插入视频" and "导入 docx"; none: not offered.
+        std::function<void(SegmentField, bool isVideo)> onInsertMedia;
+        std::function<void(SegmentField)> onImportDocx;
     };
 
     explicit SegmentEditorCard(Inputs inputs, QWidget* parent = nullptr);

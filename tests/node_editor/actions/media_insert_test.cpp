@@ -264,6 +264,41 @@ TEST_F(MediaInsertTest, AFlowFieldInsertStaysInTheEditorsMediaStateUntilHandedOn
     EXPECT_TRUE(media->referencedBy(*flow).isEmpty());
 }
 
+// A field stored in the wrapped form (as the seeded flows are) keeps its
+// form when edited, and an imported document puts pictures into tables;
+// before, neither was found, so never handed on, and the picture was lost
+// at the sync.
+TEST(FlowFieldMedia, AWrappedFieldStillRefersToTheMediaPutIntoIt) {
+    using namespace protocol::models;
+    auto media = std::make_shared<EditorMediaState>();
+    const QString id = QStringLiteral("9b2f6c1e-5d4a-4c3b-8a7e-1f0d2c3b4a59");
+    const QString inTable = QStringLiteral("2c7e9a41-0b6d-4f3e-9c1a-7d5b3e2f1a08");
+    for (const auto& key : {id, inTable})
+        media->add({.embedUuid = key}, CosIndex::create({.stringUuidKey = key, .contentType = QStringLiteral("image")}));
+    // The second picture is a run of a table, as an imported document puts it.
+    const Json table{{"id", "docx-table-1"},
+                     {"version", 1},
+                     {"rows", Json::array({Json{{"cells", Json::array({Json{{"runs", Json::array({Json{
+                                                                {"type", "image"}, {"embedUuid", inTable.toStdString()}}})}}})}}})}};
+    const Json ops = Json::array({Json{{"insert", "推导："}},
+                                  Json{{"insert", content::format::pendingMediaEmbedValue(id, QStringLiteral("image"))}},
+                                  Json{{"insert", Json{{"table", platform::json::encode(table)}}}},
+                                  Json{{"insert", "\n"}}});
+    for (const auto& stored : {Json{{"ops", ops}}, ops}) {
+        const auto delta = QString::fromUtf8(platform::json::encodeBytes(stored));
+        EXPECT_TRUE(customEmbedKeysOf(delta).contains(id)) << delta.toStdString();
+        EXPECT_TRUE(customEmbedKeysOf(delta).contains(inTable)) << delta.toStdString();
+        auto segment = SolutionSegment::create(
+            {.role = SolutionSegmentRole::main, .matchClaims = std::vector<Ptr<SolutionMatchClaim>>{}, .derivationDelta = delta});
+        const auto flow = SolutionFlow::create({.scopeKind = SolutionFlowScopeKind::problem,
+                                                .scopeRefId = QStringLiteral("p"),
+                                                .segments = std::vector{segment},
+                                                .edges = std::vector<Ptr<SolutionSegmentEdge>>{},
+                                                .refs = std::vector<Ptr<SolutionFlowNodeRef>>{}});
+        EXPECT_EQ(media->referencedBy(*flow).uploads.size(), 2u) << delta.toStdString();
+    }
+}
+
 // Before, the whole file was read before its size was looked at.
 TEST_F(MediaInsertTest, AFileOverTheLimitGoesToTheSizeDialogUnread) {
     const QString huge = path() + QStringLiteral("/huge.mp4");

@@ -227,6 +227,21 @@ TEST_F(ReadonlyFlowViewTest, ClueCardTapCountsOnlyWhenReleasedOnTheCard) {
     EXPECT_EQ(taps, 1);
 }
 
+// A clue stored in the wrapped form, as the seeded flows keep it, shows its
+// words and formula, not its JSON.
+TEST(ClueCardContent, AWrappedStoredContentIsTheClueDocument) {
+    const QString formula = QStringLiteral(
+        R"({"insert":{"custom":"{\"math\":\"{\\\"latex\\\":\\\"F=ma\\\"}\"}"}})");
+    for (const auto& stored : {QStringLiteral(R"({"ops":[{"insert":"题设给出："},)") + formula + QStringLiteral("]}"),
+                               QStringLiteral(R"([{"insert":"题设给出："},)") + formula + QStringLiteral("]")}) {
+        ClueCardInputs in;
+        in.displayText = stored;
+        const solution_flow::clues::PropositionCardContent content(in);
+        EXPECT_TRUE(content.isRich()) << stored.toStdString();
+        EXPECT_EQ(content.shownText(400), QStringLiteral("题设给出：\uFFFC")) << stored.toStdString();
+    }
+}
+
 TEST_F(ReadonlyFlowViewTest, CardGallery) {
     installClueCards();
     for (const auto brightness : {Brightness::light, Brightness::dark}) {

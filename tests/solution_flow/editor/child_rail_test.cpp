@@ -1,5 +1,7 @@
 #include "workspace_fixture.h"
 
+#include "frame_pump.h"
+
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
@@ -32,6 +34,9 @@
 
 namespace workspace_testing {
 namespace {
+
+using flow_editor_testing::pump;
+using flow_editor_testing::pumpUntil;
 
 namespace ui = platform::ui;
 namespace segments = solution_flow::segments;
@@ -68,23 +73,6 @@ protected:
         }
         pump(50);
         WorkspaceTest::TearDown();
-    }
-    static void pump(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            platform::async::runPostFrameCallbacks();
-        } while (timer.elapsed() < ms);
-    }
-    static bool pumpUntil(const std::function<bool()>& done, int limitMs = 10000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > limitMs) return false;
-            pump(1);
-        }
-        return true;
     }
     [[nodiscard]] editor::FlowPtr flowOfContent(const protocol::Uuid& contentId) const {
         for (const auto& flow : state().snapshot().solutionFlows())

@@ -9,6 +9,10 @@
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/text_field.h"
 #include "solution_flow/editor/flow_canvas_toolbar.h"
+#include "solution_flow/editor/flash_mark.h"
+#include "solution_flow/editor/flow_issues_button.h"
+#include "solution_flow/editor/page_segment_host.h"
+#include "solution_flow/model/flow_checks.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "solution_flow/segments/segment_editor_card.h"
@@ -26,6 +30,7 @@
 #include "content/toolbar/node_rich_toolbar.h"
 #include "platform/richtext/rich_text_controller.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -474,3 +479,170 @@ TEST_F(FlowEditorPageTest, TheDeleteAndDiscardConfirmationsRenderAndAnswer) {
 }
 
 }  // namespace
+
+// The issues button and the jumps it makes, over a small flow whose second
+// step cites a clue (`brokenStep` takes its introduction away, which makes
+// the citation a must-fix item).
+class FlowEditorIssuesTest : public FlowEditorPageTest {
+protected:
+    void SetUp() override {
+        FlowEditorPageTest::SetUp();
+        flow.flow = testing_support::buildWarningFlow(QStringLiteral("content-1"));
+        stem = flow.flow->segments()[0]->id();
+        step = flow.flow->segments()[1]->id();
+    }
+    [[nodiscard]] FlowPtr brokenStep() const {
+        auto segments = flow.flow->segments();
+        segments[1] = segments[1]->copyWith({.propositionIds = std::vector<Uuid>{}});
+        return flow.flow->copyWith({.segments = segments});
+    }
+    [[nodiscard]] SolutionFlowIssuesButton* issues() const { return toolbar() ? toolbar()->issuesButton() : nullptr; }
+    // The row of the open list.
+    [[nodiscard]] static QWidget* row(const QString& key) {
+        for (auto* widget : QApplication::allWidgets())
+            if (widget->objectName() == key && widget->isVisible()) return widget;
+        return nullptr;
+    }
+    [[nodiscard]] FlashMark* flashMark() const { return page->findChild<FlashMark*>(); }
+    Uuid stem;
+    Uuid step;
+};
+
+TEST_F(FlowEditorIssuesTest, TheButtonCountsWhatWaitsAndOpensItsListByItselfOnlyForTheFirstMustFixItem) {
+    open(stem);
+    ASSERT_TRUE(issues() && issues()->button());
+    // The clue that no step places and the step's missing claim; nothing
+    // that must be fixed.
+    EXPECT_EQ(issues()->button()->accessibleName(), QStringLiteral("待处理告警，2 项"));
+    EXPECT_FALSE(issues()->isListShown());
+    page->controller().setFlow(brokenStep());
+    settle();
+    EXPECT_EQ(issues()->button()->accessibleName(), QStringLiteral("待处理告警，3 项"));
+    EXPECT_TRUE(issues()->isListShown());
+    ASSERT_TRUE(row(QStringLiteral("issues-popover-strict-0")));
+    EXPECT_TRUE(row(QStringLiteral("issues-popover-warning-0")));
+    issues()->toggle();
+    settle();
+    // Mended and broken again: the author opens it now.
+    page->controller().setFlow(flow.flow);
+    settle();
+    page->controller().setFlow(brokenStep());
+    settle();
+    EXPECT_FALSE(issues()->isListShown());
+}
+
+TEST_F(FlowEditorPageTest, AnIssuesButtonAfterNothingWaitedOpensByItselfAgainAndAGoneOneNever) {
+    const PropositionReferenceIssue mustFix{.message = QStringLiteral("第1步：正文引用了未引入此环节的线索")};
+    const auto memory = std::make_shared<solution_flow::canvas::FlowIssuesButtonMemory>();
+    const auto build = [&](bool broken, bool pending) {
+        FlowIssuesInputs inputs{.memory = memory};
+        if (broken) inputs.mustFix = {mustFix};
+        inputs.stemHeadMigrationPending = pending;
+        return std::make_unique<SolutionFlowIssuesButton>(inputs);
+    };
+    const auto opensByItself = [](SolutionFlowIssuesButton& button) {
+        platform::async::runPostFrameCallbacks();
+        return button.isListShown();
+    };
+    {
+        auto first = build(true, false);
+        EXPECT_TRUE(opensByItself(*first));
+        first->toggle();
+    }
+    {
+        auto mended = build(false, true);  // the stem notice alone: still a button
+        ASSERT_TRUE(mended->button());
+    }
+    EXPECT_FALSE(opensByItself(*build(true, false)));
+    {
+        auto nothing = build(false, false);
+        EXPECT_FALSE(nothing->button());
+        EXPECT_EQ(nothing->size(), QSize(0, 0));
+    }
+    EXPECT_TRUE(opensByItself(*build(true, false)));
+    // Gone before the end of its frame: nothing opens.
+    build(false, false);
+    build(true, false).reset();
+    platform::async::runPostFrameCallbacks();
+}
+
+TEST_F(FlowEditorIssuesTest, AMustFixRowSelectsItsStepAndFlashesTheFieldForTwoSecondsInBothThemes) {
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        useTheme(brightness);
+        open(stem);
+        page->controller().setFlow(brokenStep());
+        settle();
+        ASSERT_TRUE(issues() && issues()->isListShown());
+        auto* strict = row(QStringLiteral("issues-popover-strict-0"));
+        ASSERT_TRUE(strict);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("flow-editor-issues-list-%1").arg(brightness == Brightness::light ? "light" : "dark"));
+        QTest::mouseClick(strict, Qt::LeftButton, {}, strict->rect().center());
+        settle(3);
+        EXPECT_EQ(page->controller().selectedSegmentId(), step);
+        ASSERT_TRUE(page->flashes().field());
+        EXPECT_EQ(page->flashes().field()->group, QStringLiteral("derivation"));
+        auto* mark = flashMark();
+        ASSERT_TRUE(mark);
+        EXPECT_TRUE(mark->target()->isAncestorOf(page->card()->field(SegmentField::derivation)->editor()));
+        EXPECT_FALSE(mark->target()->isAncestorOf(page->card()->field(SegmentField::output)));
+        EXPECT_FALSE(issues()->isListShown());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("flow-editor-field-flash-%1").arg(brightness == Brightness::light ? "light" : "dark"));
+        clock.advance(2s);
+        settle(2);
+        EXPECT_FALSE(page->flashes().field());
+        EXPECT_FALSE(flashMark());
+    }
+}
+
+TEST_F(FlowEditorIssuesTest, TheWarningRowOpensTheClueAndTheMigrationConnectsTheStepsWithoutAnUndo) {
+    auto legacy = flow.flow->copyWith({.edges = std::vector<models::Ptr<models::SolutionSegmentEdge>>{}});
+    flow.flow = legacy;
+    open(step);
+    ASSERT_TRUE(issues());
+    issues()->toggle();
+    settle();
+    auto* migrate = row(QStringLiteral("issues-popover-legacy"));
+    ASSERT_TRUE(migrate);
+    QTest::mouseClick(migrate, Qt::LeftButton, {}, migrate->rect().center());
+    settle();
+    EXPECT_EQ(page->controller().flow()->edges().size(), 1u);
+    EXPECT_FALSE(page->controller().canUndo());
+    ASSERT_TRUE(issues());
+    // What is left is the connected flow's two warnings.
+    EXPECT_EQ(issues()->button()->accessibleName(), QStringLiteral("待处理告警，2 项"));
+    issues()->toggle();
+    settle();
+    // The unplaced clue's warning points into the ledger: the overlay opens.
+    auto* warning = row(QStringLiteral("issues-popover-warning-0"));
+    ASSERT_TRUE(warning);
+    QTest::mouseClick(warning, Qt::LeftButton, {}, warning->rect().center());
+    settle();
+    EXPECT_TRUE(page->clueOverlay()->isExpanded());
+}
+
+TEST_F(FlowEditorIssuesTest, OpeningOnAStepFlashesItsCardOrTheFieldItWasOpenedFor) {
+    struct Case {
+        QString path;
+        bool wholeCard;
+    };
+    for (const auto& c : {Case{QString(), true}, Case{QStringLiteral("derivationDelta"), false}}) {
+        SolutionFlowEditorPage::Inputs inputs{.flow = flow.flow,
+                                              .scopeRefId = QStringLiteral("content-1"),
+                                              .initialSegmentId = step,
+                                              .initialFieldPath = c.path,
+                                              .embedBuilders = paramsOf(*flow.flow).embedBuilders};
+        auto* host = new platform::ui::OverlayHost();
+        page = new SolutionFlowEditorPage(container, std::move(inputs));
+        host->setChild(page);
+        show(host);
+        settle(2);
+        auto* mark = flashMark();
+        ASSERT_TRUE(mark) << c.path.toStdString();
+        EXPECT_EQ(mark->target() == page->card(), c.wholeCard) << c.path.toStdString();
+        clock.advance(2s);
+        settle(2);
+        EXPECT_FALSE(flashMark()) << c.path.toStdString();
+    }
+}
