@@ -1,6 +1,6 @@
 #include "workspace_fixture.h"
 
-#include "frame_pump.h"
+#include "support/frame_pump.h"
 
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
@@ -35,8 +35,8 @@
 namespace workspace_testing {
 namespace {
 
-using flow_editor_testing::pump;
-using flow_editor_testing::pumpUntil;
+using testing_support::pump;
+using testing_support::pumpUntil;
 
 namespace ui = platform::ui;
 namespace segments = solution_flow::segments;

@@ -1,6 +1,6 @@
 #include "workspace_fixture.h"
 
-#include "frame_pump.h"
+#include "support/frame_pump.h"
 
 #include "content/embeds/pending_media_embed_view.h"
 #include "content/media/pending_media_notifier.h"
@@ -38,8 +38,8 @@
 namespace workspace_testing {
 namespace {
 
-using flow_editor_testing::pump;
-using flow_editor_testing::pumpUntil;
+using testing_support::pump;
+using testing_support::pumpUntil;
 
 namespace ui = platform::ui;
 namespace actions = node_editor::actions;

@@ -16,9 +16,9 @@
 #include "spectrum_editor/session/views/install_editor_session.h"
 #include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
 #include "spectrum_editor/views/workspace/mindmap_edit_route_page.h"
+#include "support/frame_pump.h"
 #include "support/render_output.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace workspace_page_testing {
@@ -87,24 +87,9 @@ protected:
     }
 
     // Events, microtasks and the frame's post-frame callbacks.
-    static void pump(int ms) {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            platform::async::drainMicrotasks();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            platform::async::runPostFrameCallbacks();
-            platform::async::drainMicrotasks();
-        } while (timer.elapsed() < ms);
-    }
+    static void pump(int ms) { testing_support::pump(ms); }
     static bool pumpUntil(const std::function<bool()>& done, int limitMs = 30000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > limitMs) return false;
-            pump(1);
-        }
-        return true;
+        return testing_support::pumpUntil(done, limitMs);
     }
 
     // Opens the seeded spectrum and waits until its spectrum in edit has
