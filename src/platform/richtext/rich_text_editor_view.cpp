@@ -16,6 +16,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::richtext {
 
@@ -188,12 +189,12 @@ void RichTextEditor::insertEmbed(QTextCursor& cursor, const Op& op) {
     const int at = cursor.position();
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     EmbedEntry& entry = *embeds_.at(id);
+    entry.anchor = QTextCursor(document());
+    entry.anchor.setPosition(at);
     if (QWidget* widget = entry.view ? entry.view->hostedWidget() : nullptr) {
         widget->setParent(viewport());
         widget->show();
         entry.widget = widget;
-        entry.anchor = QTextCursor(document());
-        entry.anchor.setPosition(at);
     }
 }
 
@@ -475,7 +476,7 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
     const QTextLine line = layout->lineForTextPosition(inBlock);
     if (!line.isValid()) return {};
     const double x = line.cursorToX(inBlock);
-    const double width = objects_->lineWidth();
+    const double width = objects_->widthFor(*entry);
     const QSizeF size = entry->view->size(width);
     double top = line.y();
     if (!entry->view->takesWholeLine()) {
@@ -488,7 +489,50 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
     return QRectF(origin - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), size);
 }
 
+bool RichTextEditor::fitEmbedsBesideText() {
+    // An object that does not fit after the text of its line wraps, but the
+    // text's line still grows to the object's height, leaving a blank band
+    // as tall as the object above it. So a view that can narrow is offered
+    // the room left beside the text and never wraps off it.
+    const double full = objects_->lineWidth();
+    bool changed = false;
+    for (auto& [id, entry] : embeds_) {
+        if (!entry->view || entry->view->takesWholeLine() || entry->anchor.isNull()) continue;
+        // Views of a fixed size (formulas, chips) wrap like text.
+        if (entry->view->size(full).width() == entry->view->size(full / 2).width()) continue;
+        const int at = entry->anchor.position();
+        const QTextBlock block = document()->findBlock(at);
+        document()->documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        const int inBlock = at - block.position();
+        const QTextLine line = layout->lineForTextPosition(inBlock);
+        if (!line.isValid()) continue;
+        double room = entry->room;
+        if (line.textStart() == inBlock && line.lineNumber() > 0) {
+            const QTextLine before = layout->lineAt(line.lineNumber() - 1);
+            room = before.width() - (before.cursorToX(inBlock) - before.x()) - 1;
+            if (room < 1) continue;  // a full line leaves no room to narrow into
+        } else if (line.textStart() == inBlock) {
+            room = 0;
+        } else if (room > 0) {
+            room = line.width() - (line.cursorToX(inBlock) - line.x()) - 1;
+        }
+        if (room >= full) room = 0;
+        if (std::abs(room - entry->room) < 0.5) continue;
+        entry->room = room;
+        document()->markContentsDirty(at, 1);
+        changed = true;
+    }
+    return changed;
+}
+
 void RichTextEditor::placeHostedWidgets() {
+    if (fitting_) return;
+    fitting_ = true;
+    // Each pass settles the lines the previous one moved.
+    for (int pass = 0; pass < 3 && fitEmbedsBesideText(); ++pass) {
+    }
+    fitting_ = false;
     for (auto& [id, entry] : embeds_) {
         if (!entry->widget) continue;
         const QRectF rect = embedRect(entry->anchor.position());
