@@ -20,7 +20,8 @@ struct RichTextEditor::EmbedEntry {
     std::unique_ptr<EmbedView> view;
     QPointer<QWidget> widget;
     QTextCursor anchor;
-    double room = 0;  // 0: the whole line
+    double room = 0;      // 0: the whole line
+    bool narrows = false;  // whether the view's width follows the width offered
 };
 
 // The character of a text U+FFFC, or of a break the document would split a

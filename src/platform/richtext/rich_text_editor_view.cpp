@@ -189,12 +189,16 @@ void RichTextEditor::insertEmbed(QTextCursor& cursor, const Op& op) {
     const int at = cursor.position();
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     EmbedEntry& entry = *embeds_.at(id);
-    entry.anchor = QTextCursor(document());
-    entry.anchor.setPosition(at);
     if (QWidget* widget = entry.view ? entry.view->hostedWidget() : nullptr) {
         widget->setParent(viewport());
         widget->show();
         entry.widget = widget;
+    }
+    // Only objects the editor places or fits are followed: every cursor
+    // costs each edit of the document.
+    if (entry.widget || entry.narrows) {
+        entry.anchor = QTextCursor(document());
+        entry.anchor.setPosition(at);
     }
 }
 
@@ -205,9 +209,22 @@ QTextCharFormat RichTextEditor::embedFormat(const Op& op) {
     entry->attributes = op.attributes();
     EmbedViewContext context{op.embed(), op.attributes(), font(), palette(), isEditorReadOnly(), this};
     entry->view = buildView(context);
-    entry->view->setLayoutRequest([this, id] {
+    // Formulas and chips keep their size; pictures follow the width offered.
+    const auto narrows = [this](const EmbedView& view) {
+        const double width = objects_->lineWidth();
+        return !view.takesWholeLine() && view.size(width).width() != view.size(width / 2).width();
+    };
+    entry->narrows = narrows(*entry->view);
+    entry->view->setLayoutRequest([this, id, narrows] {
         const qint64 at = offsetOfEmbed(id);
-        if (at >= 0) document()->markContentsDirty(int(at), 1);
+        if (at < 0) return;
+        EmbedEntry& entry = *embeds_.at(id);
+        entry.narrows = narrows(*entry.view);
+        if (entry.narrows && entry.anchor.isNull()) {
+            entry.anchor = QTextCursor(document());
+            entry.anchor.setPosition(int(at));
+        }
+        document()->markContentsDirty(int(at), 1);
     });
     QTextCharFormat format;
     format.setObjectType(text_format::kEmbedObject);
@@ -497,9 +514,7 @@ bool RichTextEditor::fitEmbedsBesideText() {
     const double full = objects_->lineWidth();
     bool changed = false;
     for (auto& [id, entry] : embeds_) {
-        if (!entry->view || entry->view->takesWholeLine() || entry->anchor.isNull()) continue;
-        // Views of a fixed size (formulas, chips) wrap like text.
-        if (entry->view->size(full).width() == entry->view->size(full / 2).width()) continue;
+        if (!entry->narrows || entry->anchor.isNull()) continue;
         const int at = entry->anchor.position();
         const QTextBlock block = document()->findBlock(at);
         document()->documentLayout()->blockBoundingRect(block);
