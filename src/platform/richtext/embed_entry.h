@@ -12,13 +12,16 @@
 namespace platform::richtext {
 
 // One embed the editor shows: its stored value and attributes, its view,
-// and for a hosted widget a cursor that follows the object through edits.
+// a cursor that follows the object through edits, and the room an inline
+// view is offered when the rest of its line is narrower than the line.
 struct RichTextEditor::EmbedEntry {
     Json embed;
     Json attributes;
     std::unique_ptr<EmbedView> view;
     QPointer<QWidget> widget;
     QTextCursor anchor;
+    double room = 0;      // 0: the whole line
+    bool narrows = false;  // whether the view's width follows the width offered
 };
 
 // The character of a text U+FFFC, or of a break the document would split a

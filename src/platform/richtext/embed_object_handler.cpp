@@ -19,6 +19,11 @@ double EmbedObjectHandler::lineWidth() const {
     return std::max(1.0, width - 2 * document->documentMargin() - 1);
 }
 
+double EmbedObjectHandler::widthFor(const RichTextEditor::EmbedEntry& entry) const {
+    const double line = lineWidth();
+    return entry.room > 0 && !entry.view->takesWholeLine() ? std::min(entry.room, line) : line;
+}
+
 QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
     const QFontMetricsF metrics(format.toCharFormat().font());
     if (format.objectType() == text_format::kLiteralObject) {
@@ -29,7 +34,7 @@ QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat&
     const auto it = editor_.embeds_.find(format.intProperty(text_format::kEmbedId));
     if (it == editor_.embeds_.end() || !it->second->view) return {0, 0};
     const EmbedView& view = *it->second->view;
-    const double width = lineWidth();
+    const double width = widthFor(*it->second);
     const QSizeF size = view.size(width);
     if (view.takesWholeLine()) return {width, size.height()};
     // Inline views sit on the text's baseline. The document puts an
@@ -61,7 +66,7 @@ void EmbedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QText
     const auto it = editor_.embeds_.find(format.intProperty(text_format::kEmbedId));
     if (it == editor_.embeds_.end() || !it->second->view || it->second->widget) return;
     const EmbedView& view = *it->second->view;
-    const QSizeF size = view.size(lineWidth());
+    const QSizeF size = view.size(widthFor(*it->second));
     painter->save();
     view.paint(*painter, QRectF(rect.topLeft(), size));
     painter->restore();

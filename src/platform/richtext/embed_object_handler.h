@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/richtext/rich_text_editor.h"
+
 #include <QObject>
 #include <QTextObjectInterface>
 
@@ -30,6 +32,9 @@ public:
 
     // The width a line offers an embed that takes it whole.
     [[nodiscard]] double lineWidth() const;
+    // The width an embed's view is measured for: the line, or the room left
+    // beside the text before it.
+    [[nodiscard]] double widthFor(const RichTextEditor::EmbedEntry& entry) const;
 
 private:
     RichTextEditor& editor_;

@@ -159,6 +159,9 @@ private:
     void rebuildEmbedViews();
     void dropEmbedViews(qint64 position, qint64 length);
     void placeHostedWidgets();
+    // Narrows the room of views that wrapped off a line of text so that they
+    // fit beside it; true when one changed and the layout must run again.
+    bool fitEmbedsBesideText();
     void setHoveredEmbed(std::optional<qint64> offset);
     bool handleShortcut(QKeyEvent* event);
     void raiseIntent(const QString& intent, bool collapse);
@@ -174,6 +177,7 @@ private:
     int nextEmbedId_ = 1;
     std::optional<Json> pendingTypingAttributes_;
     bool applying_ = false;
+    bool fitting_ = false;
     bool enterSuppressed_ = false;
     QString preedit_;
     qint64 preeditOffset_ = -1;

@@ -16,6 +16,7 @@
 #include <QTextList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::richtext {
 
@@ -192,6 +193,10 @@ void RichTextEditor::insertEmbed(QTextCursor& cursor, const Op& op) {
         widget->setParent(viewport());
         widget->show();
         entry.widget = widget;
+    }
+    // Only objects the editor places or fits are followed: every cursor
+    // costs each edit of the document.
+    if (entry.widget || entry.narrows) {
         entry.anchor = QTextCursor(document());
         entry.anchor.setPosition(at);
     }
@@ -204,9 +209,22 @@ QTextCharFormat RichTextEditor::embedFormat(const Op& op) {
     entry->attributes = op.attributes();
     EmbedViewContext context{op.embed(), op.attributes(), font(), palette(), isEditorReadOnly(), this};
     entry->view = buildView(context);
-    entry->view->setLayoutRequest([this, id] {
+    // Formulas and chips keep their size; pictures follow the width offered.
+    const auto narrows = [this](const EmbedView& view) {
+        const double width = objects_->lineWidth();
+        return !view.takesWholeLine() && view.size(width).width() != view.size(width / 2).width();
+    };
+    entry->narrows = narrows(*entry->view);
+    entry->view->setLayoutRequest([this, id, narrows] {
         const qint64 at = offsetOfEmbed(id);
-        if (at >= 0) document()->markContentsDirty(int(at), 1);
+        if (at < 0) return;
+        EmbedEntry& entry = *embeds_.at(id);
+        entry.narrows = narrows(*entry.view);
+        if (entry.narrows && entry.anchor.isNull()) {
+            entry.anchor = QTextCursor(document());
+            entry.anchor.setPosition(int(at));
+        }
+        document()->markContentsDirty(int(at), 1);
     });
     QTextCharFormat format;
     format.setObjectType(text_format::kEmbedObject);
@@ -475,7 +493,7 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
     const QTextLine line = layout->lineForTextPosition(inBlock);
     if (!line.isValid()) return {};
     const double x = line.cursorToX(inBlock);
-    const double width = objects_->lineWidth();
+    const double width = objects_->widthFor(*entry);
     const QSizeF size = entry->view->size(width);
     double top = line.y();
     if (!entry->view->takesWholeLine()) {
@@ -488,7 +506,48 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
     return QRectF(origin - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), size);
 }
 
+bool RichTextEditor::fitEmbedsBesideText() {
+    // An object that does not fit after the text of its line wraps, but the
+    // text's line still grows to the object's height, leaving a blank band
+    // as tall as the object above it. So a view that can narrow is offered
+    // the room left beside the text and never wraps off it.
+    const double full = objects_->lineWidth();
+    bool changed = false;
+    for (auto& [id, entry] : embeds_) {
+        if (!entry->narrows || entry->anchor.isNull()) continue;
+        const int at = entry->anchor.position();
+        const QTextBlock block = document()->findBlock(at);
+        document()->documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        const int inBlock = at - block.position();
+        const QTextLine line = layout->lineForTextPosition(inBlock);
+        if (!line.isValid()) continue;
+        double room = entry->room;
+        if (line.textStart() == inBlock && line.lineNumber() > 0) {
+            const QTextLine before = layout->lineAt(line.lineNumber() - 1);
+            room = before.width() - (before.cursorToX(inBlock) - before.x()) - 1;
+            if (room < 1) continue;  // a full line leaves no room to narrow into
+        } else if (line.textStart() == inBlock) {
+            room = 0;
+        } else if (room > 0) {
+            room = line.width() - (line.cursorToX(inBlock) - line.x()) - 1;
+        }
+        if (room >= full) room = 0;
+        if (std::abs(room - entry->room) < 0.5) continue;
+        entry->room = room;
+        document()->markContentsDirty(at, 1);
+        changed = true;
+    }
+    return changed;
+}
+
 void RichTextEditor::placeHostedWidgets() {
+    if (fitting_) return;
+    fitting_ = true;
+    // Each pass settles the lines the previous one moved.
+    for (int pass = 0; pass < 3 && fitEmbedsBesideText(); ++pass) {
+    }
+    fitting_ = false;
     for (auto& [id, entry] : embeds_) {
         if (!entry->widget) continue;
         const QRectF rect = embedRect(entry->anchor.position());

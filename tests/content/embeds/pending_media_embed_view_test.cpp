@@ -1,5 +1,7 @@
 #include "content/embeds/pending_media_embed_view.h"
 
+#include "content/embeds/media_embed_builders.h"
+
 #include "account/pages/pages_fixture.h"
 #include "content/format/media_rewrites.h"
 #include "content/media/pending_media_notifier.h"
@@ -16,6 +18,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -251,6 +256,51 @@ TEST_F(PendingMediaEmbedViewTest, RendersThePictureWithItsBadgeAndTheFileTileInL
         EXPECT_TRUE(testing_support::saveRender(*scope, brightness == platform::ui::Brightness::dark
                                                             ? QStringLiteral("pending_media_embeds_dark")
                                                             : QStringLiteral("pending_media_embeds_light")));
+    }
+}
+
+// A tall picture inserted at the end of a line of text, pending or stored:
+// it sits on that line beside the text, the pending one's widget where the
+// document put it, and the next line follows right below it.
+TEST_F(PendingMediaEmbedViewTest, ATallPictureAfterTextSitsOnItsLine) {
+    auto picture = upload(PendingMediaKind::image, pngBytes(640, 360, QColor(0x3B, 0x82, 0xF6)), QStringLiteral("图.png"));
+    container->read(content::media::pendingMediaProvider.notifier())->addUpload(picture);
+    const Json stored{{"image", QStringLiteral("data:image/png;base64,%1")
+                                    .arg(QString::fromLatin1(pngBytes(640, 360, QColor(0x22, 0xC5, 0x5E)).toBase64()))
+                                    .toStdString()}};
+    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+        theme->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+        controller = RichTextController::create(
+            Delta()
+                .insert("第一行正文")
+                .insertEmbed(content::format::pendingMediaEmbedValue(picture.embedUuid, QStringLiteral("image")))
+                .insert("\n第二行正文")
+                .insertEmbed(stored)
+                .insert("\n之后的内容\n"));
+        auto* editor = new RichTextEditor(controller);
+        auto builders = content::embeds::pendingMediaEmbedBuilders({picture}, {});
+        builders.push_back(std::make_shared<content::embeds::ImageEmbedBuilder>());
+        editor->setEmbedBuilders(builders);
+        show(editor);
+        scope->resize(520, 640);
+        QTest::qWait(100);
+        const auto lineTop = [&](int blockNumber) {
+            const QTextBlock block = editor->document()->findBlockByNumber(blockNumber);
+            return block.layout()->position().y() + block.layout()->lineAt(0).y() - editor->verticalScrollBar()->value();
+        };
+        for (const int block : {0, 1}) {
+            SCOPED_TRACE(block);
+            const qint64 at = editor->document()->findBlockByNumber(block).position() + 5;
+            const QRectF rect = editor->embedRect(at);
+            ASSERT_GT(rect.height(), 100);
+            EXPECT_NEAR(rect.top(), lineTop(block), 1);
+            EXPECT_LE(rect.right(), editor->viewport()->width());
+            EXPECT_NEAR(lineTop(block + 1), rect.bottom(), 6);
+        }
+        EXPECT_EQ(widgetAt(editor, 5)->geometry(), editor->embedRect(5).toAlignedRect());
+        EXPECT_TRUE(testing_support::saveRender(*scope, brightness == platform::ui::Brightness::dark
+                                                            ? QStringLiteral("tall_pictures_after_text_dark")
+                                                            : QStringLiteral("tall_pictures_after_text_light")));
     }
 }
 

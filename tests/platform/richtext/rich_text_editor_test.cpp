@@ -180,6 +180,70 @@ TEST_F(RichTextEditorTest, ADeepInlineViewKeepsClearOfTheNextLine) {
     EXPECT_EQ(image.pixelColor(QPoint(inside.x(), int(deep.bottom()) - 2)), QColor(Qt::black));
 }
 
+// A picture after text on its line: a view too wide for the room left
+// would wrap, and the document would still grow the text's line to the
+// picture's height (a blank band, the picture below it). It is narrowed to
+// sit beside the text instead, takes the whole line again once the text
+// before it goes, and a hosted widget follows the rectangle.
+TEST_F(RichTextEditorTest, ATallPictureAfterTextSitsBesideItWithNoBand) {
+    class PictureView : public EmbedView {
+    public:
+        explicit PictureView(bool hosted) : widget_(hosted ? new QWidget : nullptr) {
+            if (widget_) widget_->setStyleSheet(QStringLiteral("background: #3366cc"));
+        }
+        ~PictureView() override { delete widget_; }
+        [[nodiscard]] QSizeF size(double lineWidth) const override {
+            const double width = std::min(640.0, lineWidth);
+            return {width, width * 360 / 640};
+        }
+        void paint(QPainter& painter, const QRectF& rect) const override { painter.fillRect(rect, QColor(0x3366cc)); }
+        [[nodiscard]] QWidget* hostedWidget() override { return widget_; }
+
+    private:
+        QWidget* widget_;
+    };
+    class PictureBuilder : public EmbedBuilder {
+    public:
+        [[nodiscard]] QString key() const override { return QStringLiteral("image"); }
+        [[nodiscard]] QString plainText(const Json&) const override { return {}; }
+        [[nodiscard]] std::unique_ptr<EmbedView> build(const EmbedViewContext& context) const override {
+            return std::make_unique<PictureView>(context.embed["image"] == "hosted");
+        }
+    };
+    for (const char* kind : {"hosted", "painted"}) {
+        SCOPED_TRACE(kind);
+        auto editor = editorFor(Delta().insert("正文一行").insertEmbed(Json{{"image", kind}}).insert("\n之后\n"));
+        editor->setEmbedBuilders({std::make_shared<PictureBuilder>()});
+        editor->resize(480, 600);
+        editor->show();
+        QTest::qWait(20);
+        const auto lineTop = [&](int blockNumber) {
+            const QTextBlock block = editor->document()->findBlockByNumber(blockNumber);
+            return block.layout()->position().y() + block.layout()->lineAt(0).y() - editor->verticalScrollBar()->value();
+        };
+        const QRectF beside = editor->embedRect(4);
+        ASSERT_FALSE(beside.isEmpty());
+        EXPECT_EQ(editor->document()->firstBlock().layout()->lineCount(), 1);
+        EXPECT_NEAR(beside.top(), lineTop(0), 1);
+        EXPECT_LE(beside.right(), editor->viewport()->width());
+        EXPECT_NEAR(lineTop(1), beside.bottom(), 6);
+        QImage image(editor->viewport()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        editor->viewport()->render(&image);
+        EXPECT_EQ(image.pixelColor(beside.center().toPoint()), QColor(0x3366cc));
+        if (std::string_view(kind) == "hosted") {
+            const auto widgets = editor->viewport()->findChildren<QWidget*>();
+            ASSERT_EQ(widgets.size(), 1);
+            EXPECT_EQ(widgets.front()->geometry(), beside.toAlignedRect());
+        }
+        editor->controller()->replace(0, 4, Delta(), Selection::collapsed(0));
+        QTest::qWait(20);
+        const QRectF alone = editor->embedRect(0);
+        EXPECT_GT(alone.width(), beside.width() + 40);
+        EXPECT_NEAR(lineTop(1), alone.bottom(), 6);
+    }
+}
+
 TEST_F(RichTextEditorTest, LoadsEveryKindOfContentOneToOne) {
     Delta document;
     document.insert("标题").insert("\n", Json{{"header", 1}});
