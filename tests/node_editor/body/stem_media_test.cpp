@@ -8,6 +8,7 @@
 #include "support/server/object_store_model.h"
 #include "support/server/pending_media_calls.h"
 #include "support/server/stored_media_seed.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 
 #include "content/format/stored_json.h"
 #include "content/media/pending_media_notifier.h"
@@ -24,6 +25,7 @@
 #include "support/render_output.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -303,6 +305,81 @@ TEST_F(StemMediaTest, ASectionBodysPickedPictureAndClipUploadAtTheSyncAndLoadFro
     ASSERT_TRUE(openBody<node_editor::body::SectionNodeEditor>(reopened));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fetchedFromTheStore(picturePath); }, 10000))
         << "the stored picture did not load";
+}
+
+// A picture inserted, saved and synchronised: once it is in the object
+// store, the server and the map keep the body referring to it by its key
+// (no upload placeholder), and opening the node again is no draft. The
+// section body and a problem stem alike.
+TEST_F(StemMediaTest, AStoredPictureReopensWithoutADraftAndIsStoredAsItsReference) {
+    installObjectStore();
+    (void)openLoaded();
+    enum class Body { section, stem };
+    for (const auto kind : {Body::section, Body::stem}) {
+        SCOPED_TRACE(kind == Body::section ? "section body" : "problem stem");
+        const auto node = kind == Body::section ? nodeOfKind(models::ServerNodeKind::section) : firstProblemNode();
+        ASSERT_TRUE(node);
+        node_editor::body::BodyRichField* field = nullptr;
+        if (kind == Body::section) {
+            auto* body = openBody<node_editor::body::SectionNodeEditor>(node);
+            ASSERT_TRUE(body);
+            field = body->bodyField();
+            field->setToolbarShown(true);
+        } else {
+            auto* body = openBody<ProblemNodeEditor>(node);
+            ASSERT_TRUE(body);
+            field = body->editorAt(0)->stemField();
+        }
+        const auto uploads = [&] { return container->read(content::media::pendingMediaProvider).uploads; };
+        QTest::mouseClick(toolbarButton(field->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().size() == 1; }, 5000));
+        const QString key = uploads().front().embedUuid;
+        runFrames();
+        QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+        testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().empty(); }, 20000));
+        ASSERT_NE(objects.object(testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, key)), nullptr);
+
+        // Every mention of the key is a reference to the stored object.
+        const auto refersToTheObject = [&](const QString& text) {
+            QString rest = text;
+            rest.remove(QRegularExpression(QStringLiteral("cos://[0-9a-fA-F-]{36}/") + key));
+            return text.contains(key) && !rest.contains(key);
+        };
+        const auto mapped = state().findNode(node->id());
+        ASSERT_TRUE(mapped);
+        const auto row = model->store().spectrum(1001);
+        ASSERT_TRUE(row);
+        QString stored;
+        for (const auto& entry : row->doc["spectrum"]["nodes"])
+            if (entry.value("id", std::string()) == node->id().toString().toStdString())
+                stored = QString::fromStdString(kind == Body::section ? entry.value("introBody", std::string())
+                                                                      : entry["problems"].dump());
+        if (kind == Body::stem) {
+            const auto contentId = mapped->problems()[0]->contentId();
+            ASSERT_TRUE(contentId);
+            const auto content = model->store().content(contentId->toString());
+            ASSERT_TRUE(content);
+            stored = QString::fromStdString(content->value("content", std::string()));
+        }
+        EXPECT_TRUE(refersToTheObject(stored)) << stored.toStdString();
+        const QString kept = kind == Body::section ? mapped->introBody().value_or(QString())
+                                                   : mapped->problems()[0]->content()->content();
+        EXPECT_TRUE(refersToTheObject(kept)) << kept.toStdString();
+
+        if (kind == Body::section)
+            ASSERT_TRUE(openBody<node_editor::body::SectionNodeEditor>(mapped));
+        else
+            ASSERT_TRUE(openBody<ProblemNodeEditor>(mapped));
+        QTest::qWait(300);
+        runFrames();
+        EXPECT_FALSE(container->read(workspace::pendingDraftNodeIdsProvider()).contains(node->id()));
+        EXPECT_NE(host->findChild<node_editor::NodeEditPage*>()->confirmState().semantics,
+                  NodeEditorConfirmPressSemantics::commitSave);
+        QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    }
 }
 
 // An upload records its MIME type; its placeholder, even one that lost its

@@ -49,17 +49,25 @@ QString withFinalLineBreak(const QString& deltaJson) {
     return QString::fromStdString(platform::json::encode(value));
 }
 
+// A media index without its signed addresses and upload bookkeeping: an
+// address signed again is no edit.
+std::vector<CosIndexPtr> mediaIndexForCompare(const std::vector<CosIndexPtr>& index) {
+    std::vector<CosIndexPtr> media;
+    media.reserve(index.size());
+    for (const auto& entry : index)
+        if (entry)
+            media.push_back(entry->copyWith({.stringUrl = std::nullopt,
+                                             .localCosIndex = std::nullopt,
+                                             .fileSize = std::nullopt,
+                                             .uploadFee = std::nullopt}));
+    return media;
+}
+
 }  // namespace
 
 ContentPtr normalizedProblemContentForCompare(const models::ProblemContent& content) {
     const StoredFormat& format = storedFormat();
-    std::vector<CosIndexPtr> media;
-    media.reserve(content.cosIndexes().size());
-    for (const auto& entry : content.cosIndexes())
-        media.push_back(entry->copyWith({.stringUrl = std::nullopt,
-                                         .localCosIndex = std::nullopt,
-                                         .fileSize = std::nullopt,
-                                         .uploadFee = std::nullopt}));
+    auto media = mediaIndexForCompare(content.cosIndexes());
     auto normalised = format.normalizeDeltaJsonField(content.content());
     return content.copyWith({.id = std::nullopt,
                              .content = withFinalLineBreak(normalised ? *normalised : content.content()),
@@ -82,7 +90,8 @@ NodePtr normalizedNodeForCompare(const models::ServerNode& node) {
              .content = problem->content() ? normalizedProblemContentForCompare(*problem->content()) : nullptr,
              .needUpdate = false}));
     models::ServerNode::Patch patch{.title = format.normalizeTitle(node.title()),
-                                    .introBodyCosIndexes = format.copyCosIndexList(node.introBodyCosIndexes()),
+                                    .introBodyCosIndexes = mediaIndexForCompare(
+                                        node.introBodyCosIndexes().value_or(std::vector<CosIndexPtr>{})),
                                     .todoCount = node.todoCount().value_or(0),
                                     .problems = std::move(problems)};
     if (tags) patch.tags = std::move(*tags);
