@@ -111,11 +111,14 @@ void BM_ValidateEveryNode(benchmark::State& state) {
     const auto& f = fixture(int(state.range(0)));
     const auto& snapshot = f.state.snapshot();
     const editor::ProblemIdMapping mapping;
-    const node_editor::NodeValidationInputs inputs{.contentRefs = &snapshot.problemContentNodeRefs().vector(),
-                                                   .mapping = &mapping,
-                                                   .flows = &snapshot.solutionFlows().vector(),
-                                                   .markers = &f.state.violationMarkers().vector()};
+    node_editor::NodeValidationInputs inputs{.contentRefs = &snapshot.problemContentNodeRefs().vector(),
+                                             .mapping = &mapping,
+                                             .flows = &snapshot.solutionFlows().vector(),
+                                             .markers = &f.state.violationMarkers().vector()};
     for (auto _ : state) {
+        // The lookups are built once per pass, as the callers over many nodes do.
+        const node_editor::NodeValidationIndex index(inputs.flows, inputs.markers, inputs.contentRefs);
+        inputs.index = &index;
         std::size_t issues = 0;
         for (const auto& node : snapshot.nodes()) issues += node_editor::validateNode(*node, inputs).size();
         benchmark::DoNotOptimize(issues);

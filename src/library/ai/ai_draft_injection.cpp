@@ -51,13 +51,14 @@ int countAiFixHints(platform::state::Container& container, const editor::EditMin
     // A node without a session has no pending links: the empty seed spares
     // the stack's lookup per node.
     static const editor::NodeEditSeed kNoSession{};
+    const node_editor::NodeValidationIndex lookups(&flows, &markers, &refs);
     int warnings = 0;
     for (const auto& node : snapshot.nodes()) {
         const auto seed = seeds.find(node->id());
         const auto children = editor::childNodeIdsInDraft(index, *node, container,
                                                           seed == seeds.end() ? &kNoSession : seed->second);
         const auto issues = node_editor::validateNode(
-            *node, {.childIds = children, .contentRefs = &refs, .mapping = &mapping, .flows = &flows, .markers = &markers});
+            *node, {.childIds = children, .contentRefs = &refs, .mapping = &mapping, .flows = &flows, .markers = &markers, .index = &lookups});
         for (const auto& issue : issues) warnings += node_editor::isWarning(issue) ? 1 : 0;
     }
     return warnings;

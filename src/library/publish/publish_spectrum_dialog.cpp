@@ -126,6 +126,8 @@ std::vector<IncompleteNodeEntry> incompleteNodesOf(Container& container, const m
     const auto& spectrum = editSpectrum.spectrum();
     const auto flows = spectrum ? spectrum->solutionFlows().value_or(std::vector<editor::FlowPtr>{})
                                 : std::vector<editor::FlowPtr>{};
+    const node_editor::NodeValidationIndex lookups(&flows, &editSpectrum.violationMarkers(),
+                                                   &editSpectrum.problemContentNodeRef());
     std::vector<IncompleteNodeEntry> incomplete;
     for (const auto& node : visible) {
         const auto result = node_editor::validateNode(
@@ -133,7 +135,8 @@ std::vector<IncompleteNodeEntry> incompleteNodesOf(Container& container, const m
                     .contentRefs = &editSpectrum.problemContentNodeRef(),
                     .mapping = &mapping,
                     .flows = &flows,
-                    .markers = &editSpectrum.violationMarkers()});
+                    .markers = &editSpectrum.violationMarkers(),
+                    .index = &lookups});
         if (!node_editor::hasWarning(result)) continue;
         const auto prefixes = node_editor::problemTitlePrefixesOf(*node);
         QStringList messages;

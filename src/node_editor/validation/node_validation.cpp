@@ -3,7 +3,6 @@
 #include "content/format/plain_text.h"
 #include "solution_flow/model/flow_checks.h"
 #include "spectrum_editor/session/cloning/problem_slot_identity.h"
-#include "spectrum_editor/session/cloning/solution_flow_merge.h"
 #include "spectrum_editor/session/helpers/content_id_candidates.h"
 
 #include <QStringList>
@@ -49,11 +48,11 @@ bool anyDirtyRef(const models::SolutionFlow& flow) {
 
 // The problem's flow: with a mapping, the candidate whose flow has the most
 // segments (the earlier on a tie).
-FlowPtr problemFlowOf(const std::vector<FlowPtr>& flows, const editor::ProblemIdMapping* mapping, const QString& key) {
-    if (!mapping || mapping->empty()) return editor::findFlowByScope(flows, SolutionFlowScopeKind::problem, key);
+FlowPtr problemFlowOf(const NodeValidationIndex& index, const editor::ProblemIdMapping* mapping, const QString& key) {
+    if (!mapping || mapping->empty()) return index.flowOf(SolutionFlowScopeKind::problem, key);
     FlowPtr best;
     for (const auto& candidate : editor::contentIdCandidates(*mapping, key.trimmed())) {
-        const auto found = editor::findFlowByScope(flows, SolutionFlowScopeKind::problem, candidate);
+        const auto found = index.flowOf(SolutionFlowScopeKind::problem, candidate);
         if (found && (!best || found->segments().size() > best->segments().size())) best = found;
     }
     return best;
@@ -66,42 +65,35 @@ bool hasWarning(const NodeValidationResult& result) { return std::any_of(result.
 NodeValidationResult validateNode(const models::ServerNode& node, const NodeValidationInputs& inputs) {
     NodeValidationResult issues;
     const Uuid nodeId = node.id();
-    static const std::vector<FlowPtr> kNoFlows;
-    const auto& flows = inputs.flows ? *inputs.flows : kNoFlows;
+    std::optional<NodeValidationIndex> ownIndex;
+    if (!inputs.index) ownIndex.emplace(inputs.flows, inputs.markers, inputs.contentRefs);
+    const NodeValidationIndex& index = inputs.index ? *inputs.index : *ownIndex;
     const auto childList = inputs.childIds ? *inputs.childIds : node.childrenIds();
     const std::unordered_set<Uuid> childIds(childList.begin(), childList.end());
 
-    // The node's problem contents, by the text of their UUID.
-    std::map<QString, Uuid> contentIds;
+    // The node's problem contents, once each.
+    std::map<QString, Uuid> contentsByText;
     for (const auto& problem : node.problems())
         if (const auto content = editor::ProblemSlotIdentity::contentOf(*problem))
-            contentIds.emplace(content->toString(), *content);
-    const auto ownsContent = [&](const std::optional<Uuid>& id) { return id && contentIds.contains(id->toString()); };
+            contentsByText.emplace(content->toString(), *content);
+    std::vector<Uuid> contentIds;
+    contentIds.reserve(contentsByText.size());
+    for (const auto& [text, id] : contentsByText) contentIds.push_back(id);
 
     // 1. The server's moderation findings on the node or on its problems.
-    if (inputs.markers)
-        for (const auto& marker : *inputs.markers) {
-            if (marker->field() == QStringLiteral("tags")) continue;
-            if (marker->nodeId() != nodeId && !ownsContent(marker->problemContentId())) continue;
-            auto issue = warning(moderationHitMessage(*marker), IssueSource::serverModeration,
-                                 marker->nodeId().value_or(nodeId), marker->field());
-            if (marker->problemContentId()) issue.locator.problem = marker->problemContentId()->toString();
-            issues.push_back(std::move(issue));
-        }
+    for (const auto& marker : index.markersOf(nodeId, contentIds)) {
+        auto issue = warning(moderationHitMessage(*marker), IssueSource::serverModeration,
+                             marker->nodeId().value_or(nodeId), marker->field());
+        if (marker->problemContentId()) issue.locator.problem = marker->problemContentId()->toString();
+        issues.push_back(std::move(issue));
+    }
 
     // 2. References of the node's problems that lost their target.
-    if (inputs.contentRefs) {
-        std::vector<Uuid> affected;
-        for (const auto& ref : *inputs.contentRefs)
-            if (ref->dirty() && ownsContent(ref->refParentId()) &&
-                std::find(affected.begin(), affected.end(), ref->refParentId()) == affected.end())
-                affected.push_back(ref->refParentId());
-        if (!affected.empty()) {
-            auto issue = warning(QStringLiteral("存在失效的节点引用，请重新绑定"), IssueSource::dirtyRef, nodeId,
-                                 QStringLiteral("problemContentNodeRef"));
-            if (affected.size() == 1) issue.locator.problem = affected.front().toString();
-            issues.push_back(std::move(issue));
-        }
+    if (const auto affected = index.contentsWithDirtyRefs(contentIds); !affected.empty()) {
+        auto issue = warning(QStringLiteral("存在失效的节点引用，请重新绑定"), IssueSource::dirtyRef, nodeId,
+                             QStringLiteral("problemContentNodeRef"));
+        if (affected.size() == 1) issue.locator.problem = affected.front().toString();
+        issues.push_back(std::move(issue));
     }
 
     // 3. By the node's kind.
@@ -111,7 +103,7 @@ NodeValidationResult validateNode(const models::ServerNode& node, const NodeVali
             issues.push_back(warning(QStringLiteral("精讲不应含结构子（childrenIds / pending childLinks），请改用正文引用"),
                                      IssueSource::solutionFlow, nodeId, QStringLiteral("childrenIds")));
         const QString key = nodeId.toString();
-        if (const auto flow = editor::findFlowByScope(flows, SolutionFlowScopeKind::section, key)) {
+        if (const auto flow = index.flowOf(SolutionFlowScopeKind::section, key)) {
             appendFlowIssues(flow, childIds, nodeId, std::nullopt, issues);
             if (anyDirtyRef(*flow)) {
                 auto issue = warning(QStringLiteral("存在失效的子题型引用，请重新绑定"), IssueSource::dirtyRef, nodeId,
@@ -150,7 +142,7 @@ NodeValidationResult validateNode(const models::ServerNode& node, const NodeVali
                 missing(QString());
                 continue;
             }
-            const auto flow = problemFlowOf(flows, inputs.mapping, *key);
+            const auto flow = problemFlowOf(index, inputs.mapping, *key);
             if (!flow) {
                 missing(*key);
                 continue;

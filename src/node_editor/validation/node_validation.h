@@ -1,5 +1,6 @@
 #pragma once
 
+#include "node_editor/validation/node_validation_index.h"
 #include "spectrum_editor/session/common/problem_id_mapping.h"
 #include "spectrum_editor/session/common/records.h"
 #include "spectrum_editor/session/locate/issue_locate_records.h"
@@ -29,6 +30,9 @@ struct NodeValidationInputs {
     const editor::ProblemIdMapping* mapping = nullptr;
     const std::vector<editor::FlowPtr>* flows = nullptr;
     const std::vector<editor::MarkerPtr>* markers = nullptr;
+    // The lookups over these same three lists, for a pass over many nodes;
+    // none: built for this call.
+    const NodeValidationIndex* index = nullptr;
 };
 
 [[nodiscard]] NodeValidationResult validateNode(const editor::models::ServerNode& node,

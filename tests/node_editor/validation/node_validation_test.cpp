@@ -157,5 +157,24 @@ TEST(NodeValidation, AProblemsFlowSavedUnderItsTemporaryIdIsFoundThroughTheMappi
     EXPECT_TRUE(hasWarning(with));
 }
 
+TEST(NodeValidation, TheFirstFlowUnderATrimmedKeyIsCheckedAndAPassIndexAnswersTheSame) {
+    const auto problemNode = node(1, "problem", {problemWith(11)});
+    // A marker naming the node and its problem is one finding.
+    const std::vector<editor::MarkerPtr> markers{marker(1, 11, "title")};
+    const auto dirtyFlowFirst = [&](const std::vector<editor::FlowPtr>& flows, const NodeValidationIndex* index) {
+        const auto result = validateNode(*problemNode, {.flows = &flows, .markers = &markers, .index = index});
+        EXPECT_EQ(fieldsOf(result).count(QStringLiteral("title")), 1);
+        return fieldsOf(result).contains(QStringLiteral("refs"));
+    };
+    const std::vector<editor::FlowPtr> dirtyFirst{flowFor(QStringLiteral(" %1 ").arg(idText(11)), true),
+                                                  flowFor(idText(11))};
+    const std::vector<editor::FlowPtr> cleanFirst{flowFor(idText(11)), flowFor(idText(11) + QStringLiteral(" "), true)};
+    for (const auto& [flows, dirty] : {std::pair{dirtyFirst, true}, std::pair{cleanFirst, false}}) {
+        EXPECT_EQ(dirtyFlowFirst(flows, nullptr), dirty);
+        const NodeValidationIndex index(&flows, &markers, nullptr);
+        EXPECT_EQ(dirtyFlowFirst(flows, &index), dirty);
+    }
+}
+
 }  // namespace
 }  // namespace node_editor
