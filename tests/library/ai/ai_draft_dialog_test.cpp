@@ -303,6 +303,12 @@ TEST_F(AiDraftDialogTest, BlankPromptsAndARetryBeforeAnyRunAreRefusedAtHome) {
 }
 
 TEST_F(AiDraftDialogTest, ClosingTheDialogMidCallDropsTheAnswer) {
+    // A model slow enough that the dialog is surely closed before it
+    // answers, however loaded the machine.
+    aiModel = std::make_unique<testing_support::AiDraftModel>(
+        accounts, *model, testing_support::AiDraftModel::Options{.thinking = std::chrono::milliseconds(1000),
+                                                                .timeout = std::chrono::milliseconds(2000)});
+    aiModel->install(server);
     openLoaded();
     const auto nodes = state().snapshot().nodes().vector();
     auto* dialog = openDialog();
@@ -312,7 +318,7 @@ TEST_F(AiDraftDialogTest, ClosingTheDialogMidCallDropsTheAnswer) {
     platform::ui::closeModalOf(dialog);
     ASSERT_TRUE(pumpUntil([&] { return find<AiDraftDialog>() == nullptr; }));
     // The answer arrives and is dropped: nothing injected, nothing shown.
-    pump(800);
+    pump(1500);
     EXPECT_EQ(state().snapshot().nodes().vector(), nodes);
     EXPECT_FALSE(texts().join('|').contains(QStringLiteral("AI 草稿")));
     EXPECT_FALSE(container->exists(aiGenerationControllerProvider));
