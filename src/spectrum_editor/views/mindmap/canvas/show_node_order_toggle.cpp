@@ -1,6 +1,7 @@
 #include "spectrum_editor/views/mindmap/canvas/show_node_order_toggle.h"
 
 #include "platform/state/provider_watcher.h"
+#include "platform/ui/card.h"
 #include "platform/ui/checkbox.h"
 #include "spectrum_editor/session/highlights/show_node_index.h"
 
@@ -13,8 +14,14 @@ ShowNodeOrderToggle::ShowNodeOrderToggle(platform::state::Container& container, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setAlignment(Qt::AlignCenter);
-    checkbox_ = new platform::ui::Checkbox(QStringLiteral("显示排序"), this);
-    row->addWidget(checkbox_);
+    // On a card of its own: the switch stands over the map, whose cards
+    // would otherwise show through its label.
+    auto* card = new platform::ui::Card(this);
+    card->setPadding(QMargins(10, 6, 10, 6));
+    card->setRadius(8);
+    checkbox_ = new platform::ui::Checkbox(QStringLiteral("显示排序"));
+    card->setContent(checkbox_);
+    row->addWidget(card);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] {
         const bool shown = watcher_->watch(editor::showNodeIndexProvider);
