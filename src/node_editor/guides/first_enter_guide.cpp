@@ -2,6 +2,7 @@
 
 #include "app/shared_views/first_use_manifesto.h"
 #include "node_editor/guides/user_guide_controller.h"
+#include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 
 namespace node_editor {
@@ -14,6 +15,20 @@ std::pair<const char*, const platform::state::NotifierProvider<GuideRequestCount
         case FirstEnterGuideKind::solutionFlowEditor: break;
     }
     return {kSolutionFlowFirstEnterGuide, &flowEditorGuideRequestProvider};
+}
+
+void followFirstEnterGuide(app::shared_views::HelpTopicCard::Options& options, platform::state::Container& container,
+                           FirstEnterGuideKind kind) {
+    const auto guide = firstEnterGuideOf(kind);
+    const QString guideKey = QString::fromLatin1(guide.first);
+    const auto* counter = guide.second;
+    options.replayRequest = container.read(*counter);
+    options.onReplayTaken = [&container, counter] { container.read(counter->notifier())->negateCounterState(); };
+    options.onReplayShown = [&container, guideKey] {
+        platform::async::startDetached(
+            container.read(userGuideControllerProvider.notifier())->markGuideCompleted(guideKey),
+            QStringLiteral("HelpTopicCard.markGuideCompleted"));
+    };
 }
 
 QCoro::Task<> checkFirstEnterGuide(platform::state::Container& container, FirstEnterGuideKind kind,

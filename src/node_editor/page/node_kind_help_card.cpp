@@ -1,8 +1,8 @@
 #include "node_editor/page/node_kind_help_card.h"
 
 #include "app/shared_views/help_topic_card.h"
+#include "node_editor/guides/first_enter_guide.h"
 #include "node_editor/guides/user_guide_controller.h"
-#include "platform/async/unawaited.h"
 #include "platform/state/container.h"
 
 namespace node_editor {
@@ -53,17 +53,8 @@ const platform::state::NotifierProvider<GuideRequestCounter>* guideRequestCounte
 HelpTopicCard* makeNodeKindHelpCard(platform::state::Container& container, NodeKindClass kind, QWidget* parent) {
     auto options = helpCardOf(kind);
     options.iconSize = 16;
-    if (const auto* counter = guideRequestCounterOf(kind)) {
-        const auto guideKey = QString::fromLatin1(kind == NodeKindClass::problem ? kProblemEditorFirstEnterGuide
-                                                                               : kSectionEditorFirstEnterGuide);
-        options.replayRequest = container.read(*counter);
-        options.onReplayTaken = [&container, counter] { container.read(counter->notifier())->negateCounterState(); };
-        options.onReplayShown = [&container, guideKey] {
-            platform::async::startDetached(
-                container.read(userGuideControllerProvider.notifier())->markGuideCompleted(guideKey),
-                QStringLiteral("NodeKindHelpCard.markGuideCompleted"));
-        };
-    }
+    if (kind == NodeKindClass::problem) followFirstEnterGuide(options, container, FirstEnterGuideKind::problemEditor);
+    if (kind == NodeKindClass::section) followFirstEnterGuide(options, container, FirstEnterGuideKind::sectionEditor);
     return new HelpTopicCard(std::move(options), parent);
 }
 

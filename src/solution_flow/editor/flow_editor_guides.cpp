@@ -1,9 +1,7 @@
 #include "solution_flow/editor/flow_editor_guides.h"
 
 #include "app/shared_views/help_topic_card.h"
-#include "node_editor/guides/user_guide_controller.h"
-#include "platform/async/unawaited.h"
-#include "platform/state/container.h"
+#include "node_editor/guides/first_enter_guide.h"
 
 namespace solution_flow::flow_editor {
 
@@ -23,20 +21,8 @@ HelpTopicCard* makeFlowEditorGuideCard(platform::state::Container& container, QW
             "关键环节可关联子节点，读者遇到难点时能直接点进去下钻查阅。"),
         .topicKey = QStringLiteral("solution_flow.editor_overview"),
         .iconSize = 16,
-        .label = QStringLiteral("不熟悉这里？点开看说明"),
-        .replayRequest = container.read(node_editor::flowEditorGuideRequestProvider),
-        // Only a positive request is taken, so a rebuild does not open it again.
-        .onReplayTaken =
-            [&container] {
-                container.read(node_editor::flowEditorGuideRequestProvider.notifier())->negateCounterState();
-            },
-        .onReplayShown =
-            [&container] {
-                platform::async::startDetached(
-                    container.read(node_editor::userGuideControllerProvider.notifier())
-                        ->markGuideCompleted(QString::fromLatin1(node_editor::kSolutionFlowFirstEnterGuide)),
-                    QStringLiteral("FlowEditorGuideCard.markGuideCompleted"));
-            }};
+        .label = QStringLiteral("不熟悉这里？点开看说明")};
+    node_editor::followFirstEnterGuide(options, container, node_editor::FirstEnterGuideKind::solutionFlowEditor);
     return new HelpTopicCard(std::move(options), parent);
 }
 
