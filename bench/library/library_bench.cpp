@@ -46,6 +46,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -140,16 +141,40 @@ Setup& setup() {
     return *slot;
 }
 
+using Decoded = platform::rpc::CallResult<std::optional<protocol::models::EditSpectrum>>;
+
+// The nine answer texts decoded one after another, as the call decodes each
+// (its own wire type, "EditSpectrum?"); the records are let go untimed.
+std::vector<Decoded> decodeAnswers(const Setup& s) {
+    std::vector<Decoded> decoded;
+    for (const auto& text : s.standIn.answers)
+        decoded.push_back(platform::rpc::RpcClient::decodeResult<std::optional<protocol::models::EditSpectrum>>(text));
+    return decoded;
+}
+
+// The list built through its provider, with the longest stall it caused;
+// the list (90 MB of records) is let go untimed, as the decoded records are.
+struct BuiltList {
+    library::state::SpectrumListState list;
+    qint64 longestStallMs = 0;
+};
+BuiltList buildList(const Setup& s, platform::state::Container& container) {
+    StallMeter meter;
+    auto list = testing_support::awaitTask(container.read(library::state::spectrumListProvider.future()));
+    return {std::move(list), meter.longestMs()};
+}
+
+platform::state::Container listContainer(const Setup& s) {
+    return platform::state::Container(
+        std::vector<platform::state::Override>{app::state::clientProvider.overrideWithValue(s.client.get())});
+}
+
 void DecodeDraftAnswers(benchmark::State& state) {
     auto& s = setup();
     std::size_t bytes = 0;
     for (const auto& text : s.standIn.answers) bytes += text.size();
-    using Decoded = platform::rpc::CallResult<std::optional<protocol::models::EditSpectrum>>;
     for (auto _ : state) {
-        std::vector<Decoded> decoded;
-        // The answer's own wire type, "EditSpectrum?", as the call decodes it.
-        for (const auto& text : s.standIn.answers)
-            decoded.push_back(platform::rpc::RpcClient::decodeResult<std::optional<protocol::models::EditSpectrum>>(text));
+        auto decoded = decodeAnswers(s);
         benchmark::DoNotOptimize(decoded.data());
         state.PauseTiming();
         decoded.clear();
@@ -164,21 +189,49 @@ void BuildList(benchmark::State& state) {
     qint64 stall = 0;
     std::size_t drafts = 0;
     for (auto _ : state) {
-        platform::state::Container container(
-            std::vector<platform::state::Override>{app::state::clientProvider.overrideWithValue(s.client.get())});
-        StallMeter meter;
-        auto list = testing_support::awaitTask(container.read(library::state::spectrumListProvider.future()));
-        stall = std::max(stall, meter.longestMs());
-        drafts = list.spectra.size();
-        // Letting the list go (90 MB of records) is no part of building it,
-        // as it is none of the decoding beside it.
+        auto container = listContainer(s);
+        auto built = buildList(s, container);
+        stall = std::max(stall, built.longestStallMs);
+        drafts = built.list.spectra.size();
         state.PauseTiming();
-        list = {};
+        built = {};
         container.dispose();
         state.ResumeTiming();
     }
     state.counters["drafts"] = static_cast<double>(drafts);
     state.counters["longest_stall_ms"] = static_cast<double>(stall);
+}
+
+// The target as one figure: the two measured in turn within each run, so
+// that a change in the machine's load falls on both sides alike.
+void ListBuildAgainstDecode(benchmark::State& state) {
+    auto& s = setup();
+    double decodeMs = 0;
+    double buildMs = 0;
+    for (auto _ : state) {
+        std::vector<double> decodes;
+        std::vector<double> builds;
+        for (int run = 0; run < 7; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            auto decoded = decodeAnswers(s);
+            decodes.push_back(double(timer.nsecsElapsed()) / 1e6);
+            decoded.clear();
+            auto container = listContainer(s);
+            timer.restart();
+            auto built = buildList(s, container);
+            builds.push_back(double(timer.nsecsElapsed()) / 1e6);
+            built = {};
+            container.dispose();
+        }
+        std::sort(decodes.begin(), decodes.end());
+        std::sort(builds.begin(), builds.end());
+        decodeMs = decodes[decodes.size() / 2];
+        buildMs = builds[builds.size() / 2];
+    }
+    state.counters["decode_ms"] = decodeMs;
+    state.counters["list_build_ms"] = buildMs;
+    state.counters["ratio"] = buildMs / decodeMs;
 }
 
 // What the stand-in and the loopback connection cost alone: the index and
@@ -262,6 +315,7 @@ void BareCards(benchmark::State& state) {
 BENCHMARK(DecodeDraftAnswers)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(TransferOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BuildList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ListBuildAgainstDecode)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BareCards)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpectrumCards)->Unit(benchmark::kMillisecond);
 

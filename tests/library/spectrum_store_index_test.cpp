@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -68,6 +70,57 @@ TEST(SpectrumStoreIndex, AWriteKeepsTheIndexFieldsAndAnOlderFileGetsThemOnOpenin
     sqlite3_close(db);
     testing_support::SpectrumStore store{QString::fromUtf8(older)};
     expectIndexFields(store, "author");
+}
+
+// Answers and product listings are kept once read; a write, a deletion or
+// a rolled-back write must never leave an old or unsaved one served.
+TEST(SpectrumStoreIndex, KeptAnswersAndListingsFollowEveryWriteAndNeverARolledBackOne) {
+    testing_support::SpectrumStore store{QString()};
+    const auto owner = QStringLiteral("author");
+    const auto put = [&](std::int64_t version, const char* name) {
+        Json doc = draftDoc(1001);
+        doc["spectrum"]["spectrumName"] = name;
+        store.putSpectrum({.id = 1001, .editId = 5001, .owner = owner, .version = version, .doc = doc});
+    };
+    const auto answeredName = [&] {
+        const auto answer = store.answer(1001);
+        return answer ? platform::json::parse(answer->text)["spectrum"]["spectrumName"].get<std::string>()
+                      : std::string("(none)");
+    };
+    put(1, "一");
+    EXPECT_EQ(answeredName(), "一");
+    put(2, "二");
+    EXPECT_EQ(answeredName(), "二");
+    EXPECT_THROW(store.transaction([&] {
+        put(3, "三");
+        EXPECT_EQ(answeredName(), "三");
+        throw std::runtime_error("rolled back");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(answeredName(), "二");
+    EXPECT_EQ(store.header(1001)->name, QStringLiteral("二"));
+    store.deleteSpectrum(1001);
+    EXPECT_EQ(answeredName(), "(none)");
+
+    const auto product = [](const char* name, int order) {
+        return Json{{"id", 7001},           {"spectrumId", 1001}, {"publishedMother", true},
+                    {"name", name},         {"publishedDisplayOrder", order},
+                    {"spectrum", {{"themeImage", "cover.png"}, {"spectrumVersion", 4}, {"nodes", Json::array()}}}};
+    };
+    store.putProduct(7001, owner, product("甲", 1));
+    auto listings = store.productListingsOf(owner);
+    ASSERT_EQ(listings.size(), 1u);
+    EXPECT_EQ(listings[0]["name"], "甲");
+    EXPECT_EQ(listings[0]["spectrum"]["themeImage"], "cover.png");
+    EXPECT_EQ(listings[0]["spectrum"]["spectrumVersion"], 4);
+    EXPECT_FALSE(listings[0]["spectrum"].contains("nodes"));
+    store.putProduct(7001, owner, product("乙", 2));
+    listings = store.productListingsOf(owner);
+    ASSERT_EQ(listings.size(), 1u);
+    EXPECT_EQ(listings[0]["name"], "乙");
+    EXPECT_EQ(listings[0]["publishedDisplayOrder"], 2);
+    store.deleteProduct(7001);
+    EXPECT_TRUE(store.productListingsOf(owner).empty());
 }
 
 }  // namespace

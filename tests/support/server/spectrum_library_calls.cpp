@@ -27,7 +27,7 @@ Response invalidOperation(const QString& message) {
 
 std::set<std::int64_t> SpectrumLibraryCalls::publishedMothers(const SpectrumStore& store, const QString& owner) {
     std::set<std::int64_t> mothers;
-    for (const auto& product : store.productsOf(owner))
+    for (const auto& product : store.productListingsOf(owner))
         if (product.value("publishedMother", false) && product.value("spectrumId", Json()).is_number_integer())
             mothers.insert(product["spectrumId"].get<std::int64_t>());
     return mothers;
@@ -72,7 +72,7 @@ void SpectrumLibraryCalls::install(TestServer& server) {
             items.push_back(std::move(item));
         }
         // Each published product's mother item.
-        for (const auto& product : model.store_.productsOf(caller)) {
+        for (const auto& product : model.store_.productListingsOf(caller)) {
             Json item = Json::object();
             item["__className__"] = "AuthorSpectrumIndexItem";
             item["spectrumId"] = product.value("spectrumId", Json());

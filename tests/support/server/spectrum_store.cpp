@@ -93,6 +93,12 @@ SpectrumStore::SpectrumStore(const QString& path, AnswerEncoder encoder) : encod
     execute("CREATE INDEX IF NOT EXISTS spectra_edit_id ON spectra(edit_id);"
             "CREATE INDEX IF NOT EXISTS spectra_owner ON spectra(owner);"
             "CREATE INDEX IF NOT EXISTS contents_spectrum ON contents(spectrum_id);");
+    // The header and index columns stand after the document in each row, so
+    // reading them from the table walks the document's overflow pages (tens
+    // of megabytes for a large draft); these indexes hold them whole.
+    execute("CREATE INDEX IF NOT EXISTS spectra_headers ON spectra(id, edit_id, owner, version, name, node_count);"
+            "CREATE INDEX IF NOT EXISTS spectra_listing ON spectra(owner, id, edit_id, version, name, node_count,"
+            " description, theme_image, display_order, demo_key);");
 }
 
 void SpectrumStore::addMissingColumns() {
@@ -160,6 +166,9 @@ void SpectrumStore::transaction(const std::function<void()>& work) {
 }
 
 void SpectrumStore::clear() {
+    keptAnswers_.clear();
+    keptAnswerBytes_ = 0;
+    keptListings_.clear();
     transaction([&] {
         execute("DELETE FROM spectra; DELETE FROM locks; DELETE FROM contents; DELETE FROM products;");
     });
@@ -196,7 +205,8 @@ SpectrumStore::Header headerRow(const Statement& row) {
 }  // namespace
 
 std::optional<SpectrumStore::Header> SpectrumStore::header(std::int64_t id) const {
-    Statement row(db_, (std::string(kHeaderColumns) + " WHERE id = ?").c_str());
+    // Left to itself SQLite looks the row up by its id in the table.
+    Statement row(db_, (std::string(kHeaderColumns) + " INDEXED BY spectra_headers WHERE id = ?").c_str());
     row.bind(1, id);
     if (!row.step()) return std::nullopt;
     return headerRow(row);
@@ -236,6 +246,7 @@ std::vector<SpectrumStore::SpectrumRow> SpectrumStore::spectra() const {
 }
 
 void SpectrumStore::putSpectrum(const SpectrumRow& row) {
+    forgetAnswer(row.id);
     const Json* spectrum = row.doc.contains("spectrum") && row.doc["spectrum"].is_object() ? &row.doc["spectrum"] : nullptr;
     const auto nodes = spectrum ? spectrum->find("nodes") : Json::const_iterator{};
     const bool hasNodes = spectrum && nodes != spectrum->end() && nodes->is_array();
@@ -262,11 +273,24 @@ void SpectrumStore::putSpectrum(const SpectrumRow& row) {
 }
 
 std::optional<SpectrumStore::Answer> SpectrumStore::answer(std::int64_t id) const {
+    if (const auto kept = keptAnswers_.find(id); kept != keptAnswers_.end()) return kept->second;
     {
         Statement row(db_, "SELECT owner, answer FROM spectra WHERE id = ?");
         row.bind(1, id);
         if (!row.step()) return std::nullopt;
-        if (!row.isNull(1)) return Answer{.owner = row.text(0), .text = row.bytes(1)};
+        if (!row.isNull(1)) {
+            Answer read{.owner = row.text(0), .text = row.bytes(1)};
+            constexpr qsizetype kKeptAtMost = 256 * 1024 * 1024;
+            if (depth_ == 0 && read.text.size() <= kKeptAtMost) {
+                if (keptAnswerBytes_ + read.text.size() > kKeptAtMost) {
+                    keptAnswers_.clear();
+                    keptAnswerBytes_ = 0;
+                }
+                keptAnswerBytes_ += read.text.size();
+                keptAnswers_.emplace(id, read);
+            }
+            return read;
+        }
     }
     // A row from before the answer column: written now, once.
     auto whole = spectrum(id);
@@ -278,7 +302,15 @@ std::optional<SpectrumStore::Answer> SpectrumStore::answer(std::int64_t id) cons
     return Answer{.owner = whole->owner, .text = QByteArray::fromStdString(text)};
 }
 
+void SpectrumStore::forgetAnswer(std::int64_t id) {
+    const auto kept = keptAnswers_.find(id);
+    if (kept == keptAnswers_.end()) return;
+    keptAnswerBytes_ -= kept->second.text.size();
+    keptAnswers_.erase(kept);
+}
+
 void SpectrumStore::deleteSpectrum(std::int64_t id) {
+    forgetAnswer(id);
     Statement drop(db_, "DELETE FROM spectra WHERE id = ?");
     drop.bind(1, id);
     drop.step();
@@ -354,13 +386,43 @@ std::vector<std::pair<QString, Json>> SpectrumStore::allProducts() const {
     return products;
 }
 
+std::vector<Json> SpectrumStore::productListingsOf(const QString& owner) const {
+    Statement rows(db_, "SELECT id FROM products WHERE owner = ? ORDER BY id");
+    rows.bind(1, owner);
+    std::vector<Json> listings;
+    while (rows.step()) {
+        const auto id = rows.integer(0);
+        if (const auto kept = keptListings_.find(id); kept != keptListings_.end()) {
+            listings.push_back(kept->second);
+            continue;
+        }
+        const auto whole = product(id);
+        if (!whole) continue;
+        Json listing = Json::object();
+        for (const char* key : {"id", "spectrumId", "publishedMother", "name", "discribtion", "publishedDisplayOrder",
+                                "moderationStatus"})
+            if (const auto found = whole->find(key); found != whole->end()) listing[key] = *found;
+        if (const auto spectrum = whole->find("spectrum"); spectrum != whole->end() && spectrum->is_object()) {
+            Json cover = Json::object();
+            for (const char* key : {"themeImage", "spectrumVersion"})
+                if (const auto found = spectrum->find(key); found != spectrum->end()) cover[key] = *found;
+            listing["spectrum"] = std::move(cover);
+        }
+        if (depth_ == 0) keptListings_.emplace(id, listing);
+        listings.push_back(std::move(listing));
+    }
+    return listings;
+}
+
 void SpectrumStore::putProduct(std::int64_t id, const QString& owner, const Json& json) {
+    keptListings_.erase(id);
     Statement put(db_, "INSERT OR REPLACE INTO products(id, owner, doc) VALUES(?, ?, ?)");
     put.bind(1, id).bind(2, owner).bind(3, json);
     put.step();
 }
 
 void SpectrumStore::deleteProduct(std::int64_t id) {
+    keptListings_.erase(id);
     Statement drop(db_, "DELETE FROM products WHERE id = ?");
     drop.bind(1, id);
     drop.step();

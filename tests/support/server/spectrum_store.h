@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -104,6 +105,10 @@ public:
     void putProduct(std::int64_t id, const QString& owner, const platform::json::Json& json);
     // The owner's published products, by id.
     [[nodiscard]] std::vector<platform::json::Json> productsOf(const QString& owner) const;
+    // The same products with only what a library lists of them (their ids,
+    // names, description, order, moderation and their spectrum's cover and
+    // version), each read once per change: a product holds its whole spectrum.
+    [[nodiscard]] std::vector<platform::json::Json> productListingsOf(const QString& owner) const;
     void deleteProduct(std::int64_t id);
     // Every product with its owner, by id.
     [[nodiscard]] std::vector<std::pair<QString, platform::json::Json>> allProducts() const;
@@ -112,9 +117,19 @@ private:
     void execute(const char* sql) const;
     // Brings a store written before the header and answer columns up to date.
     void addMissingColumns();
+    // Forgets the kept answer of a spectrum whose row changes.
+    void forgetAnswer(std::int64_t id);
     AnswerEncoder encoder_;
     sqlite3* db_ = nullptr;
     int depth_ = 0;
+    // The answers read since their rows last changed: a large one takes
+    // SQLite about as long to read as the client takes to decode it. Only
+    // answers read outside a transaction are kept, so that a rolled-back
+    // write is never served.
+    mutable std::unordered_map<std::int64_t, Answer> keptAnswers_;
+    mutable qsizetype keptAnswerBytes_ = 0;
+    // Kept by the same rule.
+    mutable std::unordered_map<std::int64_t, platform::json::Json> keptListings_;
 };
 
 }  // namespace testing_support

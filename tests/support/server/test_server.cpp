@@ -85,6 +85,18 @@ private:
     bool done_ = false;
 };
 
+// The body in pieces of a megabyte, each written from the body's own bytes.
+BodyPieces piecesOf(const QByteArray& body) {
+    return [body, offset = qsizetype(0)]() mutable {
+        constexpr qsizetype kPiece = 1024 * 1024;
+        const auto size = std::min(kPiece, body.size() - offset);
+        if (size <= 0) return QByteArray();
+        const auto piece = QByteArray::fromRawData(body.constData() + offset, size);
+        offset += size;
+        return piece;
+    };
+}
+
 // Written by hand rather than through QHttpServerResponder: a responder lives
 // only as long as the request it was made for, and a delayed answer or a
 // malformed one must not depend on that.
@@ -107,6 +119,15 @@ void deliver(QTcpSocket& socket, const Response& response) {
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.body.isEmpty()) reply += "Content-Type: " + response.contentType + "\r\n";
     reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+    // A large body goes out as the client reads it, as a real server sends
+    // it: its first bytes leave at once, and neither the reply nor the
+    // socket's buffer holds a second copy of all of it.
+    constexpr qsizetype kWrittenWholeUpTo = 4 * 1024 * 1024;
+    if (response.body.size() > kWrittenWholeUpTo) {
+        socket.write(reply);
+        new BodyPump(socket, piecesOf(response.body), false, std::chrono::milliseconds::zero());
+        return;
+    }
     reply += response.body;
     socket.write(reply);
 }
