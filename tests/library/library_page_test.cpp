@@ -373,22 +373,38 @@ TEST_F(LibraryTest, TheBottomBarFollowsThePageCount) {
     }
 }
 
+// The library at "/" and a stand-in page for the workspace's route, where
+// opening a card leads.
+struct RoutedLibrary {
+    explicit RoutedLibrary(platform::state::Container& container) : router(configFor(container, page)) {}
+
+    static platform::router::RouterConfig configFor(platform::state::Container& container,
+                                                    pages::SpectrumLibraryPage*& page) {
+        platform::router::RouterConfig config;
+        config.routes = {
+            platform::router::Route::page(QStringLiteral("library"), QStringLiteral("/"),
+                                          [&container, &page](const platform::router::RouteState&) -> QWidget* {
+                                              return page = new pages::SpectrumLibraryPage(container);
+                                          }),
+            platform::router::Route::page(QStringLiteral("mindmap"), QStringLiteral("/mindmap/:spectrumId"),
+                                          [](const platform::router::RouteState& state) -> QWidget* {
+                                              return new QLabel(state.uri.path);
+                                          })};
+        config.initialLocation = QStringLiteral("/");
+        return config;
+    }
+
+    pages::SpectrumLibraryPage* page = nullptr;
+    platform::router::Router router;
+};
+
 TEST_F(LibraryTest, OpeningACardTouchesTheLockOnceUnderANewSession) {
     addDraft(11, "甲", 0);
-    platform::router::RouterConfig config;
-    pages::SpectrumLibraryPage* page = nullptr;
-    config.routes = {platform::router::Route::page(QStringLiteral("library"), QStringLiteral("/"),
-                                                   [&](const platform::router::RouteState&) -> QWidget* {
-                                                       return page = new pages::SpectrumLibraryPage(*container);
-                                                   }),
-                     platform::router::Route::page(QStringLiteral("mindmap"), QStringLiteral("/mindmap/:spectrumId"),
-                                                   [](const platform::router::RouteState& state) -> QWidget* {
-                                                       return new QLabel(state.uri.path);
-                                                   })};
-    config.initialLocation = QStringLiteral("/");
-    platform::router::Router router(std::move(config));
+    RoutedLibrary routed(*container);
+    auto& router = routed.router;
     show(new platform::router::PageHost(&router));
-    ASSERT_TRUE(waitUntil([&] { return page->pager() != nullptr; }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return routed.page && routed.page->pager() != nullptr; }, 30000));
+    auto* page = routed.page;
     auto* card = page->findChild<learning::views::SpectrumCard*>();
     ASSERT_TRUE(card);
     QTest::mouseClick(card, Qt::LeftButton);
@@ -401,6 +417,33 @@ TEST_F(LibraryTest, OpeningACardTouchesTheLockOnceUnderANewSession) {
     ASSERT_TRUE(spectra->lockHolder(11).has_value());
     EXPECT_EQ(spectra->lockHolder(11)->size(), 36);
     EXPECT_EQ(router.currentLocation(), QStringLiteral("/mindmap/11"));
+    host->setChild(new QWidget);
+}
+
+// A drag across a card moves the pager a page and opens nothing: the card
+// used to take the release as a tap, opening a draft and leaving the pager
+// stopped halfway between two pages.
+TEST_F(LibraryTest, ADragAcrossACardMovesThePagerAndOpensNothing) {
+    for (int i = 0; i < 3; ++i) addDraft(30 + i, "草稿", i);
+    RoutedLibrary routed(*container);
+    auto& router = routed.router;
+    show(new platform::router::PageHost(&router));
+    ASSERT_TRUE(waitUntil([&] { return routed.page && routed.page->pager() != nullptr; }, 30000));
+    auto* page = routed.page;
+    auto* pager = page->pager();
+    auto* card = pager->page(0)->findChild<learning::views::SpectrumCard*>();
+    ASSERT_TRUE(card);
+    const QPoint start = card->rect().center();
+    QTest::mousePress(card, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 6; ++step) QTest::mouseMove(card, start - QPoint(step * pager->width() / 10, 0));
+    QTest::mouseRelease(card, Qt::LeftButton, {}, start - QPoint(6 * pager->width() / 10, 0));
+    ASSERT_TRUE(waitUntil([&] { return !pager->isAnimating() && pager->currentPage() == 1; }));
+    EXPECT_EQ(router.currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(publish::opensInFlight(), 0);
+    // A tap on the card in view still opens it.
+    auto* second = pager->page(1)->findChild<learning::views::SpectrumCard*>();
+    QTest::mouseClick(second, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return router.currentLocation() == QStringLiteral("/mindmap/31"); }, 20000));
     host->setChild(new QWidget);
 }
 

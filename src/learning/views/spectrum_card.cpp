@@ -1,8 +1,11 @@
 #include "learning/views/spectrum_card.h"
 
+#include <QApplication>
+
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -92,8 +95,23 @@ void SpectrumCard::paintEvent(QPaintEvent*) {
     if (hasFocus()) platform::ui::paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 16, theme);
 }
 
+void SpectrumCard::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) pressedAt_ = event->globalPosition();
+    // Left to the parent too, so that a pager holding the card can drag it.
+    event->ignore();
+}
+
 void SpectrumCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) activate();
+    const bool tapped = event->button() == Qt::LeftButton && pressedAt_ &&
+                        rect().contains(event->position().toPoint()) &&
+                        (event->globalPosition() - *pressedAt_).manhattanLength() < QApplication::startDragDistance();
+    pressedAt_.reset();
+    if (!tapped) {
+        // The release of a drag belongs to the pager that moved.
+        event->ignore();
+        return;
+    }
+    activate();
 }
 
 void SpectrumCard::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 #include "learning/views/spectrum_cover_view.h"
 #include "platform/ui/themed.h"
 
+#include <QPointF>
 #include <QString>
 #include <QPointer>
 #include <QWidget>
@@ -60,6 +61,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -67,6 +69,9 @@ private:
     void activate();
 
     std::function<void()> onActivated_;
+    // Where the left button went down, on the screen: a release away from
+    // it ends a drag of the pager holding the card, not a tap.
+    std::optional<QPointF> pressedAt_;
     SpectrumCoverView* cover_;
     platform::ui::Label* title_;
     QHBoxLayout* titleRow_ = nullptr;
