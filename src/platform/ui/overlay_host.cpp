@@ -123,6 +123,8 @@ ModalRoute::ModalRoute(OverlayHost* host, QWidget* content, ModalOptions options
                   fade_ = nullptr;
               }
           }) {
+    static std::uint64_t opened = 0;
+    openedAt_ = ++opened;
     setFocusPolicy(Qt::StrongFocus);
     focusBefore_ = QApplication::focusWidget();
     content_->setParent(this);
@@ -140,20 +142,67 @@ ModalRoute::ModalRoute(OverlayHost* host, QWidget* content, ModalOptions options
     }));
     layoutContent();
 
-    // The keyboard goes to the first control of the content that takes it,
-    // unless that is a button and the content marks its main choice: then
-    // to the last marked one.
+    focusFirstControl();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now) return keepFocusInside(now);
+        // A focused control of the route deleted leaves no focus at all:
+        // once its deletion is over, the keyboard comes back inside.
+        if (old && isAncestorOf(old))
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!closing_ && !QApplication::focusWidget() && isActiveWindow()) focusFirstControl();
+                },
+                Qt::QueuedConnection);
+    });
+
+    presence_.animateTo(1, options_.transition, options_.curve);
+}
+
+bool ModalRoute::takesTab(const QWidget* widget) const {
+    return widget != this && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(this) &&
+           widget->isEnabled() && isAncestorOf(widget);
+}
+
+void ModalRoute::focusFirstControl() {
+    // The first control of the content that takes the keyboard, unless that
+    // is a button and the content marks its main choice: then the last
+    // marked one.
     QWidget* first = nullptr;
     QWidget* marked = nullptr;
     for (QWidget* w : content_->findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || !w->isEnabled()) continue;
+        if (!takesTab(w)) continue;
         if (!first) first = w;
         if (w->property(kModalDefaultFocus).toBool()) marked = w;
     }
     if (marked && qobject_cast<QAbstractButton*>(first)) first = marked;
     (first ? first : static_cast<QWidget*>(this))->setFocus(Qt::OtherFocusReason);
+}
 
-    presence_.animateTo(1, options_.transition, options_.curve);
+void ModalRoute::keepFocusInside(QWidget* focused) {
+    // Popups and other windows have their own keyboard; a route opened later
+    // (in this host or another of the window) holds it instead of this one.
+    if (closing_ || !focused || focused->window() != window() || focused == this || isAncestorOf(focused)) return;
+    for (const auto* route : window()->findChildren<ModalRoute*>())
+        if (route != this && !route->isClosing() && route->openedAt_ > openedAt_) return;
+    if (ModalRoute::of(focused) != nullptr) return;
+    focusFirstControl();
+}
+
+bool ModalRoute::focusNextPrevChild(bool next) {
+    QWidget* const start = QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())
+                               ? QApplication::focusWidget()
+                               : this;
+    // The focus chain is a ring through the whole window: the next control
+    // of this route along it, or the keyboard stays where it is.
+    for (QWidget* w = start;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start) return true;
+        if (takesTab(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 ModalRoute::~ModalRoute() {

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -133,10 +134,21 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Backtab go round the route's own controls, as in a dialog of
+    // its own window.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutContent();
     void finish();
+    // The keyboard to the content's first control (or its marked main
+    // choice), else to the route itself.
+    void focusFirstControl();
+    // While this route is the top one, the keyboard never rests on the page
+    // behind it: a control that went away or a page that took the focus
+    // hands it back here.
+    void keepFocusInside(QWidget* focused);
+    [[nodiscard]] bool takesTab(const QWidget* widget) const;
 
     QPointer<OverlayHost> host_;
     QWidget* content_;
@@ -146,6 +158,8 @@ private:
     QGraphicsOpacityEffect* fade_ = nullptr;
     QPointer<QWidget> focusBefore_;
     bool closing_ = false;
+    // The order the routes opened in: the latest open one holds the keyboard.
+    std::uint64_t openedAt_ = 0;
 };
 
 }  // namespace platform::ui

@@ -122,6 +122,56 @@ TEST_F(UiModal, EnterConfirmsTheMainChoiceAndPressesTheFocusedButton) {
     EXPECT_TRUE(withField->done);
 }
 
+// As on any desktop, a modal holds the keyboard: Tab and Backtab go round
+// its own controls only, never to the page behind it, and Escape closes it
+// wherever inside it the keyboard is, also when the controls came after it
+// opened.
+TEST_F(UiModal, TheKeyboardStaysInsideAnOpenSheetAndEscapeClosesIt) {
+    auto* behind = new Button("后面");
+    behind->setParent(page);
+    behind->show();
+    behind->setFocus();
+    QPointer<QWidget> content;
+    const auto result = observe(showSheet(
+        page, SheetSide::left,
+        [&content] {
+            content = new QWidget;
+            new QVBoxLayout(content);
+            return content.data();
+        },
+        300));
+    settle();
+    ASSERT_TRUE(content);
+    ModalRoute* route = host->topModal();
+    const auto inside = [&] {
+        for (auto* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (w == route) return true;
+        return false;
+    };
+    EXPECT_TRUE(inside());
+    // The sheet's controls come later, as a page fills once its data is in.
+    auto* first = new Button("一");
+    auto* second = new Button("二");
+    content->layout()->addWidget(first);
+    content->layout()->addWidget(second);
+    QApplication::processEvents();
+    for (const auto key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(inside()) << "after key " << key;
+    }
+    // A focused control that goes away, or the page behind reaching for
+    // the keyboard, leaves it inside the sheet.
+    delete QApplication::focusWidget();
+    QApplication::processEvents();
+    EXPECT_TRUE(inside());
+    behind->setFocus();
+    EXPECT_TRUE(inside());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(result->done);
+    EXPECT_EQ(QApplication::focusWidget(), behind);
+}
+
 TEST_F(UiModal, TheSecondHalfOfTheDoubleClickThatOpenedADialogLeavesItOpen) {
     // A double click on a button that opens a dialog: the second press
     // reaches the barrier as a double-click event.
