@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace content::tables {
 
 namespace {
@@ -97,10 +99,17 @@ public:
     void fit() {
         // The document's lines are laid out lazily: lay them out at the
         // current width before counting.
+        // The lines' own heights, the document's margins, the padding of 4
+        // above and below and the outline: a field a few pixels short scrolls its
+        // first line out as soon as the caret reaches the last.
+        double lines = 0;
         if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout()))
-            for (auto block = document()->begin(); block.isValid(); block = block.next()) layout->ensureBlockLayout(block);
-        const int lines = std::max(1, document()->lineCount());
-        const int height = int(QFontMetricsF(font()).lineSpacing() * lines) + 14;
+            for (auto block = document()->begin(); block.isValid(); block = block.next()) {
+                layout->ensureBlockLayout(block);
+                lines += layout->blockBoundingRect(block).height();
+            }
+        lines = std::max(lines, QFontMetricsF(font()).lineSpacing());
+        const int height = int(std::ceil(lines + 2 * document()->documentMargin())) + 8 + 2;
         if (minimumHeight() == height && maximumHeight() == height) return;
         setFixedHeight(height);
         // Every line shows now: a line that wrapped before the field grew

@@ -254,7 +254,7 @@ TEST_F(TableDialogTest, TheSelectedCellsRowGrowsWithItsWrappedTextAndKeepsItWhen
     const double typed = dialog.grid()->rowHeights()[0];
     EXPECT_GT(typed, oneLine) << "a new field is laid out at its cell's width";
     EXPECT_GE(dialog.grid()->runsEditor()->height(), field()->height()) << "the editor shows the whole field";
-    field()->insertPlainText(text);
+    QTest::keyClicks(field(), QStringLiteral(" and more words typed key by key"));
     EXPECT_GT(dialog.grid()->rowHeights()[0], typed) << "the kept field grows its row as it is typed into";
     EXPECT_EQ(field()->verticalScrollBar()->value(), 0) << "its first line stays in view";
     dialog.selectCell(1, 1);
