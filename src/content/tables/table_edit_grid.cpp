@@ -235,7 +235,9 @@ void TableEditGrid::setState(const TableEditState& state, const content::format:
     const bool structureChanged = state.rowCount() != state_.rowCount() || state.columnCount() != state_.columnCount();
     state_ = state;
     const int columns = state.columnCount();
-    const auto plan = tableWidthPlan(columns, true, std::max(0.0, width - kStrip));
+    // The row strip and the grid's last line (one pixel past the columns)
+    // come off the width: a grid as wide as its canvas never scrolls sideways.
+    const auto plan = tableWidthPlan(columns, true, std::max(0.0, width - kStrip - 1));
     widths_ = fixedColumnWidths(plan, tableColumnWeights(workingTable, columns));
     for (auto& w : widths_)
         if (!(w > 0)) w = plan.cellWidth;

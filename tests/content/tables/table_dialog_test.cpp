@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -259,6 +260,24 @@ TEST_F(TableDialogTest, TheSelectedCellsRowGrowsWithItsWrappedTextAndKeepsItWhen
     EXPECT_EQ(field()->verticalScrollBar()->value(), 0) << "its first line stays in view";
     dialog.selectCell(1, 1);
     EXPECT_GT(dialog.grid()->rowHeights()[0], typed);
+}
+
+// A table taller than the canvas brings its vertical scroll bar, which
+// narrows the canvas: a two-column grid still fits it without scrolling
+// sideways.
+TEST_F(TableDialogTest, TheGridIsLaidOutForTheWidthTheCanvasShowsIt) {
+    const auto table = content::format::TableEmbedData::fromJson(testing_support::plainGridTableJson(30, 2)).value();
+    TableEditDialog dialog(std::nullopt, table, {}, {}, QSizeF(900, 820));
+    dialog.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* horizontal = dialog.findChild<QScrollArea*>(QStringLiteral("table-edit-horizontal-scroll"));
+    auto* vertical = dialog.findChild<QScrollArea*>(QStringLiteral("table-edit-vertical-scroll"));
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_TRUE(vertical->verticalScrollBar()->isVisible());
+    EXPECT_LE(dialog.grid()->width(), horizontal->viewport()->width());
+    EXPECT_EQ(horizontal->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TableDialogTest, TheMergedTableOffersOnlyItsCaption) {
