@@ -11,9 +11,11 @@
 #include "content/tables/table_edit_dialog.h"
 #include "content/tables/table_embed_layout.h"
 #include "platform/richtext/rich_text_controller.h"
+#include "platform/ui/text_field.h"
 #include "support/records/seeded_tables.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextLayout>
 
@@ -81,10 +83,20 @@ void captionOnlyDialogKeystroke(benchmark::State& state) {
     insertTableAtSelection(*controller, merged(30));
     const auto locator = TableEmbedLocator::at(controller, 0).value();
     TableCaptionOnlyDialog dialog(locator, merged(30), {}, QSizeF(900, 820));
+    auto* field = dialog.findChild<platform::ui::TextField*>(QStringLiteral("merge-table-edit-caption"));
+    if (!field) {
+        state.SkipWithError("no caption field");
+        return;
+    }
+    const QString caption = QStringLiteral("30 × 30 合并单元格表");
+    field->setText(caption);
     int keystroke = 0;
     for (auto _ : state) {
-        dialog.setCaption(QStringLiteral("30 × 30 合并单元格表") + QString::number(keystroke++));
-        benchmark::DoNotOptimize(dialog);
+        // One character typed into the field, taken back every 12 so the
+        // caption stays as long as the baseline's.
+        if (++keystroke % 12 == 0) field->setText(caption);
+        else field->lineEdit()->insert(QString(QChar(u'a' + keystroke % 26)));
+        benchmark::DoNotOptimize(field->lineEdit()->cursorPosition());
     }
 }
 BENCHMARK(captionOnlyDialogKeystroke)->Unit(benchmark::kMicrosecond);
@@ -103,6 +115,26 @@ void oneCellAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(oneCellAlone)->Unit(benchmark::kMicrosecond);
+
+// What the cell's editing widget costs alone: one character typed into a
+// bare multi-line field as wide as the dialog's cell, taken back every 12.
+void bareFieldKeystroke(benchmark::State& state) {
+    QPlainTextEdit field;
+    field.setFixedWidth(88 - 2 * int(kCellPadding));  // the dialog fits 30 columns at 88
+    field.setPlainText(QStringLiteral("R8C5"));
+    field.moveCursor(QTextCursor::End);
+    int keystroke = 0;
+    for (auto _ : state) {
+        if (++keystroke % 12 == 0) {
+            field.setPlainText(QStringLiteral("R8C5"));
+            field.moveCursor(QTextCursor::End);
+        } else {
+            field.insertPlainText(QString(QChar(u'a' + keystroke % 26)));
+        }
+        benchmark::DoNotOptimize(field.document());
+    }
+}
+BENCHMARK(bareFieldKeystroke)->Unit(benchmark::kMicrosecond);
 
 void editDialogKeystroke(benchmark::State& state) {
     const auto table = TableEmbedData::fromJson(testing_support::plainGridTableJson(30, 30)).value();

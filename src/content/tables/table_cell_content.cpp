@@ -127,7 +127,7 @@ Box imageBox(const format::TableImageRun& run, const TableRenderStyle& style, st
     request.font = style.text.font;
     request.mutedColor = style.mutedColor;
     request.relayout = style.relayout;
-    auto paintable = tableImageRunFactory().create(request);
+    auto paintable = style.imagePaintables ? style.imagePaintables->get(request) : tableImageRunFactory().create(request);
     Box box;
     box.size = paintable->size().boundedTo({request.maxWidth, request.maxHeight});
     box.paint = [paintable](QPainter& painter, const QRectF& rect) { paintable->paint(painter, rect); };

@@ -26,6 +26,9 @@ struct TableRenderStyle {
     QColor mutedColor;
     QMap<QString, QString> previewUrls;
     std::function<void()> relayout;  // an image arrived
+    // The host's image paintables, kept across its layouts (none: each
+    // layout makes its own).
+    std::shared_ptr<TableImageRunPaintables> imagePaintables;
 };
 
 enum class CellAlign { start, center, end };

@@ -7,8 +7,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace content::tables {
 
@@ -82,8 +88,50 @@ private:
     std::shared_ptr<const platform::math::MathLayout> layout_;
 };
 
-QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* parent) {
-    auto* field = new QPlainTextEdit(parent);
+// A cell's text field: at least one line, as high as its wrapped lines at
+// its width, reporting a new height to `onHeightChanged`.
+class TableCellTextField : public QPlainTextEdit {
+public:
+    TableCellTextField(std::function<void()> onHeightChanged, QWidget* parent)
+        : QPlainTextEdit(parent), onHeightChanged_(std::move(onHeightChanged)) {
+        connect(this, &QPlainTextEdit::textChanged, this, &TableCellTextField::fit);
+    }
+    void fit() {
+        // The document's lines are laid out lazily: lay them out at the
+        // current width before counting.
+        // The lines' own heights, the document's margins, the padding of 4
+        // above and below and the outline: a field a few pixels short scrolls its
+        // first line out as soon as the caret reaches the last.
+        double lines = 0;
+        if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout()))
+            for (auto block = document()->begin(); block.isValid(); block = block.next()) {
+                layout->ensureBlockLayout(block);
+                lines += layout->blockBoundingRect(block).height();
+            }
+        lines = std::max(lines, QFontMetricsF(font()).lineSpacing());
+        const int height = int(std::ceil(lines + 2 * document()->documentMargin())) + 8 + 2;
+        if (minimumHeight() == height && maximumHeight() == height) return;
+        setFixedHeight(height);
+        // Every line shows now: a line that wrapped before the field grew
+        // had scrolled the first one out.
+        verticalScrollBar()->setValue(0);
+        if (onHeightChanged_) onHeightChanged_();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPlainTextEdit::resizeEvent(event);
+        // A new width wraps the text anew (a field is first laid out at a
+        // default width, before its editor has its own).
+        if (event->oldSize().width() != event->size().width()) fit();
+    }
+
+private:
+    std::function<void()> onHeightChanged_;
+};
+
+QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* parent, std::function<void()> onHeightChanged) {
+    auto* field = new TableCellTextField(std::move(onHeightChanged), parent);
     field->setObjectName(key);
     field->setPlaceholderText(QStringLiteral("单元格文本"));
     field->setPlainText(text);
@@ -97,13 +145,7 @@ QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* pare
                              .arg(colors.border.name(QColor::HexArgb), colors.background.name(QColor::HexArgb),
                                   colors.foreground.name(QColor::HexArgb)));
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // At least one line, growing with its text.
-    const auto fit = [field] {
-        const int lines = std::max(1, field->document()->lineCount());
-        field->setFixedHeight(int(QFontMetricsF(field->font()).lineSpacing() * lines) + 14);
-    };
-    QObject::connect(field, &QPlainTextEdit::textChanged, field, fit);
-    fit();
+    field->fit();
     return field;
 }
 
@@ -132,7 +174,9 @@ TableCellRunsEditor::TableCellRunsEditor(EditableTableCell cell, double width, C
     int inlines = 0;
     int displays = 0;
     const auto addText = [this](int index, const QString& text) {
-        auto* field = textField(QStringLiteral("table-edit-cell-text-") + QString::number(index), text, this);
+        auto* field = textField(QStringLiteral("table-edit-cell-text-") + QString::number(index), text, this, [this] {
+            if (onHeightChanged_) onHeightChanged_();
+        });
         connect(field, &QPlainTextEdit::textChanged, this, [this, field, index] {
             cell_ = replaceCellText(cell_, index, field->toPlainText());
             if (onChanged_) onChanged_(cell_);
@@ -166,6 +210,7 @@ TableCellRunsEditor::TableCellRunsEditor(EditableTableCell cell, double width, C
         }
     }
     if (texts == 0) addText(0, QString());
+    setFixedWidth(int(width_));
 }
 
 void TableCellRunsEditor::setCell(const EditableTableCell& cell) {
@@ -190,6 +235,26 @@ void TableCellRunsEditor::focusFirstText() {
     fields_.front()->moveCursor(QTextCursor::End);
 }
 
-QSize TableCellRunsEditor::sizeHint() const { return {int(width_), column_->sizeHint().height()}; }
+void TableCellRunsEditor::setContentWidth(double width) {
+    if (width == width_) return;
+    width_ = width;
+    setFixedWidth(int(width));
+    updateGeometry();
+}
+
+QSize TableCellRunsEditor::sizeHint() const {
+    // Summed from the children: a field grows with its text (a fixed height
+    // set as it changes) while the grid asks, before the column's layout
+    // has taken the new height in.
+    int height = 0;
+    for (int i = 0; i < column_->count(); ++i) {
+        const auto* child = column_->itemAt(i)->widget();
+        if (!child || child->isHidden()) continue;
+        if (height > 0) height += kGap;
+        height += child->minimumHeight() == child->maximumHeight() ? child->minimumHeight()
+                                                                 : std::max(child->minimumHeight(), child->sizeHint().height());
+    }
+    return {int(width_), height};
+}
 
 }  // namespace content::tables

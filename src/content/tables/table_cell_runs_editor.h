@@ -32,6 +32,10 @@ public:
     // shape differs gets a new editor.
     [[nodiscard]] static QString shapeOf(const EditableTableCell& cell);
     [[nodiscard]] const QString& shape() const { return shape_; }
+    // The column was resized under the editor: it takes the new width.
+    void setContentWidth(double width);
+    // Told when a field's wrapped lines change its height.
+    void setOnHeightChanged(std::function<void()> onHeightChanged) { onHeightChanged_ = std::move(onHeightChanged); }
     [[nodiscard]] QSize sizeHint() const override;
 
 private:
@@ -39,6 +43,7 @@ private:
     QString shape_;
     Changed onChanged_;
     EditFormula onEditFormula_;
+    std::function<void()> onHeightChanged_;
     std::vector<QPlainTextEdit*> fields_;
     QVBoxLayout* column_;
     double width_;

@@ -156,6 +156,12 @@ TableEditDialog::TableEditDialog(std::optional<TableEmbedLocator> locator, forma
     canvas_ = new TableEditScrollCanvas(grid_);
     const QSize surfaceSize = tableSurfaceSize(size);
     canvasWidth_ = surfaceSize.width() - 2 * 12;
+    // Until shown, the surface's inner width; then the canvas's own.
+    canvas_->setOnWidthChanged([this](double width) {
+        if (width == canvasWidth_) return;
+        canvasWidth_ = width;
+        grid_->setState(state_, workingTable(), canvasWidth_);
+    });
     auto* surface = new TableEditSurface({caption_, structureError_, nullptr, toolbar, styleNotice_, canvas_}, surfaceSize);
     save_ = frameTableDialog(*this, remove, surface, int(size.width()), [this] { save(); });
     rebuild();
@@ -290,6 +296,10 @@ TableCaptionOnlyDialog::TableCaptionOnlyDialog(TableEmbedLocator locator, format
     preview_->setWidthMode({true, double(surfaceSize.width() - 2 * 12), true});
     auto* canvas = new TableEditScrollCanvas(preview_);
     canvas->setColumnCount(stored_.rows.empty() ? 0 : int(stored_.rows.front().cells.size()));
+    canvas->setOnWidthChanged([this](double width) {
+        preview_->setWidthMode({true, width, true});
+        preview_->resize(preview_->sizeHint());
+    });
     auto* surface = new TableEditSurface({field_, structureError_, notice, toolbar, styleNotice, canvas}, surfaceSize);
     save_ = frameTableDialog(*this, nullptr, surface, int(size.width()), [this] { save(); });
     // The caption changes neither the grid nor the cells the preview draws

@@ -235,7 +235,9 @@ void TableEditGrid::setState(const TableEditState& state, const content::format:
     const bool structureChanged = state.rowCount() != state_.rowCount() || state.columnCount() != state_.columnCount();
     state_ = state;
     const int columns = state.columnCount();
-    const auto plan = tableWidthPlan(columns, true, std::max(0.0, width - kStrip));
+    // The row strip and the grid's last line (one pixel past the columns)
+    // come off the width: a grid as wide as its canvas never scrolls sideways.
+    const auto plan = tableWidthPlan(columns, true, std::max(0.0, width - kStrip - 1));
     widths_ = fixedColumnWidths(plan, tableColumnWeights(workingTable, columns));
     for (auto& w : widths_)
         if (!(w > 0)) w = plan.cellWidth;
@@ -258,12 +260,14 @@ void TableEditGrid::setState(const TableEditState& state, const content::format:
             editor_ = new TableCellRunsEditor(cell, contentWidth, [this, row, column](EditableTableCell changed) {
                 if (callbacks_.cellChanged) callbacks_.cellChanged(row, column, std::move(changed));
             }, callbacks_.editFormula, this);
-            editor_->setFixedWidth(int(contentWidth));
+            editor_->setContentWidth(contentWidth);
+            editor_->setOnHeightChanged([this, row] { fitEditorRow(row); });
             editor_->show();
             editor_->focusFirstText();
             editorAt_ = selected;
         } else {
             editor_->setCell(cell);
+            editor_->setContentWidth(contentWidth);
         }
     }
 
@@ -282,9 +286,27 @@ void TableEditGrid::setCell(int row, int column, const EditableTableCell& cell) 
         column >= int(contents_[std::size_t(row)].size()))
         return;
     state_.rows[std::size_t(row)][std::size_t(column)] = cell;
-    if (editor_ && editorAt_ == TableCellPosition{row, column}) editor_->setCell(cell);
+    if (editor_ && editorAt_ == TableCellPosition{row, column}) {
+        // The editor shows this cell and paints itself; its painted content
+        // is measured again when the editor goes (setState measures every
+        // cell through the cache). Only a new row height moves the grid.
+        editor_->setCell(cell);
+        fitEditorRow(row);
+        return;
+    }
     contents_[std::size_t(row)][std::size_t(column)] = measureCell(row, column);
     heights_[std::size_t(row)] = rowHeight(row);
+    settle(false);
+}
+
+void TableEditGrid::fitEditorRow(int row) {
+    if (!editor_ || !editorAt_ || editorAt_->row != row || row >= int(heights_.size())) return;
+    const double height = rowHeight(row);
+    if (height == heights_[std::size_t(row)]) {
+        placeEditor();
+        return;
+    }
+    heights_[std::size_t(row)] = height;
     settle(false);
 }
 
@@ -405,18 +427,22 @@ void TableEditGrid::rebuildHandles() {
 void TableEditGrid::placeEditor() {
     if (!editor_ || !editorAt_) return;
     const QRectF rect = cellRect(editorAt_->row, editorAt_->column);
-    editor_->move(QPointF(rect.left() + kCellPadding, rect.top() + kCellPadding).toPoint());
+    editor_->setGeometry(QRectF(rect.left() + kCellPadding, rect.top() + kCellPadding, editor_->width(),
+                                editor_->sizeHint().height()).toRect());
     editor_->raise();
 }
 
-void TableEditGrid::paintEvent(QPaintEvent*) {
+void TableEditGrid::paintEvent(QPaintEvent* event) {
     const auto theme = platform::ui::themeForPalette(palette());
     QColor line = theme->colors.border;
     line.setAlphaF(0.55);
     QPainter painter(this);
+    // Only the cells in the exposed part: a 30 × 30 grid shows a few dozen.
+    const QRectF exposed = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
     for (int r = 0; r < int(contents_.size()); ++r)
         for (int c = 0; c < int(contents_[std::size_t(r)].size()); ++c) {
             const QRectF rect = cellRect(r, c);
+            if (!rect.intersects(exposed)) continue;
             const auto& cell = state_.rows[std::size_t(r)][std::size_t(c)];
             if (cell.background)
                 if (const auto fill = parseColor(*cell.background)) painter.fillRect(rect, *fill);

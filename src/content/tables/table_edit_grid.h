@@ -55,6 +55,8 @@ protected:
 private:
     void rebuildHandles();
     void placeEditor();
+    // The selected cell's editor changed its height: its row follows.
+    void fitEditorRow(int row);
     [[nodiscard]] std::shared_ptr<const TableCellContent> measureCell(int row, int column);
     [[nodiscard]] double rowHeight(int row) const;
     void settle(bool structureChanged);

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -126,6 +127,7 @@ TableEditScrollCanvas::TableEditScrollCanvas(QWidget* content, QWidget* parent)
     horizontal_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setScrolledWidget(horizontal_, content_);
     content_->installEventFilter(this);
+    vertical_->viewport()->installEventFilter(this);
     vertical_->setWidgetResizable(true);
     vertical_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setScrolledWidget(vertical_, box);
@@ -142,6 +144,11 @@ void TableEditScrollCanvas::setColumnCount(int columns) { wideHint_->setVisible(
 
 bool TableEditScrollCanvas::eventFilter(QObject* watched, QEvent* event) {
     if (watched == content_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) fitContent();
+    if (watched == vertical_->viewport() && event->type() == QEvent::Resize && onWidthChanged_) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width() && resize->size().width() > 0)
+            onWidthChanged_(resize->size().width());
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -51,6 +51,9 @@ class TableEditScrollCanvas : public QWidget {
 public:
     TableEditScrollCanvas(QWidget* content, QWidget* parent = nullptr);
     void setColumnCount(int columns);
+    // Told the width the content has once the canvas is laid out (a
+    // vertical scroll bar takes its share): the content is built for it.
+    void setOnWidthChanged(std::function<void(double width)> onWidthChanged) { onWidthChanged_ = std::move(onWidthChanged); }
     [[nodiscard]] QScrollArea* horizontalScroll() const { return horizontal_; }
     [[nodiscard]] QScrollArea* verticalScroll() const { return vertical_; }
 
@@ -61,6 +64,7 @@ private:
     void fitContent();
 
     QLabel* wideHint_;
+    std::function<void(double)> onWidthChanged_;
     QScrollArea* vertical_;
     QScrollArea* horizontal_;
     QWidget* content_;

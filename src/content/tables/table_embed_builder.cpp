@@ -60,6 +60,7 @@ public:
             style_.relayout = [alive = std::weak_ptr<bool>(alive_), this] {
                 if (!alive.expired()) relayoutSoon();
             };
+            style_.imagePaintables = std::make_shared<TableImageRunPaintables>();
             content->layout = std::make_shared<TableEmbedLayout>(*table_, style_, TableWidthMode{});
             if (const auto& error = content->layout->structureError()) {
                 QFont italic = base;

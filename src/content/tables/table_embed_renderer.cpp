@@ -60,6 +60,7 @@ void TableEmbedRenderer::relayout() {
     style.relayout = [self = QPointer<TableEmbedRenderer>(this)] {
         if (self) self->relayout();
     };
+    style.imagePaintables = imagePaintables_;
     layout_ = std::make_unique<TableEmbedLayout>(*table_, std::move(style), mode_, cache_);
     updateGeometry();
     update();

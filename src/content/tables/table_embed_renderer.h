@@ -38,6 +38,7 @@ private:
     std::optional<QColor> borderColor_;
     QMap<QString, QString> previewUrls_;
     std::shared_ptr<TableCellContentCache> cache_ = std::make_shared<TableCellContentCache>();
+    std::shared_ptr<TableImageRunPaintables> imagePaintables_ = std::make_shared<TableImageRunPaintables>();
     std::unique_ptr<TableEmbedLayout> layout_;
 };
 

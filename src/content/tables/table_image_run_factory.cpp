@@ -44,6 +44,20 @@ std::shared_ptr<TableImageRunFactory>& registered() {
 
 }  // namespace
 
+std::shared_ptr<TableImageRunPaintable> TableImageRunPaintables::get(const TableImageRunRequest& request) {
+    // Everything the paintable was made from but the callback, which is the
+    // host's own each time.
+    const auto same = [&request](const TableImageRunRequest& made) {
+        return made.run == request.run && made.previewUrls == request.previewUrls && made.maxWidth == request.maxWidth &&
+               made.maxHeight == request.maxHeight && made.font == request.font && made.mutedColor == request.mutedColor;
+    };
+    for (const auto& [made, paintable] : made_)
+        if (same(made)) return paintable;
+    auto paintable = tableImageRunFactory().create(request);
+    made_.emplace_back(request, paintable);
+    return paintable;
+}
+
 void registerTableImageRunFactory(std::shared_ptr<TableImageRunFactory> factory) { registered() = std::move(factory); }
 
 TableImageRunFactory& tableImageRunFactory() {

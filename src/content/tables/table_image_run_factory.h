@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -41,6 +43,18 @@ class TableImageRunFactory {
 public:
     virtual ~TableImageRunFactory() = default;
     [[nodiscard]] virtual std::shared_ptr<TableImageRunPaintable> create(const TableImageRunRequest& request) = 0;
+};
+
+// The paintables one host (an embed, a renderer) made, kept across its
+// layouts: a layout made again because an image arrived, or failed, takes
+// the same paintable instead of a new one that would load it again (and,
+// failing again, ask for yet another layout).
+class TableImageRunPaintables {
+public:
+    [[nodiscard]] std::shared_ptr<TableImageRunPaintable> get(const TableImageRunRequest& request);
+
+private:
+    std::vector<std::pair<TableImageRunRequest, std::shared_ptr<TableImageRunPaintable>>> made_;
 };
 
 void registerTableImageRunFactory(std::shared_ptr<TableImageRunFactory> factory);

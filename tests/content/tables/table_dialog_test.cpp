@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -215,6 +217,67 @@ TEST_F(TableDialogTest, ADragAcrossSeveralMovesResizesTheColumnPairByTheWholeDra
     EXPECT_NEAR(after[0], before[0] + 60, 0.5);
     EXPECT_NEAR(after[0] + after[1], before[0] + before[1], 0.5);
     EXPECT_NEAR(dialog.state().weights->at(0) + dialog.state().weights->at(1), 1.0, 1e-9);
+}
+
+// The selected cell's editor stays while the columns are resized under it:
+// it must take its column's new width, not cover the next cell.
+TEST_F(TableDialogTest, TheSelectedCellsEditorFollowsItsColumnsWidth) {
+    TableEditDialog dialog(std::nullopt, newDefaultTableEmbed(), {}, {}, QSizeF(900, 820));
+    dialog.selectCell(0, 0);
+    const auto* editor = dialog.grid()->runsEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto editorWidth = [&] { return double(editor->width()); };
+    EXPECT_NEAR(editorWidth(), dialog.grid()->columnWidths()[0] - 2 * kCellPadding, 1.0);
+    dialog.setColumnWidths({100, 300});
+    ASSERT_EQ(dialog.grid()->runsEditor(), editor) << "a resize keeps the editor";
+    const double narrowed = dialog.grid()->columnWidths()[0];
+    EXPECT_LT(narrowed, dialog.grid()->columnWidths()[1]);
+    EXPECT_NEAR(editorWidth(), narrowed - 2 * kCellPadding, 1.0);
+    EXPECT_LE(editor->geometry().right(), dialog.grid()->cellRect(0, 1).left());
+}
+
+// The selected cell's row follows its editor's wrapped lines: the first
+// letters of an empty cell (a new editor with a new field) and more text in
+// the same field. Its painted content is measured when another cell is
+// selected, so the row stays as tall.
+TEST_F(TableDialogTest, TheSelectedCellsRowGrowsWithItsWrappedTextAndKeepsItWhenLeft) {
+    TableEditDialog dialog(std::nullopt, newDefaultTableEmbed(), {}, {}, QSizeF(900, 820));
+    dialog.setColumnWidths({1, 9});
+    dialog.show();
+    dialog.selectCell(0, 0);
+    QCoreApplication::processEvents();
+    const auto field = [&] { return dialog.grid()->runsEditor()->findChild<QPlainTextEdit*>(QStringLiteral("table-edit-cell-text-0")); };
+    ASSERT_NE(field(), nullptr);
+    const double oneLine = dialog.grid()->rowHeights()[0];
+    const QString text = QStringLiteral("一段会在窄列里折成好几行的文字");
+    field()->insertPlainText(text);
+    QCoreApplication::processEvents();
+    const double typed = dialog.grid()->rowHeights()[0];
+    EXPECT_GT(typed, oneLine) << "a new field is laid out at its cell's width";
+    EXPECT_GE(dialog.grid()->runsEditor()->height(), field()->height()) << "the editor shows the whole field";
+    QTest::keyClicks(field(), QStringLiteral(" and more words typed key by key"));
+    EXPECT_GT(dialog.grid()->rowHeights()[0], typed) << "the kept field grows its row as it is typed into";
+    EXPECT_EQ(field()->verticalScrollBar()->value(), 0) << "its first line stays in view";
+    dialog.selectCell(1, 1);
+    EXPECT_GT(dialog.grid()->rowHeights()[0], typed);
+}
+
+// A table taller than the canvas brings its vertical scroll bar, which
+// narrows the canvas: a two-column grid still fits it without scrolling
+// sideways.
+TEST_F(TableDialogTest, TheGridIsLaidOutForTheWidthTheCanvasShowsIt) {
+    const auto table = content::format::TableEmbedData::fromJson(testing_support::plainGridTableJson(30, 2)).value();
+    TableEditDialog dialog(std::nullopt, table, {}, {}, QSizeF(900, 820));
+    dialog.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* horizontal = dialog.findChild<QScrollArea*>(QStringLiteral("table-edit-horizontal-scroll"));
+    auto* vertical = dialog.findChild<QScrollArea*>(QStringLiteral("table-edit-vertical-scroll"));
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_TRUE(vertical->verticalScrollBar()->isVisible());
+    EXPECT_LE(dialog.grid()->width(), horizontal->viewport()->width());
+    EXPECT_EQ(horizontal->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(TableDialogTest, TheMergedTableOffersOnlyItsCaption) {

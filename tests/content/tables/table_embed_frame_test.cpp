@@ -1,7 +1,10 @@
 #include "content/tables/table_embed_builder.h"
 #include "content/tables/table_embed_frame.h"
+#include "content/tables/table_embed_renderer.h"
+#include "content/tables/table_image_run_factory.h"
 
 #include "content/embeds/table_embed_routing.h"
+#include "content/format/table_embeds.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/theme_presets.h"
@@ -13,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -131,6 +135,68 @@ TEST(TableEmbedFrameTest, ATapOpensTheEditorOfThatTableAndADragDoesNot) {
     EditorWithTable reading(QStringLiteral("2x2"), true, true);
     ASSERT_NE(reading.frame(), nullptr);
     EXPECT_EQ(reading.frame()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Images that never load, as an address nothing answers: each paintable
+// reports its failure by asking for a new layout.
+class FailingImages : public TableImageRunFactory {
+public:
+    std::shared_ptr<TableImageRunPaintable> create(const TableImageRunRequest& request) override {
+        // Past a bound the failures stop asking, so a host that loops fails
+        // the test instead of hanging it.
+        if (++made > 64) return std::make_shared<Failed>();
+        QTimer::singleShot(0, [relayout = request.relayout] {
+            if (relayout) relayout();
+        });
+        return std::make_shared<Failed>();
+    }
+    int made = 0;
+
+private:
+    struct Failed : TableImageRunPaintable {
+        [[nodiscard]] QSizeF size() const override { return {40, 20}; }
+        void paint(QPainter&, const QRectF&) const override {}
+    };
+};
+
+// The layout made again after an image failed takes the paintables it had:
+// new ones would load again, fail again and ask again, for ever.
+TEST(TableImageRunsTest, AFailedImageIsNotLoadedAgainByTheLayoutItAskedFor) {
+    auto images = std::make_shared<FailingImages>();
+    registerTableImageRunFactory(images);
+    const auto pictures = [] {
+        const auto embed = testing_support::seededTableInsert(QStringLiteral("images"));
+        auto table = content::format::TableEmbedData::parse(*content::format::tableJsonOfEmbedValue(embed));
+        int count = 0;
+        for (const auto& row : table->rows)
+            for (const auto& cell : row.cells)
+                for (const auto& run : cell.runs) count += std::holds_alternative<content::format::TableImageRun>(run);
+        return count;
+    }();
+    ASSERT_GT(pictures, 0);
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) QTest::qWait(5);
+    };
+    {
+        // The editor builds its embed views more than once as it is shown;
+        // once shown, nothing more is made.
+        EditorWithTable shown(QStringLiteral("images"));
+        settle();
+        const int shownMade = images->made;
+        EXPECT_EQ(shownMade % pictures, 0);
+        EXPECT_LE(shownMade, 4 * pictures) << "a few builds of the view, each making its pictures once";
+        settle();
+        EXPECT_EQ(images->made, shownMade) << "in an editor";
+    }
+    images->made = 0;
+    {
+        TableEmbedRenderer renderer;
+        renderer.setTable(*content::format::TableEmbedData::parse(
+            *content::format::tableJsonOfEmbedValue(testing_support::seededTableInsert(QStringLiteral("images")))));
+        settle();
+        EXPECT_EQ(images->made, pictures) << "in a renderer";
+    }
+    registerTableImageRunFactory(nullptr);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST(TableEmbedLayoutTest, OneChangedCellIsTheOnlyOneMeasuredAgain) {
 TEST(TableEmbedLayoutTest, BrokenAndRandomTablesNeverCrash) {
     QImage image(400, 300, QImage::Format_ARGB32);
     QPainter painter(&image);
-    for (const auto& seeded : testing_support::seededTables({})) {
+    for (const auto& seeded : testing_support::seededTables()) {
         const auto text = content::format::tableJsonOfEmbedValue(seeded.insert);
         ASSERT_TRUE(text) << seeded.name.toStdString();
         const auto table = content::format::TableEmbedData::parse(*text);
@@ -233,7 +233,7 @@ TEST(TableEmbedRendererTest, RendersTheSeededTables) {
                                                              dark ? platform::ui::Brightness::dark : platform::ui::Brightness::light));
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
-    for (const auto& seeded : testing_support::seededTables({})) {
+    for (const auto& seeded : testing_support::seededTables()) {
         if (seeded.name == QStringLiteral("merged-30")) continue;
         const auto text = content::format::tableJsonOfEmbedValue(seeded.insert);
         const auto table = text ? content::format::TableEmbedData::parse(*text) : std::nullopt;

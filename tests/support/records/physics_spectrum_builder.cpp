@@ -138,7 +138,7 @@ public:
         // The first problem of the first section carries every seeded table shape.
         if (problemNumber == 1 && variant == 0 && topic.section == kBranches[0].topics[0].section) {
             mediaNames.push_back(QStringLiteral("seed.png"));
-            for (const auto& seeded : seededTables(inputs_.mediaBaseUrl)) {
+            for (const auto& seeded : seededTables()) {
                 ops.push_back(Json::object({{"insert", seeded.insert}}));
                 ops.push_back(text(QStringLiteral("\n")));
             }

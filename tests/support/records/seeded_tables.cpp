@@ -57,7 +57,7 @@ Json mergedGridTableJson(int size) {
     return result;
 }
 
-std::vector<SeededTable> seededTables(const QString& mediaBaseUrl) {
+std::vector<SeededTable> seededTables() {
     std::vector<SeededTable> tables;
     tables.push_back({QStringLiteral("2x2"), formOne(table("seed-2x2", Json::array({row(Json::array({textCell("物理量"), textCell("数值")})),
                                                                                   row(Json::array({textCell("质量"), textCell("2 kg")}))})))});
@@ -120,11 +120,13 @@ std::vector<SeededTable> seededTables(const QString& mediaBaseUrl) {
     formulas["caption"] = "含公式的表";
     tables.push_back({QStringLiteral("formulas"), formOne(formulas)});
 
-    const std::string media = mediaBaseUrl.toStdString();
+    // The stand-in's path, which the client resolves against the server it
+    // talks to: a stored address with the port of the first start would
+    // point nowhere once the stand-in restarts on another.
     Json images = table(
         "seed-images",
         Json::array({row(Json::array(
-            {cell(Json::array({{{"type", "image"}, {"alt", "示意图"}, {"source", media.empty() ? "/api/media/seed.png" : media + "seed.png"}}})),
+            {cell(Json::array({{{"type", "image"}, {"alt", "示意图"}, {"source", "/api/media/seed.png"}}})),
              cell(Json::array({{{"type", "image"},
                                 {"alt", "内嵌图"},
                                 {"dataUri", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="}}}))}))}));
@@ -132,8 +134,8 @@ std::vector<SeededTable> seededTables(const QString& mediaBaseUrl) {
     return tables;
 }
 
-Json seededTableInsert(const QString& name, const QString& mediaBaseUrl) {
-    for (auto& entry : seededTables(mediaBaseUrl))
+Json seededTableInsert(const QString& name) {
+    for (auto& entry : seededTables())
         if (entry.name == name) return entry.insert;
     return {};
 }

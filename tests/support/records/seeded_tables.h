@@ -17,10 +17,10 @@ struct SeededTable {
     platform::json::Json insert;  // the op's insert value
 };
 
-// `mediaBaseUrl` is the stand-in's "/api/media/" address the image run points at.
-[[nodiscard]] std::vector<SeededTable> seededTables(const QString& mediaBaseUrl);
+// The image run points at the stand-in's "/api/media/seed.png".
+[[nodiscard]] std::vector<SeededTable> seededTables();
 // One of them by name (empty JSON when there is none).
-[[nodiscard]] platform::json::Json seededTableInsert(const QString& name, const QString& mediaBaseUrl = {});
+[[nodiscard]] platform::json::Json seededTableInsert(const QString& name);
 
 // The rows × columns table with merged cells of the benchmark: every fifth
 // row starts with a cell spanning two columns and every seventh column of
