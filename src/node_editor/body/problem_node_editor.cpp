@@ -35,6 +35,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -227,7 +228,10 @@ void ProblemNodeEditor::rebuildTabBar(const std::vector<QString>& labels, const 
         previous->deleteLater();
     }
     tabs_ = next;
-    tabsRow_->reveal(tabs_->tabButton(current_));
+    // Once the new tabs are laid out.
+    QTimer::singleShot(0, tabsRow_, [row = tabsRow_, tab = QPointer<QWidget>(next->tabButton(current_))] {
+        if (tab) row->reveal(tab);
+    });
 }
 
 void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {

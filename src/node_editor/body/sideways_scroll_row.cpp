@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace node_editor::body {
 
 SidewaysScrollRow::SidewaysScrollRow(QWidget* parent) : QScrollArea(parent) {
@@ -28,7 +30,15 @@ QWidget* SidewaysScrollRow::replaceContent(QWidget* content) {
 }
 
 void SidewaysScrollRow::reveal(QWidget* part) {
-    if (part) ensureWidgetVisible(part, 0, 0);
+    // A part of content since replaced is not in this row any more.
+    if (!part || !widget() || !widget()->isAncestorOf(part)) return;
+    // A part wider than the row shows from its start.
+    const int left = part->mapTo(widget(), QPoint(0, 0)).x();
+    const int right = left + part->width();
+    auto* bar = horizontalScrollBar();
+    const int shown = viewport()->width();
+    if (left < bar->value()) bar->setValue(left);
+    else if (right > bar->value() + shown) bar->setValue(std::min(left, right - shown));
 }
 
 bool SidewaysScrollRow::eventFilter(QObject* watched, QEvent* event) {
