@@ -128,6 +128,15 @@ protected:
         }
         return nullptr;
     }
+    // The panel open on such a node, its page shown; none when it fails.
+    NodePtr showNodeWithWarnings() {
+        (void)openLoaded();
+        showPanel();
+        const auto node = problemNodeWithWarnings();
+        if (!node) return nullptr;
+        select(node);
+        return awaitPage(node) ? node : nullptr;
+    }
     [[nodiscard]] QList<content::toolbar::PendingIssueRow*> issueRows(const NodePtr& node) const {
         auto* list = panel->issueListOf(node->id());
         return list ? list->findChildren<content::toolbar::PendingIssueRow*>(QStringLiteral("node-issue-row"))
@@ -240,12 +249,8 @@ TEST_F(PanelLocateTest, TheNodesWarningsShowAboveItsEditorAsOnItsCardAndARowLoca
 }
 
 TEST_F(PanelLocateTest, AnIssueRowIsAnnouncedAsAJumpAndEnterLocatesItsProblem) {
-    (void)openLoaded();
-    showPanel();
-    const auto node = problemNodeWithWarnings();
+    const auto node = showNodeWithWarnings();
     ASSERT_TRUE(node);
-    select(node);
-    ASSERT_TRUE(awaitPage(node));
     content::toolbar::PendingIssueRow* row = nullptr;
     for (auto* candidate : issueRows(node))
         if (candidate->isLocatable()) row = candidate;
@@ -262,12 +267,8 @@ class PanelLocateRenderTest : public PanelLocateTest, public testing::WithParamI
 
 TEST_P(PanelLocateRenderTest, EditingWithTheIssueList) {
     window->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, GetParam()));
-    (void)openLoaded();
-    showPanel();
-    const auto node = problemNodeWithWarnings();
+    const auto node = showNodeWithWarnings();
     ASSERT_TRUE(node);
-    select(node);
-    ASSERT_TRUE(awaitPage(node));
     QTest::qWait(300);
     const auto suffix = GetParam() == platform::ui::Brightness::light ? "light" : "dark";
     EXPECT_TRUE(testing_support::saveRender(*window, QStringLiteral("node_panel_issue_list_") + suffix));
