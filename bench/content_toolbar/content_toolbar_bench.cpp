@@ -21,6 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 namespace {
 
 constexpr int kToolbarWidth = 900;
@@ -75,45 +79,90 @@ QString longFormula() {
     return latex + QStringLiteral("x");
 }
 
-void formulaDialogKeystroke(benchmark::State& state) {
-    platform::state::Container container;
-    auto document = platform::richtext::RichTextController::create();
-    const QString latex = longFormula();
-    content::formulas::MathInputDialog dialog(container, document, {.latex = latex}, 900);
-    dialog.resize(960, 800);
-    auto* preview = dialog.previewView();
-    QImage canvas(QSize(900, 200), QImage::Format_ARGB32_Premultiplied);
-    auto* field = dialog.codeField();
-    field->setPlainText(latex + counterText(0));
-    int keystroke = 0;
-    for (auto _ : state) {
-        // The counter at the end changes with each keystroke: the formula
-        // keeps its length and the renderer's cache never answers.
+// The dialog with a 2,000-character formula in its code field; each
+// keystroke replaces the counter at the formula's end, so the formula keeps
+// its length and the renderer's cache never answers.
+class FormulaDialogTyping {
+public:
+    FormulaDialogTyping()
+        : document_(platform::richtext::RichTextController::create()),
+          dialog_(container_, document_, {.latex = longFormula()}, 900),
+          canvas_(QSize(900, 200), QImage::Format_ARGB32_Premultiplied) {
+        dialog_.resize(960, 800);
+        dialog_.codeField()->setPlainText(longFormula() + counterText(0));
+    }
+    void keystroke() {
+        auto* field = dialog_.codeField();
         QTextCursor cursor = field->textCursor();
         cursor.movePosition(QTextCursor::End);
         cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, kCounterDigits);
         field->setTextCursor(cursor);
-        field->insertPlainText(counterText(++keystroke));
-        QPainter painter(&canvas);
-        preview->render(&painter);
-        benchmark::DoNotOptimize(preview->preview().layout.get());
+        field->insertPlainText(counterText(++count_));
+        QPainter painter(&canvas_);
+        dialog_.previewView()->render(&painter);
+        benchmark::DoNotOptimize(dialog_.previewView()->preview().layout.get());
     }
+
+private:
+    platform::state::Container container_;
+    std::shared_ptr<platform::richtext::RichTextController> document_;
+    content::formulas::MathInputDialog dialog_;
+    QImage canvas_;
+    int count_ = 0;
+};
+
+// The renderer alone: the layout and paint of a new formula of that length,
+// never one the dialog has laid out (its counters start far apart).
+class RendererAlone {
+public:
+    RendererAlone() : latex_(longFormula()), canvas_(QSize(900, 200), QImage::Format_ARGB32_Premultiplied) {}
+    void formula() {
+        const auto result =
+            platform::math::mathRenderer().layout(latex_ + counterText(++count_), platform::math::MathStyle::text);
+        QPainter painter(&canvas_);
+        if (const auto layout = result.layout()) layout->paint(painter, QPointF(16, 100), 18, Qt::black);
+        benchmark::DoNotOptimize(result.ok());
+    }
+
+private:
+    QString latex_;
+    QImage canvas_;
+    int count_ = 5000000;
+};
+
+void formulaDialogKeystroke(benchmark::State& state) {
+    FormulaDialogTyping typing;
+    for (auto _ : state) typing.keystroke();
 }
 BENCHMARK(formulaDialogKeystroke)->Unit(benchmark::kMillisecond);
 
 void rendererLayoutAndPaint(benchmark::State& state) {
-    const QString latex = longFormula();
-    QImage canvas(QSize(900, 200), QImage::Format_ARGB32_Premultiplied);
-    int keystroke = 0;
-    for (auto _ : state) {
-        const auto result =
-            platform::math::mathRenderer().layout(latex + counterText(++keystroke), platform::math::MathStyle::text);
-        QPainter painter(&canvas);
-        if (const auto layout = result.layout()) layout->paint(painter, QPointF(16, 100), 18, Qt::black);
-        benchmark::DoNotOptimize(result.ok());
-    }
+    RendererAlone renderer;
+    for (auto _ : state) renderer.formula();
 }
 BENCHMARK(rendererLayoutAndPaint)->Unit(benchmark::kMillisecond);
+
+// The two above taken in turns, a keystroke and then the renderer alone,
+// each pair timed on its own: on a busy machine the load changes between
+// two separate runs, far less between the halves of one pair. The counter
+// is the median of the pairs' ratios.
+void keystrokeAgainstRendererInPairs(benchmark::State& state) {
+    FormulaDialogTyping typing;
+    RendererAlone renderer;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        typing.keystroke();
+        const auto middle = std::chrono::steady_clock::now();
+        renderer.formula();
+        const auto end = std::chrono::steady_clock::now();
+        ratios.push_back(std::chrono::duration<double>(middle - start).count() /
+                         std::chrono::duration<double>(end - middle).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(keystrokeAgainstRendererInPairs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -41,13 +41,30 @@ QSize MathFormulaPreviewView::sizeHint() const {
 
 QSize MathFormulaPreviewView::minimumSizeHint() const { return {100, sizeHint().height()}; }
 
-void MathFormulaPreviewView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+const QPixmap& MathFormulaPreviewView::panel(qreal dpr) {
     const auto& colors = theme().colors;
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (panel_.size() == pixels && panel_.devicePixelRatio() == dpr && panelBorder_ == colors.border &&
+        panelFill_ == colors.card)
+        return panel_;
+    panel_ = QPixmap(pixels);
+    panel_.setDevicePixelRatio(dpr);
+    panel_.fill(Qt::transparent);
+    panelBorder_ = colors.border;
+    panelFill_ = colors.card;
+    QPainter painter(&panel_);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colors.border, 1));
     painter.setBrush(colors.card);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    return panel_;
+}
+
+void MathFormulaPreviewView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, panel(painter.device()->devicePixelRatioF()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto& colors = theme().colors;
     if (preview_.kind == MathFormulaPreview::Kind::formula && preview_.layout) {
         const auto metrics = preview_.layout->metrics(preview_.fontSize);
         // Wider than the panel: start at the left edge rather than cut both ends.

@@ -4,6 +4,7 @@
 #include "platform/ui/themed.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QWidget>
 
 namespace content::formulas {
@@ -27,7 +28,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The bordered panel, drawn once per size and colours: stroking the
+    // antialiased rounded border on every keystroke cost more than the
+    // code field's own layout.
+    [[nodiscard]] const QPixmap& panel(qreal dpr);
+
     MathFormulaPreview preview_;
+    QPixmap panel_;
+    QColor panelBorder_, panelFill_;
 };
 
 // One chip of the current element's parts: its label and "：", then the part

@@ -14,6 +14,7 @@
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/body/problem_tab_actions.h"
 #include "node_editor/body/problem_tabs_toolbar.h"
+#include "node_editor/body/sideways_scroll_row.h"
 #include "content/records/stored_body_text.h"
 #include "node_editor/fields/locate_violation_in_editor.h"
 #include "platform/richtext/rich_text_editor.h"
@@ -34,6 +35,7 @@
 
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,6 +114,9 @@ ProblemNodeEditor::ProblemNodeEditor(const NodeBodyEditorRequest& request, QWidg
     column_->setSpacing(4);
     toolbar_ = new ProblemTabsToolbar(this);
     column_->addWidget(toolbar_);
+    tabsRow_ = new SidewaysScrollRow(this);
+    tabsRow_->setObjectName(QStringLiteral("problem-tabs-row"));
+    column_->addWidget(tabsRow_);
     // Only the page of the problem shown is visible: the column is as tall
     // as that problem, not as the tallest one.
     pages_ = new QWidget(this);
@@ -217,15 +222,16 @@ void ProblemNodeEditor::rebuildTabBar(const std::vector<QString>& labels, const 
         if (dirty[i]) next->setBadge(i, new DirtyDot);
     next->setCurrentIndex(current_);
     connect(next, &ui::TabBar::tabActivated, this, &ProblemNodeEditor::selectProblem);
-    if (tabs_) {
-        delete column_->replaceWidget(tabs_, next);
+    if (QWidget* previous = tabsRow_->replaceContent(next)) {
         // Its press may be what got here.
-        tabs_->hide();
-        tabs_->deleteLater();
-    } else {
-        column_->insertWidget(1, next);
+        previous->hide();
+        previous->deleteLater();
     }
     tabs_ = next;
+    // Once the new tabs are laid out.
+    QTimer::singleShot(0, tabsRow_, [row = tabsRow_, tab = QPointer<QWidget>(next->tabButton(current_))] {
+        if (tab) row->reveal(tab);
+    });
 }
 
 void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
@@ -310,7 +316,10 @@ void ProblemNodeEditor::refreshEditorsActive() {
 void ProblemNodeEditor::selectProblem(int index) {
     if (index < 0 || index >= int(problems_.size())) return;
     current_ = index;
-    if (tabs_) tabs_->setCurrentIndex(index);
+    if (tabs_) {
+        tabs_->setCurrentIndex(index);
+        tabsRow_->reveal(tabs_->tabButton(index));
+    }
     refreshEditorsActive();
     container_.read(editContentProvider(contentKey()).notifier())->selectProblem(index);
 }

@@ -23,6 +23,7 @@ namespace node_editor::body {
 
 class ProblemContentEditor;
 class ProblemTabsToolbar;
+class SidewaysScrollRow;
 
 // The body of a problem node: the tabs' toolbar (name, move, add, delete,
 // help), one tab per problem ("题目 n", or the problem's name, with a red dot
@@ -87,6 +88,7 @@ private:
     std::vector<bool> tabDirty_;
     QVBoxLayout* column_ = nullptr;
     ProblemTabsToolbar* toolbar_ = nullptr;
+    SidewaysScrollRow* tabsRow_ = nullptr;
     platform::ui::TabBar* tabs_ = nullptr;
     QWidget* pages_ = nullptr;
     QVBoxLayout* pagesLayout_ = nullptr;

@@ -1,12 +1,12 @@
 #include "node_editor/body/problem_tabs_toolbar.h"
 
 #include "app/shared_views/help_topic_card.h"
+#include "node_editor/body/sideways_scroll_row.h"
 #include "content/toolbar/toolbar_icon_button.h"
 #include "platform/ui/tooltip.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
 
 #include <algorithm>
 
@@ -69,14 +69,8 @@ ProblemTabsToolbar::ProblemTabsToolbar(QWidget* parent) : Themed<QWidget>(parent
     row->setSpacing(0);
 
     // The actions scroll sideways when the page is narrow; the help stays.
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = new SidewaysScrollRow(this);
     auto* actions = new QWidget(scroll);
-    actions->setAutoFillBackground(false);
     auto* left = new QHBoxLayout(actions);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
@@ -98,7 +92,7 @@ ProblemTabsToolbar::ProblemTabsToolbar(QWidget* parent) : Themed<QWidget>(parent
                                                          add_, beforeDeleteGap_, delete_})
         left->addWidget(part, 0, Qt::AlignVCenter);
     left->addStretch(1);
-    scroll->setWidget(actions);
+    scroll->replaceContent(actions);
     row->addWidget(scroll, 1);
 
     helpDivider_ = new ToolbarDivider(this);

@@ -1,9 +1,9 @@
 #include "node_editor/panel/node_issue_list_view.h"
 
+#include "content/toolbar/pending_issue_row.h"
 #include "node_editor/validation/node_validation.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/label.h"
-#include "platform/ui/list_tile.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -34,25 +34,13 @@ NodeIssueListView::NodeIssueListView(Inputs inputs, QWidget* parent) : Themed<QW
     for (const auto& issue : inputs.issues) {
         const auto target = inputs.targetOf ? inputs.targetOf(issue) : std::nullopt;
         const bool locatable = inputs.canLocate && inputs.canLocate(target);
-        auto* row = new ui::ListTile;
-        row->setObjectName(QStringLiteral("node-issue-row"));
-        row->setPadding(QMargins(26, 3, 4, 3));
-        // Dense rows: a node can have many warnings.
-        row->setMinimumHeight(28);
-        auto* text = new ui::Label(shownIssueMessage(issue, inputs.prefixes), ui::TextRole::bodySmall,
-                                   ui::ColorRole::mutedForeground);
-        text->setObjectName(QStringLiteral("node-issue-row-text"));
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        row->setTitleWidget(text);
-        row->setClickable(locatable);
-        if (locatable) {
-            row->setTrailing(new ui::IconView(ui::icons::chevronRight, 16));
-            row->setToolTip(QStringLiteral("定位"));
-            connect(row, &ui::ListTile::clicked, row, [locate = inputs.locate, target = *target] {
-                if (locate) locate(target);
+        auto* row = new content::toolbar::PendingIssueRow(
+            shownIssueMessage(issue, inputs.prefixes), [locatable] { return locatable; },
+            [locate = inputs.locate, target] {
+                if (locate && target) locate(*target);
             });
-        }
+        row->setObjectName(QStringLiteral("node-issue-row"));
+        if (locatable) row->setToolTip(QStringLiteral("定位"));
         column->addWidget(row);
     }
 }

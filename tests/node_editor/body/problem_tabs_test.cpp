@@ -16,6 +16,8 @@
 #include "platform/ui/tooltip.h"
 #include "spectrum_editor/session/cloning/problem_slot_identity.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -304,6 +306,40 @@ TEST_F(ProblemTabsTest, AProblemWithADirtyReferenceGetsTheRedDotAndItsHelp) {
     EXPECT_EQ(body->tabBar()->badge(0)->size(), QSize(8, 8));
     for (int i = 1; i < body->tabBar()->count(); ++i) EXPECT_FALSE(body->tabBar()->badge(i)) << i;
     EXPECT_FALSE(body->toolbar()->dirtyHelp()->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProblemTabsTest, LongProblemNamesScrollSidewaysAndNeverWidenTheEditorPastItsPane) {
+    auto* body = openFirstProblemNode();
+    ASSERT_TRUE(body);
+    ensureProblems(body, 3);
+    const node_editor::EditContentKey key{editPage()->inputs().args};
+    for (int i = 0; i < 3; ++i) {
+        const auto problem = contentProblems()[i];
+        EXPECT_TRUE(node_editor::body::saveProblemName(
+            *container, key, editor::ProblemSlotIdentity::of(*problem).key, problem->name(),
+            QStringLiteral("斜面上物块在水平拉力与滑动摩擦力共同作用下的受力分析%1").arg(i), [] {}));
+    }
+    runFrames();
+    ASSERT_EQ(body->tabBar()->count(), 3);
+    // Three such tabs are far wider than a narrow pane; the editor is not.
+    ASSERT_GT(body->tabBar()->sizeHint().width(), 900);
+    EXPECT_LT(body->minimumSizeHint().width(), 400);
+
+    // The tab chosen scrolls into view.
+    body->selectProblem(2);
+    runFrames();
+    auto* row = body->findChild<QScrollArea*>(QStringLiteral("problem-tabs-row"));
+    ASSERT_TRUE(row);
+    EXPECT_LT(row->viewport()->width(), body->tabBar()->width());
+    auto* last = body->tabBar()->tabButton(2);
+    const QRect shown(last->mapTo(row->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(row->viewport()->rect().intersects(shown));
+    EXPECT_GE(shown.left(), 0);
+    EXPECT_GT(row->horizontalScrollBar()->value(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "panel_fixture.h"
 
 #include "content/tables/install_content_tables.h"
+#include "content/toolbar/pending_issue_row.h"
 #include "node_editor/body/install_node_body_editors.h"
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/panel/install_node_editor_panel.h"
@@ -127,10 +128,19 @@ protected:
         }
         return nullptr;
     }
-    [[nodiscard]] QList<platform::ui::ListTile*> issueRows(const NodePtr& node) const {
+    // The panel open on such a node, its page shown; none when it fails.
+    NodePtr showNodeWithWarnings() {
+        (void)openLoaded();
+        showPanel();
+        const auto node = problemNodeWithWarnings();
+        if (!node) return nullptr;
+        select(node);
+        return awaitPage(node) ? node : nullptr;
+    }
+    [[nodiscard]] QList<content::toolbar::PendingIssueRow*> issueRows(const NodePtr& node) const {
         auto* list = panel->issueListOf(node->id());
-        return list ? list->findChildren<platform::ui::ListTile*>(QStringLiteral("node-issue-row"))
-                    : QList<platform::ui::ListTile*>{};
+        return list ? list->findChildren<content::toolbar::PendingIssueRow*>(QStringLiteral("node-issue-row"))
+                    : QList<content::toolbar::PendingIssueRow*>{};
     }
 };
 
@@ -213,17 +223,15 @@ TEST_F(PanelLocateTest, TheNodesWarningsShowAboveItsEditorAsOnItsCardAndARowLoca
     ASSERT_EQ(cardWarnings.size(), static_cast<qsizetype>(warnings.size()));
     const auto prefixes = node_editor::problemTitlePrefixesOf(*node);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const auto* text = rows[i]->findChild<platform::ui::Label*>(QStringLiteral("node-issue-row-text"));
-        ASSERT_TRUE(text);
-        EXPECT_EQ(text->text(), node_editor::shownIssueMessage(warnings[static_cast<std::size_t>(i)], prefixes));
-        EXPECT_EQ(cardWarnings[i], text->text());
+        EXPECT_EQ(rows[i]->label(), node_editor::shownIssueMessage(warnings[static_cast<std::size_t>(i)], prefixes));
+        EXPECT_EQ(cardWarnings[i], rows[i]->label());
     }
 
     // A row naming the problem locates it: the node's page gets the request
     // and hands it back.
     qsizetype locatable = rows.size();
     for (qsizetype i = 0; i < rows.size(); ++i)
-        if (rows[i]->isClickable()) locatable = i;
+        if (rows[i]->isLocatable()) locatable = i;
     ASSERT_LT(locatable, rows.size());
     QTest::mouseClick(rows[locatable], Qt::LeftButton);
     runFrames();
@@ -240,16 +248,27 @@ TEST_F(PanelLocateTest, TheNodesWarningsShowAboveItsEditorAsOnItsCardAndARowLoca
     }
 }
 
+TEST_F(PanelLocateTest, AnIssueRowIsAnnouncedAsAJumpAndEnterLocatesItsProblem) {
+    const auto node = showNodeWithWarnings();
+    ASSERT_TRUE(node);
+    content::toolbar::PendingIssueRow* row = nullptr;
+    for (auto* candidate : issueRows(node))
+        if (candidate->isLocatable()) row = candidate;
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->accessibleName(), content::toolbar::issueSemanticsLabel(row->label()));
+    row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row, Qt::Key_Return);
+    runFrames();
+    EXPECT_TRUE(dual());
+    ASSERT_TRUE(framesUntil([&] { return !panel->pendingRequestOf(node->id()); }));
+}
+
 class PanelLocateRenderTest : public PanelLocateTest, public testing::WithParamInterface<platform::ui::Brightness> {};
 
 TEST_P(PanelLocateRenderTest, EditingWithTheIssueList) {
     window->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, GetParam()));
-    (void)openLoaded();
-    showPanel();
-    const auto node = problemNodeWithWarnings();
+    const auto node = showNodeWithWarnings();
     ASSERT_TRUE(node);
-    select(node);
-    ASSERT_TRUE(awaitPage(node));
     QTest::qWait(300);
     const auto suffix = GetParam() == platform::ui::Brightness::light ? "light" : "dark";
     EXPECT_TRUE(testing_support::saveRender(*window, QStringLiteral("node_panel_issue_list_") + suffix));

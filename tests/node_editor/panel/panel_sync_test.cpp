@@ -1,6 +1,7 @@
 #include "panel_fixture.h"
 
 #include "content/tables/install_content_tables.h"
+#include "content/toolbar/pending_issue_row.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/install_node_body_editors.h"
 #include "node_editor/body/problem_content_editor.h"
@@ -89,8 +90,8 @@ protected:
     [[nodiscard]] QStringList issueTexts(const NodePtr& node) const {
         QStringList texts;
         if (auto* list = panel->issueListOf(node->id()))
-            for (auto* row : list->findChildren<platform::ui::ListTile*>(QStringLiteral("node-issue-row")))
-                texts << row->titleLabel()->text();
+            for (auto* row : list->findChildren<content::toolbar::PendingIssueRow*>(QStringLiteral("node-issue-row")))
+                texts << row->label();
         return texts;
     }
     [[nodiscard]] platform::ui::Button* barButton(const char* name) const {
