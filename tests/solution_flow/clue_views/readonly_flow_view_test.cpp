@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <any>
+#include <climits>
 
 namespace canvas_testing {
 namespace {
@@ -98,6 +99,26 @@ TEST_F(ReadonlyFlowViewTest, TappingAClueLightsItOpensTheOverlayAndTheTraceBarWa
     settle();
     EXPECT_FALSE(dark->controller()->highlightedId());
     EXPECT_FALSE(dark->overlay()->isExpanded());
+}
+
+// The panel is narrow: "因为小球从静止释放，光滑轨道，系统机械能守恒" takes two
+// lines there, and its row must hold both rather than cut the second.
+TEST_F(ReadonlyFlowViewTest, AClueThatWrapsInTheOpenOverlayGetsARowForBothLines) {
+    const auto flow = showcase();
+    auto* view = show(new ReadonlySolutionFlowView({.flow = flow.flow}), {1000, 760});
+    settle(40);
+    tapClueIn(*view, flow.flow->segments()[1]->id());
+    settle(20);
+    ASSERT_TRUE(view->overlay()->isExpanded());
+    int lowest = INT_MAX;
+    int tallest = 0;
+    for (const auto* row : view->overlay()->findChildren<QWidget*>()) {
+        if (!row->objectName().startsWith(QStringLiteral("proposition-dialog-row-"))) continue;
+        lowest = std::min(lowest, row->height());
+        tallest = std::max(tallest, row->height());
+    }
+    ASSERT_GT(tallest, 0);
+    EXPECT_GE(tallest - lowest, 12) << "one line: " << lowest << ", the wrapped clue: " << tallest;
 }
 
 TEST_F(ReadonlyFlowViewTest, AnotherFlowClearsTheHighlightAndAClueWithoutOccurrencesShowsTheNotice) {
