@@ -4,8 +4,10 @@
 // cold measurement of 500 cards at 720 against plain QTextDocuments of the
 // same texts (and a rebuild of unchanged records), the repaint of a
 // 1920 × 1080 viewport after a 40 px pan (tiled, and free at 1, 0.5 and the
-// fit scale), a free-mode wheel notch and lighting a clue cited three times.
+// fit scale) against the mind map's viewport of its 10,000-node map, a
+// free-mode wheel notch and lighting a clue cited three times.
 #include "common/median_ms.h"
+#include "mindmap_layout/paint_bench_map.h"
 #include "content/format/plain_text.h"
 #include "content/formulas/math_embed_builder.h"
 #include "platform/async/frame_scheduler.h"
@@ -17,6 +19,7 @@
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/clues/proposition_embed_card.h"
 #include "solution_flow/segments/canvas_segment_card.h"
+#include "spectrum_editor/views/mindmap/canvas/map_painter.h"
 #include "spectrum_editor/views/mindmap/layout/random_map.h"
 #include "support/solution_flow/seeded_flow_builder.h"
 #include "support/solution_flow/showcase_flow_builder.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -71,6 +75,23 @@ double mindmapLayoutMs(int nodes) {
     options.nodeCount = nodes;
     mindmap::layout::testing::RandomMap map(20240607, options);
     return medianMs(21, [&] { (void)mindmap::layout::MindmapLayout::build(map.inputs); });
+}
+
+// The mind map's repaint of one viewport of its 10,000-node map, as its own
+// paint benchmark draws it.
+double mindmapViewportMs(const platform::ui::Theme& theme) {
+    mindmap_bench::BenchMap map(10000);
+    mindmap::cards::NodeCardCache cache;
+    const auto built = mindmap::canvas::buildMap(map.spec, cache, theme);
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    return medianMs(21, [&] {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(image.rect(), theme.colors.background);
+        const QRectF region(0, built.layout.size().height() / 2, 1920, 1080);
+        painter.translate(-region.topLeft());
+        (void)mindmap::canvas::paintMapRegion(painter, built.layout, built.cards, theme, region);
+    });
 }
 
 SolutionFlowCanvasParams paramsOf(const protocol::models::SolutionFlow& flow) {
@@ -156,7 +177,9 @@ int main(int argc, char** argv) {
         viewport->render(&image);
     };
     const double panTiled = medianMs(31, panRepaint);
-    std::printf("panning: tiled 40 px pan repaint = %.2f ms (bound 16.7)\n", panTiled);
+    const double mindmapViewport = mindmapViewportMs(theme);
+    std::printf("panning: tiled 40 px pan repaint = %.2f ms (bound 16.7), mind map viewport = %.2f ms, ratio %.2f (bound 2)\n",
+                panTiled, mindmapViewport, panTiled / mindmapViewport);
 
     auto freeParams = paramsOf(*flow500);
     freeParams.viewportProfile = canvas::FlowViewportProfile::presentationFree;
@@ -172,7 +195,8 @@ int main(int argc, char** argv) {
         canvasView->controller().setMatrixSilently(t);
         y = t.translateY();
         const double ms = medianMs(21, panRepaint);
-        std::printf("panning: free at %.3f, 40 px pan repaint = %.2f ms (bound 16.7)\n", scale, ms);
+        std::printf("panning: free at %.3f, 40 px pan repaint = %.2f ms (bound 16.7), ratio %.2f to the mind map (bound 2)\n",
+                    scale, ms, ms / mindmapViewport);
     }
     callbacks.zoomToActualSize();
     const double notch = medianMs(21, [&] {

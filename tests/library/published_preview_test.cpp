@@ -168,11 +168,11 @@ TEST_F(PublishedPreviewTest, AFailedFlowIsShownWithARetryThatLoadsIt) {
     auto* page = show(new PublishedSpectrumPreviewPage(*container, productId));
     auto* panel = openPreview(page, productId, QStringLiteral("例2"));
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("preview-flow-failed")); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("flow-load-failure")); }, 20000));
     // The stem still shows.
     EXPECT_TRUE(panel->problemView()->stemController());
     render(*scope, QStringLiteral("node_preview_flow_failed"));
-    auto* retry = panel->findChild<platform::ui::Button*>(QStringLiteral("preview-flow-retry"));
+    auto* retry = panel->findChild<platform::ui::Button*>(QStringLiteral("flow-load-retry"));
     ASSERT_TRUE(retry);
     retry->click();
     EXPECT_TRUE(waitUntil([&] { return panel->problemView()->flowBlock()->shownFlow() != nullptr; }, 20000));
@@ -191,8 +191,11 @@ TEST_F(PublishedPreviewTest, EscapeClosesThePageAfterARetry) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(scope.get()));
     auto* panel = openPreview(page, productId, QStringLiteral("例2"));
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitUntil([&] { return panel->findChild<QWidget*>(QStringLiteral("preview-flow-retry")); }, 20000));
-    auto* retry = panel->findChild<platform::ui::Button*>(QStringLiteral("preview-flow-retry"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* retry = panel->findChild<QWidget*>(QStringLiteral("flow-load-retry"));
+        return retry && retry->isVisible();
+    }, 20000));
+    auto* retry = panel->findChild<platform::ui::Button*>(QStringLiteral("flow-load-retry"));
     retry->setFocus(Qt::MouseFocusReason);
     QTest::mouseClick(retry, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return panel->problemView()->flowBlock()->shownFlow() != nullptr; }, 20000));

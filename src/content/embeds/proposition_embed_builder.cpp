@@ -5,6 +5,10 @@
 #include "platform/ui/theme_lookup.h"
 
 #include <QPainter>
+#include <QPixmap>
+
+#include <cmath>
+#include <optional>
 
 namespace content::embeds {
 
@@ -30,6 +34,21 @@ Json payloadMap(const Json& embed) {
     return payload->is_object() ? *payload : Json::object();
 }
 
+// Whether two cards are drawn alike: the same text in the same font (what
+// a measure depends on) and, for a paint, the same colours too.
+bool drawnAlike(const ClueCardInputs& a, const ClueCardInputs& b, bool colours) {
+    const bool text = a.displayText == b.displayText && a.emptyLabel == b.emptyLabel && a.surface == b.surface &&
+                      a.emphasised == b.emphasised && a.maxLines == b.maxLines && a.font == b.font;
+    if (!text || !colours) return text;
+    const auto& p = a.palette;
+    const auto& q = b.palette;
+    return p.background == q.background && p.border == q.border && p.borderWidth == q.borderWidth &&
+           p.icon == q.icon && p.text == q.text;
+}
+
+// A card picture larger than this many device pixels is painted directly.
+constexpr qint64 kMaxPicturePixels = 1 << 20;
+
 class PropositionEmbedView final : public platform::richtext::EmbedView {
 public:
     PropositionEmbedView(const platform::json::Json& embed, PropositionEmbedSettings settings, QPalette palette,
@@ -39,11 +58,42 @@ public:
     [[nodiscard]] bool takesWholeLine() const override { return true; }
     // The tone changes colours only, so measuring leaves it out: finding the
     // embed's place asks the editor's layout, which is what is measuring.
+    // Laying its text out is most of what a card costs, and a document asks
+    // for the size on every layout and paint: the last answer is kept for
+    // as long as the text, its font and the width stay.
     [[nodiscard]] QSizeF size(double lineWidth) const override {
-        return clueCardPainter().measure(inputs(false), lineWidth);
+        auto in = inputs(false);
+        if (measured_ && measured_->width == lineWidth && drawnAlike(measured_->inputs, in, false))
+            return measured_->size;
+        const QSizeF size = clueCardPainter().measure(in, lineWidth);
+        measured_ = Measured{lineWidth, std::move(in), size};
+        return size;
     }
+    // Painted once into a picture at the device scale and drawn from it
+    // while nothing it shows changes: a canvas repaints every card it pans.
     void paint(QPainter& painter, const QRectF& rect) const override {
-        clueCardPainter().paint(painter, rect, inputs(true));
+        auto in = inputs(true);
+        const QTransform& t = painter.worldTransform();
+        const double scale = t.m11() * (painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+        const QSize pixels(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
+        const bool pictured = t.type() <= QTransform::TxScale && t.m11() == t.m22() && scale > 0 && !pixels.isEmpty() &&
+                              qint64(pixels.width()) * pixels.height() <= kMaxPicturePixels;
+        if (!pictured) {
+            clueCardPainter().paint(painter, rect, in);
+            return;
+        }
+        if (!picture_ || picture_->pixmap.size() != pixels || picture_->scale != scale ||
+            !drawnAlike(picture_->inputs, in, true)) {
+            QPixmap pixmap(pixels);
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            QPainter inner(&pixmap);
+            inner.setRenderHints(painter.renderHints());
+            clueCardPainter().paint(inner, QRectF(QPointF(0, 0), rect.size()), in);
+            inner.end();
+            picture_ = Picture{std::move(pixmap), scale, std::move(in)};
+        }
+        painter.drawPixmap(rect.topLeft(), picture_->pixmap);
     }
     [[nodiscard]] bool hasTap() const override {
         const auto look = propositionEmbedLook(embed_, settings_);
@@ -81,6 +131,18 @@ private:
     QPalette palette_;
     const QWidget* editor_ = nullptr;
     mutable platform::ui::ThemeLookupCache lookup_;
+    struct Measured {
+        double width;
+        ClueCardInputs inputs;
+        QSizeF size;
+    };
+    struct Picture {
+        QPixmap pixmap;
+        double scale;
+        ClueCardInputs inputs;
+    };
+    mutable std::optional<Measured> measured_;
+    mutable std::optional<Picture> picture_;
 };
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include "learning/preview/preview_blocks.h"
 #include "learning/preview/remote_solution_flow_loader.h"
-#include "platform/async/unawaited.h"
-#include "platform/ui/button.h"
 #include "protocol/models/solution_flow.h"
-#include "solution_flow/clues/readonly_solution_flow_view.h"
+#include "solution_flow/clues/install_solution_flow_panel.h"
+#include "solution_flow/clues/solution_flow_panel.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 namespace learning::preview {
 
 namespace models = protocol::models;
+namespace clues = solution_flow::clues;
 
 FlowPtr problemFlowIn(const std::vector<FlowPtr>& flows, const QString& contentId) {
     for (const auto& flow : flows)
@@ -22,8 +22,31 @@ FlowPtr problemFlowIn(const std::vector<FlowPtr>& flows, const QString& contentI
     return nullptr;
 }
 
-PreviewFlowBlock::PreviewFlowBlock(PreviewArgsPtr args, QString contentId, std::optional<QString> stem, QWidget* parent)
-    : Themed<QWidget>(parent), args_(std::move(args)), contentId_(std::move(contentId)), stem_(std::move(stem)) {
+namespace {
+
+// The remote loader as the panel's empty state sees it.
+clues::FlowLoadFailure loadFailureOf(const std::shared_ptr<RemoteSolutionFlowLoader>& remote) {
+    const std::weak_ptr<RemoteSolutionFlowLoader> weak = remote;
+    return {.failed = [weak] {
+                const auto loader = weak.lock();
+                return loader && loader->failed();
+            },
+            .retry = [weak]() -> QCoro::Task<> {
+                if (const auto loader = weak.lock()) co_await loader->retry();
+            },
+            .observe = [weak](std::function<void()> observer) {
+                const auto loader = weak.lock();
+                return loader ? loader->observe(std::move(observer)) : platform::state::Subscription{};
+            }};
+}
+
+}  // namespace
+
+PreviewFlowBlock::PreviewFlowBlock(platform::state::Container& container, PreviewArgsPtr args, QString contentId,
+                                   std::optional<QString> stem, platform::richtext::EmbedBuilderList builders,
+                                   QWidget* parent)
+    : Themed<QWidget>(parent), container_(container), args_(std::move(args)), contentId_(std::move(contentId)),
+      stem_(std::move(stem)), builders_(std::move(builders)) {
     setObjectName(QStringLiteral("preview-flow-block"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -38,47 +61,55 @@ PreviewFlowBlock::PreviewFlowBlock(PreviewArgsPtr args, QString contentId, std::
 
 PreviewFlowBlock::~PreviewFlowBlock() = default;
 
-void PreviewFlowBlock::show() {
-    passFocusBeforeDeleting(shown_, this);
-    delete shown_;
-    shown_ = nullptr;
-    flow_ = nullptr;
+FlowPtr PreviewFlowBlock::shownFlow() const { return panel_ ? panel_->flow() : nullptr; }
+
+std::optional<std::vector<FlowPtr>> PreviewFlowBlock::currentFlows() const {
     const auto& source = args_->flowSource;
-    const auto remote = source ? source->remote : nullptr;
-    std::optional<std::vector<FlowPtr>> flows;
-    if (remote)
-        flows = remote->result();
-    else
-        flows = source ? source->flows : std::vector<FlowPtr>{};
-    if (remote && remote->failed()) {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("preview-flow-failed"));
-        auto* column = new QVBoxLayout(box);
-        column->setContentsMargins(12, 12, 12, 12);
-        column->addWidget(mutedNotice(QStringLiteral("途衡加载失败"), QStringLiteral("preview-flow-failed-text")));
-        auto* retry = new platform::ui::Button(QStringLiteral("重试"), platform::ui::ButtonVariant::outline);
-        retry->setObjectName(QStringLiteral("preview-flow-retry"));
-        column->addWidget(retry, 0, Qt::AlignHCenter);
-        const std::weak_ptr<RemoteSolutionFlowLoader> weak = remote;
-        connect(retry, &QAbstractButton::clicked, this, [weak] {
-            if (const auto loader = weak.lock())
-                platform::async::startDetached(loader->retry(), QStringLiteral("PreviewFlowBlock.retry"));
-        });
-        shown_ = outlinedBox(box, QMargins(0, 0, 0, 0));
-    } else if (!flows) {
-        shown_ = outlinedBox(mutedNotice(QStringLiteral("途衡加载中…"), QStringLiteral("preview-flow-loading")),
-                             QMargins(12, 12, 12, 12));
-    } else if (auto flow = problemFlowIn(*flows, contentId_)) {
-        flow_ = flow;
-        auto* view = new solution_flow::clues::ReadonlySolutionFlowView(
-            {.flow = flow, .viewportKey = contentId_, .stemQuestion = stem_});
-        view->setMinimumHeight(360);
-        shown_ = outlinedBox(view, QMargins(4, 4, 4, 4));
-    } else {
-        shown_ = outlinedBox(mutedNotice(QStringLiteral("暂无途衡"), QStringLiteral("preview-flow-none")),
-                             QMargins(12, 12, 12, 12));
+    if (source && source->remote) return source->remote->result();
+    return source ? source->flows : std::vector<FlowPtr>{};
+}
+
+void PreviewFlowBlock::show() {
+    const auto remote = args_->flowSource ? args_->flowSource->remote : nullptr;
+    if (!currentFlows() && !(remote && remote->failed())) {
+        // A retry runs in the panel's failure view, which says so itself.
+        if (panel_) return;
+        if (!loading_) {
+            loading_ = outlinedBox(mutedNotice(QStringLiteral("途衡加载中…"), QStringLiteral("preview-flow-loading")),
+                                   QMargins(12, 12, 12, 12));
+            layout()->addWidget(loading_);
+        }
+        return;
     }
-    layout()->addWidget(shown_);
+    passFocusBeforeDeleting(loading_, this);
+    delete loading_;
+    loading_ = nullptr;
+    if (panel_) {
+        // The retry button goes with the failure it sat in: the key focus
+        // stays in the preview, where Escape still reaches the page.
+        if (panel_->emptyPreview() && currentFlows()) passFocusBeforeDeleting(panel_->emptyPreview(), this);
+        panel_->refresh();
+        return;
+    }
+    clues::SolutionFlowPanelInputs inputs;
+    inputs.scopeKind = models::SolutionFlowScopeKind::problem;
+    inputs.scopeRefId = contentId_;
+    QPointer<PreviewFlowBlock> self(this);
+    inputs.resolveFlow = [self]() -> FlowPtr {
+        if (!self) return nullptr;
+        const auto flows = self->currentFlows();
+        return flows ? problemFlowIn(*flows, self->contentId_) : nullptr;
+    };
+    inputs.stemQuestion = stem_;
+    if (!builders_.empty()) inputs.embedBuilders = builders_;
+    // A preview of what the author does not edit: no locating, no child
+    // pages, and its remote load's failure with "重试".
+    inputs.authorPreview = args_->previewOnly;
+    if (remote) inputs.loadFailure = loadFailureOf(remote);
+    if (!args_->previewOnly && args_->node) clues::useEditSpectrum(inputs, container_, args_->spectrumId, args_->node);
+    panel_ = new clues::SolutionFlowPanel(std::move(inputs), this);
+    panel_->setObjectName(QStringLiteral("preview-flow-panel"));
+    layout()->addWidget(panel_);
 }
 
 }  // namespace learning::preview

@@ -64,7 +64,9 @@ void ProblemPreviewContent::update() {
                     QMargins(12, 12, 12, 12));
             } else {
                 const auto& content = state->problem->content();
-                flow_ = new PreviewFlowBlock(args_, *contentId, std::optional(content->content()));
+                auto look = previewTextLook(container_, *args_, content->cosIndexes());
+                flow_ = new PreviewFlowBlock(container_, args_, *contentId, std::optional(content->content()),
+                                             std::move(look.builders));
                 flowArea_ = flow_;
             }
             layout()->addWidget(labelledBlock(QStringLiteral("途衡"), flowArea_));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace solution_flow::canvas {
 
@@ -41,6 +42,23 @@ QPainterPath roundedPolyline(const std::vector<QPointF>& points) {
     return path;
 }
 
+// Whether any of the band's strokes and dots come within `margin` of the
+// vertical span of `rect`.
+bool bandMeets(const ConnectorBand& band, const QRectF& rect, double margin) {
+    double top = std::numeric_limits<double>::max();
+    double bottom = std::numeric_limits<double>::lowest();
+    for (const auto& stroke : band.strokes)
+        for (const auto& point : stroke) {
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+    for (const auto& dot : band.dots) {
+        top = std::min(top, dot.y());
+        bottom = std::max(bottom, dot.y());
+    }
+    return top <= rect.bottom() + margin && bottom >= rect.top() - margin;
+}
+
 }  // namespace
 
 void FlowGridPainter::paint(QPainter& painter, const QRectF& rect, const platform::ui::Theme& theme) const {
@@ -62,6 +80,8 @@ void FlowStepConnectorPainter::paint(QPainter& painter, const platform::ui::Them
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     for (const auto& band : geometry->bands) {
+        // A dot's radius and the widest pen, in scene units.
+        if (visible && !cosmetic && !bandMeets(band, *visible, 8)) continue;
         const bool holdsSelection =
             selectedSegmentId &&
             std::find(band.segmentIds.begin(), band.segmentIds.end(), *selectedSegmentId) != band.segmentIds.end();

@@ -29,6 +29,9 @@ struct FlowStepConnectorPainter {
     std::optional<Uuid> selectedSegmentId;
     // Far zoomed out the strokes keep a pixel width instead of scaling away.
     bool cosmetic = false;
+    // The scene rectangle being painted: bands wholly outside it are skipped
+    // (a long flow has hundreds, and stroking them costs even when clipped).
+    std::optional<QRectF> visible;
     void paint(QPainter& painter, const platform::ui::Theme& theme) const;
 };
 

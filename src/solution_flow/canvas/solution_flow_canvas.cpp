@@ -795,7 +795,7 @@ void SolutionFlowCanvas::paintViewport(QPainter& painter, const QRectF& exposed)
             grid.paint(painter, painted, theme);
         }
     }
-    FlowStepConnectorPainter{&connectors_, params_.selectedSegmentId, s < kFrameOnlyScale}.paint(painter, theme);
+    FlowStepConnectorPainter{&connectors_, params_.selectedSegmentId, s < kFrameOnlyScale, visible}.paint(painter, theme);
     const auto& list = scene_.layout.cards.list;
     const auto first = std::lower_bound(list.begin(), list.end(), visible.top(), [](const PlacedCard& card, double y) {
         return card.offset.y() + card.size.height() + 12 < y;

@@ -2,6 +2,7 @@
 
 #include "protocol/models/solution_flow.h"
 #include "protocol/uuid.h"
+#include "spectrum_editor/session/index/id_slot_table.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -57,10 +58,10 @@ struct StepBand {
 // layout keeps its insertion order).
 struct PlacedCards {
     std::vector<PlacedCard> list;
-    std::unordered_map<Uuid, std::size_t> byId;
+    editor::IdSlotTable byId;
     [[nodiscard]] const PlacedCard* find(const Uuid& id) const {
-        const auto it = byId.find(id);
-        return it == byId.end() ? nullptr : &list[it->second];
+        const auto at = byId.find(id);
+        return at ? &list[*at] : nullptr;
     }
     [[nodiscard]] std::size_t size() const { return list.size(); }
     [[nodiscard]] bool empty() const { return list.empty(); }

@@ -79,7 +79,9 @@ EmptyFlowPreview::~EmptyFlowPreview() {
     changes_.close();
 }
 
-bool EmptyFlowPreview::showsFailure() const { return failure_ && load_->failed(); }
+// The failure stays up while its retry runs: the loader forgets the failure
+// as the retry starts, and "正在重试..." shows until it ends.
+bool EmptyFlowPreview::showsFailure() const { return failure_ && (retrying_ || load_->failed()); }
 
 void EmptyFlowPreview::update() {
     const bool failed = showsFailure();
@@ -87,6 +89,9 @@ void EmptyFlowPreview::update() {
     if (!failure_) return;
     failure_->setVisible(failed);
     hint_->setText(retrying_ ? kRetrying : kTapToRetry);
+    // A disabled button hands the key focus to whatever comes next in the
+    // window, out of the page: the view keeps it.
+    if (retrying_ && retryButton_->hasFocus()) setFocus(Qt::OtherFocusReason);
     retryButton_->setEnabled(!retrying_);
 }
 
@@ -94,14 +99,17 @@ QCoro::Task<> EmptyFlowPreview::retryFlowLoad() {
     if (retrying_ || !load_ || !load_->retry) co_return;
     retrying_ = true;
     update();
-    std::weak_ptr<bool> alive = alive_;
+    // The flag, not its lifetime: the button's run holds the flag too, and
+    // a retry that brings the flow ends after its host replaced this view.
+    const auto alive = alive_;
+    const auto retry = load_->retry;
     std::exception_ptr failure;
     try {
-        co_await load_->retry();
+        co_await retry();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!alive.expired()) {
+    if (*alive) {
         retrying_ = false;
         update();
     }

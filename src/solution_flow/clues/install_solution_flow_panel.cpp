@@ -13,6 +13,20 @@
 
 namespace solution_flow::clues {
 
+void useEditSpectrum(SolutionFlowPanelInputs& inputs, platform::state::Container& container, std::int64_t spectrumId,
+                     editor::NodePtr node) {
+    auto* scope = &container;
+    inputs.checkFlow = [scope, node](const model::FlowPtr& flow) -> std::optional<model::SolutionFlowCheckReport> {
+        const auto edit = scope->read(editor::editMindmapProvider);
+        return model::validateSolutionFlow(flow, model::buildFlowValidationOptions(edit.valueOrNull(), *node));
+    };
+    inputs.childLookup = [scope](const protocol::Uuid& id) { return editor::SpectrumNodeLookup(*scope).nodeById(id); };
+    inputs.onOpenChildNode = [scope, spectrumId, node](QWidget* context, const editor::NodePtr& child) {
+        platform::async::startDetached(workspace::openFlowChildNodePage(context, *scope, spectrumId, node, child),
+                                       QStringLiteral("SolutionFlowPanel.childNode"));
+    };
+}
+
 NodeEditorSolutionFlowPanel::NodeEditorSolutionFlowPanel(node_editor::body::SolutionFlowPanelRequest request,
                                                          QWidget* parent)
     : SolutionFlowPanelView(parent) {
@@ -22,28 +36,13 @@ NodeEditorSolutionFlowPanel::NodeEditorSolutionFlowPanel(node_editor::body::Solu
     inputs.scopeKind = request.scopeKind;
     inputs.scopeRefId = request.scopeRefId;
     inputs.resolveFlow = request.resolveFlow;
-    auto* container = request.container;
-    const auto node = request.node;
-    if (container && node)
-        inputs.checkFlow = [container, node](const model::FlowPtr& flow) -> std::optional<model::SolutionFlowCheckReport> {
-            const auto edit = container->read(editor::editMindmapProvider);
-            return model::validateSolutionFlow(flow, model::buildFlowValidationOptions(edit.valueOrNull(), *node));
-        };
     inputs.stemQuestion = request.stemQuestion;
     if (!request.embedBuilders.empty()) inputs.embedBuilders = request.embedBuilders;
     inputs.onOpenEditor = request.onOpenEditor;
     inputs.onLocateIssue = request.onLocateIssue;
     inputs.showEditorButton = request.showEditorButton;
-    if (container && node) {
-        inputs.childLookup = [container](const protocol::Uuid& id) {
-            return editor::SpectrumNodeLookup(*container).nodeById(id);
-        };
-        inputs.onOpenChildNode = [container, spectrumId = request.spectrumId, node](QWidget* context,
-                                                                                 const editor::NodePtr& child) {
-            platform::async::startDetached(workspace::openFlowChildNodePage(context, *container, spectrumId, node, child),
-                                           QStringLiteral("SolutionFlowPanel.childNode"));
-        };
-    }
+    if (request.container && request.node)
+        useEditSpectrum(inputs, *request.container, request.spectrumId, request.node);
     panel_ = new SolutionFlowPanel(std::move(inputs), this);
     column->addWidget(panel_);
 }

@@ -1,10 +1,19 @@
 #pragma once
 
 #include "node_editor/body/solution_flow_panel_factory.h"
+#include "solution_flow/clues/solution_flow_panel.h"
+
+namespace platform::state {
+class Container;
+}
 
 namespace solution_flow::clues {
 
-class SolutionFlowPanel;
+// What a panel over the author's spectrum in edit takes from it for `node`'s
+// flow: the check against the node's children, the children of its
+// child-node cards, and a tapped child's page.
+void useEditSpectrum(SolutionFlowPanelInputs& inputs, platform::state::Container& container, std::int64_t spectrumId,
+                     editor::NodePtr node);
 
 // The flow panel in the node editors' slot: a problem's flow as the editors
 // resolve it, checked against the node's children in the spectrum in edit.

@@ -91,8 +91,12 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     [[nodiscard]] bool marked() const { return marked_; }
-    [[nodiscard]] QSize sizeHint() const override {
-        return {240, int(std::ceil(content().measure(textWidth()).height())) + 16};
+    [[nodiscard]] QSize sizeHint() const override { return {240, heightForWidth(width())}; }
+    // A clue wraps to a second line in a narrow panel: the row is as high
+    // as its text at the width the list gives it, not at its first width.
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override {
+        return int(std::ceil(content().measure(textWidthAt(width)).height())) + 16;
     }
 
 protected:
@@ -111,10 +115,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (rect().contains(event->position().toPoint()) && onTap_) onTap_();
     }
+    // The list laid the row out before it had its width.
+    void resizeEvent(QResizeEvent* event) override {
+        if (event->oldSize().width() != width()) updateGeometry();
+    }
 
 private:
     [[nodiscard]] double textLeft() const { return marked_ ? 30 : 12; }
-    [[nodiscard]] double textWidth() const { return std::max(width() - textLeft() - 10, 60.0); }
+    [[nodiscard]] double textWidthAt(int width) const { return std::max(width - textLeft() - 10, 60.0); }
+    [[nodiscard]] double textWidth() const { return textWidthAt(width()); }
     [[nodiscard]] PropositionCardContent content() const {
         auto in = inputs_;
         const auto& c = theme().colors;

@@ -148,12 +148,17 @@ void paintCardFrame(QPainter& painter, const QRectF& rect, const QColor& border,
     painter.setRenderHint(QPainter::Antialiasing);
     if (shadow) {
         // A soft shadow 4 below: two widening translucent outlines (a blur
-        // would cost a frame on a full viewport).
+        // would cost a frame on a full viewport). Only the ring outside the
+        // card is blended; the card's own fill covers the rest.
         for (int i = 1; i <= 2; ++i) {
+            QPainterPath ring;
+            ring.setFillRule(Qt::OddEvenFill);
+            ring.addRoundedRect(rect.translated(0, 4).adjusted(-2 * i, -2 * i, 2 * i, 2 * i), kCardRadius + 2 * i,
+                                kCardRadius + 2 * i);
+            ring.addRoundedRect(rect, kCardRadius, kCardRadius);
             painter.setPen(Qt::NoPen);
             painter.setBrush(withOpacity(theme.colors.foreground, 0.04 / i));
-            painter.drawRoundedRect(rect.translated(0, 4).adjusted(-2 * i, -2 * i, 2 * i, 2 * i), kCardRadius + 2 * i,
-                                    kCardRadius + 2 * i);
+            painter.drawPath(ring);
         }
     }
     painter.setPen(Qt::NoPen);

@@ -11,6 +11,7 @@
 #include "learning/preview/node_preview_panel.h"
 #include "learning/preview/node_snapshot_history_page.h"
 #include "learning/preview/preview_content_state.h"
+#include "learning/preview/preview_flow_block.h"
 #include "learning/preview/preview_problem_state.h"
 #include "learning/preview/problem_preview_content.h"
 #include "learning/preview/snapshot_node_content_view.h"
@@ -23,6 +24,9 @@
 #include "spectrum_editor/session/node_actions/node_actions.h"
 #include "spectrum_editor/session/restore/node_snapshot_page.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
+#include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/clues/readonly_solution_flow_view.h"
+#include "solution_flow/clues/solution_flow_panel.h"
 #include "spectrum_editor/views/staging/rich_title_line.h"
 #include "support/render_output.h"
 
@@ -124,6 +128,32 @@ TEST_F(NodePreviewsTest, ThePreviewModeShowsEachNodesPreviewOverItsKeptEditor) {
     EXPECT_EQ(panel->pageOf(node->id()), editPage);
     EXPECT_TRUE(titleOf(editPage).contains(QStringLiteral("草")));
     EXPECT_FALSE(panel->previewOf(node->id()));
+}
+
+// The author's own node: its 途衡 in the flow panel, checked against the
+// spectrum in edit, with child-node pages; no editor from a preview.
+TEST_F(NodePreviewsTest, AProblemsFlowShowsInTheFlowPanelWithItsWarningsAndChildPages) {
+    (void)openLoaded();
+    showPanel();
+    const auto node = firstProblemNode();
+    select(node);
+    ASSERT_TRUE(awaitPage(node));
+    container->read(editor::workspaceRightPaneProvider.notifier())->set(editor::WorkspaceRightPaneMode::preview);
+    runFrames();
+    auto* preview = panel->previewOf(node->id());
+    ASSERT_TRUE(preview);
+    PreviewFlowBlock* block = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        block = preview->findChild<PreviewFlowBlock*>();
+        return block && block->shownFlow() && block->panel()->preview();
+    }, 20000));
+    auto* flowPanel = block->panel();
+    EXPECT_TRUE(flowPanel->hasWarnings()) << "the seeded flow's child-node claims are incomplete";
+    EXPECT_TRUE(flowPanel->fullscreenButton());
+    EXPECT_FALSE(flowPanel->editorButton());
+    const auto& canvas = flowPanel->preview()->canvas()->params();
+    EXPECT_TRUE(canvas.onOpenChildNode) << "not an author preview: child-node cards open their page";
+    EXPECT_TRUE(canvas.childLookup);
 }
 
 TEST_F(NodePreviewsTest, TheEditButtonSavesThePreviewedNodeAndThePreviewShowsIt) {

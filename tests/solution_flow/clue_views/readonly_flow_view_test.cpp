@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <any>
+#include <climits>
 
 namespace canvas_testing {
 namespace {
@@ -98,6 +99,57 @@ TEST_F(ReadonlyFlowViewTest, TappingAClueLightsItOpensTheOverlayAndTheTraceBarWa
     settle();
     EXPECT_FALSE(dark->controller()->highlightedId());
     EXPECT_FALSE(dark->overlay()->isExpanded());
+}
+
+// Clue cards are drawn from pictures kept while they look the same: lighting
+// the clue must still show on the cards that cite it, and clearing it again.
+// Counted in the primary colour of a lit card, left of where the overlay opens.
+TEST_F(ReadonlyFlowViewTest, ALitClueShowsOnItsCardsAndGoesWhenCleared) {
+    const auto flow = showcase();
+    auto* view = show(new ReadonlySolutionFlowView({.flow = flow.flow}), {1000, 760});
+    settle(40);
+    const auto segment = flow.flow->segments()[1]->id();
+    const QColor primary = view->canvas()->theme().colors.primary;
+    const auto primaryPixels = [&] {
+        settle(4);
+        const QRect card = view->canvas()->cardRectInViewport(segment).toAlignedRect();
+        const QImage image = view->canvas()->viewportWidget()->grab(card.adjusted(0, 0, -card.width() / 2, 0)).toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - primary.red()) + std::abs(c.green() - primary.green()) +
+                        std::abs(c.blue() - primary.blue()) < 40)
+                    ++count;
+            }
+        return count;
+    };
+    const int plain = primaryPixels();
+    view->controller()->highlight(flow.citedClue.toString(), *flow.flow);
+    const int lit = primaryPixels();
+    EXPECT_GT(lit, plain + 100);
+    view->controller()->clear();
+    EXPECT_LT(primaryPixels(), plain + 50);
+}
+
+// The panel is narrow: "因为小球从静止释放，光滑轨道，系统机械能守恒" takes two
+// lines there, and its row must hold both rather than cut the second.
+TEST_F(ReadonlyFlowViewTest, AClueThatWrapsInTheOpenOverlayGetsARowForBothLines) {
+    const auto flow = showcase();
+    auto* view = show(new ReadonlySolutionFlowView({.flow = flow.flow}), {1000, 760});
+    settle(40);
+    tapClueIn(*view, flow.flow->segments()[1]->id());
+    settle(20);
+    ASSERT_TRUE(view->overlay()->isExpanded());
+    int lowest = INT_MAX;
+    int tallest = 0;
+    for (const auto* row : view->overlay()->findChildren<QWidget*>()) {
+        if (!row->objectName().startsWith(QStringLiteral("proposition-dialog-row-"))) continue;
+        lowest = std::min(lowest, row->height());
+        tallest = std::max(tallest, row->height());
+    }
+    ASSERT_GT(tallest, 0);
+    EXPECT_GE(tallest - lowest, 12) << "one line: " << lowest << ", the wrapped clue: " << tallest;
 }
 
 TEST_F(ReadonlyFlowViewTest, AnotherFlowClearsTheHighlightAndAClueWithoutOccurrencesShowsTheNotice) {

@@ -14,6 +14,7 @@
 #include "solution_flow/clues/solution_flow_panel.h"
 #include "solution_flow/model/flow_checks.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace canvas_testing {
@@ -177,6 +178,33 @@ TEST_F(SolutionFlowPanelTest, WithoutContentTheEmptyPreviewShowsAndOnlyAnAuthorP
     inputs.loadFailure = load.failure();
     render(*showPanel(std::move(inputs)), QStringLiteral("flow-panel-failed-dark"));
     render(*showPanel(inputsFor(nullptr)), QStringLiteral("flow-panel-empty-dark"));
+}
+
+// A retry that brings the flow: its host refreshes the panel on the load's
+// notice, which replaces the empty preview while the retry is still ending.
+TEST_F(SolutionFlowPanelTest, ARetryThatBringsTheFlowReplacesTheFailureWithThePreview) {
+    ScriptedLoad load;
+    auto inputs = inputsFor(nullptr);
+    inputs.authorPreview = true;
+    inputs.loadFailure = load.failure();
+    auto* shown = showPanel(std::move(inputs));
+    const auto refresh = load.changed.add([&] {
+        if (load.finishRetry) current = showcase().flow;
+        shown->refresh();
+    });
+    const QPointer<EmptyFlowPreview> empty = shown->emptyPreview();
+    ASSERT_TRUE(empty && empty->showsFailure());
+    QTest::mouseClick(empty->retryButton(), Qt::LeftButton);
+    // A loader forgets its failure as the retry starts; the view still says it retries.
+    load.failed = false;
+    settle(2);
+    EXPECT_TRUE(empty->showsFailure());
+    EXPECT_EQ(empty->hintLabel()->text(), QStringLiteral("正在重试..."));
+    load.finishRetry = true;
+    settle(6);
+    EXPECT_TRUE(empty.isNull());
+    ASSERT_TRUE(shown->preview());
+    EXPECT_TRUE(shown->fullscreenButton());
 }
 
 TEST_F(SolutionFlowPanelTest, WarningsLocateExceptInAnAuthorPreview) {
