@@ -44,6 +44,34 @@ QPointF dragBrushPanel(QPointF position, QPointF delta, QSizeF travel) {
     return brushPanelPosition({px, py}, travel);
 }
 
+QPointF remapBrushPanelPosition(QPointF position, QSizeF from, QSizeF to) {
+    const bool farX = position.x() >= kBrushPanelEdgeSnap;
+    const bool farY = position.y() >= kBrushPanelEdgeSnap;
+    const auto kept = brushPanelPosition({clampTo(position.x() * from.width(), 0, to.width()),
+                                          -clampTo(position.y() * from.height(), 0, to.height())},
+                                         to);
+    return {farX ? (to.width() > 0 ? 1.0 : 0.0) : kept.x(), farY ? (to.height() > 0 ? 1.0 : 0.0) : kept.y()};
+}
+
+QPointF snapBrushPanelPosition(QPointF position, QSizeF travel) {
+    const QPointF snapped(position.x() >= kBrushPanelEdgeSnap ? 1.0 : position.x(),
+                          position.y() >= kBrushPanelEdgeSnap ? 1.0 : position.y());
+    return brushPanelPosition(brushPanelOffset(snapped, travel), travel);
+}
+
+double brushPanelLift(QRectF panel, double areaHeight, double clearance, std::optional<QRectF> obstacle) {
+    if (clearance <= 0 || !obstacle) return 0;
+    const auto grown = obstacle->adjusted(-kBrushPanelMargin, -kBrushPanelMargin, kBrushPanelMargin, kBrushPanelMargin);
+    // Edges that only touch do not overlap.
+    const bool overlaps = panel.left() < grown.right() && grown.left() < panel.right() && panel.top() < grown.bottom() &&
+                          grown.top() < panel.bottom();
+    if (!overlaps) return 0;
+    auto lift = std::max(0.0, panel.bottom() - (areaHeight - clearance));
+    const auto roomAbove = panel.bottom() - panel.height() - kBrushPanelMargin;
+    if (roomAbove >= 0 && roomAbove < lift) lift = roomAbove;
+    return lift;
+}
+
 QString encodeBrushPosition(QPointF position) {
     return QString::fromStdString(platform::json::encodeReal(position.x()) + "," +
                                   platform::json::encodeReal(position.y()));

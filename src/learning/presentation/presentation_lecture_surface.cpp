@@ -19,6 +19,7 @@
 #include "solution_flow/model/flow_records.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -94,6 +95,30 @@ void PresentationLectureSurface::clearBody() {
     shownMode_.reset();
 }
 
+QWidget* PresentationLectureSurface::flowArea() const {
+    if (canvas_) return canvas_;
+    return intro_.data();
+}
+
+void PresentationLectureSurface::watchLayout(QWidget* widget) {
+    widget->installEventFilter(this);
+    emit layoutChanged();
+}
+
+bool PresentationLectureSurface::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == canvas_ || watched == revealBar_ || watched == intro_) emit layoutChanged();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QString PresentationLectureSurface::problemHeaderText() const {
     if (!problemHeader_) return {};
     const auto* label = problemHeader_->findChild<ui::Label*>(QStringLiteral("presentation-problem-title"));
@@ -151,6 +176,7 @@ void PresentationLectureSurface::showIntro(const PresentationState& state) {
     intro_->setMode(state.blackboardMode);
     body_->layout()->addWidget(intro_);
     content_ = intro_;
+    watchLayout(intro_);
 }
 
 void PresentationLectureSurface::showProblemNode(const PresentationState& state) {
@@ -218,6 +244,8 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
         const auto p = presentation_;
         revealBar_ = new StepRevealBar([p] { p->hideLastSegment(); }, [p] { p->revealNextSegment(); });
         layout->addWidget(revealBar_);
+        watchLayout(canvas_);
+        watchLayout(revealBar_);
     }
     revealBar_->setState(state);
     // The board's stages follow the mode too, so a mode change rebuilds.

@@ -38,8 +38,19 @@ public:
     [[nodiscard]] solution_flow::canvas::SolutionFlowCanvas* flowCanvas() const { return canvas_; }
     [[nodiscard]] PresentationIntroScene* introScene() const { return intro_; }
     [[nodiscard]] QString problemHeaderText() const;
+    // The flow area (the canvas, or the intro scene) and the reveal bar, as
+    // the page measures them.
+    [[nodiscard]] QWidget* flowArea() const;
+
+signals:
+    // The flow area or the reveal bar moved, was resized, shown or hidden.
+    void layoutChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchLayout(QWidget* widget);
     void showProblemNode(const PresentationState& state);
     void showIntro(const PresentationState& state);
     void clearBody();

@@ -7,10 +7,13 @@
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/presentation_screen.h"
 #include "learning/presentation/step_reveal_bar.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/async/microtask.h"
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/resizable_split.h"
 #include "platform/ui/theme_presets.h"
 #include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
@@ -44,12 +47,17 @@ protected:
         signIn(account_testing::kUserA, QStringLiteral("tok-author"));
         spectra->addSpectrum(account_testing::kUserA, physics.editSpectrum->toJson());
         scope->resize(1400, 860);
+        // Frames come as the root window gives them: what waits for the
+        // frame runs once the events before it are handled.
+        platform::async::setRepaintRequestHook(
+            [] { platform::async::scheduleMicrotask([] { platform::async::runPostFrameCallbacks(); }); });
     }
     void TearDown() override {
         QTest::qWait(50);
         waitUntil([&] { return server.answersSent() >= server.requests().size(); });
         QTest::qWait(50);
         host->setChild(nullptr);
+        platform::async::setRepaintRequestHook({});
         spectra.reset();
         PagesTest::TearDown();
     }
@@ -340,6 +348,88 @@ TEST_F(PresentationScreenTest, theBrushPanelSwitchesToolsAndModes) {
     panel->onTogglePanel();
     EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::drawing);
     EXPECT_TRUE(panel->expanded());
+}
+
+// The outer board reads the page as laid out after each frame: the flow and
+// the reveal bar let pointers through wherever they now are, the brush
+// panel is never the board's, and the opened panel rises above the bar.
+TEST_F(PresentationScreenTest, theOuterBoardFollowsTheLayoutAndTheOpenedBrushPanelClearsTheRevealBar) {
+    testing_support::awaitTask(preferences().setString(QStringLiteral("presentation_brush_position_v2"), QStringLiteral("0.6,0")));
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    key(page, Qt::Key_Space);
+    key(page, Qt::Key_Space);
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    auto* panel = page->findChild<PresentationBrushPanel*>();
+    auto* layer = page->findChild<BlackboardLayer*>();
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    ASSERT_TRUE(surface && panel && layer && body);
+    panel->onWrite();
+    panel->onTogglePanel();
+    QTest::qWait(80);
+    const auto rectIn = [](const QWidget* widget, const QWidget* frame) {
+        return QRectF(QPointF(widget->mapTo(frame->window(), QPoint(0, 0)) - frame->mapTo(frame->window(), QPoint(0, 0))),
+                      QSizeF(widget->size()));
+    };
+    const auto expectFollowed = [&] {
+        EXPECT_EQ(layer->config().passThroughRect, rectIn(surface->flowCanvas(), layer));
+        ASSERT_EQ(layer->config().extraPassThroughRects.size(), 1u);
+        EXPECT_EQ(layer->config().extraPassThroughRects.front(), rectIn(surface->revealBar(), layer));
+        const auto bar = rectIn(surface->revealBar(), body);
+        EXPECT_EQ(page->geometry().brushClearance, body->height() - bar.top() + 12);
+        // Lifted: the panel's bottom stays 12 above the bar, its top inside the page.
+        EXPECT_LE(panel->geometry().bottom() + 1, bar.top() - 12);
+        EXPECT_GE(panel->geometry().top(), 12);
+    };
+    expectFollowed();
+    renderBoth(QStringLiteral("brush_expanded_lifted"));
+
+    auto* eraser = [&]() -> QAbstractButton* {
+        for (auto* button : panel->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("橡皮擦")) return button;
+        return nullptr;
+    }();
+    ASSERT_TRUE(eraser);
+    QTest::mouseClick(eraser, Qt::LeftButton);
+    EXPECT_EQ(page->blackboard().tool(), BlackboardTool::eraser);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::outer).empty());
+
+    scope->resize(1100, 760);
+    QTest::qWait(120);
+    expectFollowed();
+}
+
+TEST_F(PresentationScreenTest, theDividerKeepsTheLecturesMinimumAndLetGoNearlyClosedTurnsFullScreenOn) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    auto* split = page->findChild<platform::ui::ResizableSplit*>();
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    ASSERT_TRUE(split && surface);
+    auto* handle = split->handle(1);
+    const auto drag = [&](int dx, const std::function<void()>& whileHeld = {}) {
+        const auto start = handle->mapToGlobal(handle->rect().center());
+        const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, handle->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        EXPECT_FALSE(page->dividerDragging());  // a press alone is no drag
+        for (int i = 1; i <= 4; ++i) send(QEvent::MouseMove, start + QPoint(dx * i / 4, 0), Qt::LeftButton);
+        if (whileHeld) whileHeld();
+        send(QEvent::MouseButtonRelease, start + QPoint(dx, 0), Qt::NoButton);
+    };
+    const int width = split->width() - split->handleWidth();
+    drag(900, [&] { EXPECT_TRUE(page->dividerDragging()); });
+    EXPECT_FALSE(page->dividerDragging());
+    EXPECT_EQ(surface->width(), std::min(704, width - 10));
+
+    drag(-2000, [&] { EXPECT_FALSE(page->isFullScreen()); });
+    EXPECT_TRUE(page->isFullScreen());
+    EXPECT_EQ(page->dividerOffset(), 10);
+    page->setFullScreen(false);
+    QTest::qWait(40);
+    EXPECT_EQ(split->sizes().front(), 10);
 }
 
 TEST_F(PresentationScreenTest, aFailedLoadShowsItsErrorAndRetry) {
