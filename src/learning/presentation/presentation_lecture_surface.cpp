@@ -6,13 +6,16 @@
 #include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/presentation_text.h"
+#include "learning/presentation/problem_area_layout.h"
 #include "protocol/models/spectrum.h"
 #include "learning/presentation/revealed_flow_subset.h"
 #include "learning/presentation/step_reveal_bar.h"
+#include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_area.h"
 #include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/clues/readonly_flow_embed_builders.h"
@@ -20,7 +23,9 @@
 #include "spectrum_editor/session/index/mind_map_index.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace learning {
@@ -75,6 +80,8 @@ PresentationLectureSurface::PresentationLectureSurface(std::shared_ptr<Presentat
     body_ = new QWidget;
     new QVBoxLayout(body_);
     body_->layout()->setContentsMargins(16, 12, 16, 0);
+    body_->layout()->setSpacing(0);
+    body_->installEventFilter(this);
     column->addWidget(body_, 1);
 }
 
@@ -89,10 +96,80 @@ void PresentationLectureSurface::clearBody() {
     canvas_ = nullptr;
     revealBar_ = nullptr;
     problemHeader_ = nullptr;
+    problemScroll_ = nullptr;
+    problemColumn_ = nullptr;
+    problemGap_ = nullptr;
     content_ = nullptr;
     shownFlow_ = nullptr;
     shownCount_ = -1;
     shownMode_.reset();
+}
+
+void PresentationLectureSurface::layoutProblemArea() {
+    if (!problemScroll_ || !problemColumn_) return;
+    const auto margins = body_->layout()->contentsMargins();
+    const auto split = splitLectureHeight(body_->height() - margins.top() - margins.bottom(), hasSegments_);
+    const int width = problemScroll_->viewport()->width();
+    const int content = problemColumn_->hasHeightForWidth() ? problemColumn_->heightForWidth(width)
+                                                            : problemColumn_->sizeHint().height();
+    const int height = static_cast<int>(std::min<double>(content, split.problemMax));
+    if (problemScroll_->height() != height || problemScroll_->minimumHeight() != height) problemScroll_->setFixedHeight(height);
+    problemScroll_->setVisible(split.problemMax > 0);
+    problemGap_->setFixedHeight(static_cast<int>(split.gap));
+}
+
+void PresentationLectureSurface::attachProblemScroll() {
+    const auto remembered = presentation_->rememberedLectureScroll().value_or(0);
+    pendingScrollTarget_ = remembered > 0.5 ? std::optional<double>(remembered) : std::nullopt;
+    scrollAttempts_ = 0;
+    connect(problemScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (jumping_) return;
+        if (pendingScrollTarget_) {
+            restoreProblemScroll();
+        } else {
+            reportProblemScroll();
+        }
+    });
+    afterFrame([this] { restoreProblemScroll(); });
+}
+
+void PresentationLectureSurface::afterFrame(std::function<void()> action) {
+    // Only for the scroll view shown now: a later board has its own.
+    platform::async::addPostFrameCallback(
+        [self = QPointer<PresentationLectureSurface>(this), scroll = QPointer<QWidget>(problemScroll_), action = std::move(action)] {
+            if (self && scroll && scroll == self->problemScroll_ && scroll->isVisibleTo(self)) action();
+        });
+}
+
+void PresentationLectureSurface::restoreProblemScroll() {
+    if (!problemScroll_) return;
+    auto* bar = problemScroll_->verticalScrollBar();
+    const double target = pendingScrollTarget_.value_or(presentation_->rememberedLectureScroll().value_or(0));
+    const auto step = computeScrollRestoreStep(scrollAttempts_, bar->maximum(), target);
+    if (std::abs(bar->value() - step.offset) > 0.5) {
+        jumping_ = true;
+        bar->setValue(static_cast<int>(std::lround(step.offset)));
+        jumping_ = false;
+    }
+    if (step.retry) {
+        ++scrollAttempts_;
+        afterFrame([this] { restoreProblemScroll(); });
+        return;
+    }
+    if (!step.keepTarget) {
+        pendingScrollTarget_.reset();
+        scrollAttempts_ = 0;
+    }
+    if (step.reached) reportProblemScroll();
+}
+
+void PresentationLectureSurface::reportProblemScroll() {
+    if (!problemScroll_) return;
+    const double at = problemScroll_->verticalScrollBar()->value();
+    // Still on the way to a remembered place further down.
+    if (pendingScrollTarget_ && *pendingScrollTarget_ > 0.5 && *pendingScrollTarget_ > at + 0.5) return;
+    presentation_->rememberLectureScroll(at);
+    emit lectureScrolled(at);
 }
 
 QWidget* PresentationLectureSurface::flowArea() const {
@@ -112,6 +189,10 @@ bool PresentationLectureSurface::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
     case QEvent::Hide:
         if (watched == canvas_ || watched == revealBar_ || watched == intro_) emit layoutChanged();
+        if (watched == body_ && event->type() == QEvent::Resize) layoutProblemArea();
+        break;
+    case QEvent::LayoutRequest:
+        if (watched == problemColumn_) layoutProblemArea();
         break;
     default:
         break;
@@ -134,6 +215,8 @@ void PresentationLectureSurface::setState(const PresentationState& state) {
         shownBoard_.reset();
         return;
     }
+    // Every node and problem opens with its problem area expanded.
+    if (shownBoard_ != state.boardKey()) problemExpanded_ = true;
     if (state.currentNode->kind() == models::ServerNodeKind::problem) {
         showProblemNode(state);
     } else {
@@ -217,7 +300,14 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
             }
         }
         header->addStretch();
-        layout->addWidget(problemHeader_);
+        // The problem area scrolls on its own above the flow, in what
+        // height the flow leaves it.
+        problemColumn_ = new QWidget;
+        auto* problemColumn = new QVBoxLayout(problemColumn_);
+        // Room on the right for the scroll bar, which lies over its view.
+        problemColumn->setContentsMargins(0, 0, 12, 0);
+        problemColumn->setSpacing(8);
+        problemColumn->addWidget(problemHeader_);
         if (problemExpanded_ && count > 0) {
             const auto& problem = node.problems()[static_cast<std::size_t>(clampedProblemIndex(node, state.currentProblemIndex))];
             const auto text = problem && problem->content() ? problem->content()->content() : QStringLiteral("[]");
@@ -226,28 +316,49 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
             const auto media = problem && problem->content() ? problem->content()->cosIndexes()
                                                               : std::vector<protocol::models::Ptr<protocol::models::CosIndex>>{};
             card->setContent(buildPresentationText(text.isEmpty() ? QStringLiteral("[]") : text, media,
-                                                   presentationEmbedBuilders(), true));
-            card->setMaximumHeight(220);
-            layout->addWidget(card);
+                                                   presentationEmbedBuilders(), false));
+            problemColumn->addWidget(card);
         }
+        problemColumn->addStretch();
+        problemScroll_ = new ui::ScrollArea;
+        problemScroll_->setObjectName(QStringLiteral("presentation-lecture-body-scroll"));
+        problemScroll_->setWidgetResizable(true);
+        problemScroll_->setFrameShape(QFrame::NoFrame);
+        problemScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        problemScroll_->setWidget(problemColumn_);
+        layout->addWidget(problemScroll_);
+        problemGap_ = new QWidget;
+        layout->addWidget(problemGap_);
+        problemColumn_->installEventFilter(this);
+
+        auto* flowColumn = new QWidget;
+        auto* flowLayout = new QVBoxLayout(flowColumn);
+        flowLayout->setContentsMargins(0, 0, 0, 0);
+        flowLayout->setSpacing(6);
         auto* flowTitle = new ui::Label(QStringLiteral("途衡"), ui::TextRole::titleMedium);
         flowTitle->setWeight(600);
-        layout->addWidget(flowTitle);
+        flowLayout->addWidget(flowTitle);
+        layout->addWidget(flowColumn, 1);
 
         fc::SolutionFlowCanvasParams params;
         params.readOnly = true;
         params.viewportProfile = solution_flow::model::FlowViewportProfile::presentationFree;
         canvas_ = new fc::SolutionFlowCanvas(std::move(params));
         canvas_->setObjectName(QStringLiteral("presentation-flow-canvas"));
-        canvas_->setMinimumHeight(190);
-        layout->addWidget(canvas_, 1);
+        flowLayout->addWidget(canvas_, 1);
         const auto p = presentation_;
         revealBar_ = new StepRevealBar([p] { p->hideLastSegment(); }, [p] { p->revealNextSegment(); });
-        layout->addWidget(revealBar_);
+        flowLayout->addWidget(revealBar_);
         watchLayout(canvas_);
         watchLayout(revealBar_);
+        attachProblemScroll();
     }
     revealBar_->setState(state);
+    const bool hasSegments = state.totalSegmentCount() > 0;
+    if (hasSegments != hasSegments_) {
+        hasSegments_ = hasSegments;
+        layoutProblemArea();
+    }
     // The board's stages follow the mode too, so a mode change rebuilds.
     if (shownFlow_ == state.currentFlow && shownCount_ == state.revealedSegmentCount && shownMode_ == state.blackboardMode)
         return;

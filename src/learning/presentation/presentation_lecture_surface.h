@@ -7,7 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QScrollArea;
 
 namespace solution_flow::canvas {
 class SolutionFlowCanvas;
@@ -45,12 +49,22 @@ public:
 signals:
     // The flow area or the reveal bar moved, was resized, shown or hidden.
     void layoutChanged();
+    // The problem area's scroll offset, once it is where the board left it.
+    void lectureScrolled(double offset);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void watchLayout(QWidget* widget);
+    // The problem area takes what the flow leaves, no more than its content.
+    void layoutProblemArea();
+    // A new problem area scrolls back to where its board was left: after
+    // the frame, again while its content is too short, for a while.
+    void attachProblemScroll();
+    void restoreProblemScroll();
+    void reportProblemScroll();
+    void afterFrame(std::function<void()> action);
     void showProblemNode(const PresentationState& state);
     void showIntro(const PresentationState& state);
     void clearBody();
@@ -64,6 +78,13 @@ private:
     solution_flow::canvas::SolutionFlowCanvas* canvas_ = nullptr;
     StepRevealBar* revealBar_ = nullptr;
     QWidget* problemHeader_ = nullptr;
+    QScrollArea* problemScroll_ = nullptr;
+    QWidget* problemColumn_ = nullptr;
+    QWidget* problemGap_ = nullptr;
+    bool hasSegments_ = false;
+    std::optional<double> pendingScrollTarget_;
+    int scrollAttempts_ = 0;
+    bool jumping_ = false;
     QPointer<PresentationIntroScene> intro_;
     bool shownCanGoBack_ = false;
     bool problemExpanded_ = true;

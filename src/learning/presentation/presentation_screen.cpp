@@ -158,6 +158,12 @@ PresentationScreen::PresentationScreen(platform::state::Container& container, st
     surface_->installEventFilter(this);
     stack_->installEventFilter(this);
     connect(surface_, &PresentationLectureSurface::layoutChanged, this, [this] { scheduleMeasure(); });
+    // The outer ink moves with the problem area's scroll.
+    connect(surface_, &PresentationLectureSurface::lectureScrolled, this, [this](double offset) {
+        if (offset == lectureScrollOffset_) return;
+        lectureScrollOffset_ = offset;
+        applyOuterBoard();
+    });
 
     popGuard_ = new platform::router::PagePopGuard(this, [self] {
         if (self) self->exitPresentation();
@@ -188,8 +194,13 @@ void PresentationScreen::setFullScreen(bool on) {
 void PresentationScreen::update() {
     if (!stack_) return;
     const auto state = watcher_->watch(presentationProvider(spectrumId_));
-    // The ink on screen always belongs to the current board.
+    // The ink on screen always belongs to the current board, and lies where
+    // that board's lecture was scrolled to.
     boards_.switchBoard(controller_, state.boardKey());
+    if (state.boardKey() != shownBoard_) {
+        shownBoard_ = state.boardKey();
+        lectureScrollOffset_ = presentation_->rememberedLectureScroll().value_or(0);
+    }
     if (!state.currentNode) fullScreen_ = false;
 
     auto title = state.spectrumName.isEmpty() ? QStringLiteral("讲解演示模式") : QStringLiteral("讲解演示 · ") + state.spectrumName;
@@ -242,6 +253,7 @@ void PresentationScreen::applyOuterBoard() {
     // zoom with what they show; the reveal bar stays reachable.
     outer.passThroughRect = geometry_.flowAreaRect;
     outer.extraPassThroughRects = geometry_.passThroughRects;
+    outer.paintOffset = QPointF(0, lectureScrollOffset_);
     outerLayer_->setConfig(outer);
     outerLayer_->setVisible(shown);
     outerLayer_->setGeometry(surface_->rect());

@@ -61,6 +61,7 @@ public:
     [[nodiscard]] const PresentationGeometry& geometry() const { return geometry_; }
     [[nodiscard]] bool dividerDragging() const { return dividerDragging_; }
     [[nodiscard]] double dividerOffset() const { return dividerOffset_; }
+    [[nodiscard]] double lectureScrollOffset() const { return lectureScrollOffset_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -106,6 +107,8 @@ private:
     bool measureScheduled_ = false;
     PresentationGeometry geometry_;
     std::optional<PresentationState> shownState_;
+    std::optional<QString> shownBoard_;
+    double lectureScrollOffset_ = 0;
 };
 
 }  // namespace learning

@@ -1,5 +1,6 @@
 #include "learning/presentation/brush_panel_position.h"
 #include "learning/presentation/presentation_split_extents.h"
+#include "learning/presentation/problem_area_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,38 @@ TEST(PresentationSplitExtents, theLectureKeepsItsMinimumBeforeTheDividersWish) {
             << row.offset << " in " << row.width << " with " << row.rightMin;
     }
     EXPECT_EQ(lectureMinExtent(500), 490);
+}
+
+TEST(ProblemAreaLayout, theFlowKeepsItsMinimumAndTheProblemAreaTakesTheRest) {
+    EXPECT_EQ(splitLectureHeight(150, true).problemMax, 0);
+    EXPECT_EQ(splitLectureHeight(150, true).gap, 0);
+    EXPECT_EQ(splitLectureHeight(300, true).problemMax, 102);
+    EXPECT_EQ(splitLectureHeight(300, true).gap, 8);
+    EXPECT_EQ(splitLectureHeight(300, false).problemMax, 146);
+    // Room for the flow but not for the gap.
+    EXPECT_EQ(splitLectureHeight(195, true).problemMax, 5);
+    EXPECT_EQ(splitLectureHeight(195, true).gap, 0);
+    EXPECT_EQ(splitLectureHeight(0, true).problemMax, 0);
+}
+
+TEST(ProblemAreaLayout, aRememberedOffsetIsRetriedWhileTheContentGrows) {
+    struct Row {
+        int attempts;
+        double max, target;
+        ScrollRestoreStep step;
+    };
+    for (const auto& row : {
+             Row{0, 800, 0.5, {0, true, false, false}},
+             Row{0, 800, 300, {300, true, false, false}},
+             Row{0, 100, 300, {100, false, true, true}},
+             Row{23, 100, 300, {100, false, true, true}},
+             Row{24, 100, 300, {100, false, false, true}},
+             // Within half a pixel of the end counts as reached.
+             Row{0, 299.6, 300, {299.6, true, false, false}},
+         }) {
+        EXPECT_EQ(computeScrollRestoreStep(row.attempts, row.max, row.target), row.step)
+            << row.attempts << " " << row.max << " " << row.target;
+    }
 }
 
 }  // namespace

@@ -26,8 +26,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,10 +50,8 @@ protected:
         signIn(account_testing::kUserA, QStringLiteral("tok-author"));
         spectra->addSpectrum(account_testing::kUserA, physics.editSpectrum->toJson());
         scope->resize(1400, 860);
-        // Frames come as the root window gives them: what waits for the
-        // frame runs once the events before it are handled.
-        platform::async::setRepaintRequestHook(
-            [] { platform::async::scheduleMicrotask([] { platform::async::runPostFrameCallbacks(); }); });
+        // Frames come about every 16 ms, as the root window gives them.
+        platform::async::setRepaintRequestHook([] { QTimer::singleShot(16, [] { platform::async::runPostFrameCallbacks(); }); });
     }
     void TearDown() override {
         QTest::qWait(50);
@@ -430,6 +431,40 @@ TEST_F(PresentationScreenTest, theDividerKeepsTheLecturesMinimumAndLetGoNearlyCl
     page->setFullScreen(false);
     QTest::qWait(40);
     EXPECT_EQ(split->sizes().front(), 10);
+}
+
+// The problem area scrolls above the flow, which keeps its minimum; each
+// board comes back scrolled where it was left, with its outer ink.
+TEST_F(PresentationScreenTest, eachBoardComesBackToItsLectureScrollAndTheFlowKeepsItsHeight) {
+    auto* page = open();
+    std::vector<NodePtr> problems;
+    for (const auto& node : physics.editSpectrum->spectrum()->nodes())
+        if (node->kind() == protocol::models::ServerNodeKind::problem && !node->problems().empty()) problems.push_back(node);
+    ASSERT_GE(problems.size(), 2u);
+    scope->resize(1400, 520);
+    select(page, problems[0]);
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    const auto scrollOf = [&] { return surface->findChild<QScrollArea*>(QStringLiteral("presentation-lecture-body-scroll")); };
+    ASSERT_TRUE(scrollOf());
+    auto* bar = scrollOf()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 60) << "the first problem's statement is long enough to scroll";
+    // The flow area keeps 146 and the reveal bar's 44 below the problem area.
+    EXPECT_GE(surface->flowCanvas()->parentWidget()->height(), 190);
+    EXPECT_LE(scrollOf()->geometry().bottom() + 8, surface->flowCanvas()->parentWidget()->geometry().top());
+    bar->setValue(60);
+    EXPECT_EQ(page->presentation()->rememberedLectureScroll(), 60);
+    EXPECT_EQ(page->lectureScrollOffset(), 60);
+    auto* layer = page->findChild<BlackboardLayer*>();
+    EXPECT_EQ(layer->config().paintOffset, QPointF(0, 60));
+
+    select(page, problems[1]);
+    EXPECT_EQ(page->lectureScrollOffset(), 0);
+    EXPECT_EQ(scrollOf()->verticalScrollBar()->value(), 0);
+    select(page, problems[0]);
+    ASSERT_TRUE(waitUntil([&] { return scrollOf() && scrollOf()->verticalScrollBar()->value() == 60; }));
+    EXPECT_EQ(page->lectureScrollOffset(), 60);
+    EXPECT_EQ(layer->config().paintOffset, QPointF(0, 60));
+    renderBoth(QStringLiteral("problem_area_scrolled"));
 }
 
 TEST_F(PresentationScreenTest, aFailedLoadShowsItsErrorAndRetry) {
