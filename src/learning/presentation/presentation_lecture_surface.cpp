@@ -11,6 +11,7 @@
 #include "learning/presentation/revealed_flow_subset.h"
 #include "learning/presentation/step_reveal_bar.h"
 #include "platform/async/frame_scheduler.h"
+#include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
@@ -103,6 +104,20 @@ void PresentationLectureSurface::clearBody() {
     shownFlow_ = nullptr;
     shownCount_ = -1;
     shownMode_.reset();
+    lastCanvasOrigin_.reset();
+}
+
+void PresentationLectureSurface::followCanvasOrigin(QPointF origin) {
+    const auto previous = lastCanvasOrigin_;
+    lastCanvasOrigin_ = origin;
+    if (!previous) return;
+    const auto shift = origin - *previous;
+    // Half a pixel or less is layout noise, not a move.
+    if (QPointF::dotProduct(shift, shift) <= 0.25) return;
+    for (auto& stroke : controller_.mutableStrokesOf(BlackboardLayerKind::inner)) stroke = stroke.shifted(shift);
+    platform::async::scheduleMicrotask([self = QPointer<PresentationLectureSurface>(this)] {
+        if (self) self->controller_.notifyListeners();
+    });
 }
 
 void PresentationLectureSurface::layoutProblemArea() {
@@ -362,6 +377,8 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
     // The board's stages follow the mode too, so a mode change rebuilds.
     if (shownFlow_ == state.currentFlow && shownCount_ == state.revealedSegmentCount && shownMode_ == state.blackboardMode)
         return;
+    // Another flow lays out from a fresh origin.
+    if (shownFlow_ != state.currentFlow) lastCanvasOrigin_.reset();
     shownFlow_ = state.currentFlow;
     shownCount_ = state.revealedSegmentCount;
     shownMode_ = state.blackboardMode;
@@ -389,6 +406,9 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
         if (child) platform::async::startDetached(p->drillInto(child), QStringLiteral("Presentation.drillInto"));
     };
     params.embedBuilders = presentationEmbedBuilders();
+    params.onLayoutOrigin = [self = QPointer<PresentationLectureSurface>(this)](QPointF origin) {
+        if (self) self->followCanvasOrigin(origin);
+    };
     const auto board = innerBoard_;
     params.overlayBuilder = [board](QSizeF size) { return std::make_unique<FlowBoardLayer>(board, size); };
     params.overlayFlags = {.hitTestable = state.blackboardMode == BlackboardMode::drawing,

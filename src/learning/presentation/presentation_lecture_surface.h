@@ -4,6 +4,7 @@
 
 #include "learning/presentation/presentation_state.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
@@ -65,6 +66,9 @@ private:
     void restoreProblemScroll();
     void reportProblemScroll();
     void afterFrame(std::function<void()> action);
+    // The flow canvas moved its content's origin: the inner ink, written in
+    // content coordinates, moves with it so it stays on what it marks.
+    void followCanvasOrigin(QPointF origin);
     void showProblemNode(const PresentationState& state);
     void showIntro(const PresentationState& state);
     void clearBody();
@@ -85,6 +89,7 @@ private:
     std::optional<double> pendingScrollTarget_;
     int scrollAttempts_ = 0;
     bool jumping_ = false;
+    std::optional<QPointF> lastCanvasOrigin_;
     QPointer<PresentationIntroScene> intro_;
     bool shownCanGoBack_ = false;
     bool problemExpanded_ = true;

@@ -467,6 +467,43 @@ TEST_F(PresentationScreenTest, eachBoardComesBackToItsLectureScrollAndTheFlowKee
     renderBoth(QStringLiteral("problem_area_scrolled"));
 }
 
+// The inner ink is written in the flow's content coordinates; when the
+// canvas moves its content's origin, the ink moves by the same amount.
+TEST_F(PresentationScreenTest, innerInkFollowsTheFlowsContentOriginBeyondHalfAPixel) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    key(page, Qt::Key_Space);
+    key(page, Qt::Key_Space);
+    QTest::qWait(40);
+    auto& board = page->blackboard();
+    board.beginStroke(BlackboardLayerKind::inner, {{40, 50}, 0.5});
+    board.addPoint(BlackboardLayerKind::inner, {{90, 70}, 0.5});
+    board.endStroke(BlackboardLayerKind::inner);
+    int notified = 0;
+    const auto listening = board.addListener([&] { ++notified; });
+    auto* canvas = page->findChild<PresentationLectureSurface*>()->flowCanvas();
+    const auto& onOrigin = canvas->params().onLayoutOrigin;
+    ASSERT_TRUE(onOrigin);
+    const auto points = [&] {
+        std::vector<QPointF> out;
+        for (const auto& point : board.strokesOf(BlackboardLayerKind::inner).front().points()) out.push_back(point.position);
+        return out;
+    };
+    onOrigin({100, 100});
+    QTest::qWait(10);
+    notified = 0;
+    const auto before = points();
+    onOrigin({100.3, 100.3});  // 0.18 squared: stays
+    EXPECT_EQ(points(), before);
+    onOrigin({110.3, 96.3});
+    const auto after = points();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i] + QPointF(10, -4));
+    EXPECT_EQ(notified, 0);  // not inside the canvas's layout
+    QTest::qWait(10);
+    EXPECT_EQ(notified, 1);
+}
+
 TEST_F(PresentationScreenTest, aFailedLoadShowsItsErrorAndRetry) {
     server.on(QStringLiteral("spectrum"), QStringLiteral("findEditSpectrumNodes"),
               [](const testing_support::RecordedRequest&) { return testing_support::Response::json(nullptr); });
