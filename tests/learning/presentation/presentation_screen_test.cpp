@@ -31,6 +31,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTouchEvent>
 
 #include <gtest/gtest.h>
 
@@ -465,6 +466,56 @@ TEST_F(PresentationScreenTest, eachBoardComesBackToItsLectureScrollAndTheFlowKee
     EXPECT_EQ(page->lectureScrollOffset(), 60);
     EXPECT_EQ(layer->config().paintOffset, QPointF(0, 60));
     renderBoth(QStringLiteral("problem_area_scrolled"));
+}
+
+// On a touch screen in the drawing mode the fingers move the scene while the
+// mouse and the pen write.
+TEST_F(PresentationScreenTest, fingersPanAndPinchTheIntroSceneWhileThePenDraws) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    QTest::qWait(40);
+    auto* scene = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(scene);
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    const QPoint centre(scene->width() / 2, scene->height() / 2);
+    // Sent to the widget Qt gives touch to there: the board in the drawing mode.
+    auto* target = scene->childAt(centre);
+    ASSERT_TRUE(target && target->testAttribute(Qt::WA_AcceptTouchEvents));
+    const auto touch = [&](QEvent::Type type, std::vector<std::pair<QEventPoint::State, QPoint>> fingers) {
+        QList<QEventPoint> points;
+        for (int id = 0; id < static_cast<int>(fingers.size()); ++id) {
+            const auto& [state, at] = fingers[static_cast<std::size_t>(id)];
+            points.push_back(QEventPoint(id, state, QPointF(target->mapFrom(scene, at)), QPointF(scene->mapToGlobal(at))));
+        }
+        QTouchEvent event(type, screen, Qt::NoModifier, points);
+        QApplication::sendEvent(target, &event);
+    };
+    using S = QEventPoint::State;
+    const auto start = scene->viewTransform();
+    touch(QEvent::TouchBegin, {{S::Pressed, centre}});
+    touch(QEvent::TouchUpdate, {{S::Updated, centre + QPoint(40, 30)}});
+    touch(QEvent::TouchEnd, {{S::Released, centre + QPoint(40, 30)}});
+    EXPECT_DOUBLE_EQ(scene->viewTransform().translateX(), start.translateX() + 40);
+    EXPECT_DOUBLE_EQ(scene->viewTransform().translateY(), start.translateY() + 30);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::inner).empty());
+
+    // Two fingers twice as far apart: twice the scale about their middle.
+    const auto pinned = scene->toCanvas(centre);
+    const auto scale = scene->viewTransform().scale();
+    touch(QEvent::TouchBegin, {{S::Pressed, centre - QPoint(50, 0)}, {S::Pressed, centre + QPoint(50, 0)}});
+    touch(QEvent::TouchUpdate, {{S::Updated, centre - QPoint(100, 0)}, {S::Updated, centre + QPoint(100, 0)}});
+    touch(QEvent::TouchEnd, {{S::Released, centre - QPoint(100, 0)}, {S::Released, centre + QPoint(100, 0)}});
+    EXPECT_NEAR(scene->viewTransform().scale(), 2 * scale, 1e-9);
+    EXPECT_NEAR(scene->toCanvas(centre).x(), pinned.x(), 1e-6);
+    EXPECT_NEAR(scene->toCanvas(centre).y(), pinned.y(), 1e-6);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::inner).empty());
+
+    // The mouse still writes on the scene.
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    drawAt(body->currentWidget(), scene->mapTo(body->currentWidget(), centre),
+           scene->mapTo(body->currentWidget(), centre + QPoint(60, 20)));
+    EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::inner).size(), 1u);
 }
 
 // The inner ink is written in the flow's content coordinates; when the
