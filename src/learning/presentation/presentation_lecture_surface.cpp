@@ -40,10 +40,19 @@ namespace {
 // transform, fed the pointers the canvas's stages admit.
 class FlowBoardLayer final : public fc::FlowCanvasOverlayLayer {
 public:
-    FlowBoardLayer(std::shared_ptr<CanvasBoard> board, QSizeF size) : board_(std::move(board)) {
-        board_->setRegion(QRectF(QPointF(0, 0), size));
+    FlowBoardLayer(std::shared_ptr<CanvasBoard> board, QSizeF size)
+        : board_(std::move(board)), region_(QPointF(0, 0), size) {
+        board_->setRegion(region_);
     }
-    void paint(QPainter& painter, const QRectF& canvas) override { board_->paint(painter, canvas); }
+    // The canvas builds its layer once, for the size of what it showed then;
+    // the board annotates the canvas as it is now, grown with each step.
+    void paint(QPainter& painter, const QRectF& canvas) override {
+        if (canvas != region_) {
+            region_ = canvas;
+            board_->setRegion(canvas);
+        }
+        board_->paint(painter, canvas);
+    }
     [[nodiscard]] bool hitTest(QPointF position) const override {
         return board_->takes(position, app::pointer::pointerState().currentPointerKind.value_or(PointerDeviceKind::mouse));
     }
@@ -59,6 +68,7 @@ public:
 
 private:
     std::shared_ptr<CanvasBoard> board_;
+    QRectF region_;
 };
 
 QString problemHeaderTitle(std::size_t count, int index, bool expanded) {

@@ -1,10 +1,12 @@
 #include "../../account/pages/pages_fixture.h"
 
+#include "app/pointer/pointer_dispatch_hook.h"
 #include "learning/blackboard/blackboard_layer.h"
 #include "learning/presentation/presentation_brush_panel.h"
 #include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_lecture_surface.h"
 #include "learning/presentation/presentation_notifier.h"
+#include "learning/presentation/revealed_flow_subset.h"
 #include "learning/presentation/presentation_screen.h"
 #include "learning/presentation/step_reveal_bar.h"
 #include "platform/async/frame_scheduler.h"
@@ -97,14 +99,21 @@ protected:
         const auto offset = target->mapFrom(area, QPoint(0, 0));
         drawOn(target, from + offset, to + offset);
     }
+    // Through the pointer hook, as the program's application delivers them,
+    // so the kind gates see a mouse.
     void drawOn(QWidget* target, QPoint from, QPoint to) {
-        QTest::mousePress(target, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 4; ++i) {
-            const auto at = from + (to - from) * i / 4;
-            QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &move);
-        }
-        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            const auto deliver = [&] { return QApplication::sendEvent(target, &event); };
+            if (const auto& hook = app::pointer::pointerDispatchHook()) {
+                hook(&event, deliver);
+            } else {
+                deliver();
+            }
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i) send(QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
     void renderBoth(const QString& name) {
         for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
@@ -516,6 +525,35 @@ TEST_F(PresentationScreenTest, fingersPanAndPinchTheIntroSceneWhileThePenDraws) 
     drawAt(body->currentWidget(), scene->mapTo(body->currentWidget(), centre),
            scene->mapTo(body->currentWidget(), centre + QPoint(60, 20)));
     EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::inner).size(), 1u);
+}
+
+// The flow's board is made with the canvas while nothing is revealed; it
+// still takes the mouse over everything revealed later.
+TEST_F(PresentationScreenTest, theMouseWritesOnTheFlowAfterStepsAreRevealed) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    page->findChild<PresentationBrushPanel*>()->onWrite();
+    QTest::qWait(40);
+    for (int i = 0; i < 9; ++i) key(page, Qt::Key_Space);
+    auto* canvas = page->findChild<PresentationLectureSurface*>()->flowCanvas();
+    // The canvas first brings the revealed step into view.
+    QTest::qWait(60);
+    ASSERT_TRUE(waitUntil([&] { return !canvas->controller().isAnimating(); }));
+    // On the card revealed last, with the whole flow in view.
+    const auto fit = canvas->canvasCallbacks().resetView;
+    ASSERT_TRUE(fit);
+    fit();
+    const auto last = lastRevealedSegmentId(page->presentation()->current());
+    ASSERT_TRUE(last);
+    auto* viewport = canvas->viewportWidget();
+    ASSERT_TRUE(waitUntil([&] { return viewport->rect().contains(canvas->cardRectInViewport(*last).center().toPoint()); }));
+    QTest::qWait(60);
+    const auto card = canvas->cardRectInViewport(*last);
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    const auto from = viewport->mapTo(body->currentWidget(), card.center().toPoint() - QPoint(30, 0));
+    drawAt(body->currentWidget(), from, from + QPoint(60, 10));
+    EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::inner).size(), 1u);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::outer).empty());
 }
 
 // The inner ink is written in the flow's content coordinates; when the
