@@ -1,4 +1,5 @@
 #include "learning/presentation/brush_panel_position.h"
+#include "learning/presentation/ordered_clamp.h"
 
 #include "platform/json/json.h"
 
@@ -10,9 +11,6 @@
 namespace learning {
 
 namespace {
-
-// One clamp for every bound: never a lower bound above the upper one.
-double clampTo(double value, double low, double high) { return std::clamp(value, low, std::max(low, high)); }
 
 std::optional<double> finiteNumber(const QString& text) {
     bool ok = false;
@@ -33,22 +31,22 @@ QPointF brushPanelOffset(QPointF position, QSizeF travel) {
 }
 
 QPointF brushPanelPosition(QPointF offset, QSizeF travel) {
-    const auto x = travel.width() > 0 ? clampTo(offset.x() / travel.width(), 0, 1) : 0.0;
-    const auto y = travel.height() > 0 ? clampTo(-offset.y() / travel.height(), 0, 1) : 0.0;
+    const auto x = travel.width() > 0 ? clampBetween(offset.x() / travel.width(), 0, 1) : 0.0;
+    const auto y = travel.height() > 0 ? clampBetween(-offset.y() / travel.height(), 0, 1) : 0.0;
     return {x, y};
 }
 
 QPointF dragBrushPanel(QPointF position, QPointF delta, QSizeF travel) {
-    const auto px = clampTo(position.x() * travel.width() + delta.x(), 0, travel.width());
-    const auto py = clampTo(-position.y() * travel.height() + delta.y(), -travel.height(), 0);
+    const auto px = clampBetween(position.x() * travel.width() + delta.x(), 0, travel.width());
+    const auto py = clampBetween(-position.y() * travel.height() + delta.y(), -travel.height(), 0);
     return brushPanelPosition({px, py}, travel);
 }
 
 QPointF remapBrushPanelPosition(QPointF position, QSizeF from, QSizeF to) {
     const bool farX = position.x() >= kBrushPanelEdgeSnap;
     const bool farY = position.y() >= kBrushPanelEdgeSnap;
-    const auto kept = brushPanelPosition({clampTo(position.x() * from.width(), 0, to.width()),
-                                          -clampTo(position.y() * from.height(), 0, to.height())},
+    const auto kept = brushPanelPosition({clampBetween(position.x() * from.width(), 0, to.width()),
+                                          -clampBetween(position.y() * from.height(), 0, to.height())},
                                          to);
     return {farX ? (to.width() > 0 ? 1.0 : 0.0) : kept.x(), farY ? (to.height() > 0 ? 1.0 : 0.0) : kept.y()};
 }
@@ -84,7 +82,7 @@ std::optional<QPointF> decodeBrushPosition(const std::optional<QString>& text) {
     const auto x = finiteNumber(parts[0]);
     const auto y = finiteNumber(parts[1]);
     if (!x || !y) return std::nullopt;
-    return QPointF(clampTo(*x, 0, 1), clampTo(*y, 0, 1));
+    return QPointF(clampBetween(*x, 0, 1), clampBetween(*y, 0, 1));
 }
 
 }  // namespace learning

@@ -3,6 +3,7 @@
 #include "app/preferences/app_preferences.h"
 #include "learning/blackboard/blackboard_controller.h"
 #include "learning/presentation/brush_panel_position.h"
+#include "learning/presentation/ordered_clamp.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
 #include "platform/ui/divider.h"
@@ -337,10 +338,9 @@ void PresentationBrushPanel::place() {
     content_->resize(static_cast<int>(natural.width()), static_cast<int>(height));
     content_->move(0, 0);
     resize(content_->size());
-    const auto x = std::clamp(kBrushPanelMargin + offset.x(), kBrushPanelMargin,
-                              std::max(kBrushPanelMargin, areaWidth - kBrushPanelMargin - width()));
-    const auto top = std::clamp(areaHeight - kBrushPanelMargin + offset.y() - height, kBrushPanelMargin,
-                                std::max(kBrushPanelMargin, areaHeight - kBrushPanelMargin - height));
+    const auto x = clampBetween(kBrushPanelMargin + offset.x(), kBrushPanelMargin, areaWidth - kBrushPanelMargin - width());
+    const auto top = clampBetween(areaHeight - kBrushPanelMargin + offset.y() - height, kBrushPanelMargin,
+                                  areaHeight - kBrushPanelMargin - height);
     move(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)));
     raise();
 }

@@ -8,6 +8,7 @@
 #include "learning/presentation/presentation_lecture_surface.h"
 #include "learning/presentation/presentation_mindmap_panel.h"
 #include "learning/presentation/presentation_notifier.h"
+#include "learning/presentation/ordered_clamp.h"
 #include "learning/presentation/presentation_split_extents.h"
 #include "learning/presentation/step_reveal_bar.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
@@ -287,7 +288,7 @@ void PresentationScreen::measureGeometry() {
 void PresentationScreen::applySplit() {
     const double width = split_->width() - split_->handleWidth();
     if (width <= 2 * kSplitMinPaneExtent || !sidePanel_->isVisibleTo(split_)) return;
-    const double rightMin = std::clamp(lectureMinExtent(width), kSplitMinPaneExtent, width - kSplitMinPaneExtent);
+    const double rightMin = clampBetween(lectureMinExtent(width), kSplitMinPaneExtent, width - kSplitMinPaneExtent);
     surface_->setMinimumWidth(static_cast<int>(rightMin));
     const auto extents = applyDividerOffset(dividerOffset_, width, rightMin);
     split_->setInitialExtents({static_cast<int>(std::lround(extents.left)), static_cast<int>(std::lround(extents.right))});
