@@ -71,6 +71,17 @@ private:
     QRectF region_;
 };
 
+// A node opened from the lecture: a child of the current node is drilled
+// into (Backspace comes back), any other node replaces the stack.
+QCoro::Task<> openFromLecture(std::shared_ptr<Presentation> presentation, NodePtr node) {
+    const auto state = presentation->current();
+    bool child = false;
+    if (state.currentNode && state.index)
+        for (const auto& candidate : (*state.index)->childrenOf(*state.currentNode))
+            child = child || (candidate && candidate->id() == node->id());
+    co_await (child ? presentation->drillInto(std::move(node)) : presentation->selectNode(std::move(node)));
+}
+
 QString problemHeaderTitle(std::size_t count, int index, bool expanded) {
     if (count <= 1) return QStringLiteral("题目内容");
     if (expanded) return QStringLiteral("题目");
@@ -288,10 +299,12 @@ void PresentationLectureSurface::showIntro(const PresentationState& state) {
 }
 
 void PresentationLectureSurface::showProblemNode(const PresentationState& state) {
-    const bool sameBoard = shownBoard_ == state.boardKey() && canvas_ && shownExpanded_ == problemExpanded_;
+    const bool sameBoard = shownBoard_ == state.boardKey() && canvas_ && shownExpanded_ == problemExpanded_ &&
+                           shownCanGoBack_ == state.canGoBack();
     if (!sameBoard) {
         clearBody();
         shownExpanded_ = problemExpanded_;
+        shownCanGoBack_ = state.canGoBack();
         auto* layout = static_cast<QVBoxLayout*>(body_->layout());
         const auto& node = *state.currentNode;
         const auto count = node.problems().size();
@@ -343,6 +356,17 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
             card->setContent(buildPresentationText(text.isEmpty() ? QStringLiteral("[]") : text, media,
                                                    presentationEmbedBuilders(), false));
             problemColumn->addWidget(card);
+        }
+        if (state.canGoBack()) {
+            problemColumn->addSpacing(24);
+            auto* back = new ui::Button(QStringLiteral("讲完当前分支，返回上一层"), ui::ButtonVariant::outline);
+            back->setObjectName(QStringLiteral("presentation-problem-go-back"));
+            back->setLeadingIcon(QStringLiteral("undo"));
+            back->setIconPixelSize(16);
+            const auto p = presentation_;
+            connect(back, &QAbstractButton::clicked, this,
+                    [p] { platform::async::startDetached(p->goBack(), QStringLiteral("Presentation.goBack")); });
+            problemColumn->addWidget(back, 0, Qt::AlignHCenter);
         }
         problemColumn->addStretch();
         problemScroll_ = new ui::ScrollArea;
@@ -413,7 +437,7 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
     const auto index = state.index;
     params.childLookup = [index](const Uuid& id) -> NodePtr { return index ? (*index)->node(id) : nullptr; };
     params.onOpenChildNode = [p](const NodePtr& child) {
-        if (child) platform::async::startDetached(p->drillInto(child), QStringLiteral("Presentation.drillInto"));
+        if (child) platform::async::startDetached(openFromLecture(p, child), QStringLiteral("Presentation.openFromLecture"));
     };
     params.embedBuilders = presentationEmbedBuilders();
     params.onLayoutOrigin = [self = QPointer<PresentationLectureSurface>(this)](QPointF origin) {
@@ -436,7 +460,7 @@ platform::richtext::EmbedBuilderList PresentationLectureSurface::presentationEmb
         const auto id = solution_flow::model::parseUuidOrNone(text);
         const auto index = p->current().index;
         if (id && index) {
-            if (const auto node = (*index)->node(*id)) co_await p->drillInto(node);
+            if (const auto node = (*index)->node(*id)) co_await openFromLecture(p, node);
         }
     });
 }

@@ -556,6 +556,33 @@ TEST_F(PresentationScreenTest, theMouseWritesOnTheFlowAfterStepsAreRevealed) {
     EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::outer).empty());
 }
 
+// A node opened from the flow that is not a child of the current one
+// replaces the stack; a drilled-into problem offers the way back.
+TEST_F(PresentationScreenTest, onlyAChildIsDrilledIntoAndADrilledProblemLeadsBack) {
+    auto* page = open();
+    std::vector<NodePtr> problems;
+    for (const auto& node : physics.editSpectrum->spectrum()->nodes())
+        if (node->kind() == protocol::models::ServerNodeKind::problem && !node->problems().empty()) problems.push_back(node);
+    select(page, problems[0]);
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    const auto open = surface->flowCanvas()->params().onOpenChildNode;
+    ASSERT_TRUE(open);
+    open(problems[1]);  // a sibling, which the first problem's flow links
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().currentNode->id() == problems[1]->id(); }));
+    EXPECT_FALSE(page->presentation()->current().canGoBack());
+
+    const auto section = firstOfKind(protocol::models::ServerNodeKind::section);
+    select(page, section);
+    platform::async::startDetached(page->presentation()->drillInto(problems[0]));
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().canGoBack(); }));
+    QTest::qWait(60);
+    auto* back = surface->findChild<QAbstractButton*>(QStringLiteral("presentation-problem-go-back"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), QStringLiteral("讲完当前分支，返回上一层"));
+    back->click();
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().currentNode->id() == section->id(); }));
+}
+
 // The inner ink is written in the flow's content coordinates; when the
 // canvas moves its content's origin, the ink moves by the same amount.
 TEST_F(PresentationScreenTest, innerInkFollowsTheFlowsContentOriginBeyondHalfAPixel) {
