@@ -27,6 +27,7 @@
 #include "platform/ui/resizable_split.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -166,6 +167,7 @@ PresentationScreen::PresentationScreen(platform::state::Container& container, st
         applyOuterBoard();
     });
 
+    qApp->installEventFilter(this);
     popGuard_ = new platform::router::PagePopGuard(this, [self] {
         if (self) self->exitPresentation();
     });
@@ -178,6 +180,7 @@ PresentationScreen::PresentationScreen(platform::state::Container& container, st
 }
 
 PresentationScreen::~PresentationScreen() {
+    qApp->removeEventFilter(this);
     // The views go before the controller they paint.
     delete stack_;
     stack_ = nullptr;
@@ -296,6 +299,11 @@ void PresentationScreen::applySplit() {
 }
 
 bool PresentationScreen::eventFilter(QObject* watched, QEvent* event) {
+    // The lecture's keys are the page's even where a view inside has the
+    // focus: the flow canvas would pan with the arrows instead.
+    if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget*>(watched)) && handleKey(static_cast<QKeyEvent&>(*event)))
+        return true;
     if (event->type() == QEvent::Resize) {
         if (watched == split_) {
             // During a drag the split stays as it is; the new size waits
@@ -323,36 +331,39 @@ void PresentationScreen::cycleBlackboardMode(const PresentationState& state) {
         controller_.setTool(BlackboardTool::pen);
 }
 
-void PresentationScreen::keyPressEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
+bool PresentationScreen::handleKey(const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return false;
     const auto state = presentation_->current();
-    switch (event->key()) {
+    switch (event.key()) {
     case Qt::Key_Space:
     case Qt::Key_Right:
     case Qt::Key_Down:
         presentation_->revealNextSegment();
-        break;
+        return true;
     case Qt::Key_Left:
     case Qt::Key_Up:
         presentation_->hideLastSegment();
-        break;
+        return true;
     case Qt::Key_Backspace:
         platform::async::startDetached(presentation_->goBack(), QStringLiteral("Presentation.goBack"));
-        break;
+        return true;
     case Qt::Key_Escape:
         presentation_->closeCurrentNode();
-        break;
+        return true;
     case Qt::Key_B:
         cycleBlackboardMode(state);
-        break;
+        return true;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
+    }
+}
+
+void PresentationScreen::keyPressEvent(QKeyEvent* event) {
+    if (handleKey(*event)) {
+        event->accept();
         return;
     }
-    event->accept();
+    QWidget::keyPressEvent(event);
 }
 
 void PresentationScreen::exitPresentation() {

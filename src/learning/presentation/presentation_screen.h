@@ -76,6 +76,9 @@ private:
     void showBody(const PresentationState& state);
     void placePresenting(bool fullScreen);
     void cycleBlackboardMode(const PresentationState& state);
+    // The lecture's keys (reveal, hide, back, close, the board's modes);
+    // false for any other key and for a key held down.
+    bool handleKey(const QKeyEvent& event);
 
     platform::state::Container& container_;
     std::int64_t spectrumId_;

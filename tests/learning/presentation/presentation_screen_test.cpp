@@ -556,6 +556,27 @@ TEST_F(PresentationScreenTest, theMouseWritesOnTheFlowAfterStepsAreRevealed) {
     EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::outer).empty());
 }
 
+// Clicking the flow gives the canvas the focus; the arrows still reveal and
+// hide instead of panning it.
+TEST_F(PresentationScreenTest, theArrowsRevealAndHideWhileTheFlowCanvasHasTheFocus) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    auto* viewport = page->findChild<PresentationLectureSurface*>()->flowCanvas()->viewportWidget();
+    viewport->setFocus();
+    ASSERT_TRUE(viewport->hasFocus());
+    const auto press = [&](Qt::Key k) {
+        QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 3);
+    press(Qt::Key_Left);
+    press(Qt::Key_Up);
+    EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 1);
+}
+
 // A node opened from the flow that is not a child of the current one
 // replaces the stack; a drilled-into problem offers the way back.
 TEST_F(PresentationScreenTest, onlyAChildIsDrilledIntoAndADrilledProblemLeadsBack) {
