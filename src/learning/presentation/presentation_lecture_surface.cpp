@@ -116,6 +116,7 @@ void PresentationLectureSurface::clearBody() {
         delete item;
     }
     canvas_ = nullptr;
+    zoom_ = nullptr;
     revealBar_ = nullptr;
     problemHeader_ = nullptr;
     problemScroll_ = nullptr;
@@ -139,6 +140,17 @@ void PresentationLectureSurface::followCanvasOrigin(QPointF origin) {
     platform::async::scheduleMicrotask([self = QPointer<PresentationLectureSurface>(this)] {
         if (self) self->controller_.notifyListeners();
     });
+}
+
+void PresentationLectureSurface::placeZoomControls() {
+    if (!canvas_ || !zoom_) return;
+    // Only once something is revealed, and only where the flow has room.
+    const bool show = revealedAny_ && canvas_->height() >= 244;
+    zoom_->setVisible(show);
+    if (!show) return;
+    zoom_->adjustSize();
+    zoom_->move(canvas_->width() - 16 - zoom_->width(), canvas_->height() - 56 - zoom_->height());
+    zoom_->raise();
 }
 
 void PresentationLectureSurface::layoutProblemArea() {
@@ -225,6 +237,7 @@ bool PresentationLectureSurface::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
     case QEvent::Hide:
         if (watched == canvas_ || watched == revealBar_ || watched == intro_) emit layoutChanged();
+        if (watched == canvas_ && event->type() == QEvent::Resize) placeZoomControls();
         if (watched == body_ && event->type() == QEvent::Resize) layoutProblemArea();
         break;
     case QEvent::LayoutRequest:
@@ -395,6 +408,14 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
         canvas_ = new fc::SolutionFlowCanvas(std::move(params));
         canvas_->setObjectName(QStringLiteral("presentation-flow-canvas"));
         flowLayout->addWidget(canvas_, 1);
+        // "放大", "缩小" and "适应内容" over the flow, through the canvas's own
+        // viewport actions (no "1:1" here).
+        zoom_ = new fc::CanvasZoomControls(
+            {.onZoomIn = [this] { if (const auto act = canvas_->canvasCallbacks().zoomIn) act(); },
+             .onZoomOut = [this] { if (const auto act = canvas_->canvasCallbacks().zoomOut) act(); },
+             .onFitContent = [this] { if (const auto act = canvas_->canvasCallbacks().resetView) act(); }},
+            canvas_);
+        zoom_->setObjectName(QStringLiteral("presentation-flow-zoom"));
         const auto p = presentation_;
         revealBar_ = new StepRevealBar([p] { p->hideLastSegment(); }, [p] { p->revealNextSegment(); });
         flowLayout->addWidget(revealBar_);
@@ -403,6 +424,8 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
         attachProblemScroll();
     }
     revealBar_->setState(state);
+    revealedAny_ = state.revealedSegmentCount > 0;
+    placeZoomControls();
     const bool hasSegments = state.totalSegmentCount() > 0;
     if (hasSegments != hasSegments_) {
         hasSegments_ = hasSegments;

@@ -15,6 +15,7 @@
 class QScrollArea;
 
 namespace solution_flow::canvas {
+class CanvasZoomControls;
 class SolutionFlowCanvas;
 }
 
@@ -41,6 +42,7 @@ public:
     void setState(const PresentationState& state);
     [[nodiscard]] StepRevealBar* revealBar() const { return revealBar_; }
     [[nodiscard]] solution_flow::canvas::SolutionFlowCanvas* flowCanvas() const { return canvas_; }
+    [[nodiscard]] solution_flow::canvas::CanvasZoomControls* flowZoomControls() const { return zoom_; }
     [[nodiscard]] PresentationIntroScene* introScene() const { return intro_; }
     [[nodiscard]] QString problemHeaderText() const;
     // The flow area (the canvas, or the intro scene) and the reveal bar, as
@@ -60,6 +62,7 @@ private:
     void watchLayout(QWidget* widget);
     // The problem area takes what the flow leaves, no more than its content.
     void layoutProblemArea();
+    void placeZoomControls();
     // A new problem area scrolls back to where its board was left: after
     // the frame, again while its content is too short, for a while.
     void attachProblemScroll();
@@ -80,6 +83,8 @@ private:
     QWidget* body_ = nullptr;
     QWidget* content_ = nullptr;
     solution_flow::canvas::SolutionFlowCanvas* canvas_ = nullptr;
+    solution_flow::canvas::CanvasZoomControls* zoom_ = nullptr;
+    bool revealedAny_ = false;
     StepRevealBar* revealBar_ = nullptr;
     QWidget* problemHeader_ = nullptr;
     QScrollArea* problemScroll_ = nullptr;

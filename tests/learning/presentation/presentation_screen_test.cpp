@@ -557,8 +557,8 @@ TEST_F(PresentationScreenTest, theMouseWritesOnTheFlowAfterStepsAreRevealed) {
 }
 
 // Clicking the flow gives the canvas the focus; the arrows still reveal and
-// hide instead of panning it.
-TEST_F(PresentationScreenTest, theArrowsRevealAndHideWhileTheFlowCanvasHasTheFocus) {
+// hide instead of panning it. The zoom buttons show once a step is revealed.
+TEST_F(PresentationScreenTest, theArrowsRevealWhileTheFlowHasTheFocusAndItsZoomButtonsComeWithTheFirstStep) {
     auto* page = open();
     select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
     auto* viewport = page->findChild<PresentationLectureSurface*>()->flowCanvas()->viewportWidget();
@@ -575,6 +575,19 @@ TEST_F(PresentationScreenTest, theArrowsRevealAndHideWhileTheFlowCanvasHasTheFoc
     press(Qt::Key_Left);
     press(Qt::Key_Up);
     EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 1);
+
+    // With a step revealed the zoom buttons float over the flow and zoom it.
+    QTest::qWait(60);
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    auto* zoom = surface->flowZoomControls();
+    ASSERT_TRUE(zoom && zoom->isVisible());
+    ASSERT_EQ(zoom->buttons().size(), 3u);  // 放大, 缩小, 适应内容
+    const auto scale = surface->flowCanvas()->transform().scale();
+    zoom->buttons()[0]->click();
+    EXPECT_TRUE(waitUntil([&] { return surface->flowCanvas()->transform().scale() > scale * 1.05; }));
+    press(Qt::Key_Left);
+    QTest::qWait(30);
+    EXPECT_FALSE(zoom->isVisible());
 }
 
 // A node opened from the flow that is not a child of the current one
