@@ -294,8 +294,9 @@ void PresentationScreen::applySplit() {
     const double rightMin = clampBetween(lectureMinExtent(width), kSplitMinPaneExtent, width - kSplitMinPaneExtent);
     surface_->setMinimumWidth(static_cast<int>(rightMin));
     const auto extents = applyDividerOffset(dividerOffset_, width, rightMin);
+    // The offset stays what the divider was let go at: a passing narrow
+    // layout must not shrink it for good.
     split_->setInitialExtents({static_cast<int>(std::lround(extents.left)), static_cast<int>(std::lround(extents.right))});
-    dividerOffset_ = extents.left;
 }
 
 bool PresentationScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -138,6 +138,8 @@ TEST_F(PresentationScreenTest, pickerThenAProblemRevealedStepByStepWithTheKeys) 
     select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
     auto* surface = page->findChild<PresentationLectureSurface*>();
     ASSERT_TRUE(surface && surface->revealBar());
+    // The mind map beside the lecture keeps its first width after the picker.
+    EXPECT_EQ(page->findChild<platform::ui::ResizableSplit*>()->sizes().front(), 320);
     const auto total = page->presentation()->current().totalSegmentCount();
     EXPECT_EQ(surface->revealBar()->counterText(), QStringLiteral("已揭示 0 / %1").arg(total));
     EXPECT_EQ(surface->problemHeaderText(), QStringLiteral("题目内容"));
@@ -416,6 +418,9 @@ TEST_F(PresentationScreenTest, theDividerKeepsTheLecturesMinimumAndLetGoNearlyCl
     auto* split = page->findChild<platform::ui::ResizableSplit*>();
     auto* surface = page->findChild<PresentationLectureSurface*>();
     ASSERT_TRUE(split && surface);
+    // The mind map starts 320 wide, whatever sizes the split passed through
+    // while the page was laid out.
+    EXPECT_EQ(split->sizes().front(), 320);
     auto* handle = split->handle(1);
     const auto drag = [&](int dx, const std::function<void()>& whileHeld = {}) {
         const auto start = handle->mapToGlobal(handle->rect().center());
