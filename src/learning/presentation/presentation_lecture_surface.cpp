@@ -117,6 +117,7 @@ void PresentationLectureSurface::clearBody() {
     }
     canvas_ = nullptr;
     zoom_ = nullptr;
+    noFlow_ = nullptr;
     revealBar_ = nullptr;
     problemHeader_ = nullptr;
     problemScroll_ = nullptr;
@@ -237,7 +238,10 @@ bool PresentationLectureSurface::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
     case QEvent::Hide:
         if (watched == canvas_ || watched == revealBar_ || watched == intro_) emit layoutChanged();
-        if (watched == canvas_ && event->type() == QEvent::Resize) placeZoomControls();
+        if (watched == canvas_ && event->type() == QEvent::Resize) {
+            placeZoomControls();
+            if (noFlow_) noFlow_->setGeometry(canvas_->rect());
+        }
         if (watched == body_ && event->type() == QEvent::Resize) layoutProblemArea();
         break;
     case QEvent::LayoutRequest:
@@ -416,6 +420,11 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
              .onFitContent = [this] { if (const auto act = canvas_->canvasCallbacks().resetView) act(); }},
             canvas_);
         zoom_->setObjectName(QStringLiteral("presentation-flow-zoom"));
+        auto* noFlow = new ui::Label(QStringLiteral("该节点暂无途衡，请先选择其他节点或补充环节。"), ui::TextRole::bodyMedium,
+                                     ui::ColorRole::mutedForeground, canvas_);
+        noFlow->setAlignment(Qt::AlignCenter);
+        noFlow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        noFlow_ = noFlow;
         const auto p = presentation_;
         revealBar_ = new StepRevealBar([p] { p->hideLastSegment(); }, [p] { p->revealNextSegment(); });
         flowLayout->addWidget(revealBar_);
@@ -427,6 +436,10 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
     revealedAny_ = state.revealedSegmentCount > 0;
     placeZoomControls();
     const bool hasSegments = state.totalSegmentCount() > 0;
+    // Without a flow there is nothing to reveal: the notice, no bar.
+    revealBar_->setVisible(hasSegments);
+    noFlow_->setVisible(!hasSegments);
+    noFlow_->setGeometry(canvas_->rect());
     if (hasSegments != hasSegments_) {
         hasSegments_ = hasSegments;
         layoutProblemArea();

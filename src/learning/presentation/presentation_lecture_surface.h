@@ -84,6 +84,7 @@ private:
     QWidget* content_ = nullptr;
     solution_flow::canvas::SolutionFlowCanvas* canvas_ = nullptr;
     solution_flow::canvas::CanvasZoomControls* zoom_ = nullptr;
+    QWidget* noFlow_ = nullptr;
     bool revealedAny_ = false;
     StepRevealBar* revealBar_ = nullptr;
     QWidget* problemHeader_ = nullptr;

@@ -218,6 +218,9 @@ void PresentationScreen::update() {
                                   : fullScreen_      ? QStringLiteral("退出全屏模式")
                                                      : QStringLiteral("全屏模式"));
     showBody(state);
+    // A rebuilt body can take the focused view with it (a chip that drilled);
+    // the lecture's keys must keep working.
+    if (!QApplication::focusWidget() && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 void PresentationScreen::showBody(const PresentationState& state) {
