@@ -1,6 +1,7 @@
 #include "spectrum_seed.h"
 #include "support/server/flow_clue_seed.h"
 #include "support/server/editor_content_seed.h"
+#include "support/server/presentation_seed.h"
 #include "support/server/removed_since_sync_seed.h"
 #include "support/server/todo_seed.h"
 #include "support/server/workspace_lists_seed.h"
@@ -70,7 +71,10 @@ void seed(testing_support::SpectrumModel& model, const QString& mediaBase) {
     seeded = testing_support::withTodoSeed(seeded);
     seeded = testing_support::withEditorContentSeed(seeded);
     seeded = testing_support::withRemovedSinceSyncSeed(seeded);
+    seeded = testing_support::withPresentationSeed(seeded);
     model.addSpectrum(author, seeded->toJson());
+    // The last lecture stopped at the problem node of three problems.
+    model.setLectureBookmark(kPhysicsSpectrum, testing_support::presentationSeedIds().problemNode.toString());
     model.addSpectrum(author, renumbered(testing_support::buildEditSpectrum()->toJson(), kLargeSpectrum, author,
                                          "五千节点综合题谱"));
     model.addSpectrum(second, renumbered(physics.editSpectrum->toJson(), kSecondAuthorSpectrum, second, "周老师的物理题谱"));

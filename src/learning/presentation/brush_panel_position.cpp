@@ -1,4 +1,5 @@
 #include "learning/presentation/brush_panel_position.h"
+#include "learning/presentation/ordered_clamp.h"
 
 #include "platform/json/json.h"
 
@@ -10,9 +11,6 @@
 namespace learning {
 
 namespace {
-
-// One clamp for every bound: never a lower bound above the upper one.
-double clampTo(double value, double low, double high) { return std::clamp(value, low, std::max(low, high)); }
 
 std::optional<double> finiteNumber(const QString& text) {
     bool ok = false;
@@ -33,15 +31,43 @@ QPointF brushPanelOffset(QPointF position, QSizeF travel) {
 }
 
 QPointF brushPanelPosition(QPointF offset, QSizeF travel) {
-    const auto x = travel.width() > 0 ? clampTo(offset.x() / travel.width(), 0, 1) : 0.0;
-    const auto y = travel.height() > 0 ? clampTo(-offset.y() / travel.height(), 0, 1) : 0.0;
+    const auto x = travel.width() > 0 ? clampBetween(offset.x() / travel.width(), 0, 1) : 0.0;
+    const auto y = travel.height() > 0 ? clampBetween(-offset.y() / travel.height(), 0, 1) : 0.0;
     return {x, y};
 }
 
 QPointF dragBrushPanel(QPointF position, QPointF delta, QSizeF travel) {
-    const auto px = clampTo(position.x() * travel.width() + delta.x(), 0, travel.width());
-    const auto py = clampTo(-position.y() * travel.height() + delta.y(), -travel.height(), 0);
+    const auto px = clampBetween(position.x() * travel.width() + delta.x(), 0, travel.width());
+    const auto py = clampBetween(-position.y() * travel.height() + delta.y(), -travel.height(), 0);
     return brushPanelPosition({px, py}, travel);
+}
+
+QPointF remapBrushPanelPosition(QPointF position, QSizeF from, QSizeF to) {
+    const bool farX = position.x() >= kBrushPanelEdgeSnap;
+    const bool farY = position.y() >= kBrushPanelEdgeSnap;
+    const auto kept = brushPanelPosition({clampBetween(position.x() * from.width(), 0, to.width()),
+                                          -clampBetween(position.y() * from.height(), 0, to.height())},
+                                         to);
+    return {farX ? (to.width() > 0 ? 1.0 : 0.0) : kept.x(), farY ? (to.height() > 0 ? 1.0 : 0.0) : kept.y()};
+}
+
+QPointF snapBrushPanelPosition(QPointF position, QSizeF travel) {
+    const QPointF snapped(position.x() >= kBrushPanelEdgeSnap ? 1.0 : position.x(),
+                          position.y() >= kBrushPanelEdgeSnap ? 1.0 : position.y());
+    return brushPanelPosition(brushPanelOffset(snapped, travel), travel);
+}
+
+double brushPanelLift(QRectF panel, double areaHeight, double clearance, std::optional<QRectF> obstacle) {
+    if (clearance <= 0 || !obstacle) return 0;
+    const auto grown = obstacle->adjusted(-kBrushPanelMargin, -kBrushPanelMargin, kBrushPanelMargin, kBrushPanelMargin);
+    // Edges that only touch do not overlap.
+    const bool overlaps = panel.left() < grown.right() && grown.left() < panel.right() && panel.top() < grown.bottom() &&
+                          grown.top() < panel.bottom();
+    if (!overlaps) return 0;
+    auto lift = std::max(0.0, panel.bottom() - (areaHeight - clearance));
+    const auto roomAbove = panel.bottom() - panel.height() - kBrushPanelMargin;
+    if (roomAbove >= 0 && roomAbove < lift) lift = roomAbove;
+    return lift;
 }
 
 QString encodeBrushPosition(QPointF position) {
@@ -56,7 +82,7 @@ std::optional<QPointF> decodeBrushPosition(const std::optional<QString>& text) {
     const auto x = finiteNumber(parts[0]);
     const auto y = finiteNumber(parts[1]);
     if (!x || !y) return std::nullopt;
-    return QPointF(clampTo(*x, 0, 1), clampTo(*y, 0, 1));
+    return QPointF(clampBetween(*x, 0, 1), clampBetween(*y, 0, 1));
 }
 
 }  // namespace learning

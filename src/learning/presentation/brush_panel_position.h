@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -13,6 +14,7 @@ namespace learning {
 
 inline constexpr double kBrushPanelMargin = 12;
 inline constexpr QSizeF kBrushPanelCollapsedSize{220, 56};
+inline constexpr double kBrushPanelEdgeSnap = 0.999;
 inline constexpr char kBrushPositionKey[] = "presentation_brush_position_v2";
 
 // How far the panel of `panel` size can move inside `area`, never below 0.
@@ -24,6 +26,22 @@ inline constexpr char kBrushPositionKey[] = "presentation_brush_position_v2";
 [[nodiscard]] QPointF brushPanelPosition(QPointF offset, QSizeF travel);
 // Moves a position by a drag delta within the travel.
 [[nodiscard]] QPointF dragBrushPanel(QPointF position, QPointF delta, QSizeF travel);
+
+// A position measured against one travel moved to another: a component at
+// the far edge (0.999 or more) stays there, any other keeps its distance in
+// pixels from the anchor, clamped to the new travel.
+[[nodiscard]] QPointF remapBrushPanelPosition(QPointF position, QSizeF from, QSizeF to);
+// Components at 0.999 or more become 1, then the position goes through
+// pixels and back, so an axis without travel holds 0.
+[[nodiscard]] QPointF snapBrushPanelPosition(QPointF position, QSizeF travel);
+
+// How far the expanded panel rises so that it does not cover the reveal
+// bar: `panel` is its rectangle in the free area, `clearance` the height
+// above the area's bottom to keep clear, `obstacle` the bar's rectangle.
+// No rise without a positive clearance, without an obstacle, or when the
+// panel stays 12 or more away from the bar; never so far that the panel's
+// top comes closer than 12 to the area's top.
+[[nodiscard]] double brushPanelLift(QRectF panel, double areaHeight, double clearance, std::optional<QRectF> obstacle);
 
 // "x,y", each number in the canonical real form ("0.0,1.0", "1e-7").
 [[nodiscard]] QString encodeBrushPosition(QPointF position);

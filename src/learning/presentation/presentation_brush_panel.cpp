@@ -3,10 +3,12 @@
 #include "app/preferences/app_preferences.h"
 #include "learning/blackboard/blackboard_controller.h"
 #include "learning/presentation/brush_panel_position.h"
+#include "learning/presentation/ordered_clamp.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
 #include "platform/ui/divider.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_area.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/theme.h"
 #include "platform/ui/theme_lookup.h"
@@ -83,6 +85,13 @@ void PresentationBrushPanel::setState(const PresentationState& state) {
         lastVisibleMode_ = mode_;
     }
     rebuild();
+}
+
+void PresentationBrushPanel::setObstacle(std::optional<QRectF> rect, double clearance) {
+    if (obstacle_ == rect && clearance_ == clearance) return;
+    obstacle_ = rect;
+    clearance_ = clearance;
+    place();
 }
 
 void PresentationBrushPanel::onWrite() {
@@ -171,7 +180,13 @@ void PresentationBrushPanel::rebuild() {
     header->addWidget(toggle);
     column->addLayout(header);
 
+    tools_ = nullptr;
+    toolsScroll_ = nullptr;
     if (expanded_ && mode_ != BlackboardMode::hidden) {
+        tools_ = new QWidget;
+        auto* toolColumn = new QVBoxLayout(tools_);
+        toolColumn->setContentsMargins(0, 0, 0, 0);
+        toolColumn->setSpacing(8);
         auto* grid = new QWidget;
         grid->setObjectName(QStringLiteral("remote_expanded_tool_grid"));
         auto* rows = new QVBoxLayout(grid);
@@ -229,8 +244,8 @@ void PresentationBrushPanel::rebuild() {
             rows->addWidget(heading);
             rows->addLayout(sliderRow(true));
         }
-        column->addWidget(grid);
-        column->addWidget(new ui::Divider);
+        toolColumn->addWidget(grid);
+        toolColumn->addWidget(new ui::Divider);
         auto* actions = new QHBoxLayout;
         auto* undo = new ui::Button(QStringLiteral("撤销"), ui::ButtonVariant::outline);
         undo->setSize(ui::ButtonSize::small);
@@ -249,37 +264,92 @@ void PresentationBrushPanel::rebuild() {
         });
         actions->addWidget(undo, 1);
         actions->addWidget(more, 1);
-        column->addLayout(actions);
+        toolColumn->addLayout(actions);
         auto* hide = toolButton(QStringLiteral("隐藏板书"), QStringLiteral("visibility_off"), false, {});
         connect(hide, &QAbstractButton::clicked, this, [this] { onHideBoard(); });
-        column->addWidget(hide);
+        toolColumn->addWidget(hide);
+        // Near the top the tools scroll inside what room is left.
+        auto* scroll = new ui::ScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(tools_);
+        toolsScroll_ = scroll;
+        column->addWidget(scroll);
     }
     content_->show();
-    content_->adjustSize();
-    if (expanded_) content_->setFixedWidth(std::min(kExpandedWidth, content_->sizeHint().width()));
-    content_->move(0, 0);
-    resize(content_->size());
     place();
+    if (!expanded_) measureCollapsed();
+}
+
+QSizeF PresentationBrushPanel::collapsedTravel() const {
+    const auto* area = parentWidget();
+    return brushPanelTravel(area ? QSizeF(area->size()) : QSizeF(), collapsedSize_.value_or(kBrushPanelCollapsedSize));
+}
+
+void PresentationBrushPanel::measureCollapsed() {
+    const QSizeF measured(size());
+    const auto* area = parentWidget();
+    // Not laid out yet: nothing to measure against.
+    if (!area || area->size().isEmpty() || !isVisible()) return;
+    const bool sameSize = collapsedSize_ && std::abs(collapsedSize_->width() - measured.width()) <= 0.5 &&
+                          std::abs(collapsedSize_->height() - measured.height()) <= 0.5;
+    if (sameSize && !restoredFromStore_) return;
+    const auto before = position_;
+    const auto to = brushPanelTravel(QSizeF(area->size()), measured);
+    position_ = collapsedSize_ && !restoredFromStore_ ? remapBrushPanelPosition(position_, collapsedTravel(), to)
+                                                      : snapBrushPanelPosition(position_, to);
+    restoredFromStore_ = false;
+    collapsedSize_ = measured;
+    place();
+    if (position_ != before) savePosition();
 }
 
 void PresentationBrushPanel::place() {
     auto* area = parentWidget();
-    if (!area) return;
+    if (!area || !content_) return;
+    const double areaWidth = area->width();
+    const double areaHeight = area->height();
+    if (toolsScroll_) toolsScroll_->setMaximumHeight(QWIDGETSIZE_MAX);
+    content_->adjustSize();
+    QSizeF natural(content_->sizeHint());
+    if (expanded_) natural.setWidth(std::min<double>(kExpandedWidth, natural.width()));
     // Always measured against the collapsed travel, so the stored place
     // holds whether the panel is open or not.
-    const auto travel = brushPanelTravel(area->size(), kBrushPanelCollapsedSize);
-    const auto offset = brushPanelOffset(position_, travel);
-    auto x = kBrushPanelMargin + offset.x();
-    auto bottom = area->height() - kBrushPanelMargin + offset.y();
-    x = std::clamp(x, kBrushPanelMargin, std::max(kBrushPanelMargin, area->width() - kBrushPanelMargin - width()));
-    const auto top = std::clamp(bottom - height(), kBrushPanelMargin,
-                                std::max(kBrushPanelMargin, area->height() - kBrushPanelMargin - height()));
-    move(static_cast<int>(x), static_cast<int>(top));
+    auto offset = brushPanelOffset(position_, collapsedTravel());
+    double height = natural.height();
+    if (expanded_) {
+        const auto travel = brushPanelTravel({areaWidth, areaHeight}, natural);
+        offset = {std::clamp(offset.x(), 0.0, travel.width()), std::clamp(offset.y(), -travel.height(), 0.0)};
+        const double bottom = areaHeight - kBrushPanelMargin + offset.y();
+        const auto lift = brushPanelLift(QRectF(offset.x() + kBrushPanelMargin, bottom - height, natural.width(), height),
+                                         areaHeight, clearance_, obstacle_);
+        offset.ry() -= lift;
+        // The tools scroll in what is left above the panel's bottom.
+        const double room = std::max(0.0, areaHeight - kBrushPanelMargin + offset.y() - kBrushPanelMargin);
+        if (room < height) {
+            const double header = height - (toolsScroll_ ? toolsScroll_->sizeHint().height() : 0);
+            height = std::max(room, header);
+            if (toolsScroll_) toolsScroll_->setMaximumHeight(static_cast<int>(std::max(0.0, height - header)));
+            // No room at all: down, so the top stays inside the margin.
+            offset.setY(std::max(offset.y(), 2 * kBrushPanelMargin + height - areaHeight));
+        }
+    }
+    content_->resize(static_cast<int>(natural.width()), static_cast<int>(height));
+    content_->move(0, 0);
+    resize(content_->size());
+    const auto x = clampBetween(kBrushPanelMargin + offset.x(), kBrushPanelMargin, areaWidth - kBrushPanelMargin - width());
+    const auto top = clampBetween(areaHeight - kBrushPanelMargin + offset.y() - height, kBrushPanelMargin,
+                                  areaHeight - kBrushPanelMargin - height);
+    move(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(top)));
     raise();
 }
 
 bool PresentationBrushPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        place();
+        if (!expanded_) measureCollapsed();
+    }
     if (watched == handle_) {
         if (event->type() == QEvent::MouseButtonPress) {
             dragFrom_ = static_cast<QMouseEvent*>(event)->globalPosition();
@@ -287,8 +357,7 @@ bool PresentationBrushPanel::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::MouseMove && dragFrom_) {
             const auto at = static_cast<QMouseEvent*>(event)->globalPosition();
-            const auto travel = brushPanelTravel(parentWidget()->size(), kBrushPanelCollapsedSize);
-            position_ = dragBrushPanel(position_, at - *dragFrom_, travel);
+            position_ = dragBrushPanel(position_, at - *dragFrom_, collapsedTravel());
             dragFrom_ = at;
             place();
             return true;
@@ -300,6 +369,11 @@ bool PresentationBrushPanel::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PresentationBrushPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!expanded_) measureCollapsed();
 }
 
 void PresentationBrushPanel::paintEvent(QPaintEvent*) {
@@ -322,8 +396,11 @@ void PresentationBrushPanel::loadPosition() {
             auto* preferences = co_await app::preferences::appPreferences();
             if (!*alive || !preferences) co_return;
             if (const auto stored = decodeBrushPosition(preferences->getString(QString::fromLatin1(kBrushPositionKey)))) {
+                // Against the measured header row, once there is one.
                 self->position_ = *stored;
+                self->restoredFromStore_ = true;
                 self->place();
+                if (!self->expanded_) self->measureCollapsed();
             }
         }(this, alive),
         QStringLiteral("PresentationBrushPanel.load"));

@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +27,10 @@ public:
     ~PresentationBrushPanel() override;
 
     void setState(const PresentationState& state);
+    // The reveal bar in the parent's coordinates and the height above the
+    // parent's bottom that the expanded panel keeps clear while it would
+    // cover the bar.
+    void setObstacle(std::optional<QRectF> rect, double clearance);
     [[nodiscard]] bool expanded() const { return expanded_; }
     [[nodiscard]] QPointF panelPosition() const { return position_; }
     // Actions of the panel, also for tests.
@@ -39,10 +44,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
     void place();
+    // The header row's size while collapsed: the travel the stored place
+    // is measured against. A new size keeps the panel at its edges and
+    // elsewhere at its distance in pixels.
+    void measureCollapsed();
+    [[nodiscard]] QSizeF collapsedTravel() const;
     void loadPosition();
     void savePosition();
 
@@ -53,6 +64,12 @@ private:
     bool expanded_ = false;
     QPointF position_;
     QWidget* content_ = nullptr;
+    QWidget* tools_ = nullptr;
+    QWidget* toolsScroll_ = nullptr;
+    std::optional<QSizeF> collapsedSize_;
+    bool restoredFromStore_ = false;
+    std::optional<QRectF> obstacle_;
+    double clearance_ = 0;
     QWidget* handle_ = nullptr;
     std::optional<QPointF> dragFrom_;
     platform::state::Subscription listening_;

@@ -12,7 +12,10 @@
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLineF>
+#include <map>
 #include <QTabletEvent>
+#include <QTouchEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -39,6 +42,9 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_TabletTracking);
+        // In the drawing mode fingers pan and pinch the scene while the pen
+        // draws.
+        setAttribute(Qt::WA_AcceptTouchEvents);
     }
 
     void setDrawing(bool drawing) {
@@ -69,6 +75,18 @@ protected:
     }
     // In the drawing mode the wheel over the board neither pans nor zooms.
     void wheelEvent(QWheelEvent* event) override { event->accept(); }
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+            scene_.touch(static_cast<QTouchEvent&>(*event));
+            return true;
+        default:
+            return QWidget::event(event);
+        }
+    }
 
 private:
     void pointer(CanvasBoard::Phase phase, QPointerEvent& event) {
@@ -102,6 +120,8 @@ PresentationIntroScene::PresentationIntroScene(BlackboardController& controller,
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view_->setTransformationAnchor(QGraphicsView::NoAnchor);
     view_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // Outside the drawing mode a finger reaches the viewer as Qt's mouse from
+    // touch: a drag pans, a tap reaches the content (a drill chip).
     view_->viewport()->installEventFilter(this);
 
     canvas_ = new QWidget;
@@ -269,6 +289,39 @@ bool PresentationIntroScene::eventFilter(QObject* watched, QEvent* event) {
     default:
         return false;
     }
+}
+
+void PresentationIntroScene::touch(QTouchEvent& event) {
+    event.accept();
+    // Positions in the scene's own coordinates, whichever widget took them,
+    // each finger against where it was at the last event.
+    std::vector<std::pair<QPointF, QPointF>> moved;  // now, before
+    std::map<int, QPointF> now;
+    for (const auto& point : event.points()) {
+        if (point.state() == QEventPoint::Released || event.type() == QEvent::TouchCancel) continue;
+        const auto at = mapFromGlobal(point.globalPosition());
+        now[point.id()] = at;
+        if (const auto before = fingers_.find(point.id()); before != fingers_.end()) moved.emplace_back(at, before->second);
+    }
+    const bool sameFingers = now.size() == fingers_.size() && moved.size() == now.size();
+    fingers_ = std::move(now);
+    // A finger coming or going starts the gesture afresh.
+    if (!sameFingers || moved.empty()) return;
+    if (moved.size() == 1) {
+        // One finger pans.
+        const auto delta = moved[0].first - moved[0].second;
+        setTransform(fc::withTranslation(transform_, transform_.translateX() + delta.x(), transform_.translateY() + delta.y()));
+        return;
+    }
+    // Two pinch about their middle, which carries the scene along.
+    const auto middle = (moved[0].first + moved[1].first) / 2;
+    const auto before = (moved[0].second + moved[1].second) / 2;
+    const auto spread = QLineF(moved[0].first, moved[1].first).length();
+    const auto spreadBefore = QLineF(moved[0].second, moved[1].second).length();
+    auto next = fc::withTranslation(transform_, transform_.translateX() + middle.x() - before.x(),
+                                    transform_.translateY() + middle.y() - before.y());
+    if (spreadBefore > 0 && spread > 0) next = fc::zoomAboutPoint(next, middle, spread / spreadBefore, kMinScale, kMaxScale);
+    setTransform(next);
 }
 
 }  // namespace learning

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <map>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 class QGraphicsProxyWidget;
 class QGraphicsScene;
 class QGraphicsView;
+class QTouchEvent;
 
 namespace solution_flow::canvas {
 class CanvasZoomControls;
@@ -58,6 +61,9 @@ public:
     void fitContent();
     // A point of the scene on the canvas.
     [[nodiscard]] QPointF toCanvas(QPointF scenePoint) const;
+    // Fingers on the board in the drawing mode: one pans, two pinch about
+    // their middle.
+    void touch(QTouchEvent& event);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -85,6 +91,7 @@ private:
     BlackboardMode mode_ = BlackboardMode::preserveScroll;
     std::optional<QPointF> panFrom_;
     bool panning_ = false;
+    std::map<int, QPointF> fingers_;  // touch points down, by id
 };
 
 }  // namespace learning

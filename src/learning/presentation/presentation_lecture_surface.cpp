@@ -6,20 +6,27 @@
 #include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/presentation_text.h"
+#include "learning/presentation/problem_area_layout.h"
 #include "protocol/models/spectrum.h"
 #include "learning/presentation/revealed_flow_subset.h"
 #include "learning/presentation/step_reveal_bar.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
 #include "platform/ui/card.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_area.h"
 #include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/clues/readonly_flow_embed_builders.h"
 #include "solution_flow/model/flow_records.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 
+#include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace learning {
@@ -33,10 +40,19 @@ namespace {
 // transform, fed the pointers the canvas's stages admit.
 class FlowBoardLayer final : public fc::FlowCanvasOverlayLayer {
 public:
-    FlowBoardLayer(std::shared_ptr<CanvasBoard> board, QSizeF size) : board_(std::move(board)) {
-        board_->setRegion(QRectF(QPointF(0, 0), size));
+    FlowBoardLayer(std::shared_ptr<CanvasBoard> board, QSizeF size)
+        : board_(std::move(board)), region_(QPointF(0, 0), size) {
+        board_->setRegion(region_);
     }
-    void paint(QPainter& painter, const QRectF& canvas) override { board_->paint(painter, canvas); }
+    // The canvas builds its layer once, for the size of what it showed then;
+    // the board annotates the canvas as it is now, grown with each step.
+    void paint(QPainter& painter, const QRectF& canvas) override {
+        if (canvas != region_) {
+            region_ = canvas;
+            board_->setRegion(canvas);
+        }
+        board_->paint(painter, canvas);
+    }
     [[nodiscard]] bool hitTest(QPointF position) const override {
         return board_->takes(position, app::pointer::pointerState().currentPointerKind.value_or(PointerDeviceKind::mouse));
     }
@@ -52,7 +68,19 @@ public:
 
 private:
     std::shared_ptr<CanvasBoard> board_;
+    QRectF region_;
 };
+
+// A node opened from the lecture: a child of the current node is drilled
+// into (Backspace comes back), any other node replaces the stack.
+QCoro::Task<> openFromLecture(std::shared_ptr<Presentation> presentation, NodePtr node) {
+    const auto state = presentation->current();
+    bool child = false;
+    if (state.currentNode && state.index)
+        for (const auto& candidate : (*state.index)->childrenOf(*state.currentNode))
+            child = child || (candidate && candidate->id() == node->id());
+    co_await (child ? presentation->drillInto(std::move(node)) : presentation->selectNode(std::move(node)));
+}
 
 QString problemHeaderTitle(std::size_t count, int index, bool expanded) {
     if (count <= 1) return QStringLiteral("题目内容");
@@ -74,6 +102,8 @@ PresentationLectureSurface::PresentationLectureSurface(std::shared_ptr<Presentat
     body_ = new QWidget;
     new QVBoxLayout(body_);
     body_->layout()->setContentsMargins(16, 12, 16, 0);
+    body_->layout()->setSpacing(0);
+    body_->installEventFilter(this);
     column->addWidget(body_, 1);
 }
 
@@ -86,12 +116,141 @@ void PresentationLectureSurface::clearBody() {
         delete item;
     }
     canvas_ = nullptr;
+    zoom_ = nullptr;
+    noFlow_ = nullptr;
     revealBar_ = nullptr;
     problemHeader_ = nullptr;
+    problemScroll_ = nullptr;
+    problemColumn_ = nullptr;
+    problemGap_ = nullptr;
     content_ = nullptr;
     shownFlow_ = nullptr;
     shownCount_ = -1;
     shownMode_.reset();
+    lastCanvasOrigin_.reset();
+}
+
+void PresentationLectureSurface::followCanvasOrigin(QPointF origin) {
+    const auto previous = lastCanvasOrigin_;
+    lastCanvasOrigin_ = origin;
+    if (!previous) return;
+    const auto shift = origin - *previous;
+    // Half a pixel or less is layout noise, not a move.
+    if (QPointF::dotProduct(shift, shift) <= 0.25) return;
+    for (auto& stroke : controller_.mutableStrokesOf(BlackboardLayerKind::inner)) stroke = stroke.shifted(shift);
+    platform::async::scheduleMicrotask([self = QPointer<PresentationLectureSurface>(this)] {
+        if (self) self->controller_.notifyListeners();
+    });
+}
+
+void PresentationLectureSurface::placeZoomControls() {
+    if (!canvas_ || !zoom_) return;
+    // Only once something is revealed, and only where the flow has room.
+    const bool show = revealedAny_ && canvas_->height() >= 244;
+    zoom_->setVisible(show);
+    if (!show) return;
+    zoom_->adjustSize();
+    zoom_->move(canvas_->width() - 16 - zoom_->width(), canvas_->height() - 56 - zoom_->height());
+    zoom_->raise();
+}
+
+void PresentationLectureSurface::layoutProblemArea() {
+    if (!problemScroll_ || !problemColumn_) return;
+    const auto margins = body_->layout()->contentsMargins();
+    const auto split = splitLectureHeight(body_->height() - margins.top() - margins.bottom(), hasSegments_);
+    const int width = problemScroll_->viewport()->width();
+    const int content = problemColumn_->hasHeightForWidth() ? problemColumn_->heightForWidth(width)
+                                                            : problemColumn_->sizeHint().height();
+    const int height = static_cast<int>(std::min<double>(content, split.problemMax));
+    if (problemScroll_->height() != height || problemScroll_->minimumHeight() != height) problemScroll_->setFixedHeight(height);
+    problemScroll_->setVisible(split.problemMax > 0);
+    problemGap_->setFixedHeight(static_cast<int>(split.gap));
+}
+
+void PresentationLectureSurface::attachProblemScroll() {
+    const auto remembered = presentation_->rememberedLectureScroll().value_or(0);
+    pendingScrollTarget_ = remembered > 0.5 ? std::optional<double>(remembered) : std::nullopt;
+    scrollAttempts_ = 0;
+    connect(problemScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (jumping_) return;
+        if (pendingScrollTarget_) {
+            restoreProblemScroll();
+        } else {
+            reportProblemScroll();
+        }
+    });
+    afterFrame([this] { restoreProblemScroll(); });
+}
+
+void PresentationLectureSurface::afterFrame(std::function<void()> action) {
+    // Only for the scroll view shown now: a later board has its own.
+    platform::async::addPostFrameCallback(
+        [self = QPointer<PresentationLectureSurface>(this), scroll = QPointer<QWidget>(problemScroll_), action = std::move(action)] {
+            if (self && scroll && scroll == self->problemScroll_ && scroll->isVisibleTo(self)) action();
+        });
+}
+
+void PresentationLectureSurface::restoreProblemScroll() {
+    if (!problemScroll_) return;
+    auto* bar = problemScroll_->verticalScrollBar();
+    const double target = pendingScrollTarget_.value_or(presentation_->rememberedLectureScroll().value_or(0));
+    const auto step = computeScrollRestoreStep(scrollAttempts_, bar->maximum(), target);
+    if (std::abs(bar->value() - step.offset) > 0.5) {
+        jumping_ = true;
+        bar->setValue(static_cast<int>(std::lround(step.offset)));
+        jumping_ = false;
+    }
+    if (step.retry) {
+        ++scrollAttempts_;
+        afterFrame([this] { restoreProblemScroll(); });
+        return;
+    }
+    if (!step.keepTarget) {
+        pendingScrollTarget_.reset();
+        scrollAttempts_ = 0;
+    }
+    if (step.reached) reportProblemScroll();
+}
+
+void PresentationLectureSurface::reportProblemScroll() {
+    if (!problemScroll_) return;
+    const double at = problemScroll_->verticalScrollBar()->value();
+    // Still on the way to a remembered place further down.
+    if (pendingScrollTarget_ && *pendingScrollTarget_ > 0.5 && *pendingScrollTarget_ > at + 0.5) return;
+    presentation_->rememberLectureScroll(at);
+    emit lectureScrolled(at);
+}
+
+QWidget* PresentationLectureSurface::flowArea() const {
+    if (canvas_) return canvas_;
+    return intro_.data();
+}
+
+void PresentationLectureSurface::watchLayout(QWidget* widget) {
+    widget->installEventFilter(this);
+    emit layoutChanged();
+}
+
+bool PresentationLectureSurface::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == canvas_ || watched == revealBar_ || watched == intro_) emit layoutChanged();
+        if (watched == canvas_ && event->type() == QEvent::Resize) {
+            placeZoomControls();
+            if (noFlow_) noFlow_->setGeometry(canvas_->rect());
+        }
+        if (watched == body_ && event->type() == QEvent::Resize) layoutProblemArea();
+        break;
+    case QEvent::LayoutRequest:
+        if (watched == problemColumn_) layoutProblemArea();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString PresentationLectureSurface::problemHeaderText() const {
@@ -109,6 +268,8 @@ void PresentationLectureSurface::setState(const PresentationState& state) {
         shownBoard_.reset();
         return;
     }
+    // Every node and problem opens with its problem area expanded.
+    if (shownBoard_ != state.boardKey()) problemExpanded_ = true;
     if (state.currentNode->kind() == models::ServerNodeKind::problem) {
         showProblemNode(state);
     } else {
@@ -151,13 +312,16 @@ void PresentationLectureSurface::showIntro(const PresentationState& state) {
     intro_->setMode(state.blackboardMode);
     body_->layout()->addWidget(intro_);
     content_ = intro_;
+    watchLayout(intro_);
 }
 
 void PresentationLectureSurface::showProblemNode(const PresentationState& state) {
-    const bool sameBoard = shownBoard_ == state.boardKey() && canvas_ && shownExpanded_ == problemExpanded_;
+    const bool sameBoard = shownBoard_ == state.boardKey() && canvas_ && shownExpanded_ == problemExpanded_ &&
+                           shownCanGoBack_ == state.canGoBack();
     if (!sameBoard) {
         clearBody();
         shownExpanded_ = problemExpanded_;
+        shownCanGoBack_ = state.canGoBack();
         auto* layout = static_cast<QVBoxLayout*>(body_->layout());
         const auto& node = *state.currentNode;
         const auto count = node.problems().size();
@@ -191,7 +355,14 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
             }
         }
         header->addStretch();
-        layout->addWidget(problemHeader_);
+        // The problem area scrolls on its own above the flow, in what
+        // height the flow leaves it.
+        problemColumn_ = new QWidget;
+        auto* problemColumn = new QVBoxLayout(problemColumn_);
+        // Room on the right for the scroll bar, which lies over its view.
+        problemColumn->setContentsMargins(0, 0, 12, 0);
+        problemColumn->setSpacing(8);
+        problemColumn->addWidget(problemHeader_);
         if (problemExpanded_ && count > 0) {
             const auto& problem = node.problems()[static_cast<std::size_t>(clampedProblemIndex(node, state.currentProblemIndex))];
             const auto text = problem && problem->content() ? problem->content()->content() : QStringLiteral("[]");
@@ -200,29 +371,84 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
             const auto media = problem && problem->content() ? problem->content()->cosIndexes()
                                                               : std::vector<protocol::models::Ptr<protocol::models::CosIndex>>{};
             card->setContent(buildPresentationText(text.isEmpty() ? QStringLiteral("[]") : text, media,
-                                                   presentationEmbedBuilders(), true));
-            card->setMaximumHeight(220);
-            layout->addWidget(card);
+                                                   presentationEmbedBuilders(), false));
+            problemColumn->addWidget(card);
         }
+        if (state.canGoBack()) {
+            problemColumn->addSpacing(24);
+            auto* back = new ui::Button(QStringLiteral("讲完当前分支，返回上一层"), ui::ButtonVariant::outline);
+            back->setObjectName(QStringLiteral("presentation-problem-go-back"));
+            back->setLeadingIcon(QStringLiteral("undo"));
+            back->setIconPixelSize(16);
+            const auto p = presentation_;
+            connect(back, &QAbstractButton::clicked, this,
+                    [p] { platform::async::startDetached(p->goBack(), QStringLiteral("Presentation.goBack")); });
+            problemColumn->addWidget(back, 0, Qt::AlignHCenter);
+        }
+        problemColumn->addStretch();
+        problemScroll_ = new ui::ScrollArea;
+        problemScroll_->setObjectName(QStringLiteral("presentation-lecture-body-scroll"));
+        problemScroll_->setWidgetResizable(true);
+        problemScroll_->setFrameShape(QFrame::NoFrame);
+        problemScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        problemScroll_->setWidget(problemColumn_);
+        layout->addWidget(problemScroll_);
+        problemGap_ = new QWidget;
+        layout->addWidget(problemGap_);
+        problemColumn_->installEventFilter(this);
+
+        auto* flowColumn = new QWidget;
+        auto* flowLayout = new QVBoxLayout(flowColumn);
+        flowLayout->setContentsMargins(0, 0, 0, 0);
+        flowLayout->setSpacing(6);
         auto* flowTitle = new ui::Label(QStringLiteral("途衡"), ui::TextRole::titleMedium);
         flowTitle->setWeight(600);
-        layout->addWidget(flowTitle);
+        flowLayout->addWidget(flowTitle);
+        layout->addWidget(flowColumn, 1);
 
         fc::SolutionFlowCanvasParams params;
         params.readOnly = true;
         params.viewportProfile = solution_flow::model::FlowViewportProfile::presentationFree;
         canvas_ = new fc::SolutionFlowCanvas(std::move(params));
         canvas_->setObjectName(QStringLiteral("presentation-flow-canvas"));
-        canvas_->setMinimumHeight(190);
-        layout->addWidget(canvas_, 1);
+        flowLayout->addWidget(canvas_, 1);
+        // "放大", "缩小" and "适应内容" over the flow, through the canvas's own
+        // viewport actions (no "1:1" here).
+        zoom_ = new fc::CanvasZoomControls(
+            {.onZoomIn = [this] { if (const auto act = canvas_->canvasCallbacks().zoomIn) act(); },
+             .onZoomOut = [this] { if (const auto act = canvas_->canvasCallbacks().zoomOut) act(); },
+             .onFitContent = [this] { if (const auto act = canvas_->canvasCallbacks().resetView) act(); }},
+            canvas_);
+        zoom_->setObjectName(QStringLiteral("presentation-flow-zoom"));
+        auto* noFlow = new ui::Label(QStringLiteral("该节点暂无途衡，请先选择其他节点或补充环节。"), ui::TextRole::bodyMedium,
+                                     ui::ColorRole::mutedForeground, canvas_);
+        noFlow->setAlignment(Qt::AlignCenter);
+        noFlow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        noFlow_ = noFlow;
         const auto p = presentation_;
         revealBar_ = new StepRevealBar([p] { p->hideLastSegment(); }, [p] { p->revealNextSegment(); });
-        layout->addWidget(revealBar_);
+        flowLayout->addWidget(revealBar_);
+        watchLayout(canvas_);
+        watchLayout(revealBar_);
+        attachProblemScroll();
     }
     revealBar_->setState(state);
+    revealedAny_ = state.revealedSegmentCount > 0;
+    placeZoomControls();
+    const bool hasSegments = state.totalSegmentCount() > 0;
+    // Without a flow there is nothing to reveal: the notice, no bar.
+    revealBar_->setVisible(hasSegments);
+    noFlow_->setVisible(!hasSegments);
+    noFlow_->setGeometry(canvas_->rect());
+    if (hasSegments != hasSegments_) {
+        hasSegments_ = hasSegments;
+        layoutProblemArea();
+    }
     // The board's stages follow the mode too, so a mode change rebuilds.
     if (shownFlow_ == state.currentFlow && shownCount_ == state.revealedSegmentCount && shownMode_ == state.blackboardMode)
         return;
+    // Another flow lays out from a fresh origin.
+    if (shownFlow_ != state.currentFlow) lastCanvasOrigin_.reset();
     shownFlow_ = state.currentFlow;
     shownCount_ = state.revealedSegmentCount;
     shownMode_ = state.blackboardMode;
@@ -247,9 +473,12 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
     const auto index = state.index;
     params.childLookup = [index](const Uuid& id) -> NodePtr { return index ? (*index)->node(id) : nullptr; };
     params.onOpenChildNode = [p](const NodePtr& child) {
-        if (child) platform::async::startDetached(p->drillInto(child), QStringLiteral("Presentation.drillInto"));
+        if (child) platform::async::startDetached(openFromLecture(p, child), QStringLiteral("Presentation.openFromLecture"));
     };
     params.embedBuilders = presentationEmbedBuilders();
+    params.onLayoutOrigin = [self = QPointer<PresentationLectureSurface>(this)](QPointF origin) {
+        if (self) self->followCanvasOrigin(origin);
+    };
     const auto board = innerBoard_;
     params.overlayBuilder = [board](QSizeF size) { return std::make_unique<FlowBoardLayer>(board, size); };
     params.overlayFlags = {.hitTestable = state.blackboardMode == BlackboardMode::drawing,
@@ -267,7 +496,7 @@ platform::richtext::EmbedBuilderList PresentationLectureSurface::presentationEmb
         const auto id = solution_flow::model::parseUuidOrNone(text);
         const auto index = p->current().index;
         if (id && index) {
-            if (const auto node = (*index)->node(*id)) co_await p->drillInto(node);
+            if (const auto node = (*index)->node(*id)) co_await openFromLecture(p, node);
         }
     });
 }

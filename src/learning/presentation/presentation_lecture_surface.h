@@ -4,12 +4,18 @@
 
 #include "learning/presentation/presentation_state.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+class QScrollArea;
 
 namespace solution_flow::canvas {
+class CanvasZoomControls;
 class SolutionFlowCanvas;
 }
 
@@ -36,10 +42,36 @@ public:
     void setState(const PresentationState& state);
     [[nodiscard]] StepRevealBar* revealBar() const { return revealBar_; }
     [[nodiscard]] solution_flow::canvas::SolutionFlowCanvas* flowCanvas() const { return canvas_; }
+    [[nodiscard]] solution_flow::canvas::CanvasZoomControls* flowZoomControls() const { return zoom_; }
     [[nodiscard]] PresentationIntroScene* introScene() const { return intro_; }
     [[nodiscard]] QString problemHeaderText() const;
+    // The flow area (the canvas, or the intro scene) and the reveal bar, as
+    // the page measures them.
+    [[nodiscard]] QWidget* flowArea() const;
+
+signals:
+    // The flow area or the reveal bar moved, was resized, shown or hidden.
+    void layoutChanged();
+    // The problem area's scroll offset, once it is where the board left it.
+    void lectureScrolled(double offset);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void watchLayout(QWidget* widget);
+    // The problem area takes what the flow leaves, no more than its content.
+    void layoutProblemArea();
+    void placeZoomControls();
+    // A new problem area scrolls back to where its board was left: after
+    // the frame, again while its content is too short, for a while.
+    void attachProblemScroll();
+    void restoreProblemScroll();
+    void reportProblemScroll();
+    void afterFrame(std::function<void()> action);
+    // The flow canvas moved its content's origin: the inner ink, written in
+    // content coordinates, moves with it so it stays on what it marks.
+    void followCanvasOrigin(QPointF origin);
     void showProblemNode(const PresentationState& state);
     void showIntro(const PresentationState& state);
     void clearBody();
@@ -51,8 +83,19 @@ private:
     QWidget* body_ = nullptr;
     QWidget* content_ = nullptr;
     solution_flow::canvas::SolutionFlowCanvas* canvas_ = nullptr;
+    solution_flow::canvas::CanvasZoomControls* zoom_ = nullptr;
+    QWidget* noFlow_ = nullptr;
+    bool revealedAny_ = false;
     StepRevealBar* revealBar_ = nullptr;
     QWidget* problemHeader_ = nullptr;
+    QScrollArea* problemScroll_ = nullptr;
+    QWidget* problemColumn_ = nullptr;
+    QWidget* problemGap_ = nullptr;
+    bool hasSegments_ = false;
+    std::optional<double> pendingScrollTarget_;
+    int scrollAttempts_ = 0;
+    bool jumping_ = false;
+    std::optional<QPointF> lastCanvasOrigin_;
     QPointer<PresentationIntroScene> intro_;
     bool shownCanGoBack_ = false;
     bool problemExpanded_ = true;

@@ -8,8 +8,11 @@
 #include "learning/presentation/presentation_lecture_surface.h"
 #include "learning/presentation/presentation_mindmap_panel.h"
 #include "learning/presentation/presentation_notifier.h"
+#include "learning/presentation/ordered_clamp.h"
+#include "learning/presentation/presentation_split_extents.h"
 #include "learning/presentation/step_reveal_bar.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "platform/async/frame_scheduler.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/resizable_split.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -123,32 +127,47 @@ PresentationScreen::PresentationScreen(platform::state::Container& container, st
     split_ = new ui::ResizableSplit(Qt::Horizontal);
     sidePanel_ = new PresentationMindmapPanel(container_, controller_, openNode);
     surface_ = new PresentationLectureSurface(presentation_, controller_);
-    split_->addRegion(sidePanel_, 320, 20);
-    split_->addRegion(surface_, 880, 20);
+    split_->addRegion(sidePanel_, static_cast<int>(kFirstDividerOffset), static_cast<int>(kSplitMinPaneExtent));
+    split_->addRegion(surface_, 880, static_cast<int>(kSplitMinPaneExtent));
+    // The flag turns on with the first step of a drag, not on a press.
     connect(split_, &ui::ResizableSplit::resized, this, [this](const std::vector<double>& extents) {
         dividerDragging_ = true;
-        const double total = extents.empty() ? 0 : extents.front() + extents.back();
-        // Dragged almost closed: the lecture takes the whole page.
-        if (total > 0 && extents.front() / total < 0.05 && presentation_->current().currentNode) setFullScreen(true);
+        if (!extents.empty()) dividerOffset_ = extents.front();
     });
-    connect(split_, &ui::ResizableSplit::resizeEnded, this, [this](const std::vector<double>&) { dividerDragging_ = false; });
+    connect(split_, &ui::ResizableSplit::resizeEnded, this, [this](const std::vector<double>& extents) {
+        if (!extents.empty()) dividerOffset_ = extents.front();
+        dividerDragging_ = false;
+        const double total = extents.empty() ? 0 : extents.front() + extents.back();
+        // Let go almost closed: the lecture takes the whole page.
+        if (total > 0 && extents.front() / total < kFullScreenDividerShare && presentation_->current().currentNode)
+            setFullScreen(true);
+        // A size that changed during the drag is applied now.
+        if (deferredSplit_) {
+            deferredSplit_ = false;
+            applySplit();
+        }
+        scheduleMeasure();
+    });
+    split_->installEventFilter(this);
     presentingLayout->addWidget(split_);
     stack_->addWidget(presentingBody_);
 
-    // The outer board lies over the whole body.
-    outerLayer_ = new BlackboardLayer(controller_, stack_, stack_);
+    // The outer board lies over the lecture: the mind map carries a board of
+    // its own and the brush panel floats above both.
+    outerLayer_ = new BlackboardLayer(controller_, surface_, surface_);
     brushPanel_ = new PresentationBrushPanel(
         controller_, [self](BlackboardMode mode) { if (self) self->presentation_->setBlackboardMode(mode); }, stack_);
-    struct FollowBody final : QObject {
-        BlackboardLayer* layer;
-        explicit FollowBody(BlackboardLayer* l) : QObject(l), layer(l) {}
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Resize) layer->setGeometry(QRect(QPoint(0, 0), static_cast<QWidget*>(watched)->size()));
-            return false;
-        }
-    };
-    stack_->installEventFilter(new FollowBody(outerLayer_));
+    surface_->installEventFilter(this);
+    stack_->installEventFilter(this);
+    connect(surface_, &PresentationLectureSurface::layoutChanged, this, [this] { scheduleMeasure(); });
+    // The outer ink moves with the problem area's scroll.
+    connect(surface_, &PresentationLectureSurface::lectureScrolled, this, [this](double offset) {
+        if (offset == lectureScrollOffset_) return;
+        lectureScrollOffset_ = offset;
+        applyOuterBoard();
+    });
 
+    qApp->installEventFilter(this);
     popGuard_ = new platform::router::PagePopGuard(this, [self] {
         if (self) self->exitPresentation();
     });
@@ -161,6 +180,7 @@ PresentationScreen::PresentationScreen(platform::state::Container& container, st
 }
 
 PresentationScreen::~PresentationScreen() {
+    qApp->removeEventFilter(this);
     // The views go before the controller they paint.
     delete stack_;
     stack_ = nullptr;
@@ -178,8 +198,13 @@ void PresentationScreen::setFullScreen(bool on) {
 void PresentationScreen::update() {
     if (!stack_) return;
     const auto state = watcher_->watch(presentationProvider(spectrumId_));
-    // The ink on screen always belongs to the current board.
+    // The ink on screen always belongs to the current board, and lies where
+    // that board's lecture was scrolled to.
     boards_.switchBoard(controller_, state.boardKey());
+    if (state.boardKey() != shownBoard_) {
+        shownBoard_ = state.boardKey();
+        lectureScrollOffset_ = presentation_->rememberedLectureScroll().value_or(0);
+    }
     if (!state.currentNode) fullScreen_ = false;
 
     auto title = state.spectrumName.isEmpty() ? QStringLiteral("讲解演示模式") : QStringLiteral("讲解演示 · ") + state.spectrumName;
@@ -193,6 +218,9 @@ void PresentationScreen::update() {
                                   : fullScreen_      ? QStringLiteral("退出全屏模式")
                                                      : QStringLiteral("全屏模式"));
     showBody(state);
+    // A rebuilt body can take the focused view with it (a chip that drilled);
+    // the lecture's keys must keep working.
+    if (!QApplication::focusWidget() && isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 void PresentationScreen::showBody(const PresentationState& state) {
@@ -207,35 +235,93 @@ void PresentationScreen::showBody(const PresentationState& state) {
         pickerPanel_->setState(state);
     } else {
         stack_->setCurrentWidget(presentingBody_);
+        const bool sideWasShown = sidePanel_->isVisibleTo(split_);
         sidePanel_->setVisible(!fullScreen_);
+        // Back from full screen: the split starts from the released offset.
+        if (!fullScreen_ && !sideWasShown) applySplit();
         sidePanel_->setState(state);
         surface_->setState(state);
     }
-    const bool shown = presenting && !state.isLoading && !state.errorMessage;
+    shownState_ = state;
+    applyOuterBoard();
+    if (presenting) scheduleMeasure();
+}
+
+void PresentationScreen::applyOuterBoard() {
+    if (!shownState_) return;
+    const auto& state = *shownState_;
+    const bool shown = state.currentNode && !state.isLoading && !state.errorMessage;
     BlackboardLayerConfig outer;
     outer.layer = BlackboardLayerKind::outer;
     outer.inputEnabled = shown && state.blackboardMode == BlackboardMode::drawing;
     outer.strokesVisible = state.blackboardMode != BlackboardMode::hidden;
     outer.profile = resolveBlackboardPointerProfile(state.blackboardMode);
-    // The brush panel and the reveal bar stay reachable through the board;
-    // the mind map, the flow and the intro scene carry boards of their own,
-    // which move and zoom with what they show.
-    const auto rectIn = [this](const QWidget* widget) {
-        return QRectF(QPointF(widget->mapTo(stack_, QPoint(0, 0))), QSizeF(widget->size()));
-    };
-    outer.extraPassThroughRects.push_back(QRectF(brushPanel_->geometry()));
-    if (presenting && sidePanel_->isVisible()) outer.extraPassThroughRects.push_back(rectIn(sidePanel_));
-    if (auto* canvas = surface_->flowCanvas(); canvas && presenting) outer.extraPassThroughRects.push_back(rectIn(canvas));
-    if (auto* intro = surface_->introScene(); intro && presenting) outer.extraPassThroughRects.push_back(rectIn(intro));
-    if (auto* bar = surface_->revealBar(); bar && shown)
-        outer.passThroughRect = QRectF(QRectF(bar->mapTo(stack_, QPoint(0, 0)), QSizeF(bar->size())).toAlignedRect());
+    // The flow and the intro scene carry boards of their own, which move and
+    // zoom with what they show; the reveal bar stays reachable.
+    outer.passThroughRect = geometry_.flowAreaRect;
+    outer.extraPassThroughRects = geometry_.passThroughRects;
+    outer.paintOffset = QPointF(0, lectureScrollOffset_);
     outerLayer_->setConfig(outer);
     outerLayer_->setVisible(shown);
-    outerLayer_->setGeometry(QRect(QPoint(0, 0), stack_->size()));
+    outerLayer_->setGeometry(surface_->rect());
     outerLayer_->raise();
     brushPanel_->setVisible(shown);
     brushPanel_->setState(state);
+    brushPanel_->setObstacle(geometry_.revealBarRect, geometry_.brushClearance);
     brushPanel_->raise();
+}
+
+void PresentationScreen::scheduleMeasure() {
+    if (measureScheduled_) return;
+    measureScheduled_ = true;
+    platform::async::addPostFrameCallback([self = QPointer<PresentationScreen>(this)] {
+        if (!self) return;
+        self->measureScheduled_ = false;
+        self->measureGeometry();
+    });
+}
+
+void PresentationScreen::measureGeometry() {
+    if (!stack_ || !shownState_) return;
+    const bool presenting = shownState_->currentNode && stack_->currentWidget() == presentingBody_;
+    auto measured = presenting ? measurePresentationGeometry(outerLayer_, surface_->flowArea(), surface_->revealBar(), stack_)
+                               : PresentationGeometry{};
+    if (measured == geometry_) return;
+    geometry_ = std::move(measured);
+    applyOuterBoard();
+}
+
+void PresentationScreen::applySplit() {
+    const double width = split_->width() - split_->handleWidth();
+    if (width <= 2 * kSplitMinPaneExtent || !sidePanel_->isVisibleTo(split_)) return;
+    const double rightMin = clampBetween(lectureMinExtent(width), kSplitMinPaneExtent, width - kSplitMinPaneExtent);
+    surface_->setMinimumWidth(static_cast<int>(rightMin));
+    const auto extents = applyDividerOffset(dividerOffset_, width, rightMin);
+    // The offset stays what the divider was let go at: a passing narrow
+    // layout must not shrink it for good.
+    split_->setInitialExtents({static_cast<int>(std::lround(extents.left)), static_cast<int>(std::lround(extents.right))});
+}
+
+bool PresentationScreen::eventFilter(QObject* watched, QEvent* event) {
+    // The lecture's keys are the page's even where a view inside has the
+    // focus: the flow canvas would pan with the arrows instead.
+    if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget*>(watched)) && handleKey(static_cast<QKeyEvent&>(*event)))
+        return true;
+    if (event->type() == QEvent::Resize) {
+        if (watched == split_) {
+            // During a drag the split stays as it is; the new size waits
+            // for the drag's end.
+            if (dividerDragging_) {
+                deferredSplit_ = true;
+            } else {
+                applySplit();
+            }
+        }
+        if (watched == surface_) outerLayer_->setGeometry(surface_->rect());
+        if (watched == surface_ || watched == stack_) scheduleMeasure();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PresentationScreen::cycleBlackboardMode(const PresentationState& state) {
@@ -249,36 +335,39 @@ void PresentationScreen::cycleBlackboardMode(const PresentationState& state) {
         controller_.setTool(BlackboardTool::pen);
 }
 
-void PresentationScreen::keyPressEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
+bool PresentationScreen::handleKey(const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return false;
     const auto state = presentation_->current();
-    switch (event->key()) {
+    switch (event.key()) {
     case Qt::Key_Space:
     case Qt::Key_Right:
     case Qt::Key_Down:
         presentation_->revealNextSegment();
-        break;
+        return true;
     case Qt::Key_Left:
     case Qt::Key_Up:
         presentation_->hideLastSegment();
-        break;
+        return true;
     case Qt::Key_Backspace:
         platform::async::startDetached(presentation_->goBack(), QStringLiteral("Presentation.goBack"));
-        break;
+        return true;
     case Qt::Key_Escape:
         presentation_->closeCurrentNode();
-        break;
+        return true;
     case Qt::Key_B:
         cycleBlackboardMode(state);
-        break;
+        return true;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
+    }
+}
+
+void PresentationScreen::keyPressEvent(QKeyEvent* event) {
+    if (handleKey(*event)) {
+        event->accept();
         return;
     }
-    event->accept();
+    QWidget::keyPressEvent(event);
 }
 
 void PresentationScreen::exitPresentation() {

@@ -2,6 +2,7 @@
 
 #include "learning/blackboard/blackboard_board_store.h"
 #include "learning/blackboard/blackboard_controller.h"
+#include "learning/presentation/presentation_geometry.h"
 #include "learning/presentation/presentation_state.h"
 
 #include <QPointer>
@@ -54,15 +55,30 @@ public:
     void exitPresentation();
     // An exit's confirmation is open or its answer is still being carried out.
     [[nodiscard]] bool exitInProgress() const { return exitInProgress_; }
+    // Reads the laid-out flow area and reveal bar again: where the outer
+    // board lets pointers through and what the brush panel keeps clear of.
+    void measureGeometry();
+    [[nodiscard]] const PresentationGeometry& geometry() const { return geometry_; }
+    [[nodiscard]] bool dividerDragging() const { return dividerDragging_; }
+    [[nodiscard]] double dividerOffset() const { return dividerOffset_; }
+    [[nodiscard]] double lectureScrollOffset() const { return lectureScrollOffset_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void update();
+    void scheduleMeasure();
+    void applyOuterBoard();
+    // Lays the split out for its width from the remembered divider offset.
+    void applySplit();
     void showBody(const PresentationState& state);
     void placePresenting(bool fullScreen);
     void cycleBlackboardMode(const PresentationState& state);
+    // The lecture's keys (reveal, hide, back, close, the board's modes);
+    // false for any other key and for a key held down.
+    bool handleKey(const QKeyEvent& event);
 
     platform::state::Container& container_;
     std::int64_t spectrumId_;
@@ -89,6 +105,13 @@ private:
     bool fullScreen_ = false;
     bool exitInProgress_ = false;
     bool dividerDragging_ = false;
+    bool deferredSplit_ = false;
+    double dividerOffset_ = 320;
+    bool measureScheduled_ = false;
+    PresentationGeometry geometry_;
+    std::optional<PresentationState> shownState_;
+    std::optional<QString> shownBoard_;
+    double lectureScrollOffset_ = 0;
 };
 
 }  // namespace learning

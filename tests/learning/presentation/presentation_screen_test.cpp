@@ -1,16 +1,21 @@
 #include "../../account/pages/pages_fixture.h"
 
+#include "app/pointer/pointer_dispatch_hook.h"
 #include "learning/blackboard/blackboard_layer.h"
 #include "learning/presentation/presentation_brush_panel.h"
 #include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_lecture_surface.h"
 #include "learning/presentation/presentation_notifier.h"
+#include "learning/presentation/revealed_flow_subset.h"
 #include "learning/presentation/presentation_screen.h"
 #include "learning/presentation/step_reveal_bar.h"
+#include "platform/async/frame_scheduler.h"
+#include "platform/async/microtask.h"
 #include "platform/router/page_host.h"
 #include "platform/router/router.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/resizable_split.h"
 #include "platform/ui/theme_presets.h"
 #include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
@@ -23,8 +28,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+#include <QTouchEvent>
 
 #include <gtest/gtest.h>
 
@@ -44,12 +53,15 @@ protected:
         signIn(account_testing::kUserA, QStringLiteral("tok-author"));
         spectra->addSpectrum(account_testing::kUserA, physics.editSpectrum->toJson());
         scope->resize(1400, 860);
+        // Frames come about every 16 ms, as the root window gives them.
+        platform::async::setRepaintRequestHook([] { QTimer::singleShot(16, [] { platform::async::runPostFrameCallbacks(); }); });
     }
     void TearDown() override {
         QTest::qWait(50);
         waitUntil([&] { return server.answersSent() >= server.requests().size(); });
         QTest::qWait(50);
         host->setChild(nullptr);
+        platform::async::setRepaintRequestHook({});
         spectra.reset();
         PagesTest::TearDown();
     }
@@ -87,14 +99,21 @@ protected:
         const auto offset = target->mapFrom(area, QPoint(0, 0));
         drawOn(target, from + offset, to + offset);
     }
+    // Through the pointer hook, as the program's application delivers them,
+    // so the kind gates see a mouse.
     void drawOn(QWidget* target, QPoint from, QPoint to) {
-        QTest::mousePress(target, Qt::LeftButton, {}, from);
-        for (int i = 1; i <= 4; ++i) {
-            const auto at = from + (to - from) * i / 4;
-            QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &move);
-        }
-        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            const auto deliver = [&] { return QApplication::sendEvent(target, &event); };
+            if (const auto& hook = app::pointer::pointerDispatchHook()) {
+                hook(&event, deliver);
+            } else {
+                deliver();
+            }
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i) send(QEvent::MouseMove, from + (to - from) * i / 4, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
     void renderBoth(const QString& name) {
         for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
@@ -119,6 +138,8 @@ TEST_F(PresentationScreenTest, pickerThenAProblemRevealedStepByStepWithTheKeys) 
     select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
     auto* surface = page->findChild<PresentationLectureSurface*>();
     ASSERT_TRUE(surface && surface->revealBar());
+    // The mind map beside the lecture keeps its first width after the picker.
+    EXPECT_EQ(page->findChild<platform::ui::ResizableSplit*>()->sizes().front(), 320);
     const auto total = page->presentation()->current().totalSegmentCount();
     EXPECT_EQ(surface->revealBar()->counterText(), QStringLiteral("已揭示 0 / %1").arg(total));
     EXPECT_EQ(surface->problemHeaderText(), QStringLiteral("题目内容"));
@@ -340,6 +361,302 @@ TEST_F(PresentationScreenTest, theBrushPanelSwitchesToolsAndModes) {
     panel->onTogglePanel();
     EXPECT_EQ(page->presentation()->current().blackboardMode, BlackboardMode::drawing);
     EXPECT_TRUE(panel->expanded());
+}
+
+// The outer board reads the page as laid out after each frame: the flow and
+// the reveal bar let pointers through wherever they now are, the brush
+// panel is never the board's, and the opened panel rises above the bar.
+TEST_F(PresentationScreenTest, theOuterBoardFollowsTheLayoutAndTheOpenedBrushPanelClearsTheRevealBar) {
+    testing_support::awaitTask(preferences().setString(QStringLiteral("presentation_brush_position_v2"), QStringLiteral("0.6,0")));
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    key(page, Qt::Key_Space);
+    key(page, Qt::Key_Space);
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    auto* panel = page->findChild<PresentationBrushPanel*>();
+    auto* layer = page->findChild<BlackboardLayer*>();
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    ASSERT_TRUE(surface && panel && layer && body);
+    panel->onWrite();
+    panel->onTogglePanel();
+    QTest::qWait(80);
+    const auto rectIn = [](const QWidget* widget, const QWidget* frame) {
+        return QRectF(QPointF(widget->mapTo(frame->window(), QPoint(0, 0)) - frame->mapTo(frame->window(), QPoint(0, 0))),
+                      QSizeF(widget->size()));
+    };
+    const auto expectFollowed = [&] {
+        EXPECT_EQ(layer->config().passThroughRect, rectIn(surface->flowCanvas(), layer));
+        ASSERT_EQ(layer->config().extraPassThroughRects.size(), 1u);
+        EXPECT_EQ(layer->config().extraPassThroughRects.front(), rectIn(surface->revealBar(), layer));
+        const auto bar = rectIn(surface->revealBar(), body);
+        EXPECT_EQ(page->geometry().brushClearance, body->height() - bar.top() + 12);
+        // Lifted: the panel's bottom stays 12 above the bar, its top inside the page.
+        EXPECT_LE(panel->geometry().bottom() + 1, bar.top() - 12);
+        EXPECT_GE(panel->geometry().top(), 12);
+    };
+    expectFollowed();
+    renderBoth(QStringLiteral("brush_expanded_lifted"));
+
+    auto* eraser = [&]() -> QAbstractButton* {
+        for (auto* button : panel->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("橡皮擦")) return button;
+        return nullptr;
+    }();
+    ASSERT_TRUE(eraser);
+    QTest::mouseClick(eraser, Qt::LeftButton);
+    EXPECT_EQ(page->blackboard().tool(), BlackboardTool::eraser);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::outer).empty());
+
+    scope->resize(1100, 760);
+    QTest::qWait(120);
+    expectFollowed();
+}
+
+TEST_F(PresentationScreenTest, theDividerKeepsTheLecturesMinimumAndLetGoNearlyClosedTurnsFullScreenOn) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    auto* split = page->findChild<platform::ui::ResizableSplit*>();
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    ASSERT_TRUE(split && surface);
+    // The mind map starts 320 wide, whatever sizes the split passed through
+    // while the page was laid out.
+    EXPECT_EQ(split->sizes().front(), 320);
+    auto* handle = split->handle(1);
+    const auto drag = [&](int dx, const std::function<void()>& whileHeld = {}) {
+        const auto start = handle->mapToGlobal(handle->rect().center());
+        const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, handle->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        EXPECT_FALSE(page->dividerDragging());  // a press alone is no drag
+        for (int i = 1; i <= 4; ++i) send(QEvent::MouseMove, start + QPoint(dx * i / 4, 0), Qt::LeftButton);
+        if (whileHeld) whileHeld();
+        send(QEvent::MouseButtonRelease, start + QPoint(dx, 0), Qt::NoButton);
+    };
+    const int width = split->width() - split->handleWidth();
+    drag(900, [&] { EXPECT_TRUE(page->dividerDragging()); });
+    EXPECT_FALSE(page->dividerDragging());
+    EXPECT_EQ(surface->width(), std::min(704, width - 10));
+
+    drag(-2000, [&] { EXPECT_FALSE(page->isFullScreen()); });
+    EXPECT_TRUE(page->isFullScreen());
+    EXPECT_EQ(page->dividerOffset(), 10);
+    page->setFullScreen(false);
+    QTest::qWait(40);
+    EXPECT_EQ(split->sizes().front(), 10);
+}
+
+// The problem area scrolls above the flow, which keeps its minimum; each
+// board comes back scrolled where it was left, with its outer ink.
+TEST_F(PresentationScreenTest, eachBoardComesBackToItsLectureScrollAndTheFlowKeepsItsHeight) {
+    auto* page = open();
+    std::vector<NodePtr> problems;
+    for (const auto& node : physics.editSpectrum->spectrum()->nodes())
+        if (node->kind() == protocol::models::ServerNodeKind::problem && !node->problems().empty()) problems.push_back(node);
+    ASSERT_GE(problems.size(), 2u);
+    scope->resize(1400, 520);
+    select(page, problems[0]);
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    const auto scrollOf = [&] { return surface->findChild<QScrollArea*>(QStringLiteral("presentation-lecture-body-scroll")); };
+    ASSERT_TRUE(scrollOf());
+    auto* bar = scrollOf()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 60) << "the first problem's statement is long enough to scroll";
+    // The flow area keeps 146 and the reveal bar's 44 below the problem area.
+    EXPECT_GE(surface->flowCanvas()->parentWidget()->height(), 190);
+    EXPECT_LE(scrollOf()->geometry().bottom() + 8, surface->flowCanvas()->parentWidget()->geometry().top());
+    bar->setValue(60);
+    EXPECT_EQ(page->presentation()->rememberedLectureScroll(), 60);
+    EXPECT_EQ(page->lectureScrollOffset(), 60);
+    auto* layer = page->findChild<BlackboardLayer*>();
+    EXPECT_EQ(layer->config().paintOffset, QPointF(0, 60));
+
+    select(page, problems[1]);
+    EXPECT_EQ(page->lectureScrollOffset(), 0);
+    EXPECT_EQ(scrollOf()->verticalScrollBar()->value(), 0);
+    select(page, problems[0]);
+    ASSERT_TRUE(waitUntil([&] { return scrollOf() && scrollOf()->verticalScrollBar()->value() == 60; }));
+    EXPECT_EQ(page->lectureScrollOffset(), 60);
+    EXPECT_EQ(layer->config().paintOffset, QPointF(0, 60));
+    renderBoth(QStringLiteral("problem_area_scrolled"));
+}
+
+// On a touch screen in the drawing mode the fingers move the scene while the
+// mouse and the pen write.
+TEST_F(PresentationScreenTest, fingersPanAndPinchTheIntroSceneWhileThePenDraws) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    QTest::qWait(40);
+    auto* scene = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(scene);
+    static QPointingDevice* screen = QTest::createTouchDevice();
+    const QPoint centre(scene->width() / 2, scene->height() / 2);
+    // Sent to the widget Qt gives touch to there: the board in the drawing mode.
+    auto* target = scene->childAt(centre);
+    ASSERT_TRUE(target && target->testAttribute(Qt::WA_AcceptTouchEvents));
+    const auto touch = [&](QEvent::Type type, std::vector<std::pair<QEventPoint::State, QPoint>> fingers) {
+        QList<QEventPoint> points;
+        for (int id = 0; id < static_cast<int>(fingers.size()); ++id) {
+            const auto& [state, at] = fingers[static_cast<std::size_t>(id)];
+            points.push_back(QEventPoint(id, state, QPointF(target->mapFrom(scene, at)), QPointF(scene->mapToGlobal(at))));
+        }
+        QTouchEvent event(type, screen, Qt::NoModifier, points);
+        QApplication::sendEvent(target, &event);
+    };
+    using S = QEventPoint::State;
+    const auto start = scene->viewTransform();
+    touch(QEvent::TouchBegin, {{S::Pressed, centre}});
+    touch(QEvent::TouchUpdate, {{S::Updated, centre + QPoint(40, 30)}});
+    touch(QEvent::TouchEnd, {{S::Released, centre + QPoint(40, 30)}});
+    EXPECT_DOUBLE_EQ(scene->viewTransform().translateX(), start.translateX() + 40);
+    EXPECT_DOUBLE_EQ(scene->viewTransform().translateY(), start.translateY() + 30);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::inner).empty());
+
+    // Two fingers twice as far apart: twice the scale about their middle.
+    const auto pinned = scene->toCanvas(centre);
+    const auto scale = scene->viewTransform().scale();
+    touch(QEvent::TouchBegin, {{S::Pressed, centre - QPoint(50, 0)}, {S::Pressed, centre + QPoint(50, 0)}});
+    touch(QEvent::TouchUpdate, {{S::Updated, centre - QPoint(100, 0)}, {S::Updated, centre + QPoint(100, 0)}});
+    touch(QEvent::TouchEnd, {{S::Released, centre - QPoint(100, 0)}, {S::Released, centre + QPoint(100, 0)}});
+    EXPECT_NEAR(scene->viewTransform().scale(), 2 * scale, 1e-9);
+    EXPECT_NEAR(scene->toCanvas(centre).x(), pinned.x(), 1e-6);
+    EXPECT_NEAR(scene->toCanvas(centre).y(), pinned.y(), 1e-6);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::inner).empty());
+
+    // The mouse still writes on the scene.
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    drawAt(body->currentWidget(), scene->mapTo(body->currentWidget(), centre),
+           scene->mapTo(body->currentWidget(), centre + QPoint(60, 20)));
+    EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::inner).size(), 1u);
+}
+
+// The flow's board is made with the canvas while nothing is revealed; it
+// still takes the mouse over everything revealed later.
+TEST_F(PresentationScreenTest, theMouseWritesOnTheFlowAfterStepsAreRevealed) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    page->findChild<PresentationBrushPanel*>()->onWrite();
+    QTest::qWait(40);
+    for (int i = 0; i < 9; ++i) key(page, Qt::Key_Space);
+    auto* canvas = page->findChild<PresentationLectureSurface*>()->flowCanvas();
+    // The canvas first brings the revealed step into view.
+    QTest::qWait(60);
+    ASSERT_TRUE(waitUntil([&] { return !canvas->controller().isAnimating(); }));
+    // On the card revealed last, with the whole flow in view.
+    const auto fit = canvas->canvasCallbacks().resetView;
+    ASSERT_TRUE(fit);
+    fit();
+    const auto last = lastRevealedSegmentId(page->presentation()->current());
+    ASSERT_TRUE(last);
+    auto* viewport = canvas->viewportWidget();
+    ASSERT_TRUE(waitUntil([&] { return viewport->rect().contains(canvas->cardRectInViewport(*last).center().toPoint()); }));
+    QTest::qWait(60);
+    const auto card = canvas->cardRectInViewport(*last);
+    auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
+    const auto from = viewport->mapTo(body->currentWidget(), card.center().toPoint() - QPoint(30, 0));
+    drawAt(body->currentWidget(), from, from + QPoint(60, 10));
+    EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::inner).size(), 1u);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::outer).empty());
+}
+
+// Clicking the flow gives the canvas the focus; the arrows still reveal and
+// hide instead of panning it. The zoom buttons show once a step is revealed.
+TEST_F(PresentationScreenTest, theArrowsRevealWhileTheFlowHasTheFocusAndItsZoomButtonsComeWithTheFirstStep) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    auto* viewport = page->findChild<PresentationLectureSurface*>()->flowCanvas()->viewportWidget();
+    viewport->setFocus();
+    ASSERT_TRUE(viewport->hasFocus());
+    const auto press = [&](Qt::Key k) {
+        QKeyEvent event(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_Space);
+    EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 3);
+    press(Qt::Key_Left);
+    press(Qt::Key_Up);
+    EXPECT_EQ(page->presentation()->current().revealedSegmentCount, 1);
+
+    // With a step revealed the zoom buttons float over the flow and zoom it.
+    QTest::qWait(60);
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    auto* zoom = surface->flowZoomControls();
+    ASSERT_TRUE(zoom && zoom->isVisible());
+    ASSERT_EQ(zoom->buttons().size(), 3u);  // 放大, 缩小, 适应内容
+    const auto scale = surface->flowCanvas()->transform().scale();
+    zoom->buttons()[0]->click();
+    EXPECT_TRUE(waitUntil([&] { return surface->flowCanvas()->transform().scale() > scale * 1.05; }));
+    press(Qt::Key_Left);
+    QTest::qWait(30);
+    EXPECT_FALSE(zoom->isVisible());
+}
+
+// A node opened from the flow that is not a child of the current one
+// replaces the stack; a drilled-into problem offers the way back.
+TEST_F(PresentationScreenTest, onlyAChildIsDrilledIntoAndADrilledProblemLeadsBack) {
+    auto* page = open();
+    std::vector<NodePtr> problems;
+    for (const auto& node : physics.editSpectrum->spectrum()->nodes())
+        if (node->kind() == protocol::models::ServerNodeKind::problem && !node->problems().empty()) problems.push_back(node);
+    select(page, problems[0]);
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    const auto open = surface->flowCanvas()->params().onOpenChildNode;
+    ASSERT_TRUE(open);
+    open(problems[1]);  // a sibling, which the first problem's flow links
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().currentNode->id() == problems[1]->id(); }));
+    EXPECT_FALSE(page->presentation()->current().canGoBack());
+
+    const auto section = firstOfKind(protocol::models::ServerNodeKind::section);
+    select(page, section);
+    platform::async::startDetached(page->presentation()->drillInto(problems[0]));
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().canGoBack(); }));
+    QTest::qWait(60);
+    auto* back = surface->findChild<QAbstractButton*>(QStringLiteral("presentation-problem-go-back"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), QStringLiteral("讲完当前分支，返回上一层"));
+    back->click();
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().currentNode->id() == section->id(); }));
+}
+
+// The inner ink is written in the flow's content coordinates; when the
+// canvas moves its content's origin, the ink moves by the same amount.
+TEST_F(PresentationScreenTest, innerInkFollowsTheFlowsContentOriginBeyondHalfAPixel) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    key(page, Qt::Key_Space);
+    key(page, Qt::Key_Space);
+    QTest::qWait(40);
+    auto& board = page->blackboard();
+    board.beginStroke(BlackboardLayerKind::inner, {{40, 50}, 0.5});
+    board.addPoint(BlackboardLayerKind::inner, {{90, 70}, 0.5});
+    board.endStroke(BlackboardLayerKind::inner);
+    int notified = 0;
+    const auto listening = board.addListener([&] { ++notified; });
+    auto* canvas = page->findChild<PresentationLectureSurface*>()->flowCanvas();
+    const auto& onOrigin = canvas->params().onLayoutOrigin;
+    ASSERT_TRUE(onOrigin);
+    const auto points = [&] {
+        std::vector<QPointF> out;
+        for (const auto& point : board.strokesOf(BlackboardLayerKind::inner).front().points()) out.push_back(point.position);
+        return out;
+    };
+    onOrigin({100, 100});
+    QTest::qWait(10);
+    notified = 0;
+    const auto before = points();
+    onOrigin({100.3, 100.3});  // 0.18 squared: stays
+    EXPECT_EQ(points(), before);
+    onOrigin({110.3, 96.3});
+    const auto after = points();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i], before[i] + QPointF(10, -4));
+    EXPECT_EQ(notified, 0);  // not inside the canvas's layout
+    QTest::qWait(10);
+    EXPECT_EQ(notified, 1);
 }
 
 TEST_F(PresentationScreenTest, aFailedLoadShowsItsErrorAndRetry) {
