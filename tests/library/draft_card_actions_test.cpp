@@ -210,5 +210,43 @@ TEST_F(MergeTest, ADeletedSourceLeavesTheSelectionWithTheToast) {
     EXPECT_EQ(dialog->selectedSourceIds(), std::vector<std::int64_t>{301});
 }
 
+TEST_F(MergeTest, AMergedDraftWhoseCoverCannotBeStoredStillShowsInTheList) {
+    server.endpoints().cos.updateSpectrumThemeUrl = [](const testing_support::RecordedRequest&, std::int64_t,
+                                                       const QString&) { return testing_support::Response::json(Json()); };
+    addDraft(303, "光学", 1);
+    ASSERT_TRUE(reloadList(2));
+    auto* dialog = openMerge(301);
+    ASSERT_TRUE(dialog);
+    dialog->toggleMergeSource(303, true);
+    formOf().titleController->setText(QStringLiteral("物理合集"));
+    picker->path = pictureFile(QStringLiteral("m.png"), coverPng());
+    ASSERT_TRUE(awaitValue(library::pages::pickSpectrumHeaderImage(dialog, *container, std::nullopt)));
+    ASSERT_TRUE(waitUntil([&] { return dialog->mergeButton()->isEnabled(); }));
+    dialog->mergeButton()->click();
+    ASSERT_TRUE(toasted(QStringLiteral("列表已变化，请关闭对话框后重试")));
+    // The merged draft exists on the server: the reloaded list shows it once.
+    ASSERT_TRUE(waitUntil([&] { return listedIds().size() == 3; }, 40000));
+    EXPECT_EQ(calls("spectrum", "mergeEditSpectrums").size(), 1u);
+}
+
+TEST_F(MergeTest, AMergeAnsweredNullShowsTheStateErrorAndAppendsNothing) {
+    server.endpoints().spectrum.mergeEditSpectrums =
+        [](const testing_support::RecordedRequest&, const protocol::models::Ptr<protocol::models::MergeEditSpectrumsRequest>&) {
+            return testing_support::Response::json(Json());
+        };
+    addDraft(303, "光学", 1);
+    ASSERT_TRUE(reloadList(2));
+    auto* dialog = openMerge(301);
+    ASSERT_TRUE(dialog);
+    dialog->toggleMergeSource(303, true);
+    formOf().titleController->setText(QStringLiteral("物理合集"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->mergeButton()->isEnabled(); }));
+    dialog->mergeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->errorText().has_value(); }, 40000));
+    EXPECT_EQ(*dialog->errorText(), QStringLiteral("列表已变化，请关闭对话框后重试"));
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{301, 303}));
+    EXPECT_TRUE(dialog->mergeButton()->isEnabled());
+}
+
 }  // namespace
 }  // namespace library_testing

@@ -152,6 +152,22 @@ TEST_F(DraftLifecycleTest, AnUnknownFixtureIsRefusedAndThePickerBecomesIdleAgain
     EXPECT_EQ(listedIds(), std::vector<std::int64_t>{301});
 }
 
+TEST_F(DraftLifecycleTest, AForkAnsweredNullIsToastedAndAppendsNothing) {
+    server.endpoints().spectrum.forkDemoSpectrumDraft = [](const testing_support::RecordedRequest&, const QString&) {
+        return testing_support::Response::json(Json());
+    };
+    auto* dialog = openAdd();
+    ASSERT_TRUE(dialog);
+    platform::async::startDetached(dialog->openDemoPicker());
+    auto* picker = waitForModal<DemoSpectrumPickerDialog>("demo_spectrum_picker_dialog");
+    ASSERT_TRUE(picker);
+    platform::async::startDetached(picker->fork(QStringLiteral("linear-relation-demo")));
+    ASSERT_TRUE(waitUntil([&] { return !picker->busy(); }, 40000));
+    EXPECT_FALSE(toastTitles().isEmpty());
+    EXPECT_EQ(listedIds(), std::vector<std::int64_t>{301});
+    EXPECT_EQ(router->currentLocation().startsWith(QStringLiteral("/mindmap/")), false);
+}
+
 TEST_F(DraftLifecycleTest, AHeaderPictureOverTheUploadLimitShowsTheSizeDialogUnread) {
     auto* page = pages->currentPage();
     const QString path = folder.filePath(QStringLiteral("huge.png"));
