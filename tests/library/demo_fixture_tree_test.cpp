@@ -113,7 +113,7 @@ TEST(DemoFixtureTree, TheDiscriminantDemoHoldsItsTableAndTheParameterEquationsTw
     ASSERT_EQ(parameter.childrenIds().size(), 1u);
     const auto& equation = tree.at(parameter.childrenIds()[0]);
     EXPECT_EQ(titles(tree, equation.childrenIds()),
-              (std::vector<QString>{QStringLiteral("情形一：k=1，一次方程"), QStringLiteral("情形二：k≠1，二次方程")}));
+              (std::vector<QString>{QStringLiteral("分支一：m=1，降次为一次方程"), QStringLiteral("分支二：m≠1，用判别式")}));
     for (const auto& branch : equation.childrenIds())
         EXPECT_EQ(tree.at(branch).kind(), models::ServerNodeKind::problem);
 }
