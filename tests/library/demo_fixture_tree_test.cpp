@@ -10,6 +10,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -67,9 +68,12 @@ TEST(DemoFixtureTree, EveryProblemHasItsFormulasAndAFlowWithCluesThatPassesTheSa
         std::map<QString, models::Ptr<models::SolutionFlow>> flowOf;
         for (const auto& flow : tree.spectrum->solutionFlows().value_or(std::vector<models::Ptr<models::SolutionFlow>>{}))
             flowOf.emplace(flow->scopeRefId(), flow);
+        EXPECT_FALSE(tree.at(tree.spectrum->rootNodeOrder()[0]).introBody().value_or(QString()).isEmpty());
         int problems = 0;
         for (const auto& [id, node] : tree.nodes) {
             for (const auto& child : node->childrenIds()) EXPECT_TRUE(tree.nodes.contains(child)) << "dangling child";
+            // A lecture teaches in its body; nothing hangs below it.
+            if (node->kind() == models::ServerNodeKind::section) EXPECT_TRUE(node->childrenIds().empty());
             if (node->kind() != models::ServerNodeKind::problem) continue;
             ++problems;
             SCOPED_TRACE(node->title().toStdString());
@@ -90,43 +94,53 @@ TEST(DemoFixtureTree, EveryProblemHasItsFormulasAndAFlowWithCluesThatPassesTheSa
                 ASSERT_TRUE(clue->originSegmentId());
                 EXPECT_TRUE(segments.contains(*clue->originSegmentId()));
             }
-            const auto report = solution_flow::model::validateSolutionFlow(flow, std::nullopt);
+            const std::unordered_set<protocol::Uuid> children(node->childrenIds().begin(), node->childrenIds().end());
+            const auto report = solution_flow::model::validateSolutionFlow(flow, children);
             EXPECT_TRUE(report.mustFix.empty()) << report.mustFix.front().message.toStdString();
             EXPECT_TRUE(report.issueReport.issues.empty()) << report.issueReport.issues.front().message.toStdString();
         }
-        EXPECT_GE(problems, 5);
+        EXPECT_GE(problems, 4);
     }
 }
 
-TEST(DemoFixtureTree, TheDiscriminantDemoHoldsItsTableAndTheParameterEquationsTwoCases) {
+TEST(DemoFixtureTree, TheDiscriminantDemoDrillsIntoItsLectureAndSplitsTheParameterEquationInTwoBranches) {
     const Tree tree = treeOf("quadratic-discriminant-demo");
     ASSERT_TRUE(tree.spectrum);
     const auto& directory = tree.at(tree.spectrum->rootNodeOrder()[0]);
     EXPECT_EQ(directory.title(), QStringLiteral("一元二次方程根的判别式"));
-    const auto sections = titles(tree, directory.childrenIds());
-    ASSERT_EQ(sections.size(), 3u);
-    const auto& meaning = tree.at(directory.childrenIds()[0]);
-    const auto body = embedsOf(meaning.introBody().value_or(QString()));
+    ASSERT_EQ(directory.childrenIds().size(), 4u);
+    const auto& first = tree.at(directory.childrenIds()[0]);
+    ASSERT_EQ(first.childrenIds().size(), 1u);
+    const auto& lecture = tree.at(first.childrenIds()[0]);
+    EXPECT_EQ(lecture.kind(), models::ServerNodeKind::section);
+    const auto body = embedsOf(lecture.introBody().value_or(QString()));
     EXPECT_EQ(body.tables, 1);
     EXPECT_NE(std::find(body.formulas.begin(), body.formulas.end(), QStringLiteral("\\Delta=b^2-4ac")), body.formulas.end());
-    const auto& parameter = tree.at(directory.childrenIds()[1]);
-    ASSERT_EQ(parameter.childrenIds().size(), 1u);
-    const auto& equation = tree.at(parameter.childrenIds()[0]);
+    const auto& equation = tree.at(directory.childrenIds()[2]);
+    EXPECT_NE(std::find(embedsOf(equation.problems()[0]->content()->content()).formulas.begin(),
+                        embedsOf(equation.problems()[0]->content()->content()).formulas.end(),
+                        QStringLiteral("(m-1)x^2+2mx+(m+2)=0")),
+              embedsOf(equation.problems()[0]->content()->content()).formulas.end());
     EXPECT_EQ(titles(tree, equation.childrenIds()),
-              (std::vector<QString>{QStringLiteral("分支一：m=1，降次为一次方程"), QStringLiteral("分支二：m≠1，用判别式")}));
-    for (const auto& branch : equation.childrenIds())
-        EXPECT_EQ(tree.at(branch).kind(), models::ServerNodeKind::problem);
+              (std::vector<QString>{QStringLiteral("分支一：m=1，降次为一次方程"), QStringLiteral("分支二：m≠1，用判别式"),
+                                    QStringLiteral("精讲：含参方程的分类讨论")}));
+    EXPECT_EQ(tree.at(equation.childrenIds()[0]).kind(), models::ServerNodeKind::problem);
+    EXPECT_EQ(tree.at(equation.childrenIds()[1]).kind(), models::ServerNodeKind::problem);
 }
 
-TEST(DemoFixtureTree, TheLinearDemoStartsFromInitialValueAndRateAndEndsInReviewSections) {
+TEST(DemoFixtureTree, TheLinearDemoStartsFromInitialValueAndRateAndEndsInReviewLectures) {
     const Tree tree = treeOf("linear-relation-demo");
     ASSERT_TRUE(tree.spectrum);
     const auto& directory = tree.at(tree.spectrum->rootNodeOrder()[0]);
-    const auto sections = titles(tree, directory.childrenIds());
-    ASSERT_EQ(sections.size(), 4u);
-    EXPECT_EQ(sections[0], QStringLiteral("初始值与变化率"));
-    EXPECT_TRUE(sections[2].startsWith(QStringLiteral("复习")));
-    EXPECT_TRUE(sections[3].startsWith(QStringLiteral("复习")));
+    const auto children = titles(tree, directory.childrenIds());
+    ASSERT_EQ(children.size(), 6u);
+    EXPECT_EQ(children[0], QStringLiteral("例1 小车何时到达 17 米处"));
+    EXPECT_EQ(titles(tree, tree.at(directory.childrenIds()[0]).childrenIds()),
+              std::vector<QString>{QStringLiteral("精讲：初始值与变化率")});
+    for (const std::size_t review : {4u, 5u}) {
+        EXPECT_TRUE(children[review].startsWith(QStringLiteral("复习"))) << children[review].toStdString();
+        EXPECT_EQ(tree.at(directory.childrenIds()[review]).kind(), models::ServerNodeKind::section);
+    }
     int tables = 0;
     for (const auto& [id, node] : tree.nodes)
         for (const auto& problem : node->problems()) tables += embedsOf(problem->content()->content()).tables;

@@ -10,11 +10,14 @@
 #include <vector>
 
 // The two standard demo spectra an author forks or restores, by fixture key:
-// "quadratic-discriminant-demo" (the discriminant, its table of cases, a
-// parameter equation whose two cases are child problems, formulas, and a
-// solution flow with clues for every problem) and "linear-relation-demo"
-// (initial value and rate, table and graph, and two review sections). The
-// same key gives the same tree with the same ids; a fork renews them.
+// "quadratic-discriminant-demo" (a directory whose problems drill into the
+// lecture on the discriminant with its table of cases, and the parameter
+// equation (m-1)x²+2mx+(m+2)=0 whose two branches are child problems) and
+// "linear-relation-demo" (from initial value and rate, with the cart that
+// reaches 17 m, through table and graph, to two review lectures). Every
+// problem has formulas and a solution flow with clues that passes the save
+// checks. The same key gives the same tree with the same ids; a fork renews
+// them.
 namespace testing_support {
 
 struct DemoSpectrumFixture {
