@@ -226,8 +226,9 @@ public:
     // Three steps: the stem analysis brings in the clues, the method cites
     // them, the answer closes; every clue names both steps it stands in.
     // With nodes below, the method hits each of them (a claim per child);
-    // else the steps after the analysis are narratives.
-    FlowPtr flow(const Uuid& contentId, const ProblemSpec& spec, const std::vector<Hit>& hits) {
+    // else the steps after the analysis are narratives. The analysis holds
+    // the stem as stored (`stem`), as the editor keeps it.
+    FlowPtr flow(const Uuid& contentId, const Json& stem, const ProblemSpec& spec, const std::vector<Hit>& hits) {
         const Uuid flowId = uuid();
         const std::array<Uuid, 3> stepIds{uuid(), uuid(), uuid()};
         std::vector<Ptr<SolutionProposition>> clues;
@@ -276,7 +277,7 @@ public:
                                     : QStringLiteral("step:%1").arg(at)});
         };
         std::vector<Ptr<SolutionSegment>> segments{
-            step(0, paragraph(spec.stem), citing(QStringLiteral("审题：题设给出 "), ""),
+            step(0, stem, citing(QStringLiteral("审题：题设给出 "), ""),
                  line(QStringLiteral("明确已知与所求")), clueIds),
             step(1, line(QStringLiteral("由审题所得条件")), citing(QStringLiteral("依据 "), spec.method),
                  line(QStringLiteral("得到所需的式子")), clueIds),
@@ -293,7 +294,7 @@ public:
         stem.push_back(textOp(QStringLiteral("\n")));
         appendTable(stem, spec.table, spec.tableCaption);
         const auto content = ProblemContent::create({.id = contentId,
-                                                     .content = deltaText(std::move(stem)),
+                                                     .content = deltaText(stem),
                                                      .answer = deltaText(paragraph(spec.answer)),
                                                      .cosIndexes = std::vector<CosIndexPtr>{},
                                                      .authUserId = owner_});
@@ -302,7 +303,7 @@ public:
             hits.push_back({problem(next, nodes, flows), QString::fromUtf8(next.title), ServerNodeKind::problem});
         for (const auto& next : spec.lectures)
             hits.push_back({lecture(next, nodes), QString::fromUtf8(next.title), ServerNodeKind::section});
-        flows.push_back(flow(contentId, spec, hits));
+        flows.push_back(flow(contentId, stem, spec, hits));
         std::vector<Uuid> children;
         for (const auto& hit : hits) children.push_back(hit.id);
         nodes.push_back(node(nodeId, ServerNodeKind::problem, spec.title, std::move(children),
