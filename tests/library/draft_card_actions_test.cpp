@@ -146,6 +146,16 @@ protected:
         handlers::merge(target);
         return waitForModal<MergeSpectrumsDialog>("merge_spectrums_dialog");
     }
+    // 301 and a second draft 303 chosen, the name "物理合集" typed.
+    MergeSpectrumsDialog* openNamedMergeOfTwo() {
+        addDraft(303, "光学", 1);
+        if (!reloadList(2)) return nullptr;
+        auto* dialog = openMerge(301);
+        if (!dialog) return nullptr;
+        dialog->toggleMergeSource(303, true);
+        formOf().titleController->setText(QStringLiteral("物理合集"));
+        return dialog;
+    }
 };
 
 TEST_F(MergeTest, FewerThanTwoDraftsCannotMerge) {
@@ -213,12 +223,8 @@ TEST_F(MergeTest, ADeletedSourceLeavesTheSelectionWithTheToast) {
 TEST_F(MergeTest, AMergedDraftWhoseCoverCannotBeStoredStillShowsInTheList) {
     server.endpoints().cos.updateSpectrumThemeUrl = [](const testing_support::RecordedRequest&, std::int64_t,
                                                        const QString&) { return testing_support::Response::json(Json()); };
-    addDraft(303, "光学", 1);
-    ASSERT_TRUE(reloadList(2));
-    auto* dialog = openMerge(301);
+    auto* dialog = openNamedMergeOfTwo();
     ASSERT_TRUE(dialog);
-    dialog->toggleMergeSource(303, true);
-    formOf().titleController->setText(QStringLiteral("物理合集"));
     picker->path = pictureFile(QStringLiteral("m.png"), coverPng());
     ASSERT_TRUE(awaitValue(library::pages::pickSpectrumHeaderImage(dialog, *container, std::nullopt)));
     ASSERT_TRUE(waitUntil([&] { return dialog->mergeButton()->isEnabled(); }));
@@ -234,12 +240,8 @@ TEST_F(MergeTest, AMergeAnsweredNullShowsTheStateErrorAndAppendsNothing) {
         [](const testing_support::RecordedRequest&, const protocol::models::Ptr<protocol::models::MergeEditSpectrumsRequest>&) {
             return testing_support::Response::json(Json());
         };
-    addDraft(303, "光学", 1);
-    ASSERT_TRUE(reloadList(2));
-    auto* dialog = openMerge(301);
+    auto* dialog = openNamedMergeOfTwo();
     ASSERT_TRUE(dialog);
-    dialog->toggleMergeSource(303, true);
-    formOf().titleController->setText(QStringLiteral("物理合集"));
     ASSERT_TRUE(waitUntil([&] { return dialog->mergeButton()->isEnabled(); }));
     dialog->mergeButton()->click();
     ASSERT_TRUE(waitUntil([&] { return dialog->errorText().has_value(); }, 40000));
