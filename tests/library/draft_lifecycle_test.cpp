@@ -8,6 +8,7 @@
 #include "app/server/server_client.h"
 #include "library/pages/add_spectrum_dialog.h"
 #include "library/pages/blurred_page_barrier.h"
+#include "library/pages/loading_dialog.h"
 #include "library/pages/spectrum_info_form.h"
 #include "library/state/edit_spectrum_dialog_state.h"
 #include "node_editor/actions/media_picker.h"
@@ -20,6 +21,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <memory>
 
 namespace library_testing {
 namespace {
@@ -166,6 +172,35 @@ TEST_F(DraftLifecycleTest, AForkAnsweredNullIsToastedAndAppendsNothing) {
     EXPECT_FALSE(toastTitles().isEmpty());
     EXPECT_EQ(listedIds(), std::vector<std::int64_t>{301});
     EXPECT_EQ(router->currentLocation().startsWith(QStringLiteral("/mindmap/")), false);
+}
+
+TEST_F(DraftLifecycleTest, TheLoadingDialogStaysWhileTheActionRunsAndClosesWhenItFails) {
+    bool release = false;
+    auto failure = std::make_shared<std::exception_ptr>();
+    bool ended = false;
+    auto run = [](QWidget* context, bool& go, std::shared_ptr<std::exception_ptr> out, bool& done) -> QCoro::Task<> {
+        try {
+            co_await library::pages::runWithLoadingDialog(context, [&go]() -> QCoro::Task<> {
+                while (!go) co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+                throw std::runtime_error("服务端拒绝");
+            });
+        } catch (...) {
+            *out = std::current_exception();
+        }
+        done = true;
+    };
+    platform::async::startDetached(run(pages->currentPage(), release, failure, ended));
+    ASSERT_TRUE(waitForModal("loading_dialog"));
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("loading_dialog"));
+    // The author cannot dismiss it.
+    QTest::keyClick(topContent(), Qt::Key_Escape);
+    QTest::qWait(100);
+    EXPECT_TRUE(topContent() && topContent()->objectName() == QStringLiteral("loading_dialog"));
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    ASSERT_TRUE(*failure);
+    ASSERT_TRUE(waitUntil([&] { return !host->topModal(); }));
 }
 
 TEST_F(DraftLifecycleTest, AHeaderPictureOverTheUploadLimitShowsTheSizeDialogUnread) {
