@@ -146,6 +146,16 @@ protected:
         handlers::merge(target);
         return waitForModal<MergeSpectrumsDialog>("merge_spectrums_dialog");
     }
+    // 301 and a second draft 303 chosen, the name "物理合集" typed.
+    MergeSpectrumsDialog* openNamedMergeOfTwo() {
+        addDraft(303, "光学", 1);
+        if (!reloadList(2)) return nullptr;
+        auto* dialog = openMerge(301);
+        if (!dialog) return nullptr;
+        dialog->toggleMergeSource(303, true);
+        formOf().titleController->setText(QStringLiteral("物理合集"));
+        return dialog;
+    }
 };
 
 TEST_F(MergeTest, FewerThanTwoDraftsCannotMerge) {
@@ -208,6 +218,36 @@ TEST_F(MergeTest, ADeletedSourceLeavesTheSelectionWithTheToast) {
     ASSERT_TRUE(reloadList(1));
     ASSERT_TRUE(toasted(QStringLiteral("1 个题谱已被删除或不可用，请重新确认选择再合并")));
     EXPECT_EQ(dialog->selectedSourceIds(), std::vector<std::int64_t>{301});
+}
+
+TEST_F(MergeTest, AMergedDraftWhoseCoverCannotBeStoredStillShowsInTheList) {
+    server.endpoints().cos.updateSpectrumThemeUrl = [](const testing_support::RecordedRequest&, std::int64_t,
+                                                       const QString&) { return testing_support::Response::json(Json()); };
+    auto* dialog = openNamedMergeOfTwo();
+    ASSERT_TRUE(dialog);
+    picker->path = pictureFile(QStringLiteral("m.png"), coverPng());
+    ASSERT_TRUE(awaitValue(library::pages::pickSpectrumHeaderImage(dialog, *container, std::nullopt)));
+    ASSERT_TRUE(waitUntil([&] { return dialog->mergeButton()->isEnabled(); }));
+    dialog->mergeButton()->click();
+    ASSERT_TRUE(toasted(QStringLiteral("列表已变化，请关闭对话框后重试")));
+    // The merged draft exists on the server: the reloaded list shows it once.
+    ASSERT_TRUE(waitUntil([&] { return listedIds().size() == 3; }, 40000));
+    EXPECT_EQ(calls("spectrum", "mergeEditSpectrums").size(), 1u);
+}
+
+TEST_F(MergeTest, AMergeAnsweredNullShowsTheStateErrorAndAppendsNothing) {
+    server.endpoints().spectrum.mergeEditSpectrums =
+        [](const testing_support::RecordedRequest&, const protocol::models::Ptr<protocol::models::MergeEditSpectrumsRequest>&) {
+            return testing_support::Response::json(Json());
+        };
+    auto* dialog = openNamedMergeOfTwo();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->mergeButton()->isEnabled(); }));
+    dialog->mergeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->errorText().has_value(); }, 40000));
+    EXPECT_EQ(*dialog->errorText(), QStringLiteral("列表已变化，请关闭对话框后重试"));
+    EXPECT_EQ(listedIds(), (std::vector<std::int64_t>{301, 303}));
+    EXPECT_TRUE(dialog->mergeButton()->isEnabled());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/server/server_client.h"
 #include "library/pages/add_spectrum_dialog.h"
 #include "library/pages/blurred_page_barrier.h"
+#include "library/pages/loading_dialog.h"
 #include "library/pages/spectrum_info_form.h"
 #include "library/state/edit_spectrum_dialog_state.h"
 #include "node_editor/actions/media_picker.h"
@@ -20,6 +21,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+#include <memory>
 
 namespace library_testing {
 namespace {
@@ -150,6 +156,51 @@ TEST_F(DraftLifecycleTest, AnUnknownFixtureIsRefusedAndThePickerBecomesIdleAgain
     EXPECT_FALSE(toastTitles().isEmpty());
     EXPECT_FALSE(dialog->demoForkBusy());
     EXPECT_EQ(listedIds(), std::vector<std::int64_t>{301});
+}
+
+TEST_F(DraftLifecycleTest, AForkAnsweredNullIsToastedAndAppendsNothing) {
+    server.endpoints().spectrum.forkDemoSpectrumDraft = [](const testing_support::RecordedRequest&, const QString&) {
+        return testing_support::Response::json(Json());
+    };
+    auto* dialog = openAdd();
+    ASSERT_TRUE(dialog);
+    platform::async::startDetached(dialog->openDemoPicker());
+    auto* picker = waitForModal<DemoSpectrumPickerDialog>("demo_spectrum_picker_dialog");
+    ASSERT_TRUE(picker);
+    platform::async::startDetached(picker->fork(QStringLiteral("linear-relation-demo")));
+    ASSERT_TRUE(waitUntil([&] { return !picker->busy(); }, 40000));
+    EXPECT_FALSE(toastTitles().isEmpty());
+    EXPECT_EQ(listedIds(), std::vector<std::int64_t>{301});
+    EXPECT_EQ(router->currentLocation().startsWith(QStringLiteral("/mindmap/")), false);
+}
+
+TEST_F(DraftLifecycleTest, TheLoadingDialogStaysWhileTheActionRunsAndClosesWhenItFails) {
+    bool release = false;
+    auto failure = std::make_shared<std::exception_ptr>();
+    bool ended = false;
+    auto run = [](QWidget* context, bool& go, std::shared_ptr<std::exception_ptr> out, bool& done) -> QCoro::Task<> {
+        try {
+            co_await library::pages::runWithLoadingDialog(context, [&go]() -> QCoro::Task<> {
+                while (!go) co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+                throw std::runtime_error("服务端拒绝");
+            });
+        } catch (...) {
+            *out = std::current_exception();
+        }
+        done = true;
+    };
+    platform::async::startDetached(run(pages->currentPage(), release, failure, ended));
+    ASSERT_TRUE(waitForModal("loading_dialog"));
+    QTest::qWait(300);
+    render(*scope, QStringLiteral("loading_dialog"));
+    // The author cannot dismiss it.
+    QTest::keyClick(topContent(), Qt::Key_Escape);
+    QTest::qWait(100);
+    EXPECT_TRUE(topContent() && topContent()->objectName() == QStringLiteral("loading_dialog"));
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    ASSERT_TRUE(*failure);
+    ASSERT_TRUE(waitUntil([&] { return !host->topModal(); }));
 }
 
 TEST_F(DraftLifecycleTest, AHeaderPictureOverTheUploadLimitShowsTheSizeDialogUnread) {

@@ -4,6 +4,10 @@
 
 #include "library_fixture.h"
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
 namespace library {
 namespace {
 
@@ -106,6 +110,78 @@ TEST_F(EditSpectrumDialogTest, APickedCoverShowsFromMemoryUntilItIsCleared) {
     now = container->read(spectrumHeaderImageProvider(74)).value();
     EXPECT_FALSE(notifier->pendingCover());
     EXPECT_EQ(now.image, signedHeader.image);
+}
+
+// The upload on the notifier itself: one PUT with the picture's type and the
+// address kept without its query; each failure told once, and the field never
+// left showing the upload.
+TEST_F(EditSpectrumDialogTest, TheCoverUploadStoresTheAddressWithoutItsQueryAndTellsEachFailure) {
+    addDraft(74, "光学", 0, account_testing::kUserA, QStringLiteral("c74.png"));
+    ASSERT_TRUE(waitForList());
+    (void)awaitBuilt(spectrumHeaderImageProvider(74));
+    const auto notifier = container->read(spectrumHeaderImageProvider(74).notifier());
+    const auto upload = [&](std::vector<QString>& told, bool& uploaded) {
+        notifier->setPendingCover(
+            {.bytes = coverPng(), .fileName = QStringLiteral("photo."), .contentType = QStringLiteral("image/png")});
+        return awaitValue(notifier->uploadPendingCover(
+            nullptr, {.failed = [&](const QString& why) { told.push_back(why); }, .uploaded = [&] { uploaded = true; }}));
+    };
+    const auto defaultAddress = server.endpoints().cos.getSpectrumThemePicUploadUrl;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* told;  // null: stored
+    };
+    const std::vector<Case> cases{
+        {"stored", [] {}, nullptr},
+        {"the store answers 500", [&] { objects.failNextUpload(); }, "图片上传响应异常"},
+        {"no address",
+         [&] {
+             server.endpoints().cos.getSpectrumThemePicUploadUrl =
+                 [](const testing_support::RecordedRequest&, std::int64_t, const QString&, const QString&) {
+                     return testing_support::Response::json(Json());
+                 };
+         },
+         "未获取到上传地址"},
+        {"a file address",
+         [&] {
+             server.endpoints().cos.getSpectrumThemePicUploadUrl =
+                 [](const testing_support::RecordedRequest&, std::int64_t, const QString&, const QString&) {
+                     return testing_support::Response::json("file:///tmp/cover.png");
+                 };
+         },
+         "未获取到上传地址"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.endpoints().cos.getSpectrumThemePicUploadUrl = defaultAddress;
+        c.arrange();
+        const auto puts = std::count_if(objects.requests().begin(), objects.requests().end(),
+                                        [](const auto& request) { return request.method == "PUT"; });
+        std::vector<QString> told;
+        bool uploaded = false;
+        const auto stored = upload(told, uploaded);
+        EXPECT_FALSE(container->read(spectrumHeaderImageProvider(74)).value().isUploading);
+        if (!c.told) {
+            ASSERT_TRUE(stored);
+            EXPECT_TRUE(uploaded);
+            EXPECT_TRUE(told.empty());
+            EXPECT_FALSE(stored->contains(u'?'));
+            EXPECT_TRUE(stored->endsWith(QStringLiteral(".jpg"))) << stored->toStdString();
+            const auto& put = objects.requests().back();
+            EXPECT_EQ(put.method, "PUT");
+            EXPECT_EQ(put.status, 200);
+            EXPECT_NE(std::find(put.headers.begin(), put.headers.end(), qMakePair(QByteArray("content-type"), QByteArray("image/png"))),
+                      put.headers.end());
+            continue;
+        }
+        EXPECT_FALSE(stored);
+        EXPECT_FALSE(uploaded);
+        EXPECT_EQ(told, std::vector<QString>{QString::fromUtf8(c.told)});
+        const auto putsAfter = std::count_if(objects.requests().begin(), objects.requests().end(),
+                                             [](const auto& request) { return request.method == "PUT"; });
+        EXPECT_EQ(putsAfter - puts, c.told == std::string_view("图片上传响应异常") ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/json/json.h"
 #include "spectrum_seed.h"
+#include "support/records/demo_spectrum_builder.h"
 #include "support/records/edit_spectrum_builder.h"
 #include "support/server/object_store_model.h"
 #include "support/server/recorded_request.h"
@@ -83,7 +84,12 @@ QByteArray drawCover(std::int64_t spectrumId) {
 }
 
 Json draftDoc(const LibraryDraft& draft, const QString& owner) {
-    Json doc = testing_support::buildEditSpectrum({.nodes = draft.nodes, .seed = std::uint32_t(20260600 + draft.id)})
+    // The seeded demo draft holds its fixture's standard tree, which a restore gives back.
+    const auto standard = draft.fixtureKey ? testing_support::buildDemoSpectrum(QString::fromLatin1(draft.fixtureKey), draft.id,
+                                                                               draft.id + 4000, protocol::Uuid::parse(owner))
+                                           : std::nullopt;
+    Json doc = (standard ? *standard
+                         : testing_support::buildEditSpectrum({.nodes = draft.nodes, .seed = std::uint32_t(20260600 + draft.id)}))
                    ->toJson();
     doc["id"] = draft.id + 4000;
     doc["spectrumId"] = draft.id;

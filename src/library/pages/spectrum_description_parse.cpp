@@ -20,13 +20,4 @@ ParsedSpectrumDescription parseSpectrumDescription(const QString& stored) {
     return {std::move(document), true};
 }
 
-QString coverFileExtension(const QString& fileName) {
-    const auto dot = fileName.lastIndexOf(u'.');
-    if (dot < 0) return QStringLiteral("jpg");
-    const QString extension = fileName.mid(dot + 1);
-    return extension.isEmpty() ? QStringLiteral("jpg") : extension;
-}
-
-QString withoutQuery(const QString& address) { return address.section(u'?', 0, 0); }
-
 }  // namespace library::pages

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/state/cover_upload_address.h"
 #include "platform/richtext/delta.h"
 
 #include <QString>
@@ -19,12 +20,8 @@ struct ParsedSpectrumDescription {
 // text, kept whole with a final line break.
 [[nodiscard]] ParsedSpectrumDescription parseSpectrumDescription(const QString& stored);
 
-// The text after the last "." of the file name in its own letter case;
-// "jpg" when there is no dot or nothing follows it ("photo.").
-[[nodiscard]] QString coverFileExtension(const QString& fileName);
-
-// The address before its first "?": what the spectrum stores of an upload
-// address, whose query is its signature.
-[[nodiscard]] QString withoutQuery(const QString& address);
+// The cover names of the upload, shared with the header image notifier.
+using state::coverFileExtension;
+using state::withoutQuery;
 
 }  // namespace library::pages

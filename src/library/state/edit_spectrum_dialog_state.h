@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -84,6 +85,15 @@ struct PendingCover {
     QString contentType;
 };
 
+// What an upload of the picked cover tells the author who asked for it.
+// Every callback is optional; `stillShown` is asked once the picture is
+// stored, and a view that is gone keeps the cover from being stored.
+struct CoverUploadFeedback {
+    std::function<void(const QString& description)> failed;
+    std::function<void()> uploaded;
+    std::function<bool()> stillShown;
+};
+
 // The dialog's header picture: the cover's signed address when the spectrum
 // has one (none while nobody is signed in), and the picked picture that
 // waits for its upload.
@@ -100,6 +110,17 @@ public:
     // After an upload: the fresh signed address of the stored cover, not
     // uploading; the shown picture stays the picked one.
     void setUploaded(std::optional<QString> signedUrl);
+
+    // Uploads the picked picture for `spectrum`, else the spectrum of this
+    // dialog's state: asks for a signed address, sends one PUT with the
+    // picture's "Content-Type", and answers the address without its query,
+    // the cover to store. None when nothing was picked (no feedback) or the
+    // upload failed (`failed` told why). A failure of the server's calls
+    // other than the transfer's reaches the caller. The signed address never
+    // reaches a log or the feedback. The caller keeps this notifier alive
+    // until the task ends.
+    QCoro::Task<std::optional<QString>> uploadPendingCover(protocol::models::Ptr<protocol::models::Spectrum> spectrum,
+                                                           CoverUploadFeedback feedback);
 
 private:
     std::optional<PendingCover> pendingCover_;

@@ -25,7 +25,9 @@ public:
 
 // The author's drafts in library order; kept for the run. The index is read
 // once per build: a later change of it does not rebuild the list.
-class SpectrumListNotifier final : public platform::state::AsyncNotifier<SpectrumListState> {
+// Not final: a benchmark or test double overrides build() to hand the views
+// a list of its own without a server.
+class SpectrumListNotifier : public platform::state::AsyncNotifier<SpectrumListState> {
 public:
     QCoro::Task<SpectrumListState> build() override { return load(false); }
 

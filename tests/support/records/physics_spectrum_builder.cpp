@@ -2,12 +2,11 @@
 #include "record_shapes.h"
 #include "support/solution_flow/seeded_flow_builder.h"
 #include "support/solution_flow/showcase_flow_builder.h"
+#include "seed_delta.h"
 #include "seeded_tables.h"
 
-#include "content/format/math_embed_data.h"
 #include "content/format/media_rewrites.h"
 #include "content/format/node_reference_embed.h"
-#include "content/format/table_embed_data.h"
 #include "platform/json/json.h"
 #include "protocol/models/object_storage.h"
 #include "protocol/models/solution_flow.h"
@@ -77,35 +76,15 @@ public:
 
     Uuid uuid() { return records::seededUuid(random_); }
 
-    static Json text(const QString& run, bool bold = false) {
-        Json op = Json::object({{"insert", run.toStdString()}});
-        if (bold) op["attributes"] = Json::object({{"bold", true}});
-        return op;
-    }
+    static Json text(const QString& run, bool bold = false) { return textOp(run, bold); }
 
-    Json formula(const QString& latex) {
-        return Json::object({{"insert", content::format::buildMathCustomEmbedValue(latex, std::nullopt, std::nullopt,
-                                                                                   uuid().toString())}});
-    }
+    Json formula(const QString& latex) { return formulaOp(latex, uuid()); }
 
     static Json table(const Uuid& id, const std::vector<std::vector<QString>>& cells, const QString& caption) {
-        content::format::TableEmbedData data;
-        data.id = id.toString();
-        data.caption = caption;
-        for (const auto& row : cells) {
-            content::format::TableRow tableRow;
-            for (const auto& cell : row)
-                tableRow.cells.push_back({.runs = {content::format::TableTextRun{.text = cell, .attributes = {}}}});
-            data.rows.push_back(std::move(tableRow));
-        }
-        const std::string payload =
-            platform::json::encode(Json::object({{"table", data.encode().toStdString()}}));
-        return Json::object({{"insert", Json::object({{"custom", payload}})}});
+        return tableOp(id, cells, caption);
     }
 
-    static QString deltaText(Json ops) {
-        return QString::fromStdString(platform::json::encode(Json::object({{"ops", std::move(ops)}})));
-    }
+    static QString deltaText(Json ops) { return records::deltaText(std::move(ops)); }
 
     // A section's body; the first section's holds a 2 × 2 table and the
     // formula table too.

@@ -1,23 +1,28 @@
 #include "support/server/demo_fixtures.h"
 
-#include "support/records/edit_spectrum_builder.h"
+#include "support/records/demo_spectrum_builder.h"
 
 namespace testing_support {
-namespace {
 
 using platform::json::Json;
 
-constexpr DemoFixture kFixtures[] = {
-    {"linear-relation-demo", "初中数学·一次函数与线性关系", "从图像、表格和解析式三个角度理解一次函数。", 32, 20261604},
-    {"quadratic-discriminant-demo", "初中数学·一元二次方程根的判别式", "用判别式判断根的情况，并解决含参问题。", 24,
-     20261013},
-};
+namespace {
+
+// The owner's id as the problems' author; a caller whose id is no UUID
+// (a test's plain name) leaves them without one.
+protocol::Uuid authorIdOf(const QString& owner) {
+    try {
+        return protocol::Uuid::parse(owner);
+    } catch (...) {
+        return {};
+    }
+}
 
 }  // namespace
 
 const DemoFixture* demoFixtureOf(const QString& key) {
     const QString wanted = key.trimmed();
-    for (const auto& fixture : kFixtures)
+    for (const auto& fixture : demoSpectrumFixtures())
         if (wanted == QLatin1String(fixture.key)) return &fixture;
     return nullptr;
 }
@@ -25,19 +30,12 @@ const DemoFixture* demoFixtureOf(const QString& key) {
 std::optional<Json> standardDemoDraft(const QString& key, std::int64_t spectrumId, const QString& owner) {
     const auto* fixture = demoFixtureOf(key);
     if (!fixture) return std::nullopt;
-    Json doc = buildEditSpectrum({.nodes = fixture->nodes, .seed = fixture->seed})->toJson();
-    doc["id"] = spectrumId + 4000;
-    doc["spectrumId"] = spectrumId;
+    auto built = buildDemoSpectrum(QString::fromLatin1(fixture->key), spectrumId, spectrumId + 4000,
+                                   authorIdOf(owner));
+    if (!built) return std::nullopt;
+    Json doc = (*built)->toJson();
     doc["ownerId"] = owner.toStdString();
     doc["demoSeedFixtureKey"] = fixture->key;
-    // The standard content carries no findings of its own.
-    doc["violationMarkers"] = Json::array();
-    auto& spectrum = doc["spectrum"];
-    spectrum["id"] = spectrumId;
-    spectrum["spectrumName"] = fixture->name;
-    spectrum["description"] = platform::json::encode(
-        Json::array({Json{{"insert", std::string(fixture->description) + "\n"}}}));
-    if (spectrum["spectrumVersion"].is_null()) spectrum["spectrumVersion"] = 1;
     return doc;
 }
 

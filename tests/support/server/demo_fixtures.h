@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json/json.h"
+#include "support/records/demo_spectrum_builder.h"
 
 #include <QString>
 
@@ -12,13 +13,7 @@
 // restores it. The same key always gives the same content.
 namespace testing_support {
 
-struct DemoFixture {
-    const char* key;
-    const char* name;
-    const char* description;
-    int nodes;
-    std::uint32_t seed;
-};
+using DemoFixture = DemoSpectrumFixture;
 
 // The fixture of that key (trimmed), or none.
 [[nodiscard]] const DemoFixture* demoFixtureOf(const QString& key);

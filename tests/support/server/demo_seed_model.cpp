@@ -2,6 +2,7 @@
 
 #include "protocol/models/admin_demo_credit.h"
 #include "protocol/wire_enum.h"
+#include "support/records/demo_spectrum_builder.h"
 #include "support/records/edit_spectrum_builder.h"
 #include "support/server/account_model.h"
 #include "support/server/record_responses.h"
@@ -98,7 +99,9 @@ const std::vector<DemoSeedModel::Fixture>& DemoSeedModel::fixtures() {
 
 Json DemoSeedModel::fixtureDocument(const Fixture& fixture, std::int64_t spectrumId, std::int64_t editId,
                                     const QString& ownerAuthUserId) {
-    Json doc = buildEditSpectrum({.nodes = fixture.nodes, .seed = fixture.seed})->toJson();
+    // A key of the library's standard demos gets their tree; the console's own keys a generated one.
+    const auto standard = buildDemoSpectrum(fixture.key, spectrumId, editId, protocol::Uuid::parse(ownerAuthUserId));
+    Json doc = (standard ? *standard : buildEditSpectrum({.nodes = fixture.nodes, .seed = fixture.seed}))->toJson();
     doc["id"] = editId;
     doc["spectrumId"] = spectrumId;
     doc["ownerId"] = utf8(ownerAuthUserId);
