@@ -181,6 +181,30 @@ TEST_F(ReaderContentTest, APictureSignedAgainUnderTheSameCacheKeyIsNotFetchedAga
     EXPECT_EQ(mediaImageProvider(address("ck=")).cacheKey, std::nullopt);
 }
 
+TEST_F(ReaderContentTest, APictureInTheContentIsFetchedOnce) {
+    app::shared_views::clearNetworkImageCache();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    server.on(QStringLiteral("api/media/once.png"), QString(), testing_support::Response::raw(png, 200, "image/png"));
+    const QString address = server.url().toString() + QStringLiteral("api/media/once.png?ck=obj-once&q-signature=a");
+    // Laying the content out builds the picture's view more than once.
+    auto* view = new ReadonlyRichContent({.text = opsText(Json::array({Json{{"insert", Json{{"image", address.toStdString()}}}},
+                                                                        Json{{"insert", "\n"}}}))});
+    show(view);
+    const auto source = mediaImageProvider(address);
+    ASSERT_TRUE(waitUntil([&] { return app::shared_views::cachedNetworkImage(source.url, source.cacheKey).has_value(); },
+                          20000));
+    QTest::qWait(100);
+    const auto requests = server.requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const auto& request) { return request.endpoint == QStringLiteral("api/media/once.png"); }),
+              1);
+}
+
 TEST_F(ReaderContentTest, CopyingAllLeavesNoStorageAddress) {
     platform::richtext::MemoryClipboardBridge bridge;
     platform::richtext::ClipboardBridgeOverride keep(bridge);
