@@ -316,6 +316,20 @@ TEST_F(LearningPageViewsTest, TheLearningScreenShowsTheRegisteredPageForItsAcces
     QTest::qWait(50);
 }
 
+TEST_F(LearningPageViewsTest, ReviewWithNothingDueSaysSoFromThePicker) {
+    // Nothing learned yet: the review stack is empty.
+    addPhysicsAccess();
+    auto* body = openBody();
+    ASSERT_NE(body->findChild<LearningModePicker*>(), nullptr);
+    QTest::mouseClick(option(body, 0), Qt::LeftButton);  // "复习模式"
+    // The picker the tap came from is rebuilt while the stack loads; the
+    // answer still reaches the reader.
+    EXPECT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("无待复习内容")); }, 10000))
+        << toastTitles().join(u',').toStdString();
+    EXPECT_TRUE(waitIdle());
+    EXPECT_NE(body->findChild<LearningModePicker*>(), nullptr);
+}
+
 TEST(LearningBackButtonTest, GoesBackToTheOpenerAndHomeWhenThePageWasTheStart) {
     using platform::router::Route;
     using platform::router::RouteState;
