@@ -11,9 +11,9 @@
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/theme_presets.h"
 #include "protocol/models/spectrum.h"
+#include "support/png_bytes.h"
+#include "support/server/await_task.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,21 +28,13 @@ using platform::json::Json;
 
 constexpr std::int64_t kSpectrum = 987001;
 
-QByteArray png(QColor color) {
-    QImage image(80, 50, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class AuthorPreviewMediaTest : public account_pages_testing::PagesTest {
 protected:
     void TearDown() override {
         auto* notifier = container->read(content::media::pendingMediaProvider.notifier()).get();
         for (const auto& upload : notifier->current().uploads) notifier->remove(upload.embedUuid);
+        // The cache writes end before the container goes.
+        testing_support::awaitTask(notifier->persisted());
         PagesTest::TearDown();
     }
     PendingMediaUpload added(protocol::Uuid nodeId, models::DeltaType type, std::optional<protocol::Uuid> contentId = {},
@@ -55,7 +47,7 @@ protected:
         upload.problemContentId = contentId;
         upload.contentType = QStringLiteral("image/png");
         upload.fileName = QStringLiteral("插图.png");
-        upload.bytes = png(Qt::darkCyan);
+        upload.bytes = testing_support::pngBytes(80, 50, Qt::darkCyan);
         container->read(content::media::pendingMediaProvider.notifier())->addUpload(upload);
         return upload;
     }
