@@ -1,5 +1,7 @@
 #include "learning/preview/preview_embed_builders.h"
 
+#include "learning/preview/pending_stored_image_builder.h"
+
 #include "content/embeds/pending_media_embed_view.h"
 #include "content/media/pending_media_notifier.h"
 #include "content/records/media_index.h"
@@ -40,7 +42,9 @@ PreviewTextLook previewTextLook(platform::state::Container& container, const Pre
         // A preview removes nothing.
         look.builders = content::embeds::pendingMediaEmbedBuilders(pending, [](const QString&) {});
         for (auto& builder : node_editor::body::richBodyEmbedBuilders(container, media))
-            look.builders.push_back(std::move(builder));
+            look.builders.push_back(builder->key() == QStringLiteral("image")
+                                        ? pendingStoredImageBuilder(std::move(builder), pending)
+                                        : std::move(builder));
     }
     for (auto& builder : views::scopeReferencePlaceholderBuilders()) look.builders.push_back(std::move(builder));
     return look;

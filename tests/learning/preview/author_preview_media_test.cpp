@@ -14,6 +14,7 @@
 #include "support/png_bytes.h"
 #include "support/server/await_task.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,40 @@ TEST_F(AuthorPreviewMediaTest, TheAuthorsLectureShowsOnlyItsOwnPendingPicturesAn
     }
     theme->setTheme(account_testing::renderTheme());
     EXPECT_TRUE(shownUploads(true, node).isEmpty());
+}
+
+// Once saved, the lecture names a picture still waiting for the sync by its
+// store key, which has no address yet.
+TEST_F(AuthorPreviewMediaTest, APictureSavedBeforeTheSyncShowsFromItsLocalBytes) {
+    const auto nodeId = protocol::Uuid::v4();
+    const auto upload = added(nodeId, models::DeltaType::introBody);
+    const auto stored = QStringLiteral("cos://%1/%2").arg(nodeId.toString(), upload.embedUuid);
+    const Json ops = Json::array({Json{{"insert", "前 "}}, Json{{"insert", Json{{"image", stored.toStdString()}}}},
+                                  Json{{"insert", " 后\n"}}});
+    const auto node = models::ServerNode::create(
+        {.id = nodeId,
+         .childrenIds = std::vector<protocol::Uuid>{},
+         .title = QStringLiteral("精讲"),
+         .kind = models::ServerNodeKind::section,
+         .introBody = QString::fromStdString(platform::json::encode(Json{{"ops", ops}})),
+         .introBodyCosIndexes = std::vector<editor::CosIndexPtr>{models::CosIndex::create(
+             {.stringUuidKey = upload.embedUuid, .contentType = QStringLiteral("image/png")})},
+         .problems = std::vector<models::Ptr<models::Problem>>{}});
+    const auto pictureDrawn = [&](bool previewOnly) {
+        auto args = std::make_shared<PreviewContentArgs>(
+            PreviewContentArgs{.spectrumId = kSpectrum, .node = node, .previewOnly = previewOnly});
+        auto* view = show(new SectionPreviewContent(*container, args, PreviewContentState{.node = node}));
+        scope->resize(520, 260);
+        QTest::qWait(100);
+        const QImage shot = view->grab().toImage();
+        int matching = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == QColor(Qt::darkCyan)) ++matching;
+        return matching > 200;
+    };
+    EXPECT_TRUE(pictureDrawn(false));
+    EXPECT_FALSE(pictureDrawn(true));
 }
 
 TEST(PendingUploadOwner, AProblemOwnsTheUploadsOfItsContentByIdOrTemporaryId) {
