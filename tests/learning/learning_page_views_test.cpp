@@ -5,13 +5,16 @@
 
 #include "app/router/learning_screen.h"
 #include "app/router/route_learning_access_id_provider.h"
+#include "platform/router/page_host.h"
 #include "platform/router/route_state.h"
 #include "platform/router/router.h"
 #include "app/shared_views/learner_panels.h"
+#include "app/shared_views/small_shared_views.h"
 #include "content/tables/install_content_tables.h"
 #include "learning/page/install_learning_views.h"
 #include "solution_flow/clues/install_solution_flow_views.h"
 #include "learning/page/learning_access.h"
+#include "learning/page/learning_back_button.h"
 #include "learning/page/learning_controls.h"
 #include "learning/page/learning_mode_picker.h"
 #include "learning/page/learning_page_body.h"
@@ -43,6 +46,7 @@
 #include "community/feedback/report_more_actions_button.h"
 #include "protocol/models/reports_crashes.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -310,6 +314,55 @@ TEST_F(LearningPageViewsTest, TheLearningScreenShowsTheRegisteredPageForItsAcces
     EXPECT_EQ(container->read(learningPageProvider).value().learningSpectrumId, kAccess);
     host->setChild(new QWidget);
     QTest::qWait(50);
+}
+
+TEST_F(LearningPageViewsTest, ReviewWithNothingDueSaysSoFromThePicker) {
+    // Nothing learned yet: the review stack is empty.
+    addPhysicsAccess();
+    auto* body = openBody();
+    ASSERT_NE(body->findChild<LearningModePicker*>(), nullptr);
+    QTest::mouseClick(option(body, 0), Qt::LeftButton);  // "复习模式"
+    // The picker the tap came from is rebuilt while the stack loads; the
+    // answer still reaches the reader.
+    EXPECT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("无待复习内容")); }, 10000))
+        << toastTitles().join(u',').toStdString();
+    EXPECT_TRUE(waitIdle());
+    EXPECT_NE(body->findChild<LearningModePicker*>(), nullptr);
+}
+
+TEST(LearningBackButtonTest, GoesBackToTheOpenerAndHomeWhenThePageWasTheStart) {
+    using platform::router::Route;
+    using platform::router::RouteState;
+    platform::router::RouterConfig config;
+    config.routes = {Route::page(QStringLiteral("home"), QStringLiteral("/"),
+                                 [](const RouteState&) { return new QLabel(QStringLiteral("home")); }),
+                     Route::page(QStringLiteral("learning"), QStringLiteral("/learning/:id"), [](const RouteState&) {
+                         auto* page = new QWidget;
+                         (new QVBoxLayout(page))->addWidget(makeLearningBackButton());
+                         return page;
+                     })};
+    // Opened directly, as "--open /learning/<id>" does after sign-in.
+    config.initialLocation = QStringLiteral("/learning/8101");
+    platform::router::Router router(std::move(config));
+    platform::router::PageHost host(&router);
+    host.resize(400, 300);
+    host.show();
+    const auto pressBack = [&] {
+        auto* back = host.currentPage()->findChild<app::shared_views::AppBackButton*>();
+        ASSERT_NE(back, nullptr);
+        back->button()->click();
+        QTest::qWait(30);
+    };
+    pressBack();
+    EXPECT_EQ(router.currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(router.pages().size(), 1u);
+    // Opened from home: back returns there by popping.
+    router.push(QStringLiteral("/learning/8101"));
+    QTest::qWait(30);
+    ASSERT_EQ(router.pages().size(), 2u);
+    pressBack();
+    EXPECT_EQ(router.currentLocation(), QStringLiteral("/"));
+    EXPECT_EQ(router.pages().size(), 1u);
 }
 
 TEST_F(LearningPageViewsTest, ADepthLimitShowsTheBannerWhoseButtonStartsReview) {

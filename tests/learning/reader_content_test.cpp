@@ -19,9 +19,8 @@
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/label.h"
 #include "platform/ui/theme_presets.h"
+#include "support/png_bytes.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -135,12 +134,7 @@ TEST_F(ReaderContentTest, EveryEmbedShowsReadOnly) {
 
 TEST_F(ReaderContentTest, APictureSignedAgainUnderTheSameCacheKeyIsNotFetchedAgain) {
     app::shared_views::clearNetworkImageCache();
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const QByteArray png = testing_support::pngBytes(40, 30, Qt::darkGreen);
     server.on(QStringLiteral("api/media/k.png"), QString(), testing_support::Response::raw(png, 200, "image/png"));
     const auto fetches = [&] {
         const auto requests = server.requests();
@@ -179,6 +173,25 @@ TEST_F(ReaderContentTest, APictureSignedAgainUnderTheSameCacheKeyIsNotFetchedAga
     }
     EXPECT_EQ(mediaImageProvider(address("ck=obj-1")).cacheKey, QStringLiteral("obj-1"));
     EXPECT_EQ(mediaImageProvider(address("ck=")).cacheKey, std::nullopt);
+}
+
+TEST_F(ReaderContentTest, APictureInTheContentIsFetchedOnce) {
+    app::shared_views::clearNetworkImageCache();
+    const QByteArray png = testing_support::pngBytes(40, 30, Qt::darkBlue);
+    server.on(QStringLiteral("api/media/once.png"), QString(), testing_support::Response::raw(png, 200, "image/png"));
+    const QString address = server.url().toString() + QStringLiteral("api/media/once.png?ck=obj-once&q-signature=a");
+    // Laying the content out builds the picture's view more than once.
+    auto* view = new ReadonlyRichContent({.text = opsText(Json::array({Json{{"insert", Json{{"image", address.toStdString()}}}},
+                                                                        Json{{"insert", "\n"}}}))});
+    show(view);
+    const auto source = mediaImageProvider(address);
+    ASSERT_TRUE(waitUntil([&] { return app::shared_views::cachedNetworkImage(source.url, source.cacheKey).has_value(); },
+                          20000));
+    QTest::qWait(100);
+    const auto requests = server.requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const auto& request) { return request.endpoint == QStringLiteral("api/media/once.png"); }),
+              1);
 }
 
 TEST_F(ReaderContentTest, CopyingAllLeavesNoStorageAddress) {

@@ -46,6 +46,33 @@ TEST_F(NetworkImageTest, APictureLoadsAndIsThenServedFromMemory) {
     EXPECT_EQ(server.requests().size(), requests);
 }
 
+TEST_F(NetworkImageTest, LoadsOfOnePictureWhileItIsOnItsWayShareOneTransfer) {
+    server.on(QStringLiteral("covers/b.png"), QString(), Response::raw(png(64, 48), 200, "image/png"));
+    server.on(QStringLiteral("gone.png"), QString(), Response::empty(404));
+    const QUrl address = at(QStringLiteral("covers/b.png"));
+    // Two signatures of one object under its cache key, and the bare address.
+    auto first = loadNetworkImage(QUrl(address.toString() + QStringLiteral("?s=1")), QStringLiteral("obj-b"));
+    auto second = loadNetworkImage(QUrl(address.toString() + QStringLiteral("?s=2")), QStringLiteral("obj-b"));
+    auto third = loadNetworkImage(address);
+    auto fourth = loadNetworkImage(address);
+    int index = 0;
+    for (auto* task : {&first, &second, &third, &fourth}) {
+        const auto image = testing_support::awaitTask(std::move(*task));
+        ASSERT_TRUE(image) << index;
+        EXPECT_EQ(image->size(), QSize(64, 48)) << index;
+        ++index;
+    }
+    EXPECT_EQ(server.requests().size(), 2u);
+    // A failure ends every waiter and is not remembered: the next load asks again.
+    auto failedA = loadNetworkImage(at(QStringLiteral("gone.png")));
+    auto failedB = loadNetworkImage(at(QStringLiteral("gone.png")));
+    EXPECT_FALSE(testing_support::awaitTask(std::move(failedA)));
+    EXPECT_FALSE(testing_support::awaitTask(std::move(failedB)));
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_FALSE(load(at(QStringLiteral("gone.png"))));
+    EXPECT_EQ(server.requests().size(), 4u);
+}
+
 TEST_F(NetworkImageTest, EveryRefusalEndsFailedWithoutACrash) {
     QByteArray corrupt = png(40, 40);
     corrupt.truncate(corrupt.size() / 2);

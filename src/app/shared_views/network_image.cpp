@@ -1,5 +1,6 @@
 #include "app/shared_views/network_image.h"
 
+#include "platform/async/completion.h"
 #include "platform/async/unawaited.h"
 #include "platform/rpc/bounded_reply_body.h"
 
@@ -15,6 +16,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 
 namespace app::shared_views {
 
@@ -97,9 +99,9 @@ std::optional<QImage> cachedNetworkImage(const QUrl& url, const std::optional<QS
 
 void clearNetworkImageCache() { cache().clear(); }
 
-QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url, std::optional<QString> cacheKey) {
-    if (!isFetchableImageUrl(url)) co_return std::nullopt;
-    if (auto cached = cachedNetworkImage(url, cacheKey)) co_return cached;
+namespace {
+
+QCoro::Task<std::optional<QImage>> fetchImage(QUrl url) {
     QNetworkAccessManager network;
     QNetworkRequest request(url);
     // A redirect may not leave https for http.
@@ -110,8 +112,53 @@ QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url, std::optional<QStr
     co_await qCoro(reply.get()).waitForFinished();
     body.finish();
     if (reply->error() != QNetworkReply::NoError || body.passedCap()) co_return std::nullopt;
-    auto image = decode(body.takeBody());
-    if (image) cache().insert(keyOf(url, cacheKey), *image);
+    co_return decode(body.takeBody());
+}
+
+// One transfer per picture: every view that asks for a picture while it is
+// on its way waits for that transfer instead of fetching it again.
+struct ImageFetch {
+    platform::async::Completion done;
+    std::optional<QImage> image;
+};
+
+std::map<QString, std::shared_ptr<ImageFetch>>& fetchesInFlight() {
+    static std::map<QString, std::shared_ptr<ImageFetch>> fetches;
+    return fetches;
+}
+
+QCoro::Task<> runFetch(QUrl url, QString key, std::shared_ptr<ImageFetch> fetch) {
+    try {
+        fetch->image = co_await fetchImage(std::move(url));
+    } catch (...) {
+        fetch->image.reset();
+    }
+    if (fetch->image) cache().insert(key, *fetch->image);
+    // A failure is not remembered: the next view asks the network again.
+    fetchesInFlight().erase(key);
+    fetch->done.complete();
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QImage>> loadNetworkImage(QUrl url, std::optional<QString> cacheKey) {
+    if (!isFetchableImageUrl(url)) co_return std::nullopt;
+    if (auto cached = cachedNetworkImage(url, cacheKey)) co_return cached;
+    const QString key = keyOf(url, cacheKey);
+    auto& fetches = fetchesInFlight();
+    auto found = fetches.find(key);
+    std::shared_ptr<ImageFetch> fetch;
+    if (found != fetches.end()) {
+        fetch = found->second;
+    } else {
+        fetch = std::make_shared<ImageFetch>();
+        fetches.emplace(key, fetch);
+        platform::async::startDetached(runFetch(std::move(url), key, fetch), QStringLiteral("network image"));
+    }
+    co_await fetch->done.wait();
+    // A copy: QCoro moves from what it is given to return, and every waiter
+    // needs the picture.
+    std::optional<QImage> image = fetch->image;
     co_return image;
 }
 

@@ -24,19 +24,10 @@ namespace learning::page {
 
 namespace {
 
-// A chip's editor goes with the stem it sits in, which the page builds
-// anew for the drill's loading state; the page body stays while the page
-// shows, so the drill's section page opens over it.
-QWidget* lastingViewOf(QWidget* view) {
-    for (auto* widget = view; widget != nullptr; widget = widget->parentWidget())
-        if (qobject_cast<LearningPageBody*>(widget) != nullptr) return widget;
-    return view;
-}
-
+// The drill's section page opens over the page body (see runOnLearningPage).
 void drillFrom(QWidget* context, const QString& token) {
     runOnLearningPage(
-        lastingViewOf(context), [token](LearningPageNotifier& n, LearningContextPtr c) { return n.drillDown(token, c); },
-        "drillDown");
+        context, [token](LearningPageNotifier& n, LearningContextPtr c) { return n.drillDown(token, c); }, "drillDown");
 }
 
 // The learning state a shared panel carried through its slot.

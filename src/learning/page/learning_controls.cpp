@@ -1,6 +1,7 @@
 #include "learning/page/learning_controls.h"
 
 #include "app/dialogs/provider_scope.h"
+#include "learning/page/learning_page_body.h"
 #include "learning/page/learning_page_notifier.h"
 #include "learning/page/restriction_notice.h"
 #include "platform/async/unawaited.h"
@@ -14,11 +15,25 @@ namespace learning::page {
 
 namespace ui = platform::ui;
 
+namespace {
+
+// The view a control sits in (a picker card, a stem's chip, a next-step
+// button) is built anew for the loading state its own operation publishes;
+// the page body stays while the page shows, so the operation's toasts and
+// dialogs are shown over it.
+QWidget* lastingViewOf(QWidget* view) {
+    for (auto* widget = view; widget != nullptr; widget = widget->parentWidget())
+        if (qobject_cast<LearningPageBody*>(widget) != nullptr) return widget;
+    return view;
+}
+
+}  // namespace
+
 void runOnLearningPage(QWidget* view, LearningOperation operation, const char* label) {
     auto* container = app::dialogs::ProviderScope::containerOf(view);
     if (container == nullptr) return;
     auto notifier = container->read(learningPageProvider.notifier());
-    auto context = learningContextFor(view);
+    auto context = learningContextFor(lastingViewOf(view));
     // The task keeps the notifier alive until it ends.
     auto run = [](std::shared_ptr<LearningPageNotifier> held, LearningOperation op,
                   LearningContextPtr ctx) -> QCoro::Task<> { co_await op(*held, std::move(ctx)); };

@@ -24,8 +24,8 @@ class LearningPageNotifier;
 using LearningOperation = std::function<QCoro::Task<>(LearningPageNotifier& notifier, LearningContextPtr context)>;
 
 // Runs `operation` on the learning page's notifier of the container around
-// `view`, with the view's context, without waiting; nothing without a
-// container. Failures land in the sink of unawaited tasks, labelled.
+// `view`, with the context of the page body around it (else the view's own),
+// without waiting; nothing without a container. Failures land in the sink of unawaited tasks, labelled.
 void runOnLearningPage(QWidget* view, LearningOperation operation, const char* label);
 
 // "掌握了" (easy), "不太熟练" (good), "没掌握" (wrong), equal widths, enabled

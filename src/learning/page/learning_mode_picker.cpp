@@ -4,6 +4,7 @@
 #include "app/shared_views/small_shared_views.h"
 #include "community/feedback/report_more_actions_button.h"
 #include "protocol/models/reports_crashes.h"
+#include "learning/page/learning_back_button.h"
 #include "learning/page/learning_controls.h"
 #include "learning/page/learning_page_notifier.h"
 #include "platform/ui/label.h"
@@ -36,7 +37,7 @@ LearningModePicker::LearningModePicker(const LearningPageState& state, const std
     setObjectName(QStringLiteral("learning-mode-picker"));
     auto* scaffold = new ui::PageScaffold;
     auto* header = new ui::PageHeader;
-    header->addLeading(new shared::AppBackButton);
+    header->addLeading(makeLearningBackButton());
     header->addTrailing(new community::feedback::ReportMoreActionsButton(reportTargetOf(state, spectrumName)));
     scaffold->setHeader(header);
 

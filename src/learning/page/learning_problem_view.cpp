@@ -7,6 +7,7 @@
 #include "content/format/math_embed_data.h"
 #include "content/format/readonly_delta.h"
 #include "content/toolbar/rich_inline_text.h"
+#include "learning/page/learning_back_button.h"
 #include "learning/page/learning_controls.h"
 #include "learning/page/learning_page_notifier.h"
 #include "platform/async/frame_scheduler.h"
@@ -226,7 +227,7 @@ void LearningProblemView::rebuild() {
     shownWide_ = shape.wide;
     auto* scaffold = new ui::PageScaffold;
     auto* header = new ui::PageHeader;
-    header->addLeading(new shared::AppBackButton);
+    header->addLeading(makeLearningBackButton());
     const auto& titleNode = state_.pendingDirectoryGate ? state_.pendingDirectoryGate : state_.currentNode;
     header->setTitleWidget(new InlineTitle(titleNode ? titleNode->title() : QString()));
     if (!state_.pendingDirectoryGate && shape.showStemToggle) {

@@ -47,7 +47,7 @@ void ProblemPreviewContent::update() {
             controller_ = state->contentController;
             controller_->setReadOnly(true);
             const auto& content = state->problem->content();
-            auto look = previewTextLook(container_, *args_, content->cosIndexes());
+            auto look = previewTextLook(container_, *args_, content->cosIndexes(), problemUploads(*state->problem));
             auto* stem = new views::ReadonlyDocumentView(controller_, std::move(look.builders));
             stem->setObjectName(QStringLiteral("problem-preview-stem"));
             views::installReadonlyEditorShortcuts(*stem->editor(), controller_, look.copyOptions);

@@ -62,7 +62,7 @@ void SectionPreviewContent::show() {
         shown_ = notice;
     } else {
         const auto media = state_.node->introBodyCosIndexes().value_or(std::vector<editor::CosIndexPtr>{});
-        auto look = previewTextLook(container_, *args_, media);
+        auto look = previewTextLook(container_, *args_, media, lectureUploads());
         auto* document = new views::ReadonlyDocumentView(controller_, std::move(look.builders));
         views::installReadonlyEditorShortcuts(*document->editor(), controller_, look.copyOptions);
         shown_ = document;

@@ -138,6 +138,12 @@ void SearchSpectrumProductPage::update() {
         auto* rows = new QVBoxLayout(list);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(0);
+        // The rows go in once the list is in place: setting a full list
+        // would size every row for the scroll area's width before it has one.
+        auto* scroll = new ui::ScrollArea;
+        scroll->setWidget(list);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
         bool first = true;
         // One state for every row: reading it per row copied all the hits
         // and the access maps once for each of them.
@@ -146,13 +152,9 @@ void SearchSpectrumProductPage::update() {
             if (!hit) continue;
             if (!first) rows->addWidget(new ui::Divider);
             first = false;
-            rows->addWidget(buildRow(hit, state.access));
+            addRow(rows, hit, state.access);
         }
         rows->addStretch(1);
-        auto* scroll = new ui::ScrollArea;
-        scroll->setWidget(list);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
         next = scroll;
     }
     column_->removeWidget(body_);
@@ -163,7 +165,7 @@ void SearchSpectrumProductPage::update() {
     column_->addWidget(body_, 1);
 }
 
-QWidget* SearchSpectrumProductPage::buildRow(const HitPtr& hit, const AccessSnapshot& access) {
+void SearchSpectrumProductPage::addRow(QVBoxLayout* rows, const HitPtr& hit, const AccessSnapshot& access) {
     const auto state = searchRowStateOf(*hit, access);
     const QString description = content::format::deltaJsonToPlainText(hit->description()).trimmed();
     auto* tile = new ui::ListTile(hit->name(), description);
@@ -175,8 +177,8 @@ QWidget* SearchSpectrumProductPage::buildRow(const HitPtr& hit, const AccessSnap
     const auto report = reportTargetOf(*hit);
     QPointer<SearchSpectrumProductPage> self(this);
 
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
+    auto* line = new QHBoxLayout;
+    rows->addLayout(line);
     line->setContentsMargins(8, 4, 8, 4);
     line->setSpacing(4);
     if (state.kind == SearchRowKind::enterLearning) {
@@ -198,7 +200,7 @@ QWidget* SearchSpectrumProductPage::buildRow(const HitPtr& hit, const AccessSnap
         });
         line->addWidget(tile, 1);
         if (report) line->addWidget(new community::feedback::ReportMoreActionsButton(*report));
-        return row;
+        return;
     }
     auto* trailing = new QWidget;
     auto* group = new QHBoxLayout(trailing);
@@ -239,7 +241,6 @@ QWidget* SearchSpectrumProductPage::buildRow(const HitPtr& hit, const AccessSnap
     }
     tile->setTrailing(trailing);
     line->addWidget(new content::toolbar::HoverHighlightTile(tile), 1);
-    return row;
 }
 
 QCoro::Task<std::optional<QString>> SearchSpectrumProductPage::promptRequestMessage(QWidget* context,

@@ -45,8 +45,10 @@ public:
 
 private:
     void update();
-    [[nodiscard]] QWidget* buildRow(const protocol::models::Ptr<protocol::models::SpectrumProductSearchResult>& hit,
-                                    const AccessSnapshot& access);
+    // A hit's row as a line of `rows` (a layout, not a widget of its own:
+    // the page holds hundreds of them).
+    void addRow(QVBoxLayout* rows, const protocol::models::Ptr<protocol::models::SpectrumProductSearchResult>& hit,
+                const AccessSnapshot& access);
     QCoro::Task<> onRequestAccess(protocol::models::Ptr<protocol::models::SpectrumProductSearchResult> hit);
     QCoro::Task<> onGrantToSelf(protocol::models::Ptr<protocol::models::SpectrumProductSearchResult> hit);
     [[nodiscard]] std::shared_ptr<SearchSpectrumProductNotifier> notifier() const;

@@ -13,10 +13,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
+#include "support/png_bytes.h"
 #include "support/render_output.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -36,15 +35,7 @@ using platform::richtext::Delta;
 using platform::richtext::RichTextController;
 using platform::richtext::RichTextEditor;
 
-QByteArray pngBytes(int width, int height, QColor color) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using testing_support::pngBytes;
 
 TEST(PendingImageSize, FollowsTheStoredSizesAndThePicturesAspect) {
     struct Case {
