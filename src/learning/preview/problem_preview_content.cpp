@@ -64,7 +64,7 @@ void ProblemPreviewContent::update() {
                     QMargins(12, 12, 12, 12));
             } else {
                 const auto& content = state->problem->content();
-                auto look = previewTextLook(container_, *args_, content->cosIndexes());
+                auto look = previewTextLook(container_, *args_, content->cosIndexes(), problemUploads(*state->problem));
                 flow_ = new PreviewFlowBlock(container_, args_, *contentId, std::optional(content->content()),
                                              std::move(look.builders));
                 flowArea_ = flow_;
