@@ -62,6 +62,12 @@ void Dialog::setBody(QWidget* body) {
 }
 
 void Dialog::addAction(QWidget* action) {
+    // The dialog's main choice takes the keyboard when it opens (the modal
+    // route looks for the mark), so that Enter confirms it, whether the
+    // dialog made the button or its caller did.
+    if (auto* button = qobject_cast<Button*>(action);
+        button && (button->variant() == ButtonVariant::primary || button->variant() == ButtonVariant::destructive))
+        button->setProperty(kModalDefaultFocus, true);
     actions_.push_back(action);
     actionRow_->addWidget(action);
     action->show();
@@ -71,10 +77,6 @@ void Dialog::addAction(QWidget* action) {
 Button* Dialog::addCloseAction(const QString& label, ButtonVariant variant, QVariant value) {
     auto* button = new Button(label, variant);
     connect(button, &QAbstractButton::clicked, this, [this, value] { closeModalOf(this, value); });
-    // The dialog's main choice takes the keyboard when it opens (the modal
-    // route looks for the mark), so that Enter confirms it.
-    if (variant == ButtonVariant::primary || variant == ButtonVariant::destructive)
-        button->setProperty(kModalDefaultFocus, true);
     addAction(button);
     return button;
 }

@@ -113,6 +113,22 @@ TEST_F(UiModal, EnterConfirmsTheMainChoiceAndPressesTheFocusedButton) {
         ASSERT_TRUE(result->done);
         EXPECT_EQ(result->value->toBool(), !tabFirst);
     }
+    // A main choice the caller made and added is marked all the same.
+    const auto ownButtons = observe(showDialog(page, [] {
+        auto* d = new Dialog("恢复?", "会覆盖当前改动");
+        auto* cancel = new Button("取消", ButtonVariant::outline);
+        QObject::connect(cancel, &QAbstractButton::clicked, d, [d] { closeModalOf(d, false); });
+        d->addAction(cancel);
+        auto* restore = new Button("恢复");
+        QObject::connect(restore, &QAbstractButton::clicked, d, [d] { closeModalOf(d, true); });
+        d->addAction(restore);
+        return d;
+    }));
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(ownButtons->done);
+    EXPECT_TRUE(ownButtons->value->toBool());
     QPointer<QLineEdit> field;
     const auto withField = observe(showDialog(page, confirm(&field)));
     settle();
