@@ -7,7 +7,7 @@
 
 namespace learning::preview {
 
-PreviewArgsPtr authorNodePreviewArgs(platform::state::Container& container, const editor::NodeEditorPageArgs& opened) {
+PreviewArgsPtr authorNodePreviewArgs(platform::state::Container& container, const editor::PreviewContentArgs& opened) {
     auto args = std::make_shared<PreviewContentArgs>();
     args->spectrumId = opened.spectrumId;
     args->node = opened.node;

@@ -21,7 +21,7 @@ QCoro::Task<> openPreviewForArgs(QWidget* context, platform::state::Container& c
     const auto preview = container.read(previewContentProvider(key));
     if (const auto* shown = preview.valueOrNull(); shown && shown->node) {
         node = shown->node;
-        problemIndex = shown->currentProblemIndex;
+        problemIndex = shown->currentIndex;
     }
     if (!node) co_return;
     // The preview is kept while its editor is open, so that its reload

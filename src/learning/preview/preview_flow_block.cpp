@@ -1,7 +1,7 @@
 #include "learning/preview/preview_flow_block.h"
 
 #include "learning/preview/preview_blocks.h"
-#include "learning/preview/remote_solution_flow_loader.h"
+#include "spectrum_editor/session/flows/remote_solution_flow_loader.h"
 #include "platform/async/unawaited.h"
 #include "platform/ui/button.h"
 #include "protocol/models/solution_flow.h"

@@ -53,7 +53,7 @@ void showChildStructureToast(app::dialogs::PageContext& page, ChildStructureChan
 }
 
 std::shared_ptr<ChildNodeManager> ChildNodeManager::create(Container& container, NodePtr managedNode,
-                                                           NodeEditorPageArgs args,
+                                                           PreviewContentArgs args,
                                                            std::shared_ptr<platform::richtext::RichTextController> body,
                                                            bool embedded,
                                                            std::shared_ptr<app::dialogs::PageContext> page) {
@@ -61,7 +61,7 @@ std::shared_ptr<ChildNodeManager> ChildNodeManager::create(Container& container,
                                                                   std::move(body), embedded, std::move(page)));
 }
 
-ChildNodeManager::ChildNodeManager(Container& container, NodePtr managedNode, NodeEditorPageArgs args,
+ChildNodeManager::ChildNodeManager(Container& container, NodePtr managedNode, PreviewContentArgs args,
                                    std::shared_ptr<platform::richtext::RichTextController> body, bool embedded,
                                    std::shared_ptr<app::dialogs::PageContext> page)
     : container_(&container),
@@ -102,7 +102,7 @@ QString ChildNodeManager::emptyText() const {
                      : QStringLiteral("暂无子节点，新增后可引入到当前正文");
 }
 
-NodeEditorPageArgs ChildNodeManager::argsFor(const NodePtr& node) const {
+PreviewContentArgs ChildNodeManager::argsFor(const NodePtr& node) const {
     auto args = args_;
     args.node = node;
     return args;

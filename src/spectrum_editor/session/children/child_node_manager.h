@@ -62,7 +62,7 @@ struct ChildNodeRow {
 class ChildNodeManager : public std::enable_shared_from_this<ChildNodeManager> {
 public:
     [[nodiscard]] static std::shared_ptr<ChildNodeManager> create(
-        Container& container, NodePtr managedNode, NodeEditorPageArgs args,
+        Container& container, NodePtr managedNode, PreviewContentArgs args,
         std::shared_ptr<platform::richtext::RichTextController> body, bool embedded,
         std::shared_ptr<app::dialogs::PageContext> page);
 
@@ -91,7 +91,7 @@ public:
     void insertReferenceEmbed(const NodePtr& child);
 
 private:
-    ChildNodeManager(Container& container, NodePtr managedNode, NodeEditorPageArgs args,
+    ChildNodeManager(Container& container, NodePtr managedNode, PreviewContentArgs args,
                      std::shared_ptr<platform::richtext::RichTextController> body, bool embedded,
                      std::shared_ptr<app::dialogs::PageContext> page);
 
@@ -100,7 +100,7 @@ private:
     [[nodiscard]] NodePtr draft() const;
     [[nodiscard]] std::shared_ptr<const MindMapIndex> index() const;
     [[nodiscard]] bool isStructural() const;
-    [[nodiscard]] NodeEditorPageArgs argsFor(const NodePtr& node) const;
+    [[nodiscard]] PreviewContentArgs argsFor(const NodePtr& node) const;
     void afterStructureChange(ChildStructureChange kind);
     // The managed node's own session seed, or null.
     [[nodiscard]] std::shared_ptr<NodeEditSeed> managedSeed() const;
@@ -114,7 +114,7 @@ private:
 
     Container* container_;
     NodePtr managed_;
-    NodeEditorPageArgs args_;
+    PreviewContentArgs args_;
     std::shared_ptr<platform::richtext::RichTextController> body_;
     bool embedded_;
     std::shared_ptr<app::dialogs::PageContext> page_;
