@@ -12,7 +12,7 @@ PreviewArgsPtr authorNodePreviewArgs(platform::state::Container& container, cons
     args->spectrumId = opened.spectrumId;
     args->node = opened.node;
     args->index = opened.index;
-    args->initialProblemIndex = opened.problemIndex;
+    args->initialProblemIndex = opened.initialProblemIndex;
     const auto value = container.read(editor::editMindmapProvider);
     const auto* state = value.valueOrNull();
     args->flowSource = NodePreviewFlowSource{.flows = state ? state->snapshot().solutionFlows().vector() : std::vector<FlowPtr>{}};
