@@ -16,6 +16,7 @@
 #include "learning/preview/snapshot_node_content_view.h"
 #include "node_editor/page/node_edit_page.h"
 #include "node_editor/panel/node_preview_header_view.h"
+#include "platform/richtext/clipboard_actions.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
@@ -164,11 +165,23 @@ TEST_F(NodePreviewsTest, AnOpenPreviewShowsANodeEditSavedElsewhere) {
     auto* preview = openChildPage(node);
     ASSERT_TRUE(preview);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stemsShown(preview); }, 20000));
-    const auto edited = state().findNode(node->id())->copyWith({.title = QStringLiteral("别处保存的标题")});
+    // A new title and a new stem of its first problem, the content id kept.
+    const auto current = state().findNode(node->id());
+    auto problems = current->problems();
+    problems.front() = problems.front()->copyWith(
+        {.content = problems.front()->content()->copyWith({.content = QStringLiteral("[{\"insert\":\"别处改过的题干\\n\"}]")})});
+    const auto edited = current->copyWith({.title = QStringLiteral("别处保存的标题"), .problems = problems});
     testing_support::awaitTask(editor::saveNodeEditSession(*container, edited, {}));
     ASSERT_EQ(state().findNode(node->id())->title(), QStringLiteral("别处保存的标题"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return previewTitle(preview->panel()) == QStringLiteral("别处保存的标题"); }, 20000));
-    EXPECT_TRUE(stemsShown(preview)) << "the problems stay on show";
+    const auto shownStem = [&] {
+        auto* problem = preview->findChild<ProblemPreviewContent*>();
+        return problem && problem->stemController()
+                   ? platform::richtext::plainTextOfSlice(*problem->stemController(), problem->stemController()->document())
+                   : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownStem().contains(QStringLiteral("别处改过的题干")); }, 20000))
+        << shownStem().toStdString();
 }
 
 // The flow editor's child page: "编辑节点" opens the child's editor, whose
