@@ -57,6 +57,14 @@ public:
             if (args && args->node && args->node->id() == node->id()) reload(container, args, node);
     }
 
+    std::optional<int> shownProblemIndex(platform::state::Container& container, const PreviewArgsPtr& args) override {
+        const auto member = previewContentProvider(PreviewContentKey{args});
+        if (!args || container.isDisposed() || !container.exists(member)) return std::nullopt;
+        const auto shown = container.read(member);
+        if (const auto* value = shown.valueOrNull()) return value->currentIndex;
+        return std::nullopt;
+    }
+
 private:
     static std::shared_ptr<PreviewContentNotifier> openNotifier(platform::state::Container& container,
                                                                 const PreviewArgsPtr& args) {

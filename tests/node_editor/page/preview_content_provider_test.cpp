@@ -1,6 +1,7 @@
 // The preview content family over the loader its reader side registers:
 // none registered, a failure that names it; one registered, the open
-// previews of a node reload for it, keeping the problem shown.
+// previews of a node reload for it, keeping the problem shown, which the
+// session can ask for.
 #include "node_editor/content/preview_content_provider.h"
 #include "platform/core/failure.h"
 #include "platform/state/container.h"
@@ -90,6 +91,8 @@ TEST_F(PreviewContentProviderTest, AnEditedNodeReloadsEachOpenPreviewOfItOnlyKee
     ASSERT_TRUE(settled(other).valueOrNull());
     container.read(previewContentProvider(PreviewContentKey{first}).notifier())->selectProblem(2);
     ASSERT_EQ(loader->loads, 3);
+    EXPECT_EQ(updates->shownProblemIndex(container, first), 2);
+    EXPECT_EQ(updates->shownProblemIndex(container, argsOf(first->node)), std::nullopt) << "a preview not open";
 
     updates->reloadPreviewsOf(container, problemNode(id, QStringLiteral("新标题"), 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return loader->loads == 5; }, 2000));

@@ -81,7 +81,11 @@ public:
 
     QCoro::Task<> addNewChild(models::ServerNodeKind kind);
     QCoro::Task<> takeFromPasteBoard();
-    QCoro::Task<> editChild(NodePtr child, bool closeFirst = false);
+    // The child's editor at `problemIndex` (else the arguments' first
+    // problem); `closeFirst` closes the page on top first.
+    QCoro::Task<> editChild(NodePtr child, bool closeFirst = false, std::optional<int> problemIndex = std::nullopt);
+    // The child's preview (its page, with "编辑" at the problem on show, or
+    // the wide workspace's right pane).
     QCoro::Task<> previewChild(NodePtr child);
     QCoro::Task<> removeChild(NodePtr child);
     void introduceChild(const NodePtr& child);

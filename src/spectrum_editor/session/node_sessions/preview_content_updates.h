@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::state {
 class Container;
@@ -28,6 +29,9 @@ public:
     virtual void reload(platform::state::Container& container, const PreviewArgsPtr& args, NodePtr node) = 0;
     // Every open preview of `node`'s id computed again for it.
     virtual void reloadPreviewsOf(platform::state::Container& container, NodePtr node) = 0;
+    // The problem the open preview of `args` shows; none before it loaded.
+    [[nodiscard]] virtual std::optional<int> shownProblemIndex(platform::state::Container& container,
+                                                               const PreviewArgsPtr& args) = 0;
 };
 
 void registerPreviewContentUpdates(std::shared_ptr<PreviewContentUpdates> updates);
