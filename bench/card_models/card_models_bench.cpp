@@ -63,7 +63,7 @@ struct Fixture {
     [[nodiscard]] EditMindmapState state() const {
         return *container->read(editMindmapProvider.notifier())->currentState();
     }
-    [[nodiscard]] NodeEditorPageArgs args() const {
+    [[nodiscard]] PreviewContentArgs args() const {
         const auto current = state();
         return buildPreviewContentArgs(current, 1, current.snapshot().nodes().vector().front());
     }
@@ -84,7 +84,7 @@ Fixture& fixture(int nodes) {
     return *made;
 }
 
-NodeCardModel cardOf(Fixture& f, const NodeEditorPageArgs& args, const Reference& reference) {
+NodeCardModel cardOf(Fixture& f, const PreviewContentArgs& args, const Reference& reference) {
     return reference.kind == SolutionFlowScopeKind::section
                ? buildSectionNodeCardModel(args, nullptr, nullptr, *f.container, reference.kind, reference.ref)
                : buildProblemNodeCardModel(args, nullptr, nullptr, *f.container, reference.kind, reference.ref);
@@ -101,7 +101,7 @@ void BM_EveryCardModelCold(benchmark::State& run) {
 void BM_EveryCardModelThroughTheMemoAfterAnEdit(benchmark::State& run) {
     auto& f = fixture(static_cast<int>(run.range(0)));
     NodeCardModelMemo memo;
-    const auto cards = [&](const NodeEditorPageArgs& args) {
+    const auto cards = [&](const PreviewContentArgs& args) {
         for (const auto& reference : f.references)
             benchmark::DoNotOptimize(memo.problemCard(args, nullptr, nullptr, *f.container, reference.kind, reference.ref));
     };

@@ -7,6 +7,7 @@
 #include "app/server/server_client.h"
 #include "learning/preview/node_preview_page.h"
 #include "learning/preview/node_preview_panel.h"
+#include "learning/preview/preview_content_state.h"
 #include "learning/preview/preview_flow_block.h"
 #include "learning/preview/problem_preview_content.h"
 #include "learning/preview/section_preview_content.h"
@@ -41,6 +42,8 @@ class PublishedPreviewTest : public PublishingTest {
 protected:
     void SetUp() override {
         PublishingTest::SetUp();
+        // The reader side's load of previews, as the program installs it.
+        node_editor::registerPreviewContentLoader(std::make_shared<learning::preview::SourcePreviewContentLoader>());
         learning = std::make_unique<testing_support::LearningModel>(model, testing_support::LearningModel::Options{});
         learning->install(server);
         previews = std::make_unique<testing_support::ProductPreviewCalls>(model, *spectra, *learning);

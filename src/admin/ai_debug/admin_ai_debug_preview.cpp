@@ -155,7 +155,7 @@ void AdminAiDebugPreview::tapNode(const Ptr<ServerNode>& node) {
     args->index = std::shared_ptr<const editor::MindMapIndex>(map_, &map_->index);
     args->initialProblemIndex = 0;
     args->previewOnly = false;
-    args->contentSource = node_editor::ProblemContentSource{.kind = node_editor::ProblemContentSourceKind::disabled};
+    args->contentSource = editor::ProblemContentSource{.kind = editor::ProblemContentSourceKind::disabled};
     args->flowSource = learning::preview::NodePreviewFlowSource{.flows = previewFlows(*map_)};
     platform::async::startDetached(learning::preview::pushNodePreviewPage(this, std::move(args)),
                                    QStringLiteral("AdminAiDebugPreview.node"));

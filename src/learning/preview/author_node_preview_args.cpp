@@ -7,12 +7,12 @@
 
 namespace learning::preview {
 
-PreviewArgsPtr authorNodePreviewArgs(platform::state::Container& container, const editor::NodeEditorPageArgs& opened) {
+PreviewArgsPtr authorNodePreviewArgs(platform::state::Container& container, const editor::PreviewContentArgs& opened) {
     auto args = std::make_shared<PreviewContentArgs>();
     args->spectrumId = opened.spectrumId;
     args->node = opened.node;
     args->index = opened.index;
-    args->initialProblemIndex = opened.problemIndex;
+    args->initialProblemIndex = opened.initialProblemIndex;
     const auto value = container.read(editor::editMindmapProvider);
     const auto* state = value.valueOrNull();
     args->flowSource = NodePreviewFlowSource{.flows = state ? state->snapshot().solutionFlows().vector() : std::vector<FlowPtr>{}};

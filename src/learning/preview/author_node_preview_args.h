@@ -3,7 +3,7 @@
 #include "learning/preview/preview_content_args.h"
 
 namespace editor {
-struct NodeEditorPageArgs;
+struct PreviewContentArgs;
 }
 namespace platform::state {
 class Container;
@@ -16,6 +16,6 @@ namespace learning::preview {
 // flows the spectrum in edit holds now, and a reload that reads the node
 // again from the spectrum in edit. One new object per call.
 [[nodiscard]] PreviewArgsPtr authorNodePreviewArgs(platform::state::Container& container,
-                                                   const editor::NodeEditorPageArgs& opened);
+                                                   const editor::PreviewContentArgs& opened);
 
 }  // namespace learning::preview

@@ -21,18 +21,17 @@ QCoro::Task<> openPreviewForArgs(QWidget* context, platform::state::Container& c
     const auto preview = container.read(previewContentProvider(key));
     if (const auto* shown = preview.valueOrNull(); shown && shown->node) {
         node = shown->node;
-        problemIndex = shown->currentProblemIndex;
+        problemIndex = shown->currentIndex;
     }
     if (!node) co_return;
-    // The preview is kept while its editor is open, so that its reload
-    // after the save is the page's own state and not a new one.
+    // The preview is kept while its editor is open, so that the save's
+    // reload of the node's open previews reaches the page's own state.
     auto keep = container.listen(previewContentProvider(key), [](const auto&) {});
     QPointer<QWidget> guard(context);
     co_await editor::pushNodeEditorRoute(
         context, {.args = editor::buildPreviewContentArgs(*state, args->spectrumId, node, problemIndex),
-                  .onCommit = [&container, guard, key](editor::NodeEditResult result) -> QCoro::Task<> {
+                  .onCommit = [&container, guard](editor::NodeEditResult result) -> QCoro::Task<> {
                       co_await editor::commitEditedNode(container, std::move(result), guard, true);
-                      if (!container.isDisposed()) container.invalidate(previewContentProvider(key));
                   }});
     keep.close();
 }

@@ -5,6 +5,7 @@
 #include "learning/preview/node_preview_page.h"
 #include "learning/preview/node_preview_panel.h"
 #include "learning/preview/node_snapshot_history_page.h"
+#include "learning/preview/preview_content_state.h"
 #include "node_editor/panel/node_preview_header_view.h"
 #include "platform/ui/scroll_area.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
@@ -21,8 +22,9 @@ PreviewArgsPtr previewOf(const std::any& handle) {
 }  // namespace
 
 void installNodePreviews() {
+    node_editor::registerPreviewContentLoader(std::make_shared<SourcePreviewContentLoader>());
     node_editor::nodePreviewPaneFactory() = [](platform::state::Container& container,
-                                               const editor::NodeEditorPageArgs& args) -> QWidget* {
+                                               const editor::PreviewContentArgs& args) -> QWidget* {
         auto* area = new platform::ui::ScrollArea;
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);

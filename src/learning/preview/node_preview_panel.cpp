@@ -124,7 +124,7 @@ void NodePreviewPanel::showData(const PreviewContentState& state) {
     if (state.node->kind() == models::ServerNodeKind::section) {
         section = new SectionPreviewContent(container_, args_, state);
         column->addWidget(labelledBlock(QStringLiteral("精讲内容"), outlinedBox(section, QMargins(8, 8, 8, 8))));
-    } else if (state.noPreviewableProblem) {
+    } else if (state.noProblemContent) {
         auto* notice = mutedNotice(QStringLiteral("暂无可预览题目"), QStringLiteral("node-preview-nothing"));
         notice->setContentsMargins(0, 48, 0, 48);
         column->addWidget(notice);
@@ -134,7 +134,7 @@ void NodePreviewPanel::showData(const PreviewContentState& state) {
         if (items.empty()) items.push_back({.label = QStringLiteral("题目 1")});
         tabs = new ui::TabBar(std::move(items), ui::TabBarForm::top);
         tabs->setObjectName(QStringLiteral("node-preview-tabs"));
-        tabs->setCurrentIndex(state.currentProblemIndex);
+        tabs->setCurrentIndex(state.currentIndex);
         column->addWidget(tabs);
         if (state.problems.empty()) {
             auto* empty = mutedNotice(QStringLiteral("暂无题目"), QStringLiteral("node-preview-no-problems"));
@@ -142,7 +142,7 @@ void NodePreviewPanel::showData(const PreviewContentState& state) {
             column->addWidget(empty);
         } else {
             problem = new ProblemPreviewContent(container_, args_,
-                                                state.problems[std::size_t(state.currentProblemIndex)]);
+                                                state.problems[std::size_t(state.currentIndex)]);
             column->addWidget(problem);
         }
         const QPointer<NodePreviewPanel> self(this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "learning/preview/preview_content_args.h"
-#include "learning/preview/remote_solution_flow_loader.h"
+#include "spectrum_editor/session/flows/remote_solution_flow_loader.h"
 #include "protocol/models/learning.h"
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +17,9 @@ class ServerClient;
 // product id fails before any call.
 namespace learning::preview {
 
+using editor::FlowBatchLoader;
+using editor::FlowTokenFetch;
+using editor::fetchFlowsByTokens;
 using ViewerNodePtr = protocol::models::Ptr<protocol::models::ViewerNodeView>;
 using ViewerProblemPtr = protocol::models::Ptr<protocol::models::ViewerProblemContent>;
 

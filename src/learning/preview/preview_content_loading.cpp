@@ -2,7 +2,7 @@
 
 #include "app/server/server_client.h"
 #include "learning/preview/preview_calls.h"
-#include "learning/preview/remote_solution_flow_loader.h"
+#include "spectrum_editor/session/flows/remote_solution_flow_loader.h"
 #include "node_editor/content/blank_problems.h"
 #include "node_editor/content/node_content_loading.h"
 #include "node_editor/content/node_content_state.h"
@@ -67,7 +67,7 @@ QCoro::Task<PreviewContentState> loadNode(app::server::ServerClient& client, con
     PreviewContentState state;
     state.node = node;
     state.problems = node->problems();
-    state.currentProblemIndex = clampedIndex(args.initialProblemIndex, state.problems.size());
+    state.currentIndex = clampedIndex(args.initialProblemIndex, state.problems.size());
     state.title = node->title();
     co_return state;
 }
@@ -191,9 +191,9 @@ QCoro::Task<PreviewContentState> loadPreviewContent(app::server::ServerClient& c
     PreviewContentState state;
     state.node = loaded;
     state.problems = loaded->problems();
-    state.currentProblemIndex = clampedIndex(first.currentProblemIndex, state.problems.size());
+    state.currentIndex = clampedIndex(first.currentIndex, state.problems.size());
     state.title = loaded->title();
-    state.noPreviewableProblem =
+    state.noProblemContent =
         args->previewOnly && loaded->kind() == models::ServerNodeKind::problem && state.problems.empty();
     co_return state;
 }

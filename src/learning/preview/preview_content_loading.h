@@ -1,6 +1,7 @@
 #pragma once
 
 #include "learning/preview/preview_content_args.h"
+#include "node_editor/content/node_content_state.h"
 
 #include <QSet>
 #include <QString>
@@ -18,17 +19,9 @@ namespace learning::preview {
 // The owner given to a previewed problem whose opener knew none.
 inline constexpr char kPreviewPlaceholderAuthorId[] = "00000000-0000-4000-8000-000000000001";
 
-// The loaded content of one node preview.
-struct PreviewContentState {
-    NodePtr node;
-    // Always within `problems` (0 without problems).
-    int currentProblemIndex = 0;
-    std::vector<ProblemPtr> problems;
-    // The node's stored title (rich text).
-    QString title;
-    // A preview-only problem node with nothing to show.
-    bool noPreviewableProblem = false;
-};
+// The loaded content of one node preview: the node content state its
+// editors share.
+using PreviewContentState = node_editor::NodeContentState;
 
 // What the load needs beyond the arguments: the signed-in author (for a
 // blank problem) and the embed ids of the uploads still pending for the

@@ -1,38 +1,20 @@
 #pragma once
 
 #include "learning/preview/preview_content_loading.h"
-#include "platform/state/async_notifier.h"
-#include "platform/state/family.h"
-#include "platform/state/key_hash.h"
+#include "node_editor/content/preview_content_provider.h"
 
 namespace learning::preview {
 
-// A preview's arguments by identity: each opening is its own key.
-struct PreviewContentKey {
-    PreviewArgsPtr args;
+using node_editor::PreviewContentKey;
+using node_editor::PreviewContentNotifier;
+using node_editor::previewContentProvider;
 
-    friend bool operator==(const PreviewContentKey& a, const PreviewContentKey& b) { return a.args == b.args; }
-    [[nodiscard]] QString toString() const;
-};
-
-// The content of one node preview, loaded by its source; released when no
-// view watches it, and loaded again on every invalidation.
-class PreviewContentNotifier : public platform::state::FamilyAsyncNotifier<PreviewContentState, PreviewContentKey> {
+// The load of every node preview by its source (loadPreviewContent), with
+// the signed-in author and the node's pending lecture uploads read from the
+// container when it starts.
+class SourcePreviewContentLoader : public node_editor::PreviewContentLoader {
 public:
-    QCoro::Task<PreviewContentState> build() override;
-    // The same content with another problem selected (kept in the list).
-    void selectProblem(int index);
+    QCoro::Task<PreviewContentState> load(const platform::state::Ref& ref, PreviewArgsPtr args) override;
 };
-
-using PreviewContentFamily =
-    platform::state::Family<PreviewContentKey, platform::state::AsyncNotifierProvider<PreviewContentNotifier>>;
-extern const PreviewContentFamily previewContentProvider;
 
 }  // namespace learning::preview
-
-template <>
-struct platform::state::KeyHash<learning::preview::PreviewContentKey> {
-    std::size_t operator()(const learning::preview::PreviewContentKey& key) const {
-        return std::hash<const void*>{}(key.args.get());
-    }
-};

@@ -1,7 +1,7 @@
 #include "learning/preview/preview_flow_block.h"
 
 #include "learning/preview/preview_blocks.h"
-#include "learning/preview/remote_solution_flow_loader.h"
+#include "spectrum_editor/session/flows/remote_solution_flow_loader.h"
 #include "protocol/models/solution_flow.h"
 #include "solution_flow/clues/install_solution_flow_panel.h"
 #include "solution_flow/clues/solution_flow_panel.h"

@@ -49,6 +49,9 @@ ProblemPtr previewedProblemIn(const std::vector<ProblemPtr>& problems, const Pro
     if (const auto tempId = tempIdOf(problem))
         for (const auto& candidate : problems)
             if (tempIdOf(candidate) == tempId) return candidate;
+    const auto key = node_editor::problemKeyOf(problem);
+    for (const auto& candidate : problems)
+        if (candidate && node_editor::problemKeyOf(candidate) == key) return candidate;
     return problem;
 }
 

@@ -49,7 +49,8 @@ using PreviewProblemFamily =
 extern const PreviewProblemFamily previewProblemProvider;
 
 // The problem of `problems` whose content carries `problem`'s temporary
-// id; else `problem` itself.
+// id, else the one with its key text (a reload's new copy of it); else
+// `problem` itself.
 [[nodiscard]] ProblemPtr previewedProblemIn(const std::vector<ProblemPtr>& problems, const ProblemPtr& problem);
 
 }  // namespace learning::preview

@@ -49,7 +49,7 @@ private:
     void insertMedia(bool isVideo);
 
     platform::state::Container* container_;
-    std::shared_ptr<const editor::NodeEditorPageArgs> args_;
+    std::shared_ptr<const editor::PreviewContentArgs> args_;
     protocol::Uuid nodeId_;
     std::int64_t spectrumId_ = 0;
     // The intro's media index; the binding and the inserts work on it.

@@ -16,10 +16,10 @@ bool isSectionLike(const models::ServerNode& node) {
 
 }  // namespace
 
-ProblemContentSource problemContentSourceFor(const NodeEditorPageArgs& args,
+ProblemContentSource problemContentSourceFor(const PreviewContentArgs& args,
                                              std::optional<std::int64_t> errataProductId) {
     if (errataProductId) return {ProblemContentSourceKind::publishedProduct, *errataProductId};
-    if (args.authorPreview) return {ProblemContentSourceKind::disabled, 0};
+    if (args.previewOnly) return {ProblemContentSourceKind::disabled, 0};
     return {ProblemContentSourceKind::ownedSpectrum, args.spectrumId};
 }
 
@@ -60,18 +60,18 @@ QCoro::Task<LoadedProblems> loadNodeProblems(app::server::ServerClient& client, 
 }
 
 QCoro::Task<NodeContentState> loadNodeContent(app::server::ServerClient& client,
-                                              std::shared_ptr<const NodeEditorPageArgs> args,
+                                              std::shared_ptr<const PreviewContentArgs> args,
                                               ProblemContentSource source, std::optional<protocol::Uuid> author) {
     NodePtr node = args->node ? args->node : newBlankProblemNode(author);
     NodeContentState state;
     if (!isSectionLike(*node)) {
-        auto loaded = co_await loadNodeProblems(client, node, source, args->authorPreview, author);
+        auto loaded = co_await loadNodeProblems(client, node, source, args->previewOnly, author);
         state.noProblemContent = loaded.noProblemContent;
         node = node->copyWith({.problems = loaded.problems});
     }
     state.node = node;
     state.problems = node->problems();
-    state.currentIndex = initialProblemIndex(args->problemIndex, static_cast<int>(state.problems.size()));
+    state.currentIndex = initialProblemIndex(args->initialProblemIndex, static_cast<int>(state.problems.size()));
     state.title = node->title();
     co_return state;
 }

@@ -15,7 +15,7 @@ namespace node_editor {
 // The source of the arguments: the published product's in the errata mode
 // (`errataProductId` given), none for an author preview, else the owned
 // spectrum.
-[[nodiscard]] ProblemContentSource problemContentSourceFor(const NodeEditorPageArgs& args,
+[[nodiscard]] ProblemContentSource problemContentSourceFor(const PreviewContentArgs& args,
                                                            std::optional<std::int64_t> errataProductId);
 
 struct LoadedProblems {
@@ -35,7 +35,7 @@ QCoro::Task<LoadedProblems> loadNodeProblems(app::server::ServerClient& client, 
 // The whole content state: section and directory nodes as they are,
 // problem nodes through loadNodeProblems, the first problem index clamped.
 QCoro::Task<NodeContentState> loadNodeContent(app::server::ServerClient& client,
-                                              std::shared_ptr<const NodeEditorPageArgs> args,
+                                              std::shared_ptr<const PreviewContentArgs> args,
                                               ProblemContentSource source, std::optional<protocol::Uuid> author);
 
 }  // namespace node_editor

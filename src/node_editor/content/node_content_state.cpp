@@ -20,18 +20,6 @@ QString EditContentKey::toString() const {
     return QStringLiteral("(%1@%2)").arg(id).arg(quintptr(args.get()), 0, 16);
 }
 
-std::int64_t ProblemContentSource::spectrumId() const {
-    if (kind != ProblemContentSourceKind::ownedSpectrum)
-        throw platform::StateError(QStringLiteral("当前内容来源不提供 spectrumId"));
-    return id;
-}
-
-std::int64_t ProblemContentSource::spectrumProductId() const {
-    if (kind != ProblemContentSourceKind::publishedProduct)
-        throw platform::StateError(QStringLiteral("当前内容来源不提供 spectrumProductId"));
-    return id;
-}
-
 int initialProblemIndex(int wanted, int problemCount) {
     if (problemCount <= 1) return 0;
     return std::clamp(wanted, 0, problemCount - 1);

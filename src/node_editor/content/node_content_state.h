@@ -12,7 +12,7 @@
 
 namespace node_editor {
 
-using editor::NodeEditorPageArgs;
+using editor::PreviewContentArgs;
 using editor::NodePtr;
 using editor::ProblemPtr;
 
@@ -20,22 +20,14 @@ using editor::ProblemPtr;
 // two pages over one node hold two contents (and two sets of problem
 // editor states).
 struct EditContentKey {
-    std::shared_ptr<const NodeEditorPageArgs> args;
+    std::shared_ptr<const PreviewContentArgs> args;
 
     friend bool operator==(const EditContentKey& a, const EditContentKey& b) { return a.args == b.args; }
     [[nodiscard]] QString toString() const;
 };
 
-// Where the contents of a node's problems come from.
-enum class ProblemContentSourceKind { ownedSpectrum, publishedProduct, disabled };
-struct ProblemContentSource {
-    ProblemContentSourceKind kind = ProblemContentSourceKind::ownedSpectrum;
-    std::int64_t id = 0;
-
-    // StateErrors "当前内容来源不提供 spectrumId" / "… spectrumProductId" for a source of another kind.
-    [[nodiscard]] std::int64_t spectrumId() const;
-    [[nodiscard]] std::int64_t spectrumProductId() const;
-};
+using editor::ProblemContentSource;
+using editor::ProblemContentSourceKind;
 
 // The node a node editor works on, with its problems' contents loaded.
 struct NodeContentState {

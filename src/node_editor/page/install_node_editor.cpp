@@ -2,6 +2,7 @@
 
 #include "content/editor/editor_overlay_toolbar.h"
 #include "node_editor/actions/solution_flow_draft_bridge.h"
+#include "node_editor/content/preview_content_provider.h"
 #include "node_editor/content/snapshot_hydration.h"
 #include "node_editor/guides/user_guide_controller.h"
 #include "node_editor/page/node_body_editor.h"
@@ -19,7 +20,7 @@ namespace {
 // gets the edited node with the seed's flows and empties the seed after.
 NodeEditPageInputs inputsOf(const editor::NodeEditorRoute& route) {
     NodeEditPageInputs inputs;
-    inputs.args = std::make_shared<const NodeEditorPageArgs>(route.args);
+    inputs.args = std::make_shared<const PreviewContentArgs>(route.args);
     inputs.closeOnConfirm = route.flag;
     inputs.locateRequest = route.issue;
     if (const auto* request = std::any_cast<editor::NewChildNodeRequest>(&route.extra)) {
@@ -46,6 +47,7 @@ void installNodeEditor() {
         return new content::editor::EditorOverlayToolbar(container, frame, true);
     };
     editor::registerSnapshotContentSource(std::make_shared<SnapshotHydration>());
+    editor::registerPreviewContentUpdates(makePreviewContentUpdates());
     // A save first writes what the flow editor still holds into the drafts.
     registerFlowDraftFlusher([](platform::state::Container& container) -> QCoro::Task<> {
         co_await container.read(actions::solutionFlowDraftBridgeProvider)->flushAll();

@@ -63,7 +63,7 @@ signals:
 
 struct NodeBodyEditorRequest {
     platform::state::Container* container = nullptr;
-    std::shared_ptr<const NodeEditorPageArgs> args;
+    std::shared_ptr<const PreviewContentArgs> args;
     NodeContentState content;
     std::shared_ptr<editor::NodeEditSeed> seed;
     // The page's key in the floating toolbar's registry.

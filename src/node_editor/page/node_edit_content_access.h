@@ -30,7 +30,7 @@ class NodeEditContentAccess final : public editor::NodeEditorDraftSource {
 public:
     struct Inputs {
         platform::state::Container* container = nullptr;
-        std::shared_ptr<const NodeEditorPageArgs> args;
+        std::shared_ptr<const PreviewContentArgs> args;
         NodeContentState content;
         bool sectionLike = false;
         std::shared_ptr<platform::richtext::RichTextController> title;

@@ -25,7 +25,7 @@ bool uploadsRunning(platform::state::Container& container) {
 
 }  // namespace
 
-std::int64_t resolveEditSpectrumId(platform::state::Container& container, const editor::NodeEditorPageArgs& args) {
+std::int64_t resolveEditSpectrumId(platform::state::Container& container, const editor::PreviewContentArgs& args) {
     const auto init = container.read(editor::editMindmapInitProvider);
     if (const auto* loaded = init.valueOrNull(); loaded && loaded->record) {
         const std::optional<std::int64_t> id = loaded->record->spectrumId();

@@ -29,7 +29,7 @@ struct PendingUploadLeaveCheck {
 // The spectrum in edit's id: the loaded record's, else its spectrum's, else
 // the page's.
 [[nodiscard]] std::int64_t resolveEditSpectrumId(platform::state::Container& container,
-                                                 const editor::NodeEditorPageArgs& args);
+                                                 const editor::PreviewContentArgs& args);
 
 // Every way out of a node editor asks this while uploads run or wait to
 // run: "媒体仍在上传" with "继续编辑" (stay), "离开并取消上传" (the uploads

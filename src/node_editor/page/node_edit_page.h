@@ -59,7 +59,7 @@ enum class NodeKindClass { problem, section, directory };
 using NodeEditSave = std::function<QCoro::Task<>(NodePtr node, std::shared_ptr<editor::NodeEditSeed> seed)>;
 
 struct NodeEditPageInputs {
-    std::shared_ptr<const NodeEditorPageArgs> args;
+    std::shared_ptr<const PreviewContentArgs> args;
     NodeEditSave onSave;
     // A seed prepared by the opener (a new child), and the node in whose
     // context this one is edited.

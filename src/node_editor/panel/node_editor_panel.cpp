@@ -248,7 +248,7 @@ QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
                      .args = entry.previewArgs,
                      .selection = editor::WorkspaceSelectedNode{entry.nodeId},
                      // The node as its session edits it now.
-                     .argsGetter = [&container, args]() -> std::optional<editor::NodeEditorPageArgs> {
+                     .argsGetter = [&container, args]() -> std::optional<editor::PreviewContentArgs> {
                          if (container.isDisposed() || !args.node) return std::nullopt;
                          auto current = args;
                          current.node = editor::currentDraftOf(container, args.node);
@@ -273,7 +273,7 @@ QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {
             layout->addWidget(inset);
         }
     }
-    auto* page = new NodeEditPage(container_, {.args = std::make_shared<const NodeEditorPageArgs>(entry.previewArgs),
+    auto* page = new NodeEditPage(container_, {.args = std::make_shared<const PreviewContentArgs>(entry.previewArgs),
                                                .onSave = panelSaveOf(container_, this),
                                                .embedded = true,
                                                .closeOnConfirm = false,

@@ -37,7 +37,7 @@ NodeKindClass kindOf(const NodeEditorPanelHeaderInputs& inputs) {
 
 void showPreviewPane(editor::WorkspaceRightPaneNotifier& notifier) { notifier.set(editor::WorkspaceRightPaneMode::preview); }
 
-NodeTitleLink::NodeTitleLink(editor::NodeEditorPageArgs args, PageArgsGetter argsGetter, QWidget* parent)
+NodeTitleLink::NodeTitleLink(editor::PreviewContentArgs args, PageArgsGetter argsGetter, QWidget* parent)
     : QWidget(parent), args_(std::move(args)), argsGetter_(std::move(argsGetter)) {
     setObjectName(QStringLiteral("node-title-link"));
     auto* row = new QVBoxLayout(this);
@@ -57,7 +57,7 @@ QAbstractButton* NodeTitleLink::button() const {
     return tile ? tile->button() : nullptr;
 }
 
-editor::NodeEditorPageArgs NodeTitleLink::pressedArgs() const {
+editor::PreviewContentArgs NodeTitleLink::pressedArgs() const {
     if (argsGetter_) {
         try {
             if (auto args = argsGetter_()) return *args;

@@ -36,7 +36,7 @@ void showPreviewPane(editor::WorkspaceRightPaneNotifier& notifier);
 
 // The arguments of the node as edited now; none (or a throw) falls back to
 // the ones the view was built with.
-using PageArgsGetter = std::function<std::optional<editor::NodeEditorPageArgs>()>;
+using PageArgsGetter = std::function<std::optional<editor::PreviewContentArgs>()>;
 
 // The node's kind chip and its title on a secondary button; a press opens
 // the node's page (its preview, with the "编辑" of previewed nodes).
@@ -44,19 +44,19 @@ class NodeTitleLink : public QWidget {
     Q_OBJECT
 
 public:
-    NodeTitleLink(editor::NodeEditorPageArgs args, PageArgsGetter argsGetter, QWidget* parent = nullptr);
+    NodeTitleLink(editor::PreviewContentArgs args, PageArgsGetter argsGetter, QWidget* parent = nullptr);
 
     // The stored title shown (the title field's while the author types).
     void setTitle(const QString& storedTitle);
     [[nodiscard]] const QString& title() const { return title_; }
     [[nodiscard]] QAbstractButton* button() const;
     // What a press opens.
-    [[nodiscard]] editor::NodeEditorPageArgs pressedArgs() const;
+    [[nodiscard]] editor::PreviewContentArgs pressedArgs() const;
 
 private:
     void rebuild();
 
-    editor::NodeEditorPageArgs args_;
+    editor::PreviewContentArgs args_;
     PageArgsGetter argsGetter_;
     QString title_;
     QWidget* tile_ = nullptr;
@@ -64,7 +64,7 @@ private:
 
 struct NodeEditorPanelHeaderInputs {
     std::int64_t spectrumId = 0;
-    editor::NodeEditorPageArgs args;
+    editor::PreviewContentArgs args;
     std::optional<editor::WorkspaceSelectedNode> selection;
     PageArgsGetter argsGetter;
     // The warnings above the editor (the host takes it), or none.

@@ -17,7 +17,7 @@ NodeEditorSessionEntry* NodeEditorSessionPool::findMutable(const Uuid& nodeId) {
     return const_cast<NodeEditorSessionEntry*>(std::as_const(*this).find(nodeId));
 }
 
-const NodeEditorSessionEntry& NodeEditorSessionPool::ensureEntry(const editor::NodeEditorPageArgs& args,
+const NodeEditorSessionEntry& NodeEditorSessionPool::ensureEntry(const editor::PreviewContentArgs& args,
                                                                  std::int64_t bindingVersion, bool keepArgs,
                                                                  const Uuid& nodeId) {
     auto* existing = findMutable(nodeId);

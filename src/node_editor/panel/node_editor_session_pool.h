@@ -18,7 +18,7 @@ using editor::Uuid;
 // built from and the key of that editor (a new key means a new editor).
 struct NodeEditorSessionEntry {
     Uuid nodeId;
-    editor::NodeEditorPageArgs previewArgs;
+    editor::PreviewContentArgs previewArgs;
     // The spectrum version the panel was bound to when the entry was made;
     // -1 while unbound.
     std::int64_t bindingVersion = -1;
@@ -44,7 +44,7 @@ public:
     // Makes sure the node has an entry of this binding: an entry of the same
     // binding is reused (its arguments replaced unless `keepArgs`), one of
     // another binding is replaced in its place by a new one.
-    const NodeEditorSessionEntry& ensureEntry(const editor::NodeEditorPageArgs& args, std::int64_t bindingVersion,
+    const NodeEditorSessionEntry& ensureEntry(const editor::PreviewContentArgs& args, std::int64_t bindingVersion,
                                               bool keepArgs, const Uuid& nodeId);
     void touch(const Uuid& nodeId);
     // Neither selected, nor changed, nor protected; least recently used first.

@@ -32,7 +32,7 @@ NodePreviewPaneFactory& nodePreviewPaneFactory() {
     return factory;
 }
 
-NodePreviewHeaderView::NodePreviewHeaderView(platform::state::Container& container, const editor::NodeEditorPageArgs& args,
+NodePreviewHeaderView::NodePreviewHeaderView(platform::state::Container& container, const editor::PreviewContentArgs& args,
                                              std::function<void()> onLeave, QWidget* parent)
     : Themed<QWidget>(parent) {
     setObjectName(QStringLiteral("node-preview-header-view"));

@@ -7,7 +7,7 @@
 #include <functional>
 
 namespace editor {
-struct NodeEditorPageArgs;
+struct PreviewContentArgs;
 }
 namespace platform::state {
 class Container;
@@ -19,7 +19,7 @@ namespace node_editor {
 // registered by the reader's previews (which link above the node
 // editors). Unregistered, the mode shows an empty area under its bar.
 using NodePreviewPaneFactory =
-    std::function<QWidget*(platform::state::Container& container, const editor::NodeEditorPageArgs& args)>;
+    std::function<QWidget*(platform::state::Container& container, const editor::PreviewContentArgs& args)>;
 [[nodiscard]] NodePreviewPaneFactory& nodePreviewPaneFactory();
 
 // The panel's preview mode for one node: a bar with "预览节点" and a pencil
@@ -28,7 +28,7 @@ class NodePreviewHeaderView : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
 public:
-    NodePreviewHeaderView(platform::state::Container& container, const editor::NodeEditorPageArgs& args,
+    NodePreviewHeaderView(platform::state::Container& container, const editor::PreviewContentArgs& args,
                           std::function<void()> onLeave, QWidget* parent = nullptr);
 
     [[nodiscard]] QWidget* preview() const { return preview_; }

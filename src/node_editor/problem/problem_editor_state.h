@@ -18,7 +18,7 @@ namespace node_editor {
 // One problem's editor state in one page: the page's arguments (by
 // identity, so two pages never share a state) and the problem's key text.
 struct ProblemEditorKey {
-    std::shared_ptr<const NodeEditorPageArgs> args;
+    std::shared_ptr<const PreviewContentArgs> args;
     QString problemKey;
 
     friend bool operator==(const ProblemEditorKey& a, const ProblemEditorKey& b) {

@@ -321,9 +321,9 @@ void SolutionFlowEditorPage::buildSidePane() {
                  .node = ::editor::SpectrumNodeLookup(container).nodeById(nodeId),
                  .args =
                      [self] {
-                         if (!self) return ::editor::NodeEditorPageArgs{};
+                         if (!self) return ::editor::PreviewContentArgs{};
                          const auto request = self->childRequest();
-                         return request ? request->args : ::editor::NodeEditorPageArgs{};
+                         return request ? request->args : ::editor::PreviewContentArgs{};
                      },
                  .closeSideSheet = self->closeSideSheet_});
         },
@@ -336,7 +336,7 @@ void SolutionFlowEditorPage::openChildNode(const ::editor::NodePtr& child) {
     if (!child || !request) return;
     auto args = request->args;
     args.node = child;
-    args.problemIndex = 0;
+    args.initialProblemIndex = 0;
     platform::async::startDetached(
         ::editor::pushChildNodeEditorPage(
             this, {.args = args,

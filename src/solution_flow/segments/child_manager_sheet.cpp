@@ -59,12 +59,12 @@ ui::Button* tileAction(const QString& icon, ui::ButtonVariant variant, const QSt
     return button;
 }
 
-editor::NodeEditorPageArgs argsForChild(const workspace::ChildNodeManagerSheetRequest& request,
+editor::PreviewContentArgs argsForChild(const workspace::ChildNodeManagerSheetRequest& request,
                                         const editor::NodePtr& child) {
     auto args = request.args;
     args.node = child;
     args.index = request.index ? request.index : request.args.index;
-    args.problemIndex = 0;
+    args.initialProblemIndex = 0;
     return args;
 }
 

@@ -161,7 +161,7 @@ QWidget* ChildReferenceRail::buildSheetContent() {
     auto* holder = new SheetHolder(closeSheet);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto args = inputs_.args ? inputs_.args() : editor::NodeEditorPageArgs{};
+    const auto args = inputs_.args ? inputs_.args() : editor::PreviewContentArgs{};
     const auto inputs = inputs_;
     auto* content = new workspace::ChildNodeSheetPanel(
         *inputs_.container, inputs_.lookup, args, [inputs] { return indexOf(inputs); },

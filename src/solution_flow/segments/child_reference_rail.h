@@ -39,7 +39,7 @@ struct ChildReferenceRailInputs {
     // The page's record of the node, while no draft of it exists.
     editor::NodePtr node;
     // The node's arguments (spectrum, index) as they are now.
-    std::function<editor::NodeEditorPageArgs()> args;
+    std::function<editor::PreviewContentArgs()> args;
     CloseSideSheetCell closeSideSheet;
 };
 

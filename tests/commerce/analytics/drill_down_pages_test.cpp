@@ -10,6 +10,7 @@
 #include "commerce/analytics/views/review_status_views.h"
 #include "community/feedback/report_more_actions_button.h"
 #include "learning/preview/node_preview_page.h"
+#include "learning/preview/preview_content_state.h"
 #include "platform/ui/button.h"
 #include "protocol/models/reports_crashes.h"
 #include "platform/ui/label.h"
@@ -309,6 +310,8 @@ TEST_F(DrillDownPagesTest, AReadersNodeOpensItsPreviewFromTheReadersCopyWithItsR
     ASSERT_TRUE(signInAuthor());
     seedReaders(3);
     views::installAnalyticsNodePreviews();
+    // The reader side's load of previews, as the program installs it.
+    node_editor::registerPreviewContentLoader(std::make_shared<learning::preview::SourcePreviewContentLoader>());
     auto* screen = show(new views::AuthorSpectrumStudentDetailScreen(
         *container, {.spectrumProductId = analytics_testing::kProductId,
                      .learningSpectrumId = kFirstAccess + 1,

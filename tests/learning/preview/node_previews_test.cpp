@@ -17,18 +17,26 @@
 #include "learning/preview/snapshot_node_content_view.h"
 #include "node_editor/page/node_edit_page.h"
 #include "node_editor/panel/node_preview_header_view.h"
+#include "platform/richtext/clipboard_actions.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tab_bar.h"
+#include "solution_flow/clues/install_flow_clue_tools.h"
+#include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_actions/node_actions.h"
+#include "spectrum_editor/session/placement/node_placement_flows.h"
 #include "spectrum_editor/session/restore/node_snapshot_page.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/clues/readonly_solution_flow_view.h"
 #include "solution_flow/clues/solution_flow_panel.h"
+#include "spectrum_editor/views/flow_panels/child_node_editor_view.h"
+#include "spectrum_editor/views/flow_panels/flow_child_node_page.h"
+#include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
 #include "spectrum_editor/views/staging/rich_title_line.h"
 #include "support/render_output.h"
+#include "support/server/await_task.h"
 
 #include <QTest>
 
@@ -60,6 +68,7 @@ protected:
         editor::workspaceViewSlots().childNodeEditorPage = nullptr;
         editor::workspaceViewSlots().previewedNodeEditButton = nullptr;
         editor::workspaceViewSlots().nodeSnapshotPage = nullptr;
+        workspace::flowPanelSlots().commitEditedChildNode = nullptr;
         node_editor::nodePreviewPaneFactory() = nullptr;
         NodeEditorPanelTest::TearDown();
     }
@@ -175,6 +184,67 @@ TEST_F(NodePreviewsTest, TheEditButtonSavesThePreviewedNodeAndThePreviewShowsIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pageOpen(); }, 20000));
     EXPECT_TRUE(state().findNode(node->id())->title().contains(QStringLiteral("改过的")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return previewTitle(preview->panel()).contains(QStringLiteral("改过的")); }, 20000));
+}
+
+// A node edit that reaches the spectrum in edit by another road than the
+// preview's own "编辑" reloads the previews of the node still open.
+TEST_F(NodePreviewsTest, AnOpenPreviewShowsANodeEditSavedElsewhere) {
+    (void)openLoaded();
+    window->show();
+    const auto node = firstProblemNode();
+    auto* preview = openChildPage(node);
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stemsShown(preview); }, 20000));
+    // A new title and a new stem of its first problem, the content id kept.
+    const auto current = state().findNode(node->id());
+    auto problems = current->problems();
+    problems.front() = problems.front()->copyWith(
+        {.content = problems.front()->content()->copyWith({.content = QStringLiteral("[{\"insert\":\"别处改过的题干\\n\"}]")})});
+    const auto edited = current->copyWith({.title = QStringLiteral("别处保存的标题"), .problems = problems});
+    testing_support::awaitTask(editor::saveNodeEditSession(*container, edited, {}));
+    ASSERT_EQ(state().findNode(node->id())->title(), QStringLiteral("别处保存的标题"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return previewTitle(preview->panel()) == QStringLiteral("别处保存的标题"); }, 20000));
+    const auto shownStem = [&] {
+        auto* problem = preview->findChild<ProblemPreviewContent*>();
+        return problem && problem->stemController()
+                   ? platform::richtext::plainTextOfSlice(*problem->stemController(), problem->stemController()->document())
+                   : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownStem().contains(QStringLiteral("别处改过的题干")); }, 20000))
+        << shownStem().toStdString();
+}
+
+// The flow editor's child page: "编辑节点" opens the child's editor, whose
+// edit is written back through the editor scope; the page beneath shows it.
+TEST_F(NodePreviewsTest, AChildEditedFromItsFlowPageShowsItsNewContentOnThatPage) {
+    solution_flow::clues::installFlowClueTools();
+    (void)openLoaded();
+    window->show();
+    NodePtr parent;
+    NodePtr child;
+    for (const auto& candidate : state().snapshot().nodes())
+        for (const auto& each : state().mindMapIndex().children(candidate->id()))
+            if (!child && each->kind() == protocol::models::ServerNodeKind::problem && !each->problems().empty()) {
+                parent = candidate;
+                child = each;
+            }
+    ASSERT_TRUE(child);
+    shown.emplace(workspace::openFlowChildNodePage(page, *container, spectrumId(), parent, child));
+    auto* preview = awaitOnTop<NodePreviewPage>();
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stemsShown(preview); }, 20000));
+    auto* editNode = preview->findChild<workspace::ChildNodeEditorView*>();
+    ASSERT_TRUE(editNode) << "the page's header holds \"编辑节点\"";
+    QTest::mouseClick(editNode->button(), Qt::LeftButton);
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    typeInTitle(QStringLiteral("改过的"));
+    QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageOpen(); }, 20000));
+    ASSERT_TRUE(state().findNode(child->id())->title().contains(QStringLiteral("改过的")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return previewTitle(preview->panel()).contains(QStringLiteral("改过的")); }, 20000));
+    renderAs(QStringLiteral("flow_child_page_after_edit"), platform::ui::Brightness::light);
+    renderAs(QStringLiteral("flow_child_page_after_edit"), platform::ui::Brightness::dark);
 }
 
 TEST_F(NodePreviewsTest, ANodeGoneWhileItsEditorWasOpenIsNotSaved) {

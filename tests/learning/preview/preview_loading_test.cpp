@@ -6,7 +6,7 @@
 
 #include "learning/preview/preview_calls.h"
 #include "learning/preview/preview_content_loading.h"
-#include "learning/preview/remote_solution_flow_loader.h"
+#include "spectrum_editor/session/flows/remote_solution_flow_loader.h"
 #include "learning/preview/section_preview_content.h"
 #include "platform/async/completion.h"
 #include "platform/async/unawaited.h"
@@ -178,7 +178,7 @@ TEST_F(PreviewLoadTest, TheReadersOwnProblemComesByTokenWithItsFlowAndCountsNoVi
     // Paired with the opener's problem: its name and content id.
     EXPECT_EQ(state.problems[0]->contentId(), node->problems()[0]->contentId());
     EXPECT_EQ(state.problems[0]->name(), node->problems()[0]->name());
-    EXPECT_FALSE(state.noPreviewableProblem);
+    EXPECT_FALSE(state.noProblemContent);
     ASSERT_TRUE(args->flowSource->remote->result());
     EXPECT_EQ(args->flowSource->remote->result()->size(), 1u);
     EXPECT_EQ(callsOf("viewerProblem", "getPreviewSolutionFlowByProblemToken"), 1u);

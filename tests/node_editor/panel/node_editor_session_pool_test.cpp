@@ -27,12 +27,12 @@ TEST_F(PoolTest, ReusesAnEntryOfTheSameBindingAndReplacesAStaleOneInPlace) {
     visit(ids);
     const auto key = pool.find(ids[1])->viewKey;
     EXPECT_EQ(key, "editor-session-" + ids[1].toString() + "-3");
-    editor::NodeEditorPageArgs args;
-    args.problemIndex = 2;
+    editor::PreviewContentArgs args;
+    args.initialProblemIndex = 2;
     (void)pool.ensureEntry(args, 3, true, ids[1]);
-    EXPECT_EQ(pool.find(ids[1])->previewArgs.problemIndex, 0) << "kept arguments";
+    EXPECT_EQ(pool.find(ids[1])->previewArgs.initialProblemIndex, 0) << "kept arguments";
     (void)pool.ensureEntry(args, 3, false, ids[1]);
-    EXPECT_EQ(pool.find(ids[1])->previewArgs.problemIndex, 2);
+    EXPECT_EQ(pool.find(ids[1])->previewArgs.initialProblemIndex, 2);
     EXPECT_TRUE(evicted.empty());
     // Another binding: a new key, told to the owner, the place kept.
     (void)pool.ensureEntry(args, 4, false, ids[1]);

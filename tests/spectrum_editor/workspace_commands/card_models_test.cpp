@@ -28,9 +28,9 @@ protected:
             if (node->problems().size() == 1 && node->problems()[0]->contentId()) return node;
         return nullptr;
     }
-    [[nodiscard]] editor::NodeEditorPageArgs argsOf(const NodePtr& node, bool authorPreview = false) const {
+    [[nodiscard]] editor::PreviewContentArgs argsOf(const NodePtr& node, bool authorPreview = false) const {
         auto args = editor::buildPreviewContentArgs(state(), kSpectrumId, node);
-        args.authorPreview = authorPreview;
+        args.previewOnly = authorPreview;
         return args;
     }
     editor::NodeEditSessionPtr openSession(const NodePtr& node, const QString& draftTitle) {

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/page_context.h"
 #include "platform/richtext/rich_text_controller.h"
+#include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
 #include "spectrum_editor/session/children/child_body_references.h"
@@ -9,9 +10,12 @@
 #include "spectrum_editor/session/children/node_seed_ops.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/node_sessions/preview_content_updates.h"
 #include "spectrum_editor/session/staging/paste_board_ops.h"
 #include "spectrum_editor/session/scripted_flow_logic.h"
 
+#include <QHBoxLayout>
+#include <QPointer>
 #include <QTimer>
 
 #include <qcoro/qcorotimer.h>
@@ -276,6 +280,68 @@ TEST(NodeSeedOpsTest, ASeedMergesItsLinksOnceAndASeedWithoutFlowsPasses) {
     EXPECT_TRUE(editor::checkFlowsBeforeSave(seed, nullptr));
     editor::applyNodeEditSeed(draft, seed);
     EXPECT_EQ(draft.pendingChildLinks.size(), 2u);
+}
+
+// The previews' side as far as the manager asks it: the problem on show.
+class ShownProblemAt : public editor::PreviewContentUpdates {
+public:
+    explicit ShownProblemAt(int index) : index_(index) {}
+    void update(platform::state::Container&, const editor::PreviewArgsPtr&, const editor::PreviewNodeChange&) override {}
+    void reload(platform::state::Container&, const editor::PreviewArgsPtr&, NodePtr) override {}
+    void reloadPreviewsOf(platform::state::Container&, NodePtr) override {}
+    std::optional<int> shownProblemIndex(platform::state::Container&, const editor::PreviewArgsPtr& args) override {
+        asked = args;
+        return index_;
+    }
+    editor::PreviewArgsPtr asked;
+
+private:
+    int index_;
+};
+
+TEST_F(ChildManagerTest, AChildsPreviewPageEditsItAtTheProblemOnShowClosingThePageFirst) {
+    (void)openLoaded();
+    NodePtr parent;
+    NodePtr child;
+    for (const auto& candidate : state().snapshot().nodes())
+        for (const auto& each : state().mindMapIndex().children(candidate->id()))
+            if (!child && each->kind() == ServerNodeKind::problem) {
+                parent = candidate;
+                child = each;
+            }
+    ASSERT_TRUE(child);
+    const auto updates = std::make_shared<ShownProblemAt>(1);
+    editor::registerPreviewContentUpdates(updates);
+    // The page's own preview, as the reader side hands it to the header.
+    const auto shown = std::make_shared<const editor::PreviewContentArgs>();
+    QPointer<QWidget> childPage;
+    editor::workspaceViewSlots().childNodeEditorPage = [&](platform::state::Container& c,
+                                                           const editor::NodeEditorRoute& route) -> QWidget* {
+        auto* view = new QWidget;
+        auto* row = new QHBoxLayout(view);
+        if (route.headerItems)
+            for (auto* item : route.headerItems(c, std::any(shown))) row->addWidget(item);
+        childPage = view;
+        return view;
+    };
+    const auto manager = managerFor(parent);
+    auto previewing = manager->previewChild(child);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !childPage.isNull(); }, 2000));
+    auto* edit = childPage->findChild<platform::ui::Button*>(QStringLiteral("child-preview-edit"));
+    ASSERT_TRUE(edit) << "the page's header holds the child's \"编辑\"";
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editorRoutes.empty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return childPage.isNull(); }, 2000)) << "the preview page closed first";
+    EXPECT_EQ(updates->asked, shown);
+    const auto& route = editorRoutes.back();
+    EXPECT_EQ(route.args.node->id(), child->id());
+    EXPECT_EQ(route.args.initialProblemIndex, 1) << "the problem the preview showed";
+    EXPECT_EQ(std::any_cast<editor::NewChildNodeRequest>(route.extra).parent, parent);
+
+    platform::ui::closeModalOf(editorPages.back());
+    awaitTask(std::move(previewing));
+    editor::registerPreviewContentUpdates(nullptr);
+    editor::workspaceViewSlots().childNodeEditorPage = nullptr;
 }
 
 }  // namespace

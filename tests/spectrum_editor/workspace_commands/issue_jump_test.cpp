@@ -60,7 +60,7 @@ TEST_F(IssueJumpTest, ASinglePaneOpensTheEditorAtTheTargetsProblem) {
     ASSERT_EQ(editorRoutes.size(), 1u);
     const auto& route = editorRoutes.front();
     EXPECT_EQ(route.args.node->id(), node->id());
-    EXPECT_EQ(route.args.problemIndex, 0);
+    EXPECT_EQ(route.args.initialProblemIndex, 0);
     ASSERT_TRUE(route.issue);
     EXPECT_EQ(route.issue->problemIndex, 0);
     EXPECT_GE(route.issue->requestId, before);

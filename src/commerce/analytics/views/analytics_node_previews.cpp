@@ -36,7 +36,7 @@ preview::PreviewArgsPtr viewerArgs(platform::state::Container& container, std::i
     args->spectrumId = spectrumId;
     args->node = node;
     args->previewOnly = true;
-    args->contentSource = node_editor::ProblemContentSource{node_editor::ProblemContentSourceKind::disabled, 0};
+    args->contentSource = editor::ProblemContentSource{editor::ProblemContentSourceKind::disabled, 0};
     args->learningSpectrumId = source.learningSpectrumId;
     args->viewerPreviewSource = source;
     args->flowSource = preview::NodePreviewFlowSource{.flows = {}, .remote = preview::remoteFlowLoaderFor(client, source)};

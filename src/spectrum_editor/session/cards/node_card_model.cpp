@@ -35,7 +35,7 @@ std::optional<EditMindmapState> loadedState(platform::state::Container& containe
     return container.read(editMindmapProvider.notifier())->currentState();
 }
 
-std::shared_ptr<const MindMapIndex> indexOf(const NodeEditorPageArgs& args,
+std::shared_ptr<const MindMapIndex> indexOf(const PreviewContentArgs& args,
                                             std::shared_ptr<const MindMapIndex> fallback) {
     if (args.index) return args.index;
     if (fallback) return fallback;
@@ -48,7 +48,7 @@ std::optional<Uuid> designatedNodeId(const MindMapIndex& index, const ProblemIdM
     return resolveRefTargetNode(index, aliases, scopeRefId);
 }
 
-NodePtr designatedNode(platform::state::Container& container, const NodeEditorPageArgs& args,
+NodePtr designatedNode(platform::state::Container& container, const PreviewContentArgs& args,
                        const MindMapIndex& index, const std::optional<Uuid>& nodeId, bool local) {
     if (!nodeId) return nullptr;
     NodePtr node = index.node(*nodeId);
@@ -103,11 +103,11 @@ NodeEditSessionPtr topSession(platform::state::Container& container) {
 
 }  // namespace
 
-bool hasLocalFlows(const NodeEditorPageArgs& args, const CardFlowSource* source) {
-    return !args.authorPreview && (!source || source->local);
+bool hasLocalFlows(const PreviewContentArgs& args, const CardFlowSource* source) {
+    return !args.previewOnly && (!source || source->local);
 }
 
-NodeCardModel buildProblemNodeCardModel(const NodeEditorPageArgs& args, const NodeEditSeed* seed,
+NodeCardModel buildProblemNodeCardModel(const PreviewContentArgs& args, const NodeEditSeed* seed,
                                         std::shared_ptr<const MindMapIndex> indexFallback,
                                         platform::state::Container& container, SolutionFlowScopeKind scopeKind,
                                         const QString& scopeRefId, const CardFlowSource* source) {
@@ -124,7 +124,7 @@ NodeCardModel buildProblemNodeCardModel(const NodeEditorPageArgs& args, const No
         }
     }
     if (!source) {
-        const auto state = args.authorPreview ? std::nullopt : loadedState(container);
+        const auto state = args.previewOnly ? std::nullopt : loadedState(container);
         in.currentFlows = state ? scopeFlowsOf(state->snapshot().solutionFlows(), in.aliases, scopeKind, scopeRefId)
                                 : std::vector<FlowPtr>{};
     }
@@ -133,7 +133,7 @@ NodeCardModel buildProblemNodeCardModel(const NodeEditorPageArgs& args, const No
     return summarise(container, in, std::move(node), seed, source, scopeKind, scopeRefId);
 }
 
-NodeCardModel buildSectionNodeCardModel(const NodeEditorPageArgs& args, const NodeEditSeed* seed,
+NodeCardModel buildSectionNodeCardModel(const PreviewContentArgs& args, const NodeEditSeed* seed,
                                         std::shared_ptr<const MindMapIndex> indexFallback,
                                         platform::state::Container& container, SolutionFlowScopeKind scopeKind,
                                         const QString& scopeRefId, const CardFlowSource* source) {
@@ -169,7 +169,7 @@ struct NodeCardModelMemo::Entry {
     }
 };
 
-NodeCardModel NodeCardModelMemo::problemCard(const NodeEditorPageArgs& args, const NodeEditSeed* seed,
+NodeCardModel NodeCardModelMemo::problemCard(const PreviewContentArgs& args, const NodeEditSeed* seed,
                                              std::shared_ptr<const MindMapIndex> indexFallback,
                                              platform::state::Container& container,
                                              SolutionFlowScopeKind scopeKind, const QString& scopeRefId,
@@ -180,7 +180,7 @@ NodeCardModel NodeCardModelMemo::problemCard(const NodeEditorPageArgs& args, con
         .scopeRefId = scopeRefId,
         .index = args.index ? args.index : indexFallback,
         .argsNode = args.node,
-        .authorPreview = args.authorPreview,
+        .authorPreview = args.previewOnly,
         .seedFlows = seed ? seed->solutionFlows : std::vector<FlowPtr>{},
         .stateFlows = state ? std::shared_ptr<const void>(state->snapshot().solutionFlows().vector().empty()
                                                                ? nullptr

@@ -37,14 +37,14 @@ struct CardFlowSource {
 
 // The arguments are local (the author's own structure) unless they are an
 // author preview or have a source that is not local.
-[[nodiscard]] bool hasLocalFlows(const NodeEditorPageArgs& args, const CardFlowSource* source);
+[[nodiscard]] bool hasLocalFlows(const PreviewContentArgs& args, const CardFlowSource* source);
 
 // A problem- or section-scoped reference of a flow: the designated node
 // (a section's node id, or the node holding the problem content, aliases of
 // the last sync included), its open session for local arguments, and the
 // summary of its flow from the session, the seed, the source and the
 // spectrum in edit.
-[[nodiscard]] NodeCardModel buildProblemNodeCardModel(const NodeEditorPageArgs& args, const NodeEditSeed* seed,
+[[nodiscard]] NodeCardModel buildProblemNodeCardModel(const PreviewContentArgs& args, const NodeEditSeed* seed,
                                                       std::shared_ptr<const MindMapIndex> indexFallback,
                                                       platform::state::Container& container,
                                                       models::SolutionFlowScopeKind scopeKind,
@@ -52,7 +52,7 @@ struct CardFlowSource {
                                                       const CardFlowSource* source = nullptr);
 // The same without aliases and without a session; local arguments without a
 // designated node fall back to their own node.
-[[nodiscard]] NodeCardModel buildSectionNodeCardModel(const NodeEditorPageArgs& args, const NodeEditSeed* seed,
+[[nodiscard]] NodeCardModel buildSectionNodeCardModel(const PreviewContentArgs& args, const NodeEditSeed* seed,
                                                       std::shared_ptr<const MindMapIndex> indexFallback,
                                                       platform::state::Container& container,
                                                       models::SolutionFlowScopeKind scopeKind,
@@ -64,7 +64,7 @@ struct CardFlowSource {
 // give the same answer).
 class NodeCardModelMemo {
 public:
-    [[nodiscard]] NodeCardModel problemCard(const NodeEditorPageArgs& args, const NodeEditSeed* seed,
+    [[nodiscard]] NodeCardModel problemCard(const PreviewContentArgs& args, const NodeEditSeed* seed,
                                             std::shared_ptr<const MindMapIndex> indexFallback,
                                             platform::state::Container& container,
                                             models::SolutionFlowScopeKind scopeKind, const QString& scopeRefId,

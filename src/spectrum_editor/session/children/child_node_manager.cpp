@@ -2,12 +2,14 @@
 
 #include "app/dialogs/page_context.h"
 #include "app/dialogs/show_app_dialog.h"
+#include "platform/async/unawaited.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/state/container.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/overlay_host.h"
 #include "spectrum_editor/session/children/child_body_references.h"
 #include "spectrum_editor/session/children/child_lookups.h"
+#include "spectrum_editor/session/children/child_preview_edit_button.h"
 #include "spectrum_editor/session/children/node_seed_ops.h"
 #include "spectrum_editor/session/deletion/branch_delete.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
@@ -17,6 +19,7 @@
 #include "spectrum_editor/session/node_actions/workspace_rules.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/node_sessions/preview_content_updates.h"
 #include "spectrum_editor/session/placement/node_placement_flows.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
@@ -53,7 +56,7 @@ void showChildStructureToast(app::dialogs::PageContext& page, ChildStructureChan
 }
 
 std::shared_ptr<ChildNodeManager> ChildNodeManager::create(Container& container, NodePtr managedNode,
-                                                           NodeEditorPageArgs args,
+                                                           PreviewContentArgs args,
                                                            std::shared_ptr<platform::richtext::RichTextController> body,
                                                            bool embedded,
                                                            std::shared_ptr<app::dialogs::PageContext> page) {
@@ -61,7 +64,7 @@ std::shared_ptr<ChildNodeManager> ChildNodeManager::create(Container& container,
                                                                   std::move(body), embedded, std::move(page)));
 }
 
-ChildNodeManager::ChildNodeManager(Container& container, NodePtr managedNode, NodeEditorPageArgs args,
+ChildNodeManager::ChildNodeManager(Container& container, NodePtr managedNode, PreviewContentArgs args,
                                    std::shared_ptr<platform::richtext::RichTextController> body, bool embedded,
                                    std::shared_ptr<app::dialogs::PageContext> page)
     : container_(&container),
@@ -102,7 +105,7 @@ QString ChildNodeManager::emptyText() const {
                      : QStringLiteral("暂无子节点，新增后可引入到当前正文");
 }
 
-NodeEditorPageArgs ChildNodeManager::argsFor(const NodePtr& node) const {
+PreviewContentArgs ChildNodeManager::argsFor(const NodePtr& node) const {
     auto args = args_;
     args.node = node;
     return args;
@@ -205,7 +208,7 @@ QCoro::Task<> ChildNodeManager::takeFromPasteBoard() {
     refreshTopSessionIfAny(*container_);
 }
 
-QCoro::Task<> ChildNodeManager::editChild(NodePtr child, bool closeFirst) {
+QCoro::Task<> ChildNodeManager::editChild(NodePtr child, bool closeFirst, std::optional<int> problemIndex) {
     const auto self = shared_from_this();
     if (isWide()) {
         co_await showNodeInRightPane(*container_, child, managed_);
@@ -218,8 +221,10 @@ QCoro::Task<> ChildNodeManager::editChild(NodePtr child, bool closeFirst) {
     QWidget* over = context();
     if (auto* host = platform::ui::OverlayHost::of(over)) over = host;
     if (closeFirst && page_) page_->pop();
+    auto args = argsFor(child);
+    if (problemIndex) args.initialProblemIndex = *problemIndex;
     co_await pushNodeEditorRoute(
-        over, {.args = argsFor(child),
+        over, {.args = std::move(args),
                .onCommit = [self, linkOnly](NodeEditResult result) {
                    return self->commitEditedChild(std::move(result), linkOnly);
                },
@@ -248,7 +253,25 @@ QCoro::Task<> ChildNodeManager::previewChild(NodePtr child) {
             container_->read(workspaceRightPaneProvider.notifier())->set(WorkspaceRightPaneMode::preview);
         co_return;
     }
-    co_await pushChildNodeEditorPage(context(), {.args = argsFor(child)});
+    const std::weak_ptr<ChildNodeManager> weak = self;
+    co_await pushChildNodeEditorPage(
+        context(), {.args = argsFor(child),
+                    .headerItems = [weak, child](Container& container, const std::any& preview) -> std::vector<QWidget*> {
+                        const auto* shown = std::any_cast<PreviewArgsPtr>(&preview);
+                        return {childPreviewEditButton([weak, child, &container,
+                                                        args = shown ? *shown : nullptr](QWidget* button) {
+                            const auto manager = weak.lock();
+                            if (!manager) return;
+                            // The problem on show in the preview, else the arguments' first.
+                            std::optional<int> index;
+                            if (auto* updates = previewContentUpdates(); updates && args)
+                                index = updates->shownProblemIndex(container, args);
+                            // The preview page goes first; the editor opens over the host.
+                            platform::ui::closeModalOf(button);
+                            platform::async::startDetached(manager->editChild(child, false, index),
+                                                           QStringLiteral("ChildNodeManager.previewEdit"));
+                        })};
+                    }});
 }
 
 QCoro::Task<> ChildNodeManager::removeChild(NodePtr child) {

@@ -62,7 +62,7 @@ struct ChildNodeRow {
 class ChildNodeManager : public std::enable_shared_from_this<ChildNodeManager> {
 public:
     [[nodiscard]] static std::shared_ptr<ChildNodeManager> create(
-        Container& container, NodePtr managedNode, NodeEditorPageArgs args,
+        Container& container, NodePtr managedNode, PreviewContentArgs args,
         std::shared_ptr<platform::richtext::RichTextController> body, bool embedded,
         std::shared_ptr<app::dialogs::PageContext> page);
 
@@ -81,7 +81,11 @@ public:
 
     QCoro::Task<> addNewChild(models::ServerNodeKind kind);
     QCoro::Task<> takeFromPasteBoard();
-    QCoro::Task<> editChild(NodePtr child, bool closeFirst = false);
+    // The child's editor at `problemIndex` (else the arguments' first
+    // problem); `closeFirst` closes the page on top first.
+    QCoro::Task<> editChild(NodePtr child, bool closeFirst = false, std::optional<int> problemIndex = std::nullopt);
+    // The child's preview (its page, with "编辑" at the problem on show, or
+    // the wide workspace's right pane).
     QCoro::Task<> previewChild(NodePtr child);
     QCoro::Task<> removeChild(NodePtr child);
     void introduceChild(const NodePtr& child);
@@ -91,7 +95,7 @@ public:
     void insertReferenceEmbed(const NodePtr& child);
 
 private:
-    ChildNodeManager(Container& container, NodePtr managedNode, NodeEditorPageArgs args,
+    ChildNodeManager(Container& container, NodePtr managedNode, PreviewContentArgs args,
                      std::shared_ptr<platform::richtext::RichTextController> body, bool embedded,
                      std::shared_ptr<app::dialogs::PageContext> page);
 
@@ -100,7 +104,7 @@ private:
     [[nodiscard]] NodePtr draft() const;
     [[nodiscard]] std::shared_ptr<const MindMapIndex> index() const;
     [[nodiscard]] bool isStructural() const;
-    [[nodiscard]] NodeEditorPageArgs argsFor(const NodePtr& node) const;
+    [[nodiscard]] PreviewContentArgs argsFor(const NodePtr& node) const;
     void afterStructureChange(ChildStructureChange kind);
     // The managed node's own session seed, or null.
     [[nodiscard]] std::shared_ptr<NodeEditSeed> managedSeed() const;
@@ -114,7 +118,7 @@ private:
 
     Container* container_;
     NodePtr managed_;
-    NodeEditorPageArgs args_;
+    PreviewContentArgs args_;
     std::shared_ptr<platform::richtext::RichTextController> body_;
     bool embedded_;
     std::shared_ptr<app::dialogs::PageContext> page_;

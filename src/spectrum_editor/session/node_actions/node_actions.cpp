@@ -183,10 +183,10 @@ QCoro::Task<> openNodeFromBranchPreview(QWidget* context, Container& container, 
 }
 
 QCoro::Task<> openNodeFromSyncBadge(QWidget* context, Container& container,
-                                    std::function<std::optional<NodeEditorPageArgs>()> argumentsOf,
-                                    NodeEditorPageArgs fallback) {
+                                    std::function<std::optional<PreviewContentArgs>()> argumentsOf,
+                                    PreviewContentArgs fallback) {
     (void)container;
-    std::optional<NodeEditorPageArgs> arguments;
+    std::optional<PreviewContentArgs> arguments;
     try {
         if (argumentsOf) arguments = argumentsOf();
     } catch (...) {

@@ -82,7 +82,7 @@ QCoro::Task<> openNodeFromBranchPreview(QWidget* context, Container& container, 
 // A node's sync badge: the badge's arguments, or its fallback when it gives
 // none or fails.
 QCoro::Task<> openNodeFromSyncBadge(QWidget* context, Container& container,
-                                    std::function<std::optional<NodeEditorPageArgs>()> argumentsOf,
-                                    NodeEditorPageArgs fallback);
+                                    std::function<std::optional<PreviewContentArgs>()> argumentsOf,
+                                    PreviewContentArgs fallback);
 
 }  // namespace editor

@@ -48,13 +48,13 @@ QCoro::Task<> pushPageRoute(QWidget* context, std::function<QWidget*(Container& 
         options);
 }
 
-NodeEditorPageArgs buildPreviewContentArgs(const EditMindmapState& state, std::int64_t spectrumId, const NodePtr& node,
+PreviewContentArgs buildPreviewContentArgs(const EditMindmapState& state, std::int64_t spectrumId, const NodePtr& node,
                                            int problemIndex) {
     return {.spectrumId = spectrumId,
             .node = node,
             .index = state.mindMapIndexPtr(),
-            .problemIndex = problemIndex,
-            .authorPreview = false};
+            .initialProblemIndex = problemIndex,
+            .previewOnly = false};
 }
 
 QCoro::Task<> pushNodeEditorRoute(QWidget* context, NodeEditorRoute route) {

@@ -2,6 +2,7 @@
 
 #include "spectrum_editor/session/common/records.h"
 #include "spectrum_editor/session/locate/issue_locate_records.h"
+#include "spectrum_editor/session/node_sessions/preview_content_args.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,20 +23,9 @@ class Container;
 namespace editor {
 
 class EditMindmapState;
-class MindMapIndex;
-
-// What a node editor page opens: the node of the spectrum in edit, the index
-// it was found in and the problem to show first.
-struct NodeEditorPageArgs {
-    std::int64_t spectrumId = 0;
-    NodePtr node;
-    std::shared_ptr<const MindMapIndex> index;
-    int problemIndex = 0;
-    bool authorPreview = false;
-};
 
 // The arguments for a node of the state (the state's index and spectrum id).
-[[nodiscard]] NodeEditorPageArgs buildPreviewContentArgs(const EditMindmapState& state, std::int64_t spectrumId,
+[[nodiscard]] PreviewContentArgs buildPreviewContentArgs(const EditMindmapState& state, std::int64_t spectrumId,
                                                          const NodePtr& node, int problemIndex = 0);
 
 // A confirmed edit: the edited node and what its session gathered
@@ -52,7 +42,7 @@ using NodeEditCommit = std::function<QCoro::Task<>(NodeEditResult)>;
 
 // What the node edit page's slot builds its page from.
 struct NodeEditorRoute {
-    NodeEditorPageArgs args;
+    PreviewContentArgs args;
     NodeEditCommit onCommit;
     // Handed to the page unchanged.
     bool flag = true;

@@ -12,6 +12,7 @@
 #include "spectrum_editor/session/flows/solution_flow_save_check.h"
 #include "spectrum_editor/session/history/problem_content_ref_ops.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
+#include "spectrum_editor/session/node_sessions/preview_content_updates.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/route_inputs.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
@@ -88,6 +89,7 @@ QCoro::Task<> saveNodeEditSession(Container& container, NodePtr node, std::vecto
     const auto state = notifier->currentState();
     const bool confirm = state && state->snapshot().pendingNodeIds().contains(node->id());
     applyNodeEditResult(container, node, confirm, flows);
+    refreshPreviewsOfNode(container, node->id());
     if (!container.read(editorCapabilitiesProvider).canSaveAndSync)
         clearUnsavedFlagUnlessCapable(container);
     else

@@ -6,6 +6,7 @@
 #include "spectrum_editor/session/children/child_lookups.h"
 #include "spectrum_editor/session/edits/node_content_restore.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
+#include "spectrum_editor/session/node_sessions/preview_content_updates.h"
 #include "spectrum_editor/session/scope/editor_scope.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
@@ -25,7 +26,7 @@ NodePtr placeholderNode(const Uuid& nodeId) {
 
 }  // namespace
 
-ResolvedNodeView EditorScopeNodeHost::resolve(const NodeEditorPageArgs& host, const Uuid& nodeId) {
+ResolvedNodeView EditorScopeNodeHost::resolve(const PreviewContentArgs& host, const Uuid& nodeId) {
     const auto state = container_->isDisposed() ? std::nullopt : notifierOf(*container_)->currentState();
     ResolvedNodeView view{.index = host.index ? host.index : (state ? state->mindMapIndexPtr() : nullptr),
                           .session = openSessionOfNode(*container_, nodeId)};
@@ -43,7 +44,7 @@ std::unique_ptr<platform::richtext::EmbedView> EditorScopeNodeHost::referenceVie
     return slot(*container_, std::move(request), context);
 }
 
-QCoro::Task<> EditorScopeNodeHost::openNode(QWidget* context, NodeEditorPageArgs args, std::any extra,
+QCoro::Task<> EditorScopeNodeHost::openNode(QWidget* context, PreviewContentArgs args, std::any extra,
                                             NodeEditCommit onCommit) {
     co_await pushNodeEditorRoute(context,
                                  {.args = std::move(args), .onCommit = std::move(onCommit), .extra = std::move(extra)});
@@ -52,6 +53,7 @@ QCoro::Task<> EditorScopeNodeHost::openNode(QWidget* context, NodeEditorPageArgs
 void EditorScopeNodeHost::nodeChanged(const NodePtr& node) {
     notifierOf(*container_)->applyStructureEdit(
         [&](const EditMindmapState& state) -> std::optional<StructureEdit> { return restoreNodeContentEdit(state, node); });
+    refreshPreviewsOfNode(*container_, node->id());
 }
 
 void EditorScopeNodeHost::mergeFlows(const NodePtr& node, const std::vector<FlowPtr>& flows) {

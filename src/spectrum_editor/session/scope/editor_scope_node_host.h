@@ -18,10 +18,10 @@ class EditorScopeNodeHost final : public NodeEmbedResolver {
 public:
     explicit EditorScopeNodeHost(platform::state::Container& container) : container_(&container) {}
 
-    [[nodiscard]] ResolvedNodeView resolve(const NodeEditorPageArgs& host, const Uuid& nodeId) override;
+    [[nodiscard]] ResolvedNodeView resolve(const PreviewContentArgs& host, const Uuid& nodeId) override;
     [[nodiscard]] std::unique_ptr<platform::richtext::EmbedView> referenceView(
         NodeReferenceViewRequest request, const platform::richtext::EmbedViewContext& context) override;
-    QCoro::Task<> openNode(QWidget* context, NodeEditorPageArgs args, std::any extra, NodeEditCommit onCommit) override;
+    QCoro::Task<> openNode(QWidget* context, PreviewContentArgs args, std::any extra, NodeEditCommit onCommit) override;
     void nodeChanged(const NodePtr& node) override;
     void mergeFlows(const NodePtr& node, const std::vector<FlowPtr>& flows) override;
     void pendingChildLinksChanged(const std::vector<Uuid>& links) override;

@@ -34,7 +34,7 @@ struct ResolvedNodeView {
 // arguments, its resolution, and a way to resolve again later (after an
 // edit of the node).
 struct NodeReferenceViewRequest {
-    NodeEditorPageArgs args;
+    PreviewContentArgs args;
     ResolvedNodeView resolved;
     std::function<ResolvedNodeView()> resolveAgain;
 };
@@ -47,14 +47,14 @@ public:
     virtual ~NodeEmbedResolver() = default;
 
     // The node `nodeId` as seen from the page of `host`.
-    [[nodiscard]] virtual ResolvedNodeView resolve(const NodeEditorPageArgs& host, const Uuid& nodeId) = 0;
+    [[nodiscard]] virtual ResolvedNodeView resolve(const PreviewContentArgs& host, const Uuid& nodeId) = 0;
     // The reference's view (the body editors' slot), or null for the
     // builder's own chip.
     [[nodiscard]] virtual std::unique_ptr<platform::richtext::EmbedView> referenceView(
         NodeReferenceViewRequest request, const platform::richtext::EmbedViewContext& context) = 0;
     // Opens the referenced node's editor over `context`; its commit goes to
     // `onCommit`. Completes when the editor closes.
-    virtual QCoro::Task<> openNode(QWidget* context, NodeEditorPageArgs args, std::any extra,
+    virtual QCoro::Task<> openNode(QWidget* context, PreviewContentArgs args, std::any extra,
                                    NodeEditCommit onCommit) = 0;
     // An edited node written back into the structure.
     virtual void nodeChanged(const NodePtr& node) = 0;

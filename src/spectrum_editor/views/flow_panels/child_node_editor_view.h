@@ -20,14 +20,14 @@ class Button;
 namespace workspace {
 
 struct ChildNodeEditorInputs {
-    editor::NodeEditorPageArgs host;
+    editor::PreviewContentArgs host;
     editor::Uuid nodeId;
     std::any extra;
-    editor::NodeEditorPageArgs nodeArgs;
+    editor::PreviewContentArgs nodeArgs;
     // The view the button was built with, and how a later one becomes
     // arguments.
     editor::ResolvedNodeView built;
-    std::function<editor::NodeEditorPageArgs(const editor::ResolvedNodeView&)> argsOf;
+    std::function<editor::PreviewContentArgs(const editor::ResolvedNodeView&)> argsOf;
 };
 
 class ChildNodeEditorView : public QWidget {

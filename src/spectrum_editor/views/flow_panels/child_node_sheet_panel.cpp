@@ -39,7 +39,7 @@ QString childNodeCountText(int count) { return QString::number(count) + QStringL
 
 ChildNodeSheetPanel::ChildNodeSheetPanel(platform::state::Container& container,
                                          std::shared_ptr<editor::SpectrumNodeLookup> lookup,
-                                         editor::NodeEditorPageArgs args,
+                                         editor::PreviewContentArgs args,
                                          std::function<std::shared_ptr<const editor::MindMapIndex>()> index,
                                          editor::NodePtr node, QWidget* parent)
     : Themed<QWidget>(parent),

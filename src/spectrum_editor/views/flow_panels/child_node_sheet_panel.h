@@ -31,7 +31,7 @@ public:
     // `index` turns into the map the node is resolved in; `node` stands in
     // while no draft of it exists.
     ChildNodeSheetPanel(platform::state::Container& container, std::shared_ptr<editor::SpectrumNodeLookup> lookup,
-                        editor::NodeEditorPageArgs args, std::function<std::shared_ptr<const editor::MindMapIndex>()> index,
+                        editor::PreviewContentArgs args, std::function<std::shared_ptr<const editor::MindMapIndex>()> index,
                         editor::NodePtr node, QWidget* parent = nullptr);
 
     // True when the node resolved and the panel shows.
@@ -42,7 +42,7 @@ private:
     void rebuild();
 
     std::shared_ptr<editor::SpectrumNodeLookup> lookup_;
-    editor::NodeEditorPageArgs args_;
+    editor::PreviewContentArgs args_;
     std::function<std::shared_ptr<const editor::MindMapIndex>()> index_;
     editor::NodePtr node_;
     platform::state::ProviderWatcher* watcher_;

@@ -20,7 +20,7 @@ namespace workspace {
 
 // What the child-node manager's sheet form is built from.
 struct ChildNodeManagerSheetRequest {
-    editor::NodeEditorPageArgs args;
+    editor::PreviewContentArgs args;
     editor::NodePtr resolved;
     editor::NodePtr draft;
     std::shared_ptr<const editor::MindMapIndex> index;

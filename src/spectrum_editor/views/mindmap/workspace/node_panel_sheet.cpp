@@ -69,7 +69,7 @@ NodeSyncBadge::NodeSyncBadge(platform::state::Container& container, editor::Node
         const QPointer<QWidget> context(this);
         platform::async::startDetached(
             [](QPointer<QWidget> context, platform::state::Container* c,
-               editor::NodeEditorPageArgs arguments) -> QCoro::Task<> {
+               editor::PreviewContentArgs arguments) -> QCoro::Task<> {
                 try {
                     co_await editor::openNodeFromSyncBadge(context, *c, {}, std::move(arguments));
                 } catch (...) {

@@ -455,14 +455,14 @@ namespace {
 class FixedResolver : public editor::NodeEmbedResolver {
 public:
     explicit FixedResolver(editor::NodePtr answer) : answer_(std::move(answer)) {}
-    editor::ResolvedNodeView resolve(const editor::NodeEditorPageArgs&, const editor::Uuid&) override {
+    editor::ResolvedNodeView resolve(const editor::PreviewContentArgs&, const editor::Uuid&) override {
         return {.node = answer_};
     }
     std::unique_ptr<platform::richtext::EmbedView> referenceView(editor::NodeReferenceViewRequest,
                                                                  const platform::richtext::EmbedViewContext&) override {
         return nullptr;
     }
-    QCoro::Task<> openNode(QWidget*, editor::NodeEditorPageArgs, std::any, editor::NodeEditCommit) override { co_return; }
+    QCoro::Task<> openNode(QWidget*, editor::PreviewContentArgs, std::any, editor::NodeEditCommit) override { co_return; }
     void nodeChanged(const editor::NodePtr&) override {}
     void mergeFlows(const editor::NodePtr&, const std::vector<editor::FlowPtr>&) override {}
     void pendingChildLinksChanged(const std::vector<editor::Uuid>&) override {}

@@ -12,9 +12,8 @@
 #include <optional>
 #include <vector>
 
-namespace learning::preview {
+namespace editor {
 
-using editor::FlowPtr;
 
 // One problem's flow by its token: none when the problem has none.
 using FlowTokenFetch = std::function<QCoro::Task<FlowPtr>(QString token)>;
@@ -61,4 +60,4 @@ private:
     platform::state::ObserverList<> changed_;
 };
 
-}  // namespace learning::preview
+}  // namespace editor

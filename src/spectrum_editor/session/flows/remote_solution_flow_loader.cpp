@@ -1,9 +1,9 @@
-#include "learning/preview/remote_solution_flow_loader.h"
+#include "spectrum_editor/session/flows/remote_solution_flow_loader.h"
 
 #include "platform/async/completion.h"
 #include "platform/async/unawaited.h"
 
-namespace learning::preview {
+namespace editor {
 
 namespace {
 
@@ -94,4 +94,4 @@ QCoro::Task<> RemoteSolutionFlowLoader::load(std::shared_ptr<RemoteSolutionFlowL
     self->changed_.notify();
 }
 
-}  // namespace learning::preview
+}  // namespace editor
