@@ -1,9 +1,14 @@
 #include "panel_fixture.h"
 
+#include "node_editor/body/install_node_body_editors.h"
+#include "node_editor/page/node_body_editor.h"
 #include "node_editor/page/node_edit_page.h"
 #include "node_editor/panel/node_editor_panel_selection.h"
 #include "node_editor/panel/preview_args_cache.h"
+#include "spectrum_editor/session/node_sessions/draft_detection.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
+#include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
+#include "spectrum_editor/views/workspace/node_edit_session_pin_access.h"
 
 namespace {
 
@@ -86,6 +91,31 @@ TEST_F(NodeEditorPanelTest, ThePreviewArgumentCacheKeepsOneEntryPerNodeAndDropsA
     cache.dropPreviewArgsOfNode(nodes[0]->id());
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.previewArgsFor(s, nodes[1], 7, 3, QStringLiteral("f2")).node, nodes[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// A directory stored without an intro opens on an empty intro field: the
+// page's node then carries an empty document where the stored one has
+// none, which counted as an edit and marked the node as a draft (保存 and
+// 同步 woke up for a node only looked at).
+TEST_F(NodeEditorPanelTest, OpeningANodeStoredWithoutAnIntroLeavesNoDraft) {
+    const workspace::NodeEditSessionStackPinScope pin(*container, editor::NodeEditSessionStackPinAnchor::authorWorkspace);
+    node_editor::body::installNodeBodyEditors();
+    const std::shared_ptr<void> bodiesGo(nullptr, [](void*) { node_editor::registerNodeBodyEditorFactory({}); });
+    (void)openLoaded();
+    showPanel();
+    NodePtr bare;
+    for (const auto& node : state().snapshot().nodes())
+        if (!node->introBody() && node->kind() == protocol::models::ServerNodeKind::directory) bare = node;
+    ASSERT_TRUE(bare) << "the seed has a directory without an intro";
+    select(bare);
+    ASSERT_TRUE(awaitPage(bare));
+    runFrames();
+    EXPECT_FALSE(editor::DraftDetectionMixin::anySessionHasPendingDraft(*notifier(), state()));
+    EXPECT_TRUE(container->read(workspace::pendingDraftNodeIdsProvider()).empty());
 }
 
 }  // namespace
