@@ -6,6 +6,7 @@
 //   its live editor), with its share per editor.
 #include "app/dialogs/provider_scope.h"
 #include "common/author_spectrum_server.h"
+#include "common/pump_until.h"
 #include "node_editor/actions/widget_media_insert_prompts.h"
 #include "node_editor/body/install_node_body_editors.h"
 #include "node_editor/page/install_node_editor.h"
@@ -52,18 +53,7 @@ void pump() {
     QCoreApplication::processEvents();
 }
 
-// Pumps until `done` or ten seconds have passed.
-bool pumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 10000) return false;
-        platform::async::drainMicrotasks();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        platform::async::runPostFrameCallbacks();
-    }
-    return true;
-}
+using bench_support::pumpUntil;
 
 std::size_t heapInUse() {
     malloc_trim(0);
