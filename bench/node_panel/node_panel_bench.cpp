@@ -3,8 +3,11 @@
 //   collectTodoEntries over 5,000 nodes (a to-do in every fifth node's
 //   stored text): at most 2 × parsing every stored text of the spectrum once;
 //   validateNode over every node: 20,000 nodes in at most 4.6 × the time of
-//   5,000.
+//   5,000 (also measured with the two sizes' passes in turn);
+//   the node panel's three projections of a state after a one-node edit:
+//   at most 2 × looking up every node of the spectrum by id.
 #include "content/format/delta_readers.h"
+#include "node_editor/panel/node_editor_panel_selection.h"
 #include "node_editor/shell/todo_entries.h"
 #include "node_editor/validation/node_validation.h"
 #include "platform/json/json.h"
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -106,28 +110,112 @@ void BM_CollectTodoEntries(benchmark::State& state) {
     state.counters["todos"] = double(found);
 }
 
-// Every node's checks, as the cards ask for them.
-void BM_ValidateEveryNode(benchmark::State& state) {
-    const auto& f = fixture(int(state.range(0)));
+// One pass of every node's checks, as the cards ask for them: the lookups
+// are built once per pass, as the callers over many nodes do.
+std::size_t validateEveryNode(const Fixture& f) {
     const auto& snapshot = f.state.snapshot();
     const editor::ProblemIdMapping mapping;
     node_editor::NodeValidationInputs inputs{.contentRefs = &snapshot.problemContentNodeRefs().vector(),
                                              .mapping = &mapping,
                                              .flows = &snapshot.solutionFlows().vector(),
                                              .markers = &f.state.violationMarkers().vector()};
+    const node_editor::NodeValidationIndex index(inputs.flows, inputs.markers, inputs.contentRefs);
+    inputs.index = &index;
+    std::size_t issues = 0;
+    for (const auto& node : snapshot.nodes()) issues += node_editor::validateNode(*node, inputs).size();
+    return issues;
+}
+
+void BM_ValidateEveryNode(benchmark::State& state) {
+    const auto& f = fixture(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(validateEveryNode(f));
+}
+
+// The two sizes' passes taken in turn, both fixtures built before either is
+// timed: each size meets the same heap and the same load of the machine,
+// which the runs one after the other above do not (the 20,000 run follows
+// the 5,000 one on a heap grown by both fixtures, and a shared machine's
+// load shifts between them). `ratio` is the 20,000 passes' time over the
+// 5,000 passes'.
+void BM_ValidateBothSizesInTurn(benchmark::State& state) {
+    const auto& small = fixture(5000);
+    const auto& large = fixture(20000);
+    double smallMs = 0, largeMs = 0;
+    const auto timed = [](const Fixture& f, double& total) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(validateEveryNode(f));
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::size_t turn = 0;
     for (auto _ : state) {
-        // The lookups are built once per pass, as the callers over many nodes do.
-        const node_editor::NodeValidationIndex index(inputs.flows, inputs.markers, inputs.contentRefs);
-        inputs.index = &index;
-        std::size_t issues = 0;
-        for (const auto& node : snapshot.nodes()) issues += node_editor::validateNode(*node, inputs).size();
-        benchmark::DoNotOptimize(issues);
+        // Which size goes first alternates, so neither always finds the
+        // other's garbage just freed.
+        if (turn++ % 2 == 0) {
+            timed(small, smallMs);
+            timed(large, largeMs);
+        } else {
+            timed(large, largeMs);
+            timed(small, smallMs);
+        }
+    }
+    const auto passes = double(state.iterations());
+    state.counters["ms_5000"] = smallMs / passes;
+    state.counters["ms_20000"] = largeMs / passes;
+    state.counters["ratio"] = largeMs / smallMs;
+}
+
+// The baseline: every node of the spectrum found by its id.
+void BM_LookUpEveryNodeById(benchmark::State& state) {
+    const auto& f = fixture(int(state.range(0)));
+    std::vector<editor::Uuid> ids;
+    for (const auto& node : f.state.snapshot().nodes()) ids.push_back(node->id());
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (const auto& id : ids) found += f.state.findNode(id) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
     }
 }
 
+// The projections the panel makes of each new edit state, over a run of
+// states each of which differs from the one before in one node's title (a
+// new record every time, as an author's edits give them): each pass hashes
+// one node anew and finds the others by their records.
+constexpr int kEdits = 400;
+
+void BM_PanelProjectionsAfterOneNodeEdit(benchmark::State& state) {
+    const auto& f = fixture(int(state.range(0)));
+    std::vector<editor::EditMindmapState> states{f.state};
+    const std::size_t middle = f.state.snapshot().nodes().size() / 2;
+    for (int i = 0; i < kEdits; ++i) {
+        const auto& before = states.back();
+        const auto& snapshot = before.snapshot();
+        const auto& node = snapshot.nodes()[middle];
+        states.push_back(before.copyWith(
+            {.snapshot = snapshot.copyWith(snapshot.pendingNodeIds(),
+                                           {.nodes = snapshot.nodes().replacedAt(
+                                                middle, node->copyWith({.title = QStringLiteral("改%1").arg(i)}))})}));
+    }
+    const auto pending = editor::IdSet::of({f.state.snapshot().nodes()[middle]->id()});
+    (void)node_editor::NodeEditorPanelSelection::of(states.front());
+    (void)node_editor::NodeEditorPanelIdentitySelection::of(states.front());
+    std::size_t next = 1;
+    for (auto _ : state) {
+        const auto& now = states[next++];
+        const auto identity = node_editor::NodeEditorPanelIdentitySelection::of(now);
+        const auto full = node_editor::NodeEditorPanelSelection::of(now);
+        const auto digest = node_editor::PendingDraftIdsDigest::of(pending);
+        benchmark::DoNotOptimize(identity.fingerprint.nodes);
+        benchmark::DoNotOptimize(full.fingerprint.nodes);
+        benchmark::DoNotOptimize(digest.idsHash);
+    }
+}
+
+BENCHMARK(BM_LookUpEveryNodeById)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelProjectionsAfterOneNodeEdit)->Arg(5000)->Iterations(kEdits)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseEveryStoredText)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectTodoEntries)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValidateEveryNode)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValidateBothSizesInTurn)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

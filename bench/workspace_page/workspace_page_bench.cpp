@@ -12,6 +12,7 @@
 #include "app/dialogs/provider_scope.h"
 #include "common/author_spectrum_server.h"
 #include "common/median_ms.h"
+#include "common/pump_until.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/microtask.h"
 #include "platform/router/page_host.h"
@@ -63,18 +64,7 @@ void paint(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
-// Pumps until `done` or ten seconds have passed.
-bool pumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 10000) return false;
-        platform::async::drainMicrotasks();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        platform::async::runPostFrameCallbacks();
-    }
-    return true;
-}
+using bench_support::pumpUntil;
 
 // The layers the root view gives a page around a router whose route builds
 // the workspace page.

@@ -1,6 +1,7 @@
 #include "publishing_seed.h"
 
 #include "platform/json/json.h"
+#include "protocol/models/moderation.h"
 #include "spectrum_seed.h"
 #include "support/records/edit_spectrum_builder.h"
 #include "support/server/demo_fixtures.h"
@@ -74,8 +75,18 @@ void addPublished(testing_support::SpectrumModel& spectra, const QString& author
                             {"publishedMother", true}});
 }
 
-// What the reviewers found in the rejected product: a node's title, a
-// problem's stem and the cover.
+// The first characters of a stored delta text, as the reviewers quote it.
+std::string quoteOf(const Json& stored, int length) {
+    const QString plain = stored.is_string()
+                              ? testing_support::moderatedPlainText(QString::fromStdString(stored.get<std::string>())).trimmed()
+                              : QString();
+    return plain.left(length).toStdString();
+}
+
+// What the reviewers found in the rejected product: a node's title and its
+// tags, a problem's stem (a quoted passage and a picture, stored under a
+// Windows-style path), and the cover. The same findings are the spectrum's
+// open markers, as a withdrawal would write them.
 Json rejectionFindings(const Json& spectrum) {
     Json findings = Json::array();
     const auto finding = [](Json fields) {
@@ -85,28 +96,50 @@ Json rejectionFindings(const Json& spectrum) {
         fields["confidence"] = "field";
         return fields;
     };
+    bool titled = false;
+    bool stem = false;
     for (const auto& node : spectrum["nodes"]) {
-        if (findings.empty())
+        if (!titled) {
             findings.push_back(finding({{"nodeId", node["id"]},
                                         {"field", "title"},
                                         {"fieldPath", "node.title"},
                                         {"label", "人工复核未通过"},
                                         {"subLabel", "节点标题含不当表述"},
                                         {"keywords", Json::array({"不当表述"})},
+                                        {"quote", node.value("title", std::string())},
                                         {"snippet", "节点标题"}}));
-        for (const auto& problem : node.value("problems", Json::array())) {
-            if (!problem.is_object() || !problem["content"].is_object() || !problem["content"]["id"].is_string()) continue;
             findings.push_back(finding({{"nodeId", node["id"]},
-                                        {"problemContentId", problem["content"]["id"]},
+                                        {"field", "tags"},
+                                        {"fieldPath", "node.tags"},
+                                        {"label", "标签不规范"},
+                                        {"keywords", Json::array({"速成"})}}));
+            titled = true;
+        }
+        for (const auto& problem : node.value("problems", Json::array())) {
+            if (stem || !problem.is_object() || !problem["content"].is_object() || !problem["content"]["id"].is_string())
+                continue;
+            const auto& content = problem["content"];
+            findings.push_back(finding({{"nodeId", node["id"]},
+                                        {"problemContentId", content["id"]},
                                         {"field", "content"},
                                         {"fieldPath", "problem.content"},
                                         {"label", "人工复核未通过"},
                                         {"subLabel", "题干表述不规范"},
-                                        {"keywords", Json::array({"不规范"})},
+                                        {"keywords", Json::array({"", "不规范"})},
+                                        {"quote", quoteOf(content.value("content", Json()), 12)},
                                         {"snippet", "题干中的一段文字"}}));
-            break;
+            findings.push_back(finding({{"nodeId", node["id"]},
+                                        {"problemContentId", content["id"]},
+                                        {"field", "content"},
+                                        {"fieldPath", "problem.content"},
+                                        {"subLabel", "题干插图不符合规范"},
+                                        {"keywords", Json::array({"  "})},
+                                        {"assetKey", "uploads\\2026\\spectrum-1014\\stem-figure.png"},
+                                        {"mediaType", "image"},
+                                        {"contentKind", "image"}}));
+            stem = true;
         }
-        if (findings.size() > 1) break;
+        if (titled && stem) break;
     }
     findings.push_back(finding({{"field", "themeImage"},
                                 {"fieldPath", "spectrum.themeImage"},
@@ -116,6 +149,14 @@ Json rejectionFindings(const Json& spectrum) {
                                 {"mediaType", "image"},
                                 {"contentKind", "image"}}));
     return findings;
+}
+
+Json markersOf(const Json& findings) {
+    Json markers = Json::array();
+    for (const auto& finding : findings)
+        markers.push_back(
+            testing_support::markerOf(*protocol::models::PublishModerationViolation::fromJson(finding))->toJson());
+    return markers;
 }
 
 }  // namespace
@@ -153,8 +194,10 @@ void seedPublishing(testing_support::SpectrumModel& spectra, testing_support::Pu
         Json doc = draftOf(kRejectedSpectrum, 20261014, author, "高中物理·电磁感应（未通过审核）",
                            "审核未通过的已发布题谱：撤回后可在编辑区修改再发布。", 27);
         doc["spectrum"]["themeImage"] = "cover-1014.png";
+        const Json findings = rejectionFindings(doc["spectrum"]);
+        doc["violationMarkers"] = markersOf(findings);
         addPublished(spectra, author, kRejectedProduct, doc, "rejected", 2);
-        publishing.seedRejection(kRejectedProduct, rejectionFindings(doc["spectrum"]));
+        publishing.seedRejection(kRejectedProduct, findings);
     }
     if (!spectra.store().spectrum(kPendingSpectrum))
         addPublished(spectra, author, kPendingProduct,

@@ -24,6 +24,33 @@ FlowPtr draftFlowOfScope(const NodeEditSeed& draft, const editor::ProblemIdMappi
     return solution_flow::model::findScopeFlow(draft.solutionFlows, mapping, kind, scopeRefId);
 }
 
+namespace {
+
+QCoro::Task<> nothingToWrite() { co_return; }
+
+// The page hands its flow back on every leave, in the form it opened it
+// (clue list normalised, empty merges collapsed). A stored flow the author
+// never changed is no edit of the node: it stays out of the draft and the
+// page counts as closed without a result.
+struct UntouchedFlowGuard {
+    bool stored = false;
+    std::shared_ptr<bool> edited = std::make_shared<bool>(false);
+
+    void wrap(SolutionFlowDraftCallbacks& callbacks) const {
+        callbacks.onFlowChanged = [inner = callbacks.onFlowChanged, edited = edited](FlowPtr flow) {
+            *edited = true;
+            if (inner) inner(std::move(flow));
+        };
+        callbacks.onCommit = [inner = callbacks.onCommit, untouched = *this](FlowPtr flow) -> QCoro::Task<> {
+            if (untouched.holds() || !inner) return nothingToWrite();
+            return inner(std::move(flow));
+        };
+    }
+    [[nodiscard]] bool holds() const { return stored && !*edited; }
+};
+
+}  // namespace
+
 QCoro::Task<SolutionFlowEditorResult> openFlowEditorWithDraftCallbacks(platform::state::Container& container,
                                                                        FlowDraftScope scope, SolutionFlowPanelState state,
                                                                        FlowEditorLaunch launch) {
@@ -32,11 +59,14 @@ QCoro::Task<SolutionFlowEditorResult> openFlowEditorWithDraftCallbacks(platform:
         qWarning().noquote() << QStringLiteral("openSolutionFlowEditor: no flow editor page is registered");
         co_return SolutionFlowEditorResult{};
     }
-    const auto callbacks = buildSolutionFlowDraftCallbacks(scope, container.read(solutionFlowDraftBridgeProvider));
+    auto callbacks = buildSolutionFlowDraftCallbacks(scope, container.read(solutionFlowDraftBridgeProvider));
+    const UntouchedFlowGuard untouched{.stored = state.flow != nullptr};
+    untouched.wrap(callbacks);
     const auto context = launch.context;
     const auto result = co_await opener(callbacks, std::move(state), scope.scopeKind, scope.scopeRefId, std::move(launch));
     // A view gone while the page was open counts as a close without result.
     if (!context || !result) co_return SolutionFlowEditorResult{};
+    if (untouched.holds() && !result->discarded) co_return SolutionFlowEditorResult{};
     co_return *result;
 }
 

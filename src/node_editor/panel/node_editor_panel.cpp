@@ -6,6 +6,7 @@
 #include "node_editor/panel/issue_navigation.h"
 #include "node_editor/panel/missing_node_notice.h"
 #include "node_editor/panel/node_editor_panel_header.h"
+#include "node_editor/panel/node_editor_panel_selection.h"
 #include "node_editor/panel/node_issue_list_view.h"
 #include "node_editor/panel/node_warnings.h"
 #include "node_editor/panel/node_preview_header_view.h"
@@ -99,7 +100,10 @@ NodeEditorPanel::NodeEditorPanel(platform::state::Container& container, QWidget*
     editors_ = new content::editor::EditorOverlayToolbar(container, layersBox, true);
     stack_->addWidget(editors_);
 
-    pool_.onEvict = [this](const Uuid& nodeId) { dropLayer(nodeId); };
+    pool_.onEvict = [this](const Uuid& nodeId) {
+        dropLayer(nodeId);
+        previewArgs_.dropPreviewArgsOfNode(nodeId);
+    };
     watcher_ = new platform::state::ProviderWatcher(this, container, [this] { update(); });
     watcher_->refresh();
 }
@@ -158,43 +162,46 @@ void NodeEditorPanel::showLoadFailure(std::exception_ptr error) {
 }
 
 void NodeEditorPanel::update() {
+    ++buildCount_;
     const auto selected = watcher_->watch(editor::workspaceSelectedNodeProvider);
-    const auto model = watcher_->watch(workspace::workspaceViewModelSelection());
-    // Compared by its members: a new set of the same ids tells nothing.
-    const auto pending = watcher_->watch(workspace::pendingDraftNodeIdsProvider());
+    const auto identity = watcher_->watch(nodeEditorPanelIdentitySelection());
+    const auto watched = watcher_->watch(nodeEditorPanelSelection());
+    // Only whether and which nodes have drafts; the set itself is read.
+    (void)watcher_->watch(workspace::pendingDraftNodeIdsProvider().select(PendingDraftIdsDigest::of));
+    const auto pending = container_.read(workspace::pendingDraftNodeIdsProvider());
     const bool previewMode = watcher_->watch(editor::workspaceRightPaneProvider) == editor::WorkspaceRightPaneMode::preview;
     (void)watcher_->watch(editor::issueLocateTargetProvider);
+    if (const auto* value = watched.valueOrNull()) lastSelection_ = *value;
     // Another view's locate target, or a new spectrum in edit for a waiting one.
-    if (model.hasValue()) scheduleLocate();
+    if (identity.hasValue()) scheduleLocate();
     if (!selected) {
         // The pool and the sessions stay; only nothing is shown.
         showNotice(QStringLiteral("请选择一个节点开始编辑"));
         return;
     }
-    const auto* viewModel = model.valueOrNull();
-    if (!viewModel) {
-        if (model.hasError())
-            showLoadFailure(model.error());
+    const auto* identityValue = identity.valueOrNull();
+    if (!identityValue) {
+        if (identity.hasError())
+            showLoadFailure(identity.error());
         else
             stack_->setCurrentWidget(loading_);
         return;
     }
-    const auto value = container_.read(editor::editMindmapProvider);
-    const auto* state = loadedStateOf(value);
-    if (!state) {
+    if (!lastSelection_) {
         stack_->setCurrentWidget(loading_);
         return;
     }
-    const auto& spectrum = state->spectrum();
-    scheduleBindingCheck(spectrum ? spectrum->spectrumVersion() : std::nullopt, !pending.empty());
-    const auto spectrumId = viewModel->spectrumId();
+    const auto& selection = *lastSelection_;
+    const auto& state = selection.state;
+    scheduleBindingCheck(identityValue->spectrumVersion(), !pending.empty());
+    const auto spectrumId = selection.spectrumId();
     if (!spectrumId) {
         showNotice(QStringLiteral("题谱信息缺失"));
         return;
     }
 
     const auto& nodeId = selected->nodeId;
-    const auto live = state->findNode(nodeId);
+    const auto live = state.findNode(nodeId);
     const auto* known = pool_.find(nodeId);
     const auto shown = live ? live : known ? known->previewArgs.node : nullptr;
     if (!shown) {
@@ -203,9 +210,10 @@ void NodeEditorPanel::update() {
     } else {
         const auto keepArgs = pending.contains(nodeId) ||
                               container_.read(editor::editMindmapProvider.notifier())->nodesEditedSinceSave.contains(nodeId);
-        const auto& entry = pool_.ensureEntry(editor::buildPreviewContentArgs(*state, *spectrumId, shown),
-                                              bound_.value_or(-1), keepArgs, nodeId);
-        pool_.applySizePolicy(viewModel->changedNodeIds(), SessionPoolMode::observe, pending.with(nodeId), nodeId,
+        const auto& args =
+            previewArgs_.previewArgsFor(state, shown, *spectrumId, bound_.value_or(-1), selection.fingerprint.text());
+        const auto& entry = pool_.ensureEntry(args, bound_.value_or(-1), keepArgs, nodeId);
+        pool_.applySizePolicy(state.snapshot().changedNodeIds(), SessionPoolMode::observe, pending.with(nodeId), nodeId,
                               kPoolCapacity);
         layers_->setCurrentWidget(layerFor(entry));
         showMode(entry, previewMode);
@@ -213,7 +221,7 @@ void NodeEditorPanel::update() {
             page->setLocateRequest(pendingRequestOf(nodeId), [this, alive = alive_, nodeId](std::int64_t seq) {
                 if (*alive) onNavigationHandled(nodeId, seq);
             });
-        refreshIssueList(*state, *spectrumId, live ? editor::currentDraftOf(container_, live) : shown);
+        refreshIssueList(state, *spectrumId, live ? editor::currentDraftOf(container_, live) : shown);
     }
     // A node gone from the snapshot (an undone creation, say) keeps its
     // editor, locked under the notice until a redo brings it back.
@@ -451,6 +459,7 @@ void NodeEditorPanel::onNavigationHandled(const Uuid& nodeId, std::int64_t seq) 
 
 void NodeEditorPanel::rebind(std::optional<std::int64_t> version) {
     bound_ = version;
+    previewArgs_.clear();
     locateSignature_.reset();
     pool_.clear();
     while (!layersByNode_.empty()) dropLayer(layersByNode_.begin()->first);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "node_editor/panel/node_editor_panel_selection.h"
 #include "node_editor/panel/node_editor_session_pool.h"
+#include "node_editor/panel/preview_args_cache.h"
 #include "spectrum_editor/session/locate/issue_locate_target.h"
 
 #include <QPointer>
@@ -46,6 +48,10 @@ public:
 
     [[nodiscard]] const NodeEditorSessionPool& pool() const { return pool_; }
     [[nodiscard]] const std::optional<std::int64_t>& boundVersion() const { return bound_; }
+    [[nodiscard]] const PreviewArgsCache& previewArgsCache() const { return previewArgs_; }
+    // How many times the panel has been built: typing in an editor changes
+    // only its session and leaves this as it was.
+    [[nodiscard]] int buildCount() const { return buildCount_; }
     // The page of a visited node, and the layer on show (none without one):
     // the node's editor, or its preview in the preview mode.
     [[nodiscard]] NodeEditPage* pageOf(const Uuid& nodeId) const;
@@ -111,6 +117,10 @@ private:
     };
     std::map<Uuid, Layer> layersByNode_;
     NodeEditorSessionPool pool_;
+    PreviewArgsCache previewArgs_;
+    // The last full projection with a value, shown while a reload has none.
+    std::optional<NodeEditorPanelSelection> lastSelection_;
+    int buildCount_ = 0;
     std::optional<std::int64_t> bound_;
     bool bindingCheckScheduled_ = false;
     std::map<Uuid, editor::IssueNavigationRequest> requests_;

@@ -22,7 +22,37 @@ using editor::Uuid;
 using editor::ValidationIssue;
 using models::SolutionFlowScopeKind;
 
-QString cut(const QString& text, qsizetype limit) { return text.size() > limit ? text.left(limit) + QStringLiteral("...") : text; }
+// The end of the text's first `count` characters, counted as code points,
+// so that a cut never splits a surrogate pair; none when it is shorter.
+std::optional<qsizetype> endOfCodePoints(const QString& text, qsizetype count) {
+    qsizetype at = 0;
+    for (qsizetype seen = 0; seen < count; ++seen) {
+        if (at >= text.size()) return std::nullopt;
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    }
+    return at;
+}
+
+qsizetype codePointCount(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); ++count)
+        at += text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return count;
+}
+
+QString cut(const QString& text, qsizetype limit) {
+    const auto end = endOfCodePoints(text, limit);
+    return end && *end < text.size() ? text.left(*end) + QStringLiteral("...") : text;
+}
+
+// The first and the last `keep` characters around "...".
+QString shortenedName(const QString& name, qsizetype longest, qsizetype keep) {
+    const qsizetype count = codePointCount(name);
+    if (count <= longest) return name;
+    const qsizetype head = *endOfCodePoints(name, keep);
+    const qsizetype tailStart = *endOfCodePoints(name, count - keep);
+    return name.left(head) + QStringLiteral("...") + name.mid(tailStart);
+}
 
 ValidationIssue warning(const QString& message, IssueSource source, const Uuid& nodeId, const QString& fieldPath) {
     ValidationIssue issue{.message = message, .source = source, .severity = IssueSeverity::warning};
@@ -233,8 +263,7 @@ QString moderationHitMessage(const models::ViolationMarker& marker, bool republi
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const auto parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (!parts.isEmpty()) {
-            QString name = parts.last();
-            if (name.size() > 48) name = name.left(20) + QStringLiteral("...") + name.right(20);
+            const QString name = shortenedName(parts.last(), 48, 20);
             const QString kind = marker.contentKind().value_or(marker.mediaType().value_or(QString()));
             const QString word = kind == QStringLiteral("image")   ? QStringLiteral("图片")
                                  : kind == QStringLiteral("video") ? QStringLiteral("视频")

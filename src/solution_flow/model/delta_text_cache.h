@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -55,7 +56,11 @@ private:
     [[nodiscard]] std::optional<Uuid> idOfPayload(const Json& payload);
     [[nodiscard]] std::optional<Uuid> idOfPayloadText(const QString& payload);
 
-    std::unordered_map<const QChar*, Entry> entries_;
+    // The entries come from one arena freed with the cache: a check reads
+    // hundreds of texts and frees them all at its end, which the general
+    // heap serves far slower once it holds a large spectrum.
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<const QChar*, Entry> entries_{&arena_};
     // Every embed of one clue carries the same payload text: its id is read
     // once.
     QHash<QString, std::optional<Uuid>> payloadIds_;

@@ -177,8 +177,8 @@ std::vector<PropositionRef> SegmentRefsCollector::gather(const models::SolutionF
     std::vector<PropositionRef> out;
     // Segments of one step are visited together even where other segments
     // lie between them.
-    std::unordered_map<QString, int> groupOf;
-    std::vector<std::vector<const models::SolutionSegment*>> groups;
+    std::pmr::unordered_map<QString, int> groupOf(&arena_);
+    std::pmr::vector<std::pmr::vector<const models::SolutionSegment*>> groups(&arena_);
     for (const auto& segment : flow.segments()) {
         const auto [at, added] = groupOf.try_emplace(segmentStepKey(*segment), static_cast<int>(groups.size()));
         if (added) groups.emplace_back();

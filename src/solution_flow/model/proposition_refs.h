@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -99,7 +100,10 @@ private:
     [[nodiscard]] std::vector<PropositionRef> gather(const models::SolutionFlow& flow, bool move);
 
     DeltaTextCache& texts_;
-    std::unordered_map<const models::SolutionSegment*, std::vector<PropositionRef>> bySegment_;
+    // The per-segment lists live in one arena freed with the collector (see
+    // DeltaTextCache).
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<const models::SolutionSegment*, std::vector<PropositionRef>> bySegment_{&arena_};
 };
 
 // The references of one clue, in collection order.

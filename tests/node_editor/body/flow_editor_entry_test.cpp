@@ -142,6 +142,27 @@ TEST_F(FlowEditorEntryTest, ChangesReachTheDraftDebouncedAndACommitMarksTheNodeC
     EXPECT_TRUE(saved->segments().back()->derivationDelta()->contains(QStringLiteral("committed")));
 }
 
+// The page hands back the flow it opened on whenever it is left by its back,
+// touched or not; a stored flow nobody changed is no edit of the node.
+TEST_F(FlowEditorEntryTest, LeavingAStoredFlowUntouchedLeavesTheNodeAsItWas) {
+    bool hadFlow = false;
+    bool left = false;
+    scripted.script = [&](ScriptedPage& self) -> QCoro::Task<std::optional<SolutionFlowEditorResult>> {
+        hadFlow = self.state->flow != nullptr;
+        if (hadFlow) co_await self.callbacks->onCommit(self.state->flow);
+        left = true;
+        co_return SolutionFlowEditorResult{.changed = true};
+    };
+    auto* entry = openAndPress();
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left && !entry->isOpening(); }, 3000));
+    ASSERT_TRUE(hadFlow);
+    runFrames();
+    EXPECT_FALSE(draftFlow());
+    EXPECT_FALSE(notifier()->nodesEditedSinceSave.contains(node->id()));
+    EXPECT_NE(page->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
+}
+
 TEST_F(FlowEditorEntryTest, ADiscardPutsTheDraftBackAsItWasAtEntry) {
     bool written = false;
     bool left = false;

@@ -176,5 +176,37 @@ TEST(NodeValidation, TheFirstFlowUnderATrimmedKeyIsCheckedAndAPassIndexAnswersTh
     }
 }
 
+// Cuts count characters, not UTF-16 units: a character outside the basic
+// plane is one character and is never split.
+TEST(ModerationHitMessage, CutsCountCodePointsAndNeverSplitAPair) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const auto times = [](const QString& text, int n) { return text.repeated(n); };
+    const auto message = [](Json fields) {
+        fields["field"] = "content";
+        return moderationHitMessage(*models::ViolationMarker::fromJson(fields));
+    };
+    const auto text = [](const QString& value) { return value.toStdString(); };
+    struct Case {
+        const char* name;
+        Json marker;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"a label of 40 wide characters whole", {{"label", text(times(face, 40))}}, times(face, 40)},
+        {"a label of 41 cut after 40", {{"label", text(times(face, 41))}}, times(face, 40) + QStringLiteral("...")},
+        {"a quote cut after the pair that ends at 80",
+         {{"quote", text(QString(79, u'a') + times(face, 2))}},
+         QStringLiteral("内容存在违规；命中：") + QString(79, u'a') + face + QStringLiteral("...")},
+        {"an asset name of 48 wide characters whole",
+         {{"assetKey", text(QStringLiteral("dir\\") + times(face, 48))}, {"contentKind", "image"}},
+         QStringLiteral("内容存在违规；图片：") + times(face, 48)},
+        {"a long asset name keeps 20 at each end",
+         {{"assetKey", text(QString(10, u'x') + times(face, 40))}, {"mediaType", "video"}},
+         QStringLiteral("内容存在违规；视频：") + QString(10, u'x') + times(face, 10) + QStringLiteral("...") +
+             times(face, 20)},
+    };
+    for (const auto& each : cases) EXPECT_EQ(message(each.marker), each.expected) << each.name;
+}
+
 }  // namespace
 }  // namespace node_editor

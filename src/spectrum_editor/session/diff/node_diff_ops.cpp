@@ -95,7 +95,11 @@ NodePtr normalizedNodeForCompare(const models::ServerNode& node) {
                                     .todoCount = node.todoCount().value_or(0),
                                     .problems = std::move(problems)};
     if (tags) patch.tags = std::move(*tags);
-    if (auto intro = format.normalizeDeltaJsonField(node.introBody())) patch.introBody = withFinalLineBreak(*intro);
+    // No intro and an empty one are one intro: an editor opened on a node
+    // without one holds an empty document, which is no edit of the node.
+    const auto intro = format.normalizeDeltaJsonField(node.introBody() ? node.introBody()
+                                                                       : std::optional(format.emptyDeltaJson()));
+    if (intro) patch.introBody = withFinalLineBreak(*intro);
     return node.copyWith(patch);
 }
 
