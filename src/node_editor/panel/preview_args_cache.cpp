@@ -2,7 +2,7 @@
 
 namespace node_editor {
 
-const editor::NodeEditorPageArgs& PreviewArgsCache::previewArgsFor(const editor::EditMindmapState& state,
+const editor::PreviewContentArgs& PreviewArgsCache::previewArgsFor(const editor::EditMindmapState& state,
                                                                    const editor::NodePtr& node, std::int64_t spectrumId,
                                                                    std::int64_t boundVersion,
                                                                    const QString& fingerprint) {

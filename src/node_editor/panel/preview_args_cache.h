@@ -16,7 +16,7 @@ class PreviewArgsCache {
 public:
     // Keyed node id ":" bound version (-1 unbound) ":" fingerprint text; a
     // new key of a node replaces its older one.
-    [[nodiscard]] const editor::NodeEditorPageArgs& previewArgsFor(const editor::EditMindmapState& state,
+    [[nodiscard]] const editor::PreviewContentArgs& previewArgsFor(const editor::EditMindmapState& state,
                                                                    const editor::NodePtr& node, std::int64_t spectrumId,
                                                                    std::int64_t boundVersion,
                                                                    const QString& fingerprint);
@@ -26,7 +26,7 @@ public:
     [[nodiscard]] std::size_t size() const { return args_.size(); }
 
 private:
-    std::unordered_map<QString, editor::NodeEditorPageArgs> args_;
+    std::unordered_map<QString, editor::PreviewContentArgs> args_;
 };
 
 }  // namespace node_editor
