@@ -116,14 +116,19 @@ std::optional<Json> rewritePendingMediaEmbeds(const Json& ops, const MediaIndexK
     return current;
 }
 
-QString rewriteMediaEmbedsInDeltaJson(const QString& text, const MediaIndexKeys& keys, const QString& contentId) {
+namespace {
+
+// The text with its ops rewritten, in the form it had; the very text when
+// nothing changed or it does not decode.
+template <typename Rewrite>
+QString rewriteOpsInDeltaJson(const QString& text, const Rewrite& rewrite) {
     if (text.trimmed().isEmpty()) return text;
     try {
         const auto value = tryDecodeStoredJson(text);
         if (!value) return text;
         const auto payload = splitDeltaPayload(*value);
         if (!payload) return text;
-        const auto rewritten = rewritePendingMediaEmbeds(payload->ops, keys, contentId);
+        const std::optional<Json> rewritten = rewrite(payload->ops);
         if (!rewritten) return text;
         if (!payload->wasOpsObject) return encodeJsonText(*rewritten);
         Json object = *value;
@@ -132,6 +137,16 @@ QString rewriteMediaEmbedsInDeltaJson(const QString& text, const MediaIndexKeys&
     } catch (const platform::Failure&) {
         return text;
     }
+}
+
+}  // namespace
+
+QString rewriteMediaEmbedsInDeltaJson(const QString& text, const MediaIndexKeys& keys, const QString& contentId) {
+    return rewriteOpsInDeltaJson(text, [&](const Json& ops) { return rewritePendingMediaEmbeds(ops, keys, contentId); });
+}
+
+QString remapForeignCosKeysInDeltaJson(const QString& text, const QSet<QString>& keys, const QString& contentId) {
+    return rewriteOpsInDeltaJson(text, [&](const Json& ops) { return remapForeignCosKeys(ops, keys, contentId); });
 }
 
 }  // namespace content::format

@@ -44,5 +44,8 @@ namespace content::format {
 // does not decode.
 [[nodiscard]] QString rewriteMediaEmbedsInDeltaJson(const QString& text, const MediaIndexKeys& keys,
                                                     const QString& contentId);
+// remapForeignCosKeys on a stored text, in the same way.
+[[nodiscard]] QString remapForeignCosKeysInDeltaJson(const QString& text, const QSet<QString>& keys,
+                                                     const QString& contentId);
 
 }  // namespace content::format

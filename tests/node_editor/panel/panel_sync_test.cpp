@@ -23,6 +23,11 @@
 #include "platform/json/json.h"
 #include "support/server/await_task.h"
 #include "support/server/todo_seed.h"
+#include "support/server/object_store_model.h"
+#include "support/server/pending_media_calls.h"
+#include "support/server/stored_media_seed.h"
+#include "spectrum_editor/session/services/pending_media_adapter.h"
+#include "spectrum_editor/session/services/session_interfaces.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -200,6 +205,47 @@ TEST_F(PanelSyncTest, SyncSendsAFlowEditWaitingInTheEditorsDraft) {
     ASSERT_TRUE(synced);
     EXPECT_TRUE(synced->segments().front()->narrativeDelta().value_or(QString()).contains(QStringLiteral("离开途衡前的修改")));
     EXPECT_TRUE(container->read(workspace::pendingDraftNodeIdsProvider()).empty());
+}
+
+// A stem whose picture is kept in the object store, edited, saved and then
+// synced: the stored version names the picture under its new content id.
+// The editor left open holds the same stem, so the node ends clean: nothing
+// pending, the bar has nothing left to do, and a second 同步 sends nothing.
+TEST_F(PanelSyncTest, ASavedStemWithAStoredPictureIsCleanAfterTheSync) {
+    testing_support::ObjectStoreModel objects;
+    ASSERT_TRUE(objects.listen());
+    editor::installPendingMediaAdapter();
+    testing_support::PendingMediaCalls media(accounts, *model, objects);
+    media.install(server);
+    testing_support::seedStoredMedia(*model, objects, kSpectrumId, {});
+    (void)openLoaded();
+    showBarAndPanel();
+    node = nodeTitled(QStringLiteral("牛顿运动定律 例2"));
+    ASSERT_TRUE(node);
+    const auto stored = node->problems().front()->content();
+    ASSERT_TRUE(stored && !stored->cosIndexes().empty()) << "the stem holds a stored picture";
+    select(node);
+    auto* editPage = awaitPage(node);
+    ASSERT_TRUE(editPage);
+    typeInStem(editPage, QStringLiteral("xyz"));
+    runFrames();
+    runCommand(QStringLiteral("mindmap.save"));
+    EXPECT_EQ(lastToast().first, QStringLiteral("已保存到本地"));
+
+    const auto before = version();
+    runCommand(QStringLiteral("mindmap.sync"));
+    ASSERT_NE(version(), before);
+    const auto synced = state().findNode(node->id())->problems().front();
+    ASSERT_NE(synced->contentId(), stored->id()) << "the edited stem is stored as a new version";
+    (void)QTest::qWaitFor([&] { runFrames(); return barStatus() == QStringLiteral("已同步"); }, 3000);
+    EXPECT_EQ(barStatus(), QStringLiteral("已同步"));
+    EXPECT_TRUE(container->read(workspace::pendingDraftNodeIdsProvider()).empty());
+    EXPECT_FALSE(barButton("mindmap-save-button")->isEnabled());
+    EXPECT_FALSE(barButton("mindmap-sync-button")->isEnabled());
+
+    const auto after = version();
+    runCommand(QStringLiteral("mindmap.sync"));
+    EXPECT_EQ(version(), after) << "nothing was sent again";
 }
 
 // Closing the window while an editor holds a typed stem and a flow edit

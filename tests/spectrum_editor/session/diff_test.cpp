@@ -52,6 +52,42 @@ TEST(ChangedNodesTest, AStoredDocumentWithoutItsFinalLineBreakIsTheEditorsDocume
     }
 }
 
+// A picture is referenced under the content that owns it; a synced edit
+// stores the content as a new version, whose references name the new id.
+// The same key under another owner is the same picture; another key, or a
+// key the index does not hold, is not.
+TEST(ChangedNodesTest, APictureUnderTheContentsNewIdIsTheSamePicture) {
+    const QString key = QStringLiteral("f847f6ac-a661-5103-89b4-5e902e7bba3a");
+    const auto stem = [](const Uuid& owner, const QString& picture) {
+        return QStringLiteral("{\"ops\":[{\"insert\":\"题干\\n\"},{\"insert\":{\"image\":\"cos://%1/%2\"}},"
+                              "{\"insert\":\"\\n\"}]}")
+            .arg(owner.toString(), picture);
+    };
+    const auto withPicture = [&](int contentId, const Uuid& owner, const QString& picture) {
+        const auto base = problem(contentId, stem(owner, picture));
+        const auto index = models::CosIndex::create(
+            {.stringUuidKey = key, .stringUrl = QStringLiteral("http://127.0.0.1/a.png?sign=1"),
+             .contentType = QStringLiteral("image/png")});
+        return problemNode(1, {base->copyWith({.content = base->content()->copyWith({.cosIndexes = std::vector{index}})})});
+    };
+    const QString otherKey = QStringLiteral("0b1c2d3e-4f50-4617-8283-94a5b6c7d8e9");
+    struct Case {
+        const char* name;
+        NodePtr edited;
+        bool same;
+    };
+    const auto synced = withPicture(8, id(8), key);
+    const Case cases[] = {
+        {"the earlier version's id", withPicture(7, id(7), key), true},
+        {"another key", withPicture(8, id(8), otherKey), false},
+        {"another key under the earlier id", withPicture(7, id(7), otherKey), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(nodesEqualNormalised(*c.edited, *synced), c.same);
+    }
+}
+
 TEST(ChangedNodesTest, ChangedAddedRemovedAndReorderedRoots) {
     const auto changed = detectChangedNodes({node(1), node(2), node(3)}, ids({1, 2}),
                                             {node(2, {}, QStringLiteral("new")), node(1), node(4)}, ids({2, 1}));

@@ -49,6 +49,9 @@ QString withFinalLineBreak(const QString& deltaJson) {
     return QString::fromStdString(platform::json::encode(value));
 }
 
+// The owner every compared media reference is rewritten to.
+const QString kComparedMediaOwner = QStringLiteral("compared-owner");
+
 // A media index without its signed addresses and upload bookkeeping: an
 // address signed again is no edit.
 std::vector<CosIndexPtr> mediaIndexForCompare(const std::vector<CosIndexPtr>& index) {
@@ -68,9 +71,14 @@ std::vector<CosIndexPtr> mediaIndexForCompare(const std::vector<CosIndexPtr>& in
 ContentPtr normalizedProblemContentForCompare(const models::ProblemContent& content) {
     const StoredFormat& format = storedFormat();
     auto media = mediaIndexForCompare(content.cosIndexes());
-    auto normalised = format.normalizeDeltaJsonField(content.content());
+    // A media embed names its content as the owner of the key, and every new
+    // version of the content is another owner of the same object: the
+    // references of the index's keys are compared under one owner.
+    const QString references =
+        format.remapMediaOwnerInDeltaJson(content.content(), content.cosIndexes(), kComparedMediaOwner);
+    auto normalised = format.normalizeDeltaJsonField(references);
     return content.copyWith({.id = std::nullopt,
-                             .content = withFinalLineBreak(normalised ? *normalised : content.content()),
+                             .content = withFinalLineBreak(normalised ? *normalised : references),
                              .answer = format.canonicalizeDeltaField(content.answer()),
                              .cosIndexes = std::move(media),
                              .tempId = std::nullopt,

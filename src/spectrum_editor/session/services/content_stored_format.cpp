@@ -2,6 +2,7 @@
 
 #include "content/format/canonical_delta.h"
 #include "content/format/delta_readers.h"
+#include "content/format/media_rewrites.h"
 #include "content/format/snapshot_delta_normalizer.h"
 #include "content/records/media_index.h"
 
@@ -39,6 +40,11 @@ std::vector<CosIndexPtr> ContentStoredFormat::copyCosIndexList(
 QString ContentStoredFormat::rewriteMediaEmbedsInDeltaJson(const QString& text, const std::vector<CosIndexPtr>& media,
                                                            const QString& ownerId) const {
     return content::records::rewriteMediaEmbedsInDeltaJson(text, media, ownerId);
+}
+
+QString ContentStoredFormat::remapMediaOwnerInDeltaJson(const QString& text, const std::vector<CosIndexPtr>& media,
+                                                        const QString& ownerId) const {
+    return format::remapForeignCosKeysInDeltaJson(text, content::records::mediaIndexKeysOf(media).allKeys, ownerId);
 }
 
 QString ContentStoredFormat::emptyDeltaJson() const { return format::emptyDeltaJson(); }

@@ -18,6 +18,8 @@ public:
         const std::optional<std::vector<CosIndexPtr>>& media) const override;
     [[nodiscard]] QString rewriteMediaEmbedsInDeltaJson(const QString& text, const std::vector<CosIndexPtr>& media,
                                                         const QString& ownerId) const override;
+    [[nodiscard]] QString remapMediaOwnerInDeltaJson(const QString& text, const std::vector<CosIndexPtr>& media,
+                                                     const QString& ownerId) const override;
     [[nodiscard]] QString emptyDeltaJson() const override;
 };
 

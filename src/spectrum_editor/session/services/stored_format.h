@@ -42,6 +42,12 @@ public:
     [[nodiscard]] virtual QString rewriteMediaEmbedsInDeltaJson(const QString& text,
                                                                 const std::vector<CosIndexPtr>& media,
                                                                 const QString& ownerId) const = 0;
+    // References of another content to keys of `media` name `ownerId`
+    // instead; the text keeps its stored form, and unchanged or unreadable
+    // text comes back as it was.
+    [[nodiscard]] virtual QString remapMediaOwnerInDeltaJson(const QString& text,
+                                                             const std::vector<CosIndexPtr>& media,
+                                                             const QString& ownerId) const = 0;
     // [{"insert":"\n"}]
     [[nodiscard]] virtual QString emptyDeltaJson() const = 0;
 };
