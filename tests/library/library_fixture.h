@@ -10,6 +10,7 @@
 #include "support/server/spectrum_model.h"
 
 #include "../account/pages/pages_fixture.h"
+#include "support/png_bytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -93,13 +94,7 @@ protected:
 
 // A small PNG, for covers the store serves.
 [[nodiscard]] inline QByteArray coverPng(QColor color = QColor(40, 120, 200)) {
-    QImage picture(320, 180, QImage::Format_RGB32);
-    picture.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
+    return testing_support::pngBytes(320, 180, color);
 }
 
 }  // namespace library_testing

@@ -6,6 +6,7 @@
 #include "node_editor/body/problem_content_editor.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "support/png_bytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -54,13 +55,7 @@ template node_editor::body::ProblemNodeEditor* NodeBodyTest::openBody(const Node
 template node_editor::body::SectionNodeEditor* NodeBodyTest::openBody(const NodePtr&);
 
 QByteArray NodeBodyTest::pngPicture(QSize size, QColor colour) {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
+    return testing_support::pngBytes(size.width(), size.height(), colour);
 }
 
 void NodeBodyTest::typeAtEnd(platform::richtext::RichTextEditor* editor, const QString& text) {
