@@ -5,7 +5,11 @@
 //   before, as a server paging over a changing list does;
 //   the mastery sort (tree order once, then the sort) of 50,000 rows takes
 //   at most 13 × that of 5,000 rows, each over a spectrum of as many
-//   problem nodes;
+//   problem nodes; measured both with the inputs warm in the cache, as a
+//   repeated sort finds them, and cold, as the panel's one sort after a
+//   load finds them (a warm 5,000-row input sits in the second-level
+//   cache and a 50,000-row one does not, which alone grows its reads
+//   about 25-fold);
 //   the review-coloured mind map of the 5,000-node spectrum (its index, the
 //   states of the reader's statuses, the map built and laid out) within
 //   1.5 × the mind map view's build of the same index with plain cards.
@@ -160,6 +164,26 @@ void MasterySort(benchmark::State& state) {
     state.counters["rows"] = double(input.agg->nodes().size());
 }
 
+// A buffer larger than the last-level cache, walked between two sorts so
+// that each starts with none of its input cached.
+void evictCaches() {
+    static std::vector<std::uint64_t> buffer(std::size_t(96) << 17);  // 96 MiB
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < buffer.size(); i += 8) sum += ++buffer[i];
+    benchmark::DoNotOptimize(sum);
+}
+
+void MasterySortFromColdCaches(benchmark::State& state) {
+    const SortInput input(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        evictCaches();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(analytics::sortedReviewRows(*input.spectrum, *input.agg));
+    }
+    state.counters["rows"] = double(input.agg->nodes().size());
+}
+
 // What the sort cannot do without: one pass reading every node's id, kind
 // and children and every row's figures. Its own growth from 5,000 to
 // 50,000 rows shows how much of the sort's comes from the records no
@@ -255,6 +279,7 @@ void ReviewStatusMindmap(benchmark::State& state) {
 
 BENCHMARK(MergeReaderPage)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MasterySort)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MasterySortFromColdCaches)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSortInputs)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainMindmapView)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ReviewStatusMindmap)->Unit(benchmark::kMillisecond)->Iterations(10);
