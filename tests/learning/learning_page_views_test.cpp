@@ -47,6 +47,8 @@
 #include "protocol/models/reports_crashes.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -484,6 +486,37 @@ TEST_F(LearningPageViewsTest, ANewProblemExpandsTheStemAndClosesTheAnswer) {
     QCoreApplication::processEvents();
     EXPECT_EQ(button(view, QStringLiteral("核对答案")), nullptr);
     EXPECT_NE(button(view, QStringLiteral("不太熟练")), nullptr);
+}
+
+TEST_F(LearningPageViewsTest, TheOpenedAnswerBelowALongStemIsScrolledIntoView) {
+    QString stem = QStringLiteral("[");
+    for (int line = 0; line < 60; ++line) stem += QStringLiteral(R"({"insert":"题干第 %1 行\n"},)").arg(line);
+    stem += QStringLiteral(R"({"insert":"\n"}])");
+    auto state = onProblem(0);
+    state.currentProblemContent = models::ViewerProblemContent::create({.problemToken = QStringLiteral("p1"),
+                                                                        .contentDelta = stem,
+                                                                        .finalAnswerDelta = QStringLiteral(R"([{"insert":"答\n"}])"),
+                                                                        .hasDetailedAnswer = false});
+    scope->resize(900, 500);
+    auto* view = show(new LearningProblemView(*container, state));
+    QCoreApplication::processEvents();
+    auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("learning-problem-scroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the stem must outgrow the view";
+    button(view, QStringLiteral("核对答案"))->click();
+    QCoreApplication::processEvents();
+    platform::async::runPostFrameCallbacks();
+    QCoreApplication::processEvents();
+    auto* grade = button(view, QStringLiteral("掌握了"));
+    ASSERT_NE(grade, nullptr);
+    // The page was built again: the scroll area holding the buttons.
+    scroll = nullptr;
+    for (auto* up = grade->parentWidget(); up && !scroll; up = up->parentWidget()) scroll = qobject_cast<QScrollArea*>(up);
+    ASSERT_NE(scroll, nullptr);
+    const QRect shown = scroll->viewport()->rect();
+    const QRect at(grade->mapTo(scroll->viewport(), QPoint(0, 0)), grade->rect().size());
+    EXPECT_TRUE(shown.contains(at)) << "the grading buttons are out of view at y " << at.y();
+    renderBoth(QStringLiteral("problem_answer_scrolled_into_view"));
 }
 
 TEST_F(LearningPageViewsTest, TheSameErrorInARowOpensOneDialog) {

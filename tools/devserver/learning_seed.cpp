@@ -71,7 +71,8 @@ Response page(testing_support::LearningModel& model) {
         }
         rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>"
                                "<a href=\"%5credits\">学习信用 +20</a> · <a href=\"%5due\">全部复习到期</a> · "
-                               "<a href=\"%5clear\">清空学习进度</a></td></tr>")
+                               "<a href=\"%5clear\">清空学习进度</a> · "
+                               "<a href=\"%5challenged\">挑战全部完成</a></td></tr>")
                     .arg(id)
                     .arg(model.spectrumNameOf(id).toHtmlEscaped())
                     .arg(model.creditsOf(id))
@@ -124,6 +125,10 @@ void seedLearning(testing_support::LearningModel& model, testing_support::TestSe
         });
         server.on(base + QStringLiteral("clear"), QString(), [&model, id](const testing_support::RecordedRequest&) {
             model.clearProgress(id);
+            return page(model);
+        });
+        server.on(base + QStringLiteral("challenged"), QString(), [&model, id](const testing_support::RecordedRequest&) {
+            model.completeChallenge(id);
             return page(model);
         });
     }

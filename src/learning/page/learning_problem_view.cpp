@@ -26,8 +26,11 @@
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace learning::page {
 
@@ -91,6 +94,9 @@ QWidget* readonlyContent(const QString& delta, std::int64_t learningSpectrumId) 
     return shared::orEmptySlot(factory ? factory(delta, true, learningSpectrumId, true) : nullptr,
                                "readonlyRichContent");
 }
+
+// How long the opened answer keeps being scrolled into view while the page settles.
+constexpr int kAnswerRevealSettleMs = 1500;
 
 QWidget* scrolling(QWidget* content) {
     auto* scroll = new ui::ScrollArea;
@@ -252,7 +258,8 @@ void LearningProblemView::rebuild() {
     scaffold->setContent(state_.pendingDirectoryGate ? buildGate() : buildProblem(shape));
     shown_ = scaffold;
     column_->addWidget(scaffold);
-    if (keptScroll && *keptScroll > 0)
+    if (std::exchange(revealAnswer_, false)) bringAnswerIntoViewAfterLayout();
+    else if (keptScroll && *keptScroll > 0)
         if (auto* scroll = scaffold->findChild<QScrollArea*>(QStringLiteral("learning-problem-scroll"))) {
             auto* bar = scroll->verticalScrollBar();
             auto restore = std::make_shared<QMetaObject::Connection>();
@@ -262,6 +269,22 @@ void LearningProblemView::rebuild() {
             });
         }
     if (stemBox_ && flowArea_) stemBox_->setMaximumHeight(int(0.45 * std::max(flowArea_->height(), height())));
+}
+
+// The opened answer and its grading buttons sit below the stem, which may
+// fill the view. The new page's height settles over a few layouts (the
+// stem's pictures and formulas size themselves as they load): each range
+// change in the first moments scrolls the panel into view again.
+void LearningProblemView::bringAnswerIntoViewAfterLayout() {
+    auto* scroll = shown_->findChild<QScrollArea*>(QStringLiteral("learning-problem-scroll"));
+    auto* panel = shown_->findChild<QWidget*>(QStringLiteral("learning-answer-panel"));
+    if (!scroll || !panel) return;
+    const auto reveal = [scroll = QPointer<QScrollArea>(scroll), panel = QPointer<QWidget>(panel)] {
+        if (scroll && panel) scroll->ensureWidgetVisible(panel, 0, 16);
+    };
+    const auto follow = connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, panel, reveal);
+    QTimer::singleShot(kAnswerRevealSettleMs, panel, [follow] { disconnect(follow); });
+    platform::async::addPostFrameCallback(reveal);
 }
 
 QWidget* LearningProblemView::buildGate() {
@@ -374,6 +397,7 @@ QWidget* LearningProblemView::buildAnswerPanel(const ProblemViewShape& shape) {
         check->setEnabled(!state_.isLoading);
         connect(check, &QAbstractButton::clicked, this, [this] {
             answerExpanded_ = true;
+            revealAnswer_ = true;
             rebuild();
         });
         column->addWidget(centred(check));

@@ -61,6 +61,7 @@ protected:
 
 private:
     void rebuild();
+    void bringAnswerIntoViewAfterLayout();
     [[nodiscard]] double windowWidth() const;
     QWidget* buildGate();
     QWidget* buildProblem(const ProblemViewShape& shape);
@@ -77,6 +78,8 @@ private:
     QPointer<QWidget> flowArea_;
     bool stemExpanded_ = true;
     bool answerExpanded_ = false;
+    // Set by "核对答案" for the rebuild that opens the answer.
+    bool revealAnswer_ = false;
     bool shownWide_ = false;
     std::optional<QString> shownProblemKey_;
     std::optional<double> windowWidthOverride_;

@@ -186,6 +186,14 @@ void LearningModel::clearProgress(std::int64_t accessId) {
     }
 }
 
+void LearningModel::completeChallenge(std::int64_t accessId) {
+    if (auto* access = accessById(accessId)) {
+        for (const auto& [id, node] : access->nodes)
+            if (node->kind() == ServerNodeKind::problem) access->challenged.insert(id);
+        save(*access);
+    }
+}
+
 int LearningModel::restartOnNewContent(const QString& readerAuthUserId, std::int64_t spectrumId,
                                        Ptr<Spectrum> published) {
     int restarted = 0;

@@ -68,6 +68,9 @@ public:
     void makeAllReviewsDue(std::int64_t accessId);
     // Progress, drafts, reviews, challenge and credit start over.
     void clearProgress(std::int64_t accessId);
+    // Every problem node counts as challenged, so that challenge mode has
+    // nothing left and offers its reset.
+    void completeChallenge(std::int64_t accessId);
     // The reader's accesses of a spectrum read its new published content (a
     // demo put back to its standard) and their node progress starts over on
     // it; the visits stay. How many accesses that was.
