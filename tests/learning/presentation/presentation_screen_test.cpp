@@ -541,17 +541,20 @@ TEST_F(PresentationScreenTest, theMouseWritesOnTheFlowAfterStepsAreRevealed) {
     QTest::qWait(40);
     for (int i = 0; i < 9; ++i) key(page, Qt::Key_Space);
     auto* canvas = page->findChild<PresentationLectureSurface*>()->flowCanvas();
-    // The canvas first brings the revealed step into view.
-    QTest::qWait(60);
-    ASSERT_TRUE(waitUntil([&] { return !canvas->controller().isAnimating(); }));
-    // On the card revealed last, with the whole flow in view.
-    const auto fit = canvas->canvasCallbacks().resetView;
-    ASSERT_TRUE(fit);
-    fit();
     const auto last = lastRevealedSegmentId(page->presentation()->current());
     ASSERT_TRUE(last);
     auto* viewport = canvas->viewportWidget();
-    ASSERT_TRUE(waitUntil([&] { return viewport->rect().contains(canvas->cardRectInViewport(*last).center().toPoint()); }));
+    const auto lastInView = [&] {
+        return viewport->rect().contains(canvas->cardRectInViewport(*last).center().toPoint());
+    };
+    // The canvas first brings the revealed step into view, after its next
+    // build: a reset before that would drop the pending move.
+    ASSERT_TRUE(waitUntil([&] { return !canvas->controller().isAnimating() && lastInView(); }));
+    // On the card revealed last, at the view's own scale.
+    const auto fit = canvas->canvasCallbacks().resetView;
+    ASSERT_TRUE(fit);
+    fit();
+    ASSERT_TRUE(waitUntil(lastInView));
     QTest::qWait(60);
     const auto card = canvas->cardRectInViewport(*last);
     auto* body = page->findChild<QStackedWidget*>(QStringLiteral("presentation-page-body-overlay"));
