@@ -124,3 +124,25 @@ TEST(SpectrumStoreIndex, KeptAnswersAndListingsFollowEveryWriteAndNeverARolledBa
 }
 
 }  // namespace
+
+// The stand-in keeps what users change across its restarts: a lecture
+// bookmark too, until its spectrum goes (a later spectrum may take its id).
+TEST(SpectrumStoreBookmarks, ABookmarkOutlivesAReopeningAndGoesWithItsSpectrum) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bookmarks.sqlite"));
+    {
+        testing_support::SpectrumStore store(path);
+        store.putSpectrum({.id = 1001, .editId = 5001, .owner = QStringLiteral("author"), .version = 1, .doc = draftDoc(1001)});
+        store.putBookmark(1001, {.id = QStringLiteral("b1"), .nodeId = QStringLiteral("n1"), .updatedMs = 10});
+        store.putBookmark(1001, {.id = QStringLiteral("b1"), .nodeId = QStringLiteral("n2"), .updatedMs = 20});
+    }
+    testing_support::SpectrumStore store(path);
+    const auto kept = store.bookmark(1001);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->id, QStringLiteral("b1"));
+    EXPECT_EQ(kept->nodeId, QStringLiteral("n2"));
+    EXPECT_EQ(kept->updatedMs, 20);
+    EXPECT_FALSE(store.bookmark(1002));
+    store.deleteSpectrum(1001);
+    EXPECT_FALSE(store.bookmark(1001));
+}

@@ -498,37 +498,38 @@ Response SpectrumModel::findProduct(std::int64_t productId) {
 }
 
 void SpectrumModel::setLectureBookmark(std::int64_t spectrumId, const QString& nodeId) {
-    bookmarks_[spectrumId] = {protocol::Uuid::v4().toString(), nodeId, nowMs()};
+    store_.putBookmark(spectrumId, {.id = protocol::Uuid::v4().toString(), .nodeId = nodeId, .updatedMs = nowMs()});
 }
 
 std::optional<QString> SpectrumModel::lectureBookmark(std::int64_t spectrumId) const {
-    const auto found = bookmarks_.find(spectrumId);
-    if (found == bookmarks_.end() || !store_.header(spectrumId)) return std::nullopt;
-    return found->second.nodeId;
+    const auto found = store_.bookmark(spectrumId);
+    if (!found || !store_.header(spectrumId)) return std::nullopt;
+    return found->nodeId;
 }
 
 Response SpectrumModel::getBookmark(const QString& caller, std::int64_t spectrumId) {
     const auto row = store_.header(spectrumId);
     if (!row || row->owner != caller) return notFound();
-    const auto found = bookmarks_.find(spectrumId);
-    if (found == bookmarks_.end()) return Response::json(Json());
+    const auto found = store_.bookmark(spectrumId);
+    if (!found) return Response::json(Json());
     Json bookmark = Json::object();
     bookmark["__className__"] = "LectureBookmark";
-    bookmark["id"] = found->second.id.toStdString();
+    bookmark["id"] = found->id.toStdString();
     bookmark["authorId"] = caller.toStdString();
     bookmark["spectrumId"] = spectrumId;
-    bookmark["nodeId"] = found->second.nodeId.toStdString();
-    bookmark["updatedAt"] = protocol::Timestamp::fromMillisecondsSinceEpoch(found->second.updatedMs).toString().toStdString();
+    bookmark["nodeId"] = found->nodeId.toStdString();
+    bookmark["updatedAt"] = protocol::Timestamp::fromMillisecondsSinceEpoch(found->updatedMs).toString().toStdString();
     return Response::json(bookmark);
 }
 
 Response SpectrumModel::putBookmark(const QString& caller, std::int64_t spectrumId, const QString& nodeId) {
     const auto row = store_.header(spectrumId);
     if (!row || row->owner != caller) return notFound();
-    auto& bookmark = bookmarks_[spectrumId];
+    auto bookmark = store_.bookmark(spectrumId).value_or(SpectrumStore::BookmarkRow{});
     if (bookmark.id.isEmpty()) bookmark.id = protocol::Uuid::v4().toString();
     bookmark.nodeId = nodeId;
     bookmark.updatedMs = nowMs();
+    store_.putBookmark(spectrumId, bookmark);
     return Response::empty();
 }
 

@@ -159,13 +159,6 @@ private:
     // Simulated holders that answer their probes.
     std::map<QString, bool> simulatedHolders_;
     std::set<QString> withheldContents_;
-    struct Bookmark {
-        QString id;
-        QString nodeId;
-        std::int64_t updatedMs = 0;
-    };
-    // Kept with the spectrum data: a spectrum that goes takes its bookmark.
-    std::map<std::int64_t, Bookmark> bookmarks_;
     std::optional<QString> deleteFailure_;
     std::function<bool(const QString&)> isConfirmedUpload_;
     int nextProbe_ = 1;

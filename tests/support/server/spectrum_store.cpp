@@ -86,7 +86,9 @@ SpectrumStore::SpectrumStore(const QString& path, AnswerEncoder encoder) : encod
             "CREATE TABLE IF NOT EXISTS locks(spectrum_id INTEGER PRIMARY KEY, session TEXT NOT NULL,"
             " touched_ms INTEGER NOT NULL, displaced TEXT NOT NULL);"
             "CREATE TABLE IF NOT EXISTS contents(id TEXT PRIMARY KEY, spectrum_id INTEGER NOT NULL, json TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS products(id INTEGER PRIMARY KEY, owner TEXT NOT NULL, doc TEXT NOT NULL);");
+            "CREATE TABLE IF NOT EXISTS products(id INTEGER PRIMARY KEY, owner TEXT NOT NULL, doc TEXT NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS bookmarks(spectrum_id INTEGER PRIMARY KEY, id TEXT NOT NULL,"
+            " node_id TEXT NOT NULL, updated_ms INTEGER NOT NULL);");
     addMissingColumns();
     // The calls look spectra up by their edit id and their owner, and
     // contents by their spectrum.
@@ -170,7 +172,8 @@ void SpectrumStore::clear() {
     keptAnswerBytes_ = 0;
     keptListings_.clear();
     transaction([&] {
-        execute("DELETE FROM spectra; DELETE FROM locks; DELETE FROM contents; DELETE FROM products;");
+        execute("DELETE FROM spectra; DELETE FROM locks; DELETE FROM contents; DELETE FROM products;"
+                " DELETE FROM bookmarks;");
     });
 }
 
@@ -314,12 +317,29 @@ void SpectrumStore::deleteSpectrum(std::int64_t id) {
     Statement drop(db_, "DELETE FROM spectra WHERE id = ?");
     drop.bind(1, id);
     drop.step();
+    // A later spectrum may take the same id: it starts without a bookmark.
+    Statement dropBookmark(db_, "DELETE FROM bookmarks WHERE spectrum_id = ?");
+    dropBookmark.bind(1, id);
+    dropBookmark.step();
 }
 
 std::int64_t SpectrumStore::nextSpectrumId() const {
     Statement top(db_, "SELECT COALESCE(MAX(id), 1000) + 1, COALESCE(MAX(edit_id), 5000) + 1 FROM spectra");
     top.step();
     return top.integer(0);
+}
+
+std::optional<SpectrumStore::BookmarkRow> SpectrumStore::bookmark(std::int64_t spectrumId) const {
+    Statement row(db_, "SELECT id, node_id, updated_ms FROM bookmarks WHERE spectrum_id = ?");
+    row.bind(1, spectrumId);
+    if (!row.step()) return std::nullopt;
+    return BookmarkRow{.id = row.text(0), .nodeId = row.text(1), .updatedMs = row.integer(2)};
+}
+
+void SpectrumStore::putBookmark(std::int64_t spectrumId, const BookmarkRow& row) {
+    Statement put(db_, "INSERT OR REPLACE INTO bookmarks(spectrum_id, id, node_id, updated_ms) VALUES(?, ?, ?, ?)");
+    put.bind(1, spectrumId).bind(2, row.id).bind(3, row.nodeId).bind(4, row.updatedMs);
+    put.step();
 }
 
 std::optional<SpectrumStore::LockRow> SpectrumStore::lock(std::int64_t spectrumId) const {

@@ -92,6 +92,15 @@ public:
     void deleteSpectrum(std::int64_t id);
     [[nodiscard]] std::int64_t nextSpectrumId() const;
 
+    // A spectrum's lecture bookmark; it goes with its spectrum.
+    struct BookmarkRow {
+        QString id;
+        QString nodeId;
+        std::int64_t updatedMs = 0;
+    };
+    [[nodiscard]] std::optional<BookmarkRow> bookmark(std::int64_t spectrumId) const;
+    void putBookmark(std::int64_t spectrumId, const BookmarkRow& row);
+
     [[nodiscard]] std::optional<LockRow> lock(std::int64_t spectrumId) const;
     void putLock(std::int64_t spectrumId, const LockRow& row);
     void clearLock(std::int64_t spectrumId);
