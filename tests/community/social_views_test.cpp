@@ -431,7 +431,19 @@ TEST_F(SocialViewsTest, TheFriendRequestsPageAcceptsAReceivedRequestAndShowsItAd
     ASSERT_TRUE(waitUntil([&] { return page->findChild<QAbstractButton*>(QStringLiteral("friend-request-accept")); }));
     container->read(social::requestProvider.notifier())->toggleExpanded(1);
     QCoreApplication::processEvents();
+    // Only the message that turned fades; the rows built again with it do not.
+    const auto fades = [&](const QString& text) {
+        for (auto* label : page->findChildren<platform::ui::Label*>())
+            if (label->text() == text && label->isVisibleTo(page)) return label->graphicsEffect() != nullptr;
+        return false;
+    };
+    EXPECT_TRUE(fades(QStringLiteral("你好")));
+    EXPECT_FALSE(fades(social->requests().front().message));
     render(*scope, QStringLiteral("friend-requests") + themeSuffix());
+    // The long message whole, once its cross-fade has run.
+    container->read(social::requestProvider.notifier())->toggleExpanded(0);
+    QTest::qWait(260);
+    render(*scope, QStringLiteral("friend-requests-expanded") + themeSuffix());
     // Only the received one has "同意".
     const auto accept = visibleButtons(page, QStringLiteral("friend-request-accept"));
     ASSERT_EQ(accept.size(), 1);
@@ -464,6 +476,10 @@ TEST_F(SocialViewsTest, TheLoadingFooterAnAcceptRunningAndNoRequestsRender) {
 
     auto* none = show(new FriendRequestsPage(*container));
     ASSERT_TRUE(waitUntil([&] { return labelTexts(none).contains(QStringLiteral("暂无新的好友请求")); }));
+    // Muted, as the page sets it: the panel's theme once put its own colour back.
+    for (auto* label : none->findChildren<platform::ui::Label*>())
+        if (label->text() == QStringLiteral("暂无新的好友请求"))
+            EXPECT_EQ(label->colorRole(), platform::ui::ColorRole::mutedForeground);
     render(*scope, QStringLiteral("friend-requests-empty") + themeSuffix());
 
     social->addFriendRequest({.fromUserId = kReaderUser, .toUserId = kAuthorUser, .message = QStringLiteral("老师好")});
@@ -629,6 +645,9 @@ TEST_F(SocialViewsTest, TheInviteViewsLayOutByWidthAndOpenTheCodesPanel) {
     EXPECT_EQ(rules->width(), 480);
     rules->resize(479, rules->height());
     EXPECT_FALSE(rules->isRow());
+    rules->resize(479, rules->heightForWidth(479) > 0 ? rules->heightForWidth(479) : rules->sizeHint().height());
+    QCoreApplication::processEvents();
+    render(*rules, QStringLiteral("invite-rules-479") + themeSuffix());
     rules->resize(480, rules->height());
     EXPECT_TRUE(labelTexts(column).contains(QStringLiteral("0 人")));
     EXPECT_TRUE(labelTexts(column).contains(QStringLiteral("2025-03-07 09:05")));
