@@ -289,14 +289,18 @@ int main(int argc, char** argv) {
     const QCommandLineOption orderTimeout(QStringLiteral("order-timeout"),
                                           QStringLiteral("Closes a recharge order left unpaid for <minutes> (30)."),
                                           QStringLiteral("minutes"), QStringLiteral("30"));
+    // A restart on the same address lets a running client reconnect to it.
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Listens on <port> (a free one without it)."),
+                                  QStringLiteral("port"), QStringLiteral("0"));
     options.addOption(orderTimeout);
+    options.addOption(port);
     options.addOption(dataDir);
     options.addOption(reset);
     options.addOption(syncAnswerDelay);
     options.process(application);
     testing_support::TestServer server;
-    if (!server.listen()) {
-        std::fprintf(stderr, "devserver: cannot bind a loopback port\n");
+    if (!server.listen(quint16(options.value(port).toUInt()))) {
+        std::fprintf(stderr, "devserver: cannot bind the loopback port\n");
         return 1;
     }
     server.on(QStringLiteral("app/assets/assets/config.json"), QString(),
