@@ -432,13 +432,15 @@ TEST_F(SocialViewsTest, TheFriendRequestsPageAcceptsAReceivedRequestAndShowsItAd
     container->read(social::requestProvider.notifier())->toggleExpanded(1);
     QCoreApplication::processEvents();
     // Only the message that turned fades; the rows built again with it do not.
-    const auto fades = [&](const QString& text) {
-        for (auto* label : page->findChildren<platform::ui::Label*>())
-            if (label->text() == text && label->isVisibleTo(page)) return label->graphicsEffect() != nullptr;
+    const auto fades = [&](int row) {
+        for (auto* tile : page->findChildren<QWidget*>(QStringLiteral("friend-request-tile-%1").arg(row)))
+            if (tile->isVisibleTo(page))
+                for (auto* label : tile->findChildren<platform::ui::Label*>())
+                    if (label->graphicsEffect()) return true;
         return false;
     };
-    EXPECT_TRUE(fades(QStringLiteral("你好")));
-    EXPECT_FALSE(fades(social->requests().front().message));
+    EXPECT_TRUE(fades(1));
+    EXPECT_FALSE(fades(0));
     render(*scope, QStringLiteral("friend-requests") + themeSuffix());
     // The long message whole, once its cross-fade has run.
     container->read(social::requestProvider.notifier())->toggleExpanded(0);
