@@ -292,7 +292,12 @@ int main(int argc, char** argv) {
     // A restart on the same address lets a running client reconnect to it.
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Listens on <port> (a free one without it)."),
                                   QStringLiteral("port"), QStringLiteral("0"));
+    // Declared, or the parser refuses the hand test's option below.
+    const QCommandLineOption endlessBody(QStringLiteral("endless-body"),
+                                         QStringLiteral("Answers <endpoint>.<method> with a body that never ends."),
+                                         QStringLiteral("call"));
     options.addOption(orderTimeout);
+    options.addOption(endlessBody);
     options.addOption(port);
     options.addOption(dataDir);
     options.addOption(reset);
@@ -336,10 +341,8 @@ int main(int argc, char** argv) {
     // For trying the client against a hostile server by hand:
     // --endless-body <endpoint>.<method> answers that call with a body that
     // never ends (the client must stop it at its cap).
-    const QStringList arguments = QCoreApplication::arguments();
-    const auto endless = arguments.indexOf(QStringLiteral("--endless-body"));
-    if (endless >= 0 && endless + 1 < arguments.size()) {
-        const QString call = arguments.at(endless + 1);
+    if (options.isSet(endlessBody)) {
+        const QString call = options.value(endlessBody);
         const auto split = call.lastIndexOf(u'.');
         server.on(call.left(split), call.mid(split + 1), Response::endless(QByteArray(256 * 1024, ' ')));
         std::printf("%s answers with an endless body\n", qUtf8Printable(call));
