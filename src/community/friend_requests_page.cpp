@@ -32,8 +32,8 @@ namespace {
 constexpr int kCrossFadeMs = 200;
 
 // The message in one line (cut with an ellipsis) or whole, faded in over
-// 200 ms when it changes, with "展开" or "收起" below it.
-QWidget* messageView(const QString& message, bool expanded, std::function<void()> toggle) {
+// 200 ms when `changed` (it just turned), with "展开" or "收起" below it.
+QWidget* messageView(const QString& message, bool expanded, bool changed, std::function<void()> toggle) {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
@@ -42,13 +42,15 @@ QWidget* messageView(const QString& message, bool expanded, std::function<void()
     text->setColorRole(platform::ui::ColorRole::mutedForeground);
     text->setMaxLines(expanded ? 0 : 1);
     text->setWordWrap(expanded);
-    auto* fade = new QGraphicsOpacityEffect(text);
-    text->setGraphicsEffect(fade);
-    auto* animation = new QPropertyAnimation(fade, "opacity", text);
-    animation->setDuration(kCrossFadeMs);
-    animation->setStartValue(0.4);
-    animation->setEndValue(1.0);
-    animation->start();
+    if (changed) {
+        auto* fade = new QGraphicsOpacityEffect(text);
+        text->setGraphicsEffect(fade);
+        auto* animation = new QPropertyAnimation(fade, "opacity", text);
+        animation->setDuration(kCrossFadeMs);
+        animation->setStartValue(0.4);
+        animation->setEndValue(1.0);
+        animation->start();
+    }
     column->addWidget(text);
     auto* button = new platform::ui::Button(expanded ? QStringLiteral("收起") : QStringLiteral("展开"),
                                             platform::ui::ButtonVariant::ghost);
@@ -148,7 +150,11 @@ void FriendRequestsPage::update() {
         tile->setObjectName(QStringLiteral("friend-request-tile-%1").arg(i));
         tile->setLeading(new app::shared_views::UserAvatar(
             sender && sender->userProfile() ? sender->userProfile()->imageUrl() : std::nullopt, 40));
-        tile->setSubtitleWidget(messageView(request->message(), state.expandedIndexes.contains(i),
+        // Every change of the requests builds the rows again; only a row
+        // whose message just turned fades.
+        const bool expanded = state.expandedIndexes.contains(i);
+        tile->setSubtitleWidget(messageView(request->message(), expanded,
+                                            shownExpanded_ && expanded != shownExpanded_->contains(i),
                                             [notifier, i] { notifier->toggleExpanded(i); }));
         if (me && request->sendToId() == *me) {
             if (request->accepted()) {
@@ -182,6 +188,7 @@ void FriendRequestsPage::update() {
         }
         group->addCustomTile(tile);
     }
+    shownExpanded_ = state.expandedIndexes;
     column->addWidget(group);
     column->addStretch(1);
     auto* area = new platform::ui::ScrollArea;

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <set>
 
 class QVBoxLayout;
 
@@ -44,6 +46,8 @@ private:
     std::shared_ptr<app::dialogs::WidgetPageContext> page_;
     QVBoxLayout* body_;
     QWidget* content_ = nullptr;
+    // The rows expanded when they were last built, to fade only a row that turned.
+    std::optional<std::set<int>> shownExpanded_;
 };
 
 }  // namespace community

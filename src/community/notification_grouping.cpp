@@ -13,6 +13,10 @@ QDateTime localMidnightOf(const QDateTime& now) {
 
 qint64 localMidnightMs(const QDateTime& now) { return localMidnightOf(now).toMSecsSinceEpoch(); }
 
+bool isOfToday(const protocol::models::AppNotification& notification, qint64 midnight) {
+    return notification.createdAt().millisecondsSinceEpoch() >= midnight;
+}
+
 std::vector<NotificationGroup> groupNotifications(
     const std::vector<protocol::models::Ptr<protocol::models::AppNotification>>& list, const QDateTime& now) {
     NotificationGroup today{NotificationGroupKind::today, {}};
@@ -21,7 +25,7 @@ std::vector<NotificationGroup> groupNotifications(
     const auto midnight = localMidnightMs(now);
     for (const auto& notification : list) {
         if (!notification) continue;
-        (notification->createdAt().millisecondsSinceEpoch() >= midnight ? today : earlier).notifications.push_back(notification);
+        (isOfToday(*notification, midnight) ? today : earlier).notifications.push_back(notification);
     }
     std::vector<NotificationGroup> groups;
     if (!today.notifications.empty()) groups.push_back(std::move(today));

@@ -25,6 +25,10 @@ struct NotificationGroup {
 // "今天" starts.
 [[nodiscard]] qint64 localMidnightMs(const QDateTime& now);
 
+// Whether the notification belongs to "今天" of the day that starts at
+// `midnight` (from `localMidnightMs`).
+[[nodiscard]] bool isOfToday(const protocol::models::AppNotification& notification, qint64 midnight);
+
 // "刚刚", "N 分钟前" or "N 小时前" for today; "M/D" earlier this year, else
 // "YYYY/M/D" (local time, no leading zeros).
 [[nodiscard]] QString notificationRelativeTime(const QDateTime& createdAt, const QDateTime& now);

@@ -1,5 +1,6 @@
 #include "community/notification_list_view.h"
 
+#include "community/height_caching_column.h"
 #include "community/notification_grouping.h"
 #include "community/notifications_page.h"
 #include "community/social/notification_list.h"
@@ -11,10 +12,12 @@
 #include "platform/ui/swipe_row.h"
 
 #include <QPainter>
-
-#include <array>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace community {
 
@@ -163,10 +166,15 @@ QWidget* endFooter() {
 // In two steps, so that a widget moving between layouts leaves its old one
 // before it joins the new: first the differing items are taken out (the
 // widgets stay where the caller put them), then the rest is added.
-int trimToCommonStart(QVBoxLayout* layout, const std::vector<QWidget*>& wanted) {
+int commonStart(QVBoxLayout* layout, const std::vector<QWidget*>& wanted) {
     int same = 0;
     const int count = layout->count();
     while (same < count && std::size_t(same) < wanted.size() && layout->itemAt(same)->widget() == wanted[same]) ++same;
+    return same;
+}
+
+int trimToCommonStart(QVBoxLayout* layout, const std::vector<QWidget*>& wanted) {
+    const int same = commonStart(layout, wanted);
     while (layout->count() > same) delete layout->takeAt(same);
     return same;
 }
@@ -180,7 +188,7 @@ void appendFrom(QVBoxLayout* layout, const std::vector<QWidget*>& wanted, int fr
 
 QWidget* chunkWidget(QWidget* parent) {
     auto* chunk = new QWidget(parent);
-    auto* column = new QVBoxLayout(chunk);
+    auto* column = new HeightCachingColumn(chunk);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     return chunk;
@@ -261,16 +269,107 @@ NotificationListView::NotificationListView(Actions actions, QWidget* parent)
 
 NotificationListView::~NotificationListView() = default;
 
-NotificationListView::Entry& NotificationListView::entryFor(const QString& key) {
-    auto& entry = entries_[key];
-    if (!entry.row) {
-        entry.row = new NotificationRow(makeRowParts());
+NotificationListView::Entry& NotificationListView::listedEntryFor(const models::AppNotification& notification) {
+    const auto base = social::notificationKey(notification);
+    auto key = base;
+    auto found = entries_.find(key);
+    // A key listed twice (never from the server) gets a row of its own.
+    for (int again = 1; found != entries_.end() && found->second.listed; ++again) {
+        key = base + QStringLiteral("#%1").arg(again);
+        found = entries_.find(key);
+    }
+    if (found == entries_.end()) {
+        found = entries_.emplace(key, Entry{.key = key}).first;
+        auto* row = new NotificationRow(makeRowParts());
+        found->second.row = row;
         ++rowsMade_;
-        auto* row = entry.row;
         connect(row->tile(), &platform::ui::ListTile::clicked, this, [this, row] { actions_.tap(row->notification()); });
         connect(row, &platform::ui::SwipeRow::swiped, this, [this, row] { actions_.swiped(row->notification()); });
     }
-    return entry;
+    found->second.listed = true;
+    return found->second;
+}
+
+void NotificationListView::dropUnlisted(const std::vector<Entry*>& entries) {
+    std::vector<QString> gone;
+    for (auto* entry : entries) {
+        if (entry->listed) continue;
+        for (QWidget* widget : {static_cast<QWidget*>(entry->row), entry->divider}) {
+            if (!widget) continue;
+            widget->hide();
+            widget->deleteLater();
+        }
+        gone.push_back(entry->key);
+    }
+    for (const auto& key : gone) entries_.erase(key);
+}
+
+// Lays out the chunks of each group that hold its rows from `from` up to
+// `to` (SIZE_MAX: every chunk from `from` on). In two steps, so that a
+// row moving to another chunk leaves its old one before it joins the new.
+// A chunk is hidden while it fills: each row shown into a shown chunk would
+// lay out every layout above it.
+void NotificationListView::layChunks(const std::array<std::size_t, 2>& from, const std::array<std::size_t, 2>& to) {
+    struct Refill {
+        QWidget* chunk;
+        std::vector<QWidget*> wanted;
+        int same;
+    };
+    std::vector<Refill> refills;
+    std::vector<QWidget*> takenOut;
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        const auto& rows = groups_[kind];
+        auto& chunks = chunks_[kind];
+        const bool toEnd = to[kind] == SIZE_MAX;
+        if (!toEnd && to[kind] <= from[kind]) continue;
+        const auto needed = (rows.size() + kChunkRows - 1) / kChunkRows;
+        while (chunks.size() < needed) chunks.push_back(chunkWidget(this));
+        // To the end, the chunks no longer needed are emptied too.
+        const auto through = toEnd ? chunks.size() : (to[kind] - 1) / kChunkRows + 1;
+        for (auto c = from[kind] / kChunkRows; c < through; ++c) {
+            Refill refill{chunks[c], {}, 0};
+            for (auto i = c * kChunkRows; i < std::min((c + 1) * kChunkRows, rows.size()); ++i) {
+                auto* entry = rows[i];
+                if (i > 0) {
+                    if (!entry->divider) entry->divider = new platform::ui::Divider;
+                    refill.wanted.push_back(entry->divider);
+                }
+                refill.wanted.push_back(entry->row);
+            }
+            auto* column = columnOf(refill.chunk);
+            for (int i = commonStart(column, refill.wanted); i < column->count(); ++i)
+                takenOut.push_back(column->itemAt(i)->widget());
+            refill.same = trimToCommonStart(column, refill.wanted);
+            if (std::size_t(refill.same) == refill.wanted.size()) continue;
+            refill.chunk->hide();
+            refills.push_back(std::move(refill));
+        }
+    }
+    for (const auto& refill : refills) appendFrom(columnOf(refill.chunk), refill.wanted, refill.same);
+    for (auto* widget : takenOut)
+        if (auto* chunk = widget->parentWidget(); !chunk || !chunk->layout() || chunk->layout()->indexOf(widget) < 0)
+            widget->hide();
+}
+
+void NotificationListView::layColumn(Footer footer, bool empty) {
+    std::vector<QWidget*> wanted;
+    if (!empty) {
+        for (std::size_t kind = 0; kind < 2; ++kind) {
+            if (groups_[kind].empty()) continue;
+            wanted.push_back(kind == 0 ? todayHeader_ : earlierHeader_);
+            const auto used = (groups_[kind].size() + kChunkRows - 1) / kChunkRows;
+            wanted.insert(wanted.end(), chunks_[kind].begin(), chunks_[kind].begin() + std::ptrdiff_t(used));
+            wanted.push_back(kind == 0 ? todayGap_ : earlierGap_);
+        }
+        wanted.push_back(footer == Footer::loadingMore ? loadingFooter_
+                         : footer == Footer::more      ? moreFooter_
+                                                       : endFooter_);
+    }
+    appendFrom(column_, wanted, trimToCommonStart(column_, wanted));
+    for (auto* widget : {todayHeader_, earlierHeader_, todayGap_, earlierGap_, loadingFooter_, moreFooter_, endFooter_})
+        if (column_->indexOf(widget) < 0) widget->hide();
+    for (const auto& chunks : chunks_)
+        for (auto* chunk : chunks) chunk->setVisible(column_->indexOf(chunk) >= 0);
 }
 
 void NotificationListView::setNotifications(const std::vector<Notification>& list, Footer footer,
@@ -278,79 +377,76 @@ void NotificationListView::setNotifications(const std::vector<Notification>& lis
     // Each widget shown into a laid-out parent lays the whole column out at
     // once; the column is laid out once, after the change.
     layout()->setEnabled(false);
-    for (auto& [key, entry] : entries_) entry.listed = entry.dividerListed = false;
-    // The rows go in chunks of one page each: a new page is a new chunk, and
-    // laying out the column then costs its chunks, not all its rows.
-    std::vector<QWidget*> wanted;
-    std::array<std::vector<std::vector<QWidget*>>, 2> chunkRows;
-    if (!list.empty()) {
-        const auto midnight = localMidnightMs(now);
-        for (const auto& group : groupNotifications(list, now)) {
-            const auto kind = group.kind == NotificationGroupKind::today ? 0 : 1;
-            auto& rows = chunkRows[std::size_t(kind)];
-            auto& chunks = chunks_[std::size_t(kind)];
-            wanted.push_back(kind == 0 ? todayHeader_ : earlierHeader_);
-            for (std::size_t i = 0; i < group.notifications.size(); ++i) {
-                const auto& notification = group.notifications[i];
-                if (i % kChunkRows == 0) {
-                    rows.emplace_back();
-                    if (chunks.size() < rows.size()) chunks.push_back(chunkWidget(this));
-                    wanted.push_back(chunks[rows.size() - 1]);
+    const auto midnight = localMidnightMs(now);
+    const auto groupOf = [midnight](const Notification& notification) {
+        return !notification ? -1 : isOfToday(*notification, midnight) ? 0 : 1;
+    };
+    // What changed: the records from the first that differs from the shown
+    // list, to the end or, when the length stays, to the last that differs
+    // (the records past it keep their places, if every changed record kept
+    // its group). A new day regroups everything.
+    std::size_t from = 0;
+    std::size_t newEnd = list.size();
+    std::size_t oldEnd = shown_.size();
+    if (midnight == shownMidnight_) {
+        while (from < list.size() && from < shown_.size() && list[from] == shown_[from]) ++from;
+        if (list.size() == shown_.size()) {
+            while (newEnd > from && list[newEnd - 1] == shown_[newEnd - 1]) --newEnd;
+            for (auto i = from; i < newEnd; ++i)
+                if (groupOf(list[i]) != slots_[i].group) {
+                    newEnd = list.size();
+                    break;
                 }
-                auto key = social::notificationKey(*notification);
-                auto found = entries_.find(key);
-                // A key listed twice (never from the server) gets a row of its own.
-                for (int again = 1; found != entries_.end() && found->second.listed; ++again) {
-                    key = social::notificationKey(*notification) + QStringLiteral("#%1").arg(again);
-                    found = entries_.find(key);
-                }
-                auto& entry = found != entries_.end() ? found->second : entryFor(key);
-                entry.listed = true;
-                entry.row->show(notification, now, midnight);
-                if (i > 0) {
-                    if (!entry.divider) entry.divider = new platform::ui::Divider;
-                    rows.back().push_back(entry.divider);
-                    entry.dividerListed = true;
-                }
-                rows.back().push_back(entry.row);
-            }
-            wanted.push_back(kind == 0 ? todayGap_ : earlierGap_);
+            oldEnd = newEnd;
         }
-        wanted.push_back(footer == Footer::loadingMore ? loadingFooter_
-                         : footer == Footer::more      ? moreFooter_
-                                                       : endFooter_);
     }
-    std::vector<std::pair<QVBoxLayout*, int>> kept;
-    for (std::size_t kind = 0; kind < 2; ++kind) {
-        auto& chunks = chunks_[kind];
-        chunkRows[kind].resize(chunks.size());
-        for (std::size_t c = 0; c < chunks.size(); ++c)
-            kept.emplace_back(columnOf(chunks[c]), trimToCommonStart(columnOf(chunks[c]), chunkRows[kind][c]));
-    }
-    std::size_t k = 0;
-    for (std::size_t kind = 0; kind < 2; ++kind)
-        for (std::size_t c = 0; c < chunks_[kind].size(); ++c, ++k) appendFrom(kept[k].first, chunkRows[kind][c], kept[k].second);
-    appendFrom(column_, wanted, trimToCommonStart(column_, wanted));
+    const bool tailKept = newEnd < list.size();
+    const std::array<std::size_t, 2> before =
+        from < slots_.size() ? slots_[from].before : std::array{groups_[0].size(), groups_[1].size()};
 
-    // What left the list goes; what stays out of the layout is hidden.
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.listed) {
-            if (it->second.divider && !it->second.dividerListed) it->second.divider->hide();
-            ++it;
-            continue;
+    std::vector<Entry*> left;
+    for (auto i = from; i < oldEnd; ++i)
+        if (const auto& slot = slots_[i]; slot.group >= 0) {
+            auto* entry = groups_[std::size_t(slot.group)][slot.before[std::size_t(slot.group)]];
+            entry->listed = false;
+            left.push_back(entry);
         }
-        for (QWidget* widget : {static_cast<QWidget*>(it->second.row), it->second.divider}) {
-            if (!widget) continue;
-            widget->hide();
-            widget->deleteLater();
-        }
-        it = entries_.erase(it);
+    if (!tailKept) {
+        for (std::size_t kind = 0; kind < 2; ++kind) groups_[kind].resize(before[kind]);
+        shown_.resize(from);
+        slots_.resize(from);
     }
-    for (auto* widget : {todayHeader_, earlierHeader_, todayGap_, earlierGap_, loadingFooter_, moreFooter_, endFooter_})
-        if (column_->indexOf(widget) < 0) widget->hide();
-    for (const auto& chunks : chunks_)
-        for (auto* chunk : chunks)
-            if (column_->indexOf(chunk) < 0) chunk->hide();
+    auto counts = before;
+    for (auto i = from; i < newEnd; ++i) {
+        const auto& notification = list[i];
+        const Slot slot{groupOf(notification), counts};
+        if (slot.group >= 0) {
+            const auto kind = std::size_t(slot.group);
+            auto& entry = listedEntryFor(*notification);
+            entry.row->show(notification, now, midnight);
+            if (tailKept)
+                groups_[kind][counts[kind]] = &entry;
+            else
+                groups_[kind].push_back(&entry);
+            ++counts[kind];
+        }
+        if (tailKept) {
+            shown_[i] = notification;
+            slots_[i] = slot;
+        } else {
+            shown_.push_back(notification);
+            slots_.push_back(slot);
+        }
+    }
+    dropUnlisted(left);
+    // Today's times move with the clock; earlier ones only with the day.
+    if (now != shownNow_)
+        for (auto* entry : groups_[0]) entry->row->show(entry->row->notification(), now, midnight);
+    shownMidnight_ = midnight;
+    shownNow_ = now;
+
+    layChunks(before, tailKept ? counts : std::array{SIZE_MAX, SIZE_MAX});
+    layColumn(footer, list.empty());
     empty_->setVisible(list.empty());
     layout()->setEnabled(true);
     layout()->invalidate();

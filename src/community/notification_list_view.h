@@ -22,9 +22,9 @@ class NotificationRow;
 // The rows of the "消息" tab in their "今天" and "更早" groups, with the
 // footer below them, or the empty state. A change of the list updates the
 // rows in place: a row is kept for as long as its notification is listed
-// (matched by its key) and only its texts and read state change, so that a
-// new page or a notification marked read costs what it changes, not the
-// whole list.
+// (matched by its key) and only its texts and read state change. The view
+// remembers the list it shows, so that a change costs the records that
+// changed (a new page, one notification marked read), not the whole list.
 class NotificationListView : public QWidget {
     Q_OBJECT
 
@@ -48,13 +48,23 @@ public:
 
 private:
     struct Entry {
+        QString key;
         NotificationRow* row = nullptr;
         QWidget* divider = nullptr;
         bool listed = false;
-        bool dividerListed = false;
+    };
+    // Where a shown record stands: its group (-1 for none, a missing
+    // record) and how many records of each group stand before it, so that
+    // its place in its group is `before[group]`.
+    struct Slot {
+        int group = -1;
+        std::array<std::size_t, 2> before{};
     };
 
-    Entry& entryFor(const QString& key);
+    Entry& listedEntryFor(const protocol::models::AppNotification& notification);
+    void dropUnlisted(const std::vector<Entry*>& entries);
+    void layChunks(const std::array<std::size_t, 2>& from, const std::array<std::size_t, 2>& to);
+    void layColumn(Footer footer, bool empty);
 
     Actions actions_;
     QVBoxLayout* column_;
@@ -67,7 +77,15 @@ private:
     QWidget* loadingFooter_;
     QWidget* moreFooter_;
     QWidget* endFooter_;
+    // Entries by key; an entry's address holds while it is listed.
     std::unordered_map<QString, Entry> entries_;
+    // The list shown, position by position, and the rows of each group in
+    // order.
+    std::vector<Notification> shown_;
+    std::vector<Slot> slots_;
+    std::array<std::vector<Entry*>, 2> groups_;
+    qint64 shownMidnight_ = -1;
+    QDateTime shownNow_;
     // The chunks of rows of "今天" and of "更早", made as the groups grow.
     std::array<std::vector<QWidget*>, 2> chunks_;
     std::size_t rowsMade_ = 0;

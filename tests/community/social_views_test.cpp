@@ -27,6 +27,7 @@
 #include "platform/ui/accordion.h"
 #include "platform/ui/label.h"
 #include "platform/ui/progress_spinner.h"
+#include "platform/ui/scroll_area.h"
 #include "platform/ui/swipe_row.h"
 #include "platform/ui/text_field.h"
 #include "platform/ui/toaster.h"
@@ -39,6 +40,7 @@
 
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -216,6 +218,106 @@ TEST_F(SocialViewsTest, ANewPageAndAReadMarkKeepTheRowsAlreadyShown) {
     for (std::size_t i = 0; i < 19; ++i) EXPECT_TRUE(shown[i]) << "row " << i << " was made again by the refresh";
 }
 
+// Whatever the change, the rows kept and updated stand where a view built
+// afresh for the new list puts them: same order, places, texts and read
+// states, and rows are made only for records new to the view.
+TEST_F(SocialViewsTest, AChangedListLooksAsIfBuiltAfreshAndMakesRowsOnlyForNewRecords) {
+    using protocol::models::AppNotification;
+    const auto now = QDateTime::currentDateTime();
+    const auto midnight = QDateTime(now.date(), QTime(0, 0));
+    const auto make = [&](std::int64_t id, const QDateTime& at, bool read) {
+        return AppNotification::create(
+            {.id = id, .recipientId = protocol::Uuid::v4(),
+             .type = id % 2 ? protocol::models::NotificationType::friendRequest
+                            : protocol::models::NotificationType::becomeFriends,
+             .title = QStringLiteral("通知 %1").arg(id), .body = QStringLiteral("内容 %1").arg(id), .read = read,
+             .createdAt = protocol::Timestamp::fromDateTime(at)});
+    };
+    // Five today (when the day is long enough), the rest earlier, newest first.
+    std::vector<NotificationListView::Notification> base;
+    for (std::int64_t i = 0; i < 45; ++i)
+        base.push_back(make(100 - i, i < 5 ? std::max(midnight, now.addSecs(-60 * i)) : midnight.addSecs(-3600 * i), i % 3 == 0));
+    const auto with = [](auto list, const auto& change) {
+        change(list);
+        return list;
+    };
+    struct Step {
+        const char* what;
+        std::vector<NotificationListView::Notification> list;
+        QDateTime now;
+        std::size_t rowsMade;
+    };
+    const auto appended = with(base, [&](auto& l) {
+        for (std::int64_t i = 45; i < 65; ++i) l.push_back(make(100 - i, midnight.addSecs(-3600 * i), false));
+    });
+    const auto marked = with(appended, [&](auto& l) { l[30] = l[30]->copyWith({.read = true}); });
+    const auto prepended = with(marked, [&](auto& l) { l.insert(l.begin(), make(200, now, false)); });
+    const auto removed = with(prepended, [&](auto& l) { l.erase(l.begin() + 22); });
+    // The same length, one record moving from "更早" to "今天".
+    const auto regrouped = with(removed, [&](auto& l) { l[40] = make(300, now, false); });
+    const auto twice = with(regrouped, [&](auto& l) { l.push_back(l[10]); });
+    const Step steps[] = {
+        {"base", base, now, 45},
+        {"a page appended", appended, now, 20},
+        {"one marked read", marked, now, 0},
+        {"a newer one first", prepended, now, 1},
+        {"one removed", removed, now, 0},
+        {"one changed group", regrouped, now, 1},
+        {"a record listed twice", twice, now, 1},
+        {"an hour later", twice, now.addSecs(3600), 0},
+        {"the next day", twice, now.addDays(1), 0},
+        {"empty", {}, now, 0},
+        {"back again", base, now, 45},
+    };
+    // Each view in a scroll area of the same fixed size, as the page holds
+    // it: the kept one is asked its heights at the same widths every time.
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    const NotificationListView::Actions none{.tap = [](const auto&) {}, .swiped = [](const auto&) {},
+                                             .openFriendRequests = [] {}};
+    const auto inArea = [&](NotificationListView* view) {
+        auto* area = new platform::ui::ScrollArea;
+        area->setFixedSize(220, 700);
+        area->setWidget(view);
+        row->addWidget(area, 0, Qt::AlignTop);
+        return area;
+    };
+    auto* kept = new NotificationListView(none);
+    inArea(kept);
+    show(holder);
+    // What a view shows: each visible row's place, name and read state, and
+    // every visible text by its place.
+    const auto looks = [](QWidget* view) {
+        QStringList out;
+        for (auto* swipe : view->findChildren<platform::ui::SwipeRow*>())
+            if (swipe->isVisibleTo(view))
+                out << QStringLiteral("%1 %2 %3 %4")
+                           .arg(swipe->mapTo(view, QPoint(0, 0)).y(), 6)
+                           .arg(swipe->height())
+                           .arg(swipe->objectName())
+                           .arg(swipe->isSwipeable());
+        for (auto* label : view->findChildren<platform::ui::Label*>())
+            if (label->isVisibleTo(view))
+                out << QStringLiteral("%1 %2 %3").arg(label->mapTo(view, QPoint(0, 0)).y(), 6).arg(label->mapTo(view, QPoint(0, 0)).x()).arg(label->text());
+        out.sort();
+        return out;
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto madeBefore = kept->rowsMade();
+        kept->setNotifications(step.list, NotificationListView::Footer::more, step.now);
+        auto* fresh = new NotificationListView(none);
+        auto* freshArea = inArea(fresh);
+        fresh->setNotifications(step.list, NotificationListView::Footer::more, step.now);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(kept->rowsMade() - madeBefore, step.rowsMade);
+        EXPECT_EQ(kept->size(), fresh->size());
+        EXPECT_EQ(looks(kept), looks(fresh));
+        delete freshArea;
+    }
+}
+
 // What a tap on an access-request review does: the approved one switches
 // to the reader's spectra and asks for the accesses again.
 TEST_F(SocialViewsTest, TappingAnAccessReviewOpensTheReadersSpectraOnlyWhenApproved) {
@@ -329,7 +431,21 @@ TEST_F(SocialViewsTest, TheFriendRequestsPageAcceptsAReceivedRequestAndShowsItAd
     ASSERT_TRUE(waitUntil([&] { return page->findChild<QAbstractButton*>(QStringLiteral("friend-request-accept")); }));
     container->read(social::requestProvider.notifier())->toggleExpanded(1);
     QCoreApplication::processEvents();
+    // Only the message that turned fades; the rows built again with it do not.
+    const auto fades = [&](int row) {
+        for (auto* tile : page->findChildren<QWidget*>(QStringLiteral("friend-request-tile-%1").arg(row)))
+            if (tile->isVisibleTo(page))
+                for (auto* label : tile->findChildren<platform::ui::Label*>())
+                    if (label->graphicsEffect()) return true;
+        return false;
+    };
+    EXPECT_TRUE(fades(1));
+    EXPECT_FALSE(fades(0));
     render(*scope, QStringLiteral("friend-requests") + themeSuffix());
+    // The long message whole, once its cross-fade has run.
+    container->read(social::requestProvider.notifier())->toggleExpanded(0);
+    QTest::qWait(260);
+    render(*scope, QStringLiteral("friend-requests-expanded") + themeSuffix());
     // Only the received one has "同意".
     const auto accept = visibleButtons(page, QStringLiteral("friend-request-accept"));
     ASSERT_EQ(accept.size(), 1);
@@ -362,6 +478,10 @@ TEST_F(SocialViewsTest, TheLoadingFooterAnAcceptRunningAndNoRequestsRender) {
 
     auto* none = show(new FriendRequestsPage(*container));
     ASSERT_TRUE(waitUntil([&] { return labelTexts(none).contains(QStringLiteral("暂无新的好友请求")); }));
+    // Muted, as the page sets it: the panel's theme once put its own colour back.
+    for (auto* label : none->findChildren<platform::ui::Label*>())
+        if (label->text() == QStringLiteral("暂无新的好友请求"))
+            EXPECT_EQ(label->colorRole(), platform::ui::ColorRole::mutedForeground);
     render(*scope, QStringLiteral("friend-requests-empty") + themeSuffix());
 
     social->addFriendRequest({.fromUserId = kReaderUser, .toUserId = kAuthorUser, .message = QStringLiteral("老师好")});
@@ -527,6 +647,9 @@ TEST_F(SocialViewsTest, TheInviteViewsLayOutByWidthAndOpenTheCodesPanel) {
     EXPECT_EQ(rules->width(), 480);
     rules->resize(479, rules->height());
     EXPECT_FALSE(rules->isRow());
+    rules->resize(479, rules->heightForWidth(479) > 0 ? rules->heightForWidth(479) : rules->sizeHint().height());
+    QCoreApplication::processEvents();
+    render(*rules, QStringLiteral("invite-rules-479") + themeSuffix());
     rules->resize(480, rules->height());
     EXPECT_TRUE(labelTexts(column).contains(QStringLiteral("0 人")));
     EXPECT_TRUE(labelTexts(column).contains(QStringLiteral("2025-03-07 09:05")));

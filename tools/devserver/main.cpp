@@ -289,14 +289,23 @@ int main(int argc, char** argv) {
     const QCommandLineOption orderTimeout(QStringLiteral("order-timeout"),
                                           QStringLiteral("Closes a recharge order left unpaid for <minutes> (30)."),
                                           QStringLiteral("minutes"), QStringLiteral("30"));
+    // A restart on the same address lets a running client reconnect to it.
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Listens on <port> (a free one without it)."),
+                                  QStringLiteral("port"), QStringLiteral("0"));
+    // Declared, or the parser refuses the hand test's option below.
+    const QCommandLineOption endlessBody(QStringLiteral("endless-body"),
+                                         QStringLiteral("Answers <endpoint>.<method> with a body that never ends."),
+                                         QStringLiteral("call"));
     options.addOption(orderTimeout);
+    options.addOption(endlessBody);
+    options.addOption(port);
     options.addOption(dataDir);
     options.addOption(reset);
     options.addOption(syncAnswerDelay);
     options.process(application);
     testing_support::TestServer server;
-    if (!server.listen()) {
-        std::fprintf(stderr, "devserver: cannot bind a loopback port\n");
+    if (!server.listen(quint16(options.value(port).toUInt()))) {
+        std::fprintf(stderr, "devserver: cannot bind the loopback port\n");
         return 1;
     }
     server.on(QStringLiteral("app/assets/assets/config.json"), QString(),
@@ -332,10 +341,8 @@ int main(int argc, char** argv) {
     // For trying the client against a hostile server by hand:
     // --endless-body <endpoint>.<method> answers that call with a body that
     // never ends (the client must stop it at its cap).
-    const QStringList arguments = QCoreApplication::arguments();
-    const auto endless = arguments.indexOf(QStringLiteral("--endless-body"));
-    if (endless >= 0 && endless + 1 < arguments.size()) {
-        const QString call = arguments.at(endless + 1);
+    if (options.isSet(endlessBody)) {
+        const QString call = options.value(endlessBody);
         const auto split = call.lastIndexOf(u'.');
         server.on(call.left(split), call.mid(split + 1), Response::endless(QByteArray(256 * 1024, ' ')));
         std::printf("%s answers with an endless body\n", qUtf8Printable(call));

@@ -28,6 +28,7 @@ Alert::Alert(const QString& title, const QString& description, AlertVariant vari
     texts->addWidget(title_);
     texts->addWidget(description_);
     row->addLayout(texts, 1);
+    setTitleRole();
     themeChanged();
 }
 
@@ -59,14 +60,20 @@ void Alert::setIconWidget(QWidget* icon) {
 
 void Alert::setVariant(AlertVariant variant) {
     variant_ = variant;
+    setTitleRole();
     themeChanged();
+}
+
+// The title's role follows the variant alone, not the theme: set here, a
+// role a caller gives the title afterwards survives a change of theme.
+void Alert::setTitleRole() {
+    title_->setColorRole(variant_ == AlertVariant::destructive ? ColorRole::destructive : ColorRole::foreground);
 }
 
 void Alert::themeChanged() {
     const bool destructive = variant_ == AlertVariant::destructive;
     const ThemeColors& c = theme().colors;
     icon_->setColor(destructive ? c.destructive : c.foreground);
-    title_->setColorRole(destructive ? ColorRole::destructive : ColorRole::foreground);
     description_->setColor(destructive ? withOpacity(c.destructive, 0.9) : QColor());
     Themed<QWidget>::themeChanged();
 }

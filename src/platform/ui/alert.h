@@ -37,6 +37,8 @@ protected:
     void themeChanged() override;
 
 private:
+    void setTitleRole();
+
     AlertVariant variant_;
     IconView* icon_;
     QWidget* iconWidget_ = nullptr;

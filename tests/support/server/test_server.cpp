@@ -174,8 +174,8 @@ TestServer::~TestServer() {
     http_.reset();
 }
 
-bool TestServer::listen() {
-    if (port_ == 0) port_ = http_->listen(QHostAddress::LocalHost, 0);
+bool TestServer::listen(quint16 port) {
+    if (port_ == 0) port_ = http_->listen(QHostAddress::LocalHost, port);
     return port_ != 0;
 }
 

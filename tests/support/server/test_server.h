@@ -65,8 +65,8 @@ public:
     explicit TestServer(QObject* parent = nullptr);
     ~TestServer() override;
 
-    // Binds 127.0.0.1 on a free port; false when that fails.
-    [[nodiscard]] bool listen();
+    // Binds 127.0.0.1 on `port`, or on a free one (0); false when that fails.
+    [[nodiscard]] bool listen(quint16 port = 0);
     [[nodiscard]] quint16 port() const { return port_; }
     // "http://127.0.0.1:<port>/": the client's server address.
     [[nodiscard]] QUrl url() const;
