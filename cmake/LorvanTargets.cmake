@@ -114,11 +114,22 @@ function(lorvan_library target)
   endif()
 endfunction()
 
+# Qt Widgets, Gui and Core first among a program's libraries. The dynamic
+# linker looks each symbol a library needs up in the libraries in this
+# order, and most of them are Qt's own: behind Qt Charts, Network, DBus and
+# the rest, each lookup first tried them all (about an eighth of the start's
+# relocation work).
+function(lorvan_link_qt_first target)
+  target_link_options(${target} PRIVATE
+    $<TARGET_LINKER_FILE:Qt6::Widgets> $<TARGET_LINKER_FILE:Qt6::Gui> $<TARGET_LINKER_FILE:Qt6::Core>)
+endfunction()
+
 # The program itself: an executable over the libraries it links.
 function(lorvan_program target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  lorvan_link_qt_first(${target})
   target_compile_options(${target} PRIVATE ${LORVAN_WARNINGS})
   lorvan_record_target(${target} SOURCES ${ARG_SOURCES} PRIVATE_DEPS ${ARG_DEPS})
 endfunction()

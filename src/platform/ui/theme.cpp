@@ -1,12 +1,14 @@
 #include "platform/ui/theme.h"
 
+#include "platform/ui/installed_font_families.h"
+
 #include <algorithm>
 
 namespace platform::ui {
 
 QFont Theme::font(const TextStyle& style) const {
     QFont font;
-    if (!fontFamilies.isEmpty()) font.setFamilies(fontFamilies);
+    if (!fontFamilies.isEmpty()) font.setFamilies(installedFontFamilies(fontFamilies));
     font.setPixelSize(std::max(1, qRound(style.size)));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(style.weight, 100, 900)));
     return font;
