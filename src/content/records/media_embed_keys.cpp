@@ -47,20 +47,28 @@ QSet<QString> flowKeys(KeysOfText keysOf, const SolutionFlow& flow) {
     return keys;
 }
 
-}  // namespace
-
-QSet<QString> customEmbedKeysOf(const QString& deltaText) {
-    QSet<QString> keys;
-    if (deltaText.trimmed().isEmpty()) return keys;
+// The operations of a stored text: a bare list or one wrapped in
+// {"ops": …}, the form a field was stored in; nullopt when blank or unread.
+std::optional<Json> opsOf(const QString& deltaText) {
+    if (deltaText.trimmed().isEmpty()) return std::nullopt;
     try {
-        // A field keeps the form it was stored in: a bare list of operations
-        // or one wrapped in {"ops": …}; the media of either are referred to.
-        const auto ops = content::format::storedDeltaOpList(deltaText);
-        if (!ops) return keys;
-        for (const auto& op : *ops) {
-            if (!op.is_object()) continue;
-            const auto insert = op.find("insert");
-            if (insert == op.end() || !insert->is_object()) continue;
+        return content::format::storedDeltaOpList(deltaText);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+const Json* insertObjectOf(const Json& op) {
+    if (!op.is_object()) return nullptr;
+    const auto insert = op.find("insert");
+    return insert != op.end() && insert->is_object() ? &*insert : nullptr;
+}
+
+void addCustomKeys(const Json& ops, QSet<QString>& keys) {
+    try {
+        for (const auto& op : ops) {
+            const Json* insert = insertObjectOf(op);
+            if (!insert) continue;
             const auto custom = insert->find("custom");
             if (custom == insert->end()) continue;
             if (custom->is_string()) {
@@ -78,7 +86,7 @@ QSet<QString> customEmbedKeysOf(const QString& deltaText) {
         }
         // A picture inside a table (an imported document's) is a run of the
         // table, under its own id.
-        auto tables = *ops;
+        auto tables = ops;
         (void)content::format::rewriteTableEmbedRuns(tables, [&keys](const Json& run) -> std::optional<Json> {
             const auto type = run.find("type");
             const auto id = run.find("embedUuid");
@@ -88,28 +96,35 @@ QSet<QString> customEmbedKeysOf(const QString& deltaText) {
         });
     } catch (...) {
     }
+}
+
+void addReferenceKeys(const Json& ops, QSet<QString>& keys) {
+    for (const auto& op : ops) {
+        const Json* insert = insertObjectOf(op);
+        if (!insert) continue;
+        for (const char* kind : {"image", "video"}) {
+            const auto source = insert->find(kind);
+            if (source == insert->end() || !source->is_string()) continue;
+            if (const auto cos =
+                    content::format::splitCosUrl(platform::json::toQString(source->get_ref<const std::string&>())))
+                keys.insert(cos->key);
+        }
+    }
+}
+
+}  // namespace
+
+QSet<QString> customEmbedKeysOf(const QString& deltaText) {
+    QSet<QString> keys;
+    if (const auto ops = opsOf(deltaText)) addCustomKeys(*ops, keys);
     return keys;
 }
 
 QSet<QString> mediaKeysOf(const QString& deltaText) {
-    QSet<QString> keys = customEmbedKeysOf(deltaText);
-    if (deltaText.trimmed().isEmpty()) return keys;
-    try {
-        const auto ops = content::format::storedDeltaOpList(deltaText);
-        if (!ops) return keys;
-        for (const auto& op : *ops) {
-            if (!op.is_object()) continue;
-            const auto insert = op.find("insert");
-            if (insert == op.end() || !insert->is_object()) continue;
-            for (const char* kind : {"image", "video"}) {
-                const auto source = insert->find(kind);
-                if (source == insert->end() || !source->is_string()) continue;
-                const auto cos =
-                    content::format::splitCosUrl(platform::json::toQString(source->get_ref<const std::string&>()));
-                if (cos) keys.insert(cos->key);
-            }
-        }
-    } catch (...) {
+    QSet<QString> keys;
+    if (const auto ops = opsOf(deltaText)) {
+        addCustomKeys(*ops, keys);
+        addReferenceKeys(*ops, keys);
     }
     return keys;
 }
