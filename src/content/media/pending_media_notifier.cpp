@@ -118,24 +118,26 @@ void PendingMediaNotifier::setProblemIdMapping(app::state::ProblemIdMapping mapp
 
 int PendingMediaNotifier::applySyncResult(const app::state::ProblemIdMapping& mapping,
                                           const std::map<QString, std::optional<protocol::Uuid>>& serverPending,
-                                          const QSet<QString>& syncedNodeIds) {
+                                          const QSet<QString>& syncedNodeIds,
+                                          const std::optional<QSet<QString>>& sentEmbedIds) {
     auto uploads = state().uploads;
     if (uploads.empty()) return 0;
     int changed = 0;
     for (auto& upload : uploads) {
         std::optional<PendingMediaUpload> next;
+        const auto listed = serverPending.find(upload.embedUuid);
+        const bool kept = !sentEmbedIds || listed != serverPending.end() || sentEmbedIds->contains(upload.embedUuid);
         if (upload.isSectionUpload()) {
-            if (syncedNodeIds.contains(upload.nodeId.toString()) && isWaiting(upload.status))
+            if (kept && syncedNodeIds.contains(upload.nodeId.toString()) && isWaiting(upload.status))
                 next = upload.withStatus(Status::readyToUpload);
         } else {
-            const auto listed = serverPending.find(upload.embedUuid);
             std::optional<protocol::Uuid> resolved;
             if (listed != serverPending.end() && listed->second) resolved = listed->second;
             if (!resolved) resolved = upload.problemContentId;
             if (!resolved) resolved = resolveTemporaryProblemId(mapping, upload.problemContentTempId);
             if (listed != serverPending.end() && !resolved)
                 next = upload.withStatusAndError(Status::waitingForProblemId);
-            else if (resolved && isWaiting(upload.status))
+            else if (kept && resolved && isWaiting(upload.status))
                 next = upload.withStatus(Status::readyToUpload, resolved);
         }
         if (next && !(*next == upload)) {

@@ -66,11 +66,16 @@ public:
 
     // After a successful synchronisation: `serverPending` maps the embed ids
     // the server still lists to their problem id (none when it gave none);
-    // section media of `syncedNodeIds` become ready. The number of changed
-    // uploads.
+    // section media of `syncedNodeIds` become ready. With `sentEmbedIds`
+    // (the media keys of everything the synchronisation sent), an upload
+    // becomes ready only when the server lists it or the sent content refers
+    // to it: bytes whose placeholder no content keeps (an editor's draft
+    // left unsaved, a restored upload whose draft was gone) are not sent and
+    // charged; they wait unchanged. The number of changed uploads.
     int applySyncResult(const app::state::ProblemIdMapping& mapping,
                         const std::map<QString, std::optional<protocol::Uuid>>& serverPending,
-                        const QSet<QString>& syncedNodeIds);
+                        const QSet<QString>& syncedNodeIds,
+                        const std::optional<QSet<QString>>& sentEmbedIds = std::nullopt);
     // Before an errata: waiting and failed uploads that can be placed become
     // ready again.
     void requeueForErrata(const app::state::ProblemIdMapping& mapping);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/media/pending_media_upload.h"
+#include "content/records/media_embed_keys.h"
 #include "node_editor/actions/problem_media_index_target.h"
 #include "protocol/models/solution_flow.h"
 
@@ -43,9 +44,7 @@ private:
     QSet<QString> handedOn_;
 };
 
-// The media keys of one stored delta text (a JSON op list, bare or wrapped):
-// its custom embeds' keys and its tables' picture runs' ids.
-[[nodiscard]] QSet<QString> customEmbedKeysOf(const QString& deltaText);
+using content::records::customEmbedKeysOf;
 
 // Hands a batch on: each upload to `addUpload`, then the index, when not
 // empty, to `onMediaIndex`.

@@ -232,6 +232,27 @@ TEST_F(DeferredMediaUploaderTest, ATransferWithoutProgressFailsAsTimedOut) {
     EXPECT_TRUE(only()->error->contains(QStringLiteral("timed out"))) << only()->error->toStdString();
 }
 
+// The stand-in's slowed store takes longer than the stall limit for one
+// upload yet keeps showing progress, as a slow link does: the upload ends
+// stored and confirmed, not timed out.
+TEST_F(DeferredMediaUploaderTest, ASlowedStoreThatKeepsShowingProgressIsNoStall) {
+    container = std::make_unique<platform::state::Container>(std::vector<platform::state::Override>{
+        app::state::clientProvider.overrideWithValue(client.get()),
+        app::config::appConfigProvider.overrideWithValue(app::config::AppConfig{}),
+        deferredMediaUploaderProvider.overrideWith([](platform::state::Ref& ref) {
+            return std::make_shared<DeferredMediaUploader>(ref, std::chrono::milliseconds(500));
+        })});
+    objects.setSlowUploads(true);
+    // 256 KB: a second at the slowed rate, twice the stall limit.
+    const auto image = add(readyImage(media_testing::patternBytes(256 * 1024)));
+    awaitTask(uploader()->uploadReady());
+    EXPECT_TRUE(uploads().empty()) << (uploads().empty() ? "" : uploads()[0].error.value_or(QString()).toStdString());
+    const auto* stored = objects.object(objectPathOf(image.embedUuid));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->bytes, image.bytes);
+    EXPECT_EQ(media->confirmations().size(), 1u);
+}
+
 TEST_F(DeferredMediaUploaderTest, CancellingDuringTheTransferLeavesTheUploadUploadingWithoutAConfirmation) {
     SilentStore silent;
     const auto upload = add(readyImage(media_testing::patternBytes(10)));

@@ -144,6 +144,35 @@ TEST_F(PendingMediaNotifierTest, SyncResultMovesEachUploadByItsRule) {
     EXPECT_EQ(notifier()->readyUploads().size(), 3u);
 }
 
+// With the media keys of what the synchronisation sent, only uploads that
+// content keeps (or the server lists) become ready; the others wait as they
+// were, so no bytes go up for a placeholder no saved content holds.
+TEST_F(PendingMediaNotifierTest, ASyncReleasesOnlyWhatTheSentContentOrTheServerKeeps) {
+    auto problemKept = waiting();
+    problemKept.problemContentId = media_testing::kProblem;
+    auto problemDropped = problemKept;
+    problemDropped.embedUuid = Uuid::v4().toString();
+    auto problemListed = problemDropped;
+    problemListed.embedUuid = Uuid::v4().toString();
+    auto sectionKept = waiting();
+    sectionKept.embedUuid = Uuid::v4().toString();
+    sectionKept.deltaType = protocol::models::DeltaType::introBody;
+    auto sectionDropped = sectionKept;
+    sectionDropped.embedUuid = Uuid::v4().toString();
+    for (const auto& upload : {problemKept, problemDropped, problemListed, sectionKept, sectionDropped})
+        notifier()->addUpload(upload);
+
+    const std::map<QString, std::optional<Uuid>> serverPending{{problemListed.embedUuid, media_testing::kProblem}};
+    const QSet<QString> sent{problemKept.embedUuid, sectionKept.embedUuid};
+    EXPECT_EQ(notifier()->applySyncResult({}, serverPending, {media_testing::kNode.toString()}, sent), 3);
+    const auto after = uploads();
+    const std::vector<PendingMediaStatus> expected{PendingMediaStatus::readyToUpload, PendingMediaStatus::awaitingSync,
+                                                   PendingMediaStatus::readyToUpload, PendingMediaStatus::readyToUpload,
+                                                   PendingMediaStatus::awaitingSync};
+    ASSERT_EQ(after.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(after[i].status, expected[i]) << i;
+}
+
 TEST_F(PendingMediaNotifierTest, TemporaryIdsResolveExactlyThenTrimmed) {
     const auto a = Uuid::v4();
     const auto b = Uuid::v4();

@@ -406,3 +406,68 @@ TEST_F(StemMediaTest, APlaceholderOfAnImagePngUploadOpensAsAnImage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Uploads whose placeholder no content keeps (an editor's draft left
+// unsaved, or a restored upload whose draft was gone) are not sent and
+// charged at a synchronisation; the picture the saved body holds is. The
+// others wait, so a draft that still holds one can send it later.
+TEST_F(StemMediaTest, ASyncSendsOnlyTheUploadsTheSavedContentRefersTo) {
+    installObjectStore();
+    (void)openLoaded();
+    const auto section = nodeOfKind(models::ServerNodeKind::section);
+    const auto problemNode = firstProblemNode();
+    ASSERT_TRUE(section && problemNode);
+    const auto problemId = problemNode->problems()[0]->contentId();
+    ASSERT_TRUE(problemId);
+    const auto notifier = container->read(content::media::pendingMediaProvider.notifier());
+    const auto orphanOf = [&](const models::ServerNode& node, models::DeltaType type) {
+        content::media::PendingMediaUpload upload;
+        upload.embedUuid = protocol::Uuid::v4().toString();
+        upload.nodeId = node.id();
+        upload.spectrumId = 1001;
+        upload.deltaType = type;
+        if (type != models::DeltaType::introBody) upload.problemContentId = problemId;
+        upload.contentType = QStringLiteral("image/png");
+        upload.fileName = QStringLiteral("gone.png");
+        upload.bytes = pngPicture(QSize(8, 8), Qt::green);
+        return upload;
+    };
+    const auto sectionOrphan = orphanOf(*section, models::DeltaType::introBody);
+    const auto stemOrphan = orphanOf(*problemNode, models::DeltaType::problemContent);
+    notifier->addUpload(sectionOrphan);
+    notifier->addUpload(stemOrphan);
+
+    auto* body = openBody<node_editor::body::SectionNodeEditor>(section);
+    ASSERT_TRUE(body);
+    auto* field = body->bodyField();
+    field->setToolbarShown(true);
+    const auto uploads = [&] { return container->read(content::media::pendingMediaProvider).uploads; };
+    QTest::mouseClick(toolbarButton(field->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().size() == 3; }, 5000));
+    const QString kept = uploads().back().embedUuid;
+    runFrames();
+    QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
+    testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().size() == 2; }, 20000));
+
+    EXPECT_NE(objects.object(testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, kept)), nullptr);
+    EXPECT_EQ(media->confirmations().size(), 1u);
+    for (const auto& orphan : {sectionOrphan, stemOrphan}) {
+        EXPECT_EQ(objects.object(testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, orphan.embedUuid)),
+                  nullptr);
+        EXPECT_FALSE(media->confirmations().contains(orphan.embedUuid));
+        const auto held = uploads();
+        const auto left = std::find_if(held.begin(), held.end(),
+                                       [&](const auto& upload) { return upload.embedUuid == orphan.embedUuid; });
+        ASSERT_NE(left, held.end());
+        EXPECT_EQ(left->status, content::media::PendingMediaStatus::awaitingSync);
+    }
+    for (const auto& request : objects.requests())
+        if (request.method == "PUT")
+            EXPECT_EQ(request.path, testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, kept));
+}
+
+}  // namespace

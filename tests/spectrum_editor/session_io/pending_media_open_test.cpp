@@ -86,7 +86,8 @@ TEST_F(PendingMediaOpenTest, ASyncResultReleasesTheUploadsItNamesAndTheRunSendsT
     ASSERT_NE(service, nullptr);
     const auto saved = physics.editSpectrum->spectrum()->nodes().front()->id();
     service->setProblemIdMapping(*kept, {{QStringLiteral("temp-7"), saved}});
-    const int ready = service->markReadyAfterSync(*kept, {}, {section.nodeId.toString()});
+    const int ready = service->markReadyAfterSync(*kept, {}, {section.nodeId.toString()},
+                                                 {section.embedUuid, problem.embedUuid});
     EXPECT_EQ(ready, 2);
     testing_support::awaitTask(service->uploadReady(*kept));
     EXPECT_TRUE(media->confirmations().contains(section.embedUuid));

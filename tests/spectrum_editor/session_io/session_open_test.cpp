@@ -278,7 +278,7 @@ public:
     }
     void setProblemIdMapping(const platform::state::Ref&, const app::state::ProblemIdMapping&) override {}
     int markReadyAfterSync(const platform::state::Ref&, const std::vector<std::pair<QString, QString>>&,
-                           const std::vector<QString>&) override {
+                           const std::vector<QString>&, const QSet<QString>&) override {
         return 0;
     }
 

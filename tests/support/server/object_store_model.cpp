@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QSaveFile>
@@ -21,6 +22,9 @@
 namespace testing_support {
 
 namespace {
+
+// How often a slowed PUT shows progress: well inside any stall limit.
+constexpr std::chrono::milliseconds kTrickleInterval{200};
 
 void answer(QTcpSocket& socket, int status, const QByteArray& reason, const QByteArray& body = {},
             const QByteArray& contentType = {}) {
@@ -249,13 +253,33 @@ bool ObjectStoreModel::handle(const QHttpServerRequest& request, QTcpSocket* soc
     if (method == "PUT") {
         record(200);
         if (slowUploads_) {
-            const int delayMs = int(std::min<qint64>(request.body().size() * 1000 / (256 * 1024), 3'600'000));
-            QTimer::singleShot(delayMs, socket, [this, alive = QPointer<QTcpSocket>(socket), path,
-                                                 object = Object{request.body(), contentType}]() mutable {
-                if (!alive) return;
-                store(path, std::move(object));
-                answer(*alive, 200, "OK");
-            });
+            // The transfer's time at 256 KB/s, with a byte of the answer
+            // every tick meanwhile: a slow link keeps showing progress, so
+            // the client's stall limit is not what ends a large upload.
+            // The object is kept only once the time is up.
+            const qint64 delayMs = std::min<qint64>(request.body().size() * 1000 / (256 * 1024), 3'600'000);
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+            auto* trickle = new QTimer(socket);
+            QElapsedTimer started;
+            started.start();
+            QObject::connect(trickle, &QTimer::timeout, socket,
+                             [this, trickle, socket, started, delayMs, path,
+                              object = Object{request.body(), contentType}]() mutable {
+                                 if (socket->state() != QAbstractSocket::ConnectedState) {
+                                     trickle->stop();
+                                     trickle->deleteLater();
+                                     return;
+                                 }
+                                 if (started.elapsed() < delayMs) {
+                                     socket->write("1\r\n \r\n");
+                                     return;
+                                 }
+                                 trickle->stop();
+                                 trickle->deleteLater();
+                                 store(path, std::move(object));
+                                 socket->write("0\r\n\r\n");
+                             });
+            trickle->start(kTrickleInterval);
             return true;
         }
         store(path, Object{request.body(), contentType});

@@ -76,8 +76,10 @@ public:
     [[nodiscard]] const std::map<QString, Object>& objects() const { return objects_; }
     // The next PUT, however well signed, is answered 500 and stores nothing.
     void failNextUpload() { failNextUpload_ = true; }
-    // PUTs are answered (and stored) only after as long as 256 KB a second
-    // would take, for trying a slow upload by hand.
+    // PUTs take as long as 256 KB a second would take, for trying a slow
+    // upload by hand: the answer trickles meanwhile (so the client sees
+    // progress, as on a slow link) and ends, the object stored, when the
+    // time is up; a connection closed earlier stores nothing.
     void setSlowUploads(bool slow) { slowUploads_ = slow; }
     [[nodiscard]] bool slowUploads() const { return slowUploads_; }
     // PUTs under `pathPrefix` larger than `maxBytes` are refused with 413.

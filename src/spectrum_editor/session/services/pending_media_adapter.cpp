@@ -29,7 +29,8 @@ void PendingMediaAdapter::setProblemIdMapping(const platform::state::Ref& ref,
 
 int PendingMediaAdapter::markReadyAfterSync(const platform::state::Ref& ref,
                                             const std::vector<std::pair<QString, QString>>& embedToProblemId,
-                                            const std::vector<QString>& releasedNodeIds) {
+                                            const std::vector<QString>& releasedNodeIds,
+                                            const QSet<QString>& sentEmbedIds) {
     const auto notifier = ref.read(content::media::pendingMediaProvider.notifier());
     std::map<QString, std::optional<protocol::Uuid>> serverPending;
     for (const auto& [embedUuid, problemId] : embedToProblemId) {
@@ -45,7 +46,7 @@ int PendingMediaAdapter::markReadyAfterSync(const platform::state::Ref& ref,
     }
     QSet<QString> synced;
     for (const auto& nodeId : releasedNodeIds) synced.insert(nodeId.toLower());
-    (void)notifier->applySyncResult(notifier->problemIdMapping(), serverPending, synced);
+    (void)notifier->applySyncResult(notifier->problemIdMapping(), serverPending, synced, sentEmbedIds);
     return int(notifier->readyUploads().size());
 }
 

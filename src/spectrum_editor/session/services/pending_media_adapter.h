@@ -17,7 +17,8 @@ public:
     // applySyncResult with the mapping just set; the number ready now.
     int markReadyAfterSync(const platform::state::Ref& ref,
                            const std::vector<std::pair<QString, QString>>& embedToProblemId,
-                           const std::vector<QString>& releasedNodeIds) override;
+                           const std::vector<QString>& releasedNodeIds,
+                           const QSet<QString>& sentEmbedIds) override;
 };
 
 // Registers the adapter as the session's pending media.

@@ -3,6 +3,7 @@
 #include "app/state/problem_id_mapping.h"
 #include "platform/state/ref.h"
 
+#include <QSet>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -32,10 +33,13 @@ public:
     // The ids the last synchronisation gave, for the uploads waiting on them.
     virtual void setProblemIdMapping(const platform::state::Ref& ref, const app::state::ProblemIdMapping& mapping) = 0;
     // Releases the uploads of the given nodes and contents after a
-    // synchronisation (`markPendingUploadsReady`); the number ready now.
+    // synchronisation (`markPendingUploadsReady`), only those the server
+    // lists or the sent content (`sentEmbedIds`, its media keys) refers to;
+    // the number ready now.
     virtual int markReadyAfterSync(const platform::state::Ref& ref,
                                    const std::vector<std::pair<QString, QString>>& embedToProblemId,
-                                   const std::vector<QString>& releasedNodeIds) = 0;
+                                   const std::vector<QString>& releasedNodeIds,
+                                   const QSet<QString>& sentEmbedIds) = 0;
 };
 
 void registerPendingMediaService(std::shared_ptr<PendingMediaService> service);

@@ -4,6 +4,7 @@
 #include "app/errors/to_app_error.h"
 #include "app/state/client_provider.h"
 #include "app/state/problem_id_mapping.h"
+#include "content/records/media_embed_keys.h"
 #include "platform/state/ref.h"
 #include "spectrum_editor/session/cloning/problem_slot_identity.h"
 #include "spectrum_editor/session/common/problem_id_mapping.h"
@@ -129,6 +130,24 @@ std::vector<NodePtr> remapContentIdsByVersion(const std::vector<NodePtr>& nodes,
     });
 }
 
+QSet<QString> sentMediaKeys(const std::vector<NodePtr>& nodes, const std::vector<ContentPtr>& contents,
+                            const std::vector<models::Ptr<models::SolutionFlow>>& flows) {
+    QSet<QString> keys;
+    const auto addContent = [&keys](const ContentPtr& content) {
+        if (!content) return;
+        keys.unite(content::records::mediaKeysOf(content->content()));
+        keys.unite(content::records::mediaKeysOf(content->answer()));
+    };
+    for (const auto& node : nodes) {
+        if (node->introBody()) keys.unite(content::records::mediaKeysOf(*node->introBody()));
+        for (const auto& problem : node->problems()) addContent(problem->content());
+    }
+    for (const auto& content : contents) addContent(content);
+    for (const auto& flow : flows)
+        if (flow) keys.unite(content::records::mediaKeysOfFlow(*flow));
+    return keys;
+}
+
 }  // namespace sync_steps
 
 QCoro::Task<> MindmapSyncCoordinator::ensureSnapshotNotStale(std::optional<std::int64_t> clientVersion,
@@ -246,7 +265,14 @@ QCoro::Task<MindmapSyncOutcome> MindmapSyncCoordinator::syncWithUploads(EditMind
     if (media) media->setProblemIdMapping(ref_, problemMapping);
     if (!versionMapping.empty()) working = remapContentIdsByVersion(working, versionMapping);
     // 21 and 22.
-    const int ready = media ? media->markReadyAfterSync(ref_, embedMap, released) : 0;
+    // Only media that what was sent still refers to go up: an upload whose
+    // placeholder no saved content keeps would be stored and charged for
+    // nothing.
+    const int ready =
+        media ? media->markReadyAfterSync(ref_, embedMap, released,
+                                          sentMediaKeys(sent->nodes(), sent->newProblemContents(),
+                                                        sent->solutionFlows().value_or(std::vector<FlowPtr>{})))
+              : 0;
     qDebug().noquote() << QStringLiteral("[sync] readyForUpload=%1").arg(ready);
     // 23.
     ref_.read(pasteBoardProvider.notifier())->replaceFromEditSpectrum(pasted);

@@ -3,6 +3,8 @@
 #include "spectrum_editor/session/common/records.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 
+#include <QSet>
+
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
@@ -57,6 +59,10 @@ namespace sync_steps {
                                                         const std::vector<QString>& unsentKeys);
 [[nodiscard]] std::vector<NodePtr> applyProblemIdMappings(const std::vector<NodePtr>& nodes,
                                                           const std::vector<std::pair<QString, Uuid>>& mapping);
+// The media keys (placeholders and stored references) that the sent nodes'
+// bodies, problem contents and answers and the sent flows keep.
+[[nodiscard]] QSet<QString> sentMediaKeys(const std::vector<NodePtr>& nodes, const std::vector<ContentPtr>& contents,
+                                          const std::vector<models::Ptr<models::SolutionFlow>>& flows);
 [[nodiscard]] std::vector<NodePtr> remapContentIdsByVersion(const std::vector<NodePtr>& nodes,
                                                             const std::vector<std::pair<Uuid, Uuid>>& versions);
 }  // namespace sync_steps
