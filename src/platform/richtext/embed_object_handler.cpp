@@ -73,11 +73,15 @@ void EmbedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QText
     const auto it = editor_.embeds_.find(format.intProperty(text_format::kEmbedId));
     if (it == editor_.embeds_.end() || !it->second->view || it->second->widget) return;
     const EmbedView& view = *it->second->view;
-    // Shown below its line, outside the line the document draws here.
-    if (view.takesWholeLine() && endsLineAfterContent(*document, position)) return;
-    const QSizeF size = view.size(widthFor(*it->second));
     painter->save();
-    view.paint(*painter, QRectF(rect.topLeft(), size));
+    if (view.takesWholeLine() && endsLineAfterContent(*document, position)) {
+        // Shown below its line. The editor paints it over its own viewport
+        // (a repaint of only the part below the line draws no line here);
+        // other painters of the document (cards) get it here.
+        if (painter->device() != editor_.viewport()) view.paint(*painter, editor_.embedDocumentRect(position));
+    } else {
+        view.paint(*painter, QRectF(rect.topLeft(), view.size(widthFor(*it->second))));
+    }
     painter->restore();
 }
 

@@ -82,6 +82,8 @@ public:
     // The rectangle of the object at a document offset, in viewport
     // coordinates; empty when no embed is there.
     [[nodiscard]] QRectF embedRect(qint64 offset) const;
+    // The same in document coordinates (what the document's own painting uses).
+    [[nodiscard]] QRectF embedDocumentRect(qint64 offset) const;
     // The view that draws the embed at a document offset, or null.
     [[nodiscard]] EmbedView* embedViewAt(qint64 offset) const;
 

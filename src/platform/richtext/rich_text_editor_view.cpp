@@ -489,6 +489,10 @@ EmbedView* RichTextEditor::embedViewAt(qint64 offset) const {
 }
 
 QRectF RichTextEditor::embedRect(qint64 offset) const {
+    return embedDocumentRect(offset).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+QRectF RichTextEditor::embedDocumentRect(qint64 offset) const {
     EmbedEntry* entry = entryAt(offset);
     if (!entry) return {};
     const QTextBlock block = document()->findBlock(int(offset));
@@ -498,14 +502,13 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
     if (!line.isValid()) return {};
     const double width = objects_->widthFor(*entry);
     const QSizeF size = entry->view->size(width);
-    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (entry->view->takesWholeLine() && endsLineAfterContent(*document(), int(offset))) {
         // Below the line, in the margin its block keeps for it, from the
         // block's left edge.
         const QTextBlockFormat format = block.blockFormat();
         const int indent = format.indent() + (block.textList() ? block.textList()->format().indent() : 0);
         const double left = format.leftMargin() + indent * document()->indentWidth();
-        return QRectF(layout->position() + QPointF(left, line.y() + line.height()) - scroll, size);
+        return QRectF(layout->position() + QPointF(left, line.y() + line.height()), size);
     }
     const double x = line.cursorToX(inBlock);
     double top = line.y();
@@ -515,8 +518,7 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
         const double descent = QFontMetricsF(at.charFormat().font()).descent();
         top += line.ascent() - inlineObjectAscent(*entry->view, width, descent);
     }
-    const QPointF origin = layout->position() + QPointF(x, top);
-    return QRectF(origin - scroll, size);
+    return QRectF(layout->position() + QPointF(x, top), size);
 }
 
 bool RichTextEditor::fitEmbedsBesideText() {
@@ -609,8 +611,8 @@ void RichTextEditor::placeHostedWidgets() {
 
 void RichTextEditor::paintEvent(QPaintEvent* event) {
     QTextEdit::paintEvent(event);
-    // Whole-line views shown below their line's text are outside every line
-    // the document draws.
+    // Whole-line views shown below their line's text lie outside the lines
+    // the document draws, so a repaint of only their part would miss them.
     QPainter painter(viewport());
     for (const auto& [id, entry] : embeds_) {
         if (entry->widget || entry->anchor.isNull() || !entry->view->takesWholeLine()) continue;

@@ -5,6 +5,7 @@
 
 #include "platform/async/virtual_time_test.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -90,6 +91,16 @@ protected:
         return image.pixelColor(point.toPoint());
     }
 
+    // As a painter of the document alone draws it (a card showing a field).
+    static QColor documentPixelAt(RichTextEditor& editor, QPointF point) {
+        QImage image(editor.document()->size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        editor.document()->documentLayout()->draw(&painter, {});
+        painter.end();
+        return image.pixelColor(point.toPoint());
+    }
+
     static void expectWidgetOver(const RichTextEditor& editor, const QRectF& rect) {
         const auto widgets = editor.viewport()->findChildren<QWidget*>();
         ASSERT_EQ(widgets.size(), 1);
@@ -117,6 +128,7 @@ TEST_F(RichTextEmbedLayoutTest, AWholeLineViewAfterTextStandsRightBelowItWithNoB
         EXPECT_NEAR(lineSpan(*editor, 1).first, below.bottom(), 1);
         EXPECT_EQ(pixelAt(*editor, below.center()), kFill);
         if (std::string_view(kind) == "hosted") expectWidgetOver(*editor, below);
+        else EXPECT_EQ(documentPixelAt(*editor, editor->embedDocumentRect(4).center()), kFill);
 
         // Typed at the end of the text, the table stays below it.
         editor->controller()->replace(4, 0, Delta().insert("再"), Selection::collapsed(5));
