@@ -613,16 +613,17 @@ void RichTextEditor::paintEvent(QPaintEvent* event) {
     QTextEdit::paintEvent(event);
     // Whole-line views shown below their line's text lie outside the lines
     // the document draws, so a repaint of only their part would miss them.
-    QPainter painter(viewport());
+    std::optional<QPainter> painter;
     for (const auto& [id, entry] : embeds_) {
         if (entry->widget || entry->anchor.isNull() || !entry->view->takesWholeLine()) continue;
         const int at = entry->anchor.position();
         if (!endsLineAfterContent(*document(), at)) continue;
         const QRectF rect = embedRect(at);
         if (!rect.intersects(event->rect())) continue;
-        painter.save();
-        entry->view->paint(painter, rect);
-        painter.restore();
+        if (!painter) painter.emplace(viewport());
+        painter->save();
+        entry->view->paint(*painter, rect);
+        painter->restore();
     }
 }
 
