@@ -5,6 +5,7 @@
 #include "content/embeds/todo_edit_dialog.h"
 #include "content/embeds/todo_type_options_provider.h"
 #include "content/format/embed_types.h"
+#include "platform/async/unawaited.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/state/container.h"
 #include "platform/ui/icons.h"
@@ -181,6 +182,16 @@ private:
 
 std::shared_ptr<const AuthorTodoSource> containerTodoSource(platform::state::Container& container) {
     return std::make_shared<ContainerTodoSource>(container);
+}
+
+std::shared_ptr<const AuthorTodoEmbedBuilder> editableAuthorTodoEmbedBuilder(platform::state::Container& container) {
+    return std::make_shared<AuthorTodoEmbedBuilder>(
+        containerTodoSource(container),
+        [](QWidget* editor, std::shared_ptr<platform::richtext::RichTextController> controller, qint64 offset,
+           const platform::json::Json& payload) {
+            platform::async::startDetached(openAuthorTodoEditor(editor, std::move(controller), offset, payload),
+                                           QStringLiteral("a to-do tap"));
+        });
 }
 
 }  // namespace content::embeds

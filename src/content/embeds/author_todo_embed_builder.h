@@ -59,4 +59,9 @@ private:
     AuthorTodoEditCallback onEdit_;
 };
 
+// The to-do builder of the program's editable editors: the container's
+// source, and a tap that opens the to-do dialog on the embed.
+[[nodiscard]] std::shared_ptr<const AuthorTodoEmbedBuilder> editableAuthorTodoEmbedBuilder(
+    platform::state::Container& container);
+
 }  // namespace content::embeds

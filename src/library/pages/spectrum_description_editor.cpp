@@ -50,14 +50,7 @@ protected:
 
 rt::EmbedBuilderList descriptionEmbedBuilders(platform::state::Container& container) {
     return {std::make_shared<content::formulas::MathEmbedBuilder>(),
-            std::make_shared<content::embeds::AuthorTodoEmbedBuilder>(
-                content::embeds::containerTodoSource(container),
-                [](QWidget* editor, std::shared_ptr<rt::RichTextController> controller, qint64 offset,
-                   const rt::Json& payload) {
-                    platform::async::startDetached(
-                        content::embeds::openAuthorTodoEditor(editor, std::move(controller), offset, payload),
-                        QStringLiteral("SpectrumDescriptionEditor: to-do tap"));
-                })};
+            content::embeds::editableAuthorTodoEmbedBuilder(container)};
 }
 
 }  // namespace

@@ -50,13 +50,7 @@ rt::EmbedBuilderList richBodyEmbedBuilders(platform::state::Container& container
     for (auto it = previews.begin(); it != previews.end(); ++it) table.previewUrls.insert(it.key(), it.value());
     table.resolveImage = addressOf;
     if (auto builder = content::embeds::tableEmbedBuilder(table)) builders.push_back(std::move(builder));
-    builders.push_back(std::make_shared<content::embeds::AuthorTodoEmbedBuilder>(
-        content::embeds::containerTodoSource(container),
-        [](QWidget* editor, std::shared_ptr<rt::RichTextController> controller, qint64 offset, const rt::Json& payload) {
-            platform::async::startDetached(
-                content::embeds::openAuthorTodoEditor(editor, std::move(controller), offset, payload),
-                QStringLiteral("the body's to-do tap"));
-        }));
+    builders.push_back(content::embeds::editableAuthorTodoEmbedBuilder(container));
     builders.push_back(std::make_shared<content::embeds::NodesEmbedBuilder>());
     return builders;
 }

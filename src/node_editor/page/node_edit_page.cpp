@@ -5,9 +5,12 @@
 #include "app/shared_views/small_shared_views.h"
 #include "content/editor/app_quill_controller.h"
 #include "content/editor/node_title_rich_field.h"
+#include "content/embeds/author_todo_embed_builder.h"
+#include "content/embeds/todo_edit_dialog.h"
 #include "content/format/plain_text.h"
 #include "content/format/scope_references.h"
 #include "content/format/stored_documents.h"
+#include "content/formulas/math_embed_builder.h"
 #include "node_editor/fields/issue_evidence_locate.h"
 #include "node_editor/fields/locate_violation_in_editor.h"
 #include "node_editor/page/node_body_editor.h"
@@ -244,7 +247,17 @@ void NodeEditPage::buildContent(const NodeContentState& content) {
 
     titleController_ = content::editor::createAppQuillController(content::format::documentFromStoredText(content.title));
     titleField_ = new content::editor::NodeTitleRichField(
-        titleController_, {.placeholder = titleHintOf(kind), .editable = inputs_.active}, stateView_);
+        titleController_,
+        {.placeholder = titleHintOf(kind),
+         .editable = inputs_.active,
+         .builders = {std::make_shared<content::formulas::MathEmbedBuilder>(),
+                      content::embeds::editableAuthorTodoEmbedBuilder(container_)},
+         .openTodoEditor =
+             [](QWidget* context, std::shared_ptr<platform::richtext::RichTextController> controller) {
+                 platform::async::startDetached(content::embeds::showTodoEditDialog(context, std::move(controller)),
+                                                QStringLiteral("the title's to-do insert"));
+             }},
+        stateView_);
     layout->addWidget(titleField_);
     titleHolder_->value = titleJson();
     titleSubscription_ = titleController_->addListener([this](const platform::richtext::ControllerChange& change) {

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -24,7 +25,12 @@ double EmbedObjectHandler::widthFor(const RichTextEditor::EmbedEntry& entry) con
     return entry.room > 0 && !entry.view->takesWholeLine() ? std::min(entry.room, line) : line;
 }
 
-QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+bool endsLineAfterContent(const QTextDocument& document, int position) {
+    const QTextBlock block = document.findBlock(position);
+    return position > block.position() && position == block.position() + block.length() - 2;
+}
+
+QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) {
     const QFontMetricsF metrics(format.toCharFormat().font());
     if (format.objectType() == text_format::kLiteralObject) {
         const QChar c(format.intProperty(kLiteralCharacter));
@@ -35,6 +41,7 @@ QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument*, int, const QTextFormat&
     if (it == editor_.embeds_.end() || !it->second->view) return {0, 0};
     const EmbedView& view = *it->second->view;
     const double width = widthFor(*it->second);
+    if (view.takesWholeLine() && endsLineAfterContent(*document, position)) return {0, 0};
     const QSizeF size = view.size(width);
     if (view.takesWholeLine()) return {width, size.height()};
     // Inline views sit on the text's baseline. The document puts an
@@ -50,7 +57,7 @@ double inlineObjectAscent(const EmbedView& view, double lineWidth, double descen
     return baseline + std::max(0.0, depth - std::max(0.0, descent));
 }
 
-void EmbedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+void EmbedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
                                     const QTextFormat& format) {
     if (format.objectType() == text_format::kLiteralObject) {
         const QChar c(format.intProperty(kLiteralCharacter));
@@ -66,9 +73,15 @@ void EmbedObjectHandler::drawObject(QPainter* painter, const QRectF& rect, QText
     const auto it = editor_.embeds_.find(format.intProperty(text_format::kEmbedId));
     if (it == editor_.embeds_.end() || !it->second->view || it->second->widget) return;
     const EmbedView& view = *it->second->view;
-    const QSizeF size = view.size(widthFor(*it->second));
     painter->save();
-    view.paint(*painter, QRectF(rect.topLeft(), size));
+    if (view.takesWholeLine() && endsLineAfterContent(*document, position)) {
+        // Shown below its line. The editor paints it over its own viewport
+        // (a repaint of only the part below the line draws no line here);
+        // other painters of the document (cards) get it here.
+        if (painter->device() != editor_.viewport()) view.paint(*painter, editor_.embedDocumentRect(position));
+    } else {
+        view.paint(*painter, QRectF(rect.topLeft(), view.size(widthFor(*it->second))));
+    }
     painter->restore();
 }
 

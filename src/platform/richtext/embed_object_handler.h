@@ -16,6 +16,12 @@ class RichTextEditor;
 // (a matrix, a cases grid) would otherwise reach into the next line.
 [[nodiscard]] double inlineObjectAscent(const EmbedView& view, double lineWidth, double descent);
 
+// Whether the object at `position` ends its line after other content: a
+// view that takes the whole line is then shown below that line (in the
+// block's bottom margin) rather than wrapped onto a line of its own, since
+// the document would still grow the line it left to the view's height.
+[[nodiscard]] bool endsLineAfterContent(const QTextDocument& document, int position);
+
 // Measures and paints the object characters of one editor: embeds through
 // their views, and U+FFFC (or another character the document would turn
 // into a block break) that is text, drawn as that text.

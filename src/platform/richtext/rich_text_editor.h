@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform::richtext {
 
@@ -81,6 +82,8 @@ public:
     // The rectangle of the object at a document offset, in viewport
     // coordinates; empty when no embed is there.
     [[nodiscard]] QRectF embedRect(qint64 offset) const;
+    // The same in document coordinates (what the document's own painting uses).
+    [[nodiscard]] QRectF embedDocumentRect(qint64 offset) const;
     // The view that draws the embed at a document offset, or null.
     [[nodiscard]] EmbedView* embedViewAt(qint64 offset) const;
 
@@ -115,6 +118,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     [[nodiscard]] QMimeData* createMimeDataFromSelection() const override;
     [[nodiscard]] bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -162,6 +166,8 @@ private:
     // Narrows the room of views that wrapped off a line of text so that they
     // fit beside it; true when one changed and the layout must run again.
     bool fitEmbedsBesideText();
+    // Gives the blocks of whole-line views shown below their line the room.
+    void spaceBelowLines();
     void setHoveredEmbed(std::optional<qint64> offset);
     bool handleShortcut(QKeyEvent* event);
     void raiseIntent(const QString& intent, bool collapse);
@@ -174,6 +180,7 @@ private:
     text_format::StyleHooks styleHooks_;
     std::map<QString, IntentAction> intentActions_;
     std::map<int, std::unique_ptr<EmbedEntry>> embeds_;
+    std::vector<QTextCursor> spacedBlocks_;
     int nextEmbedId_ = 1;
     std::optional<Json> pendingTypingAttributes_;
     bool applying_ = false;

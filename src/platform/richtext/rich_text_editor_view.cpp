@@ -9,6 +9,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -196,7 +198,7 @@ void RichTextEditor::insertEmbed(QTextCursor& cursor, const Op& op) {
     }
     // Only objects the editor places or fits are followed: every cursor
     // costs each edit of the document.
-    if (entry.widget || entry.narrows) {
+    if (entry.widget || entry.narrows || (entry.view && entry.view->takesWholeLine())) {
         entry.anchor = QTextCursor(document());
         entry.anchor.setPosition(at);
     }
@@ -209,10 +211,12 @@ QTextCharFormat RichTextEditor::embedFormat(const Op& op) {
     entry->attributes = op.attributes();
     EmbedViewContext context{op.embed(), op.attributes(), font(), palette(), isEditorReadOnly(), this};
     entry->view = buildView(context);
-    // Formulas and chips keep their size; pictures follow the width offered.
+    // Formulas and chips keep their size; pictures follow the width offered
+    // once it is below their own (whatever the line's width).
     const auto narrows = [this](const EmbedView& view) {
-        const double width = objects_->lineWidth();
-        return !view.takesWholeLine() && view.size(width).width() != view.size(width / 2).width();
+        if (view.takesWholeLine()) return false;
+        const double natural = view.size(objects_->lineWidth()).width();
+        return natural > 1 && view.size(natural / 2).width() < natural;
     };
     entry->narrows = narrows(*entry->view);
     entry->view->setLayoutRequest([this, id, narrows] {
@@ -485,6 +489,10 @@ EmbedView* RichTextEditor::embedViewAt(qint64 offset) const {
 }
 
 QRectF RichTextEditor::embedRect(qint64 offset) const {
+    return embedDocumentRect(offset).translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+QRectF RichTextEditor::embedDocumentRect(qint64 offset) const {
     EmbedEntry* entry = entryAt(offset);
     if (!entry) return {};
     const QTextBlock block = document()->findBlock(int(offset));
@@ -492,9 +500,17 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
     const int inBlock = int(offset - block.position());
     const QTextLine line = layout->lineForTextPosition(inBlock);
     if (!line.isValid()) return {};
-    const double x = line.cursorToX(inBlock);
     const double width = objects_->widthFor(*entry);
     const QSizeF size = entry->view->size(width);
+    if (entry->view->takesWholeLine() && endsLineAfterContent(*document(), int(offset))) {
+        // Below the line, in the margin its block keeps for it, from the
+        // block's left edge.
+        const QTextBlockFormat format = block.blockFormat();
+        const int indent = format.indent() + (block.textList() ? block.textList()->format().indent() : 0);
+        const double left = format.leftMargin() + indent * document()->indentWidth();
+        return QRectF(layout->position() + QPointF(left, line.y() + line.height()), size);
+    }
+    const double x = line.cursorToX(inBlock);
     double top = line.y();
     if (!entry->view->takesWholeLine()) {
         QTextCursor at(document());
@@ -502,8 +518,7 @@ QRectF RichTextEditor::embedRect(qint64 offset) const {
         const double descent = QFontMetricsF(at.charFormat().font()).descent();
         top += line.ascent() - inlineObjectAscent(*entry->view, width, descent);
     }
-    const QPointF origin = layout->position() + QPointF(x, top);
-    return QRectF(origin - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()), size);
+    return QRectF(layout->position() + QPointF(x, top), size);
 }
 
 bool RichTextEditor::fitEmbedsBesideText() {
@@ -541,15 +556,49 @@ bool RichTextEditor::fitEmbedsBesideText() {
     return changed;
 }
 
+void RichTextEditor::spaceBelowLines() {
+    // The block of each whole-line view shown below its line keeps the
+    // view's height as its bottom margin; a block that no longer ends in one
+    // gives it back.
+    std::vector<std::pair<QTextCursor, double>> wanted;
+    const double width = objects_->lineWidth();
+    for (auto& [id, entry] : embeds_) {
+        if (!entry->view->takesWholeLine() || entry->anchor.isNull()) continue;
+        if (!endsLineAfterContent(*document(), entry->anchor.position())) continue;
+        wanted.emplace_back(entry->anchor, entry->view->size(width).height());
+    }
+    const auto setMargin = [](QTextCursor cursor, double margin) {
+        if (std::abs(cursor.blockFormat().bottomMargin() - margin) < 0.5) return;
+        QTextBlockFormat format;
+        format.setBottomMargin(margin);
+        cursor.mergeBlockFormat(format);
+    };
+    applying_ = true;
+    for (const QTextCursor& spaced : spacedBlocks_) {
+        const auto stays = std::any_of(wanted.begin(), wanted.end(), [&](const auto& entry) {
+            return entry.first.blockNumber() == spaced.blockNumber();
+        });
+        if (!stays) setMargin(spaced, 0);
+    }
+    spacedBlocks_.clear();
+    for (const auto& [cursor, margin] : wanted) {
+        setMargin(cursor, margin);
+        spacedBlocks_.push_back(cursor);
+    }
+    applying_ = false;
+}
+
 void RichTextEditor::placeHostedWidgets() {
     if (fitting_) return;
     fitting_ = true;
     // Each pass settles the lines the previous one moved.
     for (int pass = 0; pass < 3 && fitEmbedsBesideText(); ++pass) {
     }
+    spaceBelowLines();
     fitting_ = false;
     for (auto& [id, entry] : embeds_) {
         if (!entry->widget) continue;
+        document()->documentLayout()->blockBoundingRect(document()->findBlock(entry->anchor.position()));
         const QRectF rect = embedRect(entry->anchor.position());
         if (rect.isEmpty()) {
             entry->widget->hide();
@@ -557,6 +606,24 @@ void RichTextEditor::placeHostedWidgets() {
         }
         entry->widget->setGeometry(rect.toAlignedRect());
         entry->widget->show();
+    }
+}
+
+void RichTextEditor::paintEvent(QPaintEvent* event) {
+    QTextEdit::paintEvent(event);
+    // Whole-line views shown below their line's text lie outside the lines
+    // the document draws, so a repaint of only their part would miss them.
+    std::optional<QPainter> painter;
+    for (const auto& [id, entry] : embeds_) {
+        if (entry->widget || entry->anchor.isNull() || !entry->view->takesWholeLine()) continue;
+        const int at = entry->anchor.position();
+        if (!endsLineAfterContent(*document(), at)) continue;
+        const QRectF rect = embedRect(at);
+        if (!rect.intersects(event->rect())) continue;
+        if (!painter) painter.emplace(viewport());
+        painter->save();
+        entry->view->paint(*painter, rect);
+        painter->restore();
     }
 }
 

@@ -8,7 +8,12 @@
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/state/container.h"
 
+#include "platform/ui/theme_presets.h"
+#include "platform/ui/theme_scope.h"
+#include "support/render_output.h"
+
 #include <QApplication>
+#include <QPainter>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -153,12 +158,30 @@ TEST(OverlayTargetResolver, KeysNeedTheActiveContentOrSectionEditor) {
     EXPECT_FALSE(content::editor::overlayTargetKey(target, ActiveScopeState{AppFocusScope::contentEditor, answer, nullptr}));
 }
 
-// The host over a real container and a panel that records its inputs.
+// The host over a real container and a panel that records its inputs
+// (and draws a bar while it shows, for the renders).
 class RecordingPanel final : public content::editor::EditorOverlayToolbarPanel {
 public:
-    void update(const content::editor::EditorOverlayToolbarPanelInputs& inputs) override { last = inputs; }
+    void update(const content::editor::EditorOverlayToolbarPanelInputs& inputs) override {
+        last = inputs;
+        QWidget::update();
+    }
     [[nodiscard]] QSize sizeHint() const override { return {400, 48}; }
     content::editor::EditorOverlayToolbarPanelInputs last;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (last.curveValue <= 0) return;
+        const auto& colors = platform::ui::themeOf(this).colors;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(last.curveValue);
+        painter.setPen(QPen(colors.border, 1));
+        painter.setBrush(colors.card);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(8.5, 4.5, -8.5, -4.5), 8, 8);
+        painter.setPen(colors.foreground);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("测试面板（固定在内容线上）"));
+    }
 };
 
 class OverlayToolbarHostTest : public async_testing::VirtualTimeTest {
@@ -235,6 +258,39 @@ TEST_F(OverlayToolbarHostTest, TheToolbarJumpsInWhenPinnedAndSlidesOutWhenTheEdi
     settle();
     EXPECT_EQ(panel->last.placement.visibility, 0.0);
     EXPECT_EQ(host->controllerValue(), 0.0);
+}
+
+// Pinned over a page scrolled past its editor, in both themes, to look at.
+TEST_F(OverlayToolbarHostTest, APinnedTestPanelRendersOverThePageInBothThemes) {
+    for (const bool dark : {false, true}) {
+        auto* page = new QLabel(QStringLiteral("题目内容\n\n一质量为 3 kg 的物体，在题设条件下运动。"));
+        page->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        page->setContentsMargins(16, 64, 16, 16);
+        auto owned = std::make_unique<EditorOverlayToolbar>(container, page, true);
+        auto* shown = owned.get();
+        platform::ui::ThemeScope theme(platform::ui::themePreset(
+            platform::ui::AccentPreset::blue, dark ? platform::ui::Brightness::dark : platform::ui::Brightness::light));
+        theme.setChild(owned.release());
+        theme.resize(600, 240);
+        theme.show();
+        const auto controller = newController();
+        shown->registry().registerEditor(editorWith(controller, "n1"), AppFocusScope::contentEditor, "n1");
+        auto registration = shown->registry().entryFor("n1");
+        registration.viewportTop = shown->mapToGlobal(QPoint(0, 0)).y();
+        registration.editorRect = QRect(shown->mapToGlobal(QPoint(0, -40)), QSize(500, 200));
+        shown->registry().replaceRegistration(registration);
+        activate(controller);
+        settle();
+        QApplication::processEvents();
+        auto* painted = static_cast<RecordingPanel*>(shown->panel());
+        ASSERT_NE(painted, nullptr);
+        EXPECT_EQ(painted->last.placement.visibility, 1.0);
+        EXPECT_EQ(shown->controllerValue(), 1.0);
+        EXPECT_TRUE(painted->isVisible());
+        EXPECT_TRUE(testing_support::saveRender(theme, dark ? "overlay_host_pinned_dark" : "overlay_host_pinned_light"));
+        container.read(app::dialogs::activeScopeProvider.notifier())->setActive(AppFocusScope::mindmap);
+        settle();
+    }
 }
 
 TEST_F(OverlayToolbarHostTest, ACollapsedToolbarStaysCollapsedForItsEditorOnly) {

@@ -1,5 +1,6 @@
 #include "content/tables/table_embed_builder.h"
 #include "content/tables/table_embed_frame.h"
+#include "content/tables/table_document.h"
 #include "content/tables/table_embed_renderer.h"
 #include "content/tables/table_image_run_factory.h"
 
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -29,12 +32,14 @@ using platform::richtext::Delta;
 
 // An editor holding "前文" and one seeded table, as the node editors show it.
 struct EditorWithTable {
-    explicit EditorWithTable(const QString& table, bool onScreen = true, bool readOnly = false) {
+    explicit EditorWithTable(const QString& table, bool onScreen = true, bool readOnly = false)
+        : EditorWithTable(Delta().insert("前文\n").insertEmbed(testing_support::seededTableInsert(table)).insert("\n"),
+                          onScreen, readOnly) {}
+    explicit EditorWithTable(const Delta& document, bool onScreen = true, bool readOnly = false) {
         const bool dark = qEnvironmentVariable("LORVAN_RENDER_THEME") == QStringLiteral("dark");
         scope = std::make_unique<platform::ui::ThemeScope>(platform::ui::themePreset(
             platform::ui::AccentPreset::blue, dark ? platform::ui::Brightness::dark : platform::ui::Brightness::light));
-        auto controller = platform::richtext::RichTextController::create(
-            Delta().insert("前文\n").insertEmbed(testing_support::seededTableInsert(table)).insert("\n"));
+        auto controller = platform::richtext::RichTextController::create(document);
         editor = new platform::richtext::RichTextEditor(controller);
         if (!onScreen) editor->setAttribute(Qt::WA_DontShowOnScreen);
         editor->setEditorReadOnly(readOnly);
@@ -101,6 +106,34 @@ TEST(TableEmbedFrameTest, AWideTableScrollsSidewaysInAnEditorWhileACardCutsIt) {
     auto* painted = card.editor->embedViewAt(EditorWithTable::kTableOffset);
     ASSERT_NE(painted, nullptr);
     EXPECT_EQ(painted->hostedWidget(), nullptr);
+}
+
+// A table inserted with the caret at the end of a line of text lands inside
+// that line ("前文一行{table}\n"): it stands right below the text, across the
+// line, with the next line right below it and no blank band between.
+TEST(TableEmbedFrameTest, ATableInsertedAtTheEndOfATextLineStandsRightBelowIt) {
+    EditorWithTable shown(Delta().insert("前文一行\n后文\n"));
+    auto& controller = *shown.editor->controller();
+    controller.updateSelection(platform::richtext::Selection::collapsed(4));
+    ASSERT_EQ(insertTableAtSelection(controller, newDefaultTableEmbed()), 4);
+    QTest::qWait(20);
+    auto* frame = shown.frame();
+    ASSERT_NE(frame, nullptr);
+    const auto lineSpan = [&](int blockNumber) {
+        const QTextBlock block = shown.editor->document()->findBlockByNumber(blockNumber);
+        const QTextLine line = block.layout()->lineAt(0);
+        const double top = block.layout()->position().y() + line.y() - shown.editor->verticalScrollBar()->value();
+        return std::pair{top, top + line.height()};
+    };
+    const auto [textTop, textBottom] = lineSpan(0);
+    EXPECT_LT(textBottom - textTop, 40);
+    const QRectF rect = shown.editor->embedRect(4);
+    EXPECT_NEAR(rect.top(), textBottom, 1);
+    EXPECT_EQ(frame->geometry(), rect.toAlignedRect());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_NEAR(lineSpan(1).first, rect.bottom(), 1);
+    EXPECT_TRUE(testing_support::saveRender(*shown.scope, QStringLiteral("table_after_text_") +
+                                                              qEnvironmentVariable("LORVAN_RENDER_THEME", "light")));
 }
 
 TEST(TableEmbedFrameTest, ATapOpensTheEditorOfThatTableAndADragDoesNot) {

@@ -15,7 +15,10 @@
 #include "spectrum_editor/session/restore/snapshot_content_source.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
 
+#include "content/embeds/author_todo.h"
+#include "content/embeds/todo_edit_dialog.h"
 #include "content/format/canonical_delta.h"
+#include "content/format/math_embed_data.h"
 #include "content/format/plain_text.h"
 #include "content/format/scope_references.h"
 #include "content/format/stored_documents.h"
@@ -83,6 +86,36 @@ TEST_F(NodeEditPageTest, TheConfirmButtonFollowsTheBaselineAndTheTitle) {
     // The spectrum stays marked as changed: the mark is made once.
     EXPECT_TRUE(state().enabled);
     EXPECT_TRUE(this->state().hasUnsavedChanges());
+}
+
+// The title draws its formulas and to-dos with their own views (not the
+// muted chip of an unknown embed), and its "/todo" opens the to-do dialog.
+TEST_F(NodeEditPageTest, TheTitleDrawsItsFormulaAndToDoAndItsToDoTriggerOpensTheDialog) {
+    (void)openLoaded();
+    openNode(firstProblemNode());
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    auto& title = *editPage->titleController();
+    const qint64 end = title.length() - 1;
+    title.replace(end, 0,
+                  platform::richtext::Delta()
+                      .insertEmbed(content::format::buildMathBlockEmbed(std::nullopt, QStringLiteral("x^2"), std::nullopt,
+                                                                        std::nullopt))
+                      .insertEmbed(content::embeds::authorTodoEmbedValue(platform::json::Json{
+                          {"id", "t"}, {"type_id", 0}, {"content", "核对"}, {"is_resolved", false}})));
+    runFrames();
+    auto* editor = editPage->titleField()->editor();
+    for (const qint64 at : {end, end + 1}) {
+        ASSERT_NE(editor->embedViewAt(at), nullptr) << at;
+        EXPECT_EQ(dynamic_cast<platform::richtext::EmbedChipView*>(editor->embedViewAt(at)), nullptr) << at;
+    }
+    title.updateSelection(platform::richtext::Selection::collapsed(title.length() - 1));
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("/todo"));
+    runFrames();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->window()->findChild<content::embeds::TodoEditDialog*>() != nullptr; }, 3000));
+    EXPECT_TRUE(clickDialogButton(QStringLiteral("取消")));
+    runFrames();
 }
 
 TEST(NodeEditConfirmState, FollowsTrackingPendingDirtyAndThePlace) {
