@@ -209,6 +209,45 @@ TEST_F(SessionSaveSyncTest, TheRollbackViewKeepsItsSwitchesAcrossEdits) {
     EXPECT_FALSE(rollback.highlights.empty());
 }
 
+// Outside the rollback view an edit leaves the rollback state as it was (no
+// watcher of it wakes, nothing walks the map); entering the view gives the
+// local highlights of every edit made before, and an edit inside it
+// updates them; leaving it empties them again.
+TEST_F(SessionSaveSyncTest, TheLocalHighlightsFollowTheStateOnlyInTheRollbackView) {
+    open();
+    int changes = 0;
+    auto keep = container->listen(editor::rollbackProvider, [&](const auto&) { ++changes; });
+    (void)awaitState();
+    const auto before = container->read(editor::rollbackProvider);
+    changes = 0;
+    const auto added = editThroughTheNotifier();
+    const auto first = awaitState().snapshot().nodes()[0]->id();
+    EXPECT_EQ(container->read(editor::rollbackProvider), before);
+    EXPECT_EQ(changes, 0) << "an edit outside the rollback view wakes no watcher of it";
+    EXPECT_TRUE(before.localChangeHighlights.empty());
+
+    container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+    auto rollback = container->read(editor::rollbackProvider);
+    ASSERT_TRUE(rollback.isRollbackMode);
+    const auto edited = awaitState();
+    EXPECT_EQ(rollback.localChangeHighlights,
+              editor::computeRollbackState(nullptr, &edited, rollback.switches()).localChangeHighlights);
+    EXPECT_EQ(rollback.localChangeHighlights.at(added->id()), editor::NodeDiffStatus::addedDark);
+    EXPECT_EQ(rollback.highlights.at(added->id()), editor::NodeDiffStatus::addedDark);
+
+    const auto second = awaitState().snapshot().nodes()[1];
+    notifier()->upsertNode(second->copyWith({.title = QStringLiteral("回溯中再改")}), std::nullopt);
+    rollback = container->read(editor::rollbackProvider);
+    EXPECT_TRUE(rollback.localChangeHighlights.contains(second->id()));
+    EXPECT_TRUE(rollback.localChangeHighlights.contains(first));
+
+    container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+    rollback = container->read(editor::rollbackProvider);
+    EXPECT_FALSE(rollback.isRollbackMode);
+    EXPECT_TRUE(rollback.localChangeHighlights.empty());
+    EXPECT_EQ(rollback.highlights, rollback.syncDiffHighlights);
+}
+
 TEST_F(SessionSaveSyncTest, AFirstSyncOfASpectrumWithoutAnEarlierLayerKeepsTheServerUp) {
     // A draft as the stand-in seeds it: no earlier layer stored yet.
     auto row = *model->store().spectrum(kSpectrumId);

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] auto end() const { return impl_->order.end(); }
     // In the order the ids joined.
     [[nodiscard]] const std::vector<protocol::Uuid>& ids() const { return impl_->order; }
+    // Ascending, for merge walks over several sets.
+    [[nodiscard]] const std::vector<protocol::Uuid>& sortedIds() const { return impl_->sorted; }
 
     // This very set when nothing changes.
     [[nodiscard]] IdSet with(const protocol::Uuid& id) const;

@@ -21,7 +21,6 @@ const platform::state::NotifierProvider<RollbackNotifier> rollbackProvider{QStri
 
 RollbackState RollbackNotifier::build() {
     const auto loaded = ref().watch(editMindmapInitProvider);
-    const auto state = ref().watch(editMindmapProvider);
     const auto* record = loaded.valueOrNull() ? loaded.valueOrNull()->record.get() : nullptr;
     // Each build has a new notifier: the switches come from the state of
     // the build before, when there was one.
@@ -30,11 +29,23 @@ RollbackState RollbackNotifier::build() {
         switches = this->state().switches();
     } catch (const platform::StateError&) {
     }
+    // Only the rollback view reads the local-change highlights, so only
+    // there does the state in edit rebuild them: elsewhere every edit would
+    // walk the whole map again for nothing.
+    if (!switches.isRollbackMode) return computeRollbackState(record, nullptr, switches);
+    const auto state = ref().watch(editMindmapProvider);
     return computeRollbackState(record, stateOf(state), switches);
 }
 
 void RollbackNotifier::toggleRollbackMode() {
-    setState(state().withRollbackModeToggled());
+    auto switches = state().switches();
+    switches.isRollbackMode = !switches.isRollbackMode;
+    const auto loaded = ref().read(editMindmapInitProvider);
+    const auto* record = loaded.valueOrNull() ? loaded.valueOrNull()->record.get() : nullptr;
+    const auto state = ref().read(editMindmapProvider);
+    setState(computeRollbackState(record, switches.isRollbackMode ? stateOf(state) : nullptr, switches));
+    // The next build watches the state in edit, or stops watching it.
+    ref().invalidateSelf();
 }
 
 void RollbackNotifier::toggleSyncDiff() {

@@ -10,9 +10,11 @@ class Ref;
 
 namespace editor {
 
-// The rollback view of the spectrum in edit: rebuilt from the load and the
-// state on every change, the three switches carried from one build to the
-// next (and set back when the provider goes).
+// The rollback view of the spectrum in edit: rebuilt from the load, and in
+// the rollback view from the state on every change, the three switches
+// carried from one build to the next (and set back when the provider goes).
+// Outside the rollback view the local-change highlights stay empty: nothing
+// reads them there.
 class RollbackNotifier : public platform::state::Notifier<RollbackState> {
 public:
     RollbackState build() override;

@@ -1,6 +1,7 @@
 #include "spectrum_editor/views/workspace/mindmap_edit_route_page.h"
 #include "spectrum_editor/views/workspace/workspace_list_slots.h"
 
+#include "content/editor/editor_overlay_toolbar.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
 #include "platform/router/page_host.h"
@@ -166,8 +167,11 @@ void MindmapEditRoutePage::takeOver() {
 void MindmapEditRoutePage::showWorkspace() {
     wide_ = editor::isWideLayout(width());
     delete view_;
+    // The narrow page's editors find their registry and floating toolbar in
+    // the host around it; the wide panel has a host of its own.
     view_ = wide_ ? static_cast<QWidget*>(new AuthorWorkspaceSplitView(container_))
-                  : static_cast<QWidget*>(new EditMindmapPage(container_));
+                  : static_cast<QWidget*>(
+                        new content::editor::EditorOverlayToolbar(container_, new EditMindmapPage(container_), true));
     stack_->addWidget(view_);
     view_->show();
     if (!conflicts_) {

@@ -14,14 +14,31 @@ using editor::Uuid;
 
 namespace {
 
-// The removed nodes and the ones neither a root nor listed as a child.
+// The removed nodes and the ones neither a root nor listed as a child. One
+// walk over the sorted sets side by side: a lookup per node in three sets
+// would cost a large map thousands of cache misses on every edit.
 IdSet detachedIdsOf(const editor::MindmapSnapshot& snapshot, const StructureDraftIdSets& sets) {
-    std::vector<Uuid> orphans;
-    for (const auto& node : snapshot.nodes()) {
-        const auto& id = node->id();
-        if (!sets.removedIds.contains(id) && !sets.rootIds.contains(id) && !sets.childIds.contains(id))
-            orphans.push_back(id);
+    const auto& removed = sets.removedIds.sortedIds();
+    const auto& roots = sets.rootIds.sortedIds();
+    const auto& children = sets.childIds.sortedIds();
+    auto r = removed.begin(), o = roots.begin(), c = children.begin();
+    const auto listedIn = [](auto& at, const std::vector<Uuid>& in, const Uuid& id) {
+        while (at != in.end() && *at < id) ++at;
+        return at != in.end() && *at == id;
+    };
+    std::vector<Uuid> unlisted;
+    for (const auto& id : sets.nodeIds.sortedIds()) {
+        const bool inRemoved = listedIn(r, removed, id);
+        const bool inRoots = listedIn(o, roots, id);
+        const bool inChildren = listedIn(c, children, id);
+        if (!inRemoved && !inRoots && !inChildren) unlisted.push_back(id);
     }
+    if (unlisted.empty()) return sets.removedIds;
+    // In the snapshot's order.
+    const IdSet orphanSet = IdSet::of(unlisted);
+    std::vector<Uuid> orphans;
+    for (const auto& node : snapshot.nodes())
+        if (orphanSet.contains(node->id())) orphans.push_back(node->id());
     return sets.removedIds.withAll(orphans);
 }
 

@@ -162,6 +162,18 @@ TEST(WorkspaceMindmapDisplay, NormalModeUsesTheStateIndexAndDetachesOrphans) {
     EXPECT_TRUE(display.hasShownNodes(state));
 }
 
+// Orphans join the removed ids in the snapshot's order, whatever their ids'
+// order; a node both root and child, or listed by a removed node, is not one.
+TEST(WorkspaceMindmapDisplay, OrphansFollowTheRemovedIdsInTheSnapshotsOrder) {
+    // 1 → [2, 1]; 7 (removed) → [5]; 9, 6 and 8 listed by nobody.
+    const auto state = editor::buildInitialEditMindmapState(
+        {.loaded = editSpectrum(spectrum({node(9), node(1, {2, 1}), node(6), node(2), node(7, {5}), node(5), node(8)},
+                                         ids({1})),
+                                {}, ids({7}))});
+    const auto display = buildWorkspaceMindmapDisplay({}, state);
+    EXPECT_EQ(display.detachedIds.ids(), ids({7, 9, 6, 8}));
+}
+
 TEST(WorkspaceMindmapDisplay, RollbackViewShowsTrashedNodesAsGhosts) {
     const auto state = editor::buildInitialEditMindmapState(
         {.loaded = editSpectrum(spectrum({node(1, {2}), node(2), node(3)}, ids({1})), {}, ids({3}))});

@@ -1,6 +1,7 @@
 #include "workspace_page_fixture.h"
 
 #include "app/dialogs/active_scope.h"
+#include "content/editor/editor_overlay_toolbar.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/list_tile.h"
@@ -98,7 +99,11 @@ TEST_F(WorkspacePage, MovesIntoStepAfterTheFrameAndPicksTheLayoutByItsWidth) {
     theme->resize(1099, 900);
     pump(20);
     EXPECT_FALSE(page()->showsWideLayout());
-    EXPECT_NE(qobject_cast<workspace::EditMindmapPage*>(page()->workspaceView()), nullptr);
+    // The single page stands inside the floating toolbar's host.
+    const auto* host = qobject_cast<content::editor::EditorOverlayToolbar*>(page()->workspaceView());
+    ASSERT_NE(host, nullptr);
+    EXPECT_NE(qobject_cast<workspace::EditMindmapPage*>(host->child()), nullptr);
+    EXPECT_TRUE(host->overlayEnabled());
     ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }));
     auto* title = find<QWidget>(QStringLiteral("edit-mindmap-title"));
     ASSERT_NE(title, nullptr);
