@@ -19,6 +19,7 @@
 #include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
 #include "solution_flow/editor/flow_editor_guides.h"
+#include "solution_flow/editor/insert_next_guide.h"
 #include "app/shared_views/help_topic_card.h"
 #include "node_editor/guides/first_enter_guide.h"
 #include "platform/state/provider_watcher.h"
@@ -444,6 +445,11 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     p.onRepairFlow = [self] {
         if (self) self->controller().migrateStructure();
     };
+    {
+        auto* container = &container_;
+        p.insertNextGuide = [container, self]() { return checkInsertNextGuideOnce(*container, QPointer<QWidget>(self.data())); };
+        p.onInsertNextGuideShown = [container] { markInsertNextGuideCompleted(*container); };
+    }
     p.viewportKey = QStringLiteral("edit:") +
                     (inputs_.scopeKind == models::SolutionFlowScopeKind::section ? QStringLiteral("section")
                                                                                   : QStringLiteral("problem")) +

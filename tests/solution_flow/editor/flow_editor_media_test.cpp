@@ -20,7 +20,11 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme_presets.h"
 #include "solution_flow/clues/install_flow_clue_tools.h"
+#include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/editor/flow_canvas_toolbar.h"
+#include "solution_flow/editor/insert_step_button.h"
 #include "solution_flow/editor/install_flow_editor.h"
+#include "solution_flow/editor/segment_type_popover_panel.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "solution_flow/segments/segment_editor_card.h"
@@ -241,6 +245,57 @@ TEST_F(FlowEditorMediaTest, TheFirstEntryOpensTheGuideCardOnceAndMarksItComplete
     ASSERT_TRUE(editorPage);
     pump(300);
     EXPECT_FALSE(editorPage->guideCard()->tooltip()->isVisible());
+}
+
+// The first press of an insert button on the account shows the help on
+// choosing the segment type by itself, inside the popover, and marks the
+// insert-next guide completed; a double click is one press, and later
+// presses open the popover without the help.
+TEST_F(FlowEditorMediaTest, TheFirstInsertPressShowsTheStepTypeHelpOnceAndMarksTheGuideCompleted) {
+    using solution_flow::flow_editor::FlowCanvasToolbar;
+    const QString key = QString::fromLatin1(node_editor::kSolutionFlowInsertNextGuide);
+    auto* editorPage = openFlowEditor();
+    ASSERT_TRUE(editorPage);
+    pump(300);
+    const auto insertButton = [&] {
+        auto* toolbar = qobject_cast<FlowCanvasToolbar*>(editorPage->canvas()->toolbarWidget());
+        return toolbar ? toolbar->insertNextButton() : nullptr;
+    };
+    auto* button = insertButton();
+    ASSERT_TRUE(button && button->isEnabled() && button->panel());
+    ASSERT_FALSE(guides->isCompleted(kAuthor, key));
+    button->click();
+    button->click();
+    ASSERT_TRUE(pumpUntil([&] { return button->panel()->helpCard()->tooltip()->isVisible(); }));
+    EXPECT_TRUE(button->isPopoverOpen());
+    ASSERT_TRUE(pumpUntil([&] { return guides->isCompleted(kAuthor, key); }));
+    pump(300);
+    EXPECT_FALSE(button->guideActive());
+    // A press while open leaves it open.
+    button->click();
+    pump(300);
+    EXPECT_TRUE(button->isPopoverOpen());
+    for (const auto brightness : {ui::Brightness::light, ui::Brightness::dark}) {
+        window->setTheme(ui::themePreset(ui::AccentPreset::blue, brightness));
+        pump(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(testing_support::saveRender(
+            *window, QStringLiteral("flow-editor-insert-popover-step-type-help-%1")
+                         .arg(brightness == ui::Brightness::light ? "light" : "dark")));
+    }
+
+    // Choosing "叙述环节" inserts the step; the next toolbar's button opens
+    // its popover without the help.
+    const auto before = editorPage->controller().flow()->segments().size();
+    button->panel()->narrativeEntry()->click();
+    ASSERT_TRUE(pumpUntil([&] { return editorPage->controller().flow()->segments().size() == before + 1; }));
+    pump(300);
+    button = insertButton();
+    ASSERT_TRUE(button && button->panel());
+    button->click();
+    ASSERT_TRUE(pumpUntil([&] { return button->isPopoverOpen(); }));
+    pump(500);
+    EXPECT_FALSE(button->panel()->helpCard()->tooltip()->isVisible());
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_issues_button.h"
+#include "solution_flow/editor/insert_step_button.h"
+#include "solution_flow/editor/segment_type_popover_panel.h"
+#include "platform/async/clock.h"
 #include "solution_flow/editor/page_segment_host.h"
 #include "solution_flow/model/flow_checks.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
@@ -646,3 +649,67 @@ TEST_F(FlowEditorIssuesTest, OpeningOnAStepFlashesItsCardOrTheFieldItWasOpenedFo
         EXPECT_FALSE(flashMark()) << c.path.toStdString();
     }
 }
+
+namespace {
+
+using FlowInsertStepButtonTest = FlowEditorPageTest;
+
+// The press rules of an insert button: nothing to insert after, nothing
+// opens; without a guide a press toggles the popover; with one, a double
+// click asks the guide once and never closes the popover; a completed guide
+// leaves the help alone.
+TEST_F(FlowInsertStepButtonTest, APressTogglesOrOpensThePopoverAndAsksTheGuideOnce) {
+    const auto anchor = flow.parallelA;
+    std::vector<std::tuple<Uuid, bool, bool>> inserts;
+    const auto onInsert = [&](const Uuid& at, bool parallel, bool narrative) {
+        inserts.emplace_back(at, parallel, narrative);
+    };
+    auto* row = show(new QWidget());
+    auto* idle = new InsertStepButton({.onInsert = onInsert, .label = QStringLiteral("插入下一步")}, row);
+    EXPECT_FALSE(idle->isEnabled());
+    EXPECT_FALSE(idle->panel());
+
+    auto* plain = new InsertStepButton({.anchor = anchor, .onInsert = onInsert, .label = QStringLiteral("插入下一步")}, row);
+    plain->show();
+    plain->click();
+    settle();
+    EXPECT_TRUE(plain->isPopoverOpen());
+    plain->click();
+    settle();
+    EXPECT_FALSE(plain->isPopoverOpen());
+
+    int asked = 0;
+    int shown = 0;
+    auto* guided = new InsertStepButton({.anchor = anchor,
+                                         .parallel = true,
+                                         .onInsert = onInsert,
+                                         .label = QStringLiteral("添加并列环节"),
+                                         .firstClickGuide = [&]() -> QCoro::Task<bool> {
+                                             ++asked;
+                                             co_await platform::async::sleepFor(std::chrono::milliseconds(200));
+                                             co_return asked == 1;
+                                         },
+                                         .onGuideShown = [&] { ++shown; }},
+                                        row);
+    guided->show();
+    guided->click();
+    guided->click();
+    settle(20);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(guided->isPopoverOpen());
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(guided->guideActive());
+    guided->click();
+    settle(20);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(guided->isPopoverOpen());
+    EXPECT_EQ(shown, 1);
+
+    guided->panel()->narrativeEntry()->click();
+    settle();
+    EXPECT_FALSE(guided->isPopoverOpen());
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_EQ(inserts.front(), std::make_tuple(anchor, true, true));
+}
+
+}  // namespace
