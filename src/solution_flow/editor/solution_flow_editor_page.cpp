@@ -513,13 +513,14 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
                                              .onInsertMedia = inputs_.fieldMedia
                                                                   ? std::function<void(segments::SegmentField, bool)>(
                                                                         [this](segments::SegmentField field, bool video) {
-                                                                            insertFieldMedia(field, video);
+                                                                            if (card_)
+                                                                                insertFieldMedia(card_->field(field), video);
                                                                         })
                                                                   : nullptr,
                                              .onImportDocx = inputs_.fieldMedia
                                                                  ? std::function<void(segments::SegmentField)>(
                                                                        [this](segments::SegmentField field) {
-                                                                           importIntoField(field);
+                                                                           if (card_) importIntoField(card_->field(field));
                                                                        })
                                                                  : nullptr},
                                             holder);
@@ -559,10 +560,11 @@ platform::richtext::EmbedBuilderList SolutionFlowEditorPage::mediaEmbedBuilders(
 void SolutionFlowEditorPage::refreshMediaBuilders() {
     rebuildCanvas();
     if (card_) card_->refreshClueTools(fieldEmbedBuilders(controller_->flow(), card_->segmentId()));
+    if (stem_ && stem_->explanation())
+        stem_->explanation()->editor()->setEmbedBuilders(fieldEmbedBuilders(controller_->flow(), stem_->segmentId()));
 }
 
-void SolutionFlowEditorPage::insertFieldMedia(segments::SegmentField field, bool isVideo) {
-    auto* view = card_ ? card_->field(field) : nullptr;
+void SolutionFlowEditorPage::insertFieldMedia(node_editor::body::BodyRichField* view, bool isVideo) {
     if (!view || !inputs_.fieldMedia) return;
     QPointer<SolutionFlowEditorPage> self(this);
     auto run = [](QPointer<SolutionFlowEditorPage> self, node_editor::actions::RichTextFieldContext context,
@@ -576,8 +578,7 @@ void SolutionFlowEditorPage::insertFieldMedia(segments::SegmentField field, bool
                                    QStringLiteral("SolutionFlowEditorPage.insertFieldMedia"));
 }
 
-void SolutionFlowEditorPage::importIntoField(segments::SegmentField field) {
-    auto* view = card_ ? card_->field(field) : nullptr;
+void SolutionFlowEditorPage::importIntoField(node_editor::body::BodyRichField* view) {
     const auto& media = inputs_.fieldMedia;
     if (!view || !media) return;
     QPointer<SolutionFlowEditorPage> self(this);
@@ -678,7 +679,15 @@ QWidget* SolutionFlowEditorPage::buildStemEditor(const SegmentPtr& segment, QWid
          .host = segmentHost_,
          .explanationClues = clueTools_->stemExplanationContext(
              id, QStringLiteral("stem:") + id.toString() + QStringLiteral(":explanation"),
-             model::propositionsForSegment(*segment, model::ledgerOf(*flow)))});
+             model::propositionsForSegment(*segment, model::ledgerOf(*flow))),
+         .onInsertMedia = inputs_.fieldMedia ? std::function<void(bool)>([self](bool video) {
+             if (self && self->stem_) self->insertFieldMedia(self->stem_->explanation(), video);
+         })
+                                             : nullptr,
+         .onImportDocx = inputs_.fieldMedia ? std::function<void()>([self] {
+             if (self && self->stem_) self->importIntoField(self->stem_->explanation());
+         })
+                                            : nullptr});
     stem_ = qobject_cast<segments::StemSegmentEditor*>(built);
     if (built) built->setParent(parent);
     return built;

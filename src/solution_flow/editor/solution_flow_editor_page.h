@@ -36,6 +36,9 @@ class FlowEditorSidePane;
 class SegmentEditorCard;
 class StemSegmentEditor;
 }
+namespace node_editor::body {
+class BodyRichField;
+}
 namespace workspace {
 struct ChildNodeManagerSheetRequest;
 }
@@ -163,8 +166,9 @@ private:
     // The node editor's builders after one for each picture or video put
     // into this flow and not yet synced, which shows it from its bytes.
     [[nodiscard]] platform::richtext::EmbedBuilderList mediaEmbedBuilders() const;
-    void insertFieldMedia(segments::SegmentField field, bool isVideo);
-    void importIntoField(segments::SegmentField field);
+    // Into a field of the card or the stem's explanation.
+    void insertFieldMedia(node_editor::body::BodyRichField* view, bool isVideo);
+    void importIntoField(node_editor::body::BodyRichField* view);
     // A picture or video came or went: the fields and cards show it.
     void refreshMediaBuilders();
     void registerHandlers();

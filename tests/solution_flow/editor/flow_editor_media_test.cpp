@@ -28,6 +28,7 @@
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "solution_flow/segments/segment_editor_card.h"
+#include "solution_flow/segments/stem_segment_editor.h"
 #include "support/docx/docx_builder.h"
 #include "support/render_output.h"
 #include "support/server/doc_import_model.h"
@@ -296,6 +297,46 @@ TEST_F(FlowEditorMediaTest, TheFirstInsertPressShowsTheStepTypeHelpOnceAndMarksT
     ASSERT_TRUE(pumpUntil([&] { return button->isPopoverOpen(); }));
     pump(500);
     EXPECT_FALSE(button->panel()->helpCard()->tooltip()->isVisible());
+}
+
+// The stem head's "线索说明" takes pictures and Word documents as the step
+// fields do: into the segment's explanation, waiting in the opening.
+TEST_F(FlowEditorMediaTest, TheStemExplanationTakesAPictureAndAWordDocument) {
+    auto* editorPage = openFlowEditor();
+    ASSERT_TRUE(editorPage);
+    const auto stemId = editorPage->controller().flow()->segments().front()->id();
+    ASSERT_TRUE(editorPage->controller().isStemSegment(stemId));
+    editorPage->controller().selectSegment(stemId);
+    pump(100);
+    ASSERT_TRUE(editorPage->stemEditor() && editorPage->stemEditor()->explanation());
+    const auto explanation = [&] {
+        for (const auto& segment : editorPage->controller().flow()->segments())
+            if (segment->id() == stemId) return segment->narrativeDelta().value_or(QString());
+        return QString();
+    };
+    QTest::mouseClick(toolbarButton(editorPage->stemEditor()->explanation(), QStringLiteral("插入图片")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return fieldMedia.media->uploads().size() == 1; }));
+    const auto picture = fieldMedia.media->uploads().front();
+    EXPECT_FALSE(inPendingMedia(picture.embedUuid));
+    ASSERT_TRUE(pumpUntil([&] { return explanation().contains(picture.embedUuid); }));
+    pump(50);
+    EXPECT_TRUE(editorPage->stemEditor()->explanation()->editor()->findChild<content::embeds::PendingMediaEmbedWidget*>());
+
+    picker->document = write(QStringLiteral("线索.docx"), docx::sampleDocument());
+    auto* field = editorPage->stemEditor()->explanation();
+    QTest::mouseClick(toolbarButton(field, QStringLiteral("导入 docx")), Qt::LeftButton);
+    auto* review = awaitDialog(QStringLiteral("docx-import-review-dialog"));
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(press(review, QStringLiteral("确认写入")));
+    // The import replaces the field: the earlier picture goes with it.
+    ASSERT_TRUE(pumpUntil([&] { return explanation().contains(QStringLiteral("小车从静止出发")); }));
+    EXPECT_FALSE(explanation().contains(picture.embedUuid));
+    const auto uploads = fieldMedia.media->uploads();
+    ASSERT_EQ(uploads.size(), 2u);
+    for (const auto& upload : uploads) {
+        EXPECT_TRUE(explanation().contains(upload.embedUuid)) << upload.fileName.toStdString();
+        EXPECT_FALSE(inPendingMedia(upload.embedUuid));
+    }
 }
 
 }  // namespace
