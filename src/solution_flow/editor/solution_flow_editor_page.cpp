@@ -218,7 +218,13 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     overlay_ = new clues::PropositionHighlightOverlay({.controller = highlight_, .mode = clues::PropositionHighlightOverlayMode::author});
     overlay_->setObjectName(QStringLiteral("flow-editor-clue-overlay"));
     refreshOverlay();
-    highlightListener_ = highlight_->observe([this] { rebuildCanvas(); });
+    highlightListener_ = highlight_->observe([this] {
+        rebuildCanvas();
+        flashHighlightHost();
+    });
+    platform::async::addPostFrameCallback([self = QPointer(this)] {
+        if (self) self->flashHighlightHost();
+    });
     rebuildCanvas();
     rebuildPane();
     buildSidePane();
@@ -813,7 +819,31 @@ bool SolutionFlowEditorPage::openPropositionOverlay(std::optional<Uuid> clueId) 
     return overlay_->isExpanded();
 }
 
+void SolutionFlowEditorPage::flashHighlightHost() {
+    // A traced occurrence inside another clue's content: that clue's row
+    // flashes. Only a flash of this rule is taken back when the trace moves
+    // on, so a jump's own flash stays its 2 s.
+    const auto& occurrences = highlight_->occurrences();
+    const int index = highlight_->index();
+    std::optional<Uuid> host;
+    if (highlight_->highlightedId() && index >= 0 && index < int(occurrences.size()))
+        host = occurrences[std::size_t(index)].hostPropId;
+    if (host) {
+        const auto& ledger = model::ledgerOf(*controller_->flow());
+        if (std::none_of(ledger.begin(), ledger.end(), [&](const auto& clue) { return clue->id() == *host; }))
+            host.reset();
+    }
+    if (host) {
+        highlightFlash_ = host;
+        flashes_->flashProposition(*host);
+    } else if (highlightFlash_ && flashes_->proposition() == highlightFlash_) {
+        highlightFlash_.reset();
+        flashes_->clearProposition();
+    }
+}
+
 void SolutionFlowEditorPage::applyFlashes() {
+    if (overlay_) overlay_->setFlashedClue(flashes_->proposition());
     if (flashMark_) delete flashMark_.data();
     const auto selected = controller_->selectedSegmentId();
     if (!selected) return;

@@ -158,6 +158,7 @@ private:
     void consumeFieldFocus(const Uuid& segmentId, const QString& group,
                            const std::optional<::editor::IssueFieldLocator>& locator);
     void applyFlashes();
+    void flashHighlightHost();
     // The key a field of the segment registered with the page under, for a
     // field group ("derivation", "output", "narrative"); empty for others.
     [[nodiscard]] QString fieldKeyOfGroup(const Uuid& segmentId, const QString& group) const;
@@ -208,6 +209,8 @@ private:
     QPointer<QWidget> flashMark_;
     std::shared_ptr<canvas::FlowIssuesButtonMemory> issuesMemory_ = std::make_shared<canvas::FlowIssuesButtonMemory>();
     std::optional<Uuid> revealSegmentId_;
+    // The clue the highlight rule flashed last.
+    std::optional<Uuid> highlightFlash_;
     int revealCount_ = 0;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;

@@ -26,6 +26,7 @@
 #include "node_editor/body/body_rich_field.h"
 #include "solution_flow/clues/install_flow_clue_tools.h"
 #include "solution_flow/clues/flow_clue_tools.h"
+#include "solution_flow/clues/clue_row_widgets.h"
 #include "solution_flow/clues/proposition_highlight_overlay.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
 #include "solution_flow/model/flow_records.h"
@@ -710,6 +711,53 @@ TEST_F(FlowInsertStepButtonTest, APressTogglesOrOpensThePopoverAndAsksTheGuideOn
     EXPECT_FALSE(guided->isPopoverOpen());
     ASSERT_EQ(inserts.size(), 1u);
     EXPECT_EQ(inserts.front(), std::make_tuple(anchor, true, true));
+}
+
+}  // namespace
+
+namespace {
+
+// A jump onto a clue flashes its row of the overlay for 2 s; a trace that
+// stands inside another clue's content flashes that clue's row until the
+// trace moves on.
+TEST_F(FlowEditorPageTest, TheOverlaysClueRowFlashesForAJumpAndForATraceInsideAnotherClue) {
+    open(flow.parallelA);
+    const auto& ledger = *flow.flow->propositionLedger();
+    ASSERT_GE(ledger.size(), 2u);
+    const auto first = ledger[0]->id();
+    const auto second = ledger[1]->id();
+    const auto rowOf = [&](const Uuid& id) {
+        return dynamic_cast<solution_flow::clues::ClueTapRow*>(
+            page->clueOverlay()->findChild<QWidget*>(QStringLiteral("proposition-dialog-row-") + id.toString()));
+    };
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        useTheme(brightness);
+        open(flow.parallelA);
+        ASSERT_TRUE(page->openPropositionOverlay(first));
+        settle();
+        ASSERT_TRUE(rowOf(first) && rowOf(second));
+        EXPECT_TRUE(rowOf(first)->flashed());
+        EXPECT_FALSE(rowOf(second)->flashed());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("flow-editor-overlay-row-flash-%1").arg(brightness == Brightness::light ? "light" : "dark"));
+        clock.advance(2s);
+        settle(2);
+        EXPECT_FALSE(page->flashes().proposition());
+        EXPECT_FALSE(rowOf(first)->flashed());
+    }
+
+    page->highlight()->setHighlight(first.toString(), {{.hostPropId = second}}, 0);
+    settle(2);
+    EXPECT_EQ(page->flashes().proposition(), second);
+    EXPECT_TRUE(rowOf(second)->flashed());
+    page->highlight()->setHighlight(first.toString(), {{.segId = flow.parallelA}}, 0);
+    settle(2);
+    EXPECT_FALSE(page->flashes().proposition());
+    // A jump's own flash is not taken back by a trace elsewhere.
+    ASSERT_TRUE(page->openPropositionOverlay(second));
+    page->highlight()->setHighlight(first.toString(), {{.segId = flow.parallelA}, {.segId = flow.parallelA}}, 1);
+    settle(2);
+    EXPECT_EQ(page->flashes().proposition(), second);
 }
 
 }  // namespace
