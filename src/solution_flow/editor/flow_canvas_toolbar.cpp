@@ -118,6 +118,16 @@ void FlowCanvasToolbar::insert(bool parallel, bool narrative) {
     if (selected_ && onInsert_) onInsert_(*selected_, parallel, narrative);
 }
 
+bool FlowCanvasToolbar::closeTypeMenu() {
+    bool closed = false;
+    for (auto* button : {insertNext_, addParallel_})
+        if (button && button->isPopoverOpen()) {
+            button->closePopover();
+            closed = true;
+        }
+    return closed;
+}
+
 void registerFlowCanvasToolbarStrip() {
     canvas::registerFlowCanvasToolbar(
         [](const canvas::FlowCanvasToolbarInputs& inputs) -> QWidget* { return new FlowCanvasToolbar(inputs); });

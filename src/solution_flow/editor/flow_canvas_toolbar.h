@@ -33,6 +33,8 @@ public:
     [[nodiscard]] SolutionFlowIssuesButton* issuesButton() const { return issues_; }
     // Runs the insert as the menu's entry would.
     void insert(bool parallel, bool narrative);
+    // Closes an open segment-type menu; false when none was open.
+    bool closeTypeMenu();
 
 private:
     std::optional<protocol::Uuid> selected_;

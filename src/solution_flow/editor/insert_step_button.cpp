@@ -44,6 +44,10 @@ InsertStepButton::~InsertStepButton() {
 
 bool InsertStepButton::isPopoverOpen() const { return popover_ && popover_->controller()->isOpen(); }
 
+void InsertStepButton::closePopover() {
+    if (popover_) popover_->controller()->hide();
+}
+
 QCoro::Task<> InsertStepButton::press() {
     if (!popover_) co_return;
     if (auto running = pressing_) {
@@ -81,7 +85,7 @@ QCoro::Task<> InsertStepButton::press() {
 }
 
 void InsertStepButton::choose(bool narrative) {
-    popover_->controller()->hide();
+    closePopover();
     if (inputs_.anchor && inputs_.onInsert) inputs_.onInsert(*inputs_.anchor, inputs_.parallel, narrative);
 }
 

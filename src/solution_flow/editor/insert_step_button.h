@@ -44,6 +44,7 @@ public:
 
     QCoro::Task<> press();
     [[nodiscard]] bool isPopoverOpen() const;
+    void closePopover();
     [[nodiscard]] SegmentTypePopoverPanel* panel() const { return panel_; }
     [[nodiscard]] bool guideActive() const { return guideActive_; }
 

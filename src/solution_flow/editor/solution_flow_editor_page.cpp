@@ -18,6 +18,7 @@
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/flow_editor_guides.h"
 #include "solution_flow/editor/insert_next_guide.h"
 #include "app/shared_views/help_topic_card.h"
@@ -926,7 +927,10 @@ void SolutionFlowEditorPage::keyPressEvent(QKeyEvent* event) {
     } else if (isRedoKey(*event)) {
         controller_->redo();
     } else if (event->key() == Qt::Key_Escape) {
-        platform::async::startDetached(back(), QStringLiteral("SolutionFlowEditorPage.back"));
+        // An open segment-type menu takes the Escape meant for it.
+        auto* toolbar = qobject_cast<FlowCanvasToolbar*>(canvas_->toolbarWidget());
+        if (!toolbar || !toolbar->closeTypeMenu())
+            platform::async::startDetached(back(), QStringLiteral("SolutionFlowEditorPage.back"));
     } else {
         Themed<QWidget>::keyPressEvent(event);
         return;

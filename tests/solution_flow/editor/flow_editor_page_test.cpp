@@ -434,7 +434,15 @@ TEST_F(FlowEditorPageTest, AStemDraftShowsItsFormulaAsLatexAndTheConfirmedClueHo
 
 TEST_F(FlowEditorPageTest, BackCommitsAndLeavesWithChanged) {
     open(flow.parallelA);
+    // An open segment-type menu takes the first Escape; the page stays.
+    toolbar()->insertNextButton()->click();
+    settle();
+    ASSERT_TRUE(toolbar()->insertNextButton()->isPopoverOpen());
     page->setFocus();
+    QTest::keyClick(page, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(toolbar()->insertNextButton()->isPopoverOpen());
     QTest::keyClick(page, Qt::Key_Escape);
     settle();
     ASSERT_TRUE(left);
