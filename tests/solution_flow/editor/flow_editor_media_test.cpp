@@ -150,6 +150,16 @@ protected:
             }
         return false;
     }
+    // The window in each theme, as "<name>-light" and "<name>-dark".
+    void renderInBothThemes(const QString& name) {
+        for (const auto brightness : {ui::Brightness::light, ui::Brightness::dark}) {
+            window->setTheme(ui::themePreset(ui::AccentPreset::blue, brightness));
+            pump(100);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(testing_support::saveRender(
+                *window, name + (brightness == ui::Brightness::light ? QStringLiteral("-light") : QStringLiteral("-dark"))));
+        }
+    }
     [[nodiscard]] bool inPendingMedia(const QString& embedUuid) const {
         for (const auto& upload : container->read(content::media::pendingMediaProvider).uploads)
             if (upload.embedUuid == embedUuid) return true;
@@ -221,13 +231,7 @@ TEST_F(FlowEditorMediaTest, APictureInsertedIntoAStepShowsFromItsBytesInBothThem
     auto* shown = field->editor()->findChild<content::embeds::PendingMediaEmbedWidget*>();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isVisible());
-    for (const auto brightness : {ui::Brightness::light, ui::Brightness::dark}) {
-        window->setTheme(ui::themePreset(ui::AccentPreset::blue, brightness));
-        pump(100);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(testing_support::saveRender(
-            *window, QStringLiteral("flow-editor-step-picture-%1").arg(brightness == ui::Brightness::light ? "light" : "dark")));
-    }
+    renderInBothThemes(QStringLiteral("flow-editor-step-picture"));
 }
 
 // The first entry opens the title's guide card by itself and marks the
@@ -276,14 +280,7 @@ TEST_F(FlowEditorMediaTest, TheFirstInsertPressShowsTheStepTypeHelpOnceAndMarksT
     button->click();
     pump(300);
     EXPECT_TRUE(button->isPopoverOpen());
-    for (const auto brightness : {ui::Brightness::light, ui::Brightness::dark}) {
-        window->setTheme(ui::themePreset(ui::AccentPreset::blue, brightness));
-        pump(100);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(testing_support::saveRender(
-            *window, QStringLiteral("flow-editor-insert-popover-step-type-help-%1")
-                         .arg(brightness == ui::Brightness::light ? "light" : "dark")));
-    }
+    renderInBothThemes(QStringLiteral("flow-editor-insert-popover-step-type-help"));
 
     // Choosing "叙述环节" inserts the step; the next toolbar's button opens
     // its popover without the help.
