@@ -6,11 +6,12 @@
 #include "platform/async/unawaited.h"
 #include "app/shared_views/themed_icon.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/label.h"
 #include "platform/ui/tooltip.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 namespace app::shared_views {
 
@@ -54,9 +55,19 @@ HelpTopicCard::HelpTopicCard(Options options, QWidget* parent)
       icon_(new ThemedIcon(QStringLiteral("help_center"), options_.iconSize,
                            [](const ui::Theme& theme) { return theme.colors.mutedForeground; })) {
     setObjectName(options_.key);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(icon_);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(icon_);
+    // A link stands for the icon.
+    icon_->setVisible(!options_.showsLabel);
+    if (options_.showsLabel) {
+        auto* link = new ui::Label(options_.label, ui::TextRole::bodyMedium, ui::ColorRole::primary, this);
+        link->setObjectName(QStringLiteral("help-topic-link"));
+        link->setPixelSize(options_.iconSize);
+        link->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(link);
+    }
     icon_->setMirrored(layoutDirection() == Qt::RightToLeft);
     icon_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);

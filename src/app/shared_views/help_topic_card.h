@@ -40,6 +40,8 @@ public:
         int replayRequest = 0;
         std::function<void()> onReplayTaken;
         std::function<void()> onReplayShown;
+        // The label written as a link in place of the icon, at the icon's size.
+        bool showsLabel = false;
     };
     explicit HelpTopicCard(Options options, QWidget* parent = nullptr);
 

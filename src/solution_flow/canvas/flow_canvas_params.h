@@ -12,6 +12,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -136,6 +138,10 @@ struct SolutionFlowCanvasParams {
     std::function<void(const editor::PropositionReferenceIssue&)> onLocateMustFix;
     std::function<void(const editor::ValidationIssue&)> onLocateIssue;
     std::shared_ptr<FlowIssuesButtonMemory> issuesButtonMemory;
+    // The insert-next first-use guide: whether a press should show it now,
+    // and its record once the help showed itself.
+    std::function<QCoro::Task<bool>()> insertNextGuide;
+    std::function<void()> onInsertNextGuideShown;
 };
 
 }  // namespace solution_flow::canvas

@@ -35,11 +35,18 @@ void ClueTapRow::setTapEnabled(bool enabled) {
     update();
 }
 
+void ClueTapRow::setFlashed(bool flashed) {
+    if (flashed == flashed_) return;
+    flashed_ = flashed;
+    followState();
+}
+
 ClueTapRow::~ClueTapRow() = default;
 
 QColor ClueTapRow::stateFill() const {
     const auto& c = theme().colors;
     if (tapEnabled_ && pressed_) return withAlpha(c.secondary, pressAlpha);
+    if (flashed_) return withAlpha(c.primary, kFlashAlpha);
     if (tapEnabled_ && underMouse()) return withAlpha(c.secondary, hoverAlpha);
     if (focusedAlpha) return withAlpha(c.primary, *focusedAlpha);
     return withAlpha(c.secondary, 0);

@@ -35,12 +35,17 @@ public:
     int fillMillis = 0;
     // Off: drawn and left alone, a tap does nothing.
     void setTapEnabled(bool enabled);
+    // A jump landed on this row: a stronger primary fill until cleared.
+    void setFlashed(bool flashed);
+    [[nodiscard]] bool flashed() const { return flashed_; }
     [[nodiscard]] bool tapEnabled() const { return tapEnabled_; }
     // The fill of the row's state, and the one drawn now (between the last
     // and this one while it moves).
     [[nodiscard]] QColor stateFill() const;
     [[nodiscard]] QColor shownFill() const;
     ~ClueTapRow() override;
+
+    static constexpr double kFlashAlpha = 0.22;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +60,7 @@ private:
     [[nodiscard]] QColor movingFill() const;
 
     bool pressed_ = false;
+    bool flashed_ = false;
     bool tapEnabled_ = true;
     std::optional<QColor> from_;
     std::optional<QColor> to_;

@@ -1,5 +1,9 @@
 #include "solution_flow/clues/proposition_highlight_overlay.h"
 
+#include "solution_flow/clues/clue_row_widgets.h"
+
+#include <QRegularExpression>
+
 #include "platform/async/frame_scheduler.h"
 #include "platform/ui/animation.h"
 #include "platform/ui/button.h"
@@ -255,6 +259,22 @@ void PropositionHighlightOverlay::rebuild() {
     layout_->addWidget(content_);
     setFixedSize(sizeHint());
     updateGeometry();
+    applyFlash();
+}
+
+void PropositionHighlightOverlay::setFlashedClue(std::optional<protocol::Uuid> clueId) {
+    if (clueId == flashed_) return;
+    flashed_ = clueId;
+    applyFlash();
+}
+
+void PropositionHighlightOverlay::applyFlash() {
+    if (!content_) return;
+    const QString flashedName = flashed_ ? QStringLiteral("proposition-dialog-row-") + flashed_->toString() : QString();
+    // The row class has no meta-object of its own: found by its name.
+    for (auto* widget : content_->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^proposition-dialog-row-"))))
+        if (auto* row = dynamic_cast<ClueTapRow*>(widget))
+            row->setFlashed(!flashedName.isEmpty() && row->objectName() == flashedName);
 }
 
 void PropositionHighlightOverlay::buildCollapsed() {

@@ -99,6 +99,10 @@ public:
     // The read-only rows, in ledger order.
     [[nodiscard]] const std::vector<QWidget*>& rows() const { return rows_; }
     [[nodiscard]] QSize sizeHint() const override;
+    // Marks the clue's row (of the author panel too) as where a jump landed,
+    // until set to another clue or none; rebuilt rows keep the mark.
+    void setFlashedClue(std::optional<protocol::Uuid> clueId);
+    [[nodiscard]] const std::optional<protocol::Uuid>& flashedClue() const { return flashed_; }
 
 signals:
     void expandedChanged(bool expanded);
@@ -111,10 +115,12 @@ private:
     void onControllerChanged();
     void keepHighlightedRowInView();
     void attachHandle();
+    void applyFlash();
 
     PropositionHighlightOverlayInputs inputs_;
     bool expanded_ = false;
     std::optional<protocol::Uuid> ownSelectedClueId_;
+    std::optional<protocol::Uuid> flashed_;
     std::optional<QString> rememberedHighlight_;
     platform::state::Subscription listener_;
     QVBoxLayout* layout_ = nullptr;

@@ -2,11 +2,11 @@
 
 #include "solution_flow/editor/flow_editor_guides.h"
 #include "solution_flow/editor/flow_issues_button.h"
+#include "solution_flow/editor/insert_step_button.h"
 #include "app/shared_views/help_topic_card.h"
 
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "platform/ui/popover.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -39,18 +39,30 @@ FlowCanvasToolbar::FlowCanvasToolbar(const canvas::FlowCanvasToolbarInputs& inpu
     row->setSpacing(8);
     column->addLayout(row);
 
-    insertNext_ = new ui::Button(QStringLiteral("插入下一步"), ui::ButtonVariant::primary, this);
+    // The guide goes with an anchor only: nothing selected, nothing opens.
+    const bool guided = selected_.has_value() && params && params->insertNextGuide;
+    insertNext_ = new InsertStepButton({.anchor = selected_,
+                                        .parallel = false,
+                                        .onInsert = onInsert_,
+                                        .label = QStringLiteral("插入下一步"),
+                                        .tooltip = QStringLiteral("用于有前后推导顺序的后续步骤"),
+                                        .firstClickGuide = guided ? params->insertNextGuide : nullptr,
+                                        .onGuideShown = guided ? params->onInsertNextGuideShown : nullptr,
+                                        .variant = ui::ButtonVariant::primary},
+                                       this);
     insertNext_->setObjectName(QStringLiteral("flow-insert-next-button"));
-    insertNext_->setSize(ui::ButtonSize::small);
-    insertNext_->setEnabled(selected_.has_value() && onInsert_);
-    connect(insertNext_, &ui::Button::clicked, this, [this] { openTypeMenu(insertNext_, false); });
     row->addWidget(insertNext_);
     if (inputs.addParallelOffered) {
-        addParallel_ = new ui::Button(QStringLiteral("添加并列环节"), ui::ButtonVariant::outline, this);
+        addParallel_ = new InsertStepButton(
+            {.anchor = selected_,
+             .parallel = true,
+             .onInsert = onInsert_,
+             .label = QStringLiteral("添加并列环节"),
+             .tooltip = QStringLiteral("用于同一步内互不依赖、都可由现有条件推导的环节"),
+             .firstClickGuide = guided ? params->insertNextGuide : nullptr,
+             .onGuideShown = guided ? params->onInsertNextGuideShown : nullptr},
+            this);
         addParallel_->setObjectName(QStringLiteral("flow-add-parallel-button"));
-        addParallel_->setSize(ui::ButtonSize::small);
-        addParallel_->setEnabled(onInsert_ != nullptr);
-        connect(addParallel_, &ui::Button::clicked, this, [this] { openTypeMenu(addParallel_, true); });
         row->addWidget(addParallel_);
     }
     row->addWidget(makeStepTypeHelpCard(this));
@@ -106,12 +118,14 @@ void FlowCanvasToolbar::insert(bool parallel, bool narrative) {
     if (selected_ && onInsert_) onInsert_(*selected_, parallel, narrative);
 }
 
-void FlowCanvasToolbar::openTypeMenu(ui::Button* anchor, bool parallel) {
-    auto* menu = new ui::PopoverMenu(
-        anchor, {{.label = QStringLiteral("逻辑环节"), .action = [this, parallel] { insert(parallel, false); }},
-                 {.label = QStringLiteral("叙述环节"), .action = [this, parallel] { insert(parallel, true); }}});
-    connect(menu, &ui::PopoverMenu::hidden, menu, &QObject::deleteLater);
-    menu->controller()->show();
+bool FlowCanvasToolbar::closeTypeMenu() {
+    bool closed = false;
+    for (auto* button : {insertNext_, addParallel_})
+        if (button && button->isPopoverOpen()) {
+            button->closePopover();
+            closed = true;
+        }
+    return closed;
 }
 
 void registerFlowCanvasToolbarStrip() {

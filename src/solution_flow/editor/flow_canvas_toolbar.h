@@ -11,6 +11,7 @@ class Label;
 
 namespace solution_flow::flow_editor {
 
+class InsertStepButton;
 class SolutionFlowIssuesButton;
 
 // The editor canvas's toolbar: "途衡环节导航与编辑" with its help, the issues
@@ -25,21 +26,21 @@ class FlowCanvasToolbar : public QWidget {
 public:
     explicit FlowCanvasToolbar(const canvas::FlowCanvasToolbarInputs& inputs, QWidget* parent = nullptr);
 
-    [[nodiscard]] platform::ui::Button* insertNextButton() const { return insertNext_; }
-    [[nodiscard]] platform::ui::Button* addParallelButton() const { return addParallel_; }
+    [[nodiscard]] InsertStepButton* insertNextButton() const { return insertNext_; }
+    [[nodiscard]] InsertStepButton* addParallelButton() const { return addParallel_; }
     [[nodiscard]] platform::ui::Button* undoButton() const { return undo_; }
     [[nodiscard]] platform::ui::Button* redoButton() const { return redo_; }
     [[nodiscard]] SolutionFlowIssuesButton* issuesButton() const { return issues_; }
     // Runs the insert as the menu's entry would.
     void insert(bool parallel, bool narrative);
+    // Closes an open segment-type menu; false when none was open.
+    bool closeTypeMenu();
 
 private:
-    void openTypeMenu(platform::ui::Button* anchor, bool parallel);
-
     std::optional<protocol::Uuid> selected_;
     std::function<void(const protocol::Uuid&, bool, bool)> onInsert_;
-    platform::ui::Button* insertNext_ = nullptr;
-    platform::ui::Button* addParallel_ = nullptr;
+    InsertStepButton* insertNext_ = nullptr;
+    InsertStepButton* addParallel_ = nullptr;
     platform::ui::Button* undo_ = nullptr;
     platform::ui::Button* redo_ = nullptr;
     SolutionFlowIssuesButton* issues_ = nullptr;

@@ -22,6 +22,13 @@ void FlowEditorFlashes::flashField(Field field) { flash(field_, std::move(field)
 
 void FlowEditorFlashes::flashProposition(const Uuid& clueId) { flash(proposition_, clueId, propositionTimer_, this); }
 
+void FlowEditorFlashes::clearProposition() {
+    propositionTimer_.cancel();
+    if (!proposition_) return;
+    proposition_.reset();
+    emit changed();
+}
+
 void FlowEditorFlashes::clearForReveal() {
     fieldTimer_.cancel();
     propositionTimer_.cancel();

@@ -34,6 +34,7 @@ public:
     void flashSegment(const Uuid& segmentId);
     void flashField(Field field);
     void flashProposition(const Uuid& clueId);
+    void clearProposition();
     // A new jump: the field and clue marks of the last one go at once.
     void clearForReveal();
 

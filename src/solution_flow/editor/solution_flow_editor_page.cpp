@@ -18,7 +18,9 @@
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
+#include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/flow_editor_guides.h"
+#include "solution_flow/editor/insert_next_guide.h"
 #include "app/shared_views/help_topic_card.h"
 #include "node_editor/guides/first_enter_guide.h"
 #include "platform/state/provider_watcher.h"
@@ -217,7 +219,13 @@ SolutionFlowEditorPage::SolutionFlowEditorPage(platform::state::Container& conta
     overlay_ = new clues::PropositionHighlightOverlay({.controller = highlight_, .mode = clues::PropositionHighlightOverlayMode::author});
     overlay_->setObjectName(QStringLiteral("flow-editor-clue-overlay"));
     refreshOverlay();
-    highlightListener_ = highlight_->observe([this] { rebuildCanvas(); });
+    highlightListener_ = highlight_->observe([this] {
+        rebuildCanvas();
+        flashHighlightHost();
+    });
+    platform::async::addPostFrameCallback([self = QPointer(this)] {
+        if (self) self->flashHighlightHost();
+    });
     rebuildCanvas();
     rebuildPane();
     buildSidePane();
@@ -444,6 +452,11 @@ void SolutionFlowEditorPage::rebuildCanvas() {
     p.onRepairFlow = [self] {
         if (self) self->controller().migrateStructure();
     };
+    {
+        auto* container = &container_;
+        p.insertNextGuide = [container, self]() { return checkInsertNextGuideOnce(*container, QPointer<QWidget>(self.data())); };
+        p.onInsertNextGuideShown = [container] { markInsertNextGuideCompleted(*container); };
+    }
     p.viewportKey = QStringLiteral("edit:") +
                     (inputs_.scopeKind == models::SolutionFlowScopeKind::section ? QStringLiteral("section")
                                                                                   : QStringLiteral("problem")) +
@@ -507,13 +520,14 @@ void SolutionFlowEditorPage::rebuildPane(bool force) {
                                              .onInsertMedia = inputs_.fieldMedia
                                                                   ? std::function<void(segments::SegmentField, bool)>(
                                                                         [this](segments::SegmentField field, bool video) {
-                                                                            insertFieldMedia(field, video);
+                                                                            if (card_)
+                                                                                insertFieldMedia(card_->field(field), video);
                                                                         })
                                                                   : nullptr,
                                              .onImportDocx = inputs_.fieldMedia
                                                                  ? std::function<void(segments::SegmentField)>(
                                                                        [this](segments::SegmentField field) {
-                                                                           importIntoField(field);
+                                                                           if (card_) importIntoField(card_->field(field));
                                                                        })
                                                                  : nullptr},
                                             holder);
@@ -553,10 +567,11 @@ platform::richtext::EmbedBuilderList SolutionFlowEditorPage::mediaEmbedBuilders(
 void SolutionFlowEditorPage::refreshMediaBuilders() {
     rebuildCanvas();
     if (card_) card_->refreshClueTools(fieldEmbedBuilders(controller_->flow(), card_->segmentId()));
+    if (stem_ && stem_->explanation())
+        stem_->explanation()->editor()->setEmbedBuilders(fieldEmbedBuilders(controller_->flow(), stem_->segmentId()));
 }
 
-void SolutionFlowEditorPage::insertFieldMedia(segments::SegmentField field, bool isVideo) {
-    auto* view = card_ ? card_->field(field) : nullptr;
+void SolutionFlowEditorPage::insertFieldMedia(node_editor::body::BodyRichField* view, bool isVideo) {
     if (!view || !inputs_.fieldMedia) return;
     QPointer<SolutionFlowEditorPage> self(this);
     auto run = [](QPointer<SolutionFlowEditorPage> self, node_editor::actions::RichTextFieldContext context,
@@ -570,8 +585,7 @@ void SolutionFlowEditorPage::insertFieldMedia(segments::SegmentField field, bool
                                    QStringLiteral("SolutionFlowEditorPage.insertFieldMedia"));
 }
 
-void SolutionFlowEditorPage::importIntoField(segments::SegmentField field) {
-    auto* view = card_ ? card_->field(field) : nullptr;
+void SolutionFlowEditorPage::importIntoField(node_editor::body::BodyRichField* view) {
     const auto& media = inputs_.fieldMedia;
     if (!view || !media) return;
     QPointer<SolutionFlowEditorPage> self(this);
@@ -672,7 +686,15 @@ QWidget* SolutionFlowEditorPage::buildStemEditor(const SegmentPtr& segment, QWid
          .host = segmentHost_,
          .explanationClues = clueTools_->stemExplanationContext(
              id, QStringLiteral("stem:") + id.toString() + QStringLiteral(":explanation"),
-             model::propositionsForSegment(*segment, model::ledgerOf(*flow)))});
+             model::propositionsForSegment(*segment, model::ledgerOf(*flow))),
+         .onInsertMedia = inputs_.fieldMedia ? std::function<void(bool)>([self](bool video) {
+             if (self && self->stem_) self->insertFieldMedia(self->stem_->explanation(), video);
+         })
+                                             : nullptr,
+         .onImportDocx = inputs_.fieldMedia ? std::function<void()>([self] {
+             if (self && self->stem_) self->importIntoField(self->stem_->explanation());
+         })
+                                            : nullptr});
     stem_ = qobject_cast<segments::StemSegmentEditor*>(built);
     if (built) built->setParent(parent);
     return built;
@@ -798,7 +820,31 @@ bool SolutionFlowEditorPage::openPropositionOverlay(std::optional<Uuid> clueId) 
     return overlay_->isExpanded();
 }
 
+void SolutionFlowEditorPage::flashHighlightHost() {
+    // A traced occurrence inside another clue's content: that clue's row
+    // flashes. Only a flash of this rule is taken back when the trace moves
+    // on, so a jump's own flash stays its 2 s.
+    const auto& occurrences = highlight_->occurrences();
+    const int index = highlight_->index();
+    std::optional<Uuid> host;
+    if (highlight_->highlightedId() && index >= 0 && index < int(occurrences.size()))
+        host = occurrences[std::size_t(index)].hostPropId;
+    if (host) {
+        const auto& ledger = model::ledgerOf(*controller_->flow());
+        if (std::none_of(ledger.begin(), ledger.end(), [&](const auto& clue) { return clue->id() == *host; }))
+            host.reset();
+    }
+    if (host) {
+        highlightFlash_ = host;
+        flashes_->flashProposition(*host);
+    } else if (highlightFlash_ && flashes_->proposition() == highlightFlash_) {
+        highlightFlash_.reset();
+        flashes_->clearProposition();
+    }
+}
+
 void SolutionFlowEditorPage::applyFlashes() {
+    if (overlay_) overlay_->setFlashedClue(flashes_->proposition());
     if (flashMark_) delete flashMark_.data();
     const auto selected = controller_->selectedSegmentId();
     if (!selected) return;
@@ -881,7 +927,10 @@ void SolutionFlowEditorPage::keyPressEvent(QKeyEvent* event) {
     } else if (isRedoKey(*event)) {
         controller_->redo();
     } else if (event->key() == Qt::Key_Escape) {
-        platform::async::startDetached(back(), QStringLiteral("SolutionFlowEditorPage.back"));
+        // An open segment-type menu takes the Escape meant for it.
+        auto* toolbar = qobject_cast<FlowCanvasToolbar*>(canvas_->toolbarWidget());
+        if (!toolbar || !toolbar->closeTypeMenu())
+            platform::async::startDetached(back(), QStringLiteral("SolutionFlowEditorPage.back"));
     } else {
         Themed<QWidget>::keyPressEvent(event);
         return;

@@ -36,6 +36,9 @@ class FlowEditorSidePane;
 class SegmentEditorCard;
 class StemSegmentEditor;
 }
+namespace node_editor::body {
+class BodyRichField;
+}
 namespace workspace {
 struct ChildNodeManagerSheetRequest;
 }
@@ -155,6 +158,7 @@ private:
     void consumeFieldFocus(const Uuid& segmentId, const QString& group,
                            const std::optional<::editor::IssueFieldLocator>& locator);
     void applyFlashes();
+    void flashHighlightHost();
     // The key a field of the segment registered with the page under, for a
     // field group ("derivation", "output", "narrative"); empty for others.
     [[nodiscard]] QString fieldKeyOfGroup(const Uuid& segmentId, const QString& group) const;
@@ -163,8 +167,9 @@ private:
     // The node editor's builders after one for each picture or video put
     // into this flow and not yet synced, which shows it from its bytes.
     [[nodiscard]] platform::richtext::EmbedBuilderList mediaEmbedBuilders() const;
-    void insertFieldMedia(segments::SegmentField field, bool isVideo);
-    void importIntoField(segments::SegmentField field);
+    // Into a field of the card or the stem's explanation.
+    void insertFieldMedia(node_editor::body::BodyRichField* view, bool isVideo);
+    void importIntoField(node_editor::body::BodyRichField* view);
     // A picture or video came or went: the fields and cards show it.
     void refreshMediaBuilders();
     void registerHandlers();
@@ -204,6 +209,8 @@ private:
     QPointer<QWidget> flashMark_;
     std::shared_ptr<canvas::FlowIssuesButtonMemory> issuesMemory_ = std::make_shared<canvas::FlowIssuesButtonMemory>();
     std::optional<Uuid> revealSegmentId_;
+    // The clue the highlight rule flashed last.
+    std::optional<Uuid> highlightFlash_;
     int revealCount_ = 0;
     std::optional<double> savedRatio_;
     bool applyingSplit_ = false;

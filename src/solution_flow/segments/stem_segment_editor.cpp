@@ -217,6 +217,8 @@ StemSegmentEditor::StemSegmentEditor(Inputs inputs, QWidget* parent) : Themed<QW
                                                          .objectName = QStringLiteral("stem-explanation-") +
                                                                        inputs_.segment->id().toString(),
                                                          .builders = inputs_.builders,
+                                                         .onInsertMedia = inputs_.onInsertMedia,
+                                                         .onImportDocx = inputs_.onImportDocx,
                                                          .propositionContext = inputs_.explanationClues,
                                                          .editorKey = explanationKey()},
                                                         this);

@@ -74,6 +74,10 @@ public:
         SegmentEditorHostPtr host;
         // The clue row of the explanation's toolbar.
         std::shared_ptr<const content::toolbar::PropositionEditingContext> explanationClues;
+        // The explanation's "插入图片" / "插入视频" and "导入 docx"; none: the
+        // toolbar offers neither.
+        std::function<void(bool isVideo)> onInsertMedia;
+        std::function<void()> onImportDocx;
     };
 
     explicit StemSegmentEditor(Inputs inputs, QWidget* parent = nullptr);

@@ -20,10 +20,15 @@
 #include "platform/ui/label.h"
 #include "platform/ui/theme_presets.h"
 #include "solution_flow/clues/install_flow_clue_tools.h"
+#include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/editor/flow_canvas_toolbar.h"
+#include "solution_flow/editor/insert_step_button.h"
 #include "solution_flow/editor/install_flow_editor.h"
+#include "solution_flow/editor/segment_type_popover_panel.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "solution_flow/segments/segment_editor_card.h"
+#include "solution_flow/segments/stem_segment_editor.h"
 #include "support/docx/docx_builder.h"
 #include "support/render_output.h"
 #include "support/server/doc_import_model.h"
@@ -145,6 +150,16 @@ protected:
             }
         return false;
     }
+    // The window in each theme, as "<name>-light" and "<name>-dark".
+    void renderInBothThemes(const QString& name) {
+        for (const auto brightness : {ui::Brightness::light, ui::Brightness::dark}) {
+            window->setTheme(ui::themePreset(ui::AccentPreset::blue, brightness));
+            pump(100);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(testing_support::saveRender(
+                *window, name + (brightness == ui::Brightness::light ? QStringLiteral("-light") : QStringLiteral("-dark"))));
+        }
+    }
     [[nodiscard]] bool inPendingMedia(const QString& embedUuid) const {
         for (const auto& upload : container->read(content::media::pendingMediaProvider).uploads)
             if (upload.embedUuid == embedUuid) return true;
@@ -216,13 +231,7 @@ TEST_F(FlowEditorMediaTest, APictureInsertedIntoAStepShowsFromItsBytesInBothThem
     auto* shown = field->editor()->findChild<content::embeds::PendingMediaEmbedWidget*>();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isVisible());
-    for (const auto brightness : {ui::Brightness::light, ui::Brightness::dark}) {
-        window->setTheme(ui::themePreset(ui::AccentPreset::blue, brightness));
-        pump(100);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(testing_support::saveRender(
-            *window, QStringLiteral("flow-editor-step-picture-%1").arg(brightness == ui::Brightness::light ? "light" : "dark")));
-    }
+    renderInBothThemes(QStringLiteral("flow-editor-step-picture"));
 }
 
 // The first entry opens the title's guide card by itself and marks the
@@ -241,6 +250,90 @@ TEST_F(FlowEditorMediaTest, TheFirstEntryOpensTheGuideCardOnceAndMarksItComplete
     ASSERT_TRUE(editorPage);
     pump(300);
     EXPECT_FALSE(editorPage->guideCard()->tooltip()->isVisible());
+}
+
+// The first press of an insert button on the account shows the help on
+// choosing the segment type by itself, inside the popover, and marks the
+// insert-next guide completed; a double click is one press, and later
+// presses open the popover without the help.
+TEST_F(FlowEditorMediaTest, TheFirstInsertPressShowsTheStepTypeHelpOnceAndMarksTheGuideCompleted) {
+    using solution_flow::flow_editor::FlowCanvasToolbar;
+    const QString key = QString::fromLatin1(node_editor::kSolutionFlowInsertNextGuide);
+    auto* editorPage = openFlowEditor();
+    ASSERT_TRUE(editorPage);
+    pump(300);
+    const auto insertButton = [&] {
+        auto* toolbar = qobject_cast<FlowCanvasToolbar*>(editorPage->canvas()->toolbarWidget());
+        return toolbar ? toolbar->insertNextButton() : nullptr;
+    };
+    auto* button = insertButton();
+    ASSERT_TRUE(button && button->isEnabled() && button->panel());
+    ASSERT_FALSE(guides->isCompleted(kAuthor, key));
+    button->click();
+    button->click();
+    ASSERT_TRUE(pumpUntil([&] { return button->panel()->helpCard()->tooltip()->isVisible(); }));
+    EXPECT_TRUE(button->isPopoverOpen());
+    ASSERT_TRUE(pumpUntil([&] { return guides->isCompleted(kAuthor, key); }));
+    pump(300);
+    EXPECT_FALSE(button->guideActive());
+    // A press while open leaves it open.
+    button->click();
+    pump(300);
+    EXPECT_TRUE(button->isPopoverOpen());
+    renderInBothThemes(QStringLiteral("flow-editor-insert-popover-step-type-help"));
+
+    // Choosing "叙述环节" inserts the step; the next toolbar's button opens
+    // its popover without the help.
+    const auto before = editorPage->controller().flow()->segments().size();
+    button->panel()->narrativeEntry()->click();
+    ASSERT_TRUE(pumpUntil([&] { return editorPage->controller().flow()->segments().size() == before + 1; }));
+    pump(300);
+    button = insertButton();
+    ASSERT_TRUE(button && button->panel());
+    button->click();
+    ASSERT_TRUE(pumpUntil([&] { return button->isPopoverOpen(); }));
+    pump(500);
+    EXPECT_FALSE(button->panel()->helpCard()->tooltip()->isVisible());
+}
+
+// The stem head's "线索说明" takes pictures and Word documents as the step
+// fields do: into the segment's explanation, waiting in the opening.
+TEST_F(FlowEditorMediaTest, TheStemExplanationTakesAPictureAndAWordDocument) {
+    auto* editorPage = openFlowEditor();
+    ASSERT_TRUE(editorPage);
+    const auto stemId = editorPage->controller().flow()->segments().front()->id();
+    ASSERT_TRUE(editorPage->controller().isStemSegment(stemId));
+    editorPage->controller().selectSegment(stemId);
+    pump(100);
+    ASSERT_TRUE(editorPage->stemEditor() && editorPage->stemEditor()->explanation());
+    const auto explanation = [&] {
+        for (const auto& segment : editorPage->controller().flow()->segments())
+            if (segment->id() == stemId) return segment->narrativeDelta().value_or(QString());
+        return QString();
+    };
+    QTest::mouseClick(toolbarButton(editorPage->stemEditor()->explanation(), QStringLiteral("插入图片")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return fieldMedia.media->uploads().size() == 1; }));
+    const auto picture = fieldMedia.media->uploads().front();
+    EXPECT_FALSE(inPendingMedia(picture.embedUuid));
+    ASSERT_TRUE(pumpUntil([&] { return explanation().contains(picture.embedUuid); }));
+    pump(50);
+    EXPECT_TRUE(editorPage->stemEditor()->explanation()->editor()->findChild<content::embeds::PendingMediaEmbedWidget*>());
+
+    picker->document = write(QStringLiteral("线索.docx"), docx::sampleDocument());
+    auto* field = editorPage->stemEditor()->explanation();
+    QTest::mouseClick(toolbarButton(field, QStringLiteral("导入 docx")), Qt::LeftButton);
+    auto* review = awaitDialog(QStringLiteral("docx-import-review-dialog"));
+    ASSERT_TRUE(review);
+    ASSERT_TRUE(press(review, QStringLiteral("确认写入")));
+    // The import replaces the field: the earlier picture goes with it.
+    ASSERT_TRUE(pumpUntil([&] { return explanation().contains(QStringLiteral("小车从静止出发")); }));
+    EXPECT_FALSE(explanation().contains(picture.embedUuid));
+    const auto uploads = fieldMedia.media->uploads();
+    ASSERT_EQ(uploads.size(), 2u);
+    for (const auto& upload : uploads) {
+        EXPECT_TRUE(explanation().contains(upload.embedUuid)) << upload.fileName.toStdString();
+        EXPECT_FALSE(inPendingMedia(upload.embedUuid));
+    }
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_issues_button.h"
+#include "solution_flow/editor/insert_step_button.h"
+#include "solution_flow/editor/segment_type_popover_panel.h"
+#include "platform/async/clock.h"
 #include "solution_flow/editor/page_segment_host.h"
 #include "solution_flow/model/flow_checks.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
@@ -23,6 +26,7 @@
 #include "node_editor/body/body_rich_field.h"
 #include "solution_flow/clues/install_flow_clue_tools.h"
 #include "solution_flow/clues/flow_clue_tools.h"
+#include "solution_flow/clues/clue_row_widgets.h"
 #include "solution_flow/clues/proposition_highlight_overlay.h"
 #include "solution_flow/editor/flow_editor_clue_tools.h"
 #include "solution_flow/model/flow_records.h"
@@ -430,7 +434,15 @@ TEST_F(FlowEditorPageTest, AStemDraftShowsItsFormulaAsLatexAndTheConfirmedClueHo
 
 TEST_F(FlowEditorPageTest, BackCommitsAndLeavesWithChanged) {
     open(flow.parallelA);
+    // An open segment-type menu takes the first Escape; the page stays.
+    toolbar()->insertNextButton()->click();
+    settle();
+    ASSERT_TRUE(toolbar()->insertNextButton()->isPopoverOpen());
     page->setFocus();
+    QTest::keyClick(page, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(left);
+    EXPECT_FALSE(toolbar()->insertNextButton()->isPopoverOpen());
     QTest::keyClick(page, Qt::Key_Escape);
     settle();
     ASSERT_TRUE(left);
@@ -646,3 +658,114 @@ TEST_F(FlowEditorIssuesTest, OpeningOnAStepFlashesItsCardOrTheFieldItWasOpenedFo
         EXPECT_FALSE(flashMark()) << c.path.toStdString();
     }
 }
+
+namespace {
+
+using FlowInsertStepButtonTest = FlowEditorPageTest;
+
+// The press rules of an insert button: nothing to insert after, nothing
+// opens; without a guide a press toggles the popover; with one, a double
+// click asks the guide once and never closes the popover; a completed guide
+// leaves the help alone.
+TEST_F(FlowInsertStepButtonTest, APressTogglesOrOpensThePopoverAndAsksTheGuideOnce) {
+    const auto anchor = flow.parallelA;
+    std::vector<std::tuple<Uuid, bool, bool>> inserts;
+    const auto onInsert = [&](const Uuid& at, bool parallel, bool narrative) {
+        inserts.emplace_back(at, parallel, narrative);
+    };
+    auto* row = show(new QWidget());
+    auto* idle = new InsertStepButton({.onInsert = onInsert, .label = QStringLiteral("插入下一步")}, row);
+    EXPECT_FALSE(idle->isEnabled());
+    EXPECT_FALSE(idle->panel());
+
+    auto* plain = new InsertStepButton({.anchor = anchor, .onInsert = onInsert, .label = QStringLiteral("插入下一步")}, row);
+    plain->show();
+    plain->click();
+    settle();
+    EXPECT_TRUE(plain->isPopoverOpen());
+    plain->click();
+    settle();
+    EXPECT_FALSE(plain->isPopoverOpen());
+
+    int asked = 0;
+    int shown = 0;
+    auto* guided = new InsertStepButton({.anchor = anchor,
+                                         .parallel = true,
+                                         .onInsert = onInsert,
+                                         .label = QStringLiteral("添加并列环节"),
+                                         .firstClickGuide = [&]() -> QCoro::Task<bool> {
+                                             ++asked;
+                                             co_await platform::async::sleepFor(std::chrono::milliseconds(200));
+                                             co_return asked == 1;
+                                         },
+                                         .onGuideShown = [&] { ++shown; }},
+                                        row);
+    guided->show();
+    guided->click();
+    guided->click();
+    settle(20);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(guided->isPopoverOpen());
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(guided->guideActive());
+    guided->click();
+    settle(20);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(guided->isPopoverOpen());
+    EXPECT_EQ(shown, 1);
+
+    guided->panel()->narrativeEntry()->click();
+    settle();
+    EXPECT_FALSE(guided->isPopoverOpen());
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_EQ(inserts.front(), std::make_tuple(anchor, true, true));
+}
+
+}  // namespace
+
+namespace {
+
+// A jump onto a clue flashes its row of the overlay for 2 s; a trace that
+// stands inside another clue's content flashes that clue's row until the
+// trace moves on.
+TEST_F(FlowEditorPageTest, TheOverlaysClueRowFlashesForAJumpAndForATraceInsideAnotherClue) {
+    open(flow.parallelA);
+    const auto& ledger = *flow.flow->propositionLedger();
+    ASSERT_GE(ledger.size(), 2u);
+    const auto first = ledger[0]->id();
+    const auto second = ledger[1]->id();
+    const auto rowOf = [&](const Uuid& id) {
+        return dynamic_cast<solution_flow::clues::ClueTapRow*>(
+            page->clueOverlay()->findChild<QWidget*>(QStringLiteral("proposition-dialog-row-") + id.toString()));
+    };
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        useTheme(brightness);
+        open(flow.parallelA);
+        ASSERT_TRUE(page->openPropositionOverlay(first));
+        settle();
+        ASSERT_TRUE(rowOf(first) && rowOf(second));
+        EXPECT_TRUE(rowOf(first)->flashed());
+        EXPECT_FALSE(rowOf(second)->flashed());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        render(*page, QStringLiteral("flow-editor-overlay-row-flash-%1").arg(brightness == Brightness::light ? "light" : "dark"));
+        clock.advance(2s);
+        settle(2);
+        EXPECT_FALSE(page->flashes().proposition());
+        EXPECT_FALSE(rowOf(first)->flashed());
+    }
+
+    page->highlight()->setHighlight(first.toString(), {{.hostPropId = second}}, 0);
+    settle(2);
+    EXPECT_EQ(page->flashes().proposition(), second);
+    EXPECT_TRUE(rowOf(second)->flashed());
+    page->highlight()->setHighlight(first.toString(), {{.segId = flow.parallelA}}, 0);
+    settle(2);
+    EXPECT_FALSE(page->flashes().proposition());
+    // A jump's own flash is not taken back by a trace elsewhere.
+    ASSERT_TRUE(page->openPropositionOverlay(second));
+    page->highlight()->setHighlight(first.toString(), {{.segId = flow.parallelA}, {.segId = flow.parallelA}}, 1);
+    settle(2);
+    EXPECT_EQ(page->flashes().proposition(), second);
+}
+
+}  // namespace
