@@ -1,6 +1,5 @@
 #include "spectrum_editor/session/route/rollback_provider.h"
 
-#include "platform/core/failure.h"
 #include "platform/state/ref.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
@@ -19,30 +18,32 @@ const EditMindmapState* stateOf(const platform::state::AsyncValue<EditMindmapSta
 const platform::state::NotifierProvider<RollbackNotifier> rollbackProvider{QStringLiteral("rollbackProvider"),
                                                                            platform::state::kAutoDispose};
 
+const platform::state::NotifierProvider<RollbackSwitchesNotifier> rollbackSwitchesProvider{
+    QStringLiteral("rollbackSwitchesProvider"), platform::state::kAutoDispose};
+
+bool isRollbackModeOf(const RollbackSwitches& switches) {
+    return switches.isRollbackMode;
+}
+
 RollbackState RollbackNotifier::build() {
     const auto loaded = ref().watch(editMindmapInitProvider);
     const auto state = ref().watch(editMindmapProvider);
+    const auto switches = ref().watch(rollbackSwitchesProvider);
     const auto* record = loaded.valueOrNull() ? loaded.valueOrNull()->record.get() : nullptr;
-    // Each build has a new notifier: the switches come from the state of
-    // the build before, when there was one.
-    RollbackSwitches switches;
-    try {
-        switches = this->state().switches();
-    } catch (const platform::StateError&) {
-    }
     return computeRollbackState(record, stateOf(state), switches);
 }
 
+// A toggle sets the switches; the view is built again from them.
 void RollbackNotifier::toggleRollbackMode() {
-    setState(state().withRollbackModeToggled());
+    ref().read(rollbackSwitchesProvider.notifier())->set(state().withRollbackModeToggled().switches());
 }
 
 void RollbackNotifier::toggleSyncDiff() {
-    setState(state().withSyncDiffToggled());
+    ref().read(rollbackSwitchesProvider.notifier())->set(state().withSyncDiffToggled().switches());
 }
 
 void RollbackNotifier::toggleLocalChanges() {
-    setState(state().withLocalChangesToggled());
+    ref().read(rollbackSwitchesProvider.notifier())->set(state().withLocalChangesToggled().switches());
 }
 
 bool stagingLibraryChangedNow(const platform::state::Ref& ref) {
@@ -63,14 +64,14 @@ bool saveCommandEnabledNow(const platform::state::Ref& ref) {
     const auto value = ref.read(editMindmapProvider);
     const auto* state = stateOf(value);
     const std::vector<Uuid> staging = state ? ref.read(pasteBoardProvider).nodeIds : std::vector<Uuid>{};
-    return saveCommandEnabled(ref.read(editorCapabilitiesProvider), state, ref.read(rollbackProvider).isRollbackMode,
+    return saveCommandEnabled(ref.read(editorCapabilitiesProvider), state, ref.read(rollbackSwitchesProvider).isRollbackMode,
                               false, staging);
 }
 
 bool addRootCommandEnabledNow(const platform::state::Ref& ref) {
     const auto value = ref.read(editMindmapProvider);
     return addRootCommandEnabled(ref.read(editorCapabilitiesProvider), stateOf(value),
-                                 ref.read(rollbackProvider).isRollbackMode);
+                                 ref.read(rollbackSwitchesProvider).isRollbackMode);
 }
 
 }  // namespace editor
