@@ -6,6 +6,7 @@
 #include "platform/state/container.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
 #include "spectrum_editor/session/cards/node_card_model.h"
+#include "spectrum_editor/session/cards/node_card_model_memo.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/node_actions/node_editor_route.h"
@@ -38,10 +39,7 @@ private:
     LoadedEditSpectrum loaded_;
 };
 
-struct Reference {
-    SolutionFlowScopeKind kind;
-    QString ref;
-};
+using Reference = CardReference;
 
 struct Fixture {
     std::unique_ptr<platform::state::Container> container;
@@ -85,9 +83,11 @@ Fixture& fixture(int nodes) {
 }
 
 NodeCardModel cardOf(Fixture& f, const PreviewContentArgs& args, const Reference& reference) {
-    return reference.kind == SolutionFlowScopeKind::section
-               ? buildSectionNodeCardModel(args, nullptr, nullptr, *f.container, reference.kind, reference.ref)
-               : buildProblemNodeCardModel(args, nullptr, nullptr, *f.container, reference.kind, reference.ref);
+    return reference.scopeKind == SolutionFlowScopeKind::section
+               ? buildSectionNodeCardModel(args, nullptr, nullptr, *f.container, reference.scopeKind,
+                                           reference.scopeRefId)
+               : buildProblemNodeCardModel(args, nullptr, nullptr, *f.container, reference.scopeKind,
+                                           reference.scopeRefId);
 }
 
 void BM_EveryCardModelCold(benchmark::State& run) {
@@ -101,9 +101,10 @@ void BM_EveryCardModelCold(benchmark::State& run) {
 void BM_EveryCardModelThroughTheMemoAfterAnEdit(benchmark::State& run) {
     auto& f = fixture(static_cast<int>(run.range(0)));
     NodeCardModelMemo memo;
+    // The view's list of references, kept as long as its flows are.
+    const auto references = std::make_shared<const std::vector<CardReference>>(f.references);
     const auto cards = [&](const PreviewContentArgs& args) {
-        for (const auto& reference : f.references)
-            benchmark::DoNotOptimize(memo.problemCard(args, nullptr, nullptr, *f.container, reference.kind, reference.ref));
+        benchmark::DoNotOptimize(memo.problemCards(args, nullptr, nullptr, *f.container, references));
     };
     cards(f.args());
     const int before = memo.builds();

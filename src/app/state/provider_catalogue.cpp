@@ -47,6 +47,7 @@ constexpr ProviderCatalogueEntry kEntries[] = {
     {"nodeEditSessionStackProvider", "editor_session", Kind::notifier, false, false, Life::use, false},
     {"nodeEditSessionStackPinRegistryProvider", "editor_session", Kind::notifier, false, false, Life::run, false},
     {"rollbackProvider", "editor_session", Kind::notifier, false, false, Life::use, false},
+    {"rollbackSwitchesProvider", "editor_session", Kind::notifier, false, false, Life::use, false},
     {"showNodeIndexProvider", "editor_model", Kind::notifier, false, false, Life::run, false},
     {"workspaceLayoutProvider", "editor_session", Kind::notifier, false, false, Life::run, false},
     {"workspaceSelectedNodeProvider", "editor_session", Kind::notifier, false, false, Life::run, false},

@@ -2,6 +2,8 @@
 
 #include "app/state/problem_id_mapping.h"
 #include "spectrum_editor/session/cards/node_card_model.h"
+#include "spectrum_editor/session/cards/node_card_model_memo.h"
+#include "spectrum_editor/session/history/structure_edit.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/scripted_flow_logic.h"
@@ -122,16 +124,126 @@ TEST_F(CardModelsTest, TheMemoAnswersUnchangedInputsWithoutBuilding) {
     const auto first = memo.problemCard(args, nullptr, nullptr, *container, SolutionFlowScopeKind::problem, ref);
     const auto again = memo.problemCard(args, nullptr, nullptr, *container, SolutionFlowScopeKind::problem, ref);
     EXPECT_EQ(memo.builds(), 1);
-    EXPECT_EQ(again.summary.flow, first.summary.flow);
+    EXPECT_EQ(again, first);
     const auto fresh = editor::buildProblemNodeCardModel(args, nullptr, nullptr, *container,
                                                          SolutionFlowScopeKind::problem, ref);
-    EXPECT_EQ(fresh.node, first.node);
-    EXPECT_EQ(fresh.summary.stepLabels, first.summary.stepLabels);
+    EXPECT_EQ(fresh.node, first->node);
+    EXPECT_EQ(fresh.summary.stepLabels, first->summary.stepLabels);
     // Another index (an edit) builds again.
     notifier()->upsertNode(node->copyWith({.title = QStringLiteral("改过")}), std::nullopt);
     (void)memo.problemCard(argsOf(state().findNode(node->id())), nullptr, nullptr, *container,
                            SolutionFlowScopeKind::problem, ref);
     EXPECT_EQ(memo.builds(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every card of the memo against a fresh build, after each edit of a table:
+// what a change of one node, a content moving to another node, a flow edit,
+// a node added and an undo may change, and how little each builds again.
+class CardMemoEditsTest : public CardModelsTest {
+protected:
+    [[nodiscard]] std::vector<editor::CardReference> references() const {
+        std::vector<editor::CardReference> found;
+        for (const auto& flow : state().snapshot().solutionFlows())
+            if (flow->scopeKind() == SolutionFlowScopeKind::problem || flow->scopeKind() == SolutionFlowScopeKind::section)
+                found.push_back({flow->scopeKind(), flow->scopeRefId()});
+        return found;
+    }
+    void expectFresh(editor::NodeCardModelMemo& memo, const NodePtr& argsNode, const std::string& step) {
+        const auto args = argsOf(state().findNode(argsNode->id()));
+        const auto refs = references();
+        const auto cards = memo.problemCards(args, nullptr, nullptr, *container, refs);
+        ASSERT_EQ(cards.size(), refs.size());
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            const auto fresh = editor::buildProblemNodeCardModel(args, nullptr, nullptr, *container,
+                                                                 refs[i].scopeKind, refs[i].scopeRefId);
+            const auto& kept = *cards[i];
+            const auto where = step + " " + refs[i].scopeRefId.toStdString();
+            EXPECT_EQ(kept.node, fresh.node) << where;
+            EXPECT_EQ(kept.session, fresh.session) << where;
+            ASSERT_EQ(static_cast<bool>(kept.summary.flow), static_cast<bool>(fresh.summary.flow)) << where;
+            if (fresh.summary.flow) {
+                EXPECT_EQ(kept.summary.flow->id(), fresh.summary.flow->id()) << where;
+                EXPECT_EQ(kept.summary.flow->segments().size(), fresh.summary.flow->segments().size()) << where;
+            }
+            EXPECT_EQ(kept.summary.stepLabels, fresh.summary.stepLabels) << where;
+            EXPECT_EQ(kept.summary.incomingCounts, fresh.summary.incomingCounts) << where;
+        }
+    }
+};
+
+TEST_F(CardMemoEditsTest, AfterEachEditTheCardsAreAFreshBuildAndOnlyTheChangedOnesAreBuilt) {
+    (void)openLoaded();
+    const auto argsNode = nodeTitled(QStringLiteral("力学"));
+    const auto holder = problemNode();
+    ASSERT_TRUE(holder);
+    const auto problem = holder->problems()[0];
+    NodePtr other;
+    for (const auto& node : state().snapshot().nodes())
+        if (node->id() != holder->id() && node->id() != argsNode->id() && !node->problems().empty()) other = node;
+    ASSERT_TRUE(other);
+    const auto refCount = static_cast<int>(references().size());
+    ASSERT_GT(refCount, 3);
+
+    editor::NodeCardModelMemo memo;
+    expectFresh(memo, argsNode, "first");
+    EXPECT_EQ(memo.builds(), refCount);
+
+    struct Step {
+        std::string name;
+        std::function<void()> edit;
+        int mostBuilds;
+        int leastBuilds = 0;
+    };
+    const std::vector<Step> steps{
+        {"a title", [&] { notifier()->upsertNode(holder->copyWith({.title = QStringLiteral("改过")}), std::nullopt); },
+         2, 1},
+        {"the content moved to another node",
+         [&] {
+             auto problems = state().findNode(other->id())->problems();
+             problems.push_back(problem);
+             notifier()->upsertNode(state().findNode(other->id())->copyWith({.problems = problems}), std::nullopt);
+             notifier()->upsertNode(
+                 state().findNode(holder->id())->copyWith({.problems = std::vector<editor::ProblemPtr>{}}),
+                 std::nullopt);
+         },
+         4},
+        {"a flow of the node",
+         [&] {
+             notifier()->applyStructureEdit([](const editor::EditMindmapState& now) -> std::optional<editor::StructureEdit> {
+                 const auto& flows = now.snapshot().solutionFlows();
+                 for (std::size_t i = 0; i < flows.size(); ++i)
+                     if (flows[i]->scopeKind() == SolutionFlowScopeKind::problem && !flows[i]->segments().empty()) {
+                         auto segments = flows[i]->segments();
+                         segments.pop_back();
+                         return editor::StructureEdit{
+                             .solutionFlows = flows.replacedAt(i, flows[i]->copyWith({.segments = segments}))};
+                     }
+                 return std::nullopt;
+             });
+         },
+         2, 1},
+        {"a node added",
+         [&] {
+             notifier()->insertChildAt(1, models::ServerNode::create({.childrenIds = std::vector<protocol::Uuid>{},
+                                                                      .title = QStringLiteral("新节点"),
+                                                                      .problems = std::vector<editor::ProblemPtr>{}}),
+                                       state().findNode(other->id()));
+         },
+         2},
+        {"an undo", [&] { notifier()->undo(); }, 2},
+        {"nothing", [] {}, 0},
+    };
+    for (const auto& step : steps) {
+        step.edit();
+        const int before = memo.builds();
+        expectFresh(memo, argsNode, step.name);
+        EXPECT_LE(memo.builds() - before, step.mostBuilds) << step.name;
+        EXPECT_GE(memo.builds() - before, step.leastBuilds) << step.name;
+    }
 }
 
 }  // namespace

@@ -84,12 +84,9 @@ NodeCardModel summarise(platform::state::Container& container, const CardInputs&
 // the choice among them is the same as over the whole list.
 std::vector<FlowPtr> scopeFlowsOf(const FlowList& flows, const ProblemIdMapping& aliases, SolutionFlowScopeKind kind,
                                   const QString& scopeRefId) {
-    const auto candidates = kind == SolutionFlowScopeKind::problem && !aliases.empty()
-                                ? contentIdCandidates(aliases, scopeRefId)
-                                : std::vector<QString>{scopeRefId};
     std::vector<FlowPtr> found;
-    for (const auto& candidate : candidates)
-        if (const FlowPtr* flow = flows.find(flowKey(kind, candidate));
+    for (const auto& key : cardFlowKeys(aliases, kind, scopeRefId))
+        if (const FlowPtr* flow = flows.find(key);
             flow && std::find(found.begin(), found.end(), *flow) == found.end())
             found.push_back(*flow);
     return found;
@@ -103,18 +100,48 @@ NodeEditSessionPtr topSession(platform::state::Container& container) {
 
 }  // namespace
 
+std::vector<QString> cardFlowKeys(const ProblemIdMapping& aliases, SolutionFlowScopeKind kind,
+                                  const QString& scopeRefId) {
+    const auto candidates = kind == SolutionFlowScopeKind::problem && !aliases.empty()
+                                ? contentIdCandidates(aliases, scopeRefId)
+                                : std::vector<QString>{scopeRefId};
+    std::vector<QString> keys;
+    keys.reserve(candidates.size());
+    for (const auto& candidate : candidates) keys.push_back(flowKey(kind, candidate));
+    return keys;
+}
+
 bool hasLocalFlows(const PreviewContentArgs& args, const CardFlowSource* source) {
     return !args.previewOnly && (!source || source->local);
+}
+
+std::optional<Uuid> designatedNodeOfReference(const MindMapIndex& index, const app::state::ProblemIdMapping& aliases,
+                                              SolutionFlowScopeKind scopeKind, const QString& scopeRefId) {
+    return designatedNodeId(index, ProblemIdMapping(aliases), scopeKind, scopeRefId);
 }
 
 NodeCardModel buildProblemNodeCardModel(const PreviewContentArgs& args, const NodeEditSeed* seed,
                                         std::shared_ptr<const MindMapIndex> indexFallback,
                                         platform::state::Container& container, SolutionFlowScopeKind scopeKind,
                                         const QString& scopeRefId, const CardFlowSource* source) {
+    const auto index = indexOf(args, indexFallback);
+    const auto designated =
+        scopeKind == SolutionFlowScopeKind::problem
+            ? designatedNodeOfReference(*index, container.read(app::state::problemIdMappingProvider), scopeKind,
+                                        scopeRefId)
+            : designatedNodeId(*index, {}, scopeKind, scopeRefId);
+    return buildProblemNodeCardModelFor(args, seed, index, container, scopeKind, scopeRefId, designated, source);
+}
+
+NodeCardModel buildProblemNodeCardModelFor(const PreviewContentArgs& args, const NodeEditSeed* seed,
+                                           std::shared_ptr<const MindMapIndex> indexFallback,
+                                           platform::state::Container& container, SolutionFlowScopeKind scopeKind,
+                                           const QString& scopeRefId, std::optional<Uuid> designated,
+                                           const CardFlowSource* source) {
     CardInputs in{.index = indexOf(args, std::move(indexFallback)), .local = hasLocalFlows(args, source)};
     if (scopeKind == SolutionFlowScopeKind::problem)
         in.aliases = ProblemIdMapping(container.read(app::state::problemIdMappingProvider));
-    in.nodeId = designatedNodeId(*in.index, in.aliases, scopeKind, scopeRefId);
+    in.nodeId = std::move(designated);
     if (in.local) {
         if (in.nodeId)
             in.session = openSessionOfNode(container, *in.nodeId);
@@ -142,63 +169,6 @@ NodeCardModel buildSectionNodeCardModel(const PreviewContentArgs& args, const No
     if (!in.nodeId && in.local && args.node) in.nodeId = args.node->id();
     auto node = designatedNode(container, args, *in.index, in.nodeId, in.local);
     return summarise(container, in, std::move(node), seed, source, scopeKind, scopeRefId);
-}
-
-// What one card was built from, compared by identity.
-struct NodeCardModelMemo::Entry {
-    SolutionFlowScopeKind scopeKind;
-    QString scopeRefId;
-    std::shared_ptr<const MindMapIndex> index;
-    NodePtr argsNode;
-    bool authorPreview;
-    NodeEditSessionPtr topSession;
-    std::vector<FlowPtr> seedFlows;
-    std::shared_ptr<const void> stateFlows;
-    app::state::ProblemIdMapping aliases;
-    std::vector<FlowPtr> sourceFlows;
-    bool sourceLocal;
-    bool hasSource;
-    NodeEditSessionStack sessions;
-    NodeCardModel model;
-
-    [[nodiscard]] bool sameAs(const Entry& other) const {
-        return scopeKind == other.scopeKind && scopeRefId == other.scopeRefId && index == other.index &&
-               argsNode == other.argsNode && authorPreview == other.authorPreview && seedFlows == other.seedFlows &&
-               stateFlows == other.stateFlows && aliases == other.aliases && hasSource == other.hasSource &&
-               sourceFlows == other.sourceFlows && sourceLocal == other.sourceLocal && sessions == other.sessions;
-    }
-};
-
-NodeCardModel NodeCardModelMemo::problemCard(const PreviewContentArgs& args, const NodeEditSeed* seed,
-                                             std::shared_ptr<const MindMapIndex> indexFallback,
-                                             platform::state::Container& container,
-                                             SolutionFlowScopeKind scopeKind, const QString& scopeRefId,
-                                             const CardFlowSource* source) {
-    const auto state = loadedState(container);
-    auto key = std::make_shared<Entry>(Entry{
-        .scopeKind = scopeKind,
-        .scopeRefId = scopeRefId,
-        .index = args.index ? args.index : indexFallback,
-        .argsNode = args.node,
-        .authorPreview = args.previewOnly,
-        .seedFlows = seed ? seed->solutionFlows : std::vector<FlowPtr>{},
-        .stateFlows = state ? std::shared_ptr<const void>(state->snapshot().solutionFlows().vector().empty()
-                                                               ? nullptr
-                                                               : state->snapshotPtr())
-                            : nullptr,
-        .aliases = container.read(app::state::problemIdMappingProvider),
-        .sourceFlows = source ? source->flows : std::vector<FlowPtr>{},
-        .sourceLocal = source && source->local,
-        .hasSource = source != nullptr,
-        .sessions = container.exists(nodeEditSessionStackProvider) ? container.read(nodeEditSessionStackProvider)
-                                                                    : NodeEditSessionStack{}});
-    const QString slot = flowKey(scopeKind, scopeRefId);
-    if (const auto held = entries_.value(slot); held && held->sameAs(*key)) return held->model;
-    ++builds_;
-    key->model = buildProblemNodeCardModel(args, seed, std::move(indexFallback), container, scopeKind, scopeRefId,
-                                           source);
-    entries_.insert(slot, key);
-    return key->model;
 }
 
 }  // namespace editor

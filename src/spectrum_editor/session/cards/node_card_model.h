@@ -4,7 +4,9 @@
 #include "spectrum_editor/session/node_actions/node_editor_route.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session.h"
 
-#include <QHash>
+#include "app/state/problem_id_mapping.h"
+#include "spectrum_editor/session/common/problem_id_mapping.h"
+
 #include <QString>
 
 #include <memory>
@@ -59,23 +61,24 @@ struct CardFlowSource {
                                                       const QString& scopeRefId,
                                                       const CardFlowSource* source = nullptr);
 
-// Card models by reference, built again only when an input is another
-// object than last time (the records are immutable, so the same objects
-// give the same answer).
-class NodeCardModelMemo {
-public:
-    [[nodiscard]] NodeCardModel problemCard(const PreviewContentArgs& args, const NodeEditSeed* seed,
-                                            std::shared_ptr<const MindMapIndex> indexFallback,
-                                            platform::state::Container& container,
-                                            models::SolutionFlowScopeKind scopeKind, const QString& scopeRefId,
-                                            const CardFlowSource* source = nullptr);
-    [[nodiscard]] int builds() const { return builds_; }
+// The keys of the spectrum's flows a card of the reference may show: the
+// first flow under each (aliases of a problem content included).
+[[nodiscard]] std::vector<QString> cardFlowKeys(const ProblemIdMapping& aliases,
+                                                models::SolutionFlowScopeKind scopeKind, const QString& scopeRefId);
 
-private:
-    struct Entry;
-    // One entry per reference (scope kind and reference id).
-    QHash<QString, std::shared_ptr<Entry>> entries_;
-    int builds_ = 0;
-};
+// The id a reference designates before any session fallback: a section's
+// node id, or the node holding the problem content (aliases included).
+[[nodiscard]] std::optional<Uuid> designatedNodeOfReference(const MindMapIndex& index,
+                                                            const app::state::ProblemIdMapping& aliases,
+                                                            models::SolutionFlowScopeKind scopeKind,
+                                                            const QString& scopeRefId);
+// The problem card with that id already known (as `designatedNodeOfReference`
+// gives it for the arguments' index and the alias map).
+[[nodiscard]] NodeCardModel buildProblemNodeCardModelFor(const PreviewContentArgs& args, const NodeEditSeed* seed,
+                                                         std::shared_ptr<const MindMapIndex> indexFallback,
+                                                         platform::state::Container& container,
+                                                         models::SolutionFlowScopeKind scopeKind,
+                                                         const QString& scopeRefId, std::optional<Uuid> designated,
+                                                         const CardFlowSource* source = nullptr);
 
 }  // namespace editor

@@ -36,7 +36,7 @@ struct CommandFacts {
         if (const auto* state = value.valueOrNull()) {
             facts.state = *state;
             facts.stagingIds = container.read(pasteBoardProvider).nodeIds;
-            facts.isRollbackMode = container.read(rollbackProvider).isRollbackMode;
+            facts.isRollbackMode = container.read(rollbackSwitchesProvider).isRollbackMode;
         }
         return facts;
     }

@@ -6,15 +6,20 @@
 
 namespace editor {
 
+std::vector<Uuid> refTargetContentIds(const ProblemIdMapping& aliases, const QString& key) {
+    const auto candidates = aliases.empty() ? std::vector<QString>{key} : contentIdCandidates(aliases, key);
+    std::vector<Uuid> ids;
+    for (const auto& candidate : candidates) {
+        if (const auto id = parseUuidText(candidate)) ids.push_back(*id);
+        if (const auto saved = lookupByTrimmedKey(aliases, candidate)) ids.push_back(*saved);
+    }
+    return ids;
+}
+
 std::optional<Uuid> resolveRefTargetNode(const MindMapIndex& index, const ProblemIdMapping& aliases,
                                          const QString& key) {
-    const auto candidates = aliases.empty() ? std::vector<QString>{key} : contentIdCandidates(aliases, key);
-    for (const auto& candidate : candidates) {
-        if (const auto id = parseUuidText(candidate))
-            if (auto node = index.nodeIdForContent(*id)) return node;
-        if (const auto saved = lookupByTrimmedKey(aliases, candidate))
-            if (auto node = index.nodeIdForContent(*saved)) return node;
-    }
+    for (const auto& contentId : refTargetContentIds(aliases, key))
+        if (auto node = index.nodeIdForContent(contentId)) return node;
     return std::nullopt;
 }
 

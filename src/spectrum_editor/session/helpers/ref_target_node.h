@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace editor {
 
@@ -17,5 +18,8 @@ class MindMapIndex;
 // to a content id of the index. The first hit wins.
 [[nodiscard]] std::optional<Uuid> resolveRefTargetNode(const MindMapIndex& index, const ProblemIdMapping& aliases,
                                                        const QString& key);
+// The content ids that lookup tries, in its order: what decides its answer
+// besides the index.
+[[nodiscard]] std::vector<Uuid> refTargetContentIds(const ProblemIdMapping& aliases, const QString& key);
 
 }  // namespace editor

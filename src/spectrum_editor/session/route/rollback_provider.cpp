@@ -1,6 +1,5 @@
 #include "spectrum_editor/session/route/rollback_provider.h"
 
-#include "platform/core/failure.h"
 #include "platform/state/ref.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
@@ -19,16 +18,17 @@ const EditMindmapState* stateOf(const platform::state::AsyncValue<EditMindmapSta
 const platform::state::NotifierProvider<RollbackNotifier> rollbackProvider{QStringLiteral("rollbackProvider"),
                                                                            platform::state::kAutoDispose};
 
+const platform::state::NotifierProvider<RollbackSwitchesNotifier> rollbackSwitchesProvider{
+    QStringLiteral("rollbackSwitchesProvider"), platform::state::kAutoDispose};
+
+bool isRollbackModeOf(const RollbackSwitches& switches) {
+    return switches.isRollbackMode;
+}
+
 RollbackState RollbackNotifier::build() {
     const auto loaded = ref().watch(editMindmapInitProvider);
+    const auto switches = ref().watch(rollbackSwitchesProvider);
     const auto* record = loaded.valueOrNull() ? loaded.valueOrNull()->record.get() : nullptr;
-    // Each build has a new notifier: the switches come from the state of
-    // the build before, when there was one.
-    RollbackSwitches switches;
-    try {
-        switches = this->state().switches();
-    } catch (const platform::StateError&) {
-    }
     // Only the rollback view reads the local-change highlights, so only
     // there does the state in edit rebuild them: elsewhere every edit would
     // walk the whole map again for nothing.
@@ -37,23 +37,18 @@ RollbackState RollbackNotifier::build() {
     return computeRollbackState(record, stateOf(state), switches);
 }
 
+// A toggle sets the switches; the view is built again from them.
 void RollbackNotifier::toggleRollbackMode() {
-    auto switches = state().switches();
-    switches.isRollbackMode = !switches.isRollbackMode;
-    const auto loaded = ref().read(editMindmapInitProvider);
-    const auto* record = loaded.valueOrNull() ? loaded.valueOrNull()->record.get() : nullptr;
-    const auto state = ref().read(editMindmapProvider);
-    setState(computeRollbackState(record, switches.isRollbackMode ? stateOf(state) : nullptr, switches));
     // The next build watches the state in edit, or stops watching it.
-    ref().invalidateSelf();
+    ref().read(rollbackSwitchesProvider.notifier())->set(state().withRollbackModeToggled().switches());
 }
 
 void RollbackNotifier::toggleSyncDiff() {
-    setState(state().withSyncDiffToggled());
+    ref().read(rollbackSwitchesProvider.notifier())->set(state().withSyncDiffToggled().switches());
 }
 
 void RollbackNotifier::toggleLocalChanges() {
-    setState(state().withLocalChangesToggled());
+    ref().read(rollbackSwitchesProvider.notifier())->set(state().withLocalChangesToggled().switches());
 }
 
 bool stagingLibraryChangedNow(const platform::state::Ref& ref) {
@@ -74,14 +69,14 @@ bool saveCommandEnabledNow(const platform::state::Ref& ref) {
     const auto value = ref.read(editMindmapProvider);
     const auto* state = stateOf(value);
     const std::vector<Uuid> staging = state ? ref.read(pasteBoardProvider).nodeIds : std::vector<Uuid>{};
-    return saveCommandEnabled(ref.read(editorCapabilitiesProvider), state, ref.read(rollbackProvider).isRollbackMode,
+    return saveCommandEnabled(ref.read(editorCapabilitiesProvider), state, ref.read(rollbackSwitchesProvider).isRollbackMode,
                               false, staging);
 }
 
 bool addRootCommandEnabledNow(const platform::state::Ref& ref) {
     const auto value = ref.read(editMindmapProvider);
     return addRootCommandEnabled(ref.read(editorCapabilitiesProvider), stateOf(value),
-                                 ref.read(rollbackProvider).isRollbackMode);
+                                 ref.read(rollbackSwitchesProvider).isRollbackMode);
 }
 
 }  // namespace editor

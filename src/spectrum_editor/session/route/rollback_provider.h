@@ -10,9 +10,23 @@ class Ref;
 
 namespace editor {
 
-// The rollback view of the spectrum in edit: rebuilt from the load, and in
-// the rollback view from the state on every change, the three switches
-// carried from one build to the next (and set back when the provider goes).
+// The rollback view's three switches, in a provider of their own: what
+// only asks whether the view shows (the list dialogs, the cards' sync
+// looks, the commands) watches these and keeps no rebuild of the view's
+// highlights alive on every edit. Set back when no one watches them.
+class RollbackSwitchesNotifier : public platform::state::Notifier<RollbackSwitches> {
+public:
+    RollbackSwitches build() override { return {}; }
+    void set(const RollbackSwitches& switches) { setState(switches); }
+};
+
+extern const platform::state::NotifierProvider<RollbackSwitchesNotifier> rollbackSwitchesProvider;
+
+// Whether the rollback view shows, for a watch that needs nothing else.
+[[nodiscard]] bool isRollbackModeOf(const RollbackSwitches& switches);
+
+// The rollback view of the spectrum in edit: rebuilt from the load and the
+// switches, and in the rollback view from the state on every change.
 // Outside the rollback view the local-change highlights stay empty: nothing
 // reads them there.
 class RollbackNotifier : public platform::state::Notifier<RollbackState> {

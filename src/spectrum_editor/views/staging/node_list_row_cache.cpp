@@ -92,7 +92,7 @@ void NodeListRowCache::endPass() {
 }
 
 std::optional<editor::RollbackState> watchShownRollback(platform::state::ProviderWatcher& watcher) {
-    if (!watcher.watch(editor::rollbackProvider.select([](const editor::RollbackState& r) { return r.isRollbackMode; })))
+    if (!watcher.watch(editor::rollbackSwitchesProvider.select(editor::isRollbackModeOf)))
         return std::nullopt;
     return watcher.watch(editor::rollbackProvider);
 }

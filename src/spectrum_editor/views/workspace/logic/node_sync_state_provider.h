@@ -65,7 +65,7 @@ template <class StackProvider>
     in.ready = nodeSyncReady(container.read(editor::routeMindmapEditorModeProvider),
                              container.read(editor::routeSpectrumIdProvider), value.valueOrNull());
     if (!in.ready) return in;
-    in.rollback = container.read(editor::rollbackProvider).isRollbackMode;
+    in.rollback = container.read(editor::rollbackSwitchesProvider).isRollbackMode;
     in.state = std::make_shared<const editor::EditMindmapState>(*value.valueOrNull());
     in.notifier = std::to_address(container.read(editor::editMindmapProvider.notifier()));
     in.sessions = container.read(stack);
@@ -90,8 +90,7 @@ template <NodeEditDraftAccess T, class StackProvider>
             if (!nodeSyncReady(mode, routeSpectrumId, value.valueOrNull())) return std::nullopt;
 
             const editor::Uuid id = node->id();
-            const bool rollback =
-                ref.watch(editor::rollbackProvider.select([](const editor::RollbackState& r) { return r.isRollbackMode; }));
+            const bool rollback = ref.watch(editor::rollbackSwitchesProvider.select(editor::isRollbackModeOf));
             (void)ref.watch(stack.select(
                 [id](const typename StackProvider::Value& sessions) { return nodeDraftSessionKey<T>(sessions, id); }));
             (void)ref.watch(editor::editMindmapProvider.select(

@@ -151,6 +151,26 @@ TEST_F(SessionBoundTest, TheSyncStateFollowsDraftsRollbackAndEdits) {
     EXPECT_NE(seen.back(), editor::NodeSyncVisualState::synced);
 }
 
+// A card's sync look asks only whether the rollback view shows: it keeps
+// none of the view's highlights alive (worked out again on every edit),
+// yet follows the switch.
+TEST_F(SessionBoundTest, ASyncLookKeepsNoRollbackViewAliveYetFollowsItsSwitch) {
+    const NodePtr child = someChild();
+    ASSERT_TRUE(child);
+    std::optional<editor::NodeSyncVisualState> seen;
+    const auto sub = container->listen(
+        syncStateProvider(child), [&](const std::optional<editor::NodeSyncVisualState>& value) { seen = value; }, true);
+    container->read(draftStackProvider.notifier())->open({.nodeId = child->id(), .hasPendingDraft = true});
+    ASSERT_EQ(seen, editor::NodeSyncVisualState::unsavedDraft);
+    EXPECT_FALSE(container->exists(editor::rollbackProvider));
+    container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+    EXPECT_EQ(seen, editor::NodeSyncVisualState::synced);
+    retag(state->findNode(state->snapshot().rootNodeOrder().vector().front()), QStringLiteral("别处"));
+    EXPECT_EQ(seen, editor::NodeSyncVisualState::synced) << "the switch outlives the view it was set through";
+    container->read(editor::rollbackProvider.notifier())->toggleRollbackMode();
+    EXPECT_EQ(seen, editor::NodeSyncVisualState::unsavedDraft);
+}
+
 TEST_F(SessionBoundTest, AnotherSpectrumOnTheRouteGivesNoSyncState) {
     const NodePtr child = someChild();
     container->read(editor::routeSpectrumIdProvider.notifier())->set(session_io_testing::kSpectrumId + 1);
