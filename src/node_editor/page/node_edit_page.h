@@ -178,6 +178,9 @@ private:
     // The node and serial of the last session this page pushed: the page
     // takes only its own session off the stack when it goes.
     std::optional<std::pair<Uuid, qint64>> pushedSession_;
+    // Shared by every session this page pushed: cleared once the page has
+    // confirmed and closes, or goes, or another editor took the node over.
+    std::shared_ptr<bool> sessionOpen_ = std::make_shared<bool>(true);
 };
 
 }  // namespace node_editor
