@@ -13,6 +13,7 @@
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/page/node_edit_content_access.h"
 #include "node_editor/page/node_edit_leave.h"
+#include "node_editor/page/node_edit_viewport.h"
 #include "node_editor/problem/problem_editor_state.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
@@ -116,6 +117,7 @@ NodeEditPage::NodeEditPage(platform::state::Container& container, NodeEditPageIn
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(16, 12, 16, 24);
     column_->setSpacing(8);
+    viewport_ = new NodeEditViewport(this, editorNodeKey_, inputs_.embedded);
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { updateFromState(); });
     watcher_->refresh();
 }
@@ -289,6 +291,7 @@ void NodeEditPage::buildContent(const NodeContentState& content) {
     initialFingerprint_ = currentFingerprint();
     pushSessionAfterFrame();
     takeBaselineAfterFrame();
+    reportViewportAfterFrame();
     applyLocateRequest();
     emit contentShown();
 }
@@ -409,6 +412,15 @@ void NodeEditPage::pushSessionAfterFrame() {
             container_.read(editor::nodeEditSessionStackProvider.notifier())->push(session);
         } catch (...) {
         }
+    });
+}
+
+void NodeEditPage::reportViewportAfterFrame() {
+    QPointer<NodeEditViewport> viewport(viewport_);
+    platform::async::addPostFrameCallback([viewport] {
+        if (!viewport) return;
+        viewport->attach();
+        viewport->reportViewport();
     });
 }
 

@@ -11,6 +11,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/overlay_host.h"
+#include "content/editor/editor_overlay_toolbar.h"
+#include "node_editor/page/node_edit_viewport.h"
 #include "spectrum_editor/session/node_actions/node_editor_route.h"
 #include "spectrum_editor/session/node_sessions/draft_detection.h"
 #include "app/palette/command_registry.h"
@@ -157,6 +159,52 @@ TEST_F(NodeEditPageTest, ASyncStartedAsAConfirmedPageGoesSendsTheConfirmedEdit) 
     const auto stored = model->store().content(synced->problems()[0]->contentId()->toString());
     ASSERT_TRUE(stored);
     EXPECT_TRUE(QString::fromStdString(stored->value("content", std::string())).contains(QStringLiteral("确认过")));
+}
+
+// The page in its frame has its entry in the registry of the floating
+// toolbar that covers it, tells it where the focused editor is, and takes
+// the entry out when it goes.
+TEST_F(NodeEditPageTest, ThePageRegistersWithItsToolbarAndReportsTheFocusedEditor) {
+    (void)openLoaded();
+    openNode(firstProblemNode());
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    QPointer<content::editor::EditorOverlayToolbar> toolbar = content::editor::EditorOverlayToolbar::of(editPage);
+    ASSERT_TRUE(toolbar);
+    const auto key = editPage->editorNodeKey();
+    const auto entry = [&] { return toolbar->registry().registrationOf(key); };
+    ASSERT_TRUE(entry());
+    EXPECT_FALSE(entry()->embedded);
+    EXPECT_TRUE(entry()->viewportTop);
+    EXPECT_EQ(entry()->scrollOffset, 0.0);
+    EXPECT_FALSE(entry()->editorRect);
+    window->activateWindow();
+    editPage->titleField()->editor()->setFocus();
+    QCoreApplication::processEvents();
+    runFrames();
+    ASSERT_TRUE(entry()->editorRect);
+    EXPECT_EQ(entry()->editorRect, node_editor::globalRectOf(editPage->titleField()->editor()));
+
+    // A page of the panel's kind, removed inside a host that stays, takes
+    // its entry with it.
+    auto* column = new QWidget;
+    content::editor::EditorOverlayToolbar panelToolbar(*container, column, true);
+    QPointer<node_editor::NodeEditPage> embedded = new node_editor::NodeEditPage(
+        *container,
+        {.args = std::make_shared<const editor::PreviewContentArgs>(
+             editor::buildPreviewContentArgs(state(), kSpectrumId, firstProblemNode())),
+         .onSave = [](NodePtr, std::shared_ptr<editor::NodeEditSeed>) -> QCoro::Task<> { co_return; },
+         .embedded = true,
+         .closeOnConfirm = false},
+        column);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return embedded->hasContent(); }, 5000));
+    runFrames();
+    const auto embeddedKey = embedded->editorNodeKey();
+    ASSERT_TRUE(panelToolbar.registry().registrationOf(embeddedKey));
+    EXPECT_TRUE(panelToolbar.registry().registrationOf(embeddedKey)->embedded);
+    delete embedded.data();
+    EXPECT_FALSE(panelToolbar.registry().registrationOf(embeddedKey));
+    runFrames();
 }
 
 TEST_F(NodeEditPageTest, AnUntouchedNodeLeavesWithoutWriting) {
