@@ -49,6 +49,9 @@ EditorOverlayToolbar::EditorOverlayToolbar(platform::state::Container& container
 }
 
 EditorOverlayToolbar::~EditorOverlayToolbar() {
+    // The views it covers go while the registry lives: they take their
+    // entries out of it as they go.
+    if (child_ && child_->parent() == this) delete child_.data();
     if (pendingFocusToken_) registry_->clearPendingFocus(*pendingFocusToken_);
     registryListener_.close();
     registry_->dispose();
@@ -184,7 +187,7 @@ void EditorOverlayToolbar::reportOverlayToolbarHeight(double height) {
 }
 
 void EditorOverlayToolbar::resizeEvent(QResizeEvent* event) {
-    child_->setGeometry(rect());
+    if (child_) child_->setGeometry(rect());
     if (panel_) panel_->setGeometry(0, 0, width(), panel_->sizeHint().height() > 0 ? panel_->sizeHint().height() : 0);
     QWidget::resizeEvent(event);
 }

@@ -101,7 +101,7 @@ private:
     [[nodiscard]] OverlayPlacementContext placementContext(bool panelVisible) const;
 
     platform::state::Container& container_;
-    QWidget* child_;
+    QPointer<QWidget> child_;
     bool enabled_;
     std::unique_ptr<NodeEditorRegistry> registry_;
     OverlayTargetResolver resolver_;

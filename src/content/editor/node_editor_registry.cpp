@@ -2,6 +2,8 @@
 
 #include "platform/async/frame_scheduler.h"
 
+#include <cmath>
+
 namespace content::editor {
 
 namespace {
@@ -16,6 +18,83 @@ bool isRichTextScope(AppFocusScope scope) {
 NodeEditorRegistry::LayoutPhase::LayoutPhase() { ++layoutDepth; }
 NodeEditorRegistry::LayoutPhase::~LayoutPhase() { --layoutDepth; }
 bool NodeEditorRegistry::LayoutPhase::active() { return layoutDepth > 0; }
+
+NodeEditorRegistration NodeEditorRegistration::copyWith(const NodeEditorRegistrationChanges& changes) const {
+    auto copy = *this;
+    if (changes.embedded) copy.embedded = *changes.embedded;
+    if (changes.viewportTop) copy.viewportTop = changes.viewportTop;
+    if (changes.editorRect) copy.editorRect = changes.editorRect;
+    if (changes.scrollOffset) copy.scrollOffset = changes.scrollOffset;
+    if (changes.fields) copy.fields = *changes.fields;
+    if (changes.clearEditorRect) copy.editorRect.reset();
+    return copy;
+}
+
+ViewportNotice shouldNotify(const ViewportChange& change) {
+    if (change.offsetBefore == change.offsetAfter) return ViewportNotice::notify;
+    if (change.rectOrTopChanged || !change.offsetBefore || !change.offsetAfter) return ViewportNotice::notifyAndRecord;
+    if (std::abs(*change.offsetAfter - *change.offsetBefore) < 1.0) return ViewportNotice::silent;
+    if (change.lastNotified && change.now - *change.lastNotified < NodeEditorRegistry::kScrollNoticeInterval)
+        return ViewportNotice::silent;
+    return ViewportNotice::notifyAndRecord;
+}
+
+const NodeEditorRegistration* NodeEditorRegistry::registrationOf(const QString& nodeKey) const {
+    const auto it = registrations_.find(nodeKey);
+    return it == registrations_.end() ? nullptr : &it->second;
+}
+
+void NodeEditorRegistry::registerPage(bool embedded, const QString& nodeKey) {
+    const auto it = registrations_.find(nodeKey);
+    if (it != registrations_.end() && it->second.embedded == embedded) return;
+    if (it == registrations_.end())
+        registrations_[nodeKey] = NodeEditorRegistration{.nodeKey = nodeKey, .embedded = embedded};
+    else
+        it->second = it->second.copyWith({.embedded = embedded});
+    notifySafely();
+}
+
+void NodeEditorRegistry::unregisterPage(const QString& nodeKey) {
+    if (registrations_.erase(nodeKey) == 0) return;
+    lastNotified_.erase(nodeKey);
+    if (requestedKey_ == nodeKey) {
+        requestedKey_.reset();
+        requestedScope_.reset();
+        ++requestSerial_;
+    }
+    if (pendingKey_ == nodeKey) {
+        pendingKey_.reset();
+        pendingScope_.reset();
+        ++pendingToken_;
+    }
+    if (focusedKey_ == nodeKey) {
+        focusedKey_.reset();
+        focusedScope_.reset();
+    }
+    notifySafely();
+}
+
+void NodeEditorRegistry::updateViewport(std::optional<QRect> editorRect, std::optional<double> scrollOffset,
+                                        const QString& nodeKey, std::optional<double> viewportTop) {
+    const auto& current = entryFor(nodeKey);
+    const auto top = viewportTop ? viewportTop : current.viewportTop;
+    const auto offset = scrollOffset ? scrollOffset : current.scrollOffset;
+    if (current.editorRect == editorRect && current.viewportTop == top && current.scrollOffset == offset) return;
+    const ViewportChange change{.rectOrTopChanged = current.editorRect != editorRect || current.viewportTop != top,
+                                .offsetBefore = current.scrollOffset,
+                                .offsetAfter = offset,
+                                .lastNotified = lastNotified_.contains(nodeKey)
+                                                    ? std::optional(lastNotified_.at(nodeKey))
+                                                    : std::nullopt,
+                                .now = platform::async::clock().now()};
+    auto next = current.copyWith({.viewportTop = top, .editorRect = editorRect, .scrollOffset = offset,
+                                  .clearEditorRect = !editorRect});
+    registrations_[nodeKey] = std::move(next);
+    const auto notice = shouldNotify(change);
+    if (notice == ViewportNotice::silent) return;
+    if (notice == ViewportNotice::notifyAndRecord) lastNotified_[nodeKey] = change.now;
+    notifySafely();
+}
 
 const NodeEditorRegistration& NodeEditorRegistry::entryFor(const QString& nodeKey) {
     auto [it, inserted] = registrations_.try_emplace(nodeKey);

@@ -29,15 +29,48 @@ struct RichFieldActions {
     std::function<void()> onToolbarAction;
 };
 
+struct NodeEditorRegistrationChanges;
+
 // One node of a registry. Replaced by updated copies, never changed in place.
 struct NodeEditorRegistration {
     QString nodeKey;
+    // The global top of the page's scroll view, and the active editor's
+    // toolbar area in global coordinates.
     std::optional<double> viewportTop;
     std::optional<QRect> editorRect;
     std::map<AppFocusScope, RichFieldActions> fields;
     std::optional<double> lastViewportTop;
     std::optional<QRect> lastEditorRect;
+    // Inside the workspace panel rather than a page of its own.
+    bool embedded = false;
+    // How far the page's scroll view is scrolled.
+    std::optional<double> scrollOffset;
+
+    // A value given replaces the field's; `clearEditorRect` wins over one.
+    [[nodiscard]] NodeEditorRegistration copyWith(const NodeEditorRegistrationChanges& changes) const;
 };
+
+struct NodeEditorRegistrationChanges {
+    std::optional<bool> embedded;
+    std::optional<double> viewportTop;
+    std::optional<QRect> editorRect;
+    std::optional<double> scrollOffset;
+    std::optional<std::map<AppFocusScope, RichFieldActions>> fields;
+    bool clearEditorRect = false;
+};
+
+// Whether a viewport update tells the listeners: a change of the rectangle
+// or the top does at once; a change of the offset alone only by 1 px or
+// more, and at most once per 48 ms of the key's last notification.
+struct ViewportChange {
+    bool rectOrTopChanged = false;
+    std::optional<double> offsetBefore;
+    std::optional<double> offsetAfter;
+    std::optional<std::chrono::milliseconds> lastNotified;
+    std::chrono::milliseconds now{0};
+};
+enum class ViewportNotice { silent, notify, notifyAndRecord };
+[[nodiscard]] ViewportNotice shouldNotify(const ViewportChange& change);
 
 // The rich-text scopes; the registry accepts only these.
 [[nodiscard]] bool isRichTextScope(AppFocusScope scope);
@@ -48,6 +81,7 @@ struct NodeEditorRegistration {
 class NodeEditorRegistry {
 public:
     static constexpr std::chrono::milliseconds kRequestedFocusLife{300};
+    static constexpr std::chrono::milliseconds kScrollNoticeInterval{48};
 
     NodeEditorRegistry() = default;
     NodeEditorRegistry(const NodeEditorRegistry&) = delete;
@@ -68,6 +102,18 @@ public:
 
     // The node's registration, made with no fields on first use.
     [[nodiscard]] const NodeEditorRegistration& entryFor(const QString& nodeKey);
+    [[nodiscard]] const NodeEditorRegistration* registrationOf(const QString& nodeKey) const;
+
+    // A page's own entry: made, or given its new `embedded`; the same again
+    // tells no one.
+    void registerPage(bool embedded, const QString& nodeKey);
+    // Drops the entry and every focus target of the page (a requested or
+    // pending one bumps its counter, so its delayed clearing does nothing).
+    void unregisterPage(const QString& nodeKey);
+    // Where the page's active editor and scroll view are; a missing top or
+    // offset keeps the stored one, a missing rectangle drops it.
+    void updateViewport(std::optional<QRect> editorRect, std::optional<double> scrollOffset, const QString& nodeKey,
+                        std::optional<double> viewportTop);
     // Stores an updated copy (geometry reports of the page) and tells the
     // listeners; storeRegistration leaves telling them to the caller.
     void replaceRegistration(NodeEditorRegistration registration);
@@ -110,6 +156,7 @@ private:
     std::optional<AppFocusScope> pendingScope_;
     int pendingToken_ = 0;
     std::map<int, platform::async::ScheduledCall> expiries_;
+    std::map<QString, std::chrono::milliseconds> lastNotified_;
     platform::state::ObserverList<> listeners_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool disposed_ = false;

@@ -16,6 +16,7 @@
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/page/node_edit_content_access.h"
 #include "node_editor/page/node_edit_leave.h"
+#include "node_editor/page/node_edit_viewport.h"
 #include "node_editor/problem/problem_editor_state.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/unawaited.h"
@@ -119,12 +120,16 @@ NodeEditPage::NodeEditPage(platform::state::Container& container, NodeEditPageIn
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(16, 12, 16, 24);
     column_->setSpacing(8);
+    viewport_ = new NodeEditViewport(this, editorNodeKey_, inputs_.embedded);
     watcher_ = new platform::state::ProviderWatcher(this, container_, [this] { updateFromState(); });
     watcher_->refresh();
 }
 
 NodeEditPage::~NodeEditPage() {
     *alive_ = false;
+    // At once, though the session leaves the stack only later: from here on
+    // it holds no draft for anyone who still walks the stack.
+    *sessionOpen_ = false;
     titleSubscription_ = {};
     // Let go of the content before it is invalidated, so nothing rebuilds it.
     delete watcher_;
@@ -299,6 +304,7 @@ void NodeEditPage::buildContent(const NodeContentState& content) {
     initialFingerprint_ = currentFingerprint();
     pushSessionAfterFrame();
     takeBaselineAfterFrame();
+    reportViewportAfterFrame();
     applyLocateRequest();
     emit contentShown();
 }
@@ -401,22 +407,33 @@ void NodeEditPage::pushSessionAfterFrame() {
     session->seed = seed_;
     session->node = content_->node;
     QPointer<NodeEditPage> self(this);
-    const auto fallback = content_->node;
-    session->draftNode = [self, fallback] { return self ? self->buildEditedNode() : fallback; };
+    session->draftNode = [self]() -> NodePtr { return self ? self->buildEditedNode() : nullptr; };
     const auto holder = titleHolder_;
     session->titleText = [holder] { return content::format::deltaJsonToPlainText(holder->value.value_or(QString())); };
     session->titleHolder = titleHolder_;
     session->flushDrafts = [self] { return flushPageDrafts(self); };
     session->serial = editor::nextNodeEditSessionSerial();
+    session->open = sessionOpen_;
     pushedSession_ = std::pair{session->nodeId(), session->serial};
     std::weak_ptr<bool> alive = alive_;
     platform::async::addPostFrameCallback([this, alive, session] {
         if (alive.expired() || !*alive.lock()) return;
         // The push replaces the node's other sessions; any error of it is ignored.
         try {
+            // The node's draft is this page's again, if another editor had it.
+            *sessionOpen_ = true;
             container_.read(editor::nodeEditSessionStackProvider.notifier())->push(session);
         } catch (...) {
         }
+    });
+}
+
+void NodeEditPage::reportViewportAfterFrame() {
+    QPointer<NodeEditViewport> viewport(viewport_);
+    platform::async::addPostFrameCallback([viewport] {
+        if (!viewport) return;
+        viewport->attach();
+        viewport->reportViewport();
     });
 }
 
@@ -554,7 +571,12 @@ QCoro::Task<> NodeEditPage::confirmNodeEdit() {
             co_await inputs_.onSave(node, seed_);
             if (self) {
                 dirtyNotifier()->setBaseline(currentFingerprint());
-                if (inputs_.closeOnConfirm) ui::closeModalOf(this);
+                // The node holds the edit now: a page that goes leaves no
+                // draft of its own behind.
+                if (inputs_.closeOnConfirm) {
+                    *sessionOpen_ = false;
+                    if (!ui::closeModalOf(this)) *sessionOpen_ = true;
+                }
             }
         }
     } catch (...) {

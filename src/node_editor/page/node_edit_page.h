@@ -37,6 +37,7 @@ class NodeTitleRichField;
 namespace node_editor {
 
 class NodeBodyEditor;
+class NodeEditViewport;
 
 enum class NodeEditorConfirmButtonVariant { primaryEnabled, outlineEnabled, outlineDisabled };
 enum class NodeEditorConfirmPressSemantics { commitSave, zeroWritePop, none };
@@ -100,6 +101,8 @@ public:
     }
     [[nodiscard]] NodeBodyEditor* bodyEditor() const { return body_; }
     [[nodiscard]] const std::shared_ptr<editor::NodeEditSeed>& seed() const { return seed_; }
+    // The page's entry in the covering floating toolbar's registry.
+    [[nodiscard]] NodeEditViewport* viewport() const { return viewport_; }
 
     // The title as normalised delta JSON, and the node to save.
     [[nodiscard]] QString titleJson() const;
@@ -133,6 +136,7 @@ private:
     void clearColumn();
     void pushSessionAfterFrame();
     void takeBaselineAfterFrame();
+    void reportViewportAfterFrame();
     void onContentChanged(QWidget* focus);
     void scheduleRecompute();
     void markOnce(QWidget* focus);
@@ -162,6 +166,7 @@ private:
     content::editor::NodeTitleRichField* titleField_ = nullptr;
     NodeBodyEditor* body_ = nullptr;
     platform::ui::Button* confirmButton_ = nullptr;
+    NodeEditViewport* viewport_ = nullptr;
     std::optional<NodeEditFingerprint> initialFingerprint_;
     std::optional<Uuid> baselineNodeId_;
     // The problems whose editor states the page read; released with it.
@@ -178,6 +183,9 @@ private:
     // The node and serial of the last session this page pushed: the page
     // takes only its own session off the stack when it goes.
     std::optional<std::pair<Uuid, qint64>> pushedSession_;
+    // Shared by every session this page pushed: cleared once the page has
+    // confirmed and closes, or goes, or another editor took the node over.
+    std::shared_ptr<bool> sessionOpen_ = std::make_shared<bool>(true);
 };
 
 }  // namespace node_editor

@@ -3,6 +3,7 @@
 #include "content/editor/editor_overlay_toolbar.h"
 #include "content/editor/overlay_toolbar_placement.h"
 #include "content/editor/overlay_toolbar_target.h"
+#include "platform/async/clock.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/virtual_time_test.h"
 #include "platform/richtext/rich_text_controller.h"
@@ -364,6 +365,92 @@ TEST(OverlayToolbarHost, ADisabledHostOwnsItsRegistryAndStacksNoPanel) {
     host.registry().registerEditor(editorWith(newController(), "k"), AppFocusScope::contentEditor, "n1");
     EXPECT_EQ(host.registry().registrations().size(), 1u);
     content::editor::registerEditorOverlayToolbarPanel({});
+}
+
+// A page's registration: the same again tells no one, a new `embedded`
+// does; removing it clears its focus targets once.
+TEST(NodeEditorRegistryPages, RegisteringAgainIsSilentAndRemovalClearsTheTargets) {
+    NodeEditorRegistry registry;
+    int notices = 0;
+    const auto subscription = registry.addListener([&] { ++notices; });
+    registry.registerPage(false, "page");
+    registry.registerPage(false, "page");
+    EXPECT_EQ(notices, 1);
+    registry.registerPage(true, "page");
+    EXPECT_EQ(notices, 2);
+    ASSERT_TRUE(registry.registrationOf("page"));
+    EXPECT_TRUE(registry.registrationOf("page")->embedded);
+    EXPECT_FALSE(registry.registrationOf("other"));
+
+    registry.registerEditor(editorWith(newController(), "stem"), AppFocusScope::contentEditor, "page");
+    registry.setFocused(AppFocusScope::contentEditor, "page");
+    registry.requestFocus(AppFocusScope::contentEditor, "page");
+    (void)registry.requestPendingFocus(AppFocusScope::contentEditor, "page");
+    const int serial = registry.requestSerial();
+    const int token = registry.pendingToken();
+    notices = 0;
+    registry.unregisterPage("page");
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(registry.registrationOf("page"));
+    EXPECT_FALSE(registry.focusedKey());
+    EXPECT_FALSE(registry.requestedKey());
+    EXPECT_FALSE(registry.pendingKey());
+    EXPECT_EQ(registry.requestSerial(), serial + 1);
+    EXPECT_EQ(registry.pendingToken(), token + 1);
+    registry.unregisterPage("page");
+    EXPECT_EQ(notices, 1);
+}
+
+TEST(NodeEditorRegistryPages, AViewportChangeNotifiesUnlessOnlyTheOffsetMovedALittleOrSoon) {
+    using content::editor::ViewportNotice;
+    struct Case {
+        const char* what;
+        content::editor::ViewportChange change;
+        ViewportNotice expected;
+    };
+    const Case cases[] = {
+        {"only the rectangle", {.rectOrTopChanged = true, .offsetBefore = 10, .offsetAfter = 10}, ViewportNotice::notify},
+        {"rectangle and offset", {.rectOrTopChanged = true, .offsetBefore = 10, .offsetAfter = 10.2, .lastNotified = 100ms, .now = 110ms},
+         ViewportNotice::notifyAndRecord},
+        {"a first offset", {.offsetBefore = std::nullopt, .offsetAfter = 3}, ViewportNotice::notifyAndRecord},
+        {"half a pixel", {.offsetBefore = 10, .offsetAfter = 10.5}, ViewportNotice::silent},
+        {"5 px, 10 ms after", {.offsetBefore = 10, .offsetAfter = 15, .lastNotified = 100ms, .now = 110ms}, ViewportNotice::silent},
+        {"5 px, 48 ms after", {.offsetBefore = 10, .offsetAfter = 15, .lastNotified = 100ms, .now = 148ms},
+         ViewportNotice::notifyAndRecord},
+        {"5 px, never told", {.offsetBefore = 10, .offsetAfter = 15, .now = 5ms}, ViewportNotice::notifyAndRecord},
+    };
+    for (const auto& c : cases) EXPECT_EQ(content::editor::shouldNotify(c.change), c.expected) << c.what;
+}
+
+TEST(NodeEditorRegistryPages, ScrollStepsAreStoredAndToldAtMostOncePer48Ms) {
+    platform::async::VirtualClock clock;
+    const platform::async::ClockOverride use(clock);
+    NodeEditorRegistry registry;
+    int notices = 0;
+    const auto subscription = registry.addListener([&] { ++notices; });
+    registry.updateViewport(QRect(0, 100, 400, 40), 0.0, "page", 80.0);
+    EXPECT_EQ(notices, 1);
+    // Two steps of 5 px 10 ms apart: the first is told, the second stored.
+    clock.advance(100ms);
+    registry.updateViewport(QRect(0, 100, 400, 40), 5.0, "page", std::nullopt);
+    clock.advance(10ms);
+    registry.updateViewport(QRect(0, 100, 400, 40), 10.0, "page", std::nullopt);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(registry.registrationOf("page")->scrollOffset, 10.0);
+    EXPECT_EQ(registry.registrationOf("page")->viewportTop, 80.0);
+    // Half a pixel is stored silently; a new rectangle is told at once.
+    clock.advance(100ms);
+    registry.updateViewport(QRect(0, 100, 400, 40), 10.5, "page", std::nullopt);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(registry.registrationOf("page")->scrollOffset, 10.5);
+    registry.updateViewport(QRect(0, 60, 400, 40), std::nullopt, "page", std::nullopt);
+    EXPECT_EQ(notices, 3);
+    // No rectangle drops the stored one; nothing new tells no one.
+    registry.updateViewport(std::nullopt, std::nullopt, "page", std::nullopt);
+    EXPECT_FALSE(registry.registrationOf("page")->editorRect);
+    EXPECT_EQ(notices, 4);
+    registry.updateViewport(std::nullopt, std::nullopt, "page", std::nullopt);
+    EXPECT_EQ(notices, 4);
 }
 
 }  // namespace

@@ -10,7 +10,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/overlay_host.h"
+#include "content/editor/editor_overlay_toolbar.h"
+#include "node_editor/page/node_edit_viewport.h"
 #include "spectrum_editor/session/node_actions/node_editor_route.h"
+#include "spectrum_editor/session/node_sessions/draft_detection.h"
+#include "app/palette/command_registry.h"
+#include "spectrum_editor/views/workspace/node_edit_session_pin_access.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/restore/snapshot_content_source.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
@@ -150,6 +156,88 @@ TEST_F(NodeEditPageTest, ConfirmingSavesTheTitleThroughTheSessionAndCloses) {
     EXPECT_FALSE(notifier()->nodesEditedSinceSave.contains(node->id()));
     runFrames();
     EXPECT_TRUE(container->read(editor::nodeEditSessionStackProvider).empty());
+}
+
+// A sync started as a confirmed page goes, while its session is still on
+// the stack (it leaves in a microtask), sends the confirmed stem: the gone
+// page's session holds no draft to commit over it.
+TEST_F(NodeEditPageTest, ASyncStartedAsAConfirmedPageGoesSendsTheConfirmedEdit) {
+    (void)openLoaded();
+    // As the workspace pins it: the stack outlives the page.
+    const workspace::NodeEditSessionStackPinScope pin(*container, editor::NodeEditSessionStackPinAnchor::authorWorkspace);
+    const auto node = firstProblemNode();
+    openNode(node);
+    QPointer<node_editor::NodeEditPage> editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    const node_editor::ProblemEditorKey key{editPage->inputs().args, node_editor::problemKeyOf(node->problems()[0])};
+    awaitTask(container->read(node_editor::problemEditorProvider(key).future()))
+        .contentController->replace(0, 0, platform::richtext::Delta().insert(QStringLiteral("确认过")));
+    typeInTitle(QStringLiteral("改"));
+    QPointer<platform::ui::ModalRoute> route = platform::ui::ModalRoute::of(editPage);
+    ASSERT_TRUE(route);
+    bool closing = false;
+    QObject::connect(route, &platform::ui::ModalRoute::closing, [&] { closing = true; });
+    QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing; }, 5000));
+    // The confirmed page goes at once, and the sync starts before any event
+    // (the session's removal among them) runs.
+    delete route.data();
+    ASSERT_FALSE(editPage);
+    ASSERT_FALSE(container->read(editor::nodeEditSessionStackProvider).empty());
+    EXPECT_FALSE(editor::DraftDetectionMixin::anySessionHasPendingDraft(*notifier(), state()));
+    awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+    const auto synced = state().findNode(node->id());
+    ASSERT_TRUE(synced && synced->problems()[0]->contentId());
+    EXPECT_TRUE(synced->problems()[0]->content()->content().contains(QStringLiteral("确认过")));
+    const auto stored = model->store().content(synced->problems()[0]->contentId()->toString());
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(QString::fromStdString(stored->value("content", std::string())).contains(QStringLiteral("确认过")));
+}
+
+// The page in its frame has its entry in the registry of the floating
+// toolbar that covers it, tells it where the focused editor is, and takes
+// the entry out when it goes.
+TEST_F(NodeEditPageTest, ThePageRegistersWithItsToolbarAndReportsTheFocusedEditor) {
+    (void)openLoaded();
+    openNode(firstProblemNode());
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    QPointer<content::editor::EditorOverlayToolbar> toolbar = content::editor::EditorOverlayToolbar::of(editPage);
+    ASSERT_TRUE(toolbar);
+    const auto key = editPage->editorNodeKey();
+    const auto entry = [&] { return toolbar->registry().registrationOf(key); };
+    ASSERT_TRUE(entry());
+    EXPECT_FALSE(entry()->embedded);
+    EXPECT_TRUE(entry()->viewportTop);
+    EXPECT_EQ(entry()->scrollOffset, 0.0);
+    EXPECT_FALSE(entry()->editorRect);
+    window->activateWindow();
+    editPage->titleField()->editor()->setFocus();
+    QCoreApplication::processEvents();
+    runFrames();
+    ASSERT_TRUE(entry()->editorRect);
+    EXPECT_EQ(entry()->editorRect, node_editor::globalRectOf(editPage->titleField()->editor()));
+
+    // A page of the panel's kind, removed inside a host that stays, takes
+    // its entry with it.
+    auto* column = new QWidget;
+    content::editor::EditorOverlayToolbar panelToolbar(*container, column, true);
+    QPointer<node_editor::NodeEditPage> embedded = new node_editor::NodeEditPage(
+        *container,
+        {.args = std::make_shared<const editor::PreviewContentArgs>(
+             editor::buildPreviewContentArgs(state(), kSpectrumId, firstProblemNode())),
+         .onSave = [](NodePtr, std::shared_ptr<editor::NodeEditSeed>) -> QCoro::Task<> { co_return; },
+         .embedded = true,
+         .closeOnConfirm = false},
+        column);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return embedded->hasContent(); }, 5000));
+    runFrames();
+    const auto embeddedKey = embedded->editorNodeKey();
+    ASSERT_TRUE(panelToolbar.registry().registrationOf(embeddedKey));
+    EXPECT_TRUE(panelToolbar.registry().registrationOf(embeddedKey)->embedded);
+    delete embedded.data();
+    EXPECT_FALSE(panelToolbar.registry().registrationOf(embeddedKey));
+    runFrames();
 }
 
 TEST_F(NodeEditPageTest, AnUntouchedNodeLeavesWithoutWriting) {

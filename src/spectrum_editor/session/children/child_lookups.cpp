@@ -29,7 +29,7 @@ bool listed(const std::vector<Uuid>& ids, const Uuid& id) { return std::find(ids
 NodeEditSessionPtr openSessionOfNode(Container& container, const Uuid& nodeId) {
     const auto sessions = sessionsOf(container);
     for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
-        if ((*it)->nodeId() == nodeId) return *it;
+        if ((*it)->nodeId() == nodeId && (*it)->isOpen()) return *it;
     return nullptr;
 }
 

@@ -56,6 +56,7 @@ namespace DraftDetectionMixin {
 
 bool sessionHasPendingDraft(EditMindmapNotifier& notifier, const EditMindmapState& state,
                             const NodeEditSession& session) {
+    if (!session.isOpen()) return false;
     if (seedHasPendingDraft(*session.seed)) return true;
     const Uuid nodeId = session.nodeId();
     const NodePtr mindMapNode = state.findNode(nodeId);
@@ -66,7 +67,9 @@ bool sessionHasPendingDraft(EditMindmapNotifier& notifier, const EditMindmapStat
     if (!session.draftNode) return false;
     try {
         const NodePtr base = hydrateBaseFromSession(mindMapNode, session.node);
-        const NodePtr edited = refreshNodeChildren(state, session.draftNode());
+        const NodePtr draft = session.draftNode();
+        if (!draft) return false;
+        const NodePtr edited = refreshNodeChildren(state, draft);
         if (nodesEqualNormalised(*edited, *base)) return false;
         const QString path = firstMismatchPath(*edited, *base);
         if (classifyStaleSessionMismatch(path, notifier.nodesEditedSinceSave, nodeId)) return false;

@@ -49,8 +49,17 @@ struct NodeEditSession {
     std::function<QCoro::Task<>()> flushDrafts;
     // Tells this session from its copies in the derived providers' keys.
     qint64 serial = 0;
+    // Shared with the session's copies. Cleared once the editor has
+    // confirmed and closed or gone, or the stack has dropped the session for
+    // another editor of the node: from then on it holds no draft, even for a
+    // caller that still holds it (a walk of the stack across awaits, say).
+    std::shared_ptr<bool> open = std::make_shared<bool>(true);
 
     [[nodiscard]] Uuid nodeId() const { return node->id(); }
+    [[nodiscard]] bool isOpen() const { return open && *open; }
+    void close() const {
+        if (open) *open = false;
+    }
 };
 
 using NodeEditSessionPtr = std::shared_ptr<const NodeEditSession>;

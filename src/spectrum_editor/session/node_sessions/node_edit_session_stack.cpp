@@ -74,26 +74,41 @@ void NodeEditSessionStackNotifier::followPins(int total) {
     }
 }
 
+namespace {
+
+// Takes the matching sessions off and closes them (a copy of a kept session
+// shares its flag and stays open): whoever still holds one finds no draft.
+template <class Matches>
+bool dropSessions(NodeEditSessionStack& sessions, const Matches& matches, const NodeEditSessionPtr& kept = nullptr) {
+    const auto before = sessions.size();
+    std::erase_if(sessions, [&](const NodeEditSessionPtr& session) {
+        if (!matches(*session)) return false;
+        if (!kept || session->open != kept->open) session->close();
+        return true;
+    });
+    return sessions.size() != before;
+}
+
+}  // namespace
+
 void NodeEditSessionStackNotifier::push(NodeEditSessionPtr session) {
     auto sessions = state();
-    std::erase_if(sessions, [&](const NodeEditSessionPtr& open) { return open->nodeId() == session->nodeId(); });
+    dropSessions(sessions, [&](const NodeEditSession& open) { return open.nodeId() == session->nodeId(); }, session);
     sessions.push_back(std::move(session));
     setState(std::move(sessions));
 }
 
 void NodeEditSessionStackNotifier::removeForNode(const Uuid& nodeId) {
     auto sessions = state();
-    const auto before = sessions.size();
-    std::erase_if(sessions, [&](const NodeEditSessionPtr& open) { return open->nodeId() == nodeId; });
-    if (sessions.size() != before) setState(std::move(sessions));
+    if (dropSessions(sessions, [&](const NodeEditSession& open) { return open.nodeId() == nodeId; }))
+        setState(std::move(sessions));
 }
 
 void NodeEditSessionStackNotifier::removeSession(const Uuid& nodeId, qint64 serial) {
     auto sessions = state();
-    const auto before = sessions.size();
-    std::erase_if(sessions,
-                  [&](const NodeEditSessionPtr& open) { return open->nodeId() == nodeId && open->serial == serial; });
-    if (sessions.size() != before) setState(std::move(sessions));
+    if (dropSessions(sessions,
+                     [&](const NodeEditSession& open) { return open.nodeId() == nodeId && open.serial == serial; }))
+        setState(std::move(sessions));
 }
 
 void NodeEditSessionStackNotifier::refreshTop() {
@@ -104,7 +119,8 @@ void NodeEditSessionStackNotifier::refreshTop() {
 }
 
 void NodeEditSessionStackNotifier::clear() {
-    if (!state().empty()) setState({});
+    auto sessions = state();
+    if (dropSessions(sessions, [](const NodeEditSession&) { return true; })) setState(std::move(sessions));
 }
 
 void refreshTopSessionIfAny(platform::state::Container& container) {

@@ -45,6 +45,7 @@ public:
     NodeEditSessionStack build() override;
 
     // Removes every session of the same node, then puts this one on top.
+    // Every removal closes the sessions it takes off.
     void push(NodeEditSessionPtr session);
     void removeForNode(const Uuid& nodeId);
     // Removes the node's session of this serial only: an editor that goes

@@ -120,7 +120,7 @@ QCoro::Task<SessionDraftCommitResult> MindmapSaveService::commitSessionDraft(
     const auto skipped = SessionDraftCommitResult{};
     auto notifier = editNotifier();
     auto state = currentState();
-    if (!state || !session || !session->node) co_return skipped;
+    if (!state || !session || !session->node || !session->isOpen()) co_return skipped;
     const auto nodeId = session->nodeId();
     if (onlyWhenPending && !state->snapshot().pendingNodeIds().contains(nodeId)) co_return skipped;
     if (!state->findNode(nodeId)) {
@@ -137,10 +137,13 @@ QCoro::Task<SessionDraftCommitResult> MindmapSaveService::commitSessionDraft(
                                   app::dialogs::ErrorDisplayMode::silent);
     }
     if (auto again = currentState()) state = std::move(again);
+    // The editor may have confirmed and closed during the flush.
+    if (!session->isOpen()) co_return skipped;
     NodePtr edited;
     try {
-        if (!session->draftNode) co_return skipped;
-        edited = refreshNodeChildren(*state, session->draftNode());
+        const auto draft = session->draftNode ? session->draftNode() : nullptr;
+        if (!draft) co_return skipped;
+        edited = refreshNodeChildren(*state, draft);
     } catch (...) {
         app::dialogs::reportError(std::current_exception(), QStringLiteral("MindmapSaveService._commitSessionDraft"),
                                   app::dialogs::ErrorDisplayMode::silent);
@@ -178,7 +181,7 @@ QCoro::Task<bool> MindmapSaveService::commitOpenSessionOfNode(Uuid nodeId) {
     if (!state || !state->snapshot().pendingNodeIds().contains(nodeId)) co_return false;
     std::shared_ptr<const NodeEditSession> session;
     for (const auto& open : ref().read(nodeEditSessionStackProvider))
-        if (open->nodeId() == nodeId) {
+        if (open->nodeId() == nodeId && open->isOpen()) {
             session = open;
             break;
         }
