@@ -325,9 +325,16 @@ int main(int argc, char** argv) {
     seedGeneratedReaders(accounts, sms);
     accounts.install(server);
     sms.install(server);
-    // Sessions live as long as this process: a client started again stays
-    // signed in, and after a restart of the stand-in it signs out cleanly.
+    // A client started again stays signed in. With a data folder its
+    // sessions also outlive a restart of the stand-in (its event streams
+    // come back by their reconnection rule); without one a restart signs
+    // it out cleanly.
     sms.installTokenRefresh(server);
+    if (options.isSet(dataDir)) {
+        const QString sessions = QDir(options.value(dataDir)).filePath(QStringLiteral("sessions.json"));
+        if (options.isSet(reset)) QFile::remove(sessions);
+        sms.keepSessionsIn(sessions);
+    }
     WechatQrModel wechat(sms);
     wechat.install(server);
     testing_support::HelpTopicModel helpTopics(accounts);

@@ -132,7 +132,9 @@ void AccountModel::install(TestServer& server) {
         static const QByteArray prefix("Bearer ");
         const QByteArray authorization = request.authorization();
         if (!callerOf(authorization)) return notSignedIn();
-        signedOut_.insert(QString::fromUtf8(authorization.mid(prefix.size())));
+        const QString token = QString::fromUtf8(authorization.mid(prefix.size()));
+        signedOut_.insert(token);
+        for (const auto& listener : signOutListeners_) listener(token);
         return Response::empty();
     };
 }

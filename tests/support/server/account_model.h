@@ -63,6 +63,11 @@ public:
         deletionListeners_.push_back(std::move(listener));
     }
 
+    // Called with the token of every device session the client ended.
+    void onSignedOut(std::function<void(const QString& accessToken)> listener) {
+        signOutListeners_.push_back(std::move(listener));
+    }
+
     // Called after every `user.addUser` with the caller's auth user id and
     // the call's arguments, so that the models over this one see a
     // registration (and the invite code it came with).
@@ -94,6 +99,7 @@ private:
     std::set<QString> signedOut_;
     std::vector<Json> addUserCalls_;
     std::vector<std::function<void(const QString&)>> deletionListeners_;
+    std::vector<std::function<void(const QString&)>> signOutListeners_;
     std::vector<std::function<void(const QString&, const Json&)>> additionListeners_;
     int nextRecord_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "support/server/sms_model.h"
 
 #include "support/server/account_model.h"
+#include "support/server/json_file_store.h"
 #include "support/server/recorded_request.h"
 #include "support/server/test_server.h"
 #include "support/server/wire_json.h"
@@ -33,8 +34,51 @@ SmsModel::SmsModel(AccountModel& accounts) : accounts_(accounts), banner_(banner
     // anew.
     accounts_.onAccountDeleted([this](const QString& authUserId) {
         std::erase_if(byPhone_, [&](const auto& entry) { return entry.second.authUserId == authUserId; });
+        for (const auto& token : tokensOf_[authUserId]) sessions_.erase(token);
         tokensOf_.erase(authUserId);
+        saveSessions();
     });
+    accounts_.onSignedOut([this](const QString& token) {
+        if (sessions_.erase(token) > 0) saveSessions();
+    });
+}
+
+void SmsModel::keepSessionsIn(const QString& path) {
+    sessionFile_ = path;
+    const auto stored = JsonFileStore(path).load();
+    if (!stored || !stored->is_object()) return;
+    nextId_ = std::max(nextId_, int(stored->value("nextId", 1)));
+    if (const auto used = stored->find("usedRefreshTokens"); used != stored->end() && used->is_array())
+        for (const auto& token : *used)
+            if (token.is_string()) usedRefreshTokens_.insert(QString::fromStdString(token.get<std::string>()));
+    const auto kept = stored->find("sessions");
+    if (kept == stored->end() || !kept->is_array()) return;
+    for (const auto& session : *kept) {
+        if (!session.is_object() || !session.contains("token") || !session.contains("from")) continue;
+        if (!session["token"].is_string() || !session["from"].is_string()) continue;
+        const QString token = QString::fromStdString(session["token"].get<std::string>());
+        const QString from = QString::fromStdString(session["from"].get<std::string>());
+        // An account this run does not know again (one registered by an
+        // earlier run) leaves its sessions signed out.
+        const auto* base = accounts_.userOfToken(from);
+        if (!base || accounts_.userOfToken(token)) continue;
+        AccountModel::AuthUser copy = *base;
+        accounts_.addAuthUser(token, copy.authUserId) = copy;
+        tokensOf_[copy.authUserId].push_back(token);
+        sessions_[token] = from;
+    }
+}
+
+Json SmsModel::sessionsJson() const {
+    Json sessions = Json::array();
+    for (const auto& [token, from] : sessions_) sessions.push_back({{"token", token.toStdString()}, {"from", from.toStdString()}});
+    Json used = Json::array();
+    for (const auto& token : usedRefreshTokens_) used.push_back(token.toStdString());
+    return {{"nextId", nextId_}, {"sessions", std::move(sessions)}, {"usedRefreshTokens", std::move(used)}};
+}
+
+void SmsModel::saveSessions() const {
+    if (!sessionFile_.isEmpty()) JsonFileStore(sessionFile_).save(sessionsJson());
 }
 
 bool SmsModel::meetsPasswordRules(const QString& password) {
@@ -95,6 +139,8 @@ Json SmsModel::grantForToken(const QString& baseToken) {
     const QString authUserId = copy.authUserId;
     accounts_.addAuthUser(accessToken, authUserId) = copy;
     tokensOf_[authUserId].push_back(accessToken);
+    sessions_[accessToken] = baseToken;
+    saveSessions();
     Json grant = Json::object();
     grant["__className__"] = "auth_core.AuthGrant";
     grant["authStrategy"] = "jwt";
@@ -315,7 +361,9 @@ void SmsModel::installTokenRefresh(TestServer& server) {
             return Response::error(401, QStringLiteral("RefreshTokenInvalidException"),
                                    {{"message", "refresh token invalid"}});
         usedRefreshTokens_.insert(refreshToken);
-        return Response::json(grantForToken(accessToken));
+        // A refreshed session is granted from the one it refreshes: its
+        // account's own token is what a later run knows.
+        return Response::json(grantForToken(sessions_.contains(accessToken) ? sessions_.at(accessToken) : accessToken));
     };
 }
 

@@ -78,6 +78,12 @@ public:
     // signed in while this server runs. Not part of install(): tests script
     // their own refresh answers.
     void installTokenRefresh(TestServer& server);
+    // Keeps the sessions granted from now on, the refresh tokens used and
+    // the device sign-outs in `path`, and takes back the sessions a
+    // previous run kept there whose accounts this run knows again, so that
+    // a client stays signed in across a restart of the server. Call after
+    // the accounts are added.
+    void keepSessionsIn(const QString& path);
 
     // Whether a password meets the six rules of an SMS password.
     [[nodiscard]] static bool meetsPasswordRules(const QString& password);
@@ -118,6 +124,10 @@ private:
                                        const QString& exceptionName, QString& phone);
     QString newToken(const QString& phone, Purpose purpose);
 
+    // The sessions granted so far, with the token each was granted from.
+    [[nodiscard]] Json sessionsJson() const;
+    void saveSessions() const;
+
     AccountModel& accounts_;
     std::map<QString, Account> byPhone_;
     std::map<QString, Code> codes_;
@@ -126,6 +136,10 @@ private:
     // Every token issued per auth user, so a binding reaches all of them.
     std::map<QString, std::vector<QString>> tokensOf_;
     std::set<QString> usedRefreshTokens_;
+    // Granted token → the token it was granted from, kept in `sessionFile_`
+    // when there is one.
+    std::map<QString, QString> sessions_;
+    QString sessionFile_;
     std::function<void(const QString&)> console_;
     std::function<QString()> codeSource_;
     std::chrono::milliseconds codeLifetime_{std::chrono::minutes(5)};

@@ -5,6 +5,7 @@
 #include "support/server_test/http_call.h"
 
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,60 @@ TEST_F(AccountModelCalls, ARefreshTokenGrantsOnceAndNotAfterTheDeviceSignedOut) 
     const auto next = first.body["refreshToken"].get<std::string>();
     ASSERT_EQ(call(QStringLiteral("auth_core.status"), "signOutDevice", fresh).status, 200);
     EXPECT_EQ(refresh(next).status, 401);
+}
+
+// With a session file, a later run of the server (its accounts seeded
+// again) accepts the sessions granted before, but never one signed out, a
+// refresh token already used or a session of an account it does not know.
+TEST_F(AccountModelCalls, KeptSessionsComeBackInTheNextRunButNotSignedOutOrUsedOnes) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("sessions.json"));
+    sms.keepSessionsIn(file);
+    sms.installTokenRefresh(server);
+    const auto grant = [&] { return QString::fromStdString(sms.grantForToken(QStringLiteral("tok-a"))["token"].get<std::string>()); };
+    const QString kept = grant();
+    const QString signedOut = grant();
+    const QString refreshed = grant();
+    ASSERT_EQ(call(QStringLiteral("auth_core.status"), "signOutDevice", signedOut).status, 200);
+    const auto renewed = call(QStringLiteral("jwtRefresh"), "refreshAccessToken", QString(),
+                              {{"refreshToken", ("refresh-" + refreshed).toStdString()}});
+    ASSERT_EQ(renewed.status, 200);
+    const QString renewedToken = QString::fromStdString(renewed.body["token"].get<std::string>());
+    auto& stranger = accounts.addAuthUser(QStringLiteral("tok-gone"), QString::fromLatin1(kOtherUser));
+    stranger.userName = QStringLiteral("临时");
+    const QString strangers = QString::fromStdString(sms.grantForToken(QStringLiteral("tok-gone"))["token"].get<std::string>());
+
+    // The next run: the same seeded account, not the one made at run time.
+    TestServer nextServer;
+    ASSERT_TRUE(nextServer.listen());
+    AccountModel nextAccounts;
+    SmsModel nextSms{nextAccounts};
+    nextSms.addAccount(QStringLiteral("13800000000"), QStringLiteral("Author-2026!"), QStringLiteral("tok-a"),
+                       QString::fromLatin1(kAuthUser));
+    nextAccounts.userOfToken(QStringLiteral("tok-a"))->userName = QStringLiteral("小明");
+    nextAccounts.install(nextServer);
+    nextSms.install(nextServer);
+    nextSms.installTokenRefresh(nextServer);
+    nextSms.keepSessionsIn(file);
+    const auto signedIn = [&](const QString& token) {
+        const QList<QPair<QByteArray, QByteArray>> headers{{"Authorization", "Bearer " + token.toUtf8()}};
+        const auto answer = QCoro::waitFor(testing_support::client::post(
+            &network, QUrl(nextServer.url().toString() + "auth_core.status"), R"({"method":"isSignedIn"})", headers));
+        return Json::parse(answer.body.toStdString(), nullptr, false) == Json(true);
+    };
+    EXPECT_TRUE(signedIn(kept));
+    EXPECT_TRUE(signedIn(renewedToken));
+    EXPECT_FALSE(signedIn(signedOut));
+    EXPECT_FALSE(signedIn(strangers)) << "an account only the earlier run knew";
+    const auto refreshAgain = QCoro::waitFor(testing_support::client::post(
+        &network, QUrl(nextServer.url().toString() + "jwtRefresh"),
+        QByteArray::fromStdString(Json{{"method", "refreshAccessToken"}, {"refreshToken", ("refresh-" + refreshed).toStdString()}}.dump()),
+        {}));
+    EXPECT_EQ(refreshAgain.status, 401) << "a refresh token stays used";
+    // A new grant of the next run does not reuse a kept token.
+    const QString next = QString::fromStdString(nextSms.grantForToken(QStringLiteral("tok-a"))["token"].get<std::string>());
+    EXPECT_NE(next, kept);
+    EXPECT_NE(next, renewedToken);
 }
 
 TEST_F(AccountModelCalls, HelpTopicsGoToSignedInCallersForEnabledKnownKeysOnly) {
