@@ -213,6 +213,9 @@ TEST_F(NodeEditPageTest, ThePageRegistersWithItsToolbarAndReportsTheFocusedEdito
     EXPECT_FALSE(entry()->editorRect);
     window->activateWindow();
     editPage->titleField()->editor()->setFocus();
+    // The activation and the focus are told through events, later under
+    // load; the page reports the focused editor after the next frame.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editPage->titleField()->editor()->hasFocus(); }, 3000));
     QCoreApplication::processEvents();
     runFrames();
     ASSERT_TRUE(entry()->editorRect);
