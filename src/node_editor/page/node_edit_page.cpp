@@ -463,12 +463,13 @@ void NodeEditPage::scheduleRecompute() {
     platform::async::addPostFrameCallback([this, alive] {
         if (alive.expired() || !*alive.lock()) return;
         recomputeScheduled_ = false;
-        dirtyNotifier()->recompute(currentFingerprint());
+        if (holdsNodeSession()) dirtyNotifier()->recompute(currentFingerprint());
     });
 }
 
 void NodeEditPage::onContentChanged(QWidget* focus) {
-    if (!nodeId_) return;
+    // The node's dirty state is one per node: only its session's editor sets it.
+    if (!nodeId_ || !holdsNodeSession()) return;
     const auto current = currentFingerprint();
     scheduleRecompute();
     if (!dirtyNotifier()->isDirtyAgainst(current)) return;

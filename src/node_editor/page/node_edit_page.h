@@ -101,6 +101,11 @@ public:
     }
     [[nodiscard]] NodeBodyEditor* bodyEditor() const { return body_; }
     [[nodiscard]] const std::shared_ptr<editor::NodeEditSeed>& seed() const { return seed_; }
+    // False once another editor of the node (a full page opened over the
+    // panel) has taken the node's session over, or the page has confirmed and
+    // is going: it then holds no draft and leaves the node's dirty state to
+    // the editor that has the session.
+    [[nodiscard]] bool holdsNodeSession() const { return *sessionOpen_; }
     // The page's entry in the covering floating toolbar's registry.
     [[nodiscard]] NodeEditViewport* viewport() const { return viewport_; }
 

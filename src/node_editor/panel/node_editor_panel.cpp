@@ -23,6 +23,7 @@
 #include "spectrum_editor/session/children/child_lookups.h"
 #include "spectrum_editor/session/issues/issue_locate_target_provider.h"
 #include "spectrum_editor/session/node_actions/workspace_rules.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/route/route_inputs.h"
@@ -39,6 +40,13 @@ namespace node_editor {
 namespace {
 
 namespace ui = platform::ui;
+
+std::vector<qint64> sessionSerialsOf(const editor::NodeEditSessionStack& sessions) {
+    std::vector<qint64> serials;
+    serials.reserve(sessions.size());
+    for (const auto& session : sessions) serials.push_back(session->serial);
+    return serials;
+}
 
 const editor::EditMindmapState* loadedStateOf(const platform::state::AsyncValue<editor::EditMindmapState>& value) {
     return value.valueOrNull();
@@ -171,6 +179,9 @@ void NodeEditorPanel::update() {
     const auto pending = container_.read(workspace::pendingDraftNodeIdsProvider());
     const bool previewMode = watcher_->watch(editor::workspaceRightPaneProvider) == editor::WorkspaceRightPaneMode::preview;
     (void)watcher_->watch(editor::issueLocateTargetProvider);
+    // Which sessions are open: an editor of a node that another one took
+    // over is built again once that one has gone.
+    (void)watcher_->watch(editor::nodeEditSessionStackProvider.select(sessionSerialsOf));
     if (const auto* value = watched.valueOrNull()) lastSelection_ = *value;
     // Another view's locate target, or a new spectrum in edit for a waiting one.
     if (identity.hasValue()) scheduleLocate();
@@ -208,8 +219,13 @@ void NodeEditorPanel::update() {
         // Never seen and not in the snapshot: nothing to edit at all.
         layers_->setCurrentIndex(-1);
     } else {
-        const auto keepArgs = pending.contains(nodeId) ||
-                              container_.read(editor::editMindmapProvider.notifier())->nodesEditedSinceSave.contains(nodeId);
+        // Its content is older than what that editor gave the map: the node
+        // is edited again from the map, never from the older content.
+        const bool superseded = live && editorLostItsSession(nodeId);
+        if (superseded) dropLayer(nodeId);
+        const auto keepArgs =
+            !superseded && (pending.contains(nodeId) ||
+                            container_.read(editor::editMindmapProvider.notifier())->nodesEditedSinceSave.contains(nodeId));
         const auto& args =
             previewArgs_.previewArgsFor(state, shown, *spectrumId, bound_.value_or(-1), selection.fingerprint.text());
         const auto& entry = pool_.ensureEntry(args, bound_.value_or(-1), keepArgs, nodeId);
@@ -230,6 +246,12 @@ void NodeEditorPanel::update() {
     missingNotice_->raise();
     layers_->setEnabled(!missing);
     stack_->setCurrentWidget(editors_);
+}
+
+bool NodeEditorPanel::editorLostItsSession(const Uuid& nodeId) const {
+    const auto* editPage = pageOf(nodeId);
+    return editPage && editPage->hasContent() && !editPage->holdsNodeSession() &&
+           !editor::openSessionOfNode(container_, nodeId);
 }
 
 QWidget* NodeEditorPanel::layerFor(const NodeEditorSessionEntry& entry) {

@@ -82,6 +82,9 @@ private:
     void scheduleBindingCheck(std::optional<std::int64_t> version, bool pendingDrafts);
     void rebind(std::optional<std::int64_t> version);
     void dropLayer(const Uuid& nodeId);
+    // The node's editor here holds no session and no other editor of the
+    // node is open: the one that took the session over has gone.
+    [[nodiscard]] bool editorLostItsSession(const Uuid& nodeId) const;
     QWidget* layerFor(const NodeEditorSessionEntry& entry);
     // The preview mode shows the node's preview over its hidden editor, so
     // that leaving it finds the editor as it was; the edit mode drops

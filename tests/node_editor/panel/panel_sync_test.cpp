@@ -269,3 +269,50 @@ TEST_F(PanelSyncTest, QuittingKeepsWhatTheOpenEditorHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace node_panel_testing;
+
+// The node shown in the panel, opened as a full page as well: the stem
+// confirmed there is what the map holds and what 同步 stores, and the
+// panel's editor, alive all along with the older stem, shows the confirmed
+// one and never writes its own over it.
+TEST_F(PanelSyncTest, AStemConfirmedOnTheFullPageWinsOverThePanelsOlderEditor) {
+    (void)openLoaded();
+    showBarAndPanel();
+    node = nodeTitled(QStringLiteral("牛顿运动定律 例6"));
+    ASSERT_TRUE(node);
+    select(node);
+    ASSERT_TRUE(awaitPage(node));
+
+    openNode(node);
+    QPointer<node_editor::NodeEditPage> full = awaitContent();
+    ASSERT_TRUE(full);
+    typeInStem(full, QStringLiteral("QQ"));
+    runFrames();
+    ASSERT_TRUE(stemOf(full).contains(QStringLiteral("QQ")));
+    ASSERT_TRUE(full->confirmButton()->isEnabled());
+    QTest::mouseClick(full->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { runFrames(); return !pageOpen(); }, 5000));
+    runFrames();
+    const auto confirmed = state().findNode(node->id())->problems().front()->content();
+    ASSERT_TRUE(confirmed);
+    ASSERT_TRUE(confirmed->content().contains(QStringLiteral("QQ"))) << confirmed->content().toStdString();
+
+    auto* shown = awaitPage(node);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(stemOf(shown).contains(QStringLiteral("QQ"))) << "the panel shows the confirmed stem";
+
+    const auto before = version();
+    runCommand(QStringLiteral("mindmap.sync"));
+    ASSERT_NE(version(), before);
+    const auto synced = state().findNode(node->id())->problems().front();
+    ASSERT_TRUE(synced->contentId() && synced->content());
+    EXPECT_TRUE(synced->content()->content().contains(QStringLiteral("QQ")));
+    const auto stored = model->store().content(synced->contentId()->toString());
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(QString::fromStdString(stored->value("content", std::string())).contains(QStringLiteral("QQ")));
+}
+
+}  // namespace
