@@ -19,6 +19,8 @@
 #include "platform/ui/scroll_area.h"
 #include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
+#include "solution_flow/clues/proposition_highlight_overlay.h"
+#include "solution_flow/model/proposition_highlight.h"
 #include "solution_flow/clues/readonly_flow_embed_builders.h"
 #include "solution_flow/model/flow_records.h"
 #include "spectrum_editor/session/index/mind_map_index.h"
@@ -33,6 +35,7 @@ namespace learning {
 
 namespace ui = platform::ui;
 namespace fc = solution_flow::canvas;
+namespace sfm = solution_flow::model;
 
 namespace {
 
@@ -95,8 +98,11 @@ PresentationLectureSurface::PresentationLectureSurface(std::shared_ptr<Presentat
     : QWidget(parent),
       presentation_(std::move(presentation)),
       controller_(controller),
-      innerBoard_(std::make_shared<CanvasBoard>(controller, BlackboardLayerKind::inner)) {
+      innerBoard_(std::make_shared<CanvasBoard>(controller, BlackboardLayerKind::inner)),
+      highlight_(std::make_shared<sfm::PropositionHighlightController>()),
+      tracker_(std::make_shared<sfm::HighlightScrollTracker>()) {
     setObjectName(QStringLiteral("presentation-lecture-surface"));
+    highlightListener_ = highlight_->observe([this] { buildFlowStack(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     body_ = new QWidget;
@@ -107,7 +113,9 @@ PresentationLectureSurface::PresentationLectureSurface(std::shared_ptr<Presentat
     column->addWidget(body_, 1);
 }
 
-PresentationLectureSurface::~PresentationLectureSurface() = default;
+PresentationLectureSurface::~PresentationLectureSurface() { highlightListener_.close(); }
+
+solution_flow::clues::PropositionHighlightOverlay* PresentationLectureSurface::clueOverlay() const { return clueOverlay_; }
 
 void PresentationLectureSurface::clearBody() {
     auto* layout = body_->layout();
@@ -128,6 +136,8 @@ void PresentationLectureSurface::clearBody() {
     shownCount_ = -1;
     shownMode_.reset();
     lastCanvasOrigin_.reset();
+    flowState_.reset();
+    clueOverlay_ = nullptr;
 }
 
 void PresentationLectureSurface::followCanvasOrigin(QPointF origin) {
@@ -152,6 +162,12 @@ void PresentationLectureSurface::placeZoomControls() {
     zoom_->adjustSize();
     zoom_->move(canvas_->width() - 16 - zoom_->width(), canvas_->height() - 56 - zoom_->height());
     zoom_->raise();
+}
+
+double PresentationLectureSurface::clueOverlayMaxHeight() const {
+    const double height = canvas_ ? canvas_->height() : 0;
+    const bool showZoom = revealedAny_ && height >= 244;
+    return std::max(64.0, height - 68.0 - (showZoom ? 140.0 : 0.0));
 }
 
 void PresentationLectureSurface::layoutProblemArea() {
@@ -240,6 +256,11 @@ bool PresentationLectureSurface::eventFilter(QObject* watched, QEvent* event) {
         if (watched == canvas_ || watched == revealBar_ || watched == intro_) emit layoutChanged();
         if (watched == canvas_ && event->type() == QEvent::Resize) {
             placeZoomControls();
+            if (clueOverlay_ && clueOverlay_->inputs().panelHeight != clueOverlayMaxHeight()) {
+                auto clues = clueOverlay_->inputs();
+                clues.panelHeight = clueOverlayMaxHeight();
+                clueOverlay_->setInputs(std::move(clues));
+            }
             if (noFlow_) noFlow_->setGeometry(canvas_->rect());
         }
         if (watched == body_ && event->type() == QEvent::Resize) layoutProblemArea();
@@ -420,6 +441,10 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
              .onFitContent = [this] { if (const auto act = canvas_->canvasCallbacks().resetView) act(); }},
             canvas_);
         zoom_->setObjectName(QStringLiteral("presentation-flow-zoom"));
+        // The clue panel: the canvas takes it into its corner with the
+        // first build and owns it from then on.
+        clueOverlay_ = new solution_flow::clues::PropositionHighlightOverlay({.controller = highlight_});
+        clueOverlay_->setObjectName(QStringLiteral("presentation-flow-clues"));
         auto* noFlow = new ui::Label(QStringLiteral("该节点暂无途衡，请先选择其他节点或补充环节。"), ui::TextRole::bodyMedium,
                                      ui::ColorRole::mutedForeground, canvas_);
         noFlow->setAlignment(Qt::AlignCenter);
@@ -447,13 +472,101 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
     // The board's stages follow the mode too, so a mode change rebuilds.
     if (shownFlow_ == state.currentFlow && shownCount_ == state.revealedSegmentCount && shownMode_ == state.blackboardMode)
         return;
-    // Another flow lays out from a fresh origin.
-    if (shownFlow_ != state.currentFlow) lastCanvasOrigin_.reset();
+    const bool anotherFlow = shownFlow_ != state.currentFlow;
+    const auto problem = std::pair(state.currentNode->id().toString(), state.currentProblemIndex);
+    if (anotherFlow) {
+        // Another flow lays out from a fresh origin, with no clue lit.
+        lastCanvasOrigin_.reset();
+        flowState_.reset();
+        highlight_->clear();
+        tracker_->reset();
+        highlightScope_.clear();
+        focus_.reset();
+    }
+    if (shownProblem_ != problem) {
+        focus_.reset();
+    } else if (!anotherFlow && shownCount_ >= 0 && shownCount_ != state.revealedSegmentCount) {
+        focus_.countChanged(shownCount_, state.revealedSegmentCount, lastRevealedSegmentId(state), tracker_->lastKey);
+    }
+    shownProblem_ = problem;
     shownFlow_ = state.currentFlow;
     shownCount_ = state.revealedSegmentCount;
     shownMode_ = state.blackboardMode;
+    flowState_ = state;
+    buildFlowStack();
+}
 
+void PresentationLectureSurface::afterFlowFrame(std::function<void()> action) {
+    platform::async::addPostFrameCallback(
+        [self = QPointer<PresentationLectureSurface>(this), flow = shownFlow_, action = std::move(action)] {
+            if (self && self->canvas_ && self->flowState_ && self->shownFlow_ == flow && self->isVisible()) action();
+        });
+}
+
+void PresentationLectureSurface::buildFlowStack() {
+    if (!canvas_ || !flowState_) return;
+    const auto& state = *flowState_;
     const auto subset = revealedFlowSubset(state.currentFlow, state.revealedSegmentCount);
+    std::unordered_set<Uuid> revealed;
+    for (const auto& segment : subset.segments) revealed.insert(segment->id());
+
+    // The lit clue's place, as a request the canvas follows only while no
+    // revealed step holds the viewport.
+    std::optional<sfm::SegmentViewportRequest> request;
+    if (subset.flow) {
+        const auto target = sfm::resolveHighlightFocus(*subset.flow, tracker_->lastKey, *highlight_);
+        sfm::applyHighlightFocus(target, tracker_, highlight_->highlightedId().has_value() && !highlight_->occurrences().empty());
+        request = target.viewportRequest;
+    }
+    const auto key = request ? std::optional(request->key) : std::nullopt;
+    switch (focus_.onRequestKey(key)) {
+    case PresentationFlowFocus::AfterFrame::observe:
+        afterFlowFrame([this, seen = *key] {
+            if (!focus_.isParked() || focus_.hasObserved()) return;
+            focus_.observe(seen);
+            buildFlowStack();
+        });
+        break;
+    case PresentationFlowFocus::AfterFrame::unpark:
+        afterFlowFrame([this] {
+            if (!focus_.isParked()) return;
+            focus_.unpark();
+            tracker_->lastKey.reset();
+            buildFlowStack();
+        });
+        break;
+    case PresentationFlowFocus::AfterFrame::nothing: break;
+    }
+    // A lit clue counts only its places in revealed steps: what is hidden
+    // must not be pointed at.
+    if (highlight_->highlightedId() && revealed != highlightScope_) {
+        highlightScope_ = revealed;
+        afterFlowFrame([this] {
+            const auto lit = highlight_->highlightedId();
+            if (!lit) return;
+            const auto scoped = revealedFlowSubset(flowState_->currentFlow, flowState_->revealedSegmentCount);
+            if (scoped.flow) sfm::syncPropositionOccurrences(*highlight_, *scoped.flow, *lit, highlightScope_);
+        });
+    }
+
+    if (clueOverlay_) {
+        solution_flow::clues::PropositionHighlightOverlayInputs clues;
+        clues.controller = highlight_;
+        clues.ledger = subset.clues;
+        clues.flow = subset.flow;
+        clues.mode = solution_flow::clues::PropositionHighlightOverlayMode::readonly;
+        clues.compact = true;
+        // 80 kept free on the right for the zoom buttons.
+        clues.panelOffset = QPointF(-80, 0);
+        clues.panelHeight = clueOverlayMaxHeight();
+        clues.visibleSegmentIds = revealed;
+        // The panel builds its rows afresh on new inputs: only when what it
+        // shows changed, not on every highlight step.
+        const auto& shown = clueOverlay_->inputs();
+        if (shown.flow != clues.flow || shown.ledger != clues.ledger || shown.visibleSegmentIds != clues.visibleSegmentIds ||
+            shown.panelHeight != clues.panelHeight)
+            clueOverlay_->setInputs(std::move(clues));
+    }
     fc::SolutionFlowCanvasParams params;
     params.readOnly = true;
     params.viewportProfile = solution_flow::model::FlowViewportProfile::presentationFree;
@@ -467,6 +580,17 @@ void PresentationLectureSurface::showProblemNode(const PresentationState& state)
     for (const auto& clue : subset.clues) clueIds.insert(clue->id());
     params.revealedClueIds = std::move(clueIds);
     params.revealSegmentId = lastRevealedSegmentId(state);
+    params.onRevealHandled = [self = QPointer<PresentationLectureSurface>(this)] {
+        if (self && self->focus_.selectionBroughtIntoView(self->tracker_->lastKey)) self->buildFlowStack();
+    };
+    params.highlightController = highlight_;
+    params.focusEnabled = focus_.appliesHighlightFocus();
+    if (request && request->segment && focus_.appliesHighlightFocus()) {
+        params.focusSegmentId = request->segment;
+        params.focusKey = request->key;
+    }
+    params.focusMode = sfm::FlowFocusViewportMode::centerPreserveScale;
+    params.cornerOverlay = clueOverlay_;
     params.initialTransform = presentation_->rememberedBoardTransform();
     const auto p = presentation_;
     params.onViewportChanged = [p](const Transform4& matrix) { p->rememberBoardTransform(matrix); };

@@ -2,7 +2,9 @@
 
 #include "platform/richtext/embed_view.h"
 
+#include "learning/presentation/presentation_flow_focus.h"
 #include "learning/presentation/presentation_state.h"
+#include "platform/state/subscription.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -11,8 +13,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 class QScrollArea;
+
+namespace solution_flow::clues {
+class PropositionHighlightOverlay;
+}
+
+namespace solution_flow::model {
+class PropositionHighlightController;
+struct HighlightScrollTracker;
+}
 
 namespace solution_flow::canvas {
 class CanvasZoomControls;
@@ -44,6 +56,9 @@ public:
     [[nodiscard]] solution_flow::canvas::SolutionFlowCanvas* flowCanvas() const { return canvas_; }
     [[nodiscard]] solution_flow::canvas::CanvasZoomControls* flowZoomControls() const { return zoom_; }
     [[nodiscard]] PresentationIntroScene* introScene() const { return intro_; }
+    // The clue panel over the flow, and the highlight it lights.
+    [[nodiscard]] solution_flow::clues::PropositionHighlightOverlay* clueOverlay() const;
+    [[nodiscard]] solution_flow::model::PropositionHighlightController& highlight() const { return *highlight_; }
     [[nodiscard]] QString problemHeaderText() const;
     // The flow area (the canvas, or the intro scene) and the reveal bar, as
     // the page measures them.
@@ -63,6 +78,8 @@ private:
     // The problem area takes what the flow leaves, no more than its content.
     void layoutProblemArea();
     void placeZoomControls();
+    // The clue panel's height: what the flow leaves above the zoom buttons.
+    [[nodiscard]] double clueOverlayMaxHeight() const;
     // A new problem area scrolls back to where its board was left: after
     // the frame, again while its content is too short, for a while.
     void attachProblemScroll();
@@ -73,6 +90,10 @@ private:
     // content coordinates, moves with it so it stays on what it marks.
     void followCanvasOrigin(QPointF origin);
     void showProblemNode(const PresentationState& state);
+    // The canvas with its clue panel, for the shown state and highlight.
+    void buildFlowStack();
+    // After the frame, and only while this surface still shows `flow`.
+    void afterFlowFrame(std::function<void()> action);
     void showIntro(const PresentationState& state);
     void clearBody();
     [[nodiscard]] platform::richtext::EmbedBuilderList presentationEmbedBuilders() const;
@@ -104,6 +125,15 @@ private:
     int shownCount_ = -1;
     std::optional<BlackboardMode> shownMode_;
     bool shownExpanded_ = true;
+    // The shown problem node's state, for builds the highlight asks for.
+    std::optional<PresentationState> flowState_;
+    std::optional<std::pair<QString, int>> shownProblem_;
+    std::shared_ptr<solution_flow::model::PropositionHighlightController> highlight_;
+    std::shared_ptr<solution_flow::model::HighlightScrollTracker> tracker_;
+    platform::state::Subscription highlightListener_;
+    QPointer<solution_flow::clues::PropositionHighlightOverlay> clueOverlay_;
+    std::unordered_set<Uuid> highlightScope_;
+    PresentationFlowFocus focus_;
 };
 
 }  // namespace learning

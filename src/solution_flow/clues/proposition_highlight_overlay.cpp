@@ -257,6 +257,9 @@ void PropositionHighlightOverlay::rebuild() {
     if (expanded_) buildExpanded();
     else buildCollapsed();
     layout_->addWidget(content_);
+    // A layout shows a widget added to a shown parent only on a later turn
+    // of the loop; a host that rebuilds the panel often would never see it.
+    if (isVisible()) content_->show();
     setFixedSize(sizeHint());
     updateGeometry();
     applyFlash();

@@ -20,6 +20,8 @@
 #include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/canvas/viewport_rules.h"
+#include "solution_flow/clues/proposition_highlight_overlay.h"
+#include "solution_flow/model/proposition_highlight.h"
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/spectrum_model.h"
 #include "learning/views/readonly_document_view.h"
@@ -39,6 +41,8 @@
 
 namespace learning {
 namespace {
+
+namespace sfm = solution_flow::model;
 
 constexpr std::int64_t kSpectrum = 1001;
 
@@ -660,6 +664,132 @@ TEST_F(PresentationScreenTest, innerInkFollowsTheFlowsContentOriginBeyondHalfAPi
     EXPECT_EQ(notified, 0);  // not inside the canvas's layout
     QTest::qWait(10);
     EXPECT_EQ(notified, 1);
+}
+
+// The clue panel over the flow lights a clue only where the class has
+// seen it: its places in steps not yet revealed are not counted, and each
+// reveal adds the places it uncovers.
+TEST_F(PresentationScreenTest, aLitClueCountsOnlyItsPlacesInRevealedSteps) {
+    auto* page = open();
+    // The problem node whose flow has a clue placed in more than one step.
+    struct Pick {
+        NodePtr node;
+        QString clue;
+        int firstCount = 0;  // reveals that show the first place only
+        std::size_t allPlaces = 0;
+    };
+    std::optional<Pick> pick;
+    for (const auto& node : physics.editSpectrum->spectrum()->nodes()) {
+        if (pick || node->kind() != protocol::models::ServerNodeKind::problem || node->problems().empty()) continue;
+        select(page, node);
+        const auto state = page->presentation()->current();
+        const auto whole = revealedFlowSubset(state.currentFlow, state.totalSegmentCount());
+        if (!whole.flow) continue;
+        std::unordered_map<Uuid, int> position;
+        for (std::size_t i = 0; i < whole.segments.size(); ++i) position[whole.segments[i]->id()] = int(i);
+        for (const auto& clue : whole.clues) {
+            std::vector<int> steps;
+            for (const auto& place : sfm::PropositionHighlightController::occurrencesOf(clue->id().toString(), *whole.flow))
+                if (place.segId && position.contains(*place.segId)) steps.push_back(position[*place.segId]);
+            std::sort(steps.begin(), steps.end());
+            if (steps.size() >= 2 && steps.front() != steps.back()) {
+                pick = Pick{node, clue->id().toString(), steps.front() + 1, steps.size()};
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(pick) << "no seeded flow has a clue in two steps";
+    auto* surface = page->findChild<PresentationLectureSurface*>();
+    for (int i = 0; i < pick->firstCount; ++i) key(page, Qt::Key_Space);
+    QTest::qWait(60);
+    auto* overlay = surface->clueOverlay();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->parentWidget(), surface->flowCanvas()->viewportWidget());
+    overlay->expand();
+    QTest::qWait(40);
+    QWidget* row = nullptr;
+    for (auto* candidate : overlay->rows())
+        if (candidate->objectName().endsWith(pick->clue, Qt::CaseInsensitive)) row = candidate;
+    ASSERT_TRUE(row) << "the revealed clue has its row";
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return surface->highlight().highlightedId().has_value(); }));
+    const auto& highlight = surface->highlight();
+    const auto revealedNow = [&] {
+        std::unordered_set<Uuid> ids;
+        for (const auto& segment : surface->flowCanvas()->params().segments) ids.insert(segment->id());
+        return ids;
+    };
+    const auto placesInSteps = [&] {
+        std::size_t n = 0;
+        for (const auto& place : highlight.occurrences()) n += place.segId ? 1 : 0;
+        return n;
+    };
+    for (const auto& place : highlight.occurrences())
+        if (place.segId) EXPECT_TRUE(revealedNow().contains(*place.segId));
+    const auto before = placesInSteps();
+    EXPECT_GE(before, 1u);
+    EXPECT_LT(before, pick->allPlaces);
+    renderBoth(QStringLiteral("clue_lit"));
+
+    const auto total = page->presentation()->current().totalSegmentCount();
+    for (int i = pick->firstCount; i < total; ++i) key(page, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return placesInSteps() == pick->allPlaces; }));
+    EXPECT_EQ(surface->highlight().highlightedId()->compare(pick->clue, Qt::CaseInsensitive), 0);
+    // Another problem's flow starts with nothing lit.
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    select(page, pick->node);
+    QTest::qWait(40);
+    EXPECT_FALSE(page->findChild<PresentationLectureSurface*>()->highlight().highlightedId());
+}
+
+// The page while its spectrum is on its way, then its failure.
+TEST_F(PresentationScreenTest, theLoadingPageShowsUntilTheSpectrumsAnswer) {
+    std::vector<testing_support::TestServer::Reply> held;
+    server.onDeferred(QStringLiteral("spectrum"), QStringLiteral("findEditSpectrumNodes"),
+                      [&held](const testing_support::RecordedRequest&, testing_support::TestServer::Reply reply) {
+                          held.push_back(std::move(reply));
+                      });
+    auto* page = show(new PresentationScreen(*container, kSpectrum));
+    ASSERT_TRUE(waitUntil([&] { return held.size() == 1; }));
+    EXPECT_TRUE(page->presentation()->current().isLoading);
+    renderBoth(QStringLiteral("loading"));
+    held[0](testing_support::Response::empty(500));
+    EXPECT_TRUE(waitUntil([&] { return !page->presentation()->current().isLoading; }));
+    EXPECT_TRUE(page->presentation()->current().errorMessage.has_value());
+}
+
+// For looking at: ink on the mind map and on the lecture in several
+// widths and pressures, and the laser.
+TEST_F(PresentationScreenTest, inkOfSeveralWidthsAndPressuresOnTheMapAndTheLectureRenders) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    page->presentation()->setBlackboardMode(BlackboardMode::drawing);
+    auto& board = page->blackboard();
+    const auto stroke = [&](BlackboardLayerKind layer, QPointF from, double width, double pressureFrom, double pressureTo) {
+        board.setPenWidth(width);
+        board.beginStroke(layer, {from, pressureFrom});
+        for (int i = 1; i <= 24; ++i) {
+            const double t = i / 24.0;
+            board.addPoint(layer, {from + QPointF(260 * t, 30 * std::sin(t * 6.28)), pressureFrom + (pressureTo - pressureFrom) * t});
+        }
+        board.endStroke(layer);
+    };
+    double y = 120;
+    for (const double width : {2.0, 4.0, 8.0, 12.0}) {
+        stroke(BlackboardLayerKind::outer, {560, y}, width, 0.5, 0.5);
+        stroke(BlackboardLayerKind::outer, {880, y}, width, 0.1, 1.0);
+        y += 70;
+    }
+    board.setPenColor(qRgb(0xE5, 0x39, 0x35));
+    stroke(BlackboardLayerKind::mindmap, {40, 120}, 4, 0.5, 0.5);
+    stroke(BlackboardLayerKind::mindmap, {60, 220}, 10, 0.2, 0.9);
+    board.setTool(BlackboardTool::laser);
+    stroke(BlackboardLayerKind::outer, {560, y + 20}, 6, 0.5, 0.5);
+    QTest::qWait(60);
+    EXPECT_EQ(board.strokesOf(BlackboardLayerKind::mindmap).size(), 2u);
+    EXPECT_EQ(board.strokesOf(BlackboardLayerKind::outer).size(), 9u);
+    renderBoth(QStringLiteral("ink_widths_and_map"));
 }
 
 TEST_F(PresentationScreenTest, aFailedLoadShowsItsErrorAndRetry) {

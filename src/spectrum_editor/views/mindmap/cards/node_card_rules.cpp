@@ -75,7 +75,11 @@ CardLook cardLook(const MindmapNodeCard& card, const platform::ui::Theme& theme)
         look.radius = kCardRadius;
     }
     if (card.fillColor) {
-        const QColor text = contrast(*card.fillColor);
+        // A translucent fill lets the map's background through: the text
+        // must read against the colour seen, not the fill's own.
+        QColor opaqueFill = *card.fillColor;
+        opaqueFill.setAlpha(255);
+        const QColor text = contrast(platform::ui::lerpColor(theme.colors.background, opaqueFill, card.fillColor->alphaF()));
         for (auto* colors : {&look.normal, &look.hovered, &look.pressed, &look.disabled}) {
             colors->fill = *card.fillColor;
             colors->text = text;

@@ -19,6 +19,11 @@ inline const platform::ui::Theme& lightTheme() {
     return theme;
 }
 
+inline const platform::ui::Theme& darkTheme() {
+    static const auto theme = platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::dark);
+    return theme;
+}
+
 inline MindmapNodeCard cardOf(const editor::NodePtr& node) {
     MindmapNodeCard card;
     card.node = node;

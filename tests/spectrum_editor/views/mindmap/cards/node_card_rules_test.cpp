@@ -128,6 +128,27 @@ TEST(MindmapCardRules, FillAppliesBeforeTheAccentAndTheAccentChangesOnlyBorders)
     EXPECT_EQ(cardLook(accentOnly, theme).normal.fill, theme.colors.secondary);
 }
 
+// A review map fills its cards with a status colour at 28 %: the text is
+// chosen against what shows, the fill over the map's background.
+TEST(MindmapCardRules, ATranslucentFillsTextReadsAgainstTheColourSeen) {
+    struct Row {
+        const platform::ui::Theme& theme;
+        QColor fill;
+        QColor text;
+    };
+    const Row rows[] = {
+        {lightTheme(), platform::ui::withOpacity(lightTheme().colors.mutedForeground, 0.28), QColor(Qt::black)},
+        {lightTheme(), platform::ui::withOpacity(lightTheme().colors.destructive, 0.28), QColor(Qt::black)},
+        {darkTheme(), platform::ui::withOpacity(darkTheme().colors.mutedForeground, 0.28), QColor(Qt::white)},
+        {lightTheme(), lightTheme().colors.mutedForeground, QColor(Qt::white)},
+    };
+    for (const auto& row : rows) {
+        auto card = cardOf(makeNode(QStringLiteral("节点")));
+        card.fillColor = row.fill;
+        EXPECT_EQ(cardLook(card, row.theme).normal.text, row.text) << row.fill.name(QColor::HexArgb).toStdString();
+    }
+}
+
 TEST(MindmapCardRules, OutlineAndDimmingFollowTheirPrecedence) {
     const auto& theme = lightTheme();
     const QColor none;
