@@ -44,6 +44,8 @@
 #include "support/records/physics_spectrum_builder.h"
 #include "support/server/learning_model.h"
 #include "community/feedback/report_more_actions_button.h"
+#include "app/shared_views/video_playback_controls.h"
+#include "help_video_clip.h"
 #include "protocol/models/reports_crashes.h"
 
 #include <QLabel>
@@ -690,6 +692,26 @@ TEST_F(ReaderMediaTest, TwoViewsOfOneAddressShareOnePlayerThatGoesWithTheLast) {
             return app::media::livePlayerCount() == 0;
         },
         8000));
+}
+
+// The round start button in the middle waits for the reader: it goes
+// while the video plays and comes back once the clip has ended.
+TEST_F(ReaderMediaTest, TheStartButtonGoesWhileTheVideoPlaysAndComesBackAtItsEnd) {
+    const QByteArray clip = makeHelpVideoClip(QColor(0x4C, 0x6F, 0xFF), QColor(0xE8, 0x4A, 0x7A));
+    ASSERT_FALSE(clip.isEmpty()) << "the clip encoder is missing";
+    server.on(QStringLiteral("dev-media/lecture.mp4"), QString(),
+              testing_support::Response::raw(clip, 200, QByteArrayLiteral("video/mp4")));
+    auto* view = new content::embeds::VideoPlayerView(server.url().toString() + QStringLiteral("dev-media/lecture.mp4"));
+    column({view});
+    app::shared_views::VideoPlaybackControls* controls = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (controls = view->findChild<app::shared_views::VideoPlaybackControls*>()) != nullptr; },
+                          8000));
+    EXPECT_TRUE(controls->startButton()->isVisibleTo(controls));
+    controls->startButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return controls->playing(); }, 8000));
+    EXPECT_FALSE(controls->startButton()->isVisibleTo(controls));
+    EXPECT_TRUE(waitUntil([&] { return !controls->playing(); }, 15000));
+    EXPECT_TRUE(controls->startButton()->isVisibleTo(controls));
 }
 
 TEST_F(ReaderMediaTest, TheVideoStatesRender) {

@@ -6,6 +6,7 @@
 #include "app/shared_views/video_playback_controls.h"
 #include "content/format/media_references.h"
 #include "platform/core/failure.h"
+#include "platform/media/media_player.h"
 #include "platform/media/mpv_video_controller.h"
 #include "platform/state/provider_watcher.h"
 
@@ -110,9 +111,15 @@ void VideoPlayerView::showHandle(const app::media::MediaPlayerHandle& handle) {
     surfaceColumn->setContentsMargins(0, 0, 0, 0);
     if (view != nullptr) surfaceColumn->addWidget(view);
     auto* player = handle.player;
-    controls_ = new shared::VideoPlaybackControls(player, true, [player] {
+    const bool playing = player != nullptr && player->isPlaying();
+    controls_ = new shared::VideoPlaybackControls(player, !playing, [player] {
         if (player != nullptr) player->play();
     });
+    // The start button waits for the reader: it goes while the video plays
+    // and comes back once it is paused or has ended.
+    if (player != nullptr)
+        connect(player, &platform::media::MediaPlayer::playingChanged, controls_,
+                [controls = controls_](bool now) { controls->setShowStartButton(!now); });
     stack->addWidget(surface);
     stack->addWidget(controls_);
     controls_->raise();
