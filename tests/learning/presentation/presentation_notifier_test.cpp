@@ -37,6 +37,9 @@ protected:
         QTest::qWait(50);
         keep.reset();
         presentation.reset();
+        // On a loaded machine a write may leave after the quiet spell above:
+        // the model answering it must still be there.
+        testing_support::waitForCallsToSettle(*client, 5000);
         platform::async::setUnhandledErrorSink({});
         spectra.reset();
         SessionTest::TearDown();
