@@ -100,7 +100,7 @@ QString stemOf300Embeds() {
 models::Ptr<models::Problem> problemWithStem(const QString& stem) {
     return models::Problem::create(
         {.content = models::ProblemContent::create(
-             {.id = protocol::Uuid::fromString(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+             {.id = protocol::Uuid::v4(),
               .content = stem,
               .answer = QStringLiteral(R"([{"insert":"a = 2\n"}])"),
               .cosIndexes = {}})});
@@ -169,8 +169,8 @@ SectionFixture sectionOf200Children() {
     SectionFixture fixture;
     std::vector<protocol::Uuid> children;
     for (int i = 0; i < 200; ++i) {
-        const auto id = protocol::Uuid::fromString(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        children.push_back(*id);
+        const auto id = protocol::Uuid::v4();
+        children.push_back(id);
         fixture.nodes.push_back(models::ServerNode::create(
             {.id = id, .childrenIds = {}, .title = QStringLiteral("例%1").arg(i), .kind = models::ServerNodeKind::problem,
              .problems = {}}));
@@ -186,7 +186,7 @@ SectionFixture sectionOf200Children() {
         }
     }
     fixture.body.insert(QStringLiteral("\n"));
-    fixture.section = models::ServerNode::create({.id = protocol::Uuid::fromString(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+    fixture.section = models::ServerNode::create({.id = protocol::Uuid::v4(),
                                                   .childrenIds = children,
                                                   .title = QStringLiteral("力学"),
                                                   .kind = models::ServerNodeKind::section,
