@@ -103,7 +103,7 @@ models::Ptr<models::Problem> problemWithStem(const QString& stem) {
              {.id = protocol::Uuid::v4(),
               .content = stem,
               .answer = QStringLiteral(R"([{"insert":"a = 2\n"}])"),
-              .cosIndexes = {}})});
+              .cosIndexes = std::vector<models::Ptr<models::CosIndex>>{}})});
 }
 
 // Both sides lay the document out at the same width and wait for it.
@@ -172,8 +172,8 @@ SectionFixture sectionOf200Children() {
         const auto id = protocol::Uuid::v4();
         children.push_back(id);
         fixture.nodes.push_back(models::ServerNode::create(
-            {.id = id, .childrenIds = {}, .title = QStringLiteral("例%1").arg(i), .kind = models::ServerNodeKind::problem,
-             .problems = {}}));
+            {.id = id, .childrenIds = std::vector<protocol::Uuid>{}, .title = QStringLiteral("例%1").arg(i), .kind = models::ServerNodeKind::problem,
+             .problems = std::vector<models::Ptr<models::Problem>>{}}));
     }
     int references = 0;
     for (int op = 0; op < 5000; ++op) {
@@ -191,7 +191,7 @@ SectionFixture sectionOf200Children() {
                                                   .title = QStringLiteral("力学"),
                                                   .kind = models::ServerNodeKind::section,
                                                   .introBody = QString::fromStdString(platform::json::encode(fixture.body.toJson())),
-                                                  .problems = {}});
+                                                  .problems = std::vector<models::Ptr<models::Problem>>{}});
     fixture.nodes.push_back(fixture.section);
     return fixture;
 }
