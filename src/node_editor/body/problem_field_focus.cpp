@@ -7,7 +7,6 @@
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/state/container.h"
 
-#include <QUuid>
 
 namespace node_editor::body {
 
@@ -30,17 +29,7 @@ ProblemFieldFocus::ProblemFieldFocus(platform::state::Container& container, QWid
 ProblemFieldFocus::~ProblemFieldFocus() {
     *alive_ = false;
     // The cached registry: the editor's parents may be going already.
-    if (auto* registry = toolbar_ && registry_ && !registry_->isDisposed() ? registry_ : nullptr) {
-        releasePendingTokens();
-        if (stemRegistered_) {
-            // Another problem's stem may have taken the place since.
-            if (const auto* entry = registry->registrationOf(editorNodeKey_)) {
-                const auto field = entry->fields.find(AppFocusScope::contentEditor);
-                if (field != entry->fields.end() && field->second.controller == stem_.controller)
-                    registry->unregisterEditor(AppFocusScope::contentEditor, editorNodeKey_);
-            }
-        }
-    }
+    if (toolbar_ && registry_ && !registry_->isDisposed()) releasePendingTokens();
 }
 
 const ProblemFieldFocus::Field& ProblemFieldFocus::fieldOf(AppFocusScope scope) const {
@@ -60,7 +49,6 @@ NodeEditorRegistry* ProblemFieldFocus::registry() {
     registryChanges_ = {};
     stemPendingToken_.reset();
     answerPendingToken_.reset();
-    stemRegistered_ = false;
     registry_ = found;
     toolbar_ = found ? toolbar : nullptr;
     if (found) {
@@ -89,28 +77,8 @@ void ProblemFieldFocus::setActiveEditor(bool active) {
             for (const auto scope : {AppFocusScope::contentEditor, AppFocusScope::answerEditor})
                 if (hasFocus(scope)) fieldOf(scope).editor->clearFocus();
         });
-    } else {
-        platform::async::addPostFrameCallback([this, alive] {
-            if (!alive.expired() && active_) registerStem();
-        });
     }
     recompute();
-}
-
-void ProblemFieldFocus::registerStem() {
-    auto* registry = this->registry();
-    if (!registry || !stem_.controller) return;
-    std::weak_ptr<bool> alive = alive_;
-    registry->registerEditor(
-        {.controller = stem_.controller,
-         .editorKey = QUuid::createUuid().toString(QUuid::WithoutBraces),
-         .requestFocus =
-             [this, alive] {
-                 if (!alive.expired()) activateEditor(AppFocusScope::contentEditor);
-             },
-         .onToolbarAction = {}},
-        AppFocusScope::contentEditor, editorNodeKey_);
-    stemRegistered_ = true;
 }
 
 void ProblemFieldFocus::activateEditor(AppFocusScope scope) {

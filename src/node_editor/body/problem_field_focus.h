@@ -30,7 +30,9 @@ using app::dialogs::AppFocusScope;
 // Which of a problem's two fields (the stem, scope contentEditor, and the
 // final answer, answerEditor) its toolbars and the editing commands serve,
 // kept in step with the fields' focus, the application's active editing
-// scope and the floating toolbar's registry of the page.
+// scope and the floating toolbar's registry of the page. The stem's field
+// actions are not registered there: the page would then report the stem's
+// place to the floating toolbar while the title has the focus.
 //
 // A toolbar press activates its field first: the field becomes the active
 // scope and the registry's target, gets its focus back after the frame, and
@@ -85,7 +87,6 @@ private:
     void releaseLater(AppFocusScope scope);
     void onRegistryChanged();
     void releasePendingTokens();
-    void registerStem();
     void recompute();
 
     platform::state::Container& container_;
@@ -105,7 +106,6 @@ private:
     std::optional<int> answerPendingToken_;
     content::editor::NodeEditorRegistry* registry_ = nullptr;
     QPointer<content::editor::EditorOverlayToolbar> toolbar_;
-    bool stemRegistered_ = false;
     platform::state::Subscription registryChanges_;
     platform::state::Subscription scopeChanges_;
     platform::async::ScheduledCall pinRelease_;
