@@ -89,6 +89,8 @@ struct AuthorTodoChip {
     quint32 color;
     QString content;
     bool resolved;
+
+    friend bool operator==(const AuthorTodoChip&, const AuthorTodoChip&) = default;
 };
 [[nodiscard]] std::optional<AuthorTodoChip> authorTodoChipOf(const Json& payload,
                                                              const std::vector<TodoTypeOption>& options,

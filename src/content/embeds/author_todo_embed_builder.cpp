@@ -34,9 +34,12 @@ QColor argb(quint32 value) { return QColor::fromRgba(value); }
 
 class AuthorTodoChipView : public platform::richtext::EmbedView {
 public:
-    AuthorTodoChipView(std::optional<AuthorTodoChip> chip, const platform::richtext::EmbedViewContext& context,
-                       bool tappable, std::function<void(qint64)> onTap)
-        : chip_(std::move(chip)), tappable_(tappable), onTap_(std::move(onTap)) {
+    // `chipNow` answers the chip as the source's types stand now.
+    AuthorTodoChipView(std::function<std::optional<AuthorTodoChip>()> chipNow,
+                       const std::shared_ptr<const AuthorTodoSource>& source,
+                       const platform::richtext::EmbedViewContext& context, bool tappable,
+                       std::function<void(qint64)> onTap)
+        : chipNow_(std::move(chipNow)), chip_(chipNow_()), tappable_(tappable), onTap_(std::move(onTap)) {
         const auto theme = platform::ui::themeForPalette(context.palette);
         muted_ = theme->colors.muted;
         mutedForeground_ = theme->colors.mutedForeground;
@@ -47,6 +50,13 @@ public:
         contentFont_ = context.font;
         contentFont_.setPixelSize(14);
         if (chip_ && chip_->resolved) contentFont_.setStrikeOut(true);
+        if (source)
+            typeChanges_ = source->watchTypeOptions([this] {
+                auto next = chipNow_();
+                if (next == chip_) return;
+                chip_ = std::move(next);
+                requestLayout();
+            });
     }
 
     [[nodiscard]] QSizeF size(double) const override {
@@ -106,6 +116,7 @@ private:
         return chip_->content.isEmpty() ? QStringLiteral("TODO") : chip_->content;
     }
 
+    std::function<std::optional<AuthorTodoChip>()> chipNow_;
     std::optional<AuthorTodoChip> chip_;
     bool tappable_;
     std::function<void(qint64)> onTap_;
@@ -114,6 +125,7 @@ private:
     QColor border_;
     QFont prefixFont_;
     QFont contentFont_;
+    platform::state::Subscription typeChanges_;
 };
 
 }  // namespace
@@ -142,11 +154,11 @@ QString AuthorTodoEmbedBuilder::plainText(const platform::json::Json& embed) con
 std::unique_ptr<platform::richtext::EmbedView> AuthorTodoEmbedBuilder::build(
     const platform::richtext::EmbedViewContext& context) const {
     const auto payload = authorTodoPayloadOfEmbed(context.embed);
-    const auto theme = platform::ui::themeForPalette(context.palette);
-    std::optional<AuthorTodoChip> chip;
-    if (payload && source_)
-        chip = authorTodoChipOf(*payload, source_->typeOptions(), source_->signedInAuthorId(),
-                                theme->colors.primary.rgba());
+    const auto primary = platform::ui::themeForPalette(context.palette)->colors.primary.rgba();
+    auto chipNow = [source = source_, payload, primary]() -> std::optional<AuthorTodoChip> {
+        if (!payload || !source) return std::nullopt;
+        return authorTodoChipOf(*payload, source->typeOptions(), source->signedInAuthorId(), primary);
+    };
     const bool tappable = !context.readOnly && bool(onEdit_);
     QPointer<QWidget> editor(context.editor);
     auto onTap = [editor, onEdit = onEdit_, payload](qint64 offset) {
@@ -154,7 +166,8 @@ std::unique_ptr<platform::richtext::EmbedView> AuthorTodoEmbedBuilder::build(
         if (!richEditor || !onEdit || !payload) return;
         onEdit(richEditor, richEditor->controller(), offset, *payload);
     };
-    return std::make_unique<AuthorTodoChipView>(std::move(chip), context, tappable, std::move(onTap));
+    return std::make_unique<AuthorTodoChipView>(std::move(chipNow), payload ? source_ : nullptr, context, tappable,
+                                                std::move(onTap));
 }
 
 }  // namespace content::embeds
@@ -172,6 +185,10 @@ public:
         const auto options = container_.read(todoTypeOptionsProvider);
         const auto* loaded = options.valueOrNull();
         return loaded ? *loaded : std::vector<TodoTypeOption>{};
+    }
+    [[nodiscard]] platform::state::Subscription watchTypeOptions(std::function<void()> changed) const override {
+        return container_.listen(todoTypeOptionsProvider,
+                                 [changed = std::move(changed)](const auto&) { changed(); });
     }
 
 private:

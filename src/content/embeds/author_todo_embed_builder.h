@@ -2,6 +2,7 @@
 
 #include "content/embeds/todo_type_option.h"
 #include "platform/richtext/embed_view.h"
+#include "platform/state/subscription.h"
 
 #include <functional>
 #include <memory>
@@ -25,11 +26,18 @@ public:
     virtual ~AuthorTodoSource() = default;
     [[nodiscard]] virtual std::optional<QString> signedInAuthorId() const = 0;
     [[nodiscard]] virtual std::vector<TodoTypeOption> typeOptions() const = 0;
+    // Calls `changed` whenever typeOptions() may answer something new (the
+    // types arrived or were edited) until the subscription closes; a fixed
+    // source never does.
+    [[nodiscard]] virtual platform::state::Subscription watchTypeOptions(std::function<void()> changed) const {
+        (void)changed;
+        return {};
+    }
 };
 
 // The program's source: the signed-in author and the loaded to-do types of
-// the container, read when a chip is drawn. The editors that draw it live
-// inside the container's lifetime.
+// the container, read when a chip is built and again when the types change.
+// The editors that draw it live inside the container's lifetime.
 [[nodiscard]] std::shared_ptr<const AuthorTodoSource> containerTodoSource(platform::state::Container& container);
 
 // The ligature of a to-do type icon name (trimmed, any case): the icons of
@@ -45,7 +53,9 @@ using AuthorTodoEditCallback = std::function<void(QWidget* editor,
                                                   qint64 offset, const platform::json::Json& payload)>;
 
 // The builder of "author_todo" embeds: the chip of authorTodoChipOf, empty
-// (zero size) for a to-do the signed-in author may not see.
+// (zero size) for a to-do the signed-in author may not see. A chip follows
+// its source's types: one built before they arrived (the default type)
+// takes its own type, name and colour once they do.
 class AuthorTodoEmbedBuilder : public platform::richtext::EmbedBuilder {
 public:
     AuthorTodoEmbedBuilder(std::shared_ptr<const AuthorTodoSource> source, AuthorTodoEditCallback onEdit = {});

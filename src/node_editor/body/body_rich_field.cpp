@@ -127,6 +127,8 @@ QWidget* BodyRichField::buildRichToolbar() {
         inputs.onInsertVideo = [insert](auto) { insert(true); };
     }
     inputs.onImportDocx = options_.onImportDocx;
+    inputs.beforeAction = options_.onToolbarPress;
+    inputs.onSymbolPaletteOpenChanged = options_.onToolbarPopoverChanged;
     if (options_.propositionContext) {
         inputs.propositionContext = options_.propositionContext;
         inputs.editorKey = options_.editorKey;
@@ -191,9 +193,11 @@ void BodyRichField::setPropositionContext(std::shared_ptr<const content::toolbar
 
 QWidget* BodyRichField::buildCompactToolbar() {
     QPointer<BodyRichField> self(this);
-    const auto focusField = [self] {
-        if (self && !self->editor_->hasFocus()) self->editor_->setFocus();
-    };
+    std::function<void()> focusField = options_.onToolbarPress;
+    if (!focusField)
+        focusField = [self] {
+            if (self && !self->editor_->hasFocus()) self->editor_->setFocus();
+        };
     return new node_editor::fields::CompactFormatToolbar(
         {.editor = editor_,
          .insertFormula =
@@ -201,7 +205,7 @@ QWidget* BodyRichField::buildCompactToolbar() {
                  if (self) self->insertFormula();
              },
          .beforeAction = focusField,
-         .onPopoverChanged = {}},
+         .onPopoverChanged = options_.onToolbarPopoverChanged},
         this);
 }
 

@@ -58,6 +58,12 @@ public:
         // context for the field (its key names the field).
         std::shared_ptr<const content::toolbar::PropositionEditingContext> propositionContext;
         QString editorKey;
+        // Run on a press anywhere on the toolbar and before each of its
+        // actions, so that the host makes the field the active one first;
+        // without it a compact toolbar just focuses its field.
+        std::function<void()> onToolbarPress;
+        // A popover of the toolbar (the symbol palette) opened or closed.
+        std::function<void(bool open)> onToolbarPopoverChanged;
     };
 
     BodyRichField(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,

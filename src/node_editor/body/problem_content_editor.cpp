@@ -1,7 +1,10 @@
 #include "node_editor/body/problem_content_editor.h"
 
+#include "node_editor/body/answer_mirror.h"
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/problem_field_focus.h"
+#include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/label.h"
 
 #include <QVBoxLayout>
@@ -9,9 +12,22 @@
 namespace node_editor::body {
 
 ProblemContentEditor::ProblemContentEditor(platform::state::Container& container, ProblemEditorState state,
-                                           bool editable, QWidget* parent, std::function<void(bool isVideo)> insertMedia,
+                                           bool editable, ProblemEditorKey key, QString editorNodeKey, QWidget* parent,
+                                           std::function<void(bool isVideo)> insertMedia,
                                            std::function<void()> importDocx)
     : QWidget(parent), state_(std::move(state)), editable_(editable) {
+    using app::dialogs::AppFocusScope;
+    // The toolbars reach the focus model, made once both fields exist.
+    const auto press = [this](AppFocusScope scope) {
+        return [this, scope] {
+            if (focus_) focus_->activateEditor(scope);
+        };
+    };
+    const auto popover = [this](AppFocusScope scope) {
+        return [this, scope](bool open) {
+            if (focus_) focus_->onToolbarPopoverChanged(open, scope);
+        };
+    };
     setObjectName(QStringLiteral("problem-content-editor"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -27,7 +43,9 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                    container, content ? content->cosIndexes() : content::records::CosIndexList{}),
                                .toolbarVariant = content::toolbar::NodeRichToolbarVariant::content,
                                .onInsertMedia = std::move(insertMedia),
-                               .onImportDocx = std::move(importDocx)},
+                               .onImportDocx = std::move(importDocx),
+                               .onToolbarPress = press(AppFocusScope::contentEditor),
+                               .onToolbarPopoverChanged = popover(AppFocusScope::contentEditor)},
                               this);
     column->addWidget(stem_);
     column->addSpacing(12);
@@ -39,18 +57,37 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                  .editable = editable_,
                                  .builders = answerEmbedBuilders(),
                                  .toolbarVariant = content::toolbar::NodeRichToolbarVariant::answer,
-                                 .compactToolbar = true},
+                                 .compactToolbar = true,
+                                 .onToolbarPress = press(AppFocusScope::answerEditor),
+                                 .onToolbarPopoverChanged = popover(AppFocusScope::answerEditor)},
                                 this);
     column->addWidget(answer_);
     column->addStretch(1);
     for (auto* field : {stem_, answer_}) connect(field, &BodyRichField::changed, this, &ProblemContentEditor::changed);
-    connect(stem_, &BodyRichField::focused, this, [this] { setTarget(Target::stem); });
-    connect(answer_, &BodyRichField::focused, this, [this] { setTarget(Target::answer); });
+    focus_ = new ProblemFieldFocus(container, this, std::move(editorNodeKey),
+                                   {.editor = stem_->editor(), .controller = state_.contentController},
+                                   {.editor = answer_->editor(), .controller = state_.answerController});
+    connect(focus_, &ProblemFieldFocus::targetChanged, this, &ProblemContentEditor::refreshToolbars);
+    if (editable_)
+        answerMirror_ = std::make_unique<AnswerMirror>(container, std::move(key), state_.answerController);
     refreshToolbars();
+}
+
+// The focus model goes first: the fields' last focus changes reach nothing.
+ProblemContentEditor::~ProblemContentEditor() {
+    delete focus_;
+    focus_ = nullptr;
+}
+
+ProblemContentEditor::Target ProblemContentEditor::toolbarTarget() const {
+    if (!focus_) return Target::stem;
+    const auto target = focus_->target() != app::dialogs::AppFocusScope::none ? focus_->target() : focus_->lastTarget();
+    return target == app::dialogs::AppFocusScope::answerEditor ? Target::answer : Target::stem;
 }
 
 void ProblemContentEditor::setActive(bool active) {
     active_ = active;
+    focus_->setActiveEditor(active);
     refreshToolbars();
 }
 
@@ -72,16 +109,11 @@ void ProblemContentEditor::setFlowSection(QWidget* section) {
     column->insertWidget(at + 3, section);
 }
 
-void ProblemContentEditor::setTarget(Target target) {
-    if (target_ == target) return;
-    target_ = target;
-    refreshToolbars();
-}
-
 void ProblemContentEditor::refreshToolbars() {
-    const bool shows = active_ && editable_;
-    stem_->setToolbarShown(shows && target_ == Target::stem);
-    answer_->setToolbarShown(shows && target_ == Target::answer);
+    const bool shows = active_ && editable_ && focus_;
+    const auto target = focus_ ? focus_->target() : app::dialogs::AppFocusScope::none;
+    stem_->setToolbarShown(shows && target == app::dialogs::AppFocusScope::contentEditor);
+    answer_->setToolbarShown(shows && target == app::dialogs::AppFocusScope::answerEditor);
 }
 
 }  // namespace node_editor::body

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace platform::state {
 class Container;
@@ -12,13 +13,16 @@ class Container;
 
 namespace node_editor::body {
 
+class AnswerMirror;
 class BodyRichField;
+class ProblemFieldFocus;
 
 // The editor of one problem over its editor state's controllers: "题目内容"
-// (the stem, with "/todo") and "最终答案" (formulas only). The formatting
-// toolbar follows the field last focused, the stem's at first; it shows
-// only while the editor is the active one. Edits stay in the controllers;
-// the node body reads them back.
+// (the stem, with "/todo") and "最终答案" (formulas only). Each field's
+// toolbar shows while the editor is the active one and the field is the
+// toolbar target (ProblemFieldFocus). Stem edits stay in the controller until
+// the node body reads them back; the answer is kept canonical and mirrored
+// into the page's content and the problem's editor state as it is typed.
 class ProblemContentEditor : public QWidget {
     Q_OBJECT
 
@@ -27,14 +31,19 @@ public:
 
     // `insertMedia` runs the stem toolbar's image (false) and video (true)
     // buttons, `importDocx` its "导入 docx".
+    // `key` names the problem's editor state in the page, `editorNodeKey`
+    // the page in the floating toolbar's registry.
     ProblemContentEditor(platform::state::Container& container, ProblemEditorState state, bool editable,
-                         QWidget* parent = nullptr, std::function<void(bool isVideo)> insertMedia = {},
-                         std::function<void()> importDocx = {});
+                         ProblemEditorKey key, QString editorNodeKey, QWidget* parent = nullptr,
+                         std::function<void(bool isVideo)> insertMedia = {}, std::function<void()> importDocx = {});
+    ~ProblemContentEditor() override;
 
     [[nodiscard]] const ProblemEditorState& state() const { return state_; }
     [[nodiscard]] BodyRichField* stemField() const { return stem_; }
     [[nodiscard]] BodyRichField* answerField() const { return answer_; }
-    [[nodiscard]] Target toolbarTarget() const { return target_; }
+    // The field the toolbars serve now, else the last one that was.
+    [[nodiscard]] Target toolbarTarget() const;
+    [[nodiscard]] ProblemFieldFocus* fieldFocus() const { return focus_; }
     void setActive(bool active);
     // "详细解析" under the answer: the problem's 途衡 section (the editor takes it).
     void setFlowSection(QWidget* section);
@@ -44,14 +53,14 @@ signals:
     void changed();
 
 private:
-    void setTarget(Target target);
     void refreshToolbars();
 
     ProblemEditorState state_;
     BodyRichField* stem_;
     BodyRichField* answer_;
+    ProblemFieldFocus* focus_ = nullptr;
+    std::unique_ptr<AnswerMirror> answerMirror_;
     QWidget* flowSection_ = nullptr;
-    Target target_ = Target::stem;
     bool active_ = true;
     bool editable_;
 };

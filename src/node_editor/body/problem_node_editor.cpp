@@ -254,8 +254,8 @@ void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
         });
         if (context) startFieldDocxImport((*shown)->stemField(), std::move(*context), container);
     };
-    auto* editor = new ProblemContentEditor(container_, state, request_.active, pages_, std::move(insertMedia),
-                                            std::move(importDocx));
+    auto* editor = new ProblemContentEditor(container_, state, request_.active, key, request_.editorNodeKey, pages_,
+                                            std::move(insertMedia), std::move(importDocx));
     *shown = editor;
     // The stem's pending and stored media, and their addresses, follow the state.
     (void)new BodyMediaBinding(container_, editor->stemField(), stemMediaSource(container_, key, nodeId, spectrumId));

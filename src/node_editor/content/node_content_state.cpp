@@ -91,6 +91,18 @@ void EditContentNotifier::setProblemName(int index, const QString& name) {
     replaceProblems(std::move(problems), value->currentIndex);
 }
 
+void EditContentNotifier::setProblemAnswer(int index, const QString& answer) {
+    const auto current = state();
+    const auto* value = current.valueOrNull();
+    if (!value || index < 0 || index >= int(value->problems.size())) return;
+    const auto& problem = value->problems[index];
+    const auto& content = problem->content();
+    if (!content || content->answer() == answer) return;
+    auto problems = value->problems;
+    problems[index] = problem->copyWith({.content = content->copyWith({.answer = answer})});
+    replaceProblems(std::move(problems), value->currentIndex);
+}
+
 const EditContentFamily editContentProvider{QStringLiteral("editContentProvider"),
                                             app::state::catalogueOptions("editContentProvider")};
 

@@ -52,6 +52,9 @@ public:
     // The problem at `index` renamed: the name trimmed, an empty one
     // removed. Nothing changes for an index outside the list.
     void setProblemName(int index, const QString& name);
+    // The problem at `index` with `answer` (a canonical answer text);
+    // nothing outside the list, without content, or when it has that answer.
+    void setProblemAnswer(int index, const QString& answer);
     // What actions started from the page's content (an intro's media
     // insert) read the container through; unmounted once the content goes.
     [[nodiscard]] const platform::state::Ref& stateRef() const { return ref(); }

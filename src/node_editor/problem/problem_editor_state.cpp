@@ -2,6 +2,7 @@
 
 #include "app/state/provider_catalogue.h"
 #include "content/editor/app_quill_controller.h"
+#include "content/format/canonical_delta.h"
 #include "content/format/media_references.h"
 #include "content/format/stored_documents.h"
 #include "content/records/media_index.h"
@@ -93,6 +94,17 @@ void ProblemEditorNotifier::setMediaIndex(std::vector<protocol::models::Ptr<prot
     if (!loaded || !loaded->problem->content()) return;
     const auto content = loaded->problem->content()->copyWith({.cosIndexes = std::move(index)});
     setData(loaded->copyWith({.problem = loaded->problem->copyWith({.content = content})}));
+}
+
+void ProblemEditorNotifier::setAnswer(const QString& answer) {
+    const auto current = state();
+    const auto* loaded = current.valueOrNull();
+    if (!loaded || !loaded->problem->content()) return;
+    const auto& content = loaded->problem->content();
+    if (content::format::canonicalDeltaJson(content->answer(), content::format::MissingTemplateId::keepNull) ==
+        content::format::canonicalDeltaJson(answer, content::format::MissingTemplateId::keepNull))
+        return;
+    setData(loaded->copyWith({.problem = loaded->problem->copyWith({.content = content->copyWith({.answer = answer})})}));
 }
 
 const ProblemEditorFamily problemEditorProvider{QStringLiteral("problemEditorProvider"),

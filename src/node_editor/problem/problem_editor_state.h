@@ -60,6 +60,9 @@ public:
     // The loaded content with another media index (the media inserts'
     // target); nothing while the state loads.
     void setMediaIndex(std::vector<protocol::models::Ptr<protocol::models::CosIndex>> index);
+    // The loaded content with `answer` (a canonical answer text); nothing
+    // while the state loads or when the content holds that answer already.
+    void setAnswer(const QString& answer);
     // What actions started from this state read the container through; it
     // stops being mounted once the state goes.
     [[nodiscard]] const platform::state::Ref& stateRef() const { return ref(); }

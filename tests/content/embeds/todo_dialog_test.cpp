@@ -106,6 +106,33 @@ TEST_F(TodoDialogsTest, TheTypesOfTheAuthorFollowTheDefaultAndCreateAndDeleteRea
               std::vector<TodoTypeOption>{content::embeds::defaultTodoType()});
 }
 
+// A chip drawn while the author's types are still on their way shows the
+// default type; once they arrive it takes its own type (name and width) and
+// asks its editor for a new layout, without the editor being rebuilt.
+TEST_F(TodoDialogsTest, AChipBuiltBeforeTheTypesArrivedTakesItsOwnTypeWhenTheyDo) {
+    ASSERT_FALSE(container->read(content::embeds::todoTypeOptionsProvider).hasValue());
+    const auto typeId = todoTypes.typesOf(kAuthor).front().id;
+    const Json payload = Json::object({{"id", "70d00000-0000-4000-8000-00000000000a"},
+                                       {"type_id", typeId},
+                                       {"content", "核对插图"},
+                                       {"is_resolved", false}});
+    platform::richtext::EmbedViewContext context;
+    context.embed = Json::object(
+        {{"custom", platform::json::encode(Json::object({{"author_todo", platform::json::encode(payload)}}))}});
+    context.font = host->font();
+    context.palette = host->palette();
+    const auto view = content::embeds::editableAuthorTodoEmbedBuilder(*container)->build(context);
+    int layoutRequests = 0;
+    view->setLayoutRequest([&] { ++layoutRequests; });
+    const double before = view->size(600).width();
+    ASSERT_GT(before, 0.0) << "the default type's chip";
+    (void)loadedOptions();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layoutRequests, 1);
+    // "排版优化: " is two characters wider than "默认: ".
+    EXPECT_GT(view->size(600).width(), before + 10);
+}
+
 TEST_F(TodoDialogsTest, TheDialogInsertsAToDoOfTheChosenTypeSignedByTheAuthor) {
     const auto options = loadedOptions();
     auto controller = RichTextController::create(Delta().insert("ab\n"), Selection::collapsed(1));

@@ -44,6 +44,8 @@ TEST_P(NodeBodyRenderTest, ProblemTabsStemAnswerAndTheSectionBody) {
     const auto node = firstProblemNode();
     auto* body = openBody<node_editor::body::ProblemNodeEditor>(node);
     ASSERT_TRUE(body);
+    // The stem's toolbar shows once the stem is in use.
+    body->editorAt(body->currentIndex())->stemField()->editor()->setFocus();
     render("problem_stem_toolbar");
     auto* answer = body->editorAt(body->currentIndex())->answerField();
     answer->editor()->setFocus();

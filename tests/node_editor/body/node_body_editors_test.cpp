@@ -1,6 +1,10 @@
 #include "body_fixture.h"
 
+#include "app/dialogs/active_scope.h"
 #include "app/dialogs/page_context.h"
+#include "content/format/canonical_delta.h"
+#include "node_editor/body/problem_field_focus.h"
+#include "platform/async/microtask.h"
 #include "content/embeds/todo_edit_dialog.h"
 #include "content/toolbar/node_rich_toolbar.h"
 #include "node_editor/body/body_rich_field.h"
@@ -14,6 +18,7 @@
 #include "spectrum_editor/session/save/mindmap_save_service.h"
 #include "support/server/await_task.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -141,22 +146,130 @@ TEST_F(NodeBodyTest, UndoingTheStemEditLeavesThePageClean) {
 }
 
 TEST_F(NodeBodyTest, TheToolbarFollowsTheFocusedFieldOfTheActiveProblem) {
+    using app::dialogs::AppFocusScope;
     (void)openLoaded();
     auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
     ASSERT_TRUE(body);
     auto* editor = body->editorAt(body->currentIndex());
+    const auto scope = [&] { return container->read(app::dialogs::activeScopeProvider); };
+    // Something outside the editors that takes the focus (a popover, another pane).
+    auto* sink = new QLineEdit(host);
+    sink->show();
+    const auto editPageFocusSink = [sink] { return sink; };
+    // Nothing focused: no toolbar.
+    EXPECT_EQ(editor->fieldFocus()->target(), AppFocusScope::none);
+    EXPECT_FALSE(editor->stemField()->toolbar() && !editor->stemField()->toolbar()->isHidden());
+    editor->stemField()->editor()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->fieldFocus()->target(), AppFocusScope::contentEditor);
     ASSERT_TRUE(editor->stemField()->toolbar());
     EXPECT_FALSE(editor->stemField()->toolbar()->isHidden());
+    EXPECT_EQ(scope().scope, AppFocusScope::contentEditor);
+    EXPECT_EQ(scope().controller, editor->stemField()->controller());
     EXPECT_FALSE(editor->answerField()->toolbarWidget());
     editor->answerField()->editor()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(editor->toolbarTarget(), ProblemContentEditor::Target::answer);
+    EXPECT_EQ(scope().scope, AppFocusScope::answerEditor);
     EXPECT_TRUE(editor->stemField()->toolbar()->isHidden());
     // The answer's own small toolbar, never the rich one.
     ASSERT_TRUE(editor->answerField()->compactToolbar());
     EXPECT_FALSE(editor->answerField()->compactToolbar()->isHidden());
+
+    // A press on the stem's toolbar while something else takes the focus:
+    // the stem stays the target, pinned for 300 ms, and gets the focus back
+    // after the frame.
+    editor->stemField()->editor()->setFocus();
+    QCoreApplication::processEvents();
+    QTest::mousePress(editor->stemField()->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(editor->stemField()->toolbar(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(editor->fieldFocus()->pinnedScope(), AppFocusScope::contentEditor);
+    editPageFocusSink()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->fieldFocus()->target(), AppFocusScope::contentEditor) << "pinned";
+    EXPECT_FALSE(editor->stemField()->toolbar()->isHidden());
+    runFrames();
+    EXPECT_TRUE(editor->stemField()->editor()->hasFocus()) << "the focus comes back after the frame";
+    QTest::qWait(350);
+    EXPECT_FALSE(editor->fieldFocus()->pinnedScope()) << "the pin lapses after 300 ms";
+    editPageFocusSink()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->fieldFocus()->target(), AppFocusScope::none);
+    EXPECT_TRUE(editor->stemField()->toolbar()->isHidden());
+    EXPECT_EQ(scope().scope, AppFocusScope::none);
+
+    // With the stem focused and the answer's popover open, the answer is the
+    // target only while the active scope is the answer's.
+    editor->stemField()->editor()->setFocus();
+    QCoreApplication::processEvents();
+    editor->fieldFocus()->onToolbarPopoverChanged(true, AppFocusScope::answerEditor);
+    EXPECT_EQ(editor->fieldFocus()->target(), AppFocusScope::answerEditor);
+    container->read(app::dialogs::activeScopeProvider.notifier())
+        ->setActive(AppFocusScope::contentEditor, editor->stemField()->controller());
+    EXPECT_EQ(editor->fieldFocus()->target(), AppFocusScope::contentEditor);
+    editor->fieldFocus()->onToolbarPopoverChanged(false, AppFocusScope::answerEditor);
+    QTest::qWait(350);
+
+    // An editor that stops being the active one lets the focus go after the
+    // frame and shows no toolbar.
+    editor->stemField()->editor()->setFocus();
+    QCoreApplication::processEvents();
     body->setActive(false);
-    EXPECT_TRUE(editor->answerField()->compactToolbar()->isHidden());
+    EXPECT_TRUE(editor->stemField()->toolbar()->isHidden());
+    runFrames();
+    EXPECT_FALSE(editor->stemField()->editor()->hasFocus());
+    EXPECT_NE(scope().scope, AppFocusScope::contentEditor);
+}
+
+// The answer is mirrored into the page's content and the problem's editor
+// state on each change (the stem is not); an answer that is not in the
+// canonical form is rewritten at once, its text and caret kept.
+TEST_F(NodeBodyTest, TheAnswerIsMirroredCanonicallyAndTheStemIsNot) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    auto* editPage = host->findChild<node_editor::NodeEditPage*>();
+    const node_editor::EditContentKey contentKey{editPage->inputs().args};
+    const node_editor::ProblemEditorKey problemKey{editPage->inputs().args, node_editor::problemKeyOf(node->problems()[0])};
+    const auto contentAnswer = [&] {
+        return container->read(node_editor::editContentProvider(contentKey)).value().problems[0]->content()->answer();
+    };
+    const auto stateAnswer = [&] {
+        return container->read(node_editor::problemEditorProvider(problemKey)).value().problem->content()->answer();
+    };
+    const auto stemBefore = container->read(node_editor::editContentProvider(contentKey)).value().problems[0]->content()->content();
+
+    typeAtEnd(body->editorAt(0)->answerField()->editor(), QStringLiteral("a1"));
+    EXPECT_TRUE(contentAnswer().contains(u"a1"));
+    EXPECT_TRUE(stateAnswer().contains(u"a1"));
+    EXPECT_EQ(contentAnswer(), content::format::canonicalDeltaJson(contentAnswer(), content::format::MissingTemplateId::keepNull));
+    typeAtEnd(body->editorAt(0)->stemField()->editor(), QStringLiteral("s1"));
+    EXPECT_EQ(container->read(node_editor::editContentProvider(contentKey)).value().problems[0]->content()->content(),
+              stemBefore);
+
+    // A pasted colour and heading are not part of an answer.
+    const auto& answer = body->editorAt(0)->answerField()->controller();
+    answer->replace(0, 0,
+                    rt::Delta()
+                        .insert(QStringLiteral("红"), rt::Json::object({{"color", "#ff0000"}, {"bold", true}}))
+                        .insert(QStringLiteral("\n"), rt::Json::object({{"header", 1}})),
+                    rt::Selection::collapsed(1));
+    const auto caret = answer->selection();
+    platform::async::drainMicrotasks();
+    const auto ops = answer->document().ops();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(plainOf(*answer).left(2), QStringLiteral("红\n"));
+    for (const auto& op : ops) {
+        EXPECT_FALSE(op.attributes().contains("color"));
+        EXPECT_FALSE(op.attributes().contains("header"));
+    }
+    EXPECT_TRUE(ops.front().attributes().value("bold", false));
+    EXPECT_EQ(answer->selection(), caret) << "the caret stays where it was";
+    EXPECT_TRUE(contentAnswer().startsWith(QStringLiteral(R"([{"insert":"红","attributes":{"bold":true}})")))
+        << contentAnswer().toStdString();
+    EXPECT_EQ(contentAnswer(), stateAnswer());
+    EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
 }
 
 TEST_F(NodeBodyTest, TypedTodoInTheStemIsRemovedAndOpensTheTodoDialog) {

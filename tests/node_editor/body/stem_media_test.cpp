@@ -106,6 +106,9 @@ TEST_F(StemMediaTest, APickedPictureShowsAsItsPendingEmbedUntilTheSyncHasStoredI
     auto* body = openBody<ProblemNodeEditor>(node);
     ASSERT_TRUE(body);
     auto* stem = body->editorAt(0)->stemField();
+    // Its toolbar shows once the stem is in use.
+    stem->editor()->setFocus();
+    QCoreApplication::processEvents();
     QTest::mouseClick(toolbarButton(stem->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !container->read(content::media::pendingMediaProvider).uploads.empty(); },
                                 5000));
@@ -183,6 +186,8 @@ TEST_F(StemMediaTest, TheStemsImageButtonRecordsAPendingUploadAndConfirmSavesIts
     auto* body = openBody<ProblemNodeEditor>(node);
     ASSERT_TRUE(body);
     auto* stem = body->editorAt(0)->stemField();
+    stem->editor()->setFocus();
+    QCoreApplication::processEvents();
     ASSERT_TRUE(stem->toolbar());
     auto* image = toolbarButton(stem->toolbar(), QStringLiteral("插入图片"));
     ASSERT_TRUE(image);
@@ -329,6 +334,8 @@ TEST_F(StemMediaTest, AStoredPictureReopensWithoutADraftAndIsStoredAsItsReferenc
             auto* body = openBody<ProblemNodeEditor>(node);
             ASSERT_TRUE(body);
             field = body->editorAt(0)->stemField();
+            field->editor()->setFocus();
+            QCoreApplication::processEvents();
         }
         const auto uploads = [&] { return container->read(content::media::pendingMediaProvider).uploads; };
         QTest::mouseClick(toolbarButton(field->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
