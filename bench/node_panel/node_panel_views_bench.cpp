@@ -7,6 +7,7 @@
 #include "app/dialogs/provider_scope.h"
 #include "common/author_spectrum_server.h"
 #include "common/pump_until.h"
+#include "common/workspace_route_window.h"
 #include "node_editor/actions/widget_media_insert_prompts.h"
 #include "node_editor/body/install_node_body_editors.h"
 #include "node_editor/page/install_node_editor.h"
@@ -65,14 +66,8 @@ std::size_t heapInUse() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    editor::installEditorSession();
-    mindmap::cards::installRichInlineTitles();
-    workspace::installWorkspaceViews();
-    node_editor::actions::installMediaInsertPrompts();
-    node_editor::installNodeEditor();
-    node_editor::body::installNodeBodyEditors();
+    bench_support::installNodeEditorViews();
     node_editor::installNodeEditorPanel();
-    solution_flow::model::installSolutionFlowModel();
 
     bench_support::AuthorSpectrumServer server;
     server.addSpectrum(testing_support::buildEditSpectrum({.nodes = kNodes})->toJson(), kSpectrumId, kSpectrumId + 100000);
@@ -80,20 +75,9 @@ int main(int argc, char** argv) {
     platform::async::startDetached(container->read(editor::workspaceLayoutProvider.notifier())->setDual(),
                                    QStringLiteral("bench: dual layout"));
 
-    platform::ui::ThemeScope window(platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
-    auto* scope = new app::dialogs::ProviderScope(*container);
-    auto* toaster = new platform::ui::Toaster;
-    auto* overlay = new platform::ui::OverlayHost;
-    app::router::MindmapEditArguments arguments;
-    arguments.spectrumId = kSpectrumId;
-    arguments.editorSessionId = QStringLiteral("bench-session");
-    auto* page = new workspace::MindmapEditRoutePage(*container, arguments);
-    overlay->setChild(page);
-    toaster->setChild(overlay);
-    scope->setChild(toaster);
-    window.setChild(scope);
-    window.resize(1400, 900);
-    window.show();
+    bench_support::WorkspaceRouteWindow shown(*container, kSpectrumId, QSize(1400, 900));
+    auto* page = shown.page;
+    auto& window = shown.window;
     node_editor::NodeEditorPanel* panel = nullptr;
     if (!pumpUntil([&] {
             return page->isInStep() && container->read(editor::editMindmapProvider).valueOrNull() &&

@@ -24,6 +24,7 @@
 #include "support/server/feedback_model.h"
 #include "support/server/notification_model.h"
 #include "support/server/object_store_model.h"
+#include "support/server/node_edit_page_seed.h"
 #include "support/server/stored_media_seed.h"
 #include "support/server/pending_media_calls.h"
 #include "support/server/draft_model.h"
@@ -542,6 +543,7 @@ int main(int argc, char** argv) {
     // Media of the author's physics draft in the object store, their addresses expired.
     testing_support::seedStoredMedia(spectra, objects, 1001,
                                      makeHelpVideoClip(QColor(0x2E, 0x7D, 0x32), QColor(0xF9, 0xA8, 0x25)));
+    testing_support::seedNodeEditPage(spectra, objects, 1001);
     // Publishing and its moderation over the spectra's store.
     testing_support::PublishingModel::Options publishingOptions{.filePath = socialFile("publishing.json"),
                                                                 .objects = &objects,

@@ -120,6 +120,23 @@ std::optional<CosReference> splitCosUrl(const QString& reference) {
     return CosReference{rest.left(slash), rest.mid(slash + 1)};
 }
 
+std::map<QString, QString> mediaOwnerIdsOfOps(const platform::json::Json& ops) {
+    std::map<QString, QString> owners;
+    if (!ops.is_array()) return owners;
+    for (const auto& op : ops) {
+        if (!op.is_object()) continue;
+        const auto insert = op.find("insert");
+        if (insert == op.end() || !insert->is_object()) continue;
+        for (const char* kind : {"image", "video"}) {
+            const auto value = insert->find(kind);
+            if (value == insert->end() || !value->is_string()) continue;
+            const auto cos = splitCosUrl(QString::fromStdString(value->get_ref<const std::string&>()));
+            if (cos && isUuidText(cos->prefix)) owners[cos->key] = cos->prefix.toLower();
+        }
+    }
+    return owners;
+}
+
 std::optional<QString> resolveCosUrl(const QString& reference, const MediaPreviewMap& previewMap) {
     const auto cos = splitCosUrl(reference);
     if (!cos) return std::nullopt;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/json/json.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -49,6 +52,11 @@ struct CosReference {
 };
 // "cos://" + prefix + "/" + key, with the first "/" neither first nor last.
 [[nodiscard]] std::optional<CosReference> splitCosUrl(const QString& reference);
+// The owning content id of each media key that the image and video embeds
+// of `ops` (a Delta's operations) reference as "cos://<id>/<key>", the id
+// lower-cased; a later embed wins, and a first segment that is not a UUID
+// names no owner.
+[[nodiscard]] std::map<QString, QString> mediaOwnerIdsOfOps(const platform::json::Json& ops);
 // The preview URL of a cos reference's key.
 [[nodiscard]] std::optional<QString> resolveCosUrl(const QString& reference, const MediaPreviewMap& previewMap);
 

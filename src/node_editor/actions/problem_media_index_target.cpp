@@ -1,5 +1,6 @@
 #include "node_editor/actions/problem_media_index_target.h"
 
+#include "node_editor/actions/problem_media_urls.h"
 #include "platform/core/failure.h"
 
 #include <QStringList>
@@ -7,6 +8,10 @@
 #include <algorithm>
 
 namespace node_editor::actions {
+
+std::map<QString, QString> ProblemMediaIndexTarget::mediaOwners() const {
+    return cosReferenceOwners(contentDocument().value_or(QString()));
+}
 
 void addMediaIndex(ProblemMediaIndexTarget& target, protocol::models::Ptr<protocol::models::CosIndex> entry) {
     if (!target.isLoaded())

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     // The content's stored document (the stem), for the owners of its
     // "cos://" references; none when it has none.
     [[nodiscard]] virtual std::optional<QString> contentDocument() const { return std::nullopt; }
+    // The owning content id of each media key the stem references (lower-case
+    // UUID text); from the stored document unless the target knows better.
+    [[nodiscard]] virtual std::map<QString, QString> mediaOwners() const;
     // The content, having no id yet, takes the one the editor knows.
     virtual void adoptContentId(const protocol::Uuid& id) { (void)id; }
 };

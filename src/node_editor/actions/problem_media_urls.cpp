@@ -30,27 +30,12 @@ QCoro::Task<std::pair<QString, std::optional<QString>>> signedUrlOf(app::server:
 }  // namespace
 
 std::map<QString, QString> cosReferenceOwners(const QString& contentDocument) {
-    std::map<QString, QString> owners;
     try {
         auto json = platform::json::parse(contentDocument.toUtf8());
-        const auto& ops = json.is_object() && json.contains("ops") ? json["ops"] : json;
-        if (!ops.is_array()) return owners;
-        for (const auto& op : ops) {
-            if (!op.is_object() || !op.contains("insert") || !op["insert"].is_object()) continue;
-            for (const char* kind : {"image", "video"}) {
-                const auto value = op["insert"].find(kind);
-                if (value == op["insert"].end() || !value->is_string()) continue;
-                const QString text = platform::json::toQString(value->get_ref<const std::string&>());
-                if (!text.startsWith(QStringLiteral("cos://"))) continue;
-                const QString rest = text.mid(6);
-                const auto slash = rest.indexOf(u'/');
-                if (slash <= 0 || slash == rest.size() - 1) continue;
-                owners[rest.mid(slash + 1)] = rest.left(slash).toLower();
-            }
-        }
+        return content::format::mediaOwnerIdsOfOps(json.is_object() && json.contains("ops") ? json["ops"] : json);
     } catch (...) {
+        return {};
     }
-    return owners;
 }
 
 QCoro::Task<> ProblemMediaUrlRefresher::refreshProblemMediaUrls(std::optional<protocol::Uuid> problemContentId) {
@@ -69,7 +54,7 @@ QCoro::Task<> ProblemMediaUrlRefresher::refreshProblemMediaUrls(std::optional<pr
         if (index.empty()) throw std::runtime_error("no media");
         QSet<QString> pending;
         for (const auto& upload : ref_.read(content::media::pendingMediaProvider).uploads) pending.insert(upload.embedUuid);
-        const auto owners = cosReferenceOwners(target->contentDocument().value_or(QString()));
+        const auto owners = target->mediaOwners();
         const QDateTime now = platform::async::clock().currentDateTime().toUTC();
         const QString owner = contentId->toString();
         std::vector<QCoro::Task<std::pair<QString, std::optional<QString>>>> requests;

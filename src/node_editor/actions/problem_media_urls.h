@@ -30,7 +30,8 @@ private:
     bool busy_ = false;
 };
 
-// The owners the content's "cos://<owner>/<key>" references name, by key.
+// The owners the stored document's "cos://<owner>/<key>" references name, by
+// key (content::format::mediaOwnerIdsOfOps).
 [[nodiscard]] std::map<QString, QString> cosReferenceOwners(const QString& contentDocument);
 
 }  // namespace node_editor::actions

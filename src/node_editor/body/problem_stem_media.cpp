@@ -48,6 +48,11 @@ std::optional<QString> ProblemStemMediaTarget::contentDocument() const {
     return state->problem->content()->content();
 }
 
+std::map<QString, QString> ProblemStemMediaTarget::mediaOwners() const {
+    if (!isLoaded()) return {};
+    return container_.read(problemEditorProvider(key_).notifier())->currentMediaOwners();
+}
+
 BodyMediaSource stemMediaSource(platform::state::Container& container, ProblemEditorKey key, protocol::Uuid nodeId,
                                 std::int64_t spectrumId) {
     auto target = std::make_shared<ProblemStemMediaTarget>(container, key, nodeId, spectrumId);

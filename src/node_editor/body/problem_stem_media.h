@@ -30,6 +30,8 @@ public:
     [[nodiscard]] actions::CosIndexList mediaIndex() const override;
     void publishMediaIndex(actions::CosIndexList index) override;
     [[nodiscard]] std::optional<QString> contentDocument() const override;
+    // The owners the stem's editor holds now (its controller's document).
+    [[nodiscard]] std::map<QString, QString> mediaOwners() const override;
 
 private:
     [[nodiscard]] std::optional<ProblemEditorState> loaded() const;

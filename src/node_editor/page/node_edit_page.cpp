@@ -13,6 +13,7 @@
 #include "content/formulas/math_embed_builder.h"
 #include "node_editor/fields/issue_evidence_locate.h"
 #include "node_editor/fields/locate_violation_in_editor.h"
+#include "node_editor/page/confirm_flow_warnings.h"
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/page/node_edit_content_access.h"
 #include "node_editor/page/node_edit_leave.h"
@@ -542,10 +543,8 @@ QCoro::Task<bool> validateNodeFlows(QPointer<QWidget> page, const NodePtr& node,
     }
     editor::NodeEditSeed::setSolutionFlows(seed, check.flows);
     if (!check.hasWarnings()) co_return true;
-    if (!page || !dialogs) co_return false;
-    app::dialogs::WidgetPageContext context(page);
-    const auto answer =
-        co_await dialogs->confirmWarnings(context, QStringList(check.warnings.begin(), check.warnings.end()));
+    if (!page) co_return false;
+    const auto answer = co_await confirmFlowWarnings(page, QStringList(check.warnings.begin(), check.warnings.end()));
     co_return answer.value_or(false);
 }
 

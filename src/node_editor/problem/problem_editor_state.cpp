@@ -107,6 +107,31 @@ void ProblemEditorNotifier::setAnswer(const QString& answer) {
     setData(loaded->copyWith({.problem = loaded->problem->copyWith({.content = content->copyWith({.answer = answer})})}));
 }
 
+std::map<QString, QString> ProblemEditorNotifier::mediaOwnerIds(const ProblemEditorState& state) {
+    if (!state.contentController) return {};
+    return content::format::mediaOwnerIdsOfOps(state.contentController->document().toJson());
+}
+
+std::map<QString, QString> ProblemEditorNotifier::currentMediaOwners() {
+    const auto* loaded = last_ ? &*last_ : nullptr;
+    if (!loaded || !loaded->contentController || loaded->contentController->isDisposed()) return {};
+    if (mediaOwners_ && !*mediaOwners_->stale && mediaOwners_->controller.lock() == loaded->contentController)
+        return mediaOwners_->owners;
+    mediaOwners_.reset();
+    auto stale = std::make_shared<bool>(false);
+    MediaOwners built{.controller = loaded->contentController, .owners = mediaOwnerIds(*loaded), .stale = stale, .changes = {}};
+    built.changes = loaded->contentController->addListener([stale](const auto&) { *stale = true; });
+    mediaOwners_ = std::move(built);
+    return mediaOwners_->owners;
+}
+
+std::optional<QString> ProblemEditorNotifier::resolveMediaOwner(const QString& key) {
+    const auto owners = currentMediaOwners();
+    const auto found = owners.find(key);
+    if (found == owners.end()) return std::nullopt;
+    return found->second;
+}
+
 const ProblemEditorFamily problemEditorProvider{QStringLiteral("problemEditorProvider"),
                                                 app::state::catalogueOptions("problemEditorProvider")};
 

@@ -4,10 +4,13 @@
 #include "platform/state/async_notifier.h"
 #include "platform/state/family.h"
 #include "platform/state/key_hash.h"
+#include "platform/state/observer_list.h"
 
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace platform::richtext {
 class RichTextController;
@@ -67,8 +70,27 @@ public:
     // stops being mounted once the state goes.
     [[nodiscard]] const platform::state::Ref& stateRef() const { return ref(); }
 
+    // The content that owns each media key the state's stem document
+    // references as "cos://<content id>/<key>" (lower-case UUID text).
+    [[nodiscard]] static std::map<QString, QString> mediaOwnerIds(const ProblemEditorState& state);
+    // The owner of one media key, or none: the map is built at the first call
+    // and answered from afterwards, until the stem's document changes (or
+    // another controller takes its place).
+    [[nodiscard]] std::optional<QString> resolveMediaOwner(const QString& key);
+    // The whole map, kept as resolveMediaOwner keeps it; empty while loading.
+    [[nodiscard]] std::map<QString, QString> currentMediaOwners();
+
 private:
     std::optional<ProblemEditorState> last_;
+    struct MediaOwners {
+        std::weak_ptr<platform::richtext::RichTextController> controller;
+        std::map<QString, QString> owners;
+        // Set by the controller's next change (the map is never dropped from
+        // inside its own listener).
+        std::shared_ptr<bool> stale;
+        platform::state::Subscription changes;
+    };
+    std::optional<MediaOwners> mediaOwners_;
 };
 
 using ProblemEditorFamily =

@@ -130,4 +130,35 @@ TEST_F(MediaReferences, IndexKeysAndPendingUploads) {
     EXPECT_FALSE(pendingMediaMatchesContent(std::nullopt, std::nullopt, std::nullopt, std::nullopt));
 }
 
+// The owners of a document's media: image and video embeds of "cos://" with
+// a UUID before the first "/"; a later embed wins, ids are lower-cased, and
+// anything else names no owner.
+TEST_F(MediaReferences, MediaOwnersComeFromCosEmbedsWithAUuidOwner) {
+    using platform::json::Json;
+    const QString a = QStringLiteral("6BA7B810-9DAD-41D1-80B4-00C04FD43001");
+    const QString b = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd43002");
+    const auto embed = [](const char* kind, const QString& value) {
+        return Json{{"insert", Json{{kind, value.toStdString()}}}};
+    };
+    struct Case {
+        const char* name;
+        Json ops;
+        std::map<QString, QString> owners;
+    };
+    const std::vector<Case> cases = {
+        {"image and video", Json::array({embed("image", "cos://" + b + "/k1"), embed("video", "cos://" + b + "/k2")}),
+         {{QStringLiteral("k1"), b}, {QStringLiteral("k2"), b}}},
+        {"lower-cased", Json::array({embed("image", "cos://" + a + "/k1")}), {{QStringLiteral("k1"), a.toLower()}}},
+        {"later wins", Json::array({embed("image", "cos://" + a + "/k1"), embed("image", "cos://" + b + "/k1")}),
+         {{QStringLiteral("k1"), b}}},
+        {"not a uuid", Json::array({embed("image", QStringLiteral("cos://section-1/k1"))}), {}},
+        {"no key", Json::array({embed("image", "cos://" + b + "/")}), {}},
+        {"no scheme", Json::array({embed("image", "https://x/" + b + "/k1")}), {}},
+        {"other embeds and text",
+         Json::array({Json{{"insert", "cos://" + b.toStdString() + "/k1"}}, embed("formula", "cos://" + b + "/k1")}), {}},
+        {"not a list", Json::object({{"ops", Json::array()}}), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mediaOwnerIdsOfOps(c.ops), c.owners) << c.name;
+}
+
 }  // namespace

@@ -136,6 +136,8 @@ TEST_F(FlowEditorEntryTest, ChangesReachTheDraftDebouncedAndACommitMarksTheNodeC
     EXPECT_EQ(page->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
 
     QTest::mouseClick(page->confirmButton(), Qt::LeftButton);
+    // The flow keeps the warning flow's warnings: the author saves anyway.
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("继续保存")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
     const auto saved = flowOfScope(state().snapshot().solutionFlows().vector(), ref);
     ASSERT_TRUE(saved);

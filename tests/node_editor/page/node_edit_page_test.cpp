@@ -20,6 +20,9 @@
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/restore/snapshot_content_source.h"
 #include "spectrum_editor/session/save/mindmap_save_service.h"
+#include "app/dialogs/active_scope.h"
+#include "spectrum_editor/session/scripted_flow_logic.h"
+#include "spectrum_editor/session/flows/default_solution_flow.h"
 
 #include "content/embeds/author_todo.h"
 #include "content/embeds/todo_edit_dialog.h"
@@ -156,6 +159,51 @@ TEST_F(NodeEditPageTest, ConfirmingSavesTheTitleThroughTheSessionAndCloses) {
     EXPECT_FALSE(notifier()->nodesEditedSinceSave.contains(node->id()));
     runFrames();
     EXPECT_TRUE(container->read(editor::nodeEditSessionStackProvider).empty());
+}
+
+// A node whose flows still carry warnings asks before its save, with the
+// toolkit's dialog over the page: the editing scope under it stays as it was,
+// "返回修改" keeps the page and writes nothing, "继续保存" saves.
+TEST_F(NodeEditPageTest, FlowWarningsAreConfirmedOverThePageBeforeTheSave) {
+    editor::testing::ScopedFlowLogic flowLogic;
+    flowLogic.logic->validate = [](const editor::FlowPtr&, const auto&, bool) {
+        editor::SolutionFlowCheckReport report;
+        report.issueReport.issues.push_back({.message = QStringLiteral("线索「已知量」没有步骤引用")});
+        return report;
+    };
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    openNode(node);
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    runFrames();
+    const auto stack = container->read(editor::nodeEditSessionStackProvider);
+    ASSERT_FALSE(stack.empty());
+    editor::NodeEditSeed::setSolutionFlows(
+        *stack.back()->seed, {editor::defaultSolutionFlow(protocol::models::SolutionFlowScopeKind::problem,
+                                                          node->problems().front()->contentId()->toString())});
+    typeInTitle(QStringLiteral("改"));
+    const auto scopeBefore = container->read(app::dialogs::activeScopeProvider).scope;
+    const auto warningDialog = [&]() -> platform::ui::Dialog* {
+        for (auto* dialog : host->window()->findChildren<platform::ui::Dialog*>())
+            if (dialog->titleLabel()->text() == QStringLiteral("存在未修复提示")) return dialog;
+        return nullptr;
+    };
+
+    QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warningDialog() != nullptr; }, 3000));
+    EXPECT_TRUE(warningDialog()->findChild<platform::ui::Label*>() != nullptr);
+    EXPECT_EQ(container->read(app::dialogs::activeScopeProvider).scope, scopeBefore);
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("返回修改")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warningDialog() == nullptr; }, 3000));
+    QTest::qWait(50);
+    EXPECT_TRUE(pageOpen());
+    EXPECT_FALSE(state().findNode(node->id())->title().contains(QStringLiteral("改")));
+
+    QTest::mouseClick(editPage->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(clickDialogButton(QStringLiteral("继续保存")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 15000));
+    EXPECT_TRUE(state().findNode(node->id())->title().contains(QStringLiteral("改")));
 }
 
 // A sync started as a confirmed page goes, while its session is still on
@@ -465,6 +513,31 @@ using testing_support::awaitTask;
 // A problem's editor state over the page's content: its controllers hold
 // the stored documents, a change in them makes the node dirty, and closing
 // the page disposes them.
+// The owners of the stem's media come from the editor's document as it is
+// now: a picture pasted from another content names that content, a
+// reference without a UUID names none, and the map kept after the first
+// lookup follows the next change.
+TEST_F(NodeEditPageTest, TheStemsMediaOwnersFollowItsEditorsDocument) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    openNode(node);
+    auto* editPage = awaitContent();
+    ASSERT_TRUE(editPage);
+    const node_editor::ProblemEditorKey key{editPage->inputs().args, node_editor::problemKeyOf(node->problems().front())};
+    const auto editorState = awaitTask(container->read(node_editor::problemEditorProvider(key).future()));
+    auto notifier = container->read(node_editor::problemEditorProvider(key).notifier());
+    const QString other = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430aa");
+    EXPECT_EQ(notifier->resolveMediaOwner(QStringLiteral("pasted")), std::nullopt);
+    editorState.contentController->replace(
+        0, 0,
+        platform::richtext::Delta()
+            .insertEmbed(platform::json::Json{{"image", ("cos://" + other.toUpper() + "/pasted").toStdString()}})
+            .insertEmbed(platform::json::Json{{"image", std::string("cos://section/loose")}}));
+    EXPECT_EQ(notifier->resolveMediaOwner(QStringLiteral("pasted")), other);
+    EXPECT_EQ(notifier->resolveMediaOwner(QStringLiteral("loose")), std::nullopt);
+    EXPECT_EQ(node_editor::ProblemEditorNotifier::mediaOwnerIds(editorState).at(QStringLiteral("pasted")), other);
+}
+
 TEST_F(NodeEditPageTest, AProblemsEditorStateFeedsTheDirtyCheckAndGoesWithThePage) {
     (void)openLoaded();
     const auto node = firstProblemNode();

@@ -26,14 +26,14 @@ constexpr int kSectionImages = 2;
 // Signed two days ago for an hour: long expired.
 constexpr std::int64_t kSignedAgo = 2 * 24 * 3600;
 
-// Keys that stay the same across restarts, so the objects meet their
-// references again.
-QString seededKey(std::int64_t spectrumId, const QString& name) {
+}  // namespace
+
+QString testing_support::seededMediaKey(std::int64_t spectrumId, const QString& name) {
     static const QUuid space = QUuid::fromString(QStringLiteral("7d3b2c8e-4f1a-4e5b-9c6d-2a1b0c9d8e7f"));
     return QUuid::createUuidV5(space, QStringLiteral("%1/%2").arg(spectrumId).arg(name)).toString(QUuid::WithoutBraces);
 }
 
-QByteArray drawPicture(int number, const QString& caption) {
+QByteArray testing_support::drawSeedPicture(int number, const QString& caption) {
     QImage image(480, 270, QImage::Format_RGB32);
     QPainter painter(&image);
     QLinearGradient fill(0, 0, 480, 270);
@@ -53,6 +53,20 @@ QByteArray drawPicture(int number, const QString& caption) {
     return bytes;
 }
 
+models::Ptr<models::CosIndex> testing_support::expiredMediaEntry(const ObjectStoreModel& store, const QString& path,
+                                                               const QString& key, const QByteArray& bytes,
+                                                               const QString& contentType) {
+    const auto address = store.signedUrl("GET", path, {}, std::chrono::seconds(3600),
+                                         QDateTime::currentSecsSinceEpoch() - kSignedAgo);
+    return models::CosIndex::create({.stringUuidKey = key,
+                                     .stringUrl = address.toString(QUrl::FullyEncoded),
+                                     .contentType = contentType,
+                                     .fileSize = bytes.size(),
+                                     .uploadFee = 0});
+}
+
+namespace {
+
 struct Medium {
     QString key;
     QByteArray bytes;
@@ -61,13 +75,7 @@ struct Medium {
 
 models::Ptr<models::CosIndex> expiredEntry(const testing_support::ObjectStoreModel& store, const QString& path,
                                            const Medium& medium) {
-    const auto address = store.signedUrl("GET", path, {}, std::chrono::seconds(3600),
-                                         QDateTime::currentSecsSinceEpoch() - kSignedAgo);
-    return models::CosIndex::create({.stringUuidKey = medium.key,
-                                     .stringUrl = address.toString(QUrl::FullyEncoded),
-                                     .contentType = medium.contentType,
-                                     .fileSize = medium.bytes.size(),
-                                     .uploadFee = 0});
+    return testing_support::expiredMediaEntry(store, path, medium.key, medium.bytes, medium.contentType);
 }
 
 Json mediaInsert(const char* kind, const QString& owner, const QString& key) {
@@ -97,10 +105,10 @@ void seedStoredMedia(SpectrumModel& model, ObjectStoreModel& store, std::int64_t
     const auto pathOf = [&](const QString& key) { return PendingMediaCalls::mediaPath(spectrumId, owner, key); };
     std::vector<Medium> pictures;
     for (int i = 0; i < kProblemImages + kSectionImages; ++i) {
-        const QString key = seededKey(spectrumId, QStringLiteral("picture-%1").arg(i));
-        pictures.push_back({key, drawPicture(i, QStringLiteral("对象存储图片 %1").arg(i + 1)), QStringLiteral("image/png")});
+        const QString key = seededMediaKey(spectrumId, QStringLiteral("picture-%1").arg(i));
+        pictures.push_back({key, drawSeedPicture(i, QStringLiteral("对象存储图片 %1").arg(i + 1)), QStringLiteral("image/png")});
     }
-    const Medium clip{seededKey(spectrumId, QStringLiteral("clip")), clipBytes, QStringLiteral("video/mp4")};
+    const Medium clip{seededMediaKey(spectrumId, QStringLiteral("clip")), clipBytes, QStringLiteral("video/mp4")};
     for (const auto& medium : pictures)
         if (!store.contains(pathOf(medium.key))) store.put(pathOf(medium.key), {medium.bytes, medium.contentType.toUtf8()});
     if (!clip.bytes.isEmpty() && !store.contains(pathOf(clip.key)))
