@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/active_scope.h"
 #include "content/toolbar/clue_row_factory.h"
 #include "content/toolbar/node_rich_toolbar_variant.h"
 #include "platform/richtext/embed_view.h"
@@ -58,6 +59,9 @@ public:
         // context for the field (its key names the field).
         std::shared_ptr<const content::toolbar::PropositionEditingContext> propositionContext;
         QString editorKey;
+        // The scope the field stands for, told to the floating toolbar of the
+        // page it is on; none for fields the page does not register.
+        std::optional<app::dialogs::AppFocusScope> focusScope;
     };
 
     BodyRichField(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,

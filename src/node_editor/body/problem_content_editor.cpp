@@ -27,7 +27,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                    container, content ? content->cosIndexes() : content::records::CosIndexList{}),
                                .toolbarVariant = content::toolbar::NodeRichToolbarVariant::content,
                                .onInsertMedia = std::move(insertMedia),
-                               .onImportDocx = std::move(importDocx)},
+                               .onImportDocx = std::move(importDocx),
+                               .focusScope = app::dialogs::AppFocusScope::contentEditor},
                               this);
     column->addWidget(stem_);
     column->addSpacing(12);
@@ -39,7 +40,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                  .editable = editable_,
                                  .builders = answerEmbedBuilders(),
                                  .toolbarVariant = content::toolbar::NodeRichToolbarVariant::answer,
-                                 .compactToolbar = true},
+                                 .compactToolbar = true,
+                                 .focusScope = app::dialogs::AppFocusScope::answerEditor},
                                 this);
     column->addWidget(answer_);
     column->addStretch(1);
