@@ -4,6 +4,7 @@
 #include "platform/async/clock.h"
 #include "platform/state/observer_list.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -14,6 +15,7 @@
 
 namespace platform::richtext {
 class RichTextController;
+class RichTextEditor;
 }
 
 namespace content::editor {
@@ -27,6 +29,9 @@ struct RichFieldActions {
     QString editorKey;
     std::function<void()> requestFocus;
     std::function<void()> onToolbarAction;
+    // The field's editor, for the floating toolbar's formatting row; none
+    // for an editor the toolbar does not serve.
+    QPointer<platform::richtext::RichTextEditor> editor;
 };
 
 struct NodeEditorRegistrationChanges;

@@ -74,7 +74,13 @@ NodeTitleRichField::NodeTitleRichField(std::shared_ptr<platform::richtext::RichT
 
     formulaButton_ = new content::toolbar::ToolbarIconButton(kFormulaIcon, QStringLiteral("插入公式"), row);
     rowLayout->addWidget(formulaButton_, 0, Qt::AlignVCenter);
-    symbolButton_ = new content::formulas::SymbolInsertButton(controller_, {}, row);
+    // The buttons take the keyboard on a press; what they insert goes into
+    // the title, and the keyboard goes back there before each of them acts,
+    // so that a dialog or palette closing gives it back to the title.
+    const auto focusTitle = [editor = QPointer<platform::richtext::RichTextEditor>(editor_)] {
+        if (editor && !editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
+    };
+    symbolButton_ = new content::formulas::SymbolInsertButton(controller_, {.beforeAction = focusTitle}, row);
     rowLayout->addWidget(symbolButton_, 0, Qt::AlignVCenter);
     box->setContent(row);
     outer->addWidget(box);
@@ -89,7 +95,11 @@ NodeTitleRichField::NodeTitleRichField(std::shared_ptr<platform::richtext::RichT
     setEditable(options_.editable);
 }
 
-NodeTitleRichField::~NodeTitleRichField() = default;
+NodeTitleRichField::~NodeTitleRichField() {
+    // The editor goes with the base class, after this part of the field: a
+    // focused editor would still tell this field that its focus went.
+    disconnect(editor_, nullptr, this, nullptr);
+}
 
 void NodeTitleRichField::fitHeight() {
     const int height = int(std::ceil(editor_->document()->size().height())) + 2 * editor_->frameWidth();
@@ -112,6 +122,7 @@ void NodeTitleRichField::setEditable(bool editable) {
 
 void NodeTitleRichField::pressFormulaButton() {
     if (!options_.editable) return;
+    editor_->setFocus(Qt::OtherFocusReason);
     platform::async::startDetached(openFormulaDialog(this, controller_), QStringLiteral("the title's formula button"));
 }
 

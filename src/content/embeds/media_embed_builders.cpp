@@ -7,6 +7,7 @@
 #include "content/media/media_embed_actions.h"
 #include "content/format/media_references.h"
 #include "content/format/stored_json.h"
+#include "content/toolbar/sized_image_embed_view.h"
 #include "platform/async/unawaited.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/ui/theme_lookup.h"
@@ -22,8 +23,6 @@ namespace rt = platform::richtext;
 using platform::json::Json;
 
 namespace {
-
-constexpr double kPlaceholderSide = 80;
 
 std::optional<double> plainNumber(const QString& text) {
     bool ok = false;
@@ -42,9 +41,10 @@ std::optional<double> numberAttribute(const Json& attributes, std::string_view k
 // The picture of one image embed, shared with its load so that a load that
 // ends after the view has gone writes nowhere.
 struct ImageState {
-    enum class Status { waitingForAddress, loading, loaded, failed };
-    Status status = Status::loading;
-    QImage image;
+    explicit ImageState(const MediaEmbedSize& size) : picture(size.width, size.height) {}
+    // A pending upload without an address yet shows as loading.
+    bool waitingForAddress = false;
+    content::toolbar::SizedImageEmbedView picture;
     std::function<void()> changed;
 };
 
@@ -52,12 +52,8 @@ QCoro::Task<> loadInto(std::weak_ptr<ImageState> weak, QUrl url, std::optional<Q
     auto image = co_await app::shared_views::loadNetworkImage(std::move(url), std::move(cacheKey));
     auto state = weak.lock();
     if (!state) co_return;
-    if (image && !image->isNull()) {
-        state->image = std::move(*image);
-        state->status = ImageState::Status::loaded;
-    } else {
-        state->status = ImageState::Status::failed;
-    }
+    if (image && !image->isNull()) state->picture.setImage(std::move(*image));
+    else state->picture.setFailed();
     if (state->changed) state->changed();
 }
 
@@ -72,7 +68,8 @@ QCoro::Task<std::optional<QByteArray>> shownImageBytes(QByteArray bytes, QUrl ur
 class ImageEmbedView : public rt::EmbedView {
 public:
     ImageEmbedView(MediaEmbedSize size, const rt::EmbedViewContext& context)
-        : size_(size), font_(context.font), editor_(context.editor), theme_(*platform::ui::themeForPalette(context.palette)) {
+        : size_(size), editor_(context.editor), theme_(*platform::ui::themeForPalette(context.palette)),
+          state_(std::make_shared<ImageState>(size)) {
         state_->changed = [this] { requestLayout(); };
     }
 
@@ -98,82 +95,53 @@ public:
         return onTap_ ? QStringLiteral("点击图片查看更多操作") : QString();
     }
 
-    void showWaiting() { state_->status = ImageState::Status::waitingForAddress; }
+    void showWaiting() { state_->waitingForAddress = true; }
     void showBytes(const QByteArray& bytes) {
         QImage image;
-        if (!bytes.isEmpty() && image.loadFromData(bytes) && !image.isNull()) {
-            state_->image = std::move(image);
-            state_->status = ImageState::Status::loaded;
-        } else {
-            state_->status = ImageState::Status::failed;
-        }
+        if (!bytes.isEmpty() && image.loadFromData(bytes) && !image.isNull()) state_->picture.setImage(std::move(image));
+        else state_->picture.setFailed();
     }
     void load(const QUrl& url, const std::optional<QString>& cacheKey = std::nullopt) {
+        state_->waitingForAddress = false;
         if (const auto cached = app::shared_views::cachedNetworkImage(url, cacheKey)) {
-            state_->image = *cached;
-            state_->status = ImageState::Status::loaded;
+            state_->picture.setImage(*cached);
             return;
         }
-        state_->status = ImageState::Status::loading;
         platform::async::startDetached(loadInto(state_, url, cacheKey), QStringLiteral("image embed"));
     }
-    [[nodiscard]] bool loaded() const { return state_->status == ImageState::Status::loaded; }
-    [[nodiscard]] bool waiting() const { return state_->status == ImageState::Status::waitingForAddress; }
-    [[nodiscard]] bool failed() const { return state_->status == ImageState::Status::failed; }
+    [[nodiscard]] bool loaded() const { return state_->picture.state() == Picture::State::loaded; }
+    [[nodiscard]] bool waiting() const { return state_->waitingForAddress && !loaded(); }
+    [[nodiscard]] bool failed() const { return state_->picture.state() == Picture::State::failed; }
 
+    // The picture's own box, narrowed to the line in its proportions.
     [[nodiscard]] QSizeF size(double lineWidth) const override {
-        double width = size_.width.value_or(0);
-        double height = size_.height.value_or(0);
-        if (loaded() && (width <= 0 || height <= 0)) {
-            const QSizeF natural = state_->image.size();
-            if (width > 0) height = natural.height() * width / natural.width();
-            else if (height > 0) width = natural.width() * height / natural.height();
-            else {
-                width = natural.width();
-                height = natural.height();
-            }
-        }
-        if (width <= 0) width = kPlaceholderSide;
-        if (height <= 0) height = kPlaceholderSide;
-        if (lineWidth > 0 && width > lineWidth) {
-            height *= lineWidth / width;
-            width = lineWidth;
-        }
-        return {width, height};
+        QSizeF box = state_->picture.size();
+        if (box.width() <= 0) box.setWidth(Picture::kFallbackExtent);
+        if (box.height() <= 0) box.setHeight(Picture::kFallbackExtent);
+        if (lineWidth > 0 && box.width() > lineWidth) box = {lineWidth, box.height() * lineWidth / box.width()};
+        return box;
     }
 
     void paint(QPainter& painter, const QRectF& rect) const override {
         // The theme of the editor now: the view outlives a switch of light and dark.
-        const auto& theme_ = editor_ ? platform::ui::themeOf(editor_) : this->theme_;
+        const auto& theme = editor_ ? platform::ui::themeOf(editor_) : theme_;
+        const QSizeF box = state_->picture.size();
         painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (loaded()) {
-            QSizeF fitted = QSizeF(state_->image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
-            const QRectF target(rect.center().x() - fitted.width() / 2, rect.center().y() - fitted.height() / 2,
-                                fitted.width(), fitted.height());
-            painter.drawImage(target, state_->image);
-        } else if (failed()) {
-            painter.setPen(theme_.colors.border);
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-            painter.setPen(theme_.colors.mutedForeground);
-            painter.setFont(font_);
-            painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("图片加载失败"));
-        } else {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(theme_.colors.muted);
-            painter.drawRoundedRect(rect, 6, 6);
-        }
+        painter.translate(rect.topLeft());
+        // A picture narrowed to its line is drawn scaled into the rectangle.
+        if (box.width() > 0 && box.height() > 0 && rect.size() != box)
+            painter.scale(rect.width() / box.width(), rect.height() / box.height());
+        state_->picture.paint(painter, QPointF(0, 0), theme);
         painter.restore();
     }
 
 private:
+    using Picture = content::toolbar::SizedImageEmbedView;
+
     MediaEmbedSize size_;
-    QFont font_;
     QPointer<QWidget> editor_;
     platform::ui::Theme theme_;
-    std::shared_ptr<ImageState> state_ = std::make_shared<ImageState>();
+    std::shared_ptr<ImageState> state_;
     ImageTapHandler onTap_;
     ImageTap tap_;
     QByteArray sourceBytes_;

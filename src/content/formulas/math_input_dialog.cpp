@@ -243,10 +243,21 @@ QWidget* MathInputDialog::buildVisualArea() {
     auto* gridRow = new QHBoxLayout(gridButtons_);
     gridRow->setContentsMargins(0, 0, 0, 0);
     gridRow->setSpacing(4);
-    const std::pair<const char*, const char*> gridActions[] = {
-        {"add", "添加一行"}, {"remove", "删除一行"}, {"add", "添加一列"}, {"remove", "删除一列"}};
-    for (const auto& [icon, tip] : gridActions) {
-        auto* button = iconButton(QString::fromLatin1(icon), QString::fromUtf8(tip), gridButtons_);
+    // Each button names its row or column beside its + or −: two bare
+    // pairs of + and − would look alike.
+    struct GridAction {
+        const char* icon;
+        const char* label;
+        const char* tip;
+    };
+    const GridAction gridActions[] = {{"add", "行", "添加一行"}, {"remove", "行", "删除一行"},
+                                      {"add", "列", "添加一列"}, {"remove", "列", "删除一列"}};
+    for (const auto& action : gridActions) {
+        auto* button = new Button(QString::fromUtf8(action.label), platform::ui::ButtonVariant::ghost, gridButtons_);
+        button->setLeadingIcon(QString::fromLatin1(action.icon));
+        button->setIconPixelSize(16);
+        button->setAccessibleName(QString::fromUtf8(action.tip));
+        (void)new platform::ui::Tooltip(button, QString::fromUtf8(action.tip));
         gridRow->addWidget(button);
         gridButtonList_.append(button);
     }

@@ -88,6 +88,14 @@ NodeRichToolbar::NodeRichToolbar(NodeRichToolbarInputs inputs, QWidget* parent)
     buildClueRow();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
+    // A press on a button that takes no focus hands the keyboard to the
+    // nearest ancestor that does (the page's scroll view), and a dialog the
+    // button opens gives it back there on closing: typing then reaches no
+    // editor. The toolbar takes that press itself, for its editor.
+    if (inputs_.editor) {
+        setFocusPolicy(Qt::ClickFocus);
+        setFocusProxy(inputs_.editor);
+    }
     new platform::ui::InteractiveRegion(this, platform::ui::RegionKind::interactive, kRegionKey);
     // The toolbar is immutable (its host rebuilds it): one pass sees every
     // view a press can land on.

@@ -1,6 +1,7 @@
 #include "node_editor/body/body_rich_field.h"
 
 #include "content/editor/editor_embed_builders.h"
+#include "content/editor/editor_focus_scope.h"
 #include "content/editor/rich_text_editor_field.h"
 #include "content/embeds/todo_edit_dialog.h"
 #include "app/palette/meta_shortcut.h"
@@ -69,6 +70,7 @@ BodyRichField::BodyRichField(std::shared_ptr<rt::RichTextController> controller,
     editor_->setPlaceholderText(options_.placeholder);
     editor_->viewport()->setAutoFillBackground(false);
     content::editor::configureRichTextEditor(*editor_, options_.builders);
+    if (options_.focusScope) content::editor::tagEditorFocusScope(*editor_, *options_.focusScope);
     editor_->setEditorReadOnly(!options_.editable);
     frame->setContent(new content::editor::RichTextEditorField(
         editor_, QUuid::createUuid().toString(QUuid::WithoutBraces), frame));

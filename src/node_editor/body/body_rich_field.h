@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/active_scope.h"
 #include "content/toolbar/clue_row_factory.h"
 #include "content/toolbar/node_rich_toolbar_variant.h"
 #include "platform/richtext/embed_view.h"
@@ -64,6 +65,9 @@ public:
         std::function<void()> onToolbarPress;
         // A popover of the toolbar (the symbol palette) opened or closed.
         std::function<void(bool open)> onToolbarPopoverChanged;
+        // The scope the field stands for, told to the floating toolbar of the
+        // page it is on; none for fields the page does not register.
+        std::optional<app::dialogs::AppFocusScope> focusScope;
     };
 
     BodyRichField(std::shared_ptr<platform::richtext::RichTextController> controller, Options options,

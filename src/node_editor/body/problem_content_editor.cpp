@@ -45,7 +45,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                .onInsertMedia = std::move(insertMedia),
                                .onImportDocx = std::move(importDocx),
                                .onToolbarPress = press(AppFocusScope::contentEditor),
-                               .onToolbarPopoverChanged = popover(AppFocusScope::contentEditor)},
+                               .onToolbarPopoverChanged = popover(AppFocusScope::contentEditor),
+                               .focusScope = app::dialogs::AppFocusScope::contentEditor},
                               this);
     column->addWidget(stem_);
     column->addSpacing(12);
@@ -59,7 +60,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                  .toolbarVariant = content::toolbar::NodeRichToolbarVariant::answer,
                                  .compactToolbar = true,
                                  .onToolbarPress = press(AppFocusScope::answerEditor),
-                                 .onToolbarPopoverChanged = popover(AppFocusScope::answerEditor)},
+                                 .onToolbarPopoverChanged = popover(AppFocusScope::answerEditor),
+                                 .focusScope = app::dialogs::AppFocusScope::answerEditor},
                                 this);
     column->addWidget(answer_);
     column->addStretch(1);

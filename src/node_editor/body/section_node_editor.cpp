@@ -67,7 +67,8 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
          .onImportDocx =
              [self = QPointer<SectionNodeEditor>(this)] {
                  if (self) self->importDocx();
-             }},
+             },
+         .focusScope = app::dialogs::AppFocusScope::sectionEditor},
         this);
     column->addWidget(field_);
     // The intro's pending and stored media, and their addresses, follow its index.

@@ -7,6 +7,7 @@
 #include "node_editor/guides/user_guide_controller.h"
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/page/node_edit_page_scaffold.h"
+#include "node_editor/page/node_editor_overlay_panel.h"
 #include "platform/state/container.h"
 #include "spectrum_editor/session/children/child_node_manager.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
@@ -41,6 +42,7 @@ NodeEditPageInputs inputsOf(const editor::NodeEditorRoute& route) {
 }  // namespace
 
 void installNodeEditor() {
+    registerNodeEditorOverlayPanel();
     editor::workspaceViewSlots().nodeEditPage = [](platform::state::Container& container,
                                                    const editor::NodeEditorRoute& route) -> QWidget* {
         auto* frame = new NodeEditPageScaffold(container, inputsOf(route));

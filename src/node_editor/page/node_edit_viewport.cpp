@@ -1,10 +1,14 @@
 #include "node_editor/page/node_edit_viewport.h"
 
+#include "app/dialogs/active_scope.h"
+#include "app/dialogs/provider_scope.h"
+#include "content/editor/editor_focus_scope.h"
 #include "content/editor/editor_overlay_toolbar.h"
 #include "content/editor/node_editor_registry.h"
 #include "platform/async/clock.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/richtext/rich_text_editor.h"
+#include "platform/state/container.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -51,13 +55,36 @@ void NodeEditViewport::onFocusChanged(QWidget* now) {
     QWidget* editor = now;
     while (editor && editor != page_ && !qobject_cast<platform::richtext::RichTextEditor*>(editor))
         editor = editor->parentWidget();
-    if (!editor || editor == page_ || editor == activeEditor_) return;
+    if (!editor || editor == page_) return;
+    registerFocusedEditor(static_cast<platform::richtext::RichTextEditor*>(editor));
+    if (editor == activeEditor_) return;
     activeEditor_ = editor;
     // After the frame: the editor's box is laid out by then.
     QPointer<NodeEditViewport> self(this);
     platform::async::addPostFrameCallback([self] {
         if (self) self->reportViewport();
     });
+}
+
+void NodeEditViewport::registerFocusedEditor(platform::richtext::RichTextEditor* editor) {
+    // A field tagged with its scope becomes the floating toolbar's active
+    // editor; the toolbar's own presses keep the keyboard where it is.
+    auto* registry = this->registry();
+    const auto scope = content::editor::taggedEditorFocusScope(editor);
+    if (!registry || !scope || !content::editor::isRichTextScope(*scope)) return;
+    const QPointer<platform::richtext::RichTextEditor> guarded(editor);
+    registry->registerEditor({.controller = editor->controller(),
+                              .editorKey = nodeKey_ + QLatin1Char(':') + content::editor::focusScopeName(*scope),
+                              .requestFocus =
+                                  [guarded] {
+                                      if (guarded && !guarded->hasFocus()) guarded->setFocus(Qt::OtherFocusReason);
+                                  },
+                              .onToolbarAction = {},
+                              .editor = guarded},
+                             *scope, nodeKey_);
+    registry->setFocused(*scope, nodeKey_);
+    if (auto* container = app::dialogs::ProviderScope::containerOf(page_))
+        container->read(app::dialogs::activeScopeProvider.notifier())->setActive(*scope, editor->controller());
 }
 
 void NodeEditViewport::onScrolled(int offset) {

@@ -16,6 +16,10 @@ class EditorOverlayToolbar;
 class NodeEditorRegistry;
 }  // namespace content::editor
 
+namespace platform::richtext {
+class RichTextEditor;
+}
+
 namespace node_editor {
 
 // The view's box in global coordinates, when it shows with a positive size.
@@ -25,7 +29,9 @@ namespace node_editor {
 // covers it: registered after the frame, kept told where the page's active
 // rich-text editor and scroll view are (on every focus move into an editor
 // and on scrolling, at most once per pixel or 48 ms), and removed at once
-// when the page goes. A page no toolbar covers touches no registry.
+// when the page goes. A page no toolbar covers touches no registry. A
+// focused editor tagged with its scope is registered for that scope and made
+// the active one.
 class NodeEditViewport : public QObject {
     Q_OBJECT
 
@@ -43,6 +49,7 @@ public:
 private:
     void onScrolled(int offset);
     void onFocusChanged(QWidget* now);
+    void registerFocusedEditor(platform::richtext::RichTextEditor* editor);
 
     QPointer<QWidget> page_;
     QString nodeKey_;

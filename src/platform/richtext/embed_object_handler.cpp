@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -30,6 +31,15 @@ bool endsLineAfterContent(const QTextDocument& document, int position) {
     return position > block.position() && position == block.position() + block.length() - 2;
 }
 
+bool isTriedAfterContent(const QTextDocument& document, int position) {
+    // The document lays a block out line by line and measures each object
+    // for every line it is tried on: the line being laid out is the last.
+    const QTextBlock block = document.findBlock(position);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0) return false;
+    return layout->lineAt(layout->lineCount() - 1).textStart() < position - block.position();
+}
+
 QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) {
     const QFontMetricsF metrics(format.toCharFormat().font());
     if (format.objectType() == text_format::kLiteralObject) {
@@ -42,6 +52,11 @@ QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument* document, int position, 
     const EmbedView& view = *it->second->view;
     const double width = widthFor(*it->second);
     if (view.takesWholeLine() && endsLineAfterContent(*document, position)) return {0, 0};
+    // Tried on a line that holds text before it, a whole-line view wraps to
+    // a line of its own; the document would still grow the line it left to
+    // the height measured here. Too wide to fit and without height, it
+    // leaves that line as tall as its text.
+    if (view.takesWholeLine() && isTriedAfterContent(*document, position)) return {width + 2, 0};
     const QSizeF size = view.size(width);
     if (view.takesWholeLine()) return {width, size.height()};
     // Inline views sit on the text's baseline. The document puts an

@@ -22,6 +22,10 @@ class RichTextEditor;
 // the document would still grow the line it left to the view's height.
 [[nodiscard]] bool endsLineAfterContent(const QTextDocument& document, int position);
 
+// Whether the object at `position` is being measured for a line that holds
+// content before it: while its block is laid out, the line laid out last.
+[[nodiscard]] bool isTriedAfterContent(const QTextDocument& document, int position);
+
 // Measures and paints the object characters of one editor: embeds through
 // their views, and U+FFFC (or another character the document would turn
 // into a block break) that is text, drawn as that text.

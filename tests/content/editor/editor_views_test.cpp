@@ -281,6 +281,31 @@ TEST_F(TitleFieldTest, EnterIsSwallowedAndTheFormulaButtonEditsTheFormulaBeforeT
     EXPECT_EQ(dialogs.size(), 2u);
 }
 
+// The title's buttons take the keyboard on a press; the dialog and the
+// palette they open must find it in the title, since they give it back on
+// closing to where it was.
+TEST_F(TitleFieldTest, ItsButtonsOpenTheirDialogAndPaletteWithTheKeyboardInTheTitle) {
+    std::vector<QWidget*> focusedAtOpening;
+    content::formulas::registerShowMathInputDialog(
+        [&](QWidget*, content::formulas::RichTextControllerPtr, content::formulas::MathInputDialogRequest) -> QCoro::Task<> {
+            focusedAtOpening.push_back(QApplication::focusWidget());
+            co_return;
+        });
+    std::unique_ptr<NodeTitleRichField> field(makeField(Delta().insert("题\n")));
+    field->show();
+    field->activateWindow();
+    field->editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->editor()->hasFocus(); }, 3000));
+    QTest::mouseClick(field->formulaButton(), Qt::LeftButton);
+    platform::async::drainMicrotasks();
+    ASSERT_EQ(focusedAtOpening.size(), 1u);
+    EXPECT_EQ(focusedAtOpening.front(), field->editor());
+    QTest::mouseClick(field->symbolButton()->button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(field->editor()->hasFocus() || QApplication::focusWidget() != field->symbolButton()->button())
+        << "the palette opened with the keyboard on its button";
+}
+
 TEST_F(TitleFieldTest, FocusSetsTheActiveScopeAndReadOnlyGivesItUp) {
     platform::state::Container container;
     app::dialogs::ProviderScope scope(container);

@@ -1,6 +1,8 @@
 #include "content/embeds/media_embed_builders.h"
 
+#include "content/toolbar/sized_image_embed_view.h"
 #include "platform/richtext/embed_view.h"
+#include "platform/ui/theme_lookup.h"
 
 #include <QApplication>
 #include <QImage>
@@ -35,6 +37,24 @@ TEST(ImageEmbedBuilder, OnlyRealAddressesLoadFromTheNetwork) {
     EXPECT_EQ(paintedImage(QStringLiteral("httpfoo:picture")), failed);
     EXPECT_EQ(paintedImage(QStringLiteral("https-like:x")), failed);
     EXPECT_EQ(paintedImage(QStringLiteral("HTTPS://127.0.0.1:9/never.png")), loading);
+}
+
+// The editors draw an image embed as the one sized image view: a failure is
+// its "图片加载失败" box of the fallback size, pixel for pixel.
+TEST(ImageEmbedBuilder, AFailedImageIsTheSizedImageViewsFailureBox) {
+    rt::EmbedViewContext context;
+    context.embed = rt::Json{{"image", "not an image"}};
+    context.font = QApplication::font();
+    const auto view = content::embeds::ImageEmbedBuilder().build(context);
+    content::toolbar::SizedImageEmbedView failed(std::nullopt, std::nullopt);
+    failed.setFailed();
+    EXPECT_EQ(view->size(400), failed.size());
+    QImage expected(failed.size().toSize(), QImage::Format_ARGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    failed.paint(painter, QPointF(0, 0), *platform::ui::themeForPalette(context.palette));
+    painter.end();
+    EXPECT_EQ(paintedImage(QStringLiteral("not an image")), expected);
 }
 
 }  // namespace

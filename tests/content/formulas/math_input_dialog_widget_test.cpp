@@ -149,6 +149,9 @@ TEST_F(MathInputDialogWidgetTest, AStoredMatrixOpensVisualGainsARowAndKeepsItsTe
     click(dialog->gridButton(2));
     EXPECT_EQ(dialog->partChips().size(), 9);
     EXPECT_EQ(dialog->partChips().at(5)->accessibleName(), QStringLiteral("(2, 3)："));
+    EXPECT_EQ(dialog->gridButton(1)->accessibleName(), QStringLiteral("删除一行"));
+    EXPECT_NE(dialog->gridButton(0)->text(), dialog->gridButton(2)->text()) << "a row's button and a column's look alike";
+    window.render(QStringLiteral("formula-dialog-grid"));
     click(dialog->confirmButton());
     waitClosed();
     auto stored = formulasOf(document->document());

@@ -3,6 +3,7 @@
 // rule, the find bar, the symbol button's open states, and the press that
 // runs the host's before action.
 #include "content/formulas/symbol_insert_button.h"
+#include "content/tables/install_content_tables.h"
 #include "content/toolbar/editor_find_bar.h"
 #include "content/toolbar/link_editor_panel.h"
 #include "content/toolbar/node_rich_toolbar.h"
@@ -230,6 +231,38 @@ TEST_F(NodeRichToolbarTest, APressAnywhereOnTheToolbarRunsTheBeforeAction) {
     // A custom action: the press, then the action's own run.
     QTest::mouseClick(toolbar->customButtons().at(4), Qt::LeftButton);
     EXPECT_EQ(before, 3);
+}
+
+// Under a page that takes the keyboard on a click (a scroll view), pressing
+// the toolbar's buttons keeps it in the editor, and a dialog a button opens
+// gives it back to the editor: typing after 插入表格 and 保存 reaches the text.
+TEST_F(NodeRichToolbarTest, PressingItsButtonsLeavesTheKeyboardInItsEditor) {
+    content::tables::installContentTables();
+    page->setFocusPolicy(Qt::StrongFocus);
+    build({});
+    window.scope->activateWindow();
+    editor->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 3000));
+    controller->updateSelection(Selection::collapsed(6));
+    press(QStringLiteral("加粗"));
+    EXPECT_TRUE(editor->hasFocus()) << "focus went to " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+
+    auto* insertTable = toolbar->findChild<QWidget*>(QStringLiteral("node-rich-toolbar-insert-table"));
+    ASSERT_NE(insertTable, nullptr);
+    QTest::mouseClick(insertTable, Qt::LeftButton);
+    QAbstractButton* saveButton = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (saveButton = window.host->findChild<QAbstractButton*>(QStringLiteral("table-edit-save"))) != nullptr; },
+        3000));
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.host->findChild<QAbstractButton*>(QStringLiteral("table-edit-save")) == nullptr; }, 3000));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XYZ"));
+    QString text;
+    for (const auto& op : controller->document().ops())
+        if (op.isText()) text += op.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("XYZ"))) << text.toStdString();
 }
 
 TEST_F(NodeRichToolbarTest, TheSymbolButtonReportsEachChangeOfItsOpenStateOnce) {

@@ -150,6 +150,35 @@ TEST_F(RichTextEmbedLayoutTest, AWholeLineViewAfterTextStandsRightBelowItWithNoB
     }
 }
 
+// A table in the middle of a line ("text{table}more"), as typing on after
+// a table put at a line's end leaves it: the text before it keeps its own
+// height, the table stands right below it and the text after it right below
+// the table, whether the table is painted or a widget.
+TEST_F(RichTextEmbedLayoutTest, AWholeLineViewInsideALineOpensNoBandAboveIt) {
+    for (const char* kind : {"hosted", "painted"}) {
+        SCOPED_TRACE(kind);
+        auto editor = shownEditor(Delta().insert("正文一行").insertEmbed(Json{{"table", kind}}).insert("\n"), 480);
+        editor->controller()->replace(5, 0, Delta().insert("接着"), Selection::collapsed(7));
+        QTest::qWait(20);
+        const QTextLayout* layout = editor->document()->firstBlock().layout();
+        ASSERT_EQ(layout->lineCount(), 3);
+        const auto [textTop, textBottom] = lineSpan(*editor, 0, 0);
+        EXPECT_LT(textBottom - textTop, 40);
+        const QRectF table = editor->embedRect(4);
+        EXPECT_NEAR(table.top(), textBottom, 1);
+        EXPECT_NEAR(table.height(), 200, 0.5);
+        EXPECT_GT(table.width(), 400);
+        const auto [afterTop, afterBottom] = lineSpan(*editor, 0, 2);
+        EXPECT_NEAR(afterTop, table.bottom(), 1);
+        EXPECT_LT(afterBottom - afterTop, 40);
+        EXPECT_EQ(pixelAt(*editor, table.center()), kFill);
+        if (std::string_view(kind) == "hosted") expectWidgetOver(*editor, table);
+        else EXPECT_EQ(documentPixelAt(*editor, editor->embedDocumentRect(4).center()), kFill);
+        // The caret after the table sits on the text after it.
+        EXPECT_GE(editor->cursorRect().top(), table.bottom() - 1);
+    }
+}
+
 // A picture inserted after a long line of text in a wide editor, whose line
 // is more than twice the picture's own width: it narrows beside the text
 // like in a narrow editor, with no band above it.
