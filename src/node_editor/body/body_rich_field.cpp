@@ -127,6 +127,7 @@ QWidget* BodyRichField::buildRichToolbar() {
         inputs.onInsertVideo = [insert](auto) { insert(true); };
     }
     inputs.onImportDocx = options_.onImportDocx;
+    inputs.onIntroduceChildNodes = options_.onIntroduceChildNodes;
     if (options_.propositionContext) {
         inputs.propositionContext = options_.propositionContext;
         inputs.editorKey = options_.editorKey;

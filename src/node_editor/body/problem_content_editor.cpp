@@ -10,7 +10,8 @@ namespace node_editor::body {
 
 ProblemContentEditor::ProblemContentEditor(platform::state::Container& container, ProblemEditorState state,
                                            bool editable, QWidget* parent, std::function<void(bool isVideo)> insertMedia,
-                                           std::function<void()> importDocx)
+                                           std::function<void()> importDocx,
+                                           std::function<void()> introduceChildNodes)
     : QWidget(parent), state_(std::move(state)), editable_(editable) {
     setObjectName(QStringLiteral("problem-content-editor"));
     auto* column = new QVBoxLayout(this);
@@ -27,7 +28,8 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                    container, content ? content->cosIndexes() : content::records::CosIndexList{}),
                                .toolbarVariant = content::toolbar::NodeRichToolbarVariant::content,
                                .onInsertMedia = std::move(insertMedia),
-                               .onImportDocx = std::move(importDocx)},
+                               .onImportDocx = std::move(importDocx),
+                               .onIntroduceChildNodes = std::move(introduceChildNodes)},
                               this);
     column->addWidget(stem_);
     column->addSpacing(12);

@@ -26,10 +26,11 @@ public:
     enum class Target { stem, answer };
 
     // `insertMedia` runs the stem toolbar's image (false) and video (true)
-    // buttons, `importDocx` its "导入 docx".
+    // buttons, `importDocx` its "导入 docx", `introduceChildNodes` its
+    // "引入子节点".
     ProblemContentEditor(platform::state::Container& container, ProblemEditorState state, bool editable,
                          QWidget* parent = nullptr, std::function<void(bool isVideo)> insertMedia = {},
-                         std::function<void()> importDocx = {});
+                         std::function<void()> importDocx = {}, std::function<void()> introduceChildNodes = {});
 
     [[nodiscard]] const ProblemEditorState& state() const { return state_; }
     [[nodiscard]] BodyRichField* stemField() const { return stem_; }
