@@ -13,6 +13,8 @@
 #include "platform/ui/list_tile.h"
 #include "spectrum_editor/session/children/child_body_references.h"
 #include "spectrum_editor/session/children/child_node_manager.h"
+#include "spectrum_editor/session/node_actions/workspace_view_slots.h"
+#include "spectrum_editor/session/staging/paste_board_ops.h"
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
 #include "support/render_output.h"
@@ -137,8 +139,9 @@ TEST_F(ChildNodeInsertTest, ASectionIntroducesAChildTwiceAndLocatesTheFirstRefer
 }
 
 // The stem's toolbar opens the same dialog over the problem node's children;
-// its "新增子节点" offers the three kinds and the staging library.
-TEST_F(ChildNodeInsertTest, TheStemOpensTheDialogWhoseAddSheetOffersTheKindsAndTheStagingLibrary) {
+// its "新增子节点" offers the three kinds and the staging library, and a node
+// taken from there is linked and referenced.
+TEST_F(ChildNodeInsertTest, TheStemsDialogAddsATakenStagedNodeAndReferencesItAtTheCaret) {
     (void)openLoaded();
     auto* body = openBody<ProblemNodeEditor>(firstProblemNode());
     ASSERT_TRUE(body);
@@ -150,6 +153,16 @@ TEST_F(ChildNodeInsertTest, TheStemOpensTheDialogWhoseAddSheetOffersTheKindsAndT
         ASSERT_TRUE(empty);
         EXPECT_EQ(empty->text(), QStringLiteral("暂无子节点，新增后可引入到当前正文"));
     }
+    // A node in the staging library, to take below.
+    NodePtr staged;
+    const auto& children = rows;
+    const auto managed = firstProblemNode();
+    for (const auto& node : state().snapshot().nodes())
+        if (node->id() != managed->id() && node->kind() == models::ServerNodeKind::problem &&
+            std::none_of(children.begin(), children.end(), [&](const auto& row) { return row.node->id() == node->id(); }))
+            staged = node;
+    ASSERT_TRUE(staged);
+    (void)editor::addToPasteBoard(*container, staged);
     auto* add = view->findChild<platform::ui::ListTile*>(QStringLiteral("child-node-add"));
     ASSERT_TRUE(add);
     QTest::mouseClick(add, Qt::LeftButton);
@@ -159,7 +172,23 @@ TEST_F(ChildNodeInsertTest, TheStemOpensTheDialogWhoseAddSheetOffersTheKindsAndT
     for (const auto* name : {"child-node-add-problem", "child-node-add-section", "child-node-add-directory",
                              "child-node-add-staged"})
         EXPECT_TRUE(sheet->findChild<platform::ui::ListTile*>(QString::fromLatin1(name))) << name;
-    platform::ui::closeModalOf(sheet);
+
+    // Taken, it becomes the last child, is referenced at the stem's caret,
+    // and its row says so at once.
+    editor::workspaceViewSlots().pasteBoardPicker = [staged](QWidget*, platform::state::Container&)
+        -> QCoro::Task<NodePtr> { co_return staged; };
+    QTest::mouseClick(sheet->findChild<platform::ui::ListTile*>(QStringLiteral("child-node-add-staged")), Qt::LeftButton);
+    const auto locate = QStringLiteral("child-node-locate-") + staged->id().toString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return buttonNamed(view, locate) != nullptr; }, 3000))
+        << "the taken node's row still offers 引入";
+    const auto stem = body->editorAt(body->currentIndex())->stemField()->controller();
+    const auto refs = referencesIn(*stem);
+    EXPECT_TRUE(std::any_of(refs.begin(), refs.end(),
+                            [&](const auto& ref) { return ref.second == staged->id().toString().toLower(); }));
+    const auto after = view->manager()->children();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back().node->id(), staged->id());
+    platform::ui::closeModalOf(view);
     runFrames();
 }
 
@@ -263,5 +292,37 @@ INSTANTIATE_TEST_SUITE_P(Themes, ChildNodeInsertRenderTest,
                          [](const testing::TestParamInfo<platform::ui::Brightness>& info) {
                              return std::string(info.param == platform::ui::Brightness::light ? "light" : "dark");
                          });
+
+}  // namespace
+
+namespace {
+
+using namespace node_body_testing;
+
+// Outside any node edit page (no session to rebuild it), a row still turns
+// to "已引入" as soon as its reference is in the body.
+TEST_F(ChildNodeInsertTest, ARowFollowsTheBodyAlone) {
+    (void)openLoaded();
+    auto parent = parentOfKind(models::ServerNodeKind::problem);
+    if (!parent) parent = sectionWithChildren();
+    ASSERT_TRUE(parent);
+    auto body = rt::RichTextController::create(rt::Delta().insert(QStringLiteral("正文\n")));
+    auto shown = node_editor::children::showChildNodeInsertDialog(
+        {.context = page,
+         .container = container.get(),
+         .controller = body,
+         .args = {.spectrumId = state().spectrum()->id().value_or(0), .node = parent, .index = state().mindMapIndexPtr()},
+         .index = state().mindMapIndexPtr(),
+         .node = parent});
+    ChildNodeManagerView* view = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = host->findChild<ChildNodeManagerView*>()) != nullptr; }, 2000));
+    const auto child = view->manager()->children().front().node;
+    const QString id = child->id().toString();
+    QTest::mouseClick(buttonNamed(view, QStringLiteral("child-node-introduce-") + id), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return buttonNamed(view, QStringLiteral("child-node-locate-") + id); }, 2000));
+    platform::ui::closeModalOf(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.isReady(); }, 2000));
+    body->dispose();
+}
 
 }  // namespace
