@@ -320,10 +320,11 @@ QCoro::Task<> ChildNodeManagerView::showAddSheet() {
             auto* column = new QVBoxLayout(sheet);
             column->setContentsMargins(16, 16, 16, 16);
             auto* group = new ui::TileGroup;
-            const auto addTile = [&](const QString& title, const QString& subtitle, const QString& name,
-                                     std::function<QCoro::Task<>()> action, bool enabled) {
+            const auto addTile = [&](const QString& icon, const QString& title, const QString& subtitle,
+                                     const QString& name, std::function<QCoro::Task<>()> action, bool enabled) {
                 auto* tile = new ui::ListTile(title, subtitle);
                 tile->setObjectName(name);
+                tile->setLeading(new ui::IconView(icon));
                 tile->setTrailing(new ui::IconView(ui::icons::chevronRight));
                 tile->setClickable(enabled);
                 tile->setEnabled(enabled);
@@ -337,10 +338,10 @@ QCoro::Task<> ChildNodeManagerView::showAddSheet() {
             if (structural)
                 for (const auto& entry : workspace::kNewNodeKindTiles) {
                     const auto kind = entry.kind;
-                    addTile(QString::fromUtf8(entry.title), QString::fromUtf8(entry.subtitle),
+                    addTile(QString::fromLatin1(entry.icon), QString::fromUtf8(entry.title), QString::fromUtf8(entry.subtitle),
                             QStringLiteral("child-node-add-") + QString::fromLatin1(entry.key), [manager, kind] { return manager->addNewChild(kind); }, true);
                 }
-            addTile(structural ? QStringLiteral("从暂存库获取") : QStringLiteral("引用已存在节点"),
+            addTile(QStringLiteral("inventory_2"), structural ? QStringLiteral("从暂存库获取") : QStringLiteral("引用已存在节点"),
                     !hasStaged ? QStringLiteral("暂存库暂无节点") : (structural ? QString() : QStringLiteral("插入正文引用块")),
                     QStringLiteral("child-node-add-staged"), [manager] { return manager->takeFromPasteBoard(); },
                     hasStaged);

@@ -283,6 +283,15 @@ TEST_P(ChildNodeInsertRenderTest, TheSectionsChildrenBeforeAndAfterOneIsIntroduc
         }
     runFrames();
     render("section_introduced");
+    // "新增子节点" over it: a section is offered only the staging library.
+    QTest::mouseClick(view->findChild<platform::ui::ListTile*>(QStringLiteral("child-node-add")), Qt::LeftButton);
+    QWidget* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (sheet = host->findChild<QWidget*>(QStringLiteral("child-node-add-sheet"))) != nullptr; }, 2000));
+    EXPECT_FALSE(sheet->findChild<platform::ui::ListTile*>(QStringLiteral("child-node-add-problem")));
+    render("section_add_sheet");
+    platform::ui::closeModalOf(sheet);
+    runFrames();
     platform::ui::closeModalOf(view);
     runFrames();
 }

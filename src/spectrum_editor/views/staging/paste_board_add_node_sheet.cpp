@@ -1,6 +1,7 @@
 #include "spectrum_editor/views/staging/paste_board_add_node_sheet.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/tile_group.h"
 #include "platform/ui/tooltip.h"
@@ -32,6 +33,7 @@ QWidget* buildPasteBoardAddNodeSheet(Container& container) {
     for (const auto& entry : kNewNodeKindTiles) {
         auto* tile = new ui::ListTile(QString::fromUtf8(entry.title), QString::fromUtf8(entry.subtitle));
         tile->setObjectName(QStringLiteral("paste-board-add-") + QString::fromLatin1(entry.key));
+        tile->setLeading(new ui::IconView(QString::fromLatin1(entry.icon)));
         tile->setClickable(true);
         group->addCustomTile(tile);
         const ServerNodeKind kind = entry.kind;
