@@ -131,6 +131,7 @@ QWidget* BodyRichField::buildRichToolbar() {
     inputs.onImportDocx = options_.onImportDocx;
     inputs.beforeAction = options_.onToolbarPress;
     inputs.onSymbolPaletteOpenChanged = options_.onToolbarPopoverChanged;
+    inputs.onIntroduceChildNodes = options_.onIntroduceChildNodes;
     if (options_.propositionContext) {
         inputs.propositionContext = options_.propositionContext;
         inputs.editorKey = options_.editorKey;

@@ -51,6 +51,8 @@ public:
         std::function<void(bool isVideo)> onInsertMedia;
         // The toolbar's "导入 docx"; without it the toolbar offers none.
         std::function<void()> onImportDocx;
+        // The toolbar's "引入子节点"; without it the toolbar offers none.
+        std::function<void()> onIntroduceChildNodes;
         // The compact format toolbar (styles, formula, symbols) in place of
         // the rich one, and Ctrl+M for a formula: for fields of short text
         // and formulas.

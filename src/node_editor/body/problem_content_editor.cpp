@@ -14,7 +14,8 @@ namespace node_editor::body {
 ProblemContentEditor::ProblemContentEditor(platform::state::Container& container, ProblemEditorState state,
                                            bool editable, ProblemEditorKey key, QString editorNodeKey, QWidget* parent,
                                            std::function<void(bool isVideo)> insertMedia,
-                                           std::function<void()> importDocx)
+                                           std::function<void()> importDocx,
+                                           std::function<void()> introduceChildNodes)
     : QWidget(parent), state_(std::move(state)), editable_(editable) {
     using app::dialogs::AppFocusScope;
     // The toolbars reach the focus model, made once both fields exist.
@@ -44,6 +45,7 @@ ProblemContentEditor::ProblemContentEditor(platform::state::Container& container
                                .toolbarVariant = content::toolbar::NodeRichToolbarVariant::content,
                                .onInsertMedia = std::move(insertMedia),
                                .onImportDocx = std::move(importDocx),
+                               .onIntroduceChildNodes = std::move(introduceChildNodes),
                                .onToolbarPress = press(AppFocusScope::contentEditor),
                                .onToolbarPopoverChanged = popover(AppFocusScope::contentEditor),
                                .focusScope = app::dialogs::AppFocusScope::contentEditor},

@@ -30,12 +30,14 @@ public:
     enum class Target { stem, answer };
 
     // `insertMedia` runs the stem toolbar's image (false) and video (true)
-    // buttons, `importDocx` its "导入 docx".
+    // buttons, `importDocx` its "导入 docx", `introduceChildNodes` its
+    // "引入子节点".
     // `key` names the problem's editor state in the page, `editorNodeKey`
     // the page in the floating toolbar's registry.
     ProblemContentEditor(platform::state::Container& container, ProblemEditorState state, bool editable,
                          ProblemEditorKey key, QString editorNodeKey, QWidget* parent = nullptr,
-                         std::function<void(bool isVideo)> insertMedia = {}, std::function<void()> importDocx = {});
+                         std::function<void(bool isVideo)> insertMedia = {}, std::function<void()> importDocx = {},
+                         std::function<void()> introduceChildNodes = {});
     ~ProblemContentEditor() override;
 
     [[nodiscard]] const ProblemEditorState& state() const { return state_; }

@@ -5,6 +5,7 @@
 #include "app/shared_views/skeletons.h"
 #include "content/toolbar/problem_name_dialog.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/child_node_insert_entry.h"
 #include "node_editor/body/docx_import_entry.h"
 #include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/problem_content_editor.h"
@@ -254,8 +255,14 @@ void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
         });
         if (context) startFieldDocxImport((*shown)->stemField(), std::move(*context), container);
     };
+    auto introduceChildNodes = [self, shown] {
+        if (self && *shown)
+            openChildNodeInsertDialog((*shown)->stemField(), self->request_, (*shown)->stemField()->controller(),
+                                      app::dialogs::AppFocusScope::contentEditor);
+    };
     auto* editor = new ProblemContentEditor(container_, state, request_.active, key, request_.editorNodeKey, pages_,
-                                            std::move(insertMedia), std::move(importDocx));
+                                            std::move(insertMedia), std::move(importDocx),
+                                            std::move(introduceChildNodes));
     *shown = editor;
     // The stem's pending and stored media, and their addresses, follow the state.
     (void)new BodyMediaBinding(container_, editor->stemField(), stemMediaSource(container_, key, nodeId, spectrumId));

@@ -8,6 +8,7 @@
 #include "node_editor/body/body_media_binding.h"
 #include "node_editor/body/section_body_media.h"
 #include "node_editor/body/body_rich_field.h"
+#include "node_editor/body/child_node_insert_entry.h"
 #include "node_editor/body/docx_import_entry.h"
 #include "node_editor/body/problem_tab_actions.h"
 #include "content/embeds/pending_media_embed_view.h"
@@ -67,6 +68,12 @@ SectionNodeEditor::SectionNodeEditor(const NodeBodyEditorRequest& request, QWidg
          .onImportDocx =
              [self = QPointer<SectionNodeEditor>(this)] {
                  if (self) self->importDocx();
+             },
+         .onIntroduceChildNodes =
+             [self = QPointer<SectionNodeEditor>(this), request] {
+                 if (self)
+                     openChildNodeInsertDialog(self->field_, request, self->controller_,
+                                               app::dialogs::AppFocusScope::sectionEditor);
              },
          .focusScope = app::dialogs::AppFocusScope::sectionEditor},
         this);

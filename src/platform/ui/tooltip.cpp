@@ -4,6 +4,7 @@
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/themed.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,7 +53,10 @@ Tooltip::Tooltip(QWidget* target, const QString& text)
     connect(controller_, &TooltipController::openChanged, this, &Tooltip::apply);
 }
 
-Tooltip::~Tooltip() { delete bubble_.data(); }
+Tooltip::~Tooltip() {
+    watchPressesElsewhere(false);
+    delete bubble_.data();
+}
 
 void Tooltip::setText(const QString& text) {
     text_ = text;
@@ -76,10 +80,14 @@ bool Tooltip::isVisible() const { return bubble_ && bubble_->isVisible(); }
 
 void Tooltip::apply(bool open) {
     if (!open) {
+        watchPressesElsewhere(false);
         if (bubble_) bubble_->hide();
         return;
     }
     if (!target_ || !target_->isVisible()) return;
+    // A bubble shown from code, with the mouse elsewhere, would otherwise
+    // stay until the mouse first passed over its target.
+    watchPressesElsewhere(true);
     QWidget* layer = overlayLayerFor(target_);
     if (!bubble_ || bubble_->parentWidget() != layer) {
         delete bubble_.data();
@@ -116,8 +124,25 @@ void Tooltip::place() {
     bubble_->move(x, y);
 }
 
+void Tooltip::watchPressesElsewhere(bool watch) {
+    if (watch == watchingPresses_ || !qApp) return;
+    watchingPresses_ = watch;
+    if (watch)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
 bool Tooltip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != target_) return false;
+    if (watched != target_) {
+        // A press anywhere but on the target hides an open bubble.
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::TouchBegin) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || (target_ && (widget == target_ || target_->isAncestorOf(widget)))) return false;
+        controller_->hide();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::Enter:
         if (hoverEnabled_) delay_.start(showDelay_, [this] { controller_->show(); });

@@ -47,7 +47,8 @@ enum class TooltipPlacement { above, below };
 // overlay layer. By default it shows once the mouse has rested on the target
 // for the show delay or on a long press, and hides when the mouse leaves, a
 // press starts or 1.5 s after a long press ends; either trigger can be
-// turned off, and the controller shows and hides it from code.
+// turned off, and the controller shows and hides it from code. A press
+// anywhere else in the program hides a shown bubble.
 class Tooltip : public QObject {
     Q_OBJECT
 
@@ -75,6 +76,7 @@ protected:
 private:
     void apply(bool open);
     void place();
+    void watchPressesElsewhere(bool watch);
 
     QPointer<QWidget> target_;
     QString text_;
@@ -88,6 +90,7 @@ private:
     Label* label_ = nullptr;
     async::OneShotTimer delay_;
     bool longPressing_ = false;
+    bool watchingPresses_ = false;
 };
 
 }  // namespace platform::ui

@@ -2,7 +2,7 @@
 
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
-#include "solution_flow/segments/child_manager_sheet.h"
+#include "node_editor/children/child_node_manager_view.h"
 #include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
 
 namespace solution_flow::flow_editor {
@@ -13,7 +13,7 @@ void installFlowEditor() {
     // The child sheet's manager: the node's children with their actions.
     workspace::flowPanelSlots().childNodeManagerSheet = [](platform::state::Container& container,
                                                            workspace::ChildNodeManagerSheetRequest request) -> QWidget* {
-        return new segments::ChildManagerSheet(container, std::move(request));
+        return new node_editor::children::ChildNodeManagerView(container, std::move(request));
     };
 }
 

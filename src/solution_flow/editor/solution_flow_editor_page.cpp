@@ -52,7 +52,7 @@
 #include "spectrum_editor/session/route/editor_session_providers.h"
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 #include "spectrum_editor/views/flow_panels/flow_panel_slots.h"
-#include "solution_flow/segments/child_manager_sheet.h"
+#include "node_editor/children/child_node_manager_view.h"
 #include "solution_flow/segments/child_reference_handle.h"
 #include "solution_flow/segments/child_reference_rail.h"
 #include "solution_flow/segments/flow_editor_side_pane.h"
@@ -350,7 +350,7 @@ void SolutionFlowEditorPage::openChildNode(const ::editor::NodePtr& child) {
             this, {.args = args,
                    .headerItems =
                        [request = *request, child](platform::state::Container& container, const std::any&) {
-                           return std::vector<QWidget*>{segments::buildChildNodeEditButton(container, request, child)};
+                           return std::vector<QWidget*>{node_editor::children::buildChildNodeEditButton(container, request, child)};
                        }}),
         QStringLiteral("SolutionFlowEditorPage.openChildNode"));
 }

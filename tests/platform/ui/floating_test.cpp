@@ -88,6 +88,25 @@ TEST_F(UiFloating, ALongPressShowsTheTooltipAndItHidesLaterAfterRelease) {
     EXPECT_FALSE(tooltip.isVisible());
 }
 
+// A bubble shown from code (a help tip's replay) with the mouse elsewhere
+// never sees its target's Leave: a press anywhere else hides it, a press on
+// its own target is the target's to handle.
+TEST_F(UiFloating, ATooltipShownFromCodeHidesOnAPressElsewhere) {
+    Tooltip tooltip(target, "点击可再次打开帮助");
+    tooltip.setLongPressEnabled(false);
+    tooltip.controller()->show();
+    ASSERT_TRUE(tooltip.isVisible());
+    advance(5s);
+    EXPECT_TRUE(tooltip.isVisible());
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    EXPECT_FALSE(tooltip.isVisible());
+    // Shown again and hidden again: the program-wide watch comes back with it.
+    tooltip.controller()->show();
+    ASSERT_TRUE(tooltip.isVisible());
+    QTest::mouseClick(host, Qt::LeftButton, {}, QPoint(600, 500));
+    EXPECT_FALSE(tooltip.isVisible());
+}
+
 TEST_F(UiFloating, TheControllerCanHandOverTheDecisionToTheView) {
     Tooltip tooltip(target, "切换到读者端");
     tooltip.setHoverEnabled(false);

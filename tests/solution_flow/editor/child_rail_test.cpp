@@ -13,7 +13,7 @@
 #include "solution_flow/editor/install_flow_editor.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/solution_flow_model_logic.h"
-#include "solution_flow/segments/child_manager_sheet.h"
+#include "node_editor/children/child_node_manager_view.h"
 #include "solution_flow/segments/child_reference_handle.h"
 #include "solution_flow/segments/child_reference_rail.h"
 #include "solution_flow/segments/flow_editor_side_pane.h"
@@ -175,7 +175,7 @@ TEST_F(FlowEditorChildRailTest, TheSheetOpensOnceListsTheChildrenAndClosesBefore
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isReady());
     EXPECT_EQ(panel->childCount(), childrenInIndex());
-    auto* manager = sheetContent->findChild<segments::ChildManagerSheet*>();
+    auto* manager = sheetContent->findChild<node_editor::children::ChildNodeManagerView*>();
     ASSERT_TRUE(manager) << "the manager fills the panel's slot";
     EXPECT_TRUE(manager->findChild<QWidget*>(QStringLiteral("child-node-tile-") + ids.child.toString()));
     EXPECT_TRUE(manager->findChild<QWidget*>(QStringLiteral("child-node-add")));
@@ -208,7 +208,7 @@ TEST_F(FlowEditorChildRailTest, AChildEditedThroughEditNodeKeepsItsFlowsWhenThey
     ASSERT_TRUE(editorPage);
     ASSERT_TRUE(pumpUntil([&] { return editorPage->childRail() != nullptr; }));
     editorPage->childRail()->handle()->tap();
-    auto* manager = editorPage->childRail()->sheet()->content()->findChild<segments::ChildManagerSheet*>();
+    auto* manager = editorPage->childRail()->sheet()->content()->findChild<node_editor::children::ChildNodeManagerView*>();
     ASSERT_TRUE(manager);
     mindmap::cards::MindmapNodeRow* row = nullptr;
     for (auto* candidate : manager->findChildren<mindmap::cards::MindmapNodeRow*>())

@@ -135,14 +135,23 @@ TEST_F(ChildManagerTest, EmbeddedStructureChangesAreToldOncePerNode) {
     const auto heat = nodeTitled(QStringLiteral("热学"));
     stage(heat);
     picked = heat;
+    // Counted as they show: a toast lives 3 s, less than a loaded run of the
+    // add below takes.
+    const auto structureToasts = [this] {
+        std::vector<const void*> shown;
+        for (const auto* toast : toaster->toasts())
+            if (toast->toast().title == QStringLiteral("子节点结构已记入题谱")) shown.push_back(toast);
+        return shown;
+    };
     awaitTask(manager->takeFromPasteBoard());
     EXPECT_EQ(childIds(electricity).back(), heat->id());
+    const auto first = structureToasts();
+    EXPECT_EQ(first.size(), 1u);
     confirmNextEditor();
     awaitTask(manager->addNewChild(ServerNodeKind::directory));
     awaitCommits();
-    int told = 0;
-    for (const auto* toast : toaster->toasts()) told += toast->toast().title == QStringLiteral("子节点结构已记入题谱");
-    EXPECT_EQ(told, 1);
+    for (const auto* toast : structureToasts())
+        EXPECT_NE(std::find(first.begin(), first.end(), toast), first.end()) << "told a second time";
 }
 
 TEST_F(ChildManagerTest, RemovingALinkPendingInASessionLeavesTheSpectrumAlone) {

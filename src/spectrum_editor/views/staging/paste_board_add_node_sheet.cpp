@@ -1,6 +1,7 @@
 #include "spectrum_editor/views/staging/paste_board_add_node_sheet.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/icons.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/tile_group.h"
 #include "platform/ui/tooltip.h"
@@ -17,22 +18,6 @@ namespace ui = platform::ui;
 using platform::state::Container;
 using editor::models::ServerNodeKind;
 
-struct AddNodeTile {
-    const char* title;
-    const char* subtitle;
-    ServerNodeKind kind;
-    const char* name;
-};
-
-constexpr AddNodeTile kTiles[] = {
-    {"新增题型节点", "用于承载题目与解析，是组织题谱结构的主要节点类型。", ServerNodeKind::problem,
-     "paste-board-add-problem"},
-    {"新增精讲节点", "写概念、公式、解题方法，没有练习题，读者点进来就能查阅知识。", ServerNodeKind::section,
-     "paste-board-add-section"},
-    {"新增导学节点", "用于分组下级节点，并在理解前介绍接下来要进入的板块。", ServerNodeKind::directory,
-     "paste-board-add-directory"},
-};
-
 }  // namespace
 
 QWidget* buildPasteBoardAddNodeSheet(Container& container) {
@@ -45,9 +30,10 @@ QWidget* buildPasteBoardAddNodeSheet(Container& container) {
     auto* group = new ui::TileGroup;
     Container* c = &container;
     auto running = std::make_shared<bool>(false);
-    for (const auto& entry : kTiles) {
+    for (const auto& entry : kNewNodeKindTiles) {
         auto* tile = new ui::ListTile(QString::fromUtf8(entry.title), QString::fromUtf8(entry.subtitle));
-        tile->setObjectName(QString::fromLatin1(entry.name));
+        tile->setObjectName(QStringLiteral("paste-board-add-") + QString::fromLatin1(entry.key));
+        tile->setLeading(new ui::IconView(QString::fromLatin1(entry.icon)));
         tile->setClickable(true);
         group->addCustomTile(tile);
         const ServerNodeKind kind = entry.kind;
