@@ -95,7 +95,9 @@ void checkTableLayout(const TableEmbedData& table, bool gridValid) {
             if (!bounds.contains(box.rect)) broken("a cell's box lies inside the table", describe(table));
         }
         if (drawn != stored) broken("every stored cell is drawn", describe(table));
-        QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+        // One image for the run: it keeps its paint engine, which costs
+        // more to make than a small table costs to paint.
+        static QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&image);
         layout.paint(painter, {-4, -4}, QRectF(0, 0, 48, 48));
         (void)layout.cellAt({10, 10});

@@ -13,11 +13,7 @@
 
 #include "analytics_fixture.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QPieSeries>
-#include <QPieSlice>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -95,15 +91,19 @@ TEST_F(AnalyticsPagesTest, TheAuthorsDashboardShowsTheFiguresTheModelsComputed) 
     const auto charts = page->tabBody()->findChildren<views::TypeDistributionChart*>();
     auto* income = charts[0]->slices().front().legendText.startsWith(u'充') ? charts[0] : charts[1];
     auto* spending = income == charts[0] ? charts[1] : charts[0];
-    ASSERT_NE(income->series(), nullptr);
+    // The rings come from the chart module, loaded on this first chart.
+    ASSERT_NE(income->ring(), nullptr);
+    ASSERT_NE(spending->ring(), nullptr);
     // The seeded balance is no movement: the recharge and the rebate make the ring.
-    ASSERT_EQ(income->series()->count(), 2);
-    EXPECT_DOUBLE_EQ(income->series()->slices()[0]->value(), 30);
-    EXPECT_EQ(income->series()->slices()[0]->label(), QStringLiteral("75%"));
-    EXPECT_EQ(income->series()->slices()[0]->brush().color(), QColor(0x4C, 0x6F, 0xFF));
-    ASSERT_EQ(spending->series()->count(), 1);
+    const auto incomeSlices = income->ring()->shownSlices();
+    ASSERT_EQ(incomeSlices.size(), 2u);
+    EXPECT_DOUBLE_EQ(incomeSlices[0].value, 30);
+    EXPECT_EQ(incomeSlices[0].label, QStringLiteral("75%"));
+    EXPECT_EQ(incomeSlices[0].color, QColor(0x4C, 0x6F, 0xFF));
+    const auto spendingSlices = spending->ring()->shownSlices();
+    ASSERT_EQ(spendingSlices.size(), 1u);
     EXPECT_EQ(spending->slices().front().legendText, QStringLiteral("学习能量 (5)"));
-    EXPECT_EQ(spending->series()->slices()[0]->brush().color(), QColor(0x9B, 0x59, 0xB6));
+    EXPECT_EQ(spendingSlices[0].color, QColor(0x9B, 0x59, 0xB6));
     renderAt(700, QStringLiteral("author_dashboard_consumption_700"));
     renderAt(1200, QStringLiteral("author_dashboard_consumption_1200"));
 
@@ -111,8 +111,9 @@ TEST_F(AnalyticsPagesTest, TheAuthorsDashboardShowsTheFiguresTheModelsComputed) 
     ASSERT_TRUE(waitUntil([&] { return inTab<views::ReaderActivityCard>(page) != nullptr; }));
     auto* activity = inTab<views::ReaderActivityCard>(page);
     ASSERT_NE(activity->chart(), nullptr);
-    EXPECT_EQ(activity->chart()->categories()->categories(), QStringList({"#1"}));
-    EXPECT_DOUBLE_EQ(activity->chart()->series()->barSets()[0]->at(0), 2);
+    ASSERT_NE(activity->chart()->barChart(), nullptr);
+    EXPECT_EQ(activity->chart()->barChart()->shownCategories(), QStringList({"#1"}));
+    EXPECT_EQ(activity->chart()->barChart()->shownValues(), std::vector<qreal>({2}));
     QStringList chips;
     for (auto* badge : activity->findChildren<platform::ui::Badge*>()) chips << badge->text();
     // The readers of 1 and 2 days ago came this week (3 + 1 visits, 3 drills);
@@ -206,6 +207,22 @@ TEST_F(AnalyticsPagesTest, TheRefreshLoadsAllFourFiguresAgainAndEndsWhenTheySett
     for (const char* method : {"getSeatUsageStats", "getConsumptionStats", "getStudentActivityStats"})
         EXPECT_EQ(server.requestsTo(QStringLiteral("authorAnalytics"), QString::fromLatin1(method)).size(), 2u) << method;
     EXPECT_EQ(server.requestsTo(QStringLiteral("spectrumProduct"), QStringLiteral("getOnesProducts")).size(), 2u);
+}
+
+// Whether Qt Charts is mapped into this process.
+bool qtChartsLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Charts");
+}
+
+// CTest runs each test in a process of its own, so nothing has drawn a
+// chart yet: the program starts without Qt Charts and loads it with the
+// first chart.
+TEST(ChartModule, QtChartsIsLoadedWithTheFirstChartOnly) {
+    EXPECT_FALSE(qtChartsLoaded());
+    ASSERT_NE(charts::chartModule(), nullptr);
+    EXPECT_TRUE(qtChartsLoaded());
+    EXPECT_EQ(charts::chartModule(), charts::chartModule());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "commerce/analytics/views/consumption_card.h"
 
 #include "app/shared_views/small_shared_views.h"
-#include "commerce/analytics/views/chart_view.h"
+#include "commerce/analytics/views/chart_look.h"
 #include "commerce/analytics/views/dashboard_parts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -11,13 +11,9 @@
 #include "protocol/models/balance.h"
 #include "protocol/wire_enum.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QVBoxLayout>
 
 namespace commerce::analytics::views {
@@ -75,42 +71,28 @@ TypeDistributionChart::TypeDistributionChart(const QString& title, const QString
         column->addWidget(none);
         return;
     }
-    series_ = new QPieSeries;
-    // The sizes are shares of the plot's smaller side, which the chart's
-    // fixed height sets: a ring of 58 with its hole at 42.
-    series_->setPieSize(2 * kRingRadius / kChartHeight);
-    series_->setHoleSize(2 * kHoleRadius / kChartHeight);
-    for (const auto& slice : slices_) {
-        auto* section = series_->append(slice.percentText, qreal(slice.value));
-        section->setLabelVisible(true);
-        section->setLabelPosition(QPieSlice::LabelOutside);
+    const auto* module = charts::chartModule();
+    if (module == nullptr) {
+        column->addWidget(chartUnavailableNote(kChartHeight));
+    } else {
+        charts::RingChartData ring;
+        for (const auto& slice : slices_) ring.slices.push_back({slice.percentText, qreal(slice.value), slice.color});
+        // The sizes are shares of the plot's smaller side, which the chart's
+        // fixed height sets: a ring of 58 with its hole at 42.
+        ring.height = kChartHeight;
+        ring.ringSize = 2 * kRingRadius / kChartHeight;
+        ring.holeSize = 2 * kHoleRadius / kChartHeight;
+        ring.animationMs = 150;
+        ring_ = module->ring(ring, nullptr);
+        column->addWidget(ring_);
     }
-    auto* chart = new QChart;
-    chart->addSeries(series_);
-    view_ = dashboardChartView(chart, 150);
-    view_->setStyleSheet(QStringLiteral("background: transparent"));
-    column->addWidget(view_);
     column->addWidget(legendOf(slices_));
     themeChanged();
 }
 
 void TypeDistributionChart::themeChanged() {
-    if (series_ == nullptr) return;
-    const auto& colors = theme().colors;
-    view_->chart()->setBackgroundBrush(colors.card);
-    view_->chart()->setBackgroundPen(Qt::NoPen);
-    QFont font = theme().font(platform::ui::textStyleOf(theme(), TextRole::small));
-    font.setPixelSize(10);
-    font.setBold(true);
-    const auto sections = series_->slices();
-    for (int i = 0; i < sections.size(); ++i) {
-        sections[i]->setBrush(slices_[std::size_t(i)].color);
-        // The card's colour round each section makes the gap between them.
-        sections[i]->setPen(QPen(colors.card, 2));
-        sections[i]->setLabelFont(font);
-        sections[i]->setLabelColor(colors.foreground);
-        sections[i]->setLabelArmLengthFactor(0.08);
-    }
+    if (ring_ == nullptr) return;
+    ring_->setLook(dashboardChartLook(theme(), true));
     update();
 }
 

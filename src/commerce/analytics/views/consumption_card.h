@@ -1,12 +1,10 @@
 #pragma once
 
+#include "commerce/analytics/charts/chart_module.h"
 #include "commerce/analytics/dashboard_format.h"
 #include "platform/ui/themed.h"
 
 #include <QWidget>
-
-class QChartView;
-class QPieSeries;
 
 namespace commerce::analytics::views {
 
@@ -20,8 +18,8 @@ public:
                           std::vector<models::Ptr<models::ConsumptionByType>> rows, int colourOffset, bool income,
                           QWidget* parent = nullptr);
     [[nodiscard]] const std::vector<DistributionSlice>& slices() const { return slices_; }
-    // The ring, or none when empty.
-    [[nodiscard]] QPieSeries* series() const { return series_; }
+    // The ring, or none when empty or when the charts cannot be drawn.
+    [[nodiscard]] charts::RingChart* ring() const { return ring_; }
 
 protected:
     void themeChanged() override;
@@ -29,8 +27,7 @@ protected:
 
 private:
     std::vector<DistributionSlice> slices_;
-    QChartView* view_ = nullptr;
-    QPieSeries* series_ = nullptr;
+    charts::RingChart* ring_ = nullptr;
 };
 
 // The balances, the two type distributions and the recent transactions.

@@ -1,22 +1,16 @@
 #include "commerce/analytics/views/reader_activity_card.h"
 
 #include "app/shared_views/small_shared_views.h"
-#include "commerce/analytics/views/chart_view.h"
+#include "commerce/analytics/views/chart_look.h"
 #include "commerce/analytics/views/dashboard_parts.h"
 #include "platform/ui/badge.h"
 #include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "platform/ui/tile_group.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +24,7 @@ using platform::ui::TextRole;
 namespace {
 
 constexpr qreal kBarWidth = 18;
+constexpr int kChartHeight = 220;
 
 }  // namespace
 
@@ -37,66 +32,34 @@ ActivityBarChart::ActivityBarChart(std::vector<ActivityBar> bars, QWidget* paren
     : Themed(parent), bars_(std::move(bars)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* set = new QBarSet(QStringLiteral("7天活跃"));
-    QStringList names;
+    const auto* module = charts::chartModule();
+    if (module == nullptr) {
+        column->addWidget(chartUnavailableNote(kChartHeight));
+        return;
+    }
+    charts::BarChartData data;
+    data.seriesName = QStringLiteral("7天活跃");
     std::int64_t highest = 0;
     for (const auto& bar : bars_) {
-        *set << qreal(bar.value);
-        names << bar.category;
+        data.values.push_back(qreal(bar.value));
+        data.categories << bar.category;
         highest = std::max(highest, bar.value);
     }
-    series_ = new QBarSeries;
-    series_->append(set);
-    auto* chart = new QChart;
-    chart->addSeries(series_);
-    categories_ = new QBarCategoryAxis;
-    categories_->append(names);
-    categories_->setGridLineVisible(false);
-    categories_->setLineVisible(false);
-    values_ = new QValueAxis;
-    values_->setLabelFormat(QStringLiteral("%d"));
     // Whole numbers on the axis: a tick per step that divides the top.
     const std::int64_t top = std::max<std::int64_t>(highest, 1);
     const std::int64_t step = std::max<std::int64_t>(1, (top + 3) / 4);
-    values_->setRange(0, qreal(step * ((top + step - 1) / step)));
-    values_->setTickCount(int((top + step - 1) / step) + 1);
-    values_->setLineVisible(false);
-    chart->addAxis(categories_, Qt::AlignBottom);
-    chart->addAxis(values_, Qt::AlignLeft);
-    series_->attachAxis(categories_);
-    series_->attachAxis(values_);
-    view_ = dashboardChartView(chart, 160);
-    column->addWidget(view_);
-    // The plot's width is known only once the chart has laid itself out.
-    connect(chart, &QChart::plotAreaChanged, this, [this] { fitBarWidth(); });
+    data.axisTop = qreal(step * ((top + step - 1) / step));
+    data.tickCount = int((top + step - 1) / step) + 1;
+    data.barWidth = kBarWidth;
+    data.height = kChartHeight;
+    data.animationMs = 160;
+    chart_ = module->bars(data, nullptr);
+    column->addWidget(chart_);
     themeChanged();
 }
 
 void ActivityBarChart::themeChanged() {
-    const auto& colors = theme().colors;
-    auto* chart = view_->chart();
-    chart->setBackgroundBrush(colors.card);
-    chart->setBackgroundPen(Qt::NoPen);
-    chart->setPlotAreaBackgroundVisible(false);
-    for (auto* set : series_->barSets()) {
-        set->setBrush(colors.primary);
-        set->setPen(Qt::NoPen);
-    }
-    QFont small = theme().font(platform::ui::textStyleOf(theme(), TextRole::small));
-    small.setPixelSize(10);
-    categories_->setLabelsFont(small);
-    categories_->setLabelsColor(colors.foreground);
-    values_->setLabelsFont(small);
-    values_->setLabelsColor(colors.mutedForeground);
-    values_->setGridLineColor(platform::ui::withOpacity(colors.border, 0.3));
-    view_->setBackgroundBrush(colors.card);
-}
-
-void ActivityBarChart::fitBarWidth() {
-    // Qt sizes bars as a share of their category; about 18 wide in any width.
-    const qreal plotWidth = view_->chart()->plotArea().width();
-    if (plotWidth <= 0 || bars_.empty()) return;
-    series_->setBarWidth(std::clamp(kBarWidth / (plotWidth / qreal(bars_.size())), 0.001, 1.0));
+    if (chart_ != nullptr) chart_->setLook(dashboardChartLook(theme(), false));
 }
 
 namespace {

@@ -1,19 +1,15 @@
 #pragma once
 
+#include "commerce/analytics/charts/chart_module.h"
 #include "commerce/analytics/dashboard_format.h"
 #include "platform/ui/themed.h"
 
 #include <QWidget>
 
-class QBarSeries;
-class QBarCategoryAxis;
-class QChartView;
-class QValueAxis;
-
 namespace commerce::analytics::views {
 
-// The bars of the first eight products' readers active in 7 days. Qt
-// Charts draws square bar ends: the rounded corners of the design are not
+// The bars of the first eight products' readers active in 7 days. The
+// charts draw square bar ends: the rounded corners of the design are not
 // drawn.
 class ActivityBarChart : public platform::ui::Themed<QWidget> {
     Q_OBJECT
@@ -21,21 +17,15 @@ class ActivityBarChart : public platform::ui::Themed<QWidget> {
 public:
     explicit ActivityBarChart(std::vector<ActivityBar> bars, QWidget* parent = nullptr);
     [[nodiscard]] const std::vector<ActivityBar>& bars() const { return bars_; }
-    [[nodiscard]] QBarSeries* series() const { return series_; }
-    [[nodiscard]] QBarCategoryAxis* categories() const { return categories_; }
-    [[nodiscard]] QValueAxis* values() const { return values_; }
+    // The bars, or none when the charts cannot be drawn.
+    [[nodiscard]] charts::BarChart* barChart() const { return chart_; }
 
 protected:
     void themeChanged() override;
 
 private:
-    void fitBarWidth();
-
     std::vector<ActivityBar> bars_;
-    QChartView* view_;
-    QBarSeries* series_;
-    QBarCategoryAxis* categories_;
-    QValueAxis* values_;
+    charts::BarChart* chart_ = nullptr;
 };
 
 // The readers' activity: five figures, the Top-8 bars and the ranking of
