@@ -8,6 +8,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/toaster.h"
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_issues_button.h"
@@ -33,6 +34,7 @@
 #include "solution_flow/model/proposition_picker.h"
 #include "content/toolbar/node_rich_toolbar.h"
 #include "platform/richtext/rich_text_controller.h"
+#include "support/solution_flow/seeded_flow_builder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,7 +82,9 @@ protected:
         auto* host = new platform::ui::OverlayHost();
         page = new SolutionFlowEditorPage(container, std::move(inputs));
         host->setChild(page);
-        show(host, size);
+        toaster = new platform::ui::Toaster();
+        toaster->setChild(host);
+        show(toaster, size);
         return page;
     }
     [[nodiscard]] FlowCanvasToolbar* toolbar() const { return qobject_cast<FlowCanvasToolbar*>(page->canvas()->toolbarWidget()); }
@@ -93,6 +97,7 @@ protected:
     platform::state::Container container;
     testing_support::ShowcaseFlow flow = showcase();
     SolutionFlowEditorPage* page = nullptr;
+    platform::ui::Toaster* toaster = nullptr;
     std::vector<FlowPtr> reported;
     FlowPtr committed;
     std::optional<SolutionFlowEditorResult> left;
@@ -284,6 +289,54 @@ TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesI
                      page->card()->field(SegmentField::derivation)->controller()->document())
                      .contains(created->id().toString().toLower()));
     content::toolbar::registerClueRowFactory({});
+}
+
+TEST_F(FlowEditorPageTest, AClueAimedAtAFieldTheAuthorHasLeftIsRefusedAndItsTokenMovesOn) {
+    open(flow.parallelA);
+    auto* derivation = page->card()->field(SegmentField::derivation);
+    auto* output = page->card()->field(SegmentField::output);
+    ASSERT_TRUE(derivation && output);
+    const auto derivationKey = page->card()->fieldKey(SegmentField::derivation);
+    const auto ledger = solution_flow::model::ledgerOf(*page->controller().flow());
+    ASSERT_FALSE(ledger.empty());
+    const auto clue = ledger.front();
+    const auto documentText = [](node_editor::body::BodyRichField* field) {
+        return platform::json::encode(field->controller()->document().toJson());
+    };
+    const auto toasts = [this] { return int(toaster->toasts().size()); };
+
+    // The caret is taken in the derivation, then the author moves to the output.
+    derivation->editor()->setFocus();
+    settle();
+    derivation->controller()->updateSelection(platform::richtext::Selection::collapsed(1));
+    page->clueTools().rememberCaret(derivationKey, false);
+    output->editor()->setFocus();
+    settle();
+    const auto before = documentText(derivation);
+    const int token = page->clueTools().insertionToken();
+    page->clueTools().insertExisting(flow.parallelA, derivationKey, clue);
+    settle();
+    EXPECT_EQ(documentText(derivation), before);
+    ASSERT_EQ(toasts(), 1);
+    EXPECT_EQ(toaster->toasts().back()->toast().title, QStringLiteral("无法插入线索"));
+    EXPECT_EQ(toaster->toasts().back()->toast().description,
+              QStringLiteral("正文编辑位置已变化，请先在正文中点选插入位置。"));
+    // The refused request's token is spent: a later step of it sees a new one.
+    EXPECT_EQ(page->clueTools().insertionToken(), token + 2);
+
+    // Back in the derivation the same clue goes in at the remembered caret,
+    // and the memory moves after the card.
+    derivation->editor()->setFocus();
+    settle();
+    derivation->controller()->updateSelection(platform::richtext::Selection::collapsed(1));
+    page->clueTools().rememberCaret(derivationKey, false);
+    page->clueTools().insertExisting(flow.parallelA, derivationKey, clue);
+    settle();
+    EXPECT_EQ(toasts(), 1);
+    const auto op = derivation->controller()->document().opAt(1);
+    ASSERT_TRUE(op);
+    EXPECT_FALSE(op->op->isText());
+    EXPECT_EQ(page->clueTools().rememberedCaret(derivationKey), platform::richtext::Selection::collapsed(2));
 }
 
 TEST_F(FlowEditorPageTest, AStemSelectionBecomesAClueOnlyOnceItsDraftIsConfirmedAndOneUndoTakesItBack) {
@@ -766,6 +819,33 @@ TEST_F(FlowEditorPageTest, TheOverlaysClueRowFlashesForAJumpAndForATraceInsideAn
     page->highlight()->setHighlight(first.toString(), {{.segId = flow.parallelA}, {.segId = flow.parallelA}}, 1);
     settle(2);
     EXPECT_EQ(page->flashes().proposition(), second);
+}
+
+}  // namespace
+
+namespace {
+
+// An issue that points into the clue ledger opens the overlay with the
+// clue's row brought into the list's view, however far down it stands.
+TEST_F(FlowEditorPageTest, AnIssueOnAClueOpensTheOverlayScrolledToThatClue) {
+    flow.flow = testing_support::buildSeededFlow({.segments = 60});
+    const auto& ledger = *flow.flow->propositionLedger();
+    ASSERT_GE(ledger.size(), 20u);
+    const auto target = ledger.back()->id();
+    open(flow.flow->segments().front()->id(), {1100, 700});
+    page->revealField(std::nullopt, QStringLiteral("propositionLedger.") + target.toString() + QStringLiteral(".text"));
+    settle(30);
+    ASSERT_TRUE(page->clueOverlay()->isExpanded());
+    auto* list = page->clueOverlay()->findChild<QScrollArea*>(QStringLiteral("proposition-picker-list"));
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list must be longer than its view";
+    QWidget* row = nullptr;
+    for (auto* candidate : list->findChildren<QWidget*>(QStringLiteral("proposition-dialog-row-") + target.toString()))
+        if (candidate->isVisibleTo(list)) row = candidate;
+    ASSERT_TRUE(row);
+    const QRect inView(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+    EXPECT_TRUE(list->viewport()->rect().contains(inView))
+        << "row at " << inView.y() << ".." << inView.bottom() << " of a view " << list->viewport()->height() << " high";
 }
 
 }  // namespace
