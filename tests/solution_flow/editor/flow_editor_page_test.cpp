@@ -825,25 +825,42 @@ TEST_F(FlowEditorPageTest, TheOverlaysClueRowFlashesForAJumpAndForATraceInsideAn
 
 namespace {
 
-// An issue that points into the clue ledger opens the overlay with the
-// clue's row brought into the list's view, however far down it stands.
-TEST_F(FlowEditorPageTest, AnIssueOnAClueOpensTheOverlayScrolledToThatClue) {
-    flow.flow = testing_support::buildSeededFlow({.segments = 60});
-    const auto& ledger = *flow.flow->propositionLedger();
+// The warning of a clue that no step places names no clue in its path; its
+// row still opens the overlay on that clue, scrolled into the list's view
+// and flashed, however far down it stands.
+TEST_F(FlowEditorIssuesTest, TheUnplacedCluesWarningOpensTheOverlayScrolledToThatClue) {
+    auto seeded = testing_support::buildSeededFlow({.segments = 60});
+    auto ledger = *seeded->propositionLedger();
     ASSERT_GE(ledger.size(), 20u);
-    const auto target = ledger.back()->id();
+    // A clue of its own that nothing cites or links.
+    const auto target = Uuid::v4();
+    ledger.push_back(models::SolutionProposition::fromJson(platform::json::parse(
+        QStringLiteral(R"({"id":"%1","text":"远处的未落点线索","linkedSegmentIds":[],"isUnplacedDraft":true})")
+            .arg(target.toString())
+            .toUtf8())));
+    flow.flow = seeded->copyWith({.propositionLedger = ledger});
     open(flow.flow->segments().front()->id(), {1100, 700});
-    page->revealField(std::nullopt, QStringLiteral("propositionLedger.") + target.toString() + QStringLiteral(".text"));
+    ASSERT_TRUE(issues());
+    if (!issues()->isListShown()) issues()->toggle();
+    settle();
+    QWidget* warning = nullptr;
+    for (int i = 0; i < 200 && !warning; ++i)
+        if (auto* candidate = row(QStringLiteral("issues-popover-warning-%1").arg(i));
+            candidate && candidate->toolTip().contains(QStringLiteral("尚未落点到任何环节")))
+            warning = candidate;
+    ASSERT_TRUE(warning);
+    QTest::mouseClick(warning, Qt::LeftButton, {}, warning->rect().center());
     settle(30);
     ASSERT_TRUE(page->clueOverlay()->isExpanded());
+    EXPECT_EQ(page->flashes().proposition(), target);
     auto* list = page->clueOverlay()->findChild<QScrollArea*>(QStringLiteral("proposition-picker-list"));
     ASSERT_TRUE(list);
     ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list must be longer than its view";
-    QWidget* row = nullptr;
+    QWidget* shown = nullptr;
     for (auto* candidate : list->findChildren<QWidget*>(QStringLiteral("proposition-dialog-row-") + target.toString()))
-        if (candidate->isVisibleTo(list)) row = candidate;
-    ASSERT_TRUE(row);
-    const QRect inView(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+        if (candidate->isVisibleTo(list)) shown = candidate;
+    ASSERT_TRUE(shown);
+    const QRect inView(shown->mapTo(list->viewport(), QPoint(0, 0)), shown->size());
     EXPECT_TRUE(list->viewport()->rect().contains(inView))
         << "row at " << inView.y() << ".." << inView.bottom() << " of a view " << list->viewport()->height() << " high";
 }
