@@ -24,7 +24,7 @@
 #include "node_editor/body/body_rich_field.h"
 #include "solution_flow/canvas/solution_flow_canvas.h"
 #include "solution_flow/clues/install_flow_clue_tools.h"
-#include "solution_flow/clues/install_solution_flow_views.h"
+#include "solution_flow/clues/proposition_embed_card.h"
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/solution_flow_editor_page.h"
 #include "solution_flow/model/flow_records.h"
@@ -136,7 +136,7 @@ private:
 };
 
 double decodeMs(const model::FlowPtr& flow) {
-    const QString text = flow->toJsonText();
+    const auto text = flow->toJsonText();
     return medianMs(21, [&] { (void)models::SolutionFlow::fromJson(platform::json::parse(text)); });
 }
 
