@@ -6,6 +6,7 @@
 #include "content/media/pending_media_notifier.h"
 #include "node_editor/body/body_embed_builders.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_stem_media.h"
 #include "node_editor/body/section_node_editor.h"
 #include "node_editor/page/node_edit_leave.h"
 #include "node_editor/problem/problem_editor_state.h"
@@ -159,6 +160,17 @@ QCoro::Task<SolutionFlowEditorResult> openProblemSolutionFlowEditor(const NodeBo
                                                                     std::optional<editor::SolutionFlowFocusRequest> focus) {
     if (!editor || !request.container || !request.content.node) co_return SolutionFlowEditorResult{};
     auto& container = *request.container;
+    {
+        // A picture an earlier opening handed on keeps no address once a sync
+        // has sent it, and the stem signs only its own: the index's missing
+        // and stale addresses are signed before the page builds over it.
+        const auto sign = stemMediaSource(container, {request.args, problemKeyOf(editor->state().problem)},
+                                          request.content.node->id(),
+                                          request.args ? resolveEditSpectrumId(container, *request.args) : 0)
+                              .signAddresses;
+        co_await sign();
+        if (!editor) co_return SolutionFlowEditorResult{};
+    }
     const auto state = editor->state();
     const auto& problem = state.problem;
     const auto& content = problem->content();
@@ -182,7 +194,10 @@ QCoro::Task<SolutionFlowEditorResult> openProblemSolutionFlowEditor(const NodeBo
     launch.nodeDraft = draft;
     launch.mediaOwnerId = scopeRefId;
     launch.focusRequest = std::move(focus);
-    launch.mediaIndex = content->cosIndexes();
+    // The index as the problem's state holds it now: the editor's own copy
+    // is the one it was built with, before the stem signed its addresses and
+    // before an earlier opening's media, sent by a sync since, were signed.
+    launch.mediaIndex = media.state() ? media.read() : content->cosIndexes();
     launch.aliases = editor::ProblemContentAliases::of(*problem, mapping);
     const auto tempId = content->tempId();
     for (const auto& upload : container.read(content::media::pendingMediaProvider).uploads)

@@ -863,6 +863,44 @@ void SolutionFlowCanvas::pointerDown(QPointF point, bool touch) {
         return;
     }
     press_ = {point, point, touch, false, true};
+    // Touch always pans; a mouse press on a field's text selects within it.
+    press_.onText = !touch && beginTextSelection(point);
+}
+
+segments::CardFieldDocument* SolutionFlowCanvas::selectedField() const {
+    if (!textSelection_) return nullptr;
+    const auto it = cards_.find(textSelection_->segmentId);
+    if (it == cards_.end() || !it->second || it->second->card.get() != textSelection_->card ||
+        !textSelection_->card->holds(textSelection_->document))
+        return nullptr;
+    return textSelection_->document;
+}
+
+void SolutionFlowCanvas::clearTextSelection() {
+    if (auto* field = selectedField(); field && field->hasSelection()) {
+        field->setSelection(0, 0);
+        viewport_->update();
+    }
+    textSelection_.reset();
+}
+
+bool SolutionFlowCanvas::beginTextSelection(QPointF point) {
+    clearTextSelection();
+    const QPointF scenePoint = toScene(point);
+    const auto index = cardIndexAt(scenePoint);
+    if (!index) return false;
+    const auto& placed = scene_.layout.cards.list[*index];
+    auto* card = ensureCard(*index, placed.size.width());
+    if (!card || !placed.segment) return false;
+    const QPointF local = scenePoint - placed.offset;
+    // A clue card or another embed with a tap of its own keeps its tap.
+    if (card->hitAt(local).kind == segments::CardHit::Kind::embed) return false;
+    const auto field = card->textFieldAt(local);
+    if (!field.document) return false;
+    const QPointF origin = placed.offset + field.topLeft;
+    textSelection_ = TextSelection{placed.segment->id(), card, field.document, origin,
+                                   field.document->positionAt(scenePoint - origin)};
+    return true;
 }
 
 void SolutionFlowCanvas::pointerMove(QPointF point, bool touch) {
@@ -872,6 +910,15 @@ void SolutionFlowCanvas::pointerMove(QPointF point, bool touch) {
     }
     if (!press_.active) return;
     press_.last = point;
+    if (press_.onText) {
+        if (!press_.selecting && (point - press_.start).manhattanLength() < QApplication::startDragDistance()) return;
+        press_.selecting = true;
+        if (auto* field = selectedField()) {
+            field->setSelection(textSelection_->anchor, field->positionAt(toScene(point) - textSelection_->fieldOrigin));
+            viewport_->update();
+        }
+        return;
+    }
     if (!press_.panning && (point - press_.start).manhattanLength() >= QApplication::startDragDistance()) {
         press_.panning = true;
         panStart();
@@ -893,6 +940,11 @@ void SolutionFlowCanvas::pointerUp(QPointF point, bool touch, bool cancelled) {
         panEnd();
         return;
     }
+    // A drag over text leaves its selection; a click clears it and taps.
+    if (press.selecting) {
+        if (const auto* field = selectedField(); field && field->hasSelection()) return;
+    }
+    clearTextSelection();
     if (!cancelled) tapAt(point, press.start);
 }
 
@@ -984,6 +1036,12 @@ void SolutionFlowCanvas::wheel(QWheelEvent* event) {
 }
 
 bool SolutionFlowCanvas::key(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        auto* field = selectedField();
+        if (!field || !field->hasSelection()) return false;
+        field->copySelection();
+        return true;
+    }
     const QSizeF vp = viewportSize();
     auto& c = *controller_;
     bool handled = true;

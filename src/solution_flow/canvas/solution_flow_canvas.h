@@ -22,6 +22,7 @@ class QTouchEvent;
 class QNativeGestureEvent;
 
 namespace solution_flow::segments {
+class CardFieldDocument;
 class PreparedSegmentCard;
 }
 
@@ -189,8 +190,25 @@ private:
         bool touch = false;
         bool panning = false;
         bool active = false;
+        // A mouse press on a field's text selects instead of panning.
+        bool onText = false;
+        bool selecting = false;
     };
     Press press_;
+
+    // The text selected in one field of one card. The card is looked up
+    // again before each use: a rebuilt card has dropped it.
+    struct TextSelection {
+        Uuid segmentId;
+        const segments::PreparedSegmentCard* card = nullptr;
+        segments::CardFieldDocument* document = nullptr;
+        QPointF fieldOrigin;  // the field's top-left in the scene
+        int anchor = 0;
+    };
+    std::optional<TextSelection> textSelection_;
+    [[nodiscard]] segments::CardFieldDocument* selectedField() const;
+    bool beginTextSelection(QPointF point);
+    void clearTextSelection();
 
     bool building_ = false;
     bool placingCorner_ = false;

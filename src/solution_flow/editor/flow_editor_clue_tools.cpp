@@ -2,6 +2,7 @@
 #include "solution_flow/editor/page_segment_host.h"
 
 #include "app/dialogs/report_error.h"
+#include "app/dialogs/page_context.h"
 #include "content/embeds/proposition_embed_builder.h"
 #include "content/format/stored_documents.h"
 #include "node_editor/body/body_rich_field.h"
@@ -174,21 +175,45 @@ void FlowEditorClueTools::rememberCaret(const QString& fieldKey, bool onlyIfAbse
     if (onlyIfAbsent && carets_.contains(fieldKey)) return;
     const auto controller = controllerOf(fieldKey);
     if (!controller || controller->isDisposed()) return;
-    carets_.insert(fieldKey, controller->selection());
+    carets_.insert(fieldKey, Caret{controller, controller->selection()});
 }
 
 std::optional<platform::richtext::Selection> FlowEditorClueTools::rememberedCaret(const QString& fieldKey) const {
     const auto it = carets_.find(fieldKey);
     if (it == carets_.end()) return std::nullopt;
-    return *it;
+    return it->selection;
 }
 
-bool FlowEditorClueTools::insertAtCaret(const QString& fieldKey, const model::PropositionPtr& clue) {
+void FlowEditorClueTools::refuseInsertion() const {
+    if (page_)
+        app::dialogs::WidgetPageContext(page_.data())
+            .toast(QStringLiteral("无法插入线索"), QStringLiteral("正文编辑位置已变化，请先在正文中点选插入位置。"));
+}
+
+bool FlowEditorClueTools::insertAtCaret(const QString& fieldKey, const model::PropositionPtr& clue, int token) {
+    if (!page_ || !clue) return false;
+    // The author has moved on to another field since the caret was taken.
+    if (const auto& active = page_->segmentHost().activeField(); active && *active != fieldKey) {
+        if (token == insertionToken_) ++insertionToken_;
+        refuseInsertion();
+        return false;
+    }
     const auto controller = controllerOf(fieldKey);
-    if (!controller || controller->isDisposed() || !clue) return false;
-    if (const auto remembered = rememberedCaret(fieldKey)) controller->updateSelection(*remembered);
-    carets_.remove(fieldKey);
+    if (!controller || controller->isDisposed()) {
+        refuseInsertion();
+        return false;
+    }
+    if (const auto it = carets_.find(fieldKey); it != carets_.end()) {
+        // A caret of an editor built again since points into another document.
+        if (it->controller.lock() != controller) {
+            refuseInsertion();
+            return false;
+        }
+        controller->updateSelection(it->selection);
+    }
     clues::insertPropositionIntoController(*controller, clue);
+    // The memory now points after the inserted card.
+    rememberCaret(fieldKey, false);
     return true;
 }
 
@@ -208,7 +233,7 @@ void FlowEditorClueTools::insertCreatedAtCaret(const Uuid& segmentId, const QStr
     platform::async::addPostFrameCallback([this, alive, clueId, token, fieldKey] {
         if (!*alive) return;
         const auto clue = page_ ? ledgerClue(page_->controller().flow(), clueId) : nullptr;
-        if (!clue || pendingClue_ != clueId || insertionToken_ != token || !insertAtCaret(fieldKey, clue)) {
+        if (!clue || pendingClue_ != clueId || insertionToken_ != token || !insertAtCaret(fieldKey, clue, token)) {
             if (insertionToken_ == token) pendingClue_.reset();
             return;
         }
@@ -225,16 +250,16 @@ void FlowEditorClueTools::insertExisting(const Uuid& segmentId, const QString& f
     auto& controller = page_->controller();
     const auto insert = model::insertExistingProposition(controller.flow(), clue, segmentId);
     if (!insert) return;
+    const int token = ++insertionToken_;
     if (!insert->linked) {
-        insertAtCaret(fieldKey, insert->target);
+        insertAtCaret(fieldKey, insert->target, token);
         return;
     }
     controller.setFlow(insert->flow);
-    const int token = ++insertionToken_;
     const auto alive = alive_;
     const auto target = insert->target;
     platform::async::addPostFrameCallback([this, alive, token, fieldKey, target] {
-        if (*alive && insertionToken_ == token) insertAtCaret(fieldKey, target);
+        if (*alive && insertionToken_ == token) insertAtCaret(fieldKey, target, token);
     });
 }
 

@@ -43,8 +43,12 @@ public:
         const protocol::Uuid& segmentId, const QString& fieldKey, std::vector<model::PropositionPtr> clues) const;
 
     // Puts the clue's embed at the field's remembered caret (its current
-    // selection when none is remembered); false without such a field.
-    bool insertAtCaret(const QString& fieldKey, const model::PropositionPtr& clue);
+    // selection when none is remembered). Refused with a toast when another
+    // field has become active or the field's editor is no longer the one the
+    // caret was taken from; a refusal under the current token moves the token
+    // on, so a later step of the same request does not insert either.
+    bool insertAtCaret(const QString& fieldKey, const model::PropositionPtr& clue, int token);
+    [[nodiscard]] int insertionToken() const { return insertionToken_; }
     // "在光标处插入空线索": a new empty clue of the segment, recorded for undo,
     // its card at the caret after the next frame.
     void insertCreatedAtCaret(const protocol::Uuid& segmentId, const QString& fieldKey);
@@ -59,7 +63,13 @@ private:
 
     QPointer<SolutionFlowEditorPage> page_;
     clues::FlowClueHostPtr host_;
-    QHash<QString, platform::richtext::Selection> carets_;
+    struct Caret {
+        std::weak_ptr<platform::richtext::RichTextController> controller;
+        platform::richtext::Selection selection;
+    };
+    void refuseInsertion() const;
+
+    QHash<QString, Caret> carets_;
     std::optional<protocol::Uuid> pendingClue_;
     int insertionToken_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -441,8 +441,16 @@ void SolutionFlowEditorPage::rebuildCanvas() {
                         !model::problemFlowHasStemHead(*flow);
     p.issuesButtonMemory = issuesMemory_;
     p.onLocateIssue = [self](const ::editor::ValidationIssue& issue) {
-        if (self)
-            self->revealField(model::segmentOfWarning(*self->controller().flow(), issue), issue.locator.fieldPath);
+        if (!self) return;
+        const auto& flow = *self->controller().flow();
+        const auto segment = model::segmentOfWarning(flow, issue);
+        // A warning about one clue opens the overlay on that clue, also when
+        // its path names none (the unplaced clue's).
+        if (const auto clue = segment ? std::nullopt : model::ledgerClueOfWarning(flow, issue)) {
+            self->revealField(std::nullopt, QStringLiteral("propositionLedger.") + clue->toString());
+            return;
+        }
+        self->revealField(segment, issue.locator.fieldPath);
     };
     p.onLocateMustFix = [self](const ::editor::PropositionReferenceIssue& issue) {
         if (!self) return;

@@ -188,13 +188,16 @@ void checkFlowStructure(const models::SolutionFlow& flow, std::vector<Validation
     structureWarnings(flow, SegmentGraphIndex::build(flow.segments(), flow.edges()), issues);
 }
 
+QString unplacedPropositionMessage(const models::SolutionProposition& clue) {
+    QString name = clue.text().trimmed();
+    if (name.isEmpty()) name = QStringLiteral("未命名线索");
+    return QStringLiteral("线索「") + name + QStringLiteral("」尚未落点到任何环节，学习侧不会展示。");
+}
+
 void checkUnplacedPropositions(const models::SolutionFlow& flow, std::vector<ValidationIssue>& issues) {
     for (const auto& clue : ledgerOf(flow)) {
         if (!clue->isUnplacedDraft().value_or(false)) continue;
-        QString name = clue->text().trimmed();
-        if (name.isEmpty()) name = QStringLiteral("未命名线索");
-        issues.push_back(flowWarning(flow, QStringLiteral("线索「") + name + QStringLiteral("」尚未落点到任何环节，学习侧不会展示。"),
-                                     QStringLiteral("propositionLedger.isUnplacedDraft")));
+        issues.push_back(flowWarning(flow, unplacedPropositionMessage(*clue), kUnplacedPropositionFieldPath));
     }
 }
 

@@ -47,6 +47,10 @@ using editor::ValidationIssue;
 // one.
 void checkFlowStructure(const models::SolutionFlow& flow, std::vector<ValidationIssue>& issues);
 void checkUnplacedPropositions(const models::SolutionFlow& flow, std::vector<ValidationIssue>& issues);
+// The warning of a clue no segment places, and its field path (which names
+// no clue: the message tells which).
+[[nodiscard]] QString unplacedPropositionMessage(const models::SolutionProposition& clue);
+inline const QString kUnplacedPropositionFieldPath = QStringLiteral("propositionLedger.isUnplacedDraft");
 void checkEmptyPropositions(const models::SolutionFlow& flow, std::vector<ValidationIssue>& issues);
 void checkSegmentRequirements(const models::SolutionFlow& flow, const models::SolutionSegment& segment,
                               const QString& label, const FlowValidationOptions& options,

@@ -52,6 +52,15 @@ bool isLocatableWarning(const ValidationIssue& issue) {
     return clueGroup.contains(path) || isPropositionFieldPath(path);
 }
 
+std::optional<Uuid> ledgerClueOfWarning(const models::SolutionFlow& flow, const ValidationIssue& issue) {
+    const QString path = issue.locator.fieldPath.trimmed();
+    if (const auto id = ledgerClueIdOfPath(path)) return id;
+    if (path != kUnplacedPropositionFieldPath) return std::nullopt;
+    for (const auto& clue : ledgerOf(flow))
+        if (clue->isUnplacedDraft().value_or(false) && unplacedPropositionMessage(*clue) == issue.message) return clue->id();
+    return std::nullopt;
+}
+
 std::optional<Uuid> segmentOfWarning(const models::SolutionFlow& flow, const ValidationIssue& issue) {
     if (issue.locator.segmentId) return issue.locator.segmentId;
     if (!issue.locator.stepKey) return std::nullopt;

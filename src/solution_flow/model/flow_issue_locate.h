@@ -30,6 +30,10 @@ inline const QString kPremiseEvidenceLocatorPrefix = QStringLiteral("proposition
 // empty or no UUID.
 [[nodiscard]] std::optional<Uuid> ledgerClueIdOfPath(const QString& path);
 
+// The ledger clue a warning is about: the one its field path names, else,
+// for the unplaced-clue warning, the unplaced clue whose warning it is.
+[[nodiscard]] std::optional<Uuid> ledgerClueOfWarning(const models::SolutionFlow& flow, const ValidationIssue& issue);
+
 // A warning row can be chosen when its locator names a segment or a step, or
 // its field path belongs to the clue group.
 [[nodiscard]] bool isLocatableWarning(const ValidationIssue& issue);

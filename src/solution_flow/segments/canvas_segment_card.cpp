@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace solution_flow::segments {
 
 namespace {
@@ -218,6 +220,28 @@ CardHit PreparedSegmentCard::hitAt(QPointF local) const {
     if (header_.deleteIcon && segmentCardHeaderDeleteRect(header_, theme_, width_).contains(local))
         return {CardHit::Kind::deleteIcon};
     return {CardHit::Kind::card};
+}
+
+CardTextField PreparedSegmentCard::textFieldAt(QPointF local) const {
+    const auto within = [&](CardFieldDocument* document, QPointF topLeft) {
+        return document && !document->isEmpty() &&
+               QRectF(topLeft, QSizeF(std::max(document->width(), 0.0), document->height())).contains(local);
+    };
+    const double pad = bodyPadding();
+    if (inputs_.isStem) {
+        if (within(stemDocument_.get(), {pad, headerHeight_ + pad})) return {stemDocument_.get(), {pad, headerHeight_ + pad}};
+        const QPointF explanation(pad, explanationLabelTop_ + hintTextHeight(theme_, 12) + 4);
+        if (within(explanationDocument_.get(), explanation)) return {explanationDocument_.get(), explanation};
+    }
+    for (const auto& field : fields_)
+        if (within(field.document.get(), {field.left, field.top})) return {field.document.get(), {field.left, field.top}};
+    return {};
+}
+
+bool PreparedSegmentCard::holds(const CardFieldDocument* document) const {
+    if (!document) return false;
+    if (document == stemDocument_.get() || document == explanationDocument_.get()) return true;
+    return std::any_of(fields_.begin(), fields_.end(), [&](const Field& field) { return field.document.get() == document; });
 }
 
 }  // namespace solution_flow::segments

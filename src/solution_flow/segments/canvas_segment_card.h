@@ -47,6 +47,12 @@ struct CardHit {
     qint64 embedOffset = 0;
 };
 
+// A rich field of a card under a point, with its top-left in the card.
+struct CardTextField {
+    CardFieldDocument* document = nullptr;
+    QPointF topLeft;
+};
+
 inline const QString kStemCardTitle = QStringLiteral("题干线索整理");
 inline const QString kStemCardBadge = QStringLiteral("起点配置");
 inline const QString kStemExplanationLabel = QStringLiteral("线索说明");
@@ -64,6 +70,9 @@ public:
     // Far zoomed out a card is drawn as its frame only.
     void paint(QPainter& painter, const QRectF& rect, const QRectF& clip, bool frameOnly) const;
     [[nodiscard]] CardHit hitAt(QPointF local) const;
+    // The field whose text lies under a point of the card; none elsewhere.
+    [[nodiscard]] CardTextField textFieldAt(QPointF local) const;
+    [[nodiscard]] bool holds(const CardFieldDocument* document) const;
 
     [[nodiscard]] const CanvasCardInputs& inputs() const { return inputs_; }
     [[nodiscard]] bool showsHeader() const;

@@ -1,16 +1,21 @@
 #include "solution_flow/segments/card_field_document.h"
 
+#include "content/clipboard/editor_selection_copy.h"
 #include "content/editor/app_quill_controller.h"
 #include "content/editor/editor_embed_builders.h"
 #include "content/format/stored_documents.h"
+#include "platform/async/unawaited.h"
+#include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "solution_flow/model/proposition_embed_tone.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace solution_flow::segments {
@@ -69,6 +74,16 @@ void CardFieldDocument::paint(QPainter& painter, QPointF topLeft, const QRectF& 
     context.palette = editor_->palette();
     context.palette.setColor(QPalette::Text, textColor);
     context.clip = clip.translated(-topLeft);
+    if (hasSelection()) {
+        QTextCursor cursor(editor_->document());
+        cursor.setPosition(selectionAnchor_);
+        cursor.setPosition(selectionPosition_, QTextCursor::KeepAnchor);
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = cursor;
+        selection.format.setBackground(context.palette.color(QPalette::Highlight));
+        selection.format.setForeground(context.palette.color(QPalette::HighlightedText));
+        context.selections.push_back(selection);
+    }
     editor_->document()->documentLayout()->draw(&painter, context);
     painter.restore();
 }
@@ -89,5 +104,34 @@ platform::richtext::EmbedView* CardFieldDocument::embedAt(QPointF point, qint64*
 }
 
 QString CardFieldDocument::plainText() const { return editor_->document()->toPlainText(); }
+
+int CardFieldDocument::positionAt(QPointF point) const {
+    const int last = std::max(0, editor_->document()->characterCount() - 1);
+    const int position = editor_->document()->documentLayout()->hitTest(point, Qt::FuzzyHit);
+    return std::clamp(position < 0 ? last : position, 0, last);
+}
+
+void CardFieldDocument::setSelection(int anchor, int position) {
+    const int last = std::max(0, editor_->document()->characterCount() - 1);
+    selectionAnchor_ = std::clamp(anchor, 0, last);
+    selectionPosition_ = std::clamp(position, 0, last);
+}
+
+QString CardFieldDocument::selectedText() const {
+    QTextCursor cursor(editor_->document());
+    cursor.setPosition(selectionAnchor_);
+    cursor.setPosition(selectionPosition_, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+void CardFieldDocument::copySelection() const {
+    if (!hasSelection()) return;
+    // The editors' copy reads its controller's selection: formulas, clue
+    // cards and pictures go with the text as they would from a field.
+    const auto controller = editor_->controller();
+    controller->updateSelection(platform::richtext::Selection{selectionAnchor_, selectionPosition_});
+    platform::async::startDetached(content::clipboard::copyEditorSelection(controller, false),
+                                   QStringLiteral("CardFieldDocument.copySelection"));
+}
 
 }  // namespace solution_flow::segments

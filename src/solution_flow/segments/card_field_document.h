@@ -42,6 +42,16 @@ public:
     // its document offset; null when the point is on text or nothing.
     [[nodiscard]] platform::richtext::EmbedView* embedAt(QPointF point, qint64* offset = nullptr) const;
     [[nodiscard]] QString plainText() const;
+    [[nodiscard]] double width() const { return width_; }
+
+    // Selecting text as a reader does: the document position nearest a point
+    // of the field, the range shown selected (anchor and moving end; equal
+    // ends show none), and a copy of it through the editors' copy.
+    [[nodiscard]] int positionAt(QPointF point) const;
+    void setSelection(int anchor, int position);
+    [[nodiscard]] bool hasSelection() const { return selectionAnchor_ != selectionPosition_; }
+    [[nodiscard]] QString selectedText() const;
+    void copySelection() const;
 
 private:
     [[nodiscard]] bool widthDrifted() const;
@@ -49,6 +59,8 @@ private:
 
     std::unique_ptr<platform::richtext::RichTextEditor> editor_;
     bool empty_ = true;
+    int selectionAnchor_ = 0;
+    int selectionPosition_ = 0;
     double width_ = -1;
     double height_ = 0;
 };

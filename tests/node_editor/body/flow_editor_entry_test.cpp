@@ -120,7 +120,8 @@ TEST_F(FlowEditorEntryTest, ChangesReachTheDraftDebouncedAndACommitMarksTheNodeC
     };
     auto* entry = openAndPress();
     ASSERT_TRUE(entry);
-    ASSERT_EQ(opened, 1);
+    // The page opens once the media index's addresses have been signed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened == 1; }, 3000));
     EXPECT_EQ(scripted.scopeRefId, ref);
     ASSERT_TRUE(typed);
     EXPECT_FALSE(draftFlow());  // not before the debounce

@@ -10,6 +10,8 @@
 #include "support/solution_flow/seeded_flow_builder.h"
 #include "solution_flow/segments/canvas_segment_card.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -450,6 +452,66 @@ TEST_F(CanvasTest, AClueEmbeddedTwiceWhereItStartsIsItsOriginThenReused) {
             EXPECT_EQ(look.tone, c.drawn[i]);
         }
     }
+}
+
+}  // namespace
+}  // namespace canvas_testing
+
+namespace canvas_testing {
+namespace {
+
+using namespace solution_flow::canvas;
+namespace segments = solution_flow::segments;
+
+// A mouse drag that starts on a card's text selects within that field and
+// Ctrl+C copies it; it neither pans nor taps. A click elsewhere clears it.
+TEST_F(CanvasTest, ADragOverACardsTextSelectsItAndCtrlCCopiesIt) {
+    const auto flow = showcase();
+    std::optional<protocol::Uuid> selected;
+    auto params = paramsOf(*flow.flow);
+    params.onSelectSegment = [&](const protocol::Uuid& id) { selected = id; };
+    auto* canvas = show(new SolutionFlowCanvas(params));
+    settle(40);
+    const auto* card = canvas->preparedCard(flow.parallelA);
+    ASSERT_TRUE(card);
+    const QRectF rect = canvas->cardRectInViewport(flow.parallelA);
+    ASSERT_FALSE(rect.isEmpty());
+    // The first point of the card that lies on a field's text.
+    std::optional<QPointF> onText;
+    segments::CardTextField field;
+    for (double y = 0; y < card->height() && !onText; y += 2) {
+        const QPointF local(40, y);
+        field = card->textFieldAt(local);
+        if (field.document && card->hitAt(local).kind != segments::CardHit::Kind::embed) onText = local;
+    }
+    ASSERT_TRUE(onText) << "the card shows no text";
+    const QPoint start = (rect.topLeft() + *onText + QPointF(0, 4)).toPoint();
+    const auto transformBefore = canvas->transform();
+    auto* viewport = canvas->viewportWidget();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + QPoint(60, 0));
+    QTest::mouseMove(viewport, start + QPoint(160, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(160, 0));
+    settle();
+    EXPECT_FALSE(selected);
+    EXPECT_FALSE(canvas->userMoved());
+    EXPECT_EQ(canvas->transform(), transformBefore);
+    ASSERT_TRUE(field.document->hasSelection());
+    const QString text = field.document->selectedText();
+    EXPECT_FALSE(text.trimmed().isEmpty());
+    render(*canvas, QStringLiteral("flow-canvas-text-selection-light"));
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(viewport, Qt::Key_C, Qt::ControlModifier);
+    settle();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(text.trimmed()))
+        << QGuiApplication::clipboard()->text().toStdString() << " / " << text.toStdString();
+
+    // A click on the card clears the selection and taps as before.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, start);
+    settle();
+    EXPECT_FALSE(field.document->hasSelection());
+    EXPECT_EQ(selected, flow.parallelA);
 }
 
 }  // namespace

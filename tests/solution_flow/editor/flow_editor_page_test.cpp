@@ -8,6 +8,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/text_field.h"
+#include "platform/ui/toaster.h"
 #include "solution_flow/editor/flow_canvas_toolbar.h"
 #include "solution_flow/editor/flash_mark.h"
 #include "solution_flow/editor/flow_issues_button.h"
@@ -33,6 +34,7 @@
 #include "solution_flow/model/proposition_picker.h"
 #include "content/toolbar/node_rich_toolbar.h"
 #include "platform/richtext/rich_text_controller.h"
+#include "support/solution_flow/seeded_flow_builder.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -80,7 +82,9 @@ protected:
         auto* host = new platform::ui::OverlayHost();
         page = new SolutionFlowEditorPage(container, std::move(inputs));
         host->setChild(page);
-        show(host, size);
+        toaster = new platform::ui::Toaster();
+        toaster->setChild(host);
+        show(toaster, size);
         return page;
     }
     [[nodiscard]] FlowCanvasToolbar* toolbar() const { return qobject_cast<FlowCanvasToolbar*>(page->canvas()->toolbarWidget()); }
@@ -93,6 +97,7 @@ protected:
     platform::state::Container container;
     testing_support::ShowcaseFlow flow = showcase();
     SolutionFlowEditorPage* page = nullptr;
+    platform::ui::Toaster* toaster = nullptr;
     std::vector<FlowPtr> reported;
     FlowPtr committed;
     std::optional<SolutionFlowEditorResult> left;
@@ -284,6 +289,54 @@ TEST_F(FlowEditorPageTest, AnEmptyClueGoesInAtTheRememberedCaretAndOneUndoTakesI
                      page->card()->field(SegmentField::derivation)->controller()->document())
                      .contains(created->id().toString().toLower()));
     content::toolbar::registerClueRowFactory({});
+}
+
+TEST_F(FlowEditorPageTest, AClueAimedAtAFieldTheAuthorHasLeftIsRefusedAndItsTokenMovesOn) {
+    open(flow.parallelA);
+    auto* derivation = page->card()->field(SegmentField::derivation);
+    auto* output = page->card()->field(SegmentField::output);
+    ASSERT_TRUE(derivation && output);
+    const auto derivationKey = page->card()->fieldKey(SegmentField::derivation);
+    const auto ledger = solution_flow::model::ledgerOf(*page->controller().flow());
+    ASSERT_FALSE(ledger.empty());
+    const auto clue = ledger.front();
+    const auto documentText = [](node_editor::body::BodyRichField* field) {
+        return platform::json::encode(field->controller()->document().toJson());
+    };
+    const auto toasts = [this] { return int(toaster->toasts().size()); };
+
+    // The caret is taken in the derivation, then the author moves to the output.
+    derivation->editor()->setFocus();
+    settle();
+    derivation->controller()->updateSelection(platform::richtext::Selection::collapsed(1));
+    page->clueTools().rememberCaret(derivationKey, false);
+    output->editor()->setFocus();
+    settle();
+    const auto before = documentText(derivation);
+    const int token = page->clueTools().insertionToken();
+    page->clueTools().insertExisting(flow.parallelA, derivationKey, clue);
+    settle();
+    EXPECT_EQ(documentText(derivation), before);
+    ASSERT_EQ(toasts(), 1);
+    EXPECT_EQ(toaster->toasts().back()->toast().title, QStringLiteral("无法插入线索"));
+    EXPECT_EQ(toaster->toasts().back()->toast().description,
+              QStringLiteral("正文编辑位置已变化，请先在正文中点选插入位置。"));
+    // The refused request's token is spent: a later step of it sees a new one.
+    EXPECT_EQ(page->clueTools().insertionToken(), token + 2);
+
+    // Back in the derivation the same clue goes in at the remembered caret,
+    // and the memory moves after the card.
+    derivation->editor()->setFocus();
+    settle();
+    derivation->controller()->updateSelection(platform::richtext::Selection::collapsed(1));
+    page->clueTools().rememberCaret(derivationKey, false);
+    page->clueTools().insertExisting(flow.parallelA, derivationKey, clue);
+    settle();
+    EXPECT_EQ(toasts(), 1);
+    const auto op = derivation->controller()->document().opAt(1);
+    ASSERT_TRUE(op);
+    EXPECT_FALSE(op->op->isText());
+    EXPECT_EQ(page->clueTools().rememberedCaret(derivationKey), platform::richtext::Selection::collapsed(2));
 }
 
 TEST_F(FlowEditorPageTest, AStemSelectionBecomesAClueOnlyOnceItsDraftIsConfirmedAndOneUndoTakesItBack) {
@@ -766,6 +819,50 @@ TEST_F(FlowEditorPageTest, TheOverlaysClueRowFlashesForAJumpAndForATraceInsideAn
     page->highlight()->setHighlight(first.toString(), {{.segId = flow.parallelA}, {.segId = flow.parallelA}}, 1);
     settle(2);
     EXPECT_EQ(page->flashes().proposition(), second);
+}
+
+}  // namespace
+
+namespace {
+
+// The warning of a clue that no step places names no clue in its path; its
+// row still opens the overlay on that clue, scrolled into the list's view
+// and flashed, however far down it stands.
+TEST_F(FlowEditorIssuesTest, TheUnplacedCluesWarningOpensTheOverlayScrolledToThatClue) {
+    auto seeded = testing_support::buildSeededFlow({.segments = 60});
+    auto ledger = *seeded->propositionLedger();
+    ASSERT_GE(ledger.size(), 20u);
+    // A clue of its own that nothing cites or links.
+    const auto target = Uuid::v4();
+    ledger.push_back(models::SolutionProposition::fromJson(platform::json::parse(
+        QStringLiteral(R"({"id":"%1","text":"远处的未落点线索","linkedSegmentIds":[],"isUnplacedDraft":true})")
+            .arg(target.toString())
+            .toUtf8())));
+    flow.flow = seeded->copyWith({.propositionLedger = ledger});
+    open(flow.flow->segments().front()->id(), {1100, 700});
+    ASSERT_TRUE(issues());
+    if (!issues()->isListShown()) issues()->toggle();
+    settle();
+    QWidget* warning = nullptr;
+    for (int i = 0; i < 200 && !warning; ++i)
+        if (auto* candidate = row(QStringLiteral("issues-popover-warning-%1").arg(i));
+            candidate && candidate->toolTip().contains(QStringLiteral("尚未落点到任何环节")))
+            warning = candidate;
+    ASSERT_TRUE(warning);
+    QTest::mouseClick(warning, Qt::LeftButton, {}, warning->rect().center());
+    settle(30);
+    ASSERT_TRUE(page->clueOverlay()->isExpanded());
+    EXPECT_EQ(page->flashes().proposition(), target);
+    auto* list = page->clueOverlay()->findChild<QScrollArea*>(QStringLiteral("proposition-picker-list"));
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list must be longer than its view";
+    QWidget* shown = nullptr;
+    for (auto* candidate : list->findChildren<QWidget*>(QStringLiteral("proposition-dialog-row-") + target.toString()))
+        if (candidate->isVisibleTo(list)) shown = candidate;
+    ASSERT_TRUE(shown);
+    const QRect inView(shown->mapTo(list->viewport(), QPoint(0, 0)), shown->size());
+    EXPECT_TRUE(list->viewport()->rect().contains(inView))
+        << "row at " << inView.y() << ".." << inView.bottom() << " of a view " << list->viewport()->height() << " high";
 }
 
 }  // namespace
