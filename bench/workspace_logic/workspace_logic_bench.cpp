@@ -204,6 +204,22 @@ void BM_LookUpEveryNode(benchmark::State& state) {
         for (const auto& node : after.snapshot().nodes()) benchmark::DoNotOptimize(after.findNode(node->id()));
 }
 
+// The same lookups on the state after a one-node edit, as the sync states
+// below meet it: a new state each round, its index built untimed. The warm
+// baseline above looks up one index over and over, which stays in the
+// caches; a new index after an edit does not.
+void BM_LookUpEveryNodeAfterOneEdit(benchmark::State& state) {
+    const auto& f = editFixture(static_cast<int>(state.range(0)));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto after = f.withOneEdit(++round);
+        (void)after.mindMapIndex();
+        state.ResumeTiming();
+        for (const auto& node : after.snapshot().nodes()) benchmark::DoNotOptimize(after.findNode(node->id()));
+    }
+}
+
 // What the sync states of every card cost after a one-node edit: each card's
 // provider checks its watched key, and the one whose key changed computes
 // its state again.
@@ -230,6 +246,7 @@ BENCHMARK(BM_ProjectionsAfterOneEdit)->Arg(5000)->Arg(20000)->Unit(benchmark::kM
 BENCHMARK(BM_StoredTextHashPass)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProjectionsCold)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpEveryNode)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookUpEveryNodeAfterOneEdit)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyncStatesAfterOneEdit)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollbackOverlay)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);

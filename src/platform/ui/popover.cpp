@@ -122,8 +122,13 @@ void Popover::place() {
     const QSize hint = content_->sizeHint().grownBy(margins);
     const int width = std::clamp(hint.width(), minWidth_, std::max(minWidth_, maxWidth_));
     const int inner = width - margins.left() - margins.right();
-    const int height = content_->hasHeightForWidth() ? content_->heightForWidth(inner) + margins.top() + margins.bottom()
-                                                     : hint.height();
+    // A content's own height limit holds over its height for the width: a
+    // scroll area taking its widget's height for the width would otherwise
+    // leave bands around its capped viewport.
+    const int contentHeight = std::clamp(content_->hasHeightForWidth() ? content_->heightForWidth(inner)
+                                                                       : hint.height() - margins.top() - margins.bottom(),
+                                         content_->minimumHeight(), content_->maximumHeight());
+    const int height = contentHeight + margins.top() + margins.bottom();
     const QRect anchor(anchor_->mapTo(layer, QPoint(0, 0)), anchor_->size());
     if (placement_ == PopoverPlacement::rightStart) {
         int x = anchor.right() + 1 + gap_;

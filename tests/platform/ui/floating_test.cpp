@@ -3,6 +3,8 @@
 #include "platform/ui/text_field.h"
 #include "platform/ui/overlay_host.h"
 #include "platform/ui/popover.h"
+#include "platform/ui/label.h"
+#include "platform/ui/select.h"
 #include "platform/ui/text_toast_host.h"
 #include "platform/ui/toaster.h"
 #include "platform/ui/tooltip.h"
@@ -146,6 +148,28 @@ TEST_F(UiFloating, APopoverOpensBelowItsAnchorAndAPressOutsideClosesIt) {
     EXPECT_TRUE(popover.isShown());  // fading out
     advance(200ms);
     EXPECT_FALSE(popover.isShown());
+}
+
+// Eleven options of wrapping labels exceed the popup's limit: the popup is
+// as tall as the limit, and the first option sits at the top of its list.
+TEST_F(UiFloating, ASelectPopupOverItsLimitIsAsTallAsTheLimitWithTheFirstOptionAtTheTop) {
+    auto* select = new Select(target->parentWidget());
+    select->setGeometry(100, 520, 600, 36);
+    std::vector<Select::Option> options;
+    for (int i = 1; i <= 11; ++i) options.push_back({i, QString::number(i)});
+    select->setOptions(std::move(options), [](const Select::Option& option) { return new Label(option.text); });
+    select->setPopupMaxHeight(300);
+    select->show();
+    select->open();
+    advance(200ms);
+    ASSERT_EQ(select->rows().size(), 11);
+    // The panel is the row's ancestor lying in the overlay layer.
+    QWidget* panel = select->rows().front();
+    while (panel && panel->parentWidget() != overlayLayerFor(select)) panel = panel->parentWidget();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->height(), 300 + 8) << "the panel's margins around the capped list";
+    const QWidget* first = select->rows().front();
+    EXPECT_EQ(first->mapTo(panel, QPoint(0, 0)).y(), 4 + 4) << "the panel's and the list's top margins only";
 }
 
 TEST_F(UiFloating, AMenuRunsTheChosenActionAfterStartingToHide) {

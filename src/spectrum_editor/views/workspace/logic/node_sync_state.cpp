@@ -84,6 +84,31 @@ const BaselineTable& baselineTableOf(const editor::SpectrumPtr& spectrum) {
     });
 }
 
+// Whether the two nodes write the same fingerprint, field by field: what the
+// fingerprint's JSON holds, compared without writing it, since every edit
+// asks this of the edited node and its baseline.
+bool sameContent(const editor::ContentPtr& a, const editor::ContentPtr& b) {
+    if (!a || !b) return !a && !b;
+    if (a == b) return true;
+    if (a->id() != b->id() || a->tempId() != b->tempId() || a->content() != b->content() || a->answer() != b->answer())
+        return false;
+    const auto& x = a->cosIndexes();
+    const auto& y = b->cosIndexes();
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const auto& p, const auto& q) { return p->stringUuidKey() == q->stringUuidKey(); });
+}
+
+bool sameFingerprint(const editor::models::ServerNode& a, const editor::models::ServerNode& b) {
+    if (&a == &b) return true;
+    if (a.kind() != b.kind() || a.title() != b.title() || a.introBody() != b.introBody()) return false;
+    const auto& x = a.problems();
+    const auto& y = b.problems();
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const auto& p, const auto& q) {
+        return p == q || (p->name() == q->name() && p->contentId() == q->contentId() &&
+                          p->needUpdate() == q->needUpdate() && sameContent(p->content(), q->content()));
+    });
+}
+
 const QString& fingerprintOf(const NodePtr& node) {
     static RecordIdentityMemo<editor::models::ServerNode, QString> memo;
     return memo.get(node, computeFingerprint);
@@ -110,7 +135,7 @@ bool nodeDiffersFromBaseline(const EditMindmapState& state, const NodePtr& given
     if (!baseline) return true;
     if (nodeHasProblemWithoutContent(*node)) return true;
     if (!snapshot.changedNodeIds().contains(node->id())) return false;
-    return fingerprintOf(node) != fingerprintOf(baseline);
+    return !sameFingerprint(*node, *baseline);
 }
 
 std::optional<QString> nodeSyncSignature(const EditMindmapState* state, const Uuid& id) {

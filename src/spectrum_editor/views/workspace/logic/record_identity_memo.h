@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -57,35 +60,60 @@ private:
     std::size_t liveAtLastSweep_ = 0;
 };
 
-}  // namespace workspace
-
-namespace workspace {
-
-// The answers for each record of a shared list, kept for the list seen last:
-// a record at the same place as then is not looked at again, so after a
-// one-record edit the list costs a walk over its addresses. The list seen
-// last is held, so none of its records' addresses can be taken by another.
-template <class Record, class Value>
-class LastListMemo {
+// The N hashes of a shared list of records, each a sum over the list's
+// places of the record's hash mixed with its place: order matters, and
+// after an edit of a few records only their places are taken out and put
+// back, so that the list costs one walk over its addresses, however long it
+// is. Appended or dropped places at the end cost only themselves; an insert
+// in the middle moves every later place, which is then looked up again.
+// The list seen last is held, so none of its records' addresses can be
+// taken by another.
+template <class Record, std::size_t N>
+class PlaceSumListMemo {
 public:
     using List = std::vector<std::shared_ptr<const Record>>;
+    using Hashes = std::array<std::size_t, N>;
 
     template <class Compute>
-    const std::vector<Value>& get(const std::shared_ptr<const List>& list, Compute&& compute) {
-        if (list == last_) return values_;
-        std::vector<Value> next(list->size());
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const auto& record = (*list)[i];
-            next[i] = last_ && i < last_->size() && (*last_)[i].get() == record.get() ? values_[i] : compute(record);
+    const Hashes& get(const std::shared_ptr<const List>& list, Compute&& compute) {
+        if (list == last_) return sums_;
+        const std::size_t before = values_.size();
+        const std::size_t after = list ? list->size() : 0;
+        const std::size_t common = std::min(before, after);
+        for (std::size_t i = 0; i < common; ++i) {
+            if ((*last_)[i].get() == (*list)[i].get()) continue;
+            take(i);
+            values_[i] = compute((*list)[i]);
+            put(i);
+        }
+        for (std::size_t i = common; i < before; ++i) take(i);
+        values_.resize(after);
+        for (std::size_t i = common; i < after; ++i) {
+            values_[i] = compute((*list)[i]);
+            put(i);
         }
         last_ = list;
-        values_ = std::move(next);
-        return values_;
+        return sums_;
     }
 
 private:
+    // splitmix64's finaliser over the hash offset by the place.
+    static std::size_t mix(std::size_t place, std::size_t hash) {
+        std::uint64_t z = static_cast<std::uint64_t>(hash) + 0x9e3779b97f4a7c15ULL * (place + 1);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return static_cast<std::size_t>(z ^ (z >> 31));
+    }
+    void take(std::size_t place) {
+        for (std::size_t k = 0; k < N; ++k) sums_[k] -= mix(place, values_[place][k]);
+    }
+    void put(std::size_t place) {
+        for (std::size_t k = 0; k < N; ++k) sums_[k] += mix(place, values_[place][k]);
+    }
+
     std::shared_ptr<const List> last_;
-    std::vector<Value> values_;
+    std::vector<Hashes> values_;
+    Hashes sums_{};
 };
 
 }  // namespace workspace

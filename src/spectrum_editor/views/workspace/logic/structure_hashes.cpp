@@ -99,9 +99,7 @@ std::size_t orderedIdsHash(const std::vector<Uuid>& ids) {
 
 std::size_t sortedIdsHash(const editor::IdSet& ids) {
     // Byte order is the order of the lower-case texts.
-    std::vector<Uuid> sorted = ids.ids();
-    std::sort(sorted.begin(), sorted.end());
-    return orderedIdsHash(sorted);
+    return orderedIdsHash(ids.sortedIds());
 }
 
 std::size_t formerParentsHash(const editor::IdMap& parents) {
@@ -117,12 +115,12 @@ std::size_t nodeStructureHash(const NodePtr& node, NodeTags tags) {
 }
 
 std::size_t nodeListHash(const editor::NodeList& nodes, NodeTags tags) {
-    static LastListMemo<editor::models::ServerNode, NodeHashes> lastList;
-    const auto& hashes = lastList.get(nodes.items().owner(),
-                                      [](const NodePtr& node) { return nodeMemo().get(node, computeNodeHashes); });
-    OrderedHash hash;
-    for (const auto& node : hashes) hash.add(tags == NodeTags::included ? node.withTags : node.withoutTags);
-    return hash.value();
+    static PlaceSumListMemo<editor::models::ServerNode, 2> lastList;
+    const auto& sums = lastList.get(nodes.items().owner(), [](const NodePtr& node) {
+        const NodeHashes& hashes = nodeMemo().get(node, computeNodeHashes);
+        return std::array<std::size_t, 2>{hashes.withTags, hashes.withoutTags};
+    });
+    return tags == NodeTags::included ? sums[0] : sums[1];
 }
 
 std::size_t problemHash(const editor::ProblemPtr& problem) {
@@ -178,13 +176,11 @@ std::size_t flowsHash(const editor::FlowList& flows) {
     // The canonical text of a map with ordered keys is its deep hash's input:
     // equal maps write equal texts.
     static RecordIdentityMemo<editor::models::SolutionFlow, std::size_t> memo;
-    static LastListMemo<editor::models::SolutionFlow, std::size_t> lastList;
-    const auto& hashes = lastList.get(flows.items().owner(), [](const editor::FlowPtr& flow) {
-        return memo.get(flow, [](const editor::models::SolutionFlow& f) { return jsonTextHash(f.toJsonText()); });
-    });
-    OrderedHash hash;
-    for (const auto value : hashes) hash.add(value);
-    return hash.value();
+    static PlaceSumListMemo<editor::models::SolutionFlow, 1> lastList;
+    return lastList.get(flows.items().owner(), [](const editor::FlowPtr& flow) {
+        return std::array<std::size_t, 1>{
+            memo.get(flow, [](const editor::models::SolutionFlow& f) { return jsonTextHash(f.toJsonText()); })};
+    })[0];
 }
 
 }  // namespace workspace

@@ -1,5 +1,6 @@
 #include "spectrum_editor/views/workspace/logic/edit_state_fingerprint.h"
 #include "spectrum_editor/views/workspace/logic/mindmap_workspace_view_model.h"
+#include "spectrum_editor/views/workspace/logic/structure_hashes.h"
 
 #include "platform/core/failure.h"
 #include "spectrum_editor/session/fixtures.h"
@@ -125,6 +126,47 @@ TEST(EditStateProjections, UndoingToTheFirstStructureKeepsOnlyTheViewModelApart)
     EXPECT_NE(EditStateFingerprint::of(edited), EditStateFingerprint::of(first));
     EXPECT_EQ(EditStateFingerprint::of(undone), EditStateFingerprint::of(first));
     EXPECT_NE(MindmapWorkspaceViewModel::of(undone), MindmapWorkspaceViewModel::of(first));
+}
+
+// The list's hash is kept up to date place by place; after any edit it must
+// be what hashing the same records from nothing gives, and tell orders apart.
+TEST(EditStateProjections, TheNodeListHashAfterEachEditIsTheHashFromScratch) {
+    std::vector<NodePtr> base;
+    for (int i = 1; i <= 8; ++i) base.push_back(node(i));
+    const auto renamed = [](NodePtr n) { return n->copyWith({.title = QStringLiteral("改") + n->title()}); };
+    const auto edited = [&](std::function<void(std::vector<NodePtr>&)> edit) {
+        auto nodes = base;
+        edit(nodes);
+        return nodes;
+    };
+    const std::vector<std::pair<const char*, std::vector<NodePtr>>> steps{
+        {"the first list", base},
+        {"one node changed", edited([&](auto& n) { n[3] = renamed(n[3]); })},
+        {"a node appended", edited([&](auto& n) { n.push_back(node(9)); })},
+        {"the last dropped", edited([&](auto& n) { n.pop_back(); })},
+        {"a node inserted in the middle", edited([&](auto& n) { n.insert(n.begin() + 2, node(10)); })},
+        {"two nodes swapped", edited([&](auto& n) { std::swap(n[1], n[5]); })},
+        {"emptied", {}},
+        {"the first list again", base},
+    };
+    const auto fromScratch = [](const std::vector<NodePtr>& nodes, NodeTags tags) {
+        (void)nodeListHash(editor::NodeList(), tags);
+        return nodeListHash(editor::NodeList(std::vector<NodePtr>(nodes)), tags);
+    };
+    std::vector<std::size_t> seen;
+    for (const auto tags : {NodeTags::left, NodeTags::included}) {
+        (void)nodeListHash(editor::NodeList(std::vector<NodePtr>(base)), tags);
+        for (const auto& [what, nodes] : steps) {
+            const auto kept = nodeListHash(editor::NodeList(std::vector<NodePtr>(nodes)), tags);
+            EXPECT_EQ(kept, fromScratch(nodes, tags)) << what;
+            if (tags == NodeTags::left) seen.push_back(kept);
+            (void)nodeListHash(editor::NodeList(std::vector<NodePtr>(nodes)), tags);
+        }
+    }
+    // Every step but the return to the first list hashes apart.
+    for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+        for (std::size_t j = i + 1; j + 1 < seen.size(); ++j) EXPECT_NE(seen[i], seen[j]) << steps[i].first << " / " << steps[j].first;
+    EXPECT_EQ(seen.front(), seen.back());
 }
 
 TEST(EditStateProjections, TheViewModelFindsNodesAndProblemSlots) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace workspace {
 namespace {
 
@@ -50,6 +52,82 @@ TEST(NodeContentFingerprint, WritesTheContentKeysInOrder) {
     // Children and tags are not content.
     const auto moved = withProblem->copyWith({.childrenIds = ids({}), .tags = std::vector<QString>{}});
     EXPECT_EQ(nodeContentFingerprint(*moved), nodeContentFingerprint(*withProblem));
+}
+
+// A changed node differs from its baseline exactly when the two write
+// different fingerprints: one case for each field the fingerprint holds, and
+// some it leaves out.
+TEST(NodeDiffersFromBaseline, ExactlyWhenTheFingerprintsDiffer) {
+    const auto cos = [](const char* key) {
+        return editor::models::CosIndex::create({.stringUuidKey = QString::fromLatin1(key), .contentType = "image/png"});
+    };
+    struct Parts {
+        QString title = QStringLiteral("题");
+        editor::models::ServerNodeKind kind = editor::models::ServerNodeKind::problem;
+        std::optional<QString> intro;
+        std::optional<QString> name;
+        std::optional<editor::Uuid> contentId = id(5);
+        bool needUpdate = false;
+        std::optional<editor::Uuid> storedId = id(5);
+        std::optional<QString> tempId;
+        QString content = QStringLiteral("c");
+        QString answer = QStringLiteral("a");
+        std::vector<editor::CosIndexPtr> cosIndexes;
+        int problems = 1;
+        std::vector<QString> tags;
+        std::vector<editor::Uuid> children;
+    };
+    const auto make = [](const Parts& p) {
+        std::vector<editor::ProblemPtr> problems;
+        for (int i = 0; i < p.problems; ++i)
+            problems.push_back(editor::models::Problem::create(
+                {.name = p.name,
+                 .content = editor::models::ProblemContent::create({.id = p.storedId,
+                                                                    .content = p.content,
+                                                                    .answer = p.answer,
+                                                                    .cosIndexes = p.cosIndexes,
+                                                                    .tempId = p.tempId}),
+                 .contentId = p.contentId,
+                 .needUpdate = p.needUpdate}));
+        return editor::models::ServerNode::create({.id = id(1),
+                                                   .childrenIds = p.children,
+                                                   .title = p.title,
+                                                   .kind = p.kind,
+                                                   .introBody = p.intro,
+                                                   .tags = p.tags,
+                                                   .problems = problems});
+    };
+    Parts base;
+    base.cosIndexes = {cos("k1")};
+    const std::vector<std::pair<const char*, std::function<void(Parts&)>>> changes{
+        {"nothing", [](Parts&) {}},
+        {"the title", [](Parts& p) { p.title = QStringLiteral("新"); }},
+        {"the kind", [](Parts& p) { p.kind = editor::models::ServerNodeKind::section; }},
+        {"an intro", [](Parts& p) { p.intro = QString(); }},
+        {"a problem name", [](Parts& p) { p.name = QStringLiteral("一"); }},
+        {"the content id", [](Parts& p) { p.contentId = id(6); }},
+        {"the update flag", [](Parts& p) { p.needUpdate = true; }},
+        {"the stored content's id", [](Parts& p) { p.storedId = id(6); }},
+        {"a temporary id", [](Parts& p) { p.tempId = QStringLiteral("t"); }},
+        {"the content", [](Parts& p) { p.content = QStringLiteral("c2"); }},
+        {"the answer", [](Parts& p) { p.answer = QString(); }},
+        {"a media key", [&](Parts& p) { p.cosIndexes = {cos("k2")}; }},
+        {"one more media", [&](Parts& p) { p.cosIndexes.push_back(cos("k3")); }},
+        {"one more problem", [](Parts& p) { p.problems = 2; }},
+        {"tags", [](Parts& p) { p.tags = {QStringLiteral("重点")}; }},
+        {"children", [](Parts& p) { p.children = ids({2}); }},
+    };
+    const auto baseline = make(base);
+    const auto state = loaded({baseline});
+    for (const auto& [what, change] : changes) {
+        Parts parts = base;
+        change(parts);
+        const auto current = make(parts);
+        const auto now = edited(state, {current}, ids({1}));
+        EXPECT_EQ(nodeDiffersFromBaseline(now, current),
+                  nodeContentFingerprint(*current) != nodeContentFingerprint(*baseline))
+            << what;
+    }
 }
 
 struct SyncCase {

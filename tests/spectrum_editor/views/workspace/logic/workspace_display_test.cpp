@@ -1,5 +1,6 @@
 #include "spectrum_editor/views/workspace/logic/branch_line_spec.h"
 #include "spectrum_editor/views/workspace/logic/rollback_structure_overlay.h"
+#include "spectrum_editor/views/workspace/logic/structure_draft_id_sets.h"
 #include "spectrum_editor/views/workspace/logic/structure_edge_state.h"
 #include "spectrum_editor/views/workspace/logic/workspace_mindmap_display.h"
 
@@ -29,6 +30,42 @@ std::vector<Uuid> rootIdsOf(const MindMapIndex& index) {
     std::vector<Uuid> roots;
     for (const auto& edge : index.roots()) roots.push_back(edge.childId);
     return roots;
+}
+
+// The node and child id sets follow each edit from the sets before it; after
+// every one of a chain of edits they must hold what the snapshot holds.
+TEST(StructureDraftIdSets, AfterEachEditTheyHoldTheSnapshotsNodesAndListedChildren) {
+    const std::vector<NodePtr> start{node(1, {2, 3}), node(2, {4}), node(3), node(4)};
+    std::vector<std::pair<const char*, std::vector<NodePtr>>> steps{
+        {"the first list", start},
+        {"a title", {node(1, {2, 3}), node(2, {4})->copyWith({.title = QStringLiteral("改")}), node(3), node(4)}},
+        {"a child added", {node(1, {2, 3, 5}), node(2, {4}), node(3), node(4), node(5)}},
+        {"a child listed twice", {node(1, {2, 3, 5}), node(2, {4, 5}), node(3), node(4), node(5)}},
+        {"one of its listings gone", {node(1, {2, 3}), node(2, {4, 5}), node(3), node(4), node(5)}},
+        {"the node gone, still listed", {node(1, {2, 3}), node(2, {4, 5}), node(3), node(4)}},
+        {"a node twice, one dropped", {node(1, {2, 3}), node(2, {4}), node(3), node(3), node(4)}},
+        {"inserted in the middle", {node(1, {2, 3}), node(6, {7}), node(2, {4}), node(3), node(4), node(7)}},
+        {"emptied", {}},
+        {"the first list again", start},
+    };
+    // A list past the limit of changed places is built afresh.
+    std::vector<NodePtr> many;
+    for (int i = 10; i < 200; ++i) many.push_back(node(i, {i + 1}));
+    steps.emplace_back("many new records", many);
+    for (auto& n : many) n = n->copyWith({.childrenIds = ids({1})});
+    steps.emplace_back("many children changed", many);
+
+    for (const auto& [what, nodes] : steps) {
+        const auto snapshot = editor::MindmapSnapshot::create({.nodes = editor::NodeList(std::vector<NodePtr>(nodes))});
+        std::vector<Uuid> nodeIds, childIds;
+        for (const auto& n : nodes) {
+            nodeIds.push_back(n->id());
+            childIds.insert(childIds.end(), n->childrenIds().begin(), n->childrenIds().end());
+        }
+        const auto sets = StructureDraftIdSets::of(*snapshot);
+        EXPECT_EQ(sets.nodeIds.sortedIds(), editor::IdSet::of(nodeIds).sortedIds()) << what;
+        EXPECT_EQ(sets.childIds.sortedIds(), editor::IdSet::of(childIds).sortedIds()) << what;
+    }
 }
 
 TEST(RollbackStructureOverlay, PutsGhostsUnderTheParentOfTheStructureTheyCameFrom) {

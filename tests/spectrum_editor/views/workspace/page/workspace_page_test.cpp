@@ -309,6 +309,44 @@ TEST_F(WorkspacePage, ATapSelectsInTheWideLayoutAndOpensTheSheetInTheNarrowOne) 
     render(QStringLiteral("workspace-node-panel-sheet-light"));
 }
 
+// The narrow sheet's change-order select opened on a node with many
+// siblings: the popup is capped and starts with "1" at its top.
+TEST_F(WorkspacePage, TheNarrowSheetsChangeOrderSelectOpensWithItsFirstPlaceAtTheTop) {
+    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+        openLoaded({900, 900}, brightness);
+        ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }));
+        // The child of the parent with the most children, at its second place.
+        const auto& index = state().mindMapIndex();
+        editor::NodePtr parent;
+        for (const auto& node : state().snapshot().nodes())
+            if (!parent || index.children(node->id()).size() > index.children(parent->id()).size()) parent = node;
+        ASSERT_GE(index.children(parent->id()).size(), 9u);
+        const auto node = index.children(parent->id())[1];
+        cardOf(node, parent).onTap(node);
+        ASSERT_TRUE(pumpUntil([&] { return find<workspace::NodePanelChangeOrderAction>() != nullptr; }));
+        auto* change = find<workspace::NodePanelChangeOrderAction>();
+        ASSERT_TRUE(pumpUntil([&] { return change->select() != nullptr; }));
+        pump(400);  // the sheet has slid in
+        change->select()->open();
+        pump(200);
+        const auto rows = change->select()->rows();
+        ASSERT_EQ(std::size_t(rows.size()), index.children(parent->id()).size());
+        // The popup's panel is the row's ancestor lying in the overlay layer.
+        QWidget* panel = rows.front();
+        while (panel && panel->parentWidget() != platform::ui::overlayLayerFor(change->select()))
+            panel = panel->parentWidget();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(rows.front()->mapTo(panel, QPoint(0, 0)).y(), 4 + 4) << "no band above the first place";
+        EXPECT_EQ(static_cast<platform::ui::Label*>(rows.front()->findChild<platform::ui::Label*>())->text(),
+                  QStringLiteral("1"));
+        render(QStringLiteral("workspace-change-order-select-") +
+               (brightness == platform::ui::Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        theme.reset();
+        router.reset();
+        pump(20);
+    }
+}
+
 TEST_F(WorkspacePage, ARightClickOpensOneMenuWithTheStagingSubmenuAndNoneInTheRollbackView) {
     openLoaded();
     const auto root = firstRoot();
