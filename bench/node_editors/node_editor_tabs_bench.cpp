@@ -3,31 +3,19 @@
 // against a QTabWidget of 20 plain pages switched the same way in a window
 // of the same size. Each problem keeps its editor: a switch builds none
 // (counted).
-#include "app/dialogs/provider_scope.h"
 #include "common/author_spectrum_server.h"
 #include "common/pump_until.h"
-#include "node_editor/actions/widget_media_insert_prompts.h"
-#include "node_editor/body/install_node_body_editors.h"
+#include "common/workspace_route_window.h"
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/problem_node_editor.h"
-#include "node_editor/page/install_node_editor.h"
 #include "node_editor/page/node_edit_page.h"
 #include "node_editor/panel/install_node_editor_panel.h"
 #include "node_editor/panel/node_editor_panel.h"
 #include "platform/async/frame_scheduler.h"
 #include "platform/async/microtask.h"
 #include "platform/async/unawaited.h"
-#include "platform/ui/overlay_host.h"
-#include "platform/ui/theme_presets.h"
-#include "platform/ui/theme_scope.h"
-#include "platform/ui/toaster.h"
-#include "solution_flow/model/solution_flow_model_logic.h"
 #include "spectrum_editor/session/preferences/workspace_layout_notifier.h"
 #include "spectrum_editor/session/route/editor_session_providers.h"
-#include "spectrum_editor/session/views/install_editor_session.h"
-#include "spectrum_editor/views/mindmap/cards/rich_inline_titles.h"
-#include "spectrum_editor/views/workspace/mindmap_edit_route_page.h"
-#include "spectrum_editor/views/workspace/workspace_panes.h"
 #include "support/records/edit_spectrum_builder.h"
 
 #include <QApplication>
@@ -37,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 
 namespace {
@@ -66,7 +55,7 @@ models::Ptr<models::EditSpectrum> withTwentyProblems(const models::Ptr<models::E
         for (int i = 0; i < kProblems; ++i) {
             const auto id = protocol::Uuid::v4();
             const auto& first = node->problems().front();
-            problems.push_back(first->copyWith({.contentId = id, .content = first->content()->copyWith({.id = id})}));
+            problems.push_back(first->copyWith({.content = first->content()->copyWith({.id = id}), .contentId = id}));
         }
         node = node->copyWith({.problems = std::move(problems)});
         *nodeOut = node->id();
@@ -85,14 +74,8 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    editor::installEditorSession();
-    mindmap::cards::installRichInlineTitles();
-    workspace::installWorkspaceViews();
-    node_editor::actions::installMediaInsertPrompts();
-    node_editor::installNodeEditor();
-    node_editor::body::installNodeBodyEditors();
+    bench_support::installNodeEditorViews();
     node_editor::installNodeEditorPanel();
-    solution_flow::model::installSolutionFlowModel();
 
     bench_support::AuthorSpectrumServer server;
     protocol::Uuid nodeId;
@@ -102,20 +85,9 @@ int main(int argc, char** argv) {
     platform::async::startDetached(container->read(editor::workspaceLayoutProvider.notifier())->setDual(),
                                    QStringLiteral("bench: dual layout"));
 
-    platform::ui::ThemeScope window(platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
-    auto* scope = new app::dialogs::ProviderScope(*container);
-    auto* toaster = new platform::ui::Toaster;
-    auto* overlay = new platform::ui::OverlayHost;
-    app::router::MindmapEditArguments arguments;
-    arguments.spectrumId = kSpectrumId;
-    arguments.editorSessionId = QStringLiteral("bench-session");
-    auto* page = new workspace::MindmapEditRoutePage(*container, arguments);
-    overlay->setChild(page);
-    toaster->setChild(overlay);
-    scope->setChild(toaster);
-    window.setChild(scope);
-    window.resize(1400, 900);
-    window.show();
+    bench_support::WorkspaceRouteWindow route(*container, kSpectrumId, QSize(1400, 900));
+    auto& window = route.window;
+    auto* page = route.page;
     node_editor::NodeEditorPanel* panel = nullptr;
     if (!bench_support::pumpUntil([&] {
             return page->isInStep() && container->read(editor::editMindmapProvider).valueOrNull() &&
@@ -139,7 +111,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pump();
-    const auto editorsBefore = body->findChildren<node_editor::body::ProblemContentEditor*>().size();
+    const auto editorsBefore = static_cast<std::size_t>(body->findChildren<node_editor::body::ProblemContentEditor*>().size());
 
     QWidget bareWindow;
     bareWindow.resize(1400, 900);
@@ -163,7 +135,7 @@ int main(int argc, char** argv) {
             pump();
             bareUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         }
-    const auto editorsAfter = body->findChildren<node_editor::body::ProblemContentEditor*>().size();
+    const auto editorsAfter = static_cast<std::size_t>(body->findChildren<node_editor::body::ProblemContentEditor*>().size());
     const double editor = median(editorUs);
     const double bare = median(bareUs);
     std::printf("tab switch among %d problems: %.1f us median, QTabWidget of %d plain pages %.1f us, ratio %.2f "
