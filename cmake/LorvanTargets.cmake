@@ -146,7 +146,7 @@ set(LORVAN_TEST_ENVIRONMENT
   "TZ=UTC")
 
 function(lorvan_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE "${LORVAN_TEST_ROOT}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest)
@@ -172,6 +172,15 @@ function(lorvan_test target)
     "if(DEFINED ${target}_TESTS AND NOT \"\${${target}_TESTS}\" STREQUAL \"\")\n"
     "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${LORVAN_TEST_ENVIRONMENT}]==])\n"
     "endif()\n")
+  # A binary whose tests start the stand-in program several times (each start
+  # seeds its fixtures, tens of seconds under the sanitizers) outlasts the
+  # preset's default limit; its own limit holds over it.
+  if(ARG_TIMEOUT)
+    file(APPEND "${environment_script}"
+      "if(DEFINED ${target}_TESTS AND NOT \"\${${target}_TESTS}\" STREQUAL \"\")\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES TIMEOUT ${ARG_TIMEOUT})\n"
+      "endif()\n")
+  endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
 endfunction()
 
