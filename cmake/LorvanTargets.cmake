@@ -109,6 +109,7 @@ function(lorvan_library target)
   if(compiled)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_compile_options(${target} PRIVATE ${LORVAN_WARNINGS})
+    lorvan_use_precompiled_headers(${target} COMMON)
   else()
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
@@ -131,6 +132,7 @@ function(lorvan_program target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
   lorvan_link_qt_first(${target})
   target_compile_options(${target} PRIVATE ${LORVAN_WARNINGS})
+  lorvan_use_precompiled_headers(${target} COMMON)
   lorvan_record_target(${target} SOURCES ${ARG_SOURCES} PRIVATE_DEPS ${ARG_DEPS})
 endfunction()
 
@@ -151,6 +153,7 @@ function(lorvan_test target)
   target_include_directories(${target} PRIVATE "${LORVAN_TEST_ROOT}")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest)
   target_compile_options(${target} PRIVATE ${LORVAN_WARNINGS})
+  lorvan_use_precompiled_headers(${target} TEST)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
@@ -174,11 +177,13 @@ function(lorvan_test target)
     "endif()\n")
   # A binary whose tests start the stand-in program several times (each start
   # seeds its fixtures, tens of seconds under the sanitizers) outlasts the
-  # preset's default limit; its own limit holds over it.
+  # preset's default limit; its own limit holds over it. Its tests also
+  # start first (their cost is their limit), so that the longest ones do not
+  # start last and keep the run going on one core.
   if(ARG_TIMEOUT)
     file(APPEND "${environment_script}"
       "if(DEFINED ${target}_TESTS AND NOT \"\${${target}_TESTS}\" STREQUAL \"\")\n"
-      "  set_tests_properties(\${${target}_TESTS} PROPERTIES TIMEOUT ${ARG_TIMEOUT})\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT})\n"
       "endif()\n")
   endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")

@@ -83,7 +83,9 @@ TEST_F(PublishDialogTest, TwoClicksPublishOnceAndTheDialogClosesWithItsToast) {
     // Both presses before any rebuild: the guard reads the current flag.
     platform::async::startDetached(dialog->handlePublish());
     platform::async::startDetached(dialog->handlePublish());
-    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("题谱发布成功")); }));
+    // The stand-in checks, scans and stores the whole spectrum: slow under
+    // the sanitizers on a loaded machine.
+    ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("题谱发布成功")); }, 60000));
     EXPECT_EQ(publishCalls(), 1u);
     EXPECT_FALSE(host->topModal());
     EXPECT_EQ(spectra->store().productsOf(account_testing::kUserA).size(), 1u);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 
 #include <cstdio>
 #include <optional>
@@ -106,17 +107,20 @@ Json draftDoc(const LibraryDraft& draft, const QString& owner) {
 }
 
 // Every cover key of the store's spectra gets its picture, except the one
-// meant to be missing.
+// meant to be missing. The keys are read inside SQLite: decoding every
+// stored document (the largest are tens of megabytes) made each start slow.
 void drawCovers(testing_support::SpectrumModel& model, testing_support::ObjectStoreModel& store) {
-    for (const auto& header : model.store().headers()) {
-        const auto row = model.store().spectrum(header.id);
-        if (!row) continue;
-        const QString key = testing_support::SpectrumCoverCalls::coverKeyOf(row->doc);
-        if (key.isEmpty() || header.id == kMissingCover) continue;
-        // An uploaded cover is the author's own picture, kept by the store.
-        if (testing_support::SpectrumCoverCalls::isUploadAddressOf(header.id, row->owner, key)) continue;
-        store.put(testing_support::SpectrumCoverCalls::coverPath(header.id, row->owner, key),
-                  {drawCover(header.id), "image/png"});
+    QSet<QString> owners;
+    for (const auto& header : model.store().headers()) owners.insert(header.owner);
+    for (const QString& owner : owners) {
+        for (const auto& fields : model.store().indexFields(owner)) {
+            const std::int64_t id = fields.header.id;
+            const QString key = fields.themeImage.value_or(QString()).trimmed();
+            if (key.isEmpty() || id == kMissingCover) continue;
+            // An uploaded cover is the author's own picture, kept by the store.
+            if (testing_support::SpectrumCoverCalls::isUploadAddressOf(id, owner, key)) continue;
+            store.put(testing_support::SpectrumCoverCalls::coverPath(id, owner, key), {drawCover(id), "image/png"});
+        }
     }
 }
 

@@ -14,8 +14,10 @@ namespace storage_test {
 // Runs `task` to its end in a nested event loop and gives its result, or
 // rethrows its failure (QCoro::waitFor would wait forever on a failure).
 // Gives up after `limitMs` so a keyring that never answers fails the test.
+// The default is generous: a sync round trip of a realistic spectrum through
+// the stand-in takes tens of seconds under the sanitizers on a loaded machine.
 template <class T>
-T awaitTask(QCoro::Task<T> task, int limitMs = 20000) {
+T awaitTask(QCoro::Task<T> task, int limitMs = 60000) {
     std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> result{};
     std::exception_ptr error;
     bool done = false;
