@@ -7,6 +7,7 @@
 #include "solution_flow/canvas/flow_canvas_params.h"
 #include "solution_flow/canvas/flow_viewport_controller.h"
 #include "solution_flow/canvas/scene_frame.h"
+#include "solution_flow/canvas/zoom_plan.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -82,7 +83,10 @@ private:
     void rememberCanvasFlow();
     void detectWidthChange(double width);
     void detectIdentityChange();
+    // The scene inputs of this build; `grown` adds the zoomed-out growth.
+    [[nodiscard]] SceneInputs sceneInputs(bool grown) const;
     [[nodiscard]] SceneFrame computeScene() const;
+    void clearZoomCells();
     void measureVisibleCards();
     void scheduleMeasurementSlice();
     void measureSlice();
@@ -115,6 +119,7 @@ private:
     void panEnd();
     void tapAt(QPointF point, QPointF pressPoint);
     void zoomCanvasTo(double targetScale, QPointF focal);
+    void applyZoomPlan(const ZoomPlan& plan);
     void resetView();
 
     [[nodiscard]] bool free() const { return params_.viewportProfile == FlowViewportProfile::presentationFree; }
@@ -173,6 +178,11 @@ private:
     // Free mode.
     std::optional<FrozenSceneFrame> frozenFrame_;
     std::optional<double> zoomBaseline_;
+    // The zoomed-out scale in use and what the scene is grown by for it.
+    std::optional<double> requestedScale_;
+    std::optional<SceneMargins> sceneMargins_;
+    // The fit scale of the scene before that growth.
+    double freshFitScale_ = 1;
     bool wasLive_ = false;
     LectureWidthPhase widthPhase_ = LectureWidthPhase::idle;
     QString callbacksSignature_;

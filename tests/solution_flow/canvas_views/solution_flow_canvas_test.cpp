@@ -27,12 +27,6 @@ using namespace solution_flow::canvas;
 using platform::geometry::Transform4;
 namespace segments = solution_flow::segments;
 
-void wheel(QWidget* target, QPoint at, QPoint angleDelta, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
-    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), angleDelta, Qt::NoButton,
-                      Qt::NoModifier, phase, false);
-    QApplication::sendEvent(target, &event);
-}
-
 TEST_F(CanvasTest, CardsSitAtTheirLayoutPlacesOverTheRailAndTheGrid) {
     const auto flow = showcase();
     auto* canvas = show(new SolutionFlowCanvas(paramsOf(*flow.flow)));
@@ -82,13 +76,15 @@ TEST_F(CanvasTest, EditorTapSelectsACardAndDeleteIconsFollowTheRules) {
     settle(40);
     const QRectF card = canvas->cardRectInViewport(flow.stemSegment);
     ASSERT_FALSE(card.isEmpty());
-    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, (card.center() + QPointF(0, 20)).toPoint());
+    // On the header: the body holds text and a clue card, taps of their own.
+    const QPoint onHeader = QPointF(card.center().x(), card.top() + 14).toPoint();
+    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, onHeader);
     EXPECT_EQ(selected, flow.stemSegment);
     EXPECT_FALSE(canvas->preparedCard(flow.stemSegment)->header().deleteIcon);
     EXPECT_TRUE(canvas->preparedCard(flow.parallelA)->header().deleteIcon);
     // A press and drag pans instead of tapping.
     selected.reset();
-    const QPoint start = (card.center() + QPointF(0, 20)).toPoint();
+    const QPoint start = onHeader + QPoint(0, 200);
     QTest::mousePress(canvas->viewportWidget(), Qt::LeftButton, {}, start);
     QTest::mouseMove(canvas->viewportWidget(), start - QPoint(0, 120));
     QTest::mouseRelease(canvas->viewportWidget(), Qt::LeftButton, {}, start - QPoint(0, 120));
@@ -512,6 +508,39 @@ TEST_F(CanvasTest, ADragOverACardsTextSelectsItAndCtrlCCopiesIt) {
     settle();
     EXPECT_FALSE(field.document->hasSelection());
     EXPECT_EQ(selected, flow.parallelA);
+}
+
+}  // namespace
+}  // namespace canvas_testing
+
+namespace canvas_testing {
+namespace {
+
+// A field that ends in a view taking a whole line (a clue card, a table, a
+// picture) shows it below its last line of text: the card is as tall as
+// that, or the view hangs below the card.
+TEST_F(CanvasTest, AFieldEndingInAWholeLineViewIsMeasuredWithIt) {
+    const auto flow = showcase();
+    const auto& stem = flow.flow->segments().front();
+    ASSERT_EQ(stem->id(), flow.stemSegment);
+    const auto heightWith = [&](const QString& narrative, const QString& renderName = {}) {
+        auto params = paramsOf(*flow.flow);
+        params.readOnly = true;
+        params.segments.front() = stem->copyWith({.narrativeDelta = protocol::models::Replace<QString>(narrative)});
+        auto* canvas = show(new SolutionFlowCanvas(params));
+        settle(30);
+        if (!renderName.isEmpty()) render(*canvas, renderName);
+        const double height = canvas->measuredSizes().at(flow.stemSegment).height();
+        delete canvas;
+        return height;
+    };
+    const QString text = QStringLiteral("题干给出三条关键信息：释放条件、最低点速度与所求压力。");
+    const double textOnly = heightWith(QStringLiteral(R"([{"insert":"%1\n"}])").arg(text));
+    // The stored explanation: the text, then a clue card at its end.
+    const double withClue = heightWith(*stem->narrativeDelta(), QStringLiteral("flow-canvas-stem-card-light"));
+    EXPECT_GE(withClue - textOnly, 20);
+    useTheme(Brightness::dark);
+    (void)heightWith(*stem->narrativeDelta(), QStringLiteral("flow-canvas-stem-card-dark"));
 }
 
 }  // namespace
