@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -541,6 +542,55 @@ TEST_F(CanvasTest, AFieldEndingInAWholeLineViewIsMeasuredWithIt) {
     EXPECT_GE(withClue - textOnly, 20);
     useTheme(Brightness::dark);
     (void)heightWith(*stem->narrativeDelta(), QStringLiteral("flow-canvas-stem-card-dark"));
+}
+
+}  // namespace
+}  // namespace canvas_testing
+
+namespace canvas_testing {
+namespace {
+
+// The clue card keeps a picture of itself; painted under a zoomed-out
+// canvas's scale it must look as the card drawn small does, not as the card
+// at full size cut to its small rectangle.
+TEST_F(CanvasTest, AClueCardPaintedZoomedOutIsDrawnAtThatScale) {
+    const auto flow = showcase();
+    const auto& segment = flow.flow->segments()[1];
+    auto controller = platform::richtext::RichTextController::create(
+        platform::richtext::Delta::fromJson(platform::json::parse(segment->derivationDelta()->toStdString())));
+    const auto origins = std::make_shared<CanvasClueOrigins>(flow.flow);
+    const auto highlight = std::make_shared<solution_flow::model::PropositionHighlightController>();
+    platform::richtext::RichTextEditor editor(controller);
+    editor.setEmbedBuilders(canvasCardEmbedBuilders({}, flow.flow, origins, highlight, segment->id(), std::nullopt));
+    const platform::richtext::EmbedView* view = nullptr;
+    for (qint64 offset = 0; offset < 8 && !view; ++offset)
+        if (auto* found = editor.embedViewAt(offset); found && found->takesWholeLine()) view = found;
+    ASSERT_NE(view, nullptr);
+    const QSizeF size = view->size(600);
+    const auto paintAt = [&](double scaleX, double scaleY) {
+        QImage image(QSize(int(std::ceil(size.width() * scaleX)) + 2, int(std::ceil(size.height() * scaleY)) + 2),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scaleX, scaleY);
+        view->paint(painter, QRectF(QPointF(0, 0), size));
+        return image;
+    };
+    // Scales that differ across and down (by a hair) draw the card directly:
+    // what it looks like at that scale.
+    const QImage expected = paintAt(0.5, 0.5000001);
+    for (int round = 0; round < 2; ++round) {  // the picture is made, then reused
+        const QImage drawn = paintAt(0.5, 0.5);
+        ASSERT_EQ(drawn.size(), expected.size());
+        double difference = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                difference += std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y)));
+        // Text smoothing differs a little between the two; the card at full
+        // size cut down differs by over 40.
+        EXPECT_LT(difference / (drawn.width() * drawn.height()), 20.0) << round;
+    }
 }
 
 }  // namespace
