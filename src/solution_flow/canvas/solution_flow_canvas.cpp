@@ -270,6 +270,20 @@ SceneInputs SolutionFlowCanvas::sceneInputs(bool grown) const {
 
 SceneFrame SolutionFlowCanvas::computeScene() const { return computeSceneFrame(sceneInputs(true)); }
 
+// The scene in place changed: its least scale, its connectors, the
+// controller's metrics and the host's content origin follow.
+void SolutionFlowCanvas::noteSceneChanged() {
+    const QSizeF vp = viewportSize();
+    freshFitScale_ = requestedScale_ ? freshFitScale(computeSceneFrame(sceneInputs(false)), vp)
+                                     : freshFitScale(scene_, vp);
+    connectors_ = connectorGeometryOf(scene_.layout);
+    controller_->updateMetrics(vp, scrollRectForController(), scrollRectForController(), focusRectForController());
+    if (params_.onLayoutOrigin && reportedOrigin_ != scene_.contentOffset) {
+        reportedOrigin_ = scene_.contentOffset;
+        params_.onLayoutOrigin(scene_.contentOffset);
+    }
+}
+
 void SolutionFlowCanvas::clearZoomCells() {
     requestedScale_.reset();
     sceneMargins_.reset();
@@ -531,14 +545,7 @@ void SolutionFlowCanvas::build() {
 
     scene_ = computeScene();
     measureVisibleCards();
-    freshFitScale_ = requestedScale_ ? freshFitScale(computeSceneFrame(sceneInputs(false)), vp)
-                                     : freshFitScale(scene_, vp);
-    connectors_ = connectorGeometryOf(scene_.layout);
-    controller_->updateMetrics(vp, scrollRectForController(), scrollRectForController(), focusRectForController());
-    if (params_.onLayoutOrigin && reportedOrigin_ != scene_.contentOffset) {
-        reportedOrigin_ = scene_.contentOffset;
-        params_.onLayoutOrigin(scene_.contentOffset);
-    }
+    noteSceneChanged();
 
     const auto restore = transformToRestore();
     const bool identityChanged = identityChangedThisBuild_;
@@ -725,10 +732,16 @@ void SolutionFlowCanvas::zoomCanvasTo(double targetScale, QPointF focal) {
 void SolutionFlowCanvas::applyZoomPlan(const ZoomPlan& plan) {
     const QSizeF vp = viewportSize();
     scene_ = plan.scene;
-    connectors_ = connectorGeometryOf(scene_.layout);
     controller_->updateMetrics(vp, scrollRectForController(), scrollRectForController(), focusRectForController());
     controller_->jumpTo(plan.transform, vp, scene_.canvasRect);
-    requestBuild();
+    // What a build would do that a zoom changes, without the rest of one:
+    // the cards coming into view measured, the new bounds reported.
+    measureVisibleCards();
+    noteSceneChanged();
+    reportGeometry();
+    handCallbacksIfChanged();
+    scheduleMeasurementSlice();
+    viewport_->update();
 }
 
 void SolutionFlowCanvas::resetView() {

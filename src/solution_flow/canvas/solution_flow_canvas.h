@@ -87,6 +87,7 @@ private:
     [[nodiscard]] SceneInputs sceneInputs(bool grown) const;
     [[nodiscard]] SceneFrame computeScene() const;
     void clearZoomCells();
+    void noteSceneChanged();
     void measureVisibleCards();
     void scheduleMeasurementSlice();
     void measureSlice();
