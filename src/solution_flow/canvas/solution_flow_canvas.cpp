@@ -569,6 +569,7 @@ void SolutionFlowCanvas::build() {
                      countDropped || live || settle, restore.has_value() || live || countDropped,
                      restored || lastRestoredTransform_.has_value() || countDropped, restore);
 
+    if (free() && countDropped && count > 0) bringContentBackIfGone();
     if (overlay_ == nullptr && params_.overlayBuilder) overlay_ = params_.overlayBuilder(scene_.canvasSize());
     placeCornerOverlay();
     reportGeometry();
@@ -621,6 +622,23 @@ void SolutionFlowCanvas::refitAfterLayout(bool skipFit, bool suppressClamp, bool
     if (userMoved_ && !fitted_ && !restored) fitted_ = true;
     if ((!fitted_ && !userMoved_ && !restored) || suppressClamp || (free() && !userMoved_ && !restored)) return;
     scheduleVerticalClamp();
+}
+
+// Fewer steps hold the view (a presentation hides its last step), but one
+// that held on where the steps were shows nothing: the cards that remain
+// are brought back into view as far as the clamp keeps a focus rectangle.
+void SolutionFlowCanvas::bringContentBackIfGone() {
+    const auto generation = generation_;
+    QPointer<SolutionFlowCanvas> self(this);
+    platform::async::addPostFrameCallback([self, generation] {
+        if (!self || self->generation_ != generation || self->controller_->isAnimating()) return;
+        const QSizeF vp = self->viewportSize();
+        const auto& t = self->controller_->transform();
+        if (!hasArea(vp) || !isUsableTransform(t)) return;
+        if (mapRect(t, self->scene_.contentRect).intersects(QRectF(QPointF(0, 0), vp))) return;
+        self->controller_->clampToScene(self->scrollRectForController(), vp, self->scene_.contentRect);
+        self->reportViewportChanged();
+    });
 }
 
 void SolutionFlowCanvas::scheduleVerticalClamp() {

@@ -99,6 +99,7 @@ private:
     void refitAfterLayout(bool skipFit, bool suppressClamp, bool clampOnly, bool holdClamp,
                           const std::optional<Transform4>& restored);
     void scheduleVerticalClamp();
+    void bringContentBackIfGone();
     void reportGeometry();
     void reportViewportChanged();
     void updateToolbar();

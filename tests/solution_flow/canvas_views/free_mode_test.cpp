@@ -188,3 +188,39 @@ TEST_F(FreeCanvasTest, DeletingTheLastSegmentGoesToTheIdentityAndAddingOneFitsAn
 
 }  // namespace
 }  // namespace canvas_testing
+
+namespace canvas_testing {
+namespace {
+
+// Steps hidden in a presentation hold the view; where the steps left
+// leaves nothing to see, the cards that remain come back into view.
+TEST_F(FreeCanvasTest, FewerStepsWhereTheViewWasBringTheRestBackIntoView) {
+    auto params = freeParams();
+    auto* canvas = showFree(params);
+    ASSERT_TRUE(callbacks);
+    callbacks->zoomToActualSize();
+    // Down to the last steps, then zoomed out a little.
+    for (int i = 0; i < 60; ++i) QTest::keyClick(canvas->viewportWidget(), Qt::Key_Down);
+    for (int i = 0; i < 3; ++i) callbacks->zoomOut();
+    settle();
+    const QRectF viewport(QPointF(0, 0), QSizeF(canvas->viewportWidget()->size()));
+    ASSERT_TRUE(mapRect(canvas->transform(), canvas->scene().contentRect).intersects(viewport));
+    auto fewer = params;
+    fewer.segments.resize(3);
+    fewer.edges.clear();
+    canvas->setParams(fewer);
+    settle();
+    EXPECT_TRUE(mapRect(canvas->transform(), canvas->scene().contentRect).intersects(viewport))
+        << canvas->transform().translateY();
+    // Where the rest is still in view, the view holds.
+    const auto held = canvas->transform();
+    auto two = params;
+    two.segments.resize(2);
+    two.edges.clear();
+    canvas->setParams(two);
+    settle();
+    EXPECT_TRUE(matricesEqual(canvas->transform(), held));
+}
+
+}  // namespace
+}  // namespace canvas_testing
