@@ -207,6 +207,20 @@ int main(int argc, char** argv) {
     });
     std::printf("zoom: wheel notch (scene and repaint) = %.2f ms, %.2fx the tiled pan repaint (bound 2)\n", notch,
                 notch / panTiled);
+    // Below actual size every notch plans a scene of its own (grown where
+    // the viewport would be bare): out and in again, alternately.
+    callbacks.zoomToActualSize();
+    for (int i = 0; i < 3; ++i) callbacks.zoomOut();
+    int turn = 0;
+    const double outNotch = medianMs(21, [&] {
+        const int dy = (turn++ % 2 == 0) ? -120 : 120;
+        QWheelEvent event(QPointF(900, 500), QPointF(900, 500), QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+        viewport->render(&image);
+    });
+    std::printf("zoom: zoomed-out wheel notch (scene and repaint) = %.2f ms, %.2fx the tiled pan repaint (bound 2)\n",
+                outNotch, outNotch / panTiled);
 
     // Lighting a clue cited three times, on the showcase flow.
     const auto showcase = testing_support::buildShowcaseFlow({.contentId = QStringLiteral("c")});

@@ -82,18 +82,22 @@ public:
             clueCardPainter().paint(painter, rect, in);
             return;
         }
+        // The picture is scaled by the painter, not by a pixel ratio: a
+        // pixmap's ratio below 1 (a zoomed-out canvas) is not honoured, and
+        // the card came out at full size cut to its small rectangle.
         if (!picture_ || picture_->pixmap.size() != pixels || picture_->scale != scale ||
             !drawnAlike(picture_->inputs, in, true)) {
             QPixmap pixmap(pixels);
-            pixmap.setDevicePixelRatio(scale);
             pixmap.fill(Qt::transparent);
             QPainter inner(&pixmap);
             inner.setRenderHints(painter.renderHints());
+            inner.scale(scale, scale);
             clueCardPainter().paint(inner, QRectF(QPointF(0, 0), rect.size()), in);
             inner.end();
             picture_ = Picture{std::move(pixmap), scale, std::move(in)};
         }
-        painter.drawPixmap(rect.topLeft(), picture_->pixmap);
+        const QSizeF drawn(pixels.width() / scale, pixels.height() / scale);
+        painter.drawPixmap(QRectF(rect.topLeft(), drawn), picture_->pixmap, QRectF(picture_->pixmap.rect()));
     }
     [[nodiscard]] bool hasTap() const override {
         const auto look = propositionEmbedLook(embed_, settings_);

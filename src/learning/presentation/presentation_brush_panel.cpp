@@ -28,6 +28,12 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr int kExpandedWidth = 260;
+// The opened panel keeps room for this much above its bottom, so that tools
+// that grow (the eraser's radius row) open downwards into it.
+constexpr double kExpandedMinimumHeight = 480;
+// A header row narrower than this while the board is shown is still
+// growing its write/browse switch in.
+constexpr double kShownRowWidth = 210;
 
 // A 20 × 20 colour dot, ringed when it is the pen's colour.
 class ColorDot final : public QAbstractButton {
@@ -292,6 +298,11 @@ void PresentationBrushPanel::measureCollapsed() {
     const auto* area = parentWidget();
     // Not laid out yet: nothing to measure against.
     if (!area || area->size().isEmpty() || !isVisible()) return;
+    const bool visible = mode_ != BlackboardMode::hidden;
+    const bool justShown = visible && !wasVisible_;
+    wasVisible_ = visible;
+    // A row still growing would remap the place against a travel it leaves.
+    if (visible && measured.width() < kShownRowWidth && (justShown || !collapsedSize_)) return;
     const bool sameSize = collapsedSize_ && std::abs(collapsedSize_->width() - measured.width()) <= 0.5 &&
                           std::abs(collapsedSize_->height() - measured.height()) <= 0.5;
     if (sameSize && !restoredFromStore_) return;
@@ -319,11 +330,14 @@ void PresentationBrushPanel::place() {
     auto offset = brushPanelOffset(position_, collapsedTravel());
     double height = natural.height();
     if (expanded_) {
-        const auto travel = brushPanelTravel({areaWidth, areaHeight}, natural);
+        const double expandedHeight = std::max(natural.height(), kExpandedMinimumHeight);
+        const auto travel = brushPanelTravel({areaWidth, areaHeight}, {natural.width(), expandedHeight});
         offset = {std::clamp(offset.x(), 0.0, travel.width()), std::clamp(offset.y(), -travel.height(), 0.0)};
         const double bottom = areaHeight - kBrushPanelMargin + offset.y();
-        const auto lift = brushPanelLift(QRectF(offset.x() + kBrushPanelMargin, bottom - height, natural.width(), height),
-                                         areaHeight, clearance_, obstacle_);
+        const double liftHeight = height >= expandedHeight / 2 ? height : expandedHeight;
+        const auto lift = brushPanelLift(
+            QRectF(offset.x() + kBrushPanelMargin, bottom - liftHeight, natural.width(), liftHeight), areaHeight,
+            clearance_, obstacle_);
         offset.ry() -= lift;
         // The tools scroll in what is left above the panel's bottom.
         const double room = std::max(0.0, areaHeight - kBrushPanelMargin + offset.y() - kBrushPanelMargin);

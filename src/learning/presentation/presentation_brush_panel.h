@@ -68,6 +68,7 @@ private:
     QWidget* toolsScroll_ = nullptr;
     std::optional<QSizeF> collapsedSize_;
     bool restoredFromStore_ = false;
+    bool wasVisible_ = false;
     std::optional<QRectF> obstacle_;
     double clearance_ = 0;
     QWidget* handle_ = nullptr;

@@ -6,6 +6,7 @@
 #include "node_editor/body/flow_editor_entry.h"
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/page/node_edit_leave.h"
+#include "node_editor/problem/problem_editor_state.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/card.h"
@@ -22,11 +23,11 @@ namespace node_editor::body {
 namespace ui = platform::ui;
 
 ProblemFlowPanelHost::ProblemFlowPanelHost(std::optional<QString> scopeRefId, SolutionFlowPanelRequest request,
-                                           QWidget* parent)
-    : QWidget(parent) {
+                                           QWidget* parent, Media media)
+    : QWidget(parent), request_(std::move(request)), media_(std::move(media)) {
     setObjectName(QStringLiteral("problem-flow-panel-host"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
     const auto& factory = solutionFlowPanelFactory();
     const bool hasId = scopeRefId && !scopeRefId->trimmed().isEmpty();
     if (!hasId || !factory) {
@@ -37,28 +38,50 @@ ProblemFlowPanelHost::ProblemFlowPanelHost(std::optional<QString> scopeRefId, So
         text->setWordWrap(true);
         card->setContent(text);
         card_ = card;
-        column->addWidget(card);
+        column_->addWidget(card);
         return;
     }
-    request.scopeRefId = *scopeRefId;
-    auto* container = request.container;
-    const auto nodeId = request.node ? std::optional(request.node->id()) : std::nullopt;
-    panel_ = factory(std::move(request), this);
-    if (!panel_) return;
-    panel_->setObjectName(QStringLiteral("problem-flow-panel"));
-    column->addWidget(panel_);
-    if (!container) return;
+    request_.scopeRefId = *scopeRefId;
+    if (media_.signature) mediaSignature_ = media_.signature();
+    buildPanel();
+    if (!panel_ || !request_.container) return;
     // What the panel resolves its flow from; it reads them itself.
-    watcher_ = new platform::state::ProviderWatcher(this, *container, [this, nodeId] {
+    const auto nodeId = request_.node ? std::optional(request_.node->id()) : std::nullopt;
+    watcher_ = new platform::state::ProviderWatcher(this, *request_.container, [this, nodeId] {
         (void)watcher_->watch(editor::editMindmapProvider);
         (void)watcher_->watch(app::state::problemIdMappingProvider);
         if (nodeId) (void)watcher_->watch(editor::sessionForNodeProvider(*nodeId));
+        if (media_.watch) media_.watch(*watcher_);
         refresh();
     });
     watcher_->refresh();
 }
 
+void ProblemFlowPanelHost::buildPanel() {
+    delete panel_;
+    panel_ = nullptr;
+    auto request = request_;
+    if (media_.builders) request.embedBuilders = media_.builders();
+    if (generation_ > 0) request.viewKey = QStringLiteral("flow-draft-%1").arg(generation_);
+    panel_ = solutionFlowPanelFactory()(std::move(request), this);
+    if (!panel_) return;
+    panel_->setObjectName(QStringLiteral("problem-flow-panel"));
+    column_->addWidget(panel_);
+}
+
 void ProblemFlowPanelHost::refresh() {
+    if (!panel_) return;
+    if (media_.signature) {
+        // The first copy of the index can hold pictures without an address
+        // (the stem signs them afterwards, a sync hands new ones on): the
+        // panel drawn from it showed grey boxes for good.
+        auto signature = media_.signature();
+        if (signature != mediaSignature_ && solutionFlowPanelFactory()) {
+            mediaSignature_ = std::move(signature);
+            ++generation_;
+            buildPanel();
+        }
+    }
     if (panel_) panel_->refresh();
 }
 
@@ -100,8 +123,25 @@ ProblemFlowPanelHost* problemFlowPanelHost(const NodeBodyEditorRequest& request,
     if (scopeRefId)
         panel.resolveFlow = [request, ref = *scopeRefId] { return problemFlowPanelSource(request, ref).resolveFlow(); };
     if (content) panel.stemQuestion = content->content();
-    panel.embedBuilders =
-        richBodyEmbedBuilders(*request.container, content ? content->cosIndexes() : content::records::CosIndexList{});
+    // The index as the problem's state in the page holds it now, else the
+    // editor's own copy.
+    auto* container = request.container;
+    const ProblemEditorKey key{request.args, problemKeyOf(problem)};
+    const auto fallback = content ? content->cosIndexes() : content::records::CosIndexList{};
+    const auto currentIndex = [container, key, fallback] {
+        const auto value = container->read(problemEditorProvider(key));
+        const auto* state = value.valueOrNull();
+        return state && state->problem->content() ? state->problem->content()->cosIndexes() : fallback;
+    };
+    ProblemFlowPanelHost::Media media;
+    media.signature = [currentIndex] {
+        QStringList parts;
+        for (const auto& entry : currentIndex())
+            parts << entry->stringUuidKey() + QLatin1Char('=') + entry->stringUrl().value_or(QString());
+        return parts.join(QLatin1Char('\n'));
+    };
+    media.builders = [container, currentIndex] { return richBodyEmbedBuilders(*container, currentIndex()); };
+    media.watch = [key](platform::state::ProviderWatcher& watcher) { (void)watcher.watch(problemEditorProvider(key)); };
     // A page that cannot edit opens no editor.
     if (request.active) {
         panel.onOpenEditor = [open](QWidget*, const QString&) { open(std::nullopt); };
@@ -111,7 +151,7 @@ ProblemFlowPanelHost* problemFlowPanelHost(const NodeBodyEditorRequest& request,
     }
     panel.showEditorButton = request.active;
     panel.viewKey = QStringLiteral("flow-draft-%1").arg(generation);
-    auto* host = new ProblemFlowPanelHost(scopeRefId, std::move(panel), editor);
+    auto* host = new ProblemFlowPanelHost(scopeRefId, std::move(panel), editor, std::move(media));
     // A draft the flow editor writes reaches the panel through the editor's change.
     QObject::connect(editor, &ProblemContentEditor::changed, host, &ProblemFlowPanelHost::refresh);
     return host;

@@ -5,7 +5,10 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+class QVBoxLayout;
 
 namespace platform::state {
 class ProviderWatcher;
@@ -27,14 +30,33 @@ class ProblemFlowPanelHost : public QWidget {
     Q_OBJECT
 
 public:
-    ProblemFlowPanelHost(std::optional<QString> scopeRefId, SolutionFlowPanelRequest request, QWidget* parent = nullptr);
+    // The problem's media as the page holds it now: a text that changes
+    // with its addresses, and the embed builders over it.
+    struct Media {
+        std::function<QString()> signature;
+        std::function<platform::richtext::EmbedBuilderList()> builders;
+        // Watched so that a new address reaches the panel.
+        std::function<void(platform::state::ProviderWatcher&)> watch;
+    };
+
+    ProblemFlowPanelHost(std::optional<QString> scopeRefId, SolutionFlowPanelRequest request, QWidget* parent = nullptr,
+                         Media media = {});
 
     // The panel, null while the card shows.
     [[nodiscard]] SolutionFlowPanelView* panel() const { return panel_; }
     [[nodiscard]] QWidget* saveFirstCard() const { return card_; }
+    // Looks again; media whose addresses changed since build a new panel
+    // under the next key ("flow-draft-" + n + 1), whose pictures load.
     void refresh();
 
 private:
+    void buildPanel();
+
+    SolutionFlowPanelRequest request_;
+    Media media_;
+    QString mediaSignature_;
+    int generation_ = 0;
+    QVBoxLayout* column_ = nullptr;
     SolutionFlowPanelView* panel_ = nullptr;
     QWidget* card_ = nullptr;
     platform::state::ProviderWatcher* watcher_ = nullptr;
@@ -42,7 +64,9 @@ private:
 
 // The host as a problem's editor places it: the flow resolved as the flow
 // editor would open it, "进入途衡编辑器" and the warnings' locate opening that
-// editor (one opening at a time), refreshed after each change of the editor.
+// editor (one opening at a time), refreshed after each change of the editor
+// and of the problem's state in the page, its pictures drawn from the
+// media index as that state holds it.
 [[nodiscard]] ProblemFlowPanelHost* problemFlowPanelHost(const NodeBodyEditorRequest& request,
                                                          ProblemContentEditor* editor, int generation = 0);
 

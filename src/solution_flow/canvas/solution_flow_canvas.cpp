@@ -36,7 +36,6 @@ constexpr double kCornerInset = 16;
 constexpr double kKeyStep = 40;
 constexpr double kFrameOnlyScale = 0.35;
 constexpr qint64 kSliceMilliseconds = 8;
-constexpr double kFreeMaxScale = 2;
 
 bool sameLists(const SolutionFlowCanvasParams& a, const SolutionFlowCanvasParams& b) {
     return a.segments == b.segments && a.edges == b.edges && a.ledger == b.ledger;
@@ -186,7 +185,7 @@ std::optional<QRectF> SolutionFlowCanvas::focusRectForController() const {
 
 double SolutionFlowCanvas::minimumScale() const {
     if (!free()) return 1;
-    return fitScale(scene_.canvasRect, viewportSize());
+    return freshFitScale_;
 }
 
 bool SolutionFlowCanvas::allMeasured() const {
@@ -250,7 +249,7 @@ void SolutionFlowCanvas::detectIdentityChange() {
     if (!params_.initialTransform) ignoreInitialTransform_ = false;
 }
 
-SceneFrame SolutionFlowCanvas::computeScene() const {
+SceneInputs SolutionFlowCanvas::sceneInputs(bool grown) const {
     SceneInputs in;
     in.profile = params_.viewportProfile;
     in.edges = &params_.edges;
@@ -261,7 +260,33 @@ SceneFrame SolutionFlowCanvas::computeScene() const {
     in.segments = &params_.segments;
     in.viewport = viewportSize();
     if (free() && !params_.segments.empty()) in.minimumSize = viewportSize();
-    return computeSceneFrame(in);
+    if (grown && free() && requestedScale_) {
+        in.margins = sceneMargins_;
+        in.requestedScale = requestedScale_;
+        in.scaleCap = 1.0;
+    }
+    return in;
+}
+
+SceneFrame SolutionFlowCanvas::computeScene() const { return computeSceneFrame(sceneInputs(true)); }
+
+// The scene in place changed: its least scale, its connectors, the
+// controller's metrics and the host's content origin follow.
+void SolutionFlowCanvas::noteSceneChanged() {
+    const QSizeF vp = viewportSize();
+    freshFitScale_ = requestedScale_ ? freshFitScale(computeSceneFrame(sceneInputs(false)), vp)
+                                     : freshFitScale(scene_, vp);
+    connectors_ = connectorGeometryOf(scene_.layout);
+    controller_->updateMetrics(vp, scrollRectForController(), scrollRectForController(), focusRectForController());
+    if (params_.onLayoutOrigin && reportedOrigin_ != scene_.contentOffset) {
+        reportedOrigin_ = scene_.contentOffset;
+        params_.onLayoutOrigin(scene_.contentOffset);
+    }
+}
+
+void SolutionFlowCanvas::clearZoomCells() {
+    requestedScale_.reset();
+    sceneMargins_.reset();
 }
 
 segments::PreparedSegmentCard* SolutionFlowCanvas::ensureCard(std::size_t index, double width) {
@@ -497,6 +522,7 @@ void SolutionFlowCanvas::build() {
         emptied_ = true;
         userMoved_ = false;
         zoomBaseline_.reset();
+        clearZoomCells();
         const auto generation = generation_;
         QPointer<SolutionFlowCanvas> self(this);
         platform::async::addPostFrameCallback([self, generation] {
@@ -508,6 +534,7 @@ void SolutionFlowCanvas::build() {
         fitted_ = false;
         refitSignature_.clear();
         frozenFrame_.reset();
+        clearZoomCells();
     }
     if (countDropped) {
         pendingFocusSegmentId_.reset();
@@ -518,12 +545,7 @@ void SolutionFlowCanvas::build() {
 
     scene_ = computeScene();
     measureVisibleCards();
-    connectors_ = connectorGeometryOf(scene_.layout);
-    controller_->updateMetrics(vp, scrollRectForController(), scrollRectForController(), focusRectForController());
-    if (params_.onLayoutOrigin && reportedOrigin_ != scene_.contentOffset) {
-        reportedOrigin_ = scene_.contentOffset;
-        params_.onLayoutOrigin(scene_.contentOffset);
-    }
+    noteSceneChanged();
 
     const auto restore = transformToRestore();
     const bool identityChanged = identityChangedThisBuild_;
@@ -547,6 +569,7 @@ void SolutionFlowCanvas::build() {
                      countDropped || live || settle, restore.has_value() || live || countDropped,
                      restored || lastRestoredTransform_.has_value() || countDropped, restore);
 
+    if (free() && countDropped && count > 0) bringContentBackIfGone();
     if (overlay_ == nullptr && params_.overlayBuilder) overlay_ = params_.overlayBuilder(scene_.canvasSize());
     placeCornerOverlay();
     reportGeometry();
@@ -599,6 +622,23 @@ void SolutionFlowCanvas::refitAfterLayout(bool skipFit, bool suppressClamp, bool
     if (userMoved_ && !fitted_ && !restored) fitted_ = true;
     if ((!fitted_ && !userMoved_ && !restored) || suppressClamp || (free() && !userMoved_ && !restored)) return;
     scheduleVerticalClamp();
+}
+
+// Fewer steps hold the view (a presentation hides its last step), but one
+// that held on where the steps were shows nothing: the cards that remain
+// are brought back into view as far as the clamp keeps a focus rectangle.
+void SolutionFlowCanvas::bringContentBackIfGone() {
+    const auto generation = generation_;
+    QPointer<SolutionFlowCanvas> self(this);
+    platform::async::addPostFrameCallback([self, generation] {
+        if (!self || self->generation_ != generation || self->controller_->isAnimating()) return;
+        const QSizeF vp = self->viewportSize();
+        const auto& t = self->controller_->transform();
+        if (!hasArea(vp) || !isUsableTransform(t)) return;
+        if (mapRect(t, self->scene_.contentRect).intersects(QRectF(QPointF(0, 0), vp))) return;
+        self->controller_->clampToScene(self->scrollRectForController(), vp, self->scene_.contentRect);
+        self->reportViewportChanged();
+    });
 }
 
 void SolutionFlowCanvas::scheduleVerticalClamp() {
@@ -684,18 +724,41 @@ FlowCanvasCallbacks SolutionFlowCanvas::canvasCallbacks() {
 void SolutionFlowCanvas::zoomCanvasTo(double targetScale, QPointF focal) {
     const QSizeF vp = viewportSize();
     if (params_.segments.empty() || params_.lectureDividerDragging || !hasArea(vp)) return;
-    const auto current = controller_->transform();
-    if (!isUsableTransform(current) || !std::isfinite(targetScale)) return;
-    const double minScale = minimumScale();
-    const double target = std::clamp(targetScale, minScale, kFreeMaxScale);
-    if (std::abs(target - current.scale()) < 0.0001) return;
+    ZoomPlanInputs in;
+    in.targetScale = targetScale;
+    in.focal = focal;
+    in.viewport = vp;
+    in.base = controller_->transform();
+    in.baseContentOffset = scene_.contentOffset;
+    in.zoomBaseline = zoomBaseline_;
+    in.startContentRect = scene_.contentRect;
+    in.scene = sceneInputs(false);
+    const auto plan = planZoom(in);
+    if (!plan) return;
     cells_->pinnedVerticalOffset.reset();
-    // Horizontally about the viewport's centre, vertically about the focal
-    // point, so the content under the pointer stays under it.
-    auto t = zoomAboutPoint(current, {vp.width() / 2, focal.y()}, target / current.scale(), minScale, kFreeMaxScale);
-    t = clampWithFitPadding(scene_.canvasRect, t, vp);
-    if (!coversViewport(scene_.canvasRect, t, vp)) t = centerHorizontallyOn(scene_.contentRect, t, vp);
-    controller_->jumpTo(t, vp, scene_.canvasRect);
+    if (plan->grown) {
+        requestedScale_ = plan->scale;
+        sceneMargins_ = plan->margins;
+    } else {
+        clearZoomCells();
+    }
+    applyZoomPlan(*plan);
+}
+
+// The planned scene is the one the next build computes from the zoom cells;
+// it is put in place first so that the jump clamps against it.
+void SolutionFlowCanvas::applyZoomPlan(const ZoomPlan& plan) {
+    const QSizeF vp = viewportSize();
+    scene_ = plan.scene;
+    controller_->updateMetrics(vp, scrollRectForController(), scrollRectForController(), focusRectForController());
+    controller_->jumpTo(plan.transform, vp, scene_.canvasRect);
+    // What a build would do that a zoom changes, without the rest of one:
+    // the cards coming into view measured, the new bounds reported.
+    measureVisibleCards();
+    noteSceneChanged();
+    reportGeometry();
+    handCallbacksIfChanged();
+    scheduleMeasurementSlice();
     viewport_->update();
 }
 
@@ -710,11 +773,25 @@ void SolutionFlowCanvas::resetView() {
     pendingRevealSegmentId_.reset();
     focusSuppressed_ = true;
     const double y = controller_->transform().translateY();
-    auto t = scaledTransform(1, vp.width() / 2 - scene_.contentRect.center().x(), y);
-    t = clampWithFitPadding(scene_.canvasRect, t, vp);
+    ZoomPlan plan;
+    plan.scale = 1;
+    plan.scene = computeSceneFrame(sceneInputs(false));
+    auto t = scaledTransform(1, vp.width() / 2 - plan.scene.contentRect.center().x(), y);
+    clearZoomCells();
+    if (!coversViewport(plan.scene.scrollRect, t, vp)) {
+        const auto m = overhangMargins(plan.scene.scrollRect, t, vp);
+        requestedScale_ = 1.0;
+        sceneMargins_ = SceneMargins{m.left, m.top, m.right, m.bottom};
+        auto grown = computeScene();
+        const QPointF moved = grown.contentOffset - plan.scene.contentOffset;
+        t = withTranslation(t, t.translateX() + moved.x(), t.translateY() + moved.y());
+        plan.scene = std::move(grown);
+    }
+    t = clampWithFitPadding(plan.scene.scrollRect, t, vp);
+    plan.transform = t;
     cells_->pinnedVerticalOffset = t.translateY();
     fitted_ = true;
-    controller_->jumpTo(t, vp, scene_.canvasRect);
+    applyZoomPlan(plan);
     reportViewportChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "solution_flow/canvas/flow_canvas_params.h"
 #include "solution_flow/canvas/flow_viewport_controller.h"
 #include "solution_flow/canvas/scene_frame.h"
+#include "solution_flow/canvas/zoom_plan.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -82,7 +83,11 @@ private:
     void rememberCanvasFlow();
     void detectWidthChange(double width);
     void detectIdentityChange();
+    // The scene inputs of this build; `grown` adds the zoomed-out growth.
+    [[nodiscard]] SceneInputs sceneInputs(bool grown) const;
     [[nodiscard]] SceneFrame computeScene() const;
+    void clearZoomCells();
+    void noteSceneChanged();
     void measureVisibleCards();
     void scheduleMeasurementSlice();
     void measureSlice();
@@ -94,6 +99,7 @@ private:
     void refitAfterLayout(bool skipFit, bool suppressClamp, bool clampOnly, bool holdClamp,
                           const std::optional<Transform4>& restored);
     void scheduleVerticalClamp();
+    void bringContentBackIfGone();
     void reportGeometry();
     void reportViewportChanged();
     void updateToolbar();
@@ -115,6 +121,7 @@ private:
     void panEnd();
     void tapAt(QPointF point, QPointF pressPoint);
     void zoomCanvasTo(double targetScale, QPointF focal);
+    void applyZoomPlan(const ZoomPlan& plan);
     void resetView();
 
     [[nodiscard]] bool free() const { return params_.viewportProfile == FlowViewportProfile::presentationFree; }
@@ -173,6 +180,11 @@ private:
     // Free mode.
     std::optional<FrozenSceneFrame> frozenFrame_;
     std::optional<double> zoomBaseline_;
+    // The zoomed-out scale in use and what the scene is grown by for it.
+    std::optional<double> requestedScale_;
+    std::optional<SceneMargins> sceneMargins_;
+    // The fit scale of the scene before that growth.
+    double freshFitScale_ = 1;
     bool wasLive_ = false;
     LectureWidthPhase widthPhase_ = LectureWidthPhase::idle;
     QString callbacksSignature_;

@@ -47,9 +47,25 @@ double CardFieldDocument::layout(double width) {
     if (width != width_ || widthDrifted()) {
         width_ = width;
         applyWidth();
-        height_ = editor_->document()->size().height();
+        height_ = std::max(editor_->document()->size().height(), bottomOfViewsBelowLines());
     }
     return height_;
+}
+
+// A view that ends a block after its text is shown below the line, in the
+// block's bottom margin, which the document leaves out of its size when the
+// block is the last: a trailing clue card, table or picture hung below the
+// card.
+double CardFieldDocument::bottomOfViewsBelowLines() const {
+    double bottom = 0;
+    const QTextDocument& document = *editor_->document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() < 3) continue;
+        const int last = block.position() + block.length() - 2;
+        if (document.characterAt(last) != QChar::ObjectReplacementCharacter) continue;
+        bottom = std::max(bottom, editor_->embedDocumentRect(last).bottom());
+    }
+    return bottom;
 }
 
 // The hidden editor is a text edit, which lays its document out again at

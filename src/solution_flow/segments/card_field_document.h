@@ -55,6 +55,7 @@ public:
 
 private:
     [[nodiscard]] bool widthDrifted() const;
+    [[nodiscard]] double bottomOfViewsBelowLines() const;
     void applyWidth() const;
 
     std::unique_ptr<platform::richtext::RichTextEditor> editor_;

@@ -367,6 +367,26 @@ TEST_F(PresentationScreenTest, theBrushPanelSwitchesToolsAndModes) {
     EXPECT_TRUE(panel->expanded());
 }
 
+// Opened from the top of the area, the panel keeps 480 above its bottom: the
+// tools open downwards into that room rather than scrolling.
+TEST_F(PresentationScreenTest, theBrushPanelOpenedAtTheTopKeepsRoomForItsTools) {
+    testing_support::awaitTask(preferences().setString(QStringLiteral("presentation_brush_position_v2"), QStringLiteral("0,1")));
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
+    auto* panel = page->findChild<PresentationBrushPanel*>();
+    ASSERT_TRUE(panel && panel->parentWidget());
+    panel->onWrite();
+    QTest::qWait(80);
+    EXPECT_LE(panel->geometry().top(), 12 + 1);  // collapsed, at the top
+    panel->onTogglePanel();
+    QTest::qWait(80);
+    ASSERT_TRUE(panel->expanded());
+    EXPECT_LT(panel->height(), 480);
+    EXPECT_GE(panel->geometry().bottom() + 1, 12 + 480);
+    EXPECT_DOUBLE_EQ(panel->panelPosition().y(), 1.0);
+    renderBoth(QStringLiteral("brush_expanded_from_top"));
+}
+
 // The outer board reads the page as laid out after each frame: the flow and
 // the reveal bar let pointers through wherever they now are, the brush
 // panel is never the board's, and the opened panel rises above the bar.

@@ -4,11 +4,14 @@
 #include "node_editor/body/problem_content_editor.h"
 #include "node_editor/body/problem_flow_panel_host.h"
 #include "node_editor/body/solution_flow_panel_factory.h"
+#include "node_editor/page/node_edit_page.h"
+#include "node_editor/problem/problem_editor_state.h"
 #include "solution_flow/clues/install_solution_flow_panel.h"
 #include "platform/ui/button.h"
 #include "solution_flow/clues/solution_flow_panel.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <qcoro/qcorotimer.h>
@@ -124,6 +127,43 @@ TEST_F(ProblemFlowPanelHostTest, TheProblemEditorHandsThePanelItsFlowAndFollowsT
             return panel->resolved->segments().back()->derivationDelta() == marked;
         },
         3000));
+}
+
+// The panel's pictures come from the problem's media index as the page's
+// state holds it: a new address (the stem signing it, a sync handing it on)
+// builds a panel under the next key, drawn from the new index; another
+// change of the state keeps the panel.
+TEST_F(ProblemFlowPanelHostTest, ANewMediaAddressBuildsThePanelAgainUnderTheNextKey) {
+    registerRecordingPanel();
+    auto* host = openFirstProblemHost();
+    ASSERT_TRUE(host);
+    auto* first = host->panel();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(static_cast<RecordingPanel*>(first)->request.viewKey, QStringLiteral("flow-draft-0"));
+    const node_editor::ProblemEditorKey key{host->window()->findChild<node_editor::NodeEditPage*>()->inputs().args,
+                                            node_editor::problemKeyOf(node->problems().front())};
+    const auto state = [&] { return container->read(node_editor::problemEditorProvider(key)).value(); };
+    auto notifier = container->read(node_editor::problemEditorProvider(key).notifier());
+    const QPointer<SolutionFlowPanelView> kept(first);
+    notifier->setMediaIndex(state().problem->content()->cosIndexes());  // the same index again
+    runFrames();
+    EXPECT_EQ(host->panel(), first);
+    auto index = state().problem->content()->cosIndexes();
+    index.push_back(protocol::models::CosIndex::create(
+        {.stringUuidKey = QStringLiteral("cos://signed-since"),
+         .stringUrl = QStringLiteral("http://127.0.0.1:1/media/signed-since.png"),
+         .contentType = QStringLiteral("image/png")}));
+    notifier->setMediaIndex(index);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            runFrames();
+            return host->panel() && host->panel() != first && kept.isNull();
+        },
+        3000));
+    auto* second = static_cast<RecordingPanel*>(host->panel());
+    EXPECT_EQ(second->request.viewKey, QStringLiteral("flow-draft-1"));
+    EXPECT_FALSE(second->request.embedBuilders.empty());
+    EXPECT_TRUE(second->resolved);
 }
 
 TEST_F(ProblemFlowPanelHostTest, OpeningTheEditorFromThePanelReachesTheFlowEditorOnceAtATime) {

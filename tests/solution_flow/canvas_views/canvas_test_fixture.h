@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -21,6 +22,13 @@ using namespace std::chrono_literals;
 using platform::ui::Brightness;
 using solution_flow::canvas::SolutionFlowCanvas;
 using solution_flow::canvas::SolutionFlowCanvasParams;
+
+// A wheel turn (angle delta, 120 a notch) or, with a phase, a trackpad scroll.
+inline void wheel(QWidget* target, QPoint at, QPoint angleDelta, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), angleDelta, Qt::NoButton,
+                      Qt::NoModifier, phase, false);
+    QApplication::sendEvent(target, &event);
+}
 
 // Canvases in a themed window on a virtual clock; frames are pumped by hand.
 class CanvasTest : public async_testing::VirtualTimeTest {

@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -26,12 +27,6 @@ namespace {
 using namespace solution_flow::canvas;
 using platform::geometry::Transform4;
 namespace segments = solution_flow::segments;
-
-void wheel(QWidget* target, QPoint at, QPoint angleDelta, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
-    QWheelEvent event(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), angleDelta, Qt::NoButton,
-                      Qt::NoModifier, phase, false);
-    QApplication::sendEvent(target, &event);
-}
 
 TEST_F(CanvasTest, CardsSitAtTheirLayoutPlacesOverTheRailAndTheGrid) {
     const auto flow = showcase();
@@ -82,13 +77,15 @@ TEST_F(CanvasTest, EditorTapSelectsACardAndDeleteIconsFollowTheRules) {
     settle(40);
     const QRectF card = canvas->cardRectInViewport(flow.stemSegment);
     ASSERT_FALSE(card.isEmpty());
-    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, (card.center() + QPointF(0, 20)).toPoint());
+    // On the header: the body holds text and a clue card, taps of their own.
+    const QPoint onHeader = QPointF(card.center().x(), card.top() + 14).toPoint();
+    QTest::mouseClick(canvas->viewportWidget(), Qt::LeftButton, {}, onHeader);
     EXPECT_EQ(selected, flow.stemSegment);
     EXPECT_FALSE(canvas->preparedCard(flow.stemSegment)->header().deleteIcon);
     EXPECT_TRUE(canvas->preparedCard(flow.parallelA)->header().deleteIcon);
     // A press and drag pans instead of tapping.
     selected.reset();
-    const QPoint start = (card.center() + QPointF(0, 20)).toPoint();
+    const QPoint start = onHeader + QPoint(0, 200);
     QTest::mousePress(canvas->viewportWidget(), Qt::LeftButton, {}, start);
     QTest::mouseMove(canvas->viewportWidget(), start - QPoint(0, 120));
     QTest::mouseRelease(canvas->viewportWidget(), Qt::LeftButton, {}, start - QPoint(0, 120));
@@ -512,6 +509,88 @@ TEST_F(CanvasTest, ADragOverACardsTextSelectsItAndCtrlCCopiesIt) {
     settle();
     EXPECT_FALSE(field.document->hasSelection());
     EXPECT_EQ(selected, flow.parallelA);
+}
+
+}  // namespace
+}  // namespace canvas_testing
+
+namespace canvas_testing {
+namespace {
+
+// A field that ends in a view taking a whole line (a clue card, a table, a
+// picture) shows it below its last line of text: the card is as tall as
+// that, or the view hangs below the card.
+TEST_F(CanvasTest, AFieldEndingInAWholeLineViewIsMeasuredWithIt) {
+    const auto flow = showcase();
+    const auto& stem = flow.flow->segments().front();
+    ASSERT_EQ(stem->id(), flow.stemSegment);
+    const auto heightWith = [&](const QString& narrative, const QString& renderName = {}) {
+        auto params = paramsOf(*flow.flow);
+        params.readOnly = true;
+        params.segments.front() = stem->copyWith({.narrativeDelta = protocol::models::Replace<QString>(narrative)});
+        auto* canvas = show(new SolutionFlowCanvas(params));
+        settle(30);
+        if (!renderName.isEmpty()) render(*canvas, renderName);
+        const double height = canvas->measuredSizes().at(flow.stemSegment).height();
+        delete canvas;
+        return height;
+    };
+    const QString text = QStringLiteral("题干给出三条关键信息：释放条件、最低点速度与所求压力。");
+    const double textOnly = heightWith(QStringLiteral(R"([{"insert":"%1\n"}])").arg(text));
+    // The stored explanation: the text, then a clue card at its end.
+    const double withClue = heightWith(*stem->narrativeDelta(), QStringLiteral("flow-canvas-stem-card-light"));
+    EXPECT_GE(withClue - textOnly, 20);
+    useTheme(Brightness::dark);
+    (void)heightWith(*stem->narrativeDelta(), QStringLiteral("flow-canvas-stem-card-dark"));
+}
+
+}  // namespace
+}  // namespace canvas_testing
+
+namespace canvas_testing {
+namespace {
+
+// The clue card keeps a picture of itself; painted under a zoomed-out
+// canvas's scale it must look as the card drawn small does, not as the card
+// at full size cut to its small rectangle.
+TEST_F(CanvasTest, AClueCardPaintedZoomedOutIsDrawnAtThatScale) {
+    const auto flow = showcase();
+    const auto& segment = flow.flow->segments()[1];
+    auto controller = platform::richtext::RichTextController::create(
+        platform::richtext::Delta::fromJson(platform::json::parse(segment->derivationDelta()->toStdString())));
+    const auto origins = std::make_shared<CanvasClueOrigins>(flow.flow);
+    const auto highlight = std::make_shared<solution_flow::model::PropositionHighlightController>();
+    platform::richtext::RichTextEditor editor(controller);
+    editor.setEmbedBuilders(canvasCardEmbedBuilders({}, flow.flow, origins, highlight, segment->id(), std::nullopt));
+    const platform::richtext::EmbedView* view = nullptr;
+    for (qint64 offset = 0; offset < 8 && !view; ++offset)
+        if (auto* found = editor.embedViewAt(offset); found && found->takesWholeLine()) view = found;
+    ASSERT_NE(view, nullptr);
+    const QSizeF size = view->size(600);
+    const auto paintAt = [&](double scaleX, double scaleY) {
+        QImage image(QSize(int(std::ceil(size.width() * scaleX)) + 2, int(std::ceil(size.height() * scaleY)) + 2),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scaleX, scaleY);
+        view->paint(painter, QRectF(QPointF(0, 0), size));
+        return image;
+    };
+    // Scales that differ across and down (by a hair) draw the card directly:
+    // what it looks like at that scale.
+    const QImage expected = paintAt(0.5, 0.5000001);
+    for (int round = 0; round < 2; ++round) {  // the picture is made, then reused
+        const QImage drawn = paintAt(0.5, 0.5);
+        ASSERT_EQ(drawn.size(), expected.size());
+        double difference = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                difference += std::abs(qGray(drawn.pixel(x, y)) - qGray(expected.pixel(x, y)));
+        // Text smoothing differs a little between the two; the card at full
+        // size cut down differs by over 40.
+        EXPECT_LT(difference / (drawn.width() * drawn.height()), 20.0) << round;
+    }
 }
 
 }  // namespace
