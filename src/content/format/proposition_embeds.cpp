@@ -57,13 +57,17 @@ int embedIndexInDocument(const Json& ops, qint64 offset) {
         const Json* insert = member(op, "insert");
         if (!insert || insert->is_null()) continue;
         const qint64 length = insert->is_string() ? platform::json::toQString(insert->get<std::string>()).size() : 1;
-        const auto payload = insert->is_string() ? std::nullopt : propositionPayloadOfEmbed(*insert);
-        const bool clue = payload && propositionIdOfEmbedValue(*payload);
+        const bool clue = !insert->is_string() && isClueEmbed(*insert);
         if (offset >= at && offset < at + length) return clue ? count : -1;
         if (clue) ++count;
         at += length;
     }
     return -1;
+}
+
+bool isClueEmbed(const Json& embedValue) {
+    const auto payload = propositionPayloadOfEmbed(embedValue);
+    return payload && propositionIdOfEmbedValue(*payload);
 }
 
 bool customPayloadHasProposition(const Json& embedValue) {

@@ -26,6 +26,8 @@ namespace content::format {
 // -1 when the offset is negative or holds no clue embed. Text inserts
 // advance by their UTF-16 length, every other insert by 1.
 [[nodiscard]] int embedIndexInDocument(const Json& ops, qint64 offset);
+// An embed whose payload has a clue id: what embedIndexInDocument counts.
+[[nodiscard]] bool isClueEmbed(const Json& embedValue);
 
 // The custom payload has "proposition".
 [[nodiscard]] bool customPayloadHasProposition(const Json& embedValue);

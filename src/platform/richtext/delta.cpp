@@ -253,15 +253,25 @@ void Delta::eachLine(const std::function<bool(const Delta&, const Json&, int)>& 
     if (line.length() > 0) visit(line, noAttributes, index);
 }
 
-std::optional<Delta::Leaf> Delta::opAt(qint64 offset) const {
-    if (offset < 0) return std::nullopt;
-    qint64 start = 0;
-    for (std::size_t i = 0; i < ops_.size(); ++i) {
-        const qint64 length = ops_[i].length();
-        if (offset < start + length) return Leaf{&ops_[i], i, start};
-        start += length;
+Delta::OpStart Delta::seek(qint64 offset, OpStart near) const {
+    OpStart at = near.index <= ops_.size() ? near : OpStart{};
+    while (at.index > 0 && at.start > offset) {
+        --at.index;
+        at.start -= ops_[at.index].length();
     }
-    return std::nullopt;
+    for (; at.index < ops_.size(); ++at.index) {
+        const qint64 end = at.start + ops_[at.index].length();
+        if (end > offset) break;
+        at.start = end;
+    }
+    return at;
+}
+
+std::optional<Delta::Leaf> Delta::opAt(qint64 offset, OpStart near) const {
+    if (offset < 0) return std::nullopt;
+    const OpStart at = seek(offset, near);
+    if (at.index == ops_.size()) return std::nullopt;
+    return Leaf{&ops_[at.index], at.index, at.start};
 }
 
 }  // namespace platform::richtext

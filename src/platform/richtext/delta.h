@@ -22,6 +22,14 @@ namespace platform::richtext {
 // in normal form. A Delta read from JSON keeps its ops exactly as stored.
 class Delta {
 public:
+    // An op's index in ops() and the offset of its first position (the
+    // length of the ops before it): a place a search may start from. An
+    // index of ops().size() stands for the end; {} is the start.
+    struct OpStart {
+        std::size_t index;
+        qint64 start;
+    };
+
     Delta() = default;
     // The ops exactly as given, not normalised.
     explicit Delta(std::vector<Op> ops) : ops_(std::move(ops)) {}
@@ -59,6 +67,23 @@ public:
     // platform::ArgumentError when either holds a retain or a delete.
     [[nodiscard]] Delta diff(const Delta& other) const;
 
+    struct Splice;
+    // Plans `change` on this document without touching it. Only the ops the
+    // change reads are rebuilt, with a neighbour that merges into them, so
+    // the cost follows the change and not the document: typing into a long
+    // document copies no other op. The result is compose(change) for a
+    // document in normal form; ops outside the rebuilt range keep their
+    // stored form (extra keys, unmerged neighbours). This must be a
+    // document; a change that reads past its end throws
+    // platform::ArgumentError (a trailing plain retain reads nothing).
+    // The search for the change's place walks from `near`, as for opAt.
+    [[nodiscard]] Splice spliceOf(const Delta& change, OpStart near = {}) const;
+    // The last op once `splice` is applied; null when none is left.
+    [[nodiscard]] const Op* lastOpAfter(const Splice& splice) const;
+    void apply(Splice splice);
+    // spliceOf and apply in one; gives the inverse.
+    Delta applyInPlace(const Delta& change);
+
     [[nodiscard]] Delta slice(qint64 start = 0,
                               qint64 end = std::numeric_limits<qint64>::max()) const;
     [[nodiscard]] Delta concat(const Delta& other) const;
@@ -77,8 +102,10 @@ public:
         qint64 start;       // offset of the op's first position
     };
     // The op holding the position at `offset` (not one that only ends there);
-    // none outside 0 .. length() - 1.
-    [[nodiscard]] std::optional<Leaf> opAt(qint64 offset) const;
+    // none outside 0 .. length() - 1. The search walks from `near`, which
+    // must be a true OpStart of this delta: from one near the offset it
+    // costs the ops in between, not the document.
+    [[nodiscard]] std::optional<Leaf> opAt(qint64 offset, OpStart near = {}) const;
 
     // Reads the JSON form: a list of op objects. Inserts are read losslessly
     // (no op merged or dropped, unknown keys kept); retain and delete counts
@@ -90,7 +117,23 @@ public:
     friend bool operator==(const Delta& a, const Delta& b) { return a.ops_ == b.ops_; }
 
 private:
+    // The first op from `near` on whose end lies past `offset` (zero-length
+    // ops are passed over), or the end.
+    [[nodiscard]] OpStart seek(qint64 offset, OpStart near) const;
+
     std::vector<Op> ops_;
+};
+
+// Applying a change to a document in place: the ops from `from` up to `to`
+// give way to `ops`, and `inverse` undoes the change on the document as it
+// was before.
+struct Delta::Splice {
+    std::size_t from = 0;
+    std::size_t to = 0;
+    // The offset of op `from`, before and after: the ops ahead stay.
+    qint64 start = 0;
+    std::vector<Op> ops;
+    Delta inverse;
 };
 
 }  // namespace platform::richtext

@@ -49,29 +49,38 @@ void RichTextController::replace(qint64 index, qint64 length, const Delta& conte
     change.retain(index).remove(length);
     for (const auto& op : content.ops()) change.push(op);
     change.chop();
-    Delta next = document_.compose(change);
+    Delta::Splice splice = document_.spliceOf(change, lastEdit_);
     const qint64 caret = index + content.length();
-    commit(std::move(next), std::move(change), selectionAfter.value_or(Selection::collapsed(caret)));
+    commit(std::move(splice), std::move(change), selectionAfter.value_or(Selection::collapsed(caret)));
 }
 
 void RichTextController::compose(const Delta& change, std::optional<Selection> selectionAfter) {
     if (disposed_) throw StateError(QStringLiteral("The controller is disposed"));
-    Delta next = document_.compose(change);
-    if (!next.isDocument() || !endsWithNewline(next))
-        throw ArgumentError(QStringLiteral("A change must leave a document ending in a line break"));
+    const QString broken = QStringLiteral("A change must leave a document ending in a line break");
+    Delta::Splice splice;
+    try {
+        splice = document_.spliceOf(change, lastEdit_);
+    } catch (const ArgumentError&) {
+        throw ArgumentError(broken);
+    }
+    const Op* last = document_.lastOpAfter(splice);
+    if (!last || !last->isText() || !last->text().endsWith(QLatin1Char('\n'))) throw ArgumentError(broken);
     const Selection selection = selectionAfter.value_or(
         selection_.isValid() ? Selection{change.transformPosition(selection_.base),
                                          change.transformPosition(selection_.extent)}
                              : Selection{});
-    commit(std::move(next), change, selection);
+    commit(std::move(splice), change, selection);
 }
 
-void RichTextController::commit(Delta document, Delta change, Selection selection) {
-    const Delta before = std::exchange(document_, std::move(document));
+void RichTextController::commit(Delta::Splice splice, Delta change, Selection selection) {
+    // Edited in place: a keystroke costs what it changes, not the document.
+    Delta inverse = std::move(splice.inverse);
+    lastEdit_ = {splice.from, splice.start};
+    document_.apply(std::move(splice));
     const Selection selectionBefore = selection_;
-    length_ = document_.length();
+    length_ += change.changeLength();
     selection_ = clamped(selection);
-    notify(ControllerChange{std::move(change), selection_, &before, selectionBefore});
+    notify(ControllerChange{std::move(change), selection_, std::move(inverse), selectionBefore});
 }
 
 void RichTextController::updateSelection(Selection selection) {
@@ -80,7 +89,7 @@ void RichTextController::updateSelection(Selection selection) {
     if (next == selection_) return;
     const Selection before = selection_;
     selection_ = next;
-    notify(ControllerChange{Delta(), selection_, nullptr, before});
+    notify(ControllerChange{Delta(), selection_, Delta(), before});
 }
 
 platform::state::Subscription RichTextController::addListener(Listener listener) {

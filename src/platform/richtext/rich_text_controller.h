@@ -17,15 +17,14 @@
 namespace platform::richtext {
 
 // What a controller's listeners are told: the change applied to the document
-// (empty when only the selection moved) and the selection after it. While
-// the listeners run, `before` points at the document the change was applied
-// to (null for a selection move), so that a history can invert the change
-// without keeping a copy of every document; `selectionBefore` is the
-// selection it replaced.
+// (empty when only the selection moved) and the selection after it;
+// `inverse`, the change that undoes it (computed against the document before
+// it, which is not kept: the document is edited in place); and
+// `selectionBefore`, the selection it replaced.
 struct ControllerChange {
     Delta change;
     Selection selection;
-    const Delta* before = nullptr;
+    Delta inverse;
     Selection selectionBefore;
 };
 
@@ -54,6 +53,10 @@ public:
     // The document's length, its final "\n" included.
     [[nodiscard]] qint64 length() const { return length_; }
     [[nodiscard]] Selection selection() const { return selection_; }
+    // The document's op holding `offset` (Delta::opAt), found from the last
+    // edit's place: near the caret this costs a step or two, not the
+    // document.
+    [[nodiscard]] std::optional<Delta::Leaf> opAt(qint64 offset) const { return document_.opAt(offset, lastEdit_); }
 
     [[nodiscard]] bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -113,10 +116,13 @@ private:
 
     static void checkType(const QString& name, const std::type_info& stored, const std::type_info& wanted);
     [[nodiscard]] Selection clamped(Selection selection) const;
-    void commit(Delta document, Delta change, Selection selection);
+    void commit(Delta::Splice splice, Delta change, Selection selection);
     void notify(const ControllerChange& change);
 
     Delta document_;
+    // Where the last edit began: the ops before it did not change, so it
+    // stays a true start, and the next edit's search begins there.
+    Delta::OpStart lastEdit_{};
     qint64 length_ = 0;
     Selection selection_;
     bool readOnly_ = false;

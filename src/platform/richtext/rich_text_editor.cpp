@@ -145,12 +145,11 @@ void RichTextEditor::replaceRange(qint64 start, qint64 length, const Delta& cont
 }
 
 Json RichTextEditor::inlineAttributesBefore(qint64 offset) const {
-    const Delta& document = controller_->document();
-    const QTextBlock block = this->document()->findBlock(int(offset));
+    const QTextBlock block = document()->findBlock(int(offset));
     // At a line start the text takes the line's first character; elsewhere
     // the character before the caret. After an embed, nothing.
     const qint64 from = offset == block.position() ? offset : offset - 1;
-    const auto leaf = document.opAt(from);
+    const auto leaf = controller_->opAt(from);
     if (!leaf || !leaf->op->isText()) return nullptr;
     return withoutKeys(inlineOnly(leaf->op->attributes()), {QStringLiteral("link")});
 }

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -162,10 +163,12 @@ private:
     [[nodiscard]] qint64 offsetOfEmbed(int id) const;
     void rebuildEmbedViews();
     void dropEmbedViews(qint64 position, qint64 length);
-    void placeHostedWidgets();
+    // After a change, only the views in the blocks it touched can have
+    // new room beside their text; the rest is checked on every layout.
+    void placeHostedWidgets(int firstBlock = 0, int lastBlock = std::numeric_limits<int>::max());
     // Narrows the room of views that wrapped off a line of text so that they
     // fit beside it; true when one changed and the layout must run again.
-    bool fitEmbedsBesideText();
+    bool fitEmbedsBesideText(int firstBlock, int lastBlock);
     // Gives the blocks of whole-line views shown below their line the room.
     void spaceBelowLines();
     void setHoveredEmbed(std::optional<qint64> offset);

@@ -123,7 +123,7 @@ void RichTextEditor::applyChange(const Delta& change) {
     if (firstBlock >= 0) syncLists(std::max(0, firstBlock - 1), lastBlock + 1);
     cursor.endEditBlock();
     applying_ = false;
-    placeHostedWidgets();
+    if (firstBlock >= 0) placeHostedWidgets(std::max(0, firstBlock - 1), lastBlock + 1);
 }
 
 void RichTextEditor::insertOps(qint64 position, const std::vector<Op>& ops) {
@@ -521,16 +521,22 @@ QRectF RichTextEditor::embedDocumentRect(qint64 offset) const {
     return QRectF(layout->position() + QPointF(x, top), size);
 }
 
-bool RichTextEditor::fitEmbedsBesideText() {
+bool RichTextEditor::fitEmbedsBesideText(int firstBlock, int lastBlock) {
     // An object that does not fit after the text of its line wraps, but the
     // text's line still grows to the object's height, leaving a blank band
     // as tall as the object above it. So a view that can narrow is offered
     // the room left beside the text and never wraps off it.
     const double full = objects_->lineWidth();
+    const QTextBlock first = document()->findBlockByNumber(firstBlock);
+    if (!first.isValid()) return false;
+    const QTextBlock last = document()->findBlockByNumber(std::min(lastBlock, document()->blockCount() - 1));
+    const int from = first.position();
+    const int to = last.position() + last.length();
     bool changed = false;
     for (auto& [id, entry] : embeds_) {
         if (!entry->narrows || entry->anchor.isNull()) continue;
         const int at = entry->anchor.position();
+        if (at < from || at >= to) continue;
         const QTextBlock block = document()->findBlock(at);
         document()->documentLayout()->blockBoundingRect(block);
         const QTextLayout* layout = block.layout();
@@ -588,11 +594,11 @@ void RichTextEditor::spaceBelowLines() {
     applying_ = false;
 }
 
-void RichTextEditor::placeHostedWidgets() {
+void RichTextEditor::placeHostedWidgets(int firstBlock, int lastBlock) {
     if (fitting_) return;
     fitting_ = true;
     // Each pass settles the lines the previous one moved.
-    for (int pass = 0; pass < 3 && fitEmbedsBesideText(); ++pass) {
+    for (int pass = 0; pass < 3 && fitEmbedsBesideText(firstBlock, lastBlock); ++pass) {
     }
     spaceBelowLines();
     fitting_ = false;

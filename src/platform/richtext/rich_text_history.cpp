@@ -48,10 +48,10 @@ RichTextHistory::RichTextHistory(RichTextController& controller)
 
 void RichTextHistory::record(const ControllerChange& change) {
     const EditKind kind = std::exchange(nextKind_, EditKind::other);
-    if (applying_ || change.change.isEmpty() || change.before == nullptr) return;
+    if (applying_ || change.change.isEmpty()) return;
     const auto now = platform::async::clock().now();
     steps_.erase(steps_.begin() + qsizetype(applied_), steps_.end());
-    Delta inverse = change.change.invert(*change.before);
+    Delta inverse = change.inverse;
     if (mergeable_ && !steps_.empty() && mergesWith(steps_.back(), change, kind, now)) {
         Step& last = steps_.back();
         last.change = last.change.compose(change.change);

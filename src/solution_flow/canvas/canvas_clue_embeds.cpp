@@ -25,14 +25,19 @@ const model::PropositionEmbedToneIndex* CanvasClueOrigins::toneIndex() {
 namespace {
 
 // The view's place among the clue embeds of the editor's document, -1 when
-// it is not one of them.
+// it is not one of them (embedIndexInDocument, counted in the same walk that
+// finds the view: every measurement and paint of a clue card asks, so the
+// document is not turned into JSON for it).
 int clueOrdinalOf(const platform::richtext::RichTextEditor& editor, const platform::richtext::EmbedView& view) {
     if (!editor.controller()) return -1;
-    const auto& document = editor.controller()->document();
     qint64 offset = 0;
-    for (const auto& op : document.ops()) {
-        if (op.isEmbed() && editor.embedViewAt(offset) == &view)
-            return content::format::embedIndexInDocument(document.toJson(), offset);
+    int clues = 0;
+    for (const auto& op : editor.controller()->document().ops()) {
+        if (op.isEmbed()) {
+            const bool clue = content::format::isClueEmbed(op.embed());
+            if (editor.embedViewAt(offset) == &view) return clue ? clues : -1;
+            if (clue) ++clues;
+        }
         offset += op.length();
     }
     return -1;

@@ -5,6 +5,8 @@
 #include "solution_flow/model/delta_ops_view.h"
 #include "solution_flow/model/stored_delta.h"
 
+#include <utility>
+
 namespace solution_flow::model {
 
 namespace format = content::format;
@@ -20,14 +22,32 @@ bool allSpace(QStringView text) {
 
 }  // namespace
 
+std::shared_ptr<DeltaTextCache::Entry> DeltaTextCache::keptEntryOf(const QString& text) {
+    // Two generations: an entry not read since the newer one filled up is
+    // let go with the older, which bounds what a thread keeps.
+    constexpr std::size_t kGeneration = 8192;
+    using Kept = std::unordered_map<const QChar*, std::shared_ptr<Entry>>;
+    thread_local Kept newer;
+    thread_local Kept older;
+    if (const auto at = newer.find(text.constData()); at != newer.end()) return at->second;
+    std::shared_ptr<Entry> entry;
+    if (const auto at = older.find(text.constData()); at != older.end()) {
+        entry = std::move(at->second);
+        older.erase(at);
+    } else {
+        entry = std::make_shared<Entry>();
+        entry->text = text;
+        entry->blank = allSpace(text);
+    }
+    if (newer.size() >= kGeneration) older = std::exchange(newer, Kept());
+    newer.emplace(text.constData(), entry);
+    return entry;
+}
+
 DeltaTextCache::Entry& DeltaTextCache::entryOf(const QString& text) {
     auto [at, inserted] = entries_.try_emplace(text.constData());
-    Entry& entry = at->second;
-    if (inserted) {
-        entry.text = text;
-        entry.blank = allSpace(text);
-    }
-    return entry;
+    if (inserted) at->second = keptEntryOf(text);
+    return *at->second;
 }
 
 const DeltaTextCache::Summary& DeltaTextCache::summaryOf(Entry& entry) {

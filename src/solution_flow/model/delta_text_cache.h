@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <unordered_map>
@@ -19,6 +20,12 @@
 // all of its texts decoded. The cache holds a copy of every text it saw, so no buffer can be
 // freed and reused while it lives. It lives for one call; never keep one
 // across edits.
+//
+// What was worked out for a text also outlives the call, per thread, for the
+// texts read lately: a keystroke changes one field, and the checks that run
+// after it read every other text of the flow again. Each kept entry holds
+// its text, so its buffer is never reused for another; an edited text is a
+// new buffer and a new entry.
 namespace solution_flow::model {
 
 class DeltaTextCache {
@@ -52,6 +59,8 @@ private:
         std::optional<Summary> summary;    // once read
     };
     [[nodiscard]] Entry& entryOf(const QString& text);
+    // The entry this thread keeps for the text's buffer, made when none.
+    [[nodiscard]] static std::shared_ptr<Entry> keptEntryOf(const QString& text);
     [[nodiscard]] const Summary& summaryOf(Entry& entry);
     [[nodiscard]] std::optional<Uuid> idOfPayload(const Json& payload);
     [[nodiscard]] std::optional<Uuid> idOfPayloadText(const QString& payload);
@@ -60,7 +69,7 @@ private:
     // hundreds of texts and frees them all at its end, which the general
     // heap serves far slower once it holds a large spectrum.
     std::pmr::monotonic_buffer_resource arena_;
-    std::pmr::unordered_map<const QChar*, Entry> entries_{&arena_};
+    std::pmr::unordered_map<const QChar*, std::shared_ptr<Entry>> entries_{&arena_};
     // Every embed of one clue carries the same payload text: its id is read
     // once.
     QHash<QString, std::optional<Uuid>> payloadIds_;

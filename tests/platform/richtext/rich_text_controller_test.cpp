@@ -68,6 +68,40 @@ TEST(RichTextController, ComposeMapsTheSelectionAndKeepsTheFinalBreak) {
     EXPECT_EQ(controller->length(), 6);
 }
 
+TEST(RichTextController, ComposeRefusesEveryChangeThatLosesTheFinalBreak) {
+    auto controller = controllerOf("ab");
+    const Delta before = controller->document();
+    for (const Delta& change : {Delta().retain(2).remove(1), Delta().retain(3).insert("x"), Delta().remove(3),
+                                Delta().retain(2).retain(2, Json{{"bold", true}})}) {
+        EXPECT_THROW(controller->compose(change), platform::ArgumentError) << change.toJson().dump();
+        EXPECT_EQ(controller->document(), before);
+        EXPECT_EQ(controller->length(), 3);
+    }
+    // A break inserted in place of the deleted one keeps the document whole.
+    controller->compose(Delta().retain(2).insert("\n").remove(1));
+    EXPECT_EQ(controller->document().toJson(), R"([{"insert":"ab\n"}])"_oj);
+}
+
+TEST(RichTextController, AnEditLeavesTheStoredFormOfTheOtherOpsAndTellsTheInverse) {
+    // As read from a stored field: an unknown key, neighbours left unmerged.
+    const Json stored = R"([{"insert":"甲乙","x-id":"p1"},{"insert":"丙\n"},{"insert":{"math":"x"},"x-id":"f1"},)"
+                        R"({"insert":"丁\n","attributes":{"bold":true}},{"insert":"\n"}])"_oj;
+    auto controller = RichTextController::create(Delta::fromJson(stored));
+    std::vector<ControllerChange> seen;
+    const auto listening = controller->addListener([&](const ControllerChange& change) { seen.push_back(change); });
+    controller->replace(6, 0, Delta().insert("戊", Json{{"bold", true}}));
+    const Json written = controller->document().toJson();
+    ASSERT_EQ(written.size(), stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if (i != 3) EXPECT_EQ(written[i].dump(), stored[i].dump()) << i;
+    EXPECT_EQ(written[3].dump(), R"({"insert":"丁戊\n","attributes":{"bold":true}})");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].inverse.toJson(), R"([{"retain":6},{"delete":1}])"_oj);
+    controller->compose(seen[0].inverse);
+    EXPECT_EQ(controller->length(), 8);
+    EXPECT_EQ(controller->document().toJson()[0].dump(), stored[0].dump());
+}
+
 TEST(RichTextController, ListenersMayLeaveWhileBeingTold) {
     auto controller = controllerOf("a");
     int first = 0;

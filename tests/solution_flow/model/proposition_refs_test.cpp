@@ -1,5 +1,6 @@
 #include "flow_fixtures.h"
 
+#include "solution_flow/model/delta_text_cache.h"
 #include "solution_flow/model/proposition_refs.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,23 @@ TEST(SolutionFlowRefs, UnreadableTextsCiteNothing) {
         const auto f = flow({.segments = {segment({.id = 1, .derivation = bad})}});
         EXPECT_TRUE(collectPropositionRefs(*f).empty()) << bad.left(40).toStdString();
     }
+}
+
+TEST(SolutionFlowRefs, ATextReadAgainAfterAnEditGivesItsNewClues) {
+    const auto field = [](int n) {
+        return QStringLiteral("[{\"insert\":{\"proposition\":\"{\\\"id\\\":\\\"") + idText(n) +
+               QStringLiteral("\\\"}\"}},{\"insert\":\"\\n\"}]");
+    };
+    const auto idsOf = [](const QString& text) {
+        DeltaTextCache texts;
+        return texts.propositionIds(text);
+    };
+    QString text = field(1);
+    EXPECT_EQ(idsOf(text), ids({1}));
+    // Edited in place: what the first read kept must not answer for it.
+    text.replace(idText(1), idText(2));
+    EXPECT_EQ(idsOf(text), ids({2}));
+    EXPECT_EQ(idsOf(field(3)), ids({3}));
 }
 
 TEST(SolutionFlowRefs, TextFormForLogs) {
