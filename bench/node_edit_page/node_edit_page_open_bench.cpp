@@ -238,8 +238,8 @@ int main(int argc, char** argv) {
     std::printf("one change of a stem of %d paragraphs and %d formulas: %.2f ms (target < 16); canonical encoder: %.2f ms; "
                 "ratio %.2f (target <= 3)\n",
                 kParagraphs, kFormulas, change, encode, change / encode);
-    // The split: the page takes the node's fingerprint once on the change
-    // and once after the frame.
+    // The split: the page takes the node's fingerprint once on the change;
+    // the recompute after the frame reuses it.
     std::vector<double> fingerprintMs;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
         fingerprintMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (fingerprint.problems.empty()) return 1;
     }
-    std::printf("  of which one fingerprint of the page: %.2f ms (taken twice per change)\n", median(fingerprintMs));
+    std::printf("  of which one fingerprint of the page: %.2f ms (taken once per change)\n", median(fingerprintMs));
     std::printf("page dirty after the changes: %s\n", page->confirmState().enabled ? "yes" : "no");
     close();
     shown.window.hide();

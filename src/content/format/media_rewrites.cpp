@@ -145,6 +145,13 @@ QString rewriteMediaEmbedsInDeltaJson(const QString& text, const MediaIndexKeys&
     return rewriteOpsInDeltaJson(text, [&](const Json& ops) { return rewritePendingMediaEmbeds(ops, keys, contentId); });
 }
 
+QString replacePendingMediaPlaceholdersInDeltaJson(const QString& text, const MediaIndexKeys& keys,
+                                                  const QString& contentId) {
+    return rewriteOpsInDeltaJson(text, [&](const Json& ops) {
+        return replacePendingMediaPlaceholders(ops, keys.imageKeys, keys.videoKeys, contentId);
+    });
+}
+
 QString remapForeignCosKeysInDeltaJson(const QString& text, const QSet<QString>& keys, const QString& contentId) {
     return rewriteOpsInDeltaJson(text, [&](const Json& ops) { return remapForeignCosKeys(ops, keys, contentId); });
 }

@@ -44,6 +44,10 @@ namespace content::format {
 // does not decode.
 [[nodiscard]] QString rewriteMediaEmbedsInDeltaJson(const QString& text, const MediaIndexKeys& keys,
                                                     const QString& contentId);
+// Only the placeholders of pending uploads bound, in the same way: what a
+// content saved before it had an id still holds once it has one.
+[[nodiscard]] QString replacePendingMediaPlaceholdersInDeltaJson(const QString& text, const MediaIndexKeys& keys,
+                                                                 const QString& contentId);
 // remapForeignCosKeys on a stored text, in the same way.
 [[nodiscard]] QString remapForeignCosKeysInDeltaJson(const QString& text, const QSet<QString>& keys,
                                                      const QString& contentId);

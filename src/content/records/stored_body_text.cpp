@@ -7,24 +7,53 @@
 
 namespace content::records {
 
-QString storedBodyText(const platform::richtext::Delta& document, const CosIndexList& media,
-                       const std::optional<QString>& contentId, const std::optional<QString>& loadedText) {
-    // Under a content id, what the loading rewrote: the loaded ops in that
-    // form still count as unchanged (a reference saved under the content's
-    // earlier version id reads back under its new one).
-    const auto keys = content::format::MediaIndexKeys::of(mediaIndexEntriesOf(media));
-    const auto asStored = [&](const content::format::Json& ops) {
+struct StoredBodyBaseline::Parts {
+    std::optional<QString> contentId;
+    content::format::MediaIndexKeys keys;
+    std::optional<QString> loadedText;
+    // The loaded ops, and the same in stored form (a reference saved under
+    // the content's earlier version id reads back under its new one).
+    std::optional<content::format::DeltaPayload> loaded;
+    // Taken when first needed: a document that still holds the loaded ops
+    // never needs it.
+    mutable std::optional<content::format::Json> loadedAsStored;
+
+    [[nodiscard]] content::format::Json asStored(const content::format::Json& ops) const {
         if (!contentId) return ops;
         auto rewritten = content::format::rewritePendingMediaEmbeds(ops, keys, *contentId);
         return rewritten ? std::move(*rewritten) : ops;
-    };
-    auto ops = asStored(document.toJson());
-    if (auto stripped = content::format::stripScopeReferenceEmbeds(ops)) ops = *stripped;
+    }
+};
+
+StoredBodyBaseline::StoredBodyBaseline(const CosIndexList& media, const std::optional<QString>& contentId,
+                                       const std::optional<QString>& loadedText) {
+    auto parts = std::make_unique<Parts>();
+    parts->contentId = contentId;
+    parts->keys = content::format::MediaIndexKeys::of(mediaIndexEntriesOf(media));
+    parts->loadedText = loadedText;
     const auto decoded = loadedText ? content::format::tryDecodeStoredJson(*loadedText) : std::nullopt;
-    const auto loaded = decoded ? content::format::splitDeltaPayload(*decoded) : std::nullopt;
-    if (loaded && (loaded->ops == ops || asStored(loaded->ops) == ops)) return *loadedText;
+    parts->loaded = decoded ? content::format::splitDeltaPayload(*decoded) : std::nullopt;
+    parts_ = std::move(parts);
+}
+
+StoredBodyBaseline::~StoredBodyBaseline() = default;
+
+QString StoredBodyBaseline::storedTextOf(const platform::richtext::Delta& document) const {
+    auto ops = parts_->asStored(document.toJson());
+    if (auto stripped = content::format::stripScopeReferenceEmbeds(ops)) ops = *stripped;
+    const auto& loaded = parts_->loaded;
+    if (loaded && loaded->ops == ops) return *parts_->loadedText;
+    if (loaded) {
+        if (!parts_->loadedAsStored) parts_->loadedAsStored = parts_->asStored(loaded->ops);
+        if (*parts_->loadedAsStored == ops) return *parts_->loadedText;
+    }
     if (loaded && loaded->wasOpsObject) return content::format::encodeJsonText(content::format::Json{{"ops", ops}});
     return content::format::encodeJsonText(ops);
+}
+
+QString storedBodyText(const platform::richtext::Delta& document, const CosIndexList& media,
+                       const std::optional<QString>& contentId, const std::optional<QString>& loadedText) {
+    return StoredBodyBaseline(media, contentId, loadedText).storedTextOf(document);
 }
 
 }  // namespace content::records

@@ -5,9 +5,28 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace content::records {
+
+// The field's text as loaded, read once: its ops as they were and in
+// stored form, and whether they came as {"ops": [...]}. A caller that
+// writes the same field on every change keeps it instead of decoding the
+// loaded text each time.
+class StoredBodyBaseline {
+public:
+    StoredBodyBaseline(const CosIndexList& media, const std::optional<QString>& contentId,
+                       const std::optional<QString>& loadedText);
+    ~StoredBodyBaseline();
+
+    // The stored text of the document against this baseline.
+    [[nodiscard]] QString storedTextOf(const platform::richtext::Delta& document) const;
+
+private:
+    struct Parts;
+    std::unique_ptr<const Parts> parts_;
+};
 
 // The stored text of a rich body field: the document's ops as JSON, with
 // every embed kept (tables, images, to-dos, node references). With a

@@ -70,7 +70,7 @@ FlowTokenFetch previewFlowFetch(app::server::ServerClient& client, ViewerPreview
 
 QCoro::Task<std::vector<FlowPtr>> fetchProductPreviewFlows(app::server::ServerClient& client,
                                                            std::int64_t spectrumProductId, std::vector<QString> tokens) {
-    co_return co_await fetchFlowsByTokens(
+    co_return co_await loadPreviewSolutionFlows(
         previewFlowFetch(client, {.kind = ViewerPreviewSourceKind::authorProduct, .spectrumProductId = spectrumProductId}),
         std::move(tokens));
 }
@@ -79,7 +79,7 @@ std::shared_ptr<RemoteSolutionFlowLoader> remoteFlowLoaderFor(app::server::Serve
                                                               ViewerPreviewSource source) {
     auto fetch = previewFlowFetch(client, std::move(source));
     return std::make_shared<RemoteSolutionFlowLoader>(
-        [fetch](std::vector<QString> tokens) { return fetchFlowsByTokens(fetch, std::move(tokens)); });
+        [fetch](std::vector<QString> tokens) { return loadPreviewSolutionFlows(fetch, std::move(tokens)); });
 }
 
 PreviewArgsPtr productNodePreviewArgs(app::server::ServerClient& client, std::int64_t spectrumId,

@@ -20,6 +20,7 @@ namespace learning::preview {
 using editor::FlowBatchLoader;
 using editor::FlowTokenFetch;
 using editor::fetchFlowsByTokens;
+using editor::loadPreviewSolutionFlows;
 using ViewerNodePtr = protocol::models::Ptr<protocol::models::ViewerNodeView>;
 using ViewerProblemPtr = protocol::models::Ptr<protocol::models::ViewerProblemContent>;
 

@@ -44,19 +44,18 @@
 namespace node_editor::body {
 
 namespace ui = platform::ui;
-using content::records::storedBodyText;
 
 namespace {
 
-// The stem as it is stored: every embed kept, placeholders of pending
-// uploads rewritten once the content has an id.
-QString stemTextOf(const ProblemEditorState& state) {
-    const auto& content = state.problem->content();
+// The stem as loaded, against which it is stored: every embed kept,
+// placeholders of pending uploads rewritten once the content has an id.
+std::shared_ptr<const content::records::StoredBodyBaseline> stemBaselineOf(const ProblemPtr& problem) {
+    const auto& content = problem->content();
     const std::optional<QString> contentId =
         content && content->id() ? std::optional(content->id()->toString()) : std::nullopt;
-    return storedBodyText(state.contentController->document(),
-                          content ? content->cosIndexes() : content::records::CosIndexList{}, contentId,
-                          content ? std::optional(content->content()) : std::nullopt);
+    return std::make_shared<const content::records::StoredBodyBaseline>(
+        content ? content->cosIndexes() : content::records::CosIndexList{}, contentId,
+        content ? std::optional(content->content()) : std::nullopt);
 }
 
 // The 8×8 red dot after a tab's label.
@@ -393,7 +392,12 @@ std::vector<ProblemEditFingerprint> ProblemNodeEditor::problemFingerprints(const
         std::optional<LiveProblemTexts> live;
         if (tabsByProblem_[i].editor) {
             const auto state = liveState(i);
-            live = LiveProblemTexts{.contentJson = stemTextOf(state),
+            const auto& tab = tabsByProblem_[i];
+            if (!tab.stemBaseline || tab.stemBaselineOf != state.problem) {
+                tab.stemBaseline = stemBaselineOf(state.problem);
+                tab.stemBaselineOf = state.problem;
+            }
+            live = LiveProblemTexts{.contentJson = tab.stemBaseline->storedTextOf(state.contentController->document()),
                                     .answerJson = normalizedDeltaJson(state.answerController->document())};
         }
         fingerprints.push_back(problemFingerprintOf(problems_[i], seedFlows, live));

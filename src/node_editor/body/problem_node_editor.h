@@ -12,6 +12,9 @@
 
 class QVBoxLayout;
 
+namespace content::records {
+class StoredBodyBaseline;
+}
 namespace platform::state {
 class ProviderWatcher;
 }
@@ -66,6 +69,10 @@ private:
         QString key;
         QWidget* page = nullptr;
         ProblemContentEditor* editor = nullptr;
+        // The stem as loaded, read once per loaded problem record: every
+        // change writes the stem against it.
+        mutable ProblemPtr stemBaselineOf;
+        mutable std::shared_ptr<const content::records::StoredBodyBaseline> stemBaseline;
     };
 
     void updateFromState();

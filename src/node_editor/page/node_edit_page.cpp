@@ -42,6 +42,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace node_editor {
 
 namespace models = protocol::models;
@@ -457,14 +459,16 @@ void NodeEditPage::takeBaselineAfterFrame() {
     });
 }
 
-void NodeEditPage::scheduleRecompute() {
+void NodeEditPage::scheduleRecompute(std::optional<NodeEditFingerprint> taken) {
+    recomputeFingerprint_ = std::move(taken);
     if (recomputeScheduled_ || !nodeId_) return;
     recomputeScheduled_ = true;
     std::weak_ptr<bool> alive = alive_;
     platform::async::addPostFrameCallback([this, alive] {
         if (alive.expired() || !*alive.lock()) return;
         recomputeScheduled_ = false;
-        if (holdsNodeSession()) dirtyNotifier()->recompute(currentFingerprint());
+        auto taken = std::exchange(recomputeFingerprint_, std::nullopt);
+        if (holdsNodeSession()) dirtyNotifier()->recompute(taken ? *taken : currentFingerprint());
     });
 }
 
@@ -472,7 +476,7 @@ void NodeEditPage::onContentChanged(QWidget* focus) {
     // The node's dirty state is one per node: only its session's editor sets it.
     if (!nodeId_ || !holdsNodeSession()) return;
     const auto current = currentFingerprint();
-    scheduleRecompute();
+    scheduleRecompute(current);
     if (!dirtyNotifier()->isDirtyAgainst(current)) return;
     container_.read(editor::editMindmapProvider.notifier())->markNodeContentTouched(*nodeId_);
     markOnce(focus);

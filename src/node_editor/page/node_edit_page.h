@@ -143,7 +143,10 @@ private:
     void takeBaselineAfterFrame();
     void reportViewportAfterFrame();
     void onContentChanged(QWidget* focus);
-    void scheduleRecompute();
+    // The recompute after the frame, with the fingerprint a change has just
+    // taken when given: nothing that a recompute reads changes before the
+    // frame without asking for a recompute again, which drops it.
+    void scheduleRecompute(std::optional<NodeEditFingerprint> taken = std::nullopt);
     void markOnce(QWidget* focus);
     void bridgeStep();
     void refreshConfirmButton();
@@ -178,6 +181,7 @@ private:
     mutable QSet<QString> usedProblemKeys_;
     bool markedOnce_ = false;
     bool recomputeScheduled_ = false;
+    std::optional<NodeEditFingerprint> recomputeFingerprint_;
     bool busy_ = false;
     NodeEditorConfirmState confirmState_;
     // Guards every deferred step: it is gone once the page is.

@@ -3,7 +3,6 @@
 #include "content/format/plain_text.h"
 #include "solution_flow/model/flow_checks.h"
 #include "spectrum_editor/session/cloning/problem_slot_identity.h"
-#include "spectrum_editor/session/helpers/content_id_candidates.h"
 
 #include <QStringList>
 
@@ -76,16 +75,9 @@ bool anyDirtyRef(const models::SolutionFlow& flow) {
     return std::any_of(flow.refs().begin(), flow.refs().end(), [](const auto& ref) { return ref->dirty(); });
 }
 
-// The problem's flow: with a mapping, the candidate whose flow has the most
-// segments (the earlier on a tie).
 FlowPtr problemFlowOf(const NodeValidationIndex& index, const editor::ProblemIdMapping* mapping, const QString& key) {
-    if (!mapping || mapping->empty()) return index.flowOf(SolutionFlowScopeKind::problem, key);
-    FlowPtr best;
-    for (const auto& candidate : editor::contentIdCandidates(*mapping, key.trimmed())) {
-        const auto found = index.flowOf(SolutionFlowScopeKind::problem, candidate);
-        if (found && (!best || found->segments().size() > best->segments().size())) best = found;
-    }
-    return best;
+    static const editor::ProblemIdMapping none;
+    return editor::findSolutionFlowForProblemContent(index.flows(), mapping ? *mapping : none, key.trimmed());
 }
 
 }  // namespace

@@ -5,19 +5,13 @@
 namespace node_editor {
 
 using editor::FlowPtr;
+using editor::FlowScopeIndex;
 using editor::MarkerPtr;
 using editor::Uuid;
 
 NodeValidationIndex::NodeValidationIndex(const std::vector<FlowPtr>* flows, const std::vector<MarkerPtr>* markers,
                                          const std::vector<editor::ContentRefPtr>* contentRefs)
-    : markers_(markers) {
-    if (flows)
-        for (const auto& flow : *flows) {
-            // The first flow of a key answers, as a scan from the front would.
-            auto& byKey = flows_[flow->scopeKind()];
-            const QString key = flow->scopeRefId().trimmed();
-            if (!byKey.contains(key)) byKey.insert(key, flow);
-        }
+    : flows_(flows ? FlowScopeIndex(*flows) : FlowScopeIndex({})), markers_(markers) {
     if (markers)
         for (std::size_t i = 0; i < markers->size(); ++i) {
             const auto& marker = (*markers)[i];
@@ -30,12 +24,6 @@ NodeValidationIndex::NodeValidationIndex(const std::vector<FlowPtr>* flows, cons
             const auto& ref = (*contentRefs)[i];
             if (ref->dirty()) firstDirtyRefOf_.try_emplace(ref->refParentId(), i);
         }
-}
-
-FlowPtr NodeValidationIndex::flowOf(editor::models::SolutionFlowScopeKind kind, const QString& key) const {
-    const auto byKind = flows_.find(kind);
-    if (byKind == flows_.end()) return nullptr;
-    return byKind->second.value(key.trimmed());
 }
 
 std::vector<MarkerPtr> NodeValidationIndex::markersOf(const Uuid& nodeId, const std::vector<Uuid>& contentIds) const {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "spectrum_editor/session/cloning/flow_scope_index.h"
 #include "spectrum_editor/session/common/records.h"
 
-#include <QHash>
 #include <QString>
 
 #include <cstddef>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +22,10 @@ public:
 
     // The first flow of the kind whose scope reference equals the key, both
     // without surrounding blanks; null when none.
-    [[nodiscard]] editor::FlowPtr flowOf(editor::models::SolutionFlowScopeKind kind, const QString& key) const;
+    [[nodiscard]] editor::FlowPtr flowOf(editor::models::SolutionFlowScopeKind kind, const QString& key) const {
+        return flows_.find(kind, key);
+    }
+    [[nodiscard]] const editor::FlowScopeIndex& flows() const { return flows_; }
 
     // The markers, other than those on tags, on the node or on one of the
     // contents, in their order in the list.
@@ -35,7 +37,7 @@ public:
     [[nodiscard]] std::vector<editor::Uuid> contentsWithDirtyRefs(const std::vector<editor::Uuid>& contentIds) const;
 
 private:
-    std::map<editor::models::SolutionFlowScopeKind, QHash<QString, editor::FlowPtr>> flows_;
+    editor::FlowScopeIndex flows_;
     const std::vector<editor::MarkerPtr>* markers_ = nullptr;
     std::unordered_map<editor::Uuid, std::vector<std::size_t>> markersByNode_;
     std::unordered_map<editor::Uuid, std::vector<std::size_t>> markersByContent_;

@@ -163,7 +163,10 @@ SolutionFlowCheckReport validateSolutionFlow(const FlowPtr& flow, const FlowVali
                                                                           : collector.collect(*collapsed));
     SolutionFlowCheckReport report;
     report.issueReport.issues = flowWarnings({*collapsed, index, options, labels, collapsedRefs, texts});
-    report.mustFix = referenceIssues(*flow, collapsed == flow ? collapsedRefs.all() : collector.take(*flow), labels);
+    // Two calls, not one over a conditional: an lvalue and a prvalue arm
+    // would make the conditional copy every reference of the flow.
+    report.mustFix = collapsed == flow ? referenceIssues(*flow, collapsedRefs.all(), labels)
+                                       : referenceIssues(*flow, collector.take(*flow), labels);
     return report;
 }
 

@@ -184,8 +184,15 @@ std::vector<PropositionRef> SegmentRefsCollector::gather(const models::SolutionF
         if (added) groups.emplace_back();
         groups[static_cast<std::size_t>(at->second)].push_back(segment.get());
     }
+    // The only flow the collector sees has nothing to share: its segments'
+    // references go straight into the list.
+    const bool direct = move && bySegment_.empty();
     for (const auto& group : groups)
         for (const auto* segment : group) {
+            if (direct) {
+                collectSegmentPropositionRefs(*segment, out, texts_);
+                continue;
+            }
             auto [at, added] = bySegment_.try_emplace(segment);
             if (added) collectSegmentPropositionRefs(*segment, at->second, texts_);
             if (move)
@@ -224,6 +231,8 @@ PropositionRefIndex::PropositionRefIndex(const models::SolutionFlow& flow, std::
 }
 
 void PropositionRefIndex::index(const models::SolutionFlow& flow) {
+    byClue_.reserve(refs_.size());
+    segmentIds_.reserve(flow.segments().size());
     for (std::size_t i = 0; i < refs_.size(); ++i) byClue_[refs_[i].propId].push_back(i);
     for (const auto& segment : flow.segments()) segmentIds_.insert(segment->id());
 }

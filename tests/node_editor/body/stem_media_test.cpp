@@ -16,6 +16,7 @@
 #include "node_editor/actions/media_picker.h"
 #include "node_editor/body/body_rich_field.h"
 #include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_tabs_toolbar.h"
 #include "node_editor/body/section_node_editor.h"
 #include "node_editor/content/node_content_state.h"
 #include "platform/richtext/rich_text_controller.h"
@@ -80,6 +81,32 @@ protected:
         for (const auto& request : objects.requests())
             if (request.method == "GET" && request.path == path && request.status == 200) return true;
         return false;
+    }
+
+    // A problem added in the node's open editor, shown, its stem focused:
+    // the stem, or null when its editor did not come.
+    static node_editor::body::BodyRichField* addedProblemStem(ProblemNodeEditor* body, int index) {
+        emit body->toolbar()->addRequested();
+        if (!QTest::qWaitFor([&] { return body->editorAt(index); }, 5000)) return nullptr;
+        body->selectProblem(index);
+        auto* stem = body->editorAt(index)->stemField();
+        stem->editor()->setFocus();
+        QCoreApplication::processEvents();
+        return stem;
+    }
+    // The picked picture inserted into the field, the page confirmed and
+    // the spectrum synchronised: the upload's key, empty when a step failed.
+    QString insertPictureAndSync(node_editor::body::BodyRichField* field) {
+        const auto uploads = [&] { return container->read(content::media::pendingMediaProvider).uploads; };
+        const auto before = uploads().size();
+        QTest::mouseClick(toolbarButton(field->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return uploads().size() == before + 1; }, 5000)) return {};
+        const QString key = uploads().back().embedUuid;
+        runFrames();
+        QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return opening->isReady(); }, 5000)) return {};
+        testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+        return key;
     }
 
     QTemporaryDir files;
@@ -315,16 +342,18 @@ TEST_F(StemMediaTest, ASectionBodysPickedPictureAndClipUploadAtTheSyncAndLoadFro
 // A picture inserted, saved and synchronised: once it is in the object
 // store, the server and the map keep the body referring to it by its key
 // (no upload placeholder), and opening the node again is no draft. The
-// section body and a problem stem alike.
+// section body, a problem stem, and the stem of a problem added in the
+// editor, which has no content id until the sync gives it one, alike.
 TEST_F(StemMediaTest, AStoredPictureReopensWithoutADraftAndIsStoredAsItsReference) {
     installObjectStore();
     (void)openLoaded();
-    enum class Body { section, stem };
-    for (const auto kind : {Body::section, Body::stem}) {
-        SCOPED_TRACE(kind == Body::section ? "section body" : "problem stem");
+    enum class Body { section, stem, newProblem };
+    for (const auto kind : {Body::section, Body::stem, Body::newProblem}) {
+        SCOPED_TRACE(kind == Body::section ? "section body" : kind == Body::stem ? "problem stem" : "new problem's stem");
         const auto node = kind == Body::section ? nodeOfKind(models::ServerNodeKind::section) : firstProblemNode();
         ASSERT_TRUE(node);
         node_editor::body::BodyRichField* field = nullptr;
+        std::size_t problem = 0;
         if (kind == Body::section) {
             auto* body = openBody<node_editor::body::SectionNodeEditor>(node);
             ASSERT_TRUE(body);
@@ -333,18 +362,19 @@ TEST_F(StemMediaTest, AStoredPictureReopensWithoutADraftAndIsStoredAsItsReferenc
         } else {
             auto* body = openBody<ProblemNodeEditor>(node);
             ASSERT_TRUE(body);
-            field = body->editorAt(0)->stemField();
-            field->editor()->setFocus();
-            QCoreApplication::processEvents();
+            if (kind == Body::newProblem) {
+                problem = node->problems().size();
+                field = addedProblemStem(body, int(problem));
+                ASSERT_TRUE(field);
+            } else {
+                field = body->editorAt(0)->stemField();
+                field->editor()->setFocus();
+                QCoreApplication::processEvents();
+            }
         }
         const auto uploads = [&] { return container->read(content::media::pendingMediaProvider).uploads; };
-        QTest::mouseClick(toolbarButton(field->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().size() == 1; }, 5000));
-        const QString key = uploads().front().embedUuid;
-        runFrames();
-        QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return opening->isReady(); }, 5000));
-        testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+        const QString key = insertPictureAndSync(field);
+        ASSERT_FALSE(key.isEmpty());
         ASSERT_TRUE(QTest::qWaitFor([&] { return uploads().empty(); }, 20000));
         ASSERT_NE(objects.object(testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, key)), nullptr);
 
@@ -363,8 +393,9 @@ TEST_F(StemMediaTest, AStoredPictureReopensWithoutADraftAndIsStoredAsItsReferenc
             if (entry.value("id", std::string()) == node->id().toString().toStdString())
                 stored = QString::fromStdString(kind == Body::section ? entry.value("introBody", std::string())
                                                                       : entry["problems"].dump());
-        if (kind == Body::stem) {
-            const auto contentId = mapped->problems()[0]->contentId();
+        if (kind != Body::section) {
+            ASSERT_GT(mapped->problems().size(), problem);
+            const auto contentId = mapped->problems()[problem]->contentId();
             ASSERT_TRUE(contentId);
             const auto content = model->store().content(contentId->toString());
             ASSERT_TRUE(content);
@@ -372,7 +403,7 @@ TEST_F(StemMediaTest, AStoredPictureReopensWithoutADraftAndIsStoredAsItsReferenc
         }
         EXPECT_TRUE(refersToTheObject(stored)) << stored.toStdString();
         const QString kept = kind == Body::section ? mapped->introBody().value_or(QString())
-                                                   : mapped->problems()[0]->content()->content();
+                                                   : mapped->problems()[problem]->content()->content();
         EXPECT_TRUE(refersToTheObject(kept)) << kept.toStdString();
 
         if (kind == Body::section)
@@ -478,3 +509,48 @@ TEST_F(StemMediaTest, ASyncSendsOnlyTheUploadsTheSavedContentRefersTo) {
 }
 
 }  // namespace
+
+// The round after the uploads that stores a new problem's stem with its
+// references fails: the author is told, the map keeps the bound stem as a
+// change, and the next sync stores it.
+TEST_F(StemMediaTest, AFailedRoundAfterTheUploadsIsToldAndTheNextSyncStoresTheReferences) {
+    installObjectStore();
+    (void)openLoaded();
+    auto sync = server.endpoints().node.sync;
+    int syncs = 0;
+    server.endpoints().node.sync = [&](const testing_support::RecordedRequest& request,
+                                       const models::Ptr<models::EditSpectrumSnapshot>& snapshot) {
+        if (++syncs == 2) return testing_support::Response::drop();
+        return sync(request, snapshot);
+    };
+    const auto node = firstProblemNode();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    const int added = int(node->problems().size());
+    auto* field = addedProblemStem(body, added);
+    ASSERT_TRUE(field);
+    const QString key = insertPictureAndSync(field);
+    ASSERT_FALSE(key.isEmpty());
+    ASSERT_TRUE(container->read(content::media::pendingMediaProvider).uploads.empty());
+    ASSERT_NE(objects.object(testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, key)), nullptr);
+    EXPECT_EQ(syncs, 2);
+    EXPECT_EQ(lastToast().first, QStringLiteral("媒体已上传，但题目内容未能更新，请稍后重新同步"));
+    EXPECT_FALSE(state().isSyncing());
+
+    const auto reference = QRegularExpression(QStringLiteral("cos://[0-9a-fA-F-]{36}/") + key);
+    const auto storedStem = [&]() -> QString {
+        const auto problem = state().findNode(node->id())->problems()[std::size_t(added)];
+        const auto stored = problem->contentId() ? model->store().content(problem->contentId()->toString())
+                                                 : std::nullopt;
+        return stored ? QString::fromStdString(stored->value("content", std::string())) : QString();
+    };
+    const auto held = state().findNode(node->id());
+    EXPECT_TRUE(state().snapshot().changedNodeIds().contains(node->id()));
+    EXPECT_TRUE(held->problems()[std::size_t(added)]->content()->content().contains(reference));
+    EXPECT_FALSE(storedStem().contains(reference)) << "the first sync could not name the owner yet";
+
+    testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+    EXPECT_EQ(syncs, 3);
+    EXPECT_TRUE(storedStem().contains(reference)) << storedStem().toStdString();
+    EXPECT_FALSE(state().snapshot().changedNodeIds().contains(node->id()));
+}

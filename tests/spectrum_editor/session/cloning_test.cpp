@@ -1,3 +1,5 @@
+#include "spectrum_editor/session/cloning/flow_scope_index.h"
+#include "spectrum_editor/session/common/problem_id_mapping.h"
 #include "spectrum_editor/session/cloning/node_clone.h"
 #include "spectrum_editor/session/cloning/problem_slot_identity.h"
 #include "spectrum_editor/session/cloning/solution_flow_merge.h"
@@ -164,6 +166,26 @@ TEST(MergeSolutionFlowsTest, ExtraFlowsReplaceHeldOnesUnderTheirIdsUnlessTheyHav
     EXPECT_EQ(merged, (std::vector{held, fresh}));
     EXPECT_EQ(findFlowByScope(merged, SolutionFlowScopeKind::problem, QStringLiteral(" b")), fresh);
     EXPECT_EQ(findFlowByScope(merged, SolutionFlowScopeKind::section, QStringLiteral("b")), nullptr);
+}
+
+// The keyed lookup gives what the scan gives, key for key: the first flow
+// of a key, blanks around either side ignored, the kind told apart; over a
+// mapping, the candidate id whose flow has the most segments.
+TEST(FlowScopeIndexTest, AnswersAsTheScanDoesAndPicksTheRichestCandidateOverAMapping) {
+    const auto saved = protocol::Uuid::v4();
+    const std::vector<FlowPtr> flows{keyed(SolutionFlowScopeKind::problem, QStringLiteral(" t1"), 1, 1),
+                                     keyed(SolutionFlowScopeKind::problem, QStringLiteral("t1 "), 4, 2),
+                                     keyed(SolutionFlowScopeKind::section, QStringLiteral("t1"), 2, 3),
+                                     keyed(SolutionFlowScopeKind::problem, saved.toString(), 3, 4)};
+    const FlowScopeIndex index(flows);
+    for (const auto kind : {SolutionFlowScopeKind::problem, SolutionFlowScopeKind::section})
+        for (const auto& key : {QStringLiteral("t1"), QStringLiteral("  t1 "), saved.toString(), QStringLiteral("x"),
+                                QString()})
+            EXPECT_EQ(index.find(kind, key), findFlowByScope(flows, kind, key)) << key.toStdString();
+
+    EXPECT_EQ(findSolutionFlowForProblemContent(index, ProblemIdMapping(), QStringLiteral("t1")), flows[0]);
+    const ProblemIdMapping mapping({{QStringLiteral("t1"), saved}});
+    EXPECT_EQ(findSolutionFlowForProblemContent(index, mapping, QStringLiteral("t1")), flows[3]);
 }
 
 // The literal rule of the no-change test: the same number of flows and the

@@ -5,6 +5,7 @@
 #include "content/format/stored_json.h"
 #include "content/records/stored_body_text.h"
 #include "platform/core/failure.h"
+#include "spectrum_editor/session/cloning/flow_scope_index.h"
 #include "spectrum_editor/session/cloning/problem_slot_identity.h"
 #include "spectrum_editor/session/cloning/solution_flow_merge.h"
 #include "spectrum_editor/session/edited_node/author_todo_count.h"
@@ -93,12 +94,7 @@ std::vector<FlowPtr> flowsForEditedNode(const std::vector<FlowPtr>& spectrumFlow
 FlowPtr findSolutionFlowForProblemContent(const std::vector<FlowPtr>& flows, const ProblemIdMapping& mapping,
                                           const QString& contentId) {
     if (mapping.empty()) return findFlowByScope(flows, SolutionFlowScopeKind::problem, contentId);
-    FlowPtr best;
-    for (const auto& candidate : contentIdCandidates(mapping, contentId)) {
-        const auto flow = findFlowByScope(flows, SolutionFlowScopeKind::problem, candidate);
-        if (flow && (!best || flow->segments().size() > best->segments().size())) best = flow;
-    }
-    return best;
+    return findSolutionFlowForProblemContent(FlowScopeIndex(flows), mapping, contentId);
 }
 
 NodePtr buildEditedProblemNode(const NodePtr& node, const std::vector<ProblemPtr>& entries,
@@ -122,6 +118,8 @@ NodePtr buildEditedNode(const NodeEditorDraftSource& source, const EditedNodeCon
     if (source.isIntroPage()) return buildIntroNode(source, node, title, context);
 
     const auto entries = source.problemEntries();
+    // Every problem's flow is looked up in the one list.
+    std::optional<FlowScopeIndex> flows;
     int todos = 0;
     std::vector<ContentPtr> contents;
     contents.reserve(entries.size());
@@ -144,8 +142,10 @@ NodePtr buildEditedNode(const NodeEditorDraftSource& source, const EditedNodeCon
             content = stored->copyWith({.content = format::normalizeDeltaJsonText(stored->content()),
                                         .answer = format::canonicalDeltaJson(stored->answer())});
         }
-        if (const auto contentId = ProblemSlotIdentity::contentIdOf(*entry))
-            todos += flowTodosOf(findSolutionFlowForProblemContent(context.flows, context.mapping, *contentId));
+        if (const auto contentId = ProblemSlotIdentity::contentIdOf(*entry)) {
+            if (!flows) flows.emplace(context.flows);
+            todos += flowTodosOf(findSolutionFlowForProblemContent(*flows, context.mapping, *contentId));
+        }
         contents.push_back(std::move(content));
     }
     return buildEditedProblemNode(node, entries, contents, title, todos);

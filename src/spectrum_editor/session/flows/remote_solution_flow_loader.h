@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -23,6 +24,10 @@ using FlowBatchLoader = std::function<QCoro::Task<std::vector<FlowPtr>>(std::vec
 // back, in token order (none left out). Fails only when every fetch
 // failed, with the error of the last failure to arrive; no tokens, no call.
 QCoro::Task<std::vector<FlowPtr>> fetchFlowsByTokens(FlowTokenFetch fetch, std::vector<QString> tokens);
+// The same rule under the name the published previews' openers know it by.
+inline QCoro::Task<std::vector<FlowPtr>> loadPreviewSolutionFlows(FlowTokenFetch fetch, std::vector<QString> tokens) {
+    return fetchFlowsByTokens(std::move(fetch), std::move(tokens));
+}
 
 // A preview's flows loaded by problem token: one run per token list, which
 // every caller asking meanwhile joins. A failure is remembered (and shown

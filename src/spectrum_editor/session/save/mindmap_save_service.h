@@ -25,6 +25,7 @@ namespace editor {
 class EditMindmapState;
 class SessionEditMindmapNotifier;
 
+struct MindmapSyncOutcome;
 struct NodeEditSession;
 
 enum class SessionDraftCommitStatus { committed, skipped, gateFailed };
@@ -97,6 +98,15 @@ private:
     QCoro::Task<> handleSyncBalance(int requiredPoints, Page page);
     QCoro::Task<> handleMediaBalance(int requiredPoints, Page page);
     QCoro::Task<> writeAfterAcceptedSync(Page page);
+    // The snapshot the server accepted made the spectrum in edit, written
+    // to the cache, and the loaded record read again.
+    QCoro::Task<> applyAcceptedSync(MindmapSyncOutcome outcome, Page page);
+    // After the uploads of a synchronisation that gave the nodes' problems
+    // their first content ids: problems saved before they had one still
+    // hold their upload placeholders on the server, and one more round
+    // stores them with their object-store references. A failure is a
+    // toast; the nodes stay changed.
+    QCoro::Task<> bindPendingMedia(std::vector<Uuid> nodeIds, Page page);
 
     bool saving_ = false;
     QCoro::Task<bool> checkSessionFlowsForCommit(const NodeEditSession& session, const NodePtr& node, Page page,

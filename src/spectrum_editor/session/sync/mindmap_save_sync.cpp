@@ -13,6 +13,9 @@
 #include "spectrum_editor/session/server/session_calls.h"
 #include "spectrum_editor/session/services/session_interfaces.h"
 #include "spectrum_editor/session/sync/mindmap_sync_coordinator.h"
+#include "spectrum_editor/session/sync/pending_media_binding.h"
+#include "spectrum_editor/session/edits/node_list_ops.h"
+#include "spectrum_editor/session/history/structure_edit.h"
 #include "spectrum_editor/session/sync/sync_failures.h"
 
 namespace editor {
@@ -155,8 +158,34 @@ QCoro::Task<> MindmapSaveService::sync(bool force, Page page) {
         co_return;
     }
 
-    // The server holds the snapshot from here on: failures below are
-    // reported on their own and never undo or hide the synchronisation.
+    const auto givenIds = outcome.nodesGivenContentIds;
+    co_await applyAcceptedSync(std::move(outcome), page);
+    if (!isMounted()) co_return;
+    toastOn(page, QStringLiteral("同步成功"));
+    auto* media = pendingMediaService();
+    if (!media) co_return;
+    std::exception_ptr uploadError;
+    try {
+        co_await media->uploadReady(ref());
+    } catch (...) {
+        uploadError = std::current_exception();
+    }
+    if (isMounted() && !givenIds.empty()) co_await bindPendingMedia(givenIds, page);
+    if (uploadError) {
+        if (const auto* balance = mediaBalanceError(uploadError)) {
+            const int points = balance->requiredPoints();
+            co_await handleMediaBalance(points, page);
+            co_return;
+        }
+        const auto error = uploadError;
+        reportAfterSync(error, QStringLiteral("MindmapSaveService.sync.uploadReadyPendingMedia"), page);
+    }
+}
+
+// The server holds the snapshot from here on: failures below are reported
+// on their own and never undo or hide the synchronisation.
+QCoro::Task<> MindmapSaveService::applyAcceptedSync(MindmapSyncOutcome outcome, Page page) {
+    auto self = selfGuard();
     const auto current = currentState();
     auto notifier = editNotifier();
     const auto& previous = current->snapshot();
@@ -186,24 +215,47 @@ QCoro::Task<> MindmapSaveService::sync(bool force, Page page) {
     } catch (...) {
         reportAfterSync(std::current_exception(), QStringLiteral("MindmapSaveService.sync.reload"), page);
     }
-    toastOn(page, QStringLiteral("同步成功"));
-    auto* media = pendingMediaService();
-    if (!media) co_return;
-    std::exception_ptr uploadError;
-    try {
-        co_await media->uploadReady(ref());
-    } catch (...) {
-        uploadError = std::current_exception();
-    }
-    if (uploadError) {
-        if (const auto* balance = mediaBalanceError(uploadError)) {
-            const int points = balance->requiredPoints();
-            co_await handleMediaBalance(points, page);
-            co_return;
+}
+
+QCoro::Task<> MindmapSaveService::bindPendingMedia(std::vector<Uuid> nodeIds, Page page) {
+    auto self = selfGuard();
+    const auto state = currentState();
+    if (!state || state->isSyncing()) co_return;
+    std::vector<NodePtr> nodes;
+    for (const auto& id : nodeIds)
+        if (auto node = state->findNode(id)) nodes.push_back(std::move(node));
+    const auto bound = sync_steps::bindPendingMediaPlaceholders(nodes);
+    if (bound.empty()) co_return;
+    // In place of the current step, not undoable: should the round fail,
+    // the nodes stay changed and the next synchronisation sends them.
+    (void)editNotifier()->applyStructureEdit([&](const EditMindmapState& of) -> std::optional<StructureEdit> {
+        auto nodes = of.snapshot().nodes();
+        auto changed = of.snapshot().changedNodeIds();
+        for (const auto& node : bound) {
+            nodes = replaceOrAppendNode(nodes, node);
+            changed = changed.with(node->id());
         }
-        const auto error = uploadError;
-        reportAfterSync(error, QStringLiteral("MindmapSaveService.sync.uploadReadyPendingMedia"), page);
+        return StructureEdit{.nodes = std::move(nodes), .changedNodeIds = std::move(changed), .replaceCurrent = true};
+    });
+    const QString failed = QStringLiteral("媒体已上传，但题目内容未能更新，请稍后重新同步");
+    if (!currentState()->snapshot().pendingNodeIds().empty()) {
+        toastOn(page, failed);
+        co_return;
     }
+    setSyncing(true);
+    MindmapSyncOutcome outcome;
+    try {
+        editNotifier()->markPersistPending();
+        co_await saveLocal(true);
+        outcome = co_await MindmapSyncCoordinator(ref()).syncWithUploads(*currentState());
+    } catch (...) {
+        if (isMounted()) setSyncing(false);
+        app::dialogs::reportError(std::current_exception(), QStringLiteral("MindmapSaveService.sync.bindPendingMedia"),
+                                  app::dialogs::ErrorDisplayMode::silent);
+        toastOn(page, failed);
+        co_return;
+    }
+    co_await applyAcceptedSync(std::move(outcome), page);
 }
 
 QCoro::Task<> MindmapSaveService::writeAfterAcceptedSync(Page page) {

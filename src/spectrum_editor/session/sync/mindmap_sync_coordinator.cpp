@@ -259,7 +259,13 @@ QCoro::Task<MindmapSyncOutcome> MindmapSyncCoordinator::syncWithUploads(EditMind
     }
     // 17 to 20.
     working = clearSentUpdateFlags(working, unsentKeys);
-    if (!problemMapping.empty()) working = applyProblemIdMappings(working, problemMapping);
+    std::vector<Uuid> givenIds;
+    if (!problemMapping.empty()) {
+        auto mapped = applyProblemIdMappings(working, problemMapping);
+        for (std::size_t i = 0; i < mapped.size(); ++i)
+            if (mapped[i] != working[i]) givenIds.push_back(mapped[i]->id());
+        working = std::move(mapped);
+    }
     ref_.read(app::state::problemIdMappingProvider.notifier())->set(problemMapping);
     auto* media = pendingMediaService();
     if (media) media->setProblemIdMapping(ref_, problemMapping);
@@ -309,7 +315,8 @@ QCoro::Task<MindmapSyncOutcome> MindmapSyncCoordinator::syncWithUploads(EditMind
                                  .problemContentNodeRefs = std::move(refs),
                                  .solutionFlows = std::move(flows),
                                  .violationMarkers = std::move(markers),
-                                 .spectrumVersion = result->spectrumVersion()};
+                                 .spectrumVersion = result->spectrumVersion(),
+                                 .nodesGivenContentIds = std::move(givenIds)};
 }
 
 }  // namespace editor

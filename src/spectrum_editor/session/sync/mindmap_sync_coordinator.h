@@ -27,6 +27,9 @@ struct MindmapSyncOutcome {
     std::vector<FlowPtr> solutionFlows;
     std::vector<MarkerPtr> violationMarkers;
     std::int64_t spectrumVersion = 0;
+    // The nodes whose problems this synchronisation gave their first
+    // content id.
+    std::vector<Uuid> nodesGivenContentIds;
 };
 
 // One exchange with the server: the stale check, the client-side structure
