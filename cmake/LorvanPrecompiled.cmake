@@ -60,5 +60,11 @@ function(lorvan_use_precompiled_headers target kind)
   if(LORVAN_USE_PRECOMPILED)
     string(TOLOWER "${kind}" kind)
     target_precompile_headers(${target} REUSE_FROM lorvan_precompiled_${kind})
+    # The header is built position-independent, as Qt has every target that
+    # links it built; a library without Qt must match it.
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
   endif()
 endfunction()
