@@ -84,6 +84,10 @@ QWidget* buildDialog(const ChildNodeInsertRequest& request, QWidget* window) {
     column->addStretch(1);
     dialog->setBody(new ui::AnimatedSizeBox(box, kSizeChange));
     dialog->addCloseAction(QStringLiteral("关闭"), ui::ButtonVariant::outline);
+    // It introduces into that editor's text: once the editor has gone (its
+    // node's page replaced, say), nothing here would reach the page.
+    if (request.context)
+        QObject::connect(request.context, &QObject::destroyed, dialog, [dialog] { ui::closeModalOf(dialog); });
     return dialog;
 }
 

@@ -247,7 +247,7 @@ TEST_F(ChildNodeInsertTest, ARowsMenuGoesWithTheDialog) {
 
 // The registry holds the editor's scope while the dialog is open; it is
 // released when it closes, also after a failure, and a newer scope taken
-// meanwhile stays.
+// meanwhile stays. The dialog goes with its editor.
 TEST_F(ChildNodeInsertTest, TheRegistryScopeIsReleasedOnCloseAndOnFailureButANewerOneStays) {
     (void)openLoaded();
     const auto node = firstProblemNode();
@@ -286,6 +286,15 @@ TEST_F(ChildNodeInsertTest, TheRegistryScopeIsReleasedOnCloseAndOnFailureButANew
     platform::ui::closeModalOf(host->findChild<platform::ui::Dialog*>(QStringLiteral("child-node-insert-dialog")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return again.isReady(); }, 2000));
     EXPECT_EQ(registry.pendingKey(), QStringLiteral("other"));
+
+    // The editor that opened it goes: so does the dialog, with the clean-up.
+    steps.clear();
+    auto* field = new QWidget(page);
+    auto closing = node_editor::children::showChildNodeInsertDialog(request(field));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openModalCount() == 1; }, 2000));
+    delete field;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isReady(); }, 2000)) << "the dialog outlived its editor";
+    EXPECT_EQ(steps.back(), QStringLiteral("after:"));
 
     // No overlay host around the context: the dialog cannot open, and the
     // clean-up still runs before the failure passes on.
