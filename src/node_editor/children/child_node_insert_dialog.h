@@ -51,8 +51,9 @@ inline const QString kChildNodeInsertHint = QStringLiteral("选择子节点插�
 // The dialog "引入子节点": the hint above the node's child-node manager,
 // which introduces children at the body's caret, and "关闭". While it is open
 // the editor keeps its scope: the registry holds a pending focus for it,
-// released when the dialog closes unless a newer one took its place. Ends
-// once the dialog has closed; a failure passes on after the clean-up.
+// released when the dialog closes unless a newer one took its place. The
+// dialog closes with the editor that opened it. Ends once the dialog has
+// closed; a failure passes on after the clean-up.
 QCoro::Task<> showChildNodeInsertDialog(ChildNodeInsertRequest request);
 
 }  // namespace node_editor::children

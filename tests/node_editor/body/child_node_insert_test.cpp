@@ -7,14 +7,18 @@
 #include "node_editor/children/child_node_insert_dialog.h"
 #include "node_editor/children/child_node_manager_view.h"
 #include "platform/richtext/rich_text_controller.h"
+#include "platform/ui/animated_size_box.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/label.h"
+#include "platform/ui/popover.h"
 #include "platform/ui/list_tile.h"
+#include "platform/ui/overlay_host.h"
 #include "spectrum_editor/session/children/child_body_references.h"
 #include "spectrum_editor/session/children/child_node_manager.h"
 #include "spectrum_editor/session/node_actions/workspace_view_slots.h"
 #include "spectrum_editor/session/staging/paste_board_ops.h"
+#include "spectrum_editor/views/mindmap/workspace/node_context_menu_overlay.h"
 #include "platform/ui/theme_presets.h"
 #include "platform/ui/theme_scope.h"
 #include "support/render_output.h"
@@ -76,6 +80,14 @@ protected:
             },
             3000);
         return view;
+    }
+    // The seeded spectrum loaded, a section with children opened and its
+    // body's dialog shown (null where a step failed).
+    ChildNodeManagerView* openSectionsDialog() {
+        (void)openLoaded();
+        const auto parent = sectionWithChildren();
+        auto* body = parent ? openBody<SectionNodeEditor>(parent) : nullptr;
+        return body ? openDialog(body->bodyField()) : nullptr;
     }
     platform::ui::Button* buttonNamed(QWidget* in, const QString& name) const {
         return in ? in->findChild<platform::ui::Button*>(name) : nullptr;
@@ -163,6 +175,12 @@ TEST_F(ChildNodeInsertTest, TheStemsDialogAddsATakenStagedNodeAndReferencesItAtT
             staged = node;
     ASSERT_TRUE(staged);
     (void)editor::addToPasteBoard(*container, staged);
+    // The dialog's body moves to its new size (the list grows by a row).
+    auto* sizeBox = host->findChild<platform::ui::AnimatedSizeBox*>();
+    ASSERT_TRUE(sizeBox);
+    auto* list = view->findChild<QWidget*>(QStringLiteral("child-node-manager-list"));
+    const bool grows = !list || list->height() < ChildNodeManagerView::kCompactListHeight;
+    const int heightBefore = sizeBox->height();
     auto* add = view->findChild<platform::ui::ListTile*>(QStringLiteral("child-node-add"));
     ASSERT_TRUE(add);
     QTest::mouseClick(add, Qt::LeftButton);
@@ -188,13 +206,48 @@ TEST_F(ChildNodeInsertTest, TheStemsDialogAddsATakenStagedNodeAndReferencesItAtT
     const auto after = view->manager()->children();
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.back().node->id(), staged->id());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sizeBox->isAnimating(); }, 2000));
+    EXPECT_EQ(sizeBox->height(), sizeBox->targetSize().height());
+    if (grows) EXPECT_GT(sizeBox->height(), heightBefore);
     platform::ui::closeModalOf(view);
     runFrames();
 }
 
+// A row's menu lies over the whole window, not inside the dialog: when the
+// dialog goes (Escape, which the menu does not take), the menu goes with it
+// instead of staying over the editor behind.
+TEST_F(ChildNodeInsertTest, ARowsMenuGoesWithTheDialog) {
+    auto& viewSlots = editor::workspaceViewSlots();
+    const auto before = viewSlots.nodeContextMenu;
+    viewSlots.nodeContextMenu = workspace::showNodeContextMenu;
+    auto* view = openSectionsDialog();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->topModal() && host->topModal()->presence() >= 1; }, 2000));
+    const auto rows = view->manager()->children();
+    ASSERT_FALSE(rows.empty());
+    auto* tile = view->findChild<QWidget*>(QStringLiteral("child-node-tile-") + rows.front().node->id().toString());
+    ASSERT_TRUE(tile);
+    QTest::mousePress(tile, Qt::RightButton, {}, QPoint(20, tile->height() / 2));
+    workspace::NodeContextMenuOverlay* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            runFrames();
+            menu = host->findChild<workspace::NodeContextMenuOverlay*>();
+            return menu && menu->menu()->controller()->isOpen();
+        },
+        3000));
+    const QPointer<workspace::NodeContextMenuOverlay> shown(menu);
+
+    QTest::keyClick(host->topModal(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !host->findChild<platform::ui::Dialog*>(QStringLiteral("child-node-insert-dialog")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown; }, 2000)) << "the menu stayed after the dialog closed";
+    viewSlots.nodeContextMenu = before;
+}
+
 // The registry holds the editor's scope while the dialog is open; it is
 // released when it closes, also after a failure, and a newer scope taken
-// meanwhile stays.
+// meanwhile stays. The dialog goes with its editor.
 TEST_F(ChildNodeInsertTest, TheRegistryScopeIsReleasedOnCloseAndOnFailureButANewerOneStays) {
     (void)openLoaded();
     const auto node = firstProblemNode();
@@ -234,6 +287,15 @@ TEST_F(ChildNodeInsertTest, TheRegistryScopeIsReleasedOnCloseAndOnFailureButANew
     ASSERT_TRUE(QTest::qWaitFor([&] { return again.isReady(); }, 2000));
     EXPECT_EQ(registry.pendingKey(), QStringLiteral("other"));
 
+    // The editor that opened it goes: so does the dialog, with the clean-up.
+    steps.clear();
+    auto* field = new QWidget(page);
+    auto closing = node_editor::children::showChildNodeInsertDialog(request(field));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openModalCount() == 1; }, 2000));
+    delete field;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isReady(); }, 2000)) << "the dialog outlived its editor";
+    EXPECT_EQ(steps.back(), QStringLiteral("after:"));
+
     // No overlay host around the context: the dialog cannot open, and the
     // clean-up still runs before the failure passes on.
     steps.clear();
@@ -266,12 +328,7 @@ protected:
 };
 
 TEST_P(ChildNodeInsertRenderTest, TheSectionsChildrenBeforeAndAfterOneIsIntroduced) {
-    (void)openLoaded();
-    const auto parent = sectionWithChildren();
-    ASSERT_TRUE(parent);
-    auto* body = openBody<SectionNodeEditor>(parent);
-    ASSERT_TRUE(body);
-    auto* view = openDialog(body->bodyField());
+    auto* view = openSectionsDialog();
     ASSERT_TRUE(view);
     render("section_children");
     const auto rows = view->manager()->children();

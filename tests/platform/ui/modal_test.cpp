@@ -1,4 +1,5 @@
 #include "platform/core/failure.h"
+#include "platform/ui/animated_size_box.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/overlay_host.h"
@@ -10,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QPointer>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace ui_testing {
 namespace {
@@ -324,6 +327,61 @@ TEST_F(UiModal, ASheetSizedByItsContentIsNeverShorterThanTheContentsMinimum) {
         settle();
         EXPECT_TRUE(result->done);
     }
+}
+
+// A dialog around an animated size box opens at its content's size, then
+// follows a growing or shrinking content over the duration (from wherever
+// it is when the content changes again) and ends exactly at its size.
+TEST_F(UiModal, ADialogAroundAnAnimatedSizeBoxFollowsItsContentOverTheDuration) {
+    QPointer<QWidget> filler;
+    QPointer<AnimatedSizeBox> box;
+    const auto result = observe(showDialog(page, [&] {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        filler = new QWidget;
+        filler->setFixedSize(300, 100);
+        column->addWidget(filler);
+        box = new AnimatedSizeBox(content, 200ms);
+        auto* dialog = new Dialog("引入");
+        dialog->setBody(box);
+        return dialog;
+    }));
+    settle();
+    ASSERT_TRUE(box);
+    const auto dialogHeight = [&] { return host->topModal()->contentGeometry().height(); };
+    EXPECT_EQ(box->height(), 100) << "the first size is taken at once";
+    const int closed = dialogHeight();
+
+    filler->setFixedHeight(300);
+    advance(0ms);
+    EXPECT_TRUE(box->isAnimating());
+    EXPECT_EQ(box->targetSize().height(), 300);
+    EXPECT_LT(dialogHeight(), closed + 50);
+    advance(100ms);
+    const int halfway = box->height();
+    EXPECT_GT(halfway, 120);
+    EXPECT_LT(halfway, 280);
+    EXPECT_EQ(dialogHeight(), closed + halfway - 100) << "the dialog follows the box";
+    // The view is laid out at its new size straight away.
+    EXPECT_EQ(box->view()->height(), 300);
+
+    // Shrinking again midway starts from where it is, not from either end.
+    filler->setFixedHeight(50);
+    advance(16ms);
+    const int turned = box->height();
+    EXPECT_GE(turned, halfway);
+    EXPECT_LT(turned, 300);
+    advance(100ms);
+    EXPECT_LT(box->height(), turned);
+    EXPECT_GT(box->height(), 50);
+    advance(300ms);
+    EXPECT_FALSE(box->isAnimating());
+    EXPECT_EQ(box->height(), 50);
+    EXPECT_EQ(dialogHeight(), closed - 50);
+    host->topModal()->close();
+    settle();
+    EXPECT_TRUE(result->done);
 }
 
 }  // namespace

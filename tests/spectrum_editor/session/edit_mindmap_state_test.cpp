@@ -94,7 +94,11 @@ TEST(InitialStateTest, ALoadWithoutSpectrumFailsAndDetachedParentsSurvive) {
     EXPECT_EQ(state.snapshot().detachedParentIds(), previous);
 }
 
-TEST(EditMindmapStateTest, TheIndexCacheTravelsOnlyWithTheSameSnapshotAndSpectrum) {
+// The index is built from the snapshot's nodes and root order alone, so it
+// travels with every copy that shares both, also across a new snapshot (a
+// change of the trash or of the pending ids) or a new spectrum; new nodes or
+// a new root order build it again.
+TEST(EditMindmapStateTest, TheIndexTravelsWithTheSameNodesAndRootOrder) {
     const auto state =
         buildInitialEditMindmapState({.loaded = editSpectrum(spectrum({node(1, {2}), node(2)}, ids({1})))});
     const auto* index = &state.mindMapIndex();
@@ -103,12 +107,24 @@ TEST(EditMindmapStateTest, TheIndexCacheTravelsOnlyWithTheSameSnapshotAndSpectru
     const auto flagged = state.copyWith({.isSyncing = true});
     EXPECT_TRUE(flagged.hasBuiltIndex());
     EXPECT_EQ(&flagged.mindMapIndex(), index);
-
-    const auto moved = state.copyWith({.snapshot = state.snapshot().copyWith(IdSet::of(ids({1})))});
-    EXPECT_FALSE(moved.hasBuiltIndex());
+    const auto pending = state.copyWith({.snapshot = state.snapshot().copyWith(IdSet::of(ids({1})))});
+    const auto trashed = state.copyWith(
+        {.snapshot = state.snapshot().copyWith(IdSet(), {.removedNodes = SharedList<Uuid>(ids({2}))})});
     const auto respelled =
         state.copyWith({.spectrum = state.spectrum()->copyWith({.spectrumName = QStringLiteral("x")})});
-    EXPECT_FALSE(respelled.hasBuiltIndex());
+    for (const auto* kept : {&pending, &trashed, &respelled}) {
+        EXPECT_TRUE(kept->hasBuiltIndex());
+        EXPECT_EQ(&kept->mindMapIndex(), index);
+    }
+
+    const auto grown = state.copyWith(
+        {.snapshot = state.snapshot().copyWith(IdSet(), {.nodes = state.snapshot().nodes().appended(node(3))})});
+    const auto reordered = state.copyWith(
+        {.snapshot = state.snapshot().copyWith(IdSet(), {.rootNodeOrder = SharedList<Uuid>(ids({2, 1}))})});
+    for (const auto* rebuilt : {&grown, &reordered}) EXPECT_FALSE(rebuilt->hasBuiltIndex());
+    EXPECT_EQ(grown.mindMapIndex().node(id(3))->id(), id(3));
+    // The built index never follows onto other nodes.
+    EXPECT_FALSE(state.copyWith({.snapshot = grown.snapshotPtr()}).hasBuiltIndex());
 }
 
 TEST(EditMindmapStateTest, FindNodeTakesTheIndexWhenBuiltElseTheFirstNode) {

@@ -8,7 +8,6 @@
 #include "spectrum_editor/session/state/initial_state.h"
 #include "spectrum_editor/session/state/visible_nodes.h"
 
-#include <unordered_set>
 
 namespace editor {
 
@@ -75,12 +74,10 @@ PasteBoardState PasteBoardNotifier::build() {
 }
 
 void PasteBoardNotifier::replaceFromEditSpectrum(const std::vector<Uuid>& ids) {
-    std::vector<Uuid> unique;
-    std::unordered_set<Uuid> seen;
-    for (const auto& id : ids)
-        if (seen.insert(id).second) unique.push_back(id);
     auto next = state();
-    next.nodeIds = std::move(unique);
+    // Each id at its first place; found repeats by a sorted copy, since a
+    // hash node per id was most of a removal from a long staging library.
+    next.nodeIds = IdSet::of(ids).ids();
     setState(std::move(next));
 }
 

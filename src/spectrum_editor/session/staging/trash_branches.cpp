@@ -42,29 +42,47 @@ bool applyRemovedNodes(EditMindmapNotifier& notifier, std::vector<Uuid> removed)
 
 std::vector<RecycledBranch> trashBranches(const EditMindmapState& state) {
     const auto removed = removedNodesOf(state);
-    std::unordered_map<Uuid, NodePtr> byId;
-    for (const auto& node : removed) byId.emplace(node->id(), node);
-    std::unordered_set<Uuid> childIds;
-    for (const auto& node : removed)
-        for (const auto& child : node->childrenIds())
-            if (byId.contains(child)) childIds.insert(child);
+    // Each id's first removed node, found by a search over the sorted ids, and
+    // the marks per place: the recycle bin asks this after every change, and
+    // a hash node per removed id cost more than the walk itself.
+    std::vector<std::pair<Uuid, std::size_t>> places;
+    places.reserve(removed.size());
+    for (std::size_t i = 0; i < removed.size(); ++i) places.emplace_back(removed[i]->id(), i);
+    std::sort(places.begin(), places.end());
+    const auto placeOf = [&](const Uuid& id) -> std::optional<std::size_t> {
+        const auto at = std::lower_bound(places.begin(), places.end(), id,
+                                         [](const auto& place, const Uuid& key) { return place.first < key; });
+        if (at == places.end() || at->first != id) return std::nullopt;
+        return at->second;
+    };
+    std::vector<std::size_t> firstOf(removed.size());
+    std::vector<bool> isChild(removed.size(), false);
+    for (std::size_t i = 0; i < removed.size(); ++i) {
+        firstOf[i] = *placeOf(removed[i]->id());
+        for (const auto& child : removed[i]->childrenIds())
+            if (const auto at = placeOf(child)) isChild[*at] = true;
+    }
 
     std::vector<RecycledBranch> branches;
-    std::unordered_set<Uuid> visited;
-    const auto collect = [&](const auto& self, const NodePtr& node, std::vector<NodePtr>& into) -> void {
-        if (!visited.insert(node->id()).second) return;
-        into.push_back(node);
-        for (const auto& child : node->childrenIds())
-            if (const auto found = byId.find(child); found != byId.end()) self(self, found->second, into);
+    std::vector<bool> visited(removed.size(), false);
+    const auto collect = [&](const auto& self, std::size_t at, std::vector<NodePtr>& into) -> void {
+        if (visited[firstOf[at]]) return;
+        visited[firstOf[at]] = true;
+        into.push_back(removed[at]);
+        for (const auto& child : removed[at]->childrenIds())
+            if (const auto found = placeOf(child)) self(self, *found, into);
     };
-    for (const auto& node : removed) {
-        if (childIds.contains(node->id())) continue;
-        RecycledBranch branch{.top = node};
-        collect(collect, node, branch.nodes);
+    for (std::size_t i = 0; i < removed.size(); ++i) {
+        if (isChild[firstOf[i]]) continue;
+        RecycledBranch branch{.top = removed[i]};
+        collect(collect, i, branch.nodes);
         if (!branch.nodes.empty()) branches.push_back(std::move(branch));
     }
-    for (const auto& node : removed)
-        if (visited.insert(node->id()).second) branches.push_back({.top = node, .nodes = {node}});
+    for (std::size_t i = 0; i < removed.size(); ++i)
+        if (!visited[firstOf[i]]) {
+            visited[firstOf[i]] = true;
+            branches.push_back({.top = removed[i], .nodes = {removed[i]}});
+        }
     return branches;
 }
 

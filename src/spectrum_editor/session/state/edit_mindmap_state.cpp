@@ -10,6 +10,15 @@ struct EditMindmapState::IndexCache {
     std::shared_ptr<const MindMapIndex> index;
 };
 
+namespace {
+
+bool sameIndexInputs(const MindmapSnapshot& a, const MindmapSnapshot& b) {
+    return a.nodes().sameAs(b.nodes()) && a.rootNodeOrder().sameAs(b.rootNodeOrder()) &&
+           a.hasRootOrder() == b.hasRootOrder();
+}
+
+}  // namespace
+
 EditMindmapState::EditMindmapState(Fields fields) : f_(std::move(fields)), cache_(std::make_shared<IndexCache>()) {}
 
 EditMindmapState EditMindmapState::copyWith(const Patch& patch) const {
@@ -27,7 +36,14 @@ EditMindmapState EditMindmapState::copyWith(const Patch& patch) const {
     if (patch.isSynced) f.isSynced = *patch.isSynced;
     if (patch.isBaselineSynced) f.isBaselineSynced = *patch.isBaselineSynced;
     if (patch.pastedNodeIds) f.pastedNodeIds = *patch.pastedNodeIds;
-    if (f.snapshot != f_.snapshot || f.spectrum != f_.spectrum) copy.cache_ = std::make_shared<IndexCache>();
+    if (f.snapshot != f_.snapshot || f.spectrum != f_.spectrum) {
+        copy.cache_ = std::make_shared<IndexCache>();
+        // The index is built from the snapshot's nodes and root order alone:
+        // a snapshot that shares both (an edit of the trash, the changed or
+        // pending ids) keeps the one already built instead of a full build.
+        if (cache_->index && f.snapshot && f_.snapshot && sameIndexInputs(*f.snapshot, *f_.snapshot))
+            copy.cache_->index = cache_->index;
+    }
     return copy;
 }
 

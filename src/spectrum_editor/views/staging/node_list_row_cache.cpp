@@ -18,6 +18,7 @@ struct NodeListRowCache::Entry {
     Row row;
     // The row's marks were worked out for the map of this pass.
     bool marked = false;
+    std::uint64_t listedIn = 0;
     platform::state::Subscription sync;
 
     void rehash() { row.key = nodeListRowHash(0, *node, row.looks, row.extra * 2 + (row.isolated ? 1 : 0)); }
@@ -40,19 +41,14 @@ const WorkspaceMindmapDisplay& NodeListRowCache::beginPass(const editor::EditMin
         spectrum_ = spectrum;
         rollback_ = rollback != nullptr;
     }
-    listed_.clear();
     return display_;
 }
 
 const NodeListRowCache::Row& NodeListRowCache::row(const editor::NodePtr& node, int extra,
                                                    const std::function<bool()>& isolated) {
-    const void* id = node.get();
-    if (auto found = listed_.find(id); found != listed_.end()) return found->second->row;
-    std::unique_ptr<Entry> entry;
-    if (auto found = entries_.find(id); found != entries_.end()) {
-        entry = std::move(found->second);
-        entries_.erase(found);
-    } else {
+    auto& entry = entries_[node.get()];
+    if (entry && entry->listedIn == pass_) return entry->row;
+    if (!entry) {
         entry = std::make_unique<Entry>();
         entry->node = node;
         Entry* raw = entry.get();
@@ -75,6 +71,7 @@ const NodeListRowCache::Row& NodeListRowCache::row(const editor::NodePtr& node, 
             platform::state::ErrorCallback([](std::exception_ptr) {}));
         entry->row.looks.sync = toCardSyncState(container_->read(provider));
     }
+    entry->listedIn = pass_;
     if (mapChanged_ || !entry->marked || entry->row.extra != extra) {
         entry->row.looks.destructive = nodeListRowIsDestructive(*state_, display_, node);
         entry->row.isolated = isolated && isolated();
@@ -82,12 +79,13 @@ const NodeListRowCache::Row& NodeListRowCache::row(const editor::NodePtr& node, 
         entry->marked = true;
         entry->rehash();
     }
-    return listed_.emplace(id, std::move(entry)).first->second->row;
+    return entry->row;
 }
 
 void NodeListRowCache::endPass() {
-    entries_ = std::move(listed_);
-    listed_.clear();
+    // Also after a pass that listed nothing (an empty or failed list).
+    std::erase_if(entries_, [pass = pass_](const auto& entry) { return entry.second->listedIn != pass; });
+    ++pass_;
     state_ = nullptr;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -62,8 +64,11 @@ private:
     platform::state::Container* container_;
     std::function<void()> changed_;
     const editor::EditMindmapState* state_ = nullptr;
+    // Every listed node's entry, kept in place across passes: moving each
+    // into a new table per pass cost a hash node per row on every change.
     std::unordered_map<const void*, std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const void*, std::unique_ptr<Entry>> listed_;
+    // The pass running now (or next); an entry listed in it carries it.
+    std::uint64_t pass_ = 1;
     // The map the display and the rows' marks were worked out for.
     const void* snapshot_ = nullptr;
     const void* spectrum_ = nullptr;

@@ -138,6 +138,15 @@ QCoro::Task<> showNodeContextMenu(editor::NodeContextMenuRequest request) {
         });
     }
     const QPointer<QWidget> context(request.context);
+    // The menu lies over the whole host, not inside the dialog or sheet it
+    // was opened from: it goes when that closes (by Escape, say), and when
+    // its opener goes.
+    const auto closeMenu = [overlay] {
+        if (overlay) overlay->requestClose();
+    };
+    if (auto* route = ui::ModalRoute::of(request.context))
+        QObject::connect(route, &ui::ModalRoute::closing, overlay, closeMenu);
+    QObject::connect(request.context, &QObject::destroyed, overlay, closeMenu);
     // After the first frame: a menu whose opener went meanwhile closes at once.
     platform::async::addPostFrameCallback([overlay, context] {
         if (!overlay) return;

@@ -24,7 +24,9 @@ protected:
         WorkspacePageTest::SetUp();
         platform::async::setClock(&clock);
         open();
-        scope = std::make_unique<app::dialogs::ProviderScope>(*container);
+        window = std::make_unique<platform::ui::ThemeScope>(
+            platform::ui::themePreset(platform::ui::AccentPreset::blue, platform::ui::Brightness::light));
+        scope = new app::dialogs::ProviderScope(*container);
         host = new platform::ui::OverlayHost;
         page = new QWidget;
         auto* column = new QVBoxLayout(page);
@@ -34,8 +36,9 @@ protected:
         column->addWidget(new workspace::VersionConflictListener(*container));
         host->setChild(page);
         scope->setChild(host);
-        scope->resize(900, 600);
-        scope->show();
+        window->setChild(scope);
+        window->resize(900, 600);
+        window->show();
     }
     void TearDown() override {
         while (host->topModal()) {
@@ -43,7 +46,7 @@ protected:
             pump(5);
             break;
         }
-        scope.reset();
+        window.reset();
         pump(20);
         platform::async::setClock(nullptr);
         WorkspacePageTest::TearDown();
@@ -60,7 +63,9 @@ protected:
     }
 
     platform::async::VirtualClock clock;
-    std::unique_ptr<app::dialogs::ProviderScope> scope;
+    // The dialogs render in either theme.
+    std::unique_ptr<platform::ui::ThemeScope> window;
+    app::dialogs::ProviderScope* scope = nullptr;
     platform::ui::OverlayHost* host = nullptr;
     QWidget* page = nullptr;
     workspace::EditLockCheckingNotice* notice = nullptr;
@@ -79,7 +84,7 @@ TEST_F(EditSessionDialogs, TheLockNoticeWaitsHalfASecondOfChecking) {
     clock.advance(std::chrono::milliseconds(500));
     pump(5);
     EXPECT_TRUE(notice->isNoticeVisible());
-    ASSERT_TRUE(testing_support::saveRender(*scope, QStringLiteral("workspace-lock-notice-light")));
+    renderLightAndDark(*window, QStringLiteral("workspace-lock-notice"), [] { pump(20); });
     heartbeat(MindmapLockHeartbeatState::healthy);
     EXPECT_FALSE(notice->isNoticeVisible());
 }
@@ -88,6 +93,9 @@ TEST_F(EditSessionDialogs, OneLockConflictDialogPerEpisode) {
     heartbeat(MindmapLockHeartbeatState::conflict);
     ASSERT_TRUE(pumpUntil([&] { return topDialog() != nullptr; }));
     EXPECT_EQ(topDialog()->titleLabel()->text(), QStringLiteral("锁定冲突"));
+    clock.advance(std::chrono::milliseconds(400));
+    pump(20);
+    renderLightAndDark(*window, QStringLiteral("workspace-lock-dialog"), [] { pump(20); });
     static_cast<platform::ui::Button*>(topDialog()->actions().front())->click();
     ASSERT_TRUE(pumpUntil([&] { return host->topModal() == nullptr; }));
     heartbeat(MindmapLockHeartbeatState::networkError);
@@ -118,7 +126,7 @@ TEST_F(EditSessionDialogs, TheVersionDialogCannotBeDismissedAndReadsUnknownWitho
     // The dialog's fade runs on the virtual clock.
     clock.advance(std::chrono::milliseconds(400));
     pump(20);
-    ASSERT_TRUE(testing_support::saveRender(*scope, QStringLiteral("workspace-version-dialog-light")));
+    renderLightAndDark(*window, QStringLiteral("workspace-version-dialog"), [] { pump(20); });
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(host->maybePop());
     pump(50);

@@ -112,6 +112,21 @@ protected:
         return *container->read(editor::editMindmapProvider).valueOrNull();
     }
     void render(const QString& name) { ASSERT_TRUE(testing_support::saveRender(*theme, name)); }
+    // What `scope` shows now, as `name`-light and then `name`-dark: the theme
+    // is switched in place, as the program switches it, and back after.
+    static void renderLightAndDark(platform::ui::ThemeScope& scope, const QString& name,
+                                   const std::function<void()>& settle = [] { pump(50); }) {
+        using platform::ui::Brightness;
+        for (const auto brightness : {Brightness::light, Brightness::dark}) {
+            scope.setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+            settle();
+            ASSERT_TRUE(testing_support::saveRender(
+                scope, name + (brightness == Brightness::dark ? QStringLiteral("-dark") : QStringLiteral("-light"))));
+        }
+        scope.setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, Brightness::light));
+        settle();
+    }
+    void renderLightAndDark(const QString& name) { renderLightAndDark(*theme, name); }
 
     // The published version an errata route's extra carries.
     std::optional<std::int64_t> errataRouteVersion;

@@ -306,7 +306,7 @@ TEST_F(WorkspacePage, ATapSelectsInTheWideLayoutAndOpensTheSheetInTheNarrowOne) 
     for (const char* name : {"node-panel-edit", "node-panel-paste-board", "node-panel-add-parent", "node-panel-delete"})
         EXPECT_NE(sheet->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     pump(400);  // the sheet has slid in
-    render(QStringLiteral("workspace-node-panel-sheet-light"));
+    renderLightAndDark(QStringLiteral("workspace-node-panel-sheet"));
 }
 
 // The narrow sheet's change-order select opened on a node with many
@@ -374,7 +374,7 @@ TEST_F(WorkspacePage, ARightClickOpensOneMenuWithTheStagingSubmenuAndNoneInTheRo
     static_cast<platform::ui::Button*>(menu->entries()[3])->click();
     ASSERT_TRUE(pumpUntil([&] { return submenu->popover()->isShown(); }));
     EXPECT_EQ(submenu->entries().size(), 3);
-    render(QStringLiteral("workspace-context-menu-light"));
+    renderLightAndDark(QStringLiteral("workspace-context-menu"));
     overlays.front()->requestClose();
     ASSERT_TRUE(pumpUntil([&] { return openOverlays().isEmpty(); }));
 
@@ -399,7 +399,7 @@ TEST_F(WorkspacePage, AddsAChildAtTheChosenPositionReordersAndUndoesAndRedoes) {
     EXPECT_EQ(select->select()->options().back().text, QStringLiteral("末尾"));
     select->select()->open();
     pump(50);
-    render(QStringLiteral("workspace-add-child-sheet-light"));
+    renderLightAndDark(QStringLiteral("workspace-add-child-sheet"));
     emit select->select()->chosen(1);  // "2"
     EXPECT_EQ(select->position(), 2);
     select->kindMenu()->tileFor(protocol::models::ServerNodeKind::section)->clicked();
@@ -444,7 +444,7 @@ TEST_F(WorkspacePage, TheSyncingLayerHoldsTheDialogScopeUntilTheSyncEnds) {
     ASSERT_TRUE(pumpUntil([&] { return panel->syncingLayer()->isSyncing(); }));
     EXPECT_EQ(container->read(app::dialogs::activeScopeProvider).scope, app::dialogs::AppFocusScope::dialog);
     EXPECT_TRUE(panel->syncingLayer()->isVisible());
-    render(QStringLiteral("workspace-syncing-light"));
+    renderLightAndDark(QStringLiteral("workspace-syncing"));
     const auto root = firstRoot();
     cardOf(root, nullptr).onContextMenu({QPointF(theme->mapToGlobal(QPoint(200, 200))), QPointF()}, root);
     pump(100);
@@ -489,7 +489,7 @@ TEST_F(WorkspacePage, TheDrawerHandleOpensOneDrawerAndHidesWhileItIsOpen) {
     EXPECT_EQ(overlay->modalCount(), 1) << "a second press while it is open does nothing";
     EXPECT_TRUE(launcher->isDrawerOpen());
     EXPECT_EQ(launcher->objectName(), QStringLiteral("mindmap-drawer-hidden"));
-    render(QStringLiteral("workspace-drawer-light"));
+    renderLightAndDark(QStringLiteral("workspace-drawer"));
     platform::ui::closeModalOf(overlay->topModal()->content());
     ASSERT_TRUE(pumpUntil([&] { return !launcher->isDrawerOpen(); }));
     EXPECT_EQ(launcher->objectName(), QStringLiteral("mindmap-drawer-visible"));
