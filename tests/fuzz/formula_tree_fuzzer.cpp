@@ -16,11 +16,13 @@
 #include "content/formulas/math_formula_latex.h"
 #include "content/formulas/math_input_dialog_model.h"
 #include "content/formulas/math_level_document.h"
+#include "platform/async/microtask.h"
 #include "platform/json/json.h"
 #include "platform/math/latex_math_renderer.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/state/container.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -81,16 +83,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void checkInput(const std::uint8_t* data, std::size_t size) {
     platform::json::Json json;
     try {
         json = platform::json::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const platform::Failure&) {
-        return 0;
+        return;
     }
     const auto root = mathSlotFromJson(json);
     checkDialog(json, root != nullptr);
-    if (!root) return 0;
+    if (!root) return;
     const auto written = mathSlotToJson(*root);
     const auto again = mathSlotFromJson(written);
     check(again != nullptr);
@@ -100,5 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(structuredIds(levelDocumentToSlot(slotToLevelDocument(*root))) == structuredIds(root->elements));
     const auto result = renderer->layoutUncached(latex, platform::math::MathStyle::text);
     if (!result.ok()) check(result.error().position >= 0 && result.error().position <= latex.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    checkInput(data, size);
+    // What the event loop runs once the input's event is over: the dialog's
+    // state container lets go of its providers in a microtask. Left queued,
+    // each input kept its container alive, and libFuzzer, seeing more
+    // allocations than frees, ran a leak check after almost every input.
+    QCoreApplication::sendPostedEvents();
+    platform::async::drainMicrotasks();
     return 0;
 }

@@ -26,7 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -62,17 +64,18 @@ Delta fixtureDocument(bool formulasOnly) {
     return document.insert(QStringLiteral("\n末行\n"), Json{{"list", "bullet"}});
 }
 
+// Each part is appended whole: a byte at a time, the split cost more than
+// many a paste.
 std::vector<std::string> splitParts(const uint8_t* data, size_t size) {
-    std::vector<std::string> parts(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (i + 1 < size && data[i] == 0xFF && data[i + 1] == 0xFE) {
-            parts.emplace_back();
-            ++i;
-            continue;
-        }
-        parts.back() += char(data[i]);
+    static constexpr char kSeparator[] = {char(0xFF), char(0xFE)};
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        const size_t at = input.find(std::string_view(kSeparator, 2), from);
+        parts.emplace_back(input.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) return parts;
+        from = at + 2;
     }
-    return parts;
 }
 
 bool isWebOrDataImage(const QString& source) {
@@ -117,6 +120,22 @@ void checkDocument(const RichTextController& controller, const Delta& before,
             broken("a formula-only field takes formulas and text", QString::fromStdString(embed.dump()));
     }
     if (content::clipboard::controllersWithPasteActivity() != 0) broken("no paste activity is left");
+}
+
+// The whole fixture document as the toolkit's copy makes it. The same for
+// every input, so made once, on the first input that asks for it; each input
+// then finds it in the copy buffer and its text on the clipboard, as the
+// copy leaves them.
+const platform::richtext::CopiedContent& fixtureCopy(bool formulasOnly, const Delta& document,
+                                                     const content::clipboard::PasteEmbedPolicy& policy) {
+    static std::optional<platform::richtext::CopiedContent> copies[2];
+    auto& copy = copies[formulasOnly ? 1 : 0];
+    if (!copy) {
+        const auto controller = content::editor::createAppQuillController(document, {0, document.length() - 1}, policy);
+        copy = QCoro::waitFor(platform::richtext::copySelection(controller, false));
+        if (!copy) broken("the fixture document copies");
+    }
+    return *copy;
 }
 
 }  // namespace
@@ -177,9 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // clipboard when the flag says so, so the buffer road is taken).
     platform::richtext::resetCopyBuffer();
     if (flags & 0x08) {
-        controller->updateSelection({0, document.length() - 1});
-        (void)QCoro::waitFor(platform::richtext::copySelection(controller, false));
-        controller->updateSelection({start, start + selectionLength % 8});
+        const platform::richtext::CopiedContent& copied = fixtureCopy(formulasOnly, document, policy);
+        platform::richtext::setCopyBuffer(copied);
+        bridge.contents = {copied.plainText, std::nullopt, std::nullopt};
     }
 
     if (parts.size() > 0 && !parts[0].empty()) bridge.contents.html = QString::fromUtf8(parts[0].data(), qsizetype(parts[0].size()));

@@ -58,31 +58,53 @@ Json opWithAttributes(Json insert, const Json& op) {
     return result;
 }
 
+struct CanonicalDelta {
+    Json list;
+    QString text;
+};
+
+CanonicalDelta emptyCanonicalDelta() {
+    Json list = Json::array();
+    list.push_back(Json{{"insert", "\n"}});
+    return {std::move(list), emptyDeltaJson()};
+}
+
+CanonicalDelta canonicalDeltaOfOps(const Json& ops, MissingTemplateId missing) {
+    try {
+        Json list = normalizeDeltaOps(ops, missing);
+        QString text = encodeJsonText(list);
+        return {std::move(list), std::move(text)};
+    } catch (const platform::Failure&) {
+        return emptyCanonicalDelta();
+    }
+}
+
+CanonicalDelta canonicalDeltaOfField(const std::optional<QString>& text, MissingTemplateId missing) {
+    if (!text || text->isEmpty()) return emptyCanonicalDelta();
+    // A field stored as {"ops": [...]} is a document too, not plain text
+    // holding its own JSON; the canonical form is always the bare list.
+    if (const auto ops = storedDeltaOpList(*text)) return canonicalDeltaOfOps(*ops, missing);
+    Json plain = Json::array();
+    plain.push_back(Json{{"insert", platform::json::toStdString(*text)}});
+    return canonicalDeltaOfOps(plain, missing);
+}
+
 }  // namespace
 
 QString emptyDeltaJson() { return QStringLiteral("[{\"insert\":\"\\n\"}]"); }
 
 QString canonicalDeltaJson(const std::optional<QString>& text, MissingTemplateId missing) {
-    if (!text || text->isEmpty()) return emptyDeltaJson();
-    // A field stored as {"ops": [...]} is a document too, not plain text
-    // holding its own JSON; the canonical form is always the bare list.
-    if (const auto ops = storedDeltaOpList(*text)) return canonicalDeltaJsonOfOps(*ops, missing);
-    Json plain = Json::array();
-    plain.push_back(Json{{"insert", platform::json::toStdString(*text)}});
-    return canonicalDeltaJsonOfOps(plain, missing);
+    return canonicalDeltaOfField(text, missing).text;
 }
 
 QString canonicalizeDeltaField(const std::optional<QString>& text) {
-    return SnapshotDeltaNormalizer::normalizeDeltaJsonField(canonicalDeltaJson(text, MissingTemplateId::keepNull))
-        .value_or(QString());
+    // The canonical list is normalised as built, not written and read again.
+    const CanonicalDelta canonical = canonicalDeltaOfField(text, MissingTemplateId::keepNull);
+    return SnapshotDeltaNormalizer::normalizeDecodedDeltaJsonField(canonical.text, canonical.list);
 }
 
 QString canonicalDeltaJsonOfOps(const Json& ops, MissingTemplateId missing) {
-    try {
-        return encodeJsonText(normalizeDeltaOps(ops, missing));
-    } catch (const platform::Failure&) {
-        return emptyDeltaJson();
-    }
+    return canonicalDeltaOfOps(ops, missing).text;
 }
 
 Json normalizeDeltaOps(const Json& ops, MissingTemplateId missing) {

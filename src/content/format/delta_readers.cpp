@@ -32,7 +32,7 @@ std::optional<Json> storedDeltaOpList(const QString& text) {
     if (text.trimmed().isEmpty()) return std::nullopt;
     auto value = tryDecodeStoredJson(text);
     if (!value) return std::nullopt;
-    auto payload = splitDeltaPayload(*value);
+    auto payload = splitDeltaPayload(std::move(*value));
     if (!payload || !isInsertOpList(payload->ops)) return std::nullopt;
     return std::move(payload->ops);
 }
@@ -43,10 +43,19 @@ std::optional<DeltaPayload> splitDeltaPayload(const Json& value) {
     return std::nullopt;
 }
 
+std::optional<DeltaPayload> splitDeltaPayload(Json&& value) {
+    if (value.is_array()) return DeltaPayload{std::move(value), false};
+    if (value.is_object()) {
+        if (const auto ops = value.find("ops"); ops != value.end() && ops->is_array())
+            return DeltaPayload{std::move(*ops), true};
+    }
+    return std::nullopt;
+}
+
 std::optional<Json> deltaOpsOfJson(const QString& text) {
-    const auto value = tryDecodeStoredJson(text);
+    auto value = tryDecodeStoredJson(text);
     if (!value) return std::nullopt;
-    auto payload = splitDeltaPayload(*value);
+    auto payload = splitDeltaPayload(std::move(*value));
     if (!payload) return std::nullopt;
     return std::move(payload->ops);
 }

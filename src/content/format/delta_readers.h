@@ -35,6 +35,8 @@ struct DeltaPayload {
 // A list gives (the list, false); an object whose "ops" is a list gives
 // (that list, true); anything else nullopt.
 [[nodiscard]] std::optional<DeltaPayload> splitDeltaPayload(const Json& value);
+// The same, taking the list out of a value that is not needed after.
+[[nodiscard]] std::optional<DeltaPayload> splitDeltaPayload(Json&& value);
 // splitDeltaPayload of the decoded text, ops only.
 [[nodiscard]] std::optional<Json> deltaOpsOfJson(const QString& text);
 

@@ -10,9 +10,19 @@ namespace content::format {
 std::optional<QString> SnapshotDeltaNormalizer::normalizeDeltaJsonField(const std::optional<QString>& text) {
     if (!text) return std::nullopt;
     if (text->isEmpty()) return text;
+    Json value;
     try {
-        const Json value = decodeStoredJson(*text);
-        if (!value.is_array()) return text;
+        value = decodeStoredJson(*text);
+    } catch (...) {
+        reportSilently(QStringLiteral("SnapshotDeltaNormalizer.normalizeDeltaJsonField"), std::current_exception());
+        return text;
+    }
+    return normalizeDecodedDeltaJsonField(*text, value);
+}
+
+QString SnapshotDeltaNormalizer::normalizeDecodedDeltaJsonField(const QString& text, const Json& value) {
+    if (!value.is_array()) return text;
+    try {
         Json list = Json::array();
         for (const auto& item : value) {
             if (!item.is_object()) continue;

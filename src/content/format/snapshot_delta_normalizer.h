@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/json/json.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace content::format {
+
+using platform::json::Json;
 
 // Brings stored fields of a node into one form before snapshots are
 // compared. The results are compared, never stored.
@@ -15,6 +19,8 @@ public:
     // stays null, the empty text and anything that is not a list stay as
     // they are. A failure is reported silently and the text kept.
     [[nodiscard]] static std::optional<QString> normalizeDeltaJsonField(const std::optional<QString>& text);
+    // The same for a field whose text is already decoded as `value`.
+    [[nodiscard]] static QString normalizeDecodedDeltaJsonField(const QString& text, const Json& value);
 
     // A title as one plain line: texts without "\r" and with "\n" as a blank,
     // formulas as "[math:" + the formula map's JSON + "]", other embeds as

@@ -1,5 +1,6 @@
 #include "content/format/canonical_delta.h"
 #include "content/format/math_embed_data.h"
+#include "content/format/snapshot_delta_normalizer.h"
 
 #include "fixed_template_ids.h"
 #include "fixture_files.h"
@@ -68,6 +69,26 @@ TEST(CanonicalDeltaJson, StoredAnswersDrawFreshIdsButTheComparisonFormDoesNot) {
     EXPECT_EQ(canonicalizeDeltaField(stored),
               QStringLiteral(
                   R"([{"insert":"a"},{"insert":{"math":{"fontSize":null,"latex":"x","templateId":null,"visual":null}}},{"insert":"\n"}])"));
+}
+
+// The comparison form normalises the canonical list as it is built; it must
+// equal the canonical text normalised after reading it back.
+TEST(CanonicalDeltaJson, TheComparisonFormIsTheCanonicalTextNormalised) {
+    std::vector<std::optional<QString>> texts = {
+        std::nullopt,
+        QString(),
+        QStringLiteral("plain text"),
+        QStringLiteral(R"({"ops":[{"insert":"a","attributes":{"bold":true,"link":"x"}}]})"),
+        QStringLiteral(R"([{"insert":{"math":"x"}},{"insert":"b"},{"insert":"c\n"}])"),
+        QStringLiteral(R"([{"insert":"a"},{"retain":2}])"),
+        QStringLiteral(R"([{"insert":"\uD800 cut"}])"),
+        QStringLiteral("[{\"insert\": broken"),
+    };
+    for (const QString& name : testing_content::fixtureNames()) texts.push_back(testing_content::fixtureText(name));
+    for (const auto& text : texts)
+        EXPECT_EQ(canonicalizeDeltaField(text),
+                  SnapshotDeltaNormalizer::normalizeDeltaJsonField(canonicalDeltaJson(text, MissingTemplateId::keepNull)))
+            << text.value_or(QStringLiteral("(null)")).left(200).toStdString();
 }
 
 TEST(CanonicalDeltaJson, KeepsOnlyTrueBasicAttributesInInputOrder) {
