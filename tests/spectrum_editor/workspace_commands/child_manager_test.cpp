@@ -254,6 +254,17 @@ TEST(ChildBodyReferencesTest, PayloadsAreReadFromNodesOrCustomAndBadInputIsNone)
              {Json{{"custom", "[[[[1]]]]"}}, std::nullopt},
              {Json{{"nodes", 7}}, std::nullopt},
              {Json{{"nodes", R"({"id":""})"}}, std::nullopt},
+             // Read in place, as a parse would read them.
+             {Json{{"nodes", R"( {"title":{"a":[1,2.5e3,null]},"id":"x\u0041\n"} )"}}, QStringLiteral("xA\n")},
+             {Json{{"nodes", R"({"id":"first","id":"last"})"}}, QStringLiteral("last")},
+             {Json{{"nodes", R"({"id":"abc","id":7})"}}, std::nullopt},
+             {Json{{"nodes", R"({"id":7,"id":"abc"})"}}, QStringLiteral("abc")},
+             {Json{{"nodes", R"({"id":"abc"} x)"}}, std::nullopt},
+             {Json{{"nodes", R"({"id":"abc",})"}}, std::nullopt},
+             {Json{{"nodes", R"({"id":"abc","title":"\q"})"}}, std::nullopt},
+             {Json{{"nodes", std::string("{\"id\":\"abc\",\"title\":\"\xff\"}")}}, std::nullopt},
+             {Json{{"nodes", R"(["abc"])"}}, std::nullopt},
+             {Json{{"nodes", ""}}, std::nullopt},
              {Json("text"), std::nullopt}})
         EXPECT_EQ(editor::parseNodePastePayload(value), expected) << value.dump();
 }
