@@ -2,6 +2,9 @@
 
 #include "platform/json/json_scanner.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace editor {
 
 namespace {
@@ -81,11 +84,27 @@ std::optional<QString> parseNodePastePayload(const Json& insertValue) {
 
 std::map<QString, qint64> firstNodeReferenceOffsets(const platform::richtext::Delta& body) {
     std::map<QString, qint64> offsets;
+    // A node referenced again repeats the text of a reference already read,
+    // whose first offset is taken: that text is not read twice.
+    std::unordered_set<std::string_view> referenceTexts;
     qint64 offset = 0;
     for (const auto& op : body.ops()) {
-        if (op.isEmbed())
-            if (const auto id = parseNodePastePayload(op.embed())) offsets.emplace(id->toLower(), offset);
+        const qint64 at = offset;
         offset += op.length();
+        if (!op.isEmbed()) continue;
+        const Json& embed = op.embed();
+        const auto nodes = embed.is_object() ? embed.find("nodes") : embed.end();
+        if (nodes != embed.end() && nodes->is_string()) {
+            const auto [read, first] = referenceTexts.insert(nodes->get_ref<const std::string&>());
+            if (!first) continue;
+            if (const auto id = idOfMapText(*read)) {
+                offsets.emplace(id->toLower(), at);
+                continue;
+            }
+            // No reference by its text: what else the embed holds decides.
+            referenceTexts.erase(read);
+        }
+        if (const auto id = parseNodePastePayload(embed)) offsets.emplace(id->toLower(), at);
     }
     return offsets;
 }
