@@ -269,6 +269,26 @@ TEST(ChildBodyReferencesTest, PayloadsAreReadFromNodesOrCustomAndBadInputIsNone)
         EXPECT_EQ(editor::parseNodePastePayload(value), expected) << value.dump();
 }
 
+// Each node's first reference, by its id lower-cased; a repeated text is the
+// same reference again, and a text that names no node leaves the embed's
+// "custom" to decide, each time.
+TEST(ChildBodyReferencesTest, EachNodesFirstReferenceOffsetByItsLowerCasedId) {
+    const auto reference = [](const char* id) { return editor::nodeReferenceEmbed(QString::fromLatin1(id), QStringLiteral("例")); };
+    const Json customB{{"nodes", "{broken"}, {"custom", platform::json::encode(Json{{"nodes", R"({"id":"B"})"}})}};
+    platform::richtext::Delta body;
+    body.insert(QStringLiteral("ab"));
+    body.insertEmbed(reference("A1"));   // 2
+    body.insert(QStringLiteral("c"));
+    body.insertEmbed(reference("A1"));   // 4: the same again
+    body.insertEmbed(reference("a1"));   // 5: the same id in other case
+    body.insertEmbed(Json{{"nodes", "{broken"}});  // 6: no reference
+    body.insertEmbed(customB);           // 7
+    body.insertEmbed(customB);           // 8
+    body.insert(QStringLiteral("\n"));
+    EXPECT_EQ(editor::firstNodeReferenceOffsets(body),
+              (std::map<QString, qint64>{{QStringLiteral("a1"), 2}, {QStringLiteral("b"), 7}}));
+}
+
 TEST_F(ChildManagerTest, AFlowWithMustFixFindingsBlocksTheMergeAndToastsTheFirst) {
     auto logic = std::make_shared<editor::testing::ScriptedFlowLogic>();
     logic->validate = [](const editor::FlowPtr&, const auto&, bool) {
