@@ -202,11 +202,13 @@ void BM_ChildReferencesAndListOfASectionAgainstOneWalk(benchmark::State& state) 
     const auto index = editor::MindMapIndex::build({.nodes = fixture.nodes, .rootOrder = std::vector<protocol::Uuid>{
                                                                                 fixture.section->id()}});
     double lookupNs = 0;
+    double referencesNs = 0;
     double walkNs = 0;
     std::size_t seen = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         const auto offsets = editor::firstNodeReferenceOffsets(fixture.body);
+        referencesNs += nsSince(start);
         const auto ids = editor::childNodeIdsInDraft(index, *fixture.section, container);
         lookupNs += nsSince(start);
         seen += offsets.size() + ids.size();
@@ -224,6 +226,7 @@ void BM_ChildReferencesAndListOfASectionAgainstOneWalk(benchmark::State& state) 
     }
     benchmark::DoNotOptimize(seen);
     state.counters["us_lookups"] = benchmark::Counter(lookupNs / 1e3 / double(state.iterations()));
+    state.counters["us_references"] = benchmark::Counter(referencesNs / 1e3 / double(state.iterations()));
     state.counters["us_walk"] = benchmark::Counter(walkNs / 1e3 / double(state.iterations()));
     state.counters["ratio_to_walk"] = benchmark::Counter(lookupNs / walkNs);
 }

@@ -108,6 +108,7 @@ void VideoPlaybackControls::setPlayer(platform::media::MediaPlayer* player) {
     unsubscribe();
     player_ = player;
     subscribe();
+    refresh();
 }
 
 void VideoPlaybackControls::setShowStartButton(bool show) {
@@ -121,6 +122,13 @@ void VideoPlaybackControls::subscribe() {
         return;
     }
     auto* player = player_.data();
+    // The engine reports a value once, when it changes: a player shared with
+    // an earlier view, or one whose media opened before these controls were
+    // made, has already told its duration (and maybe started). Its current
+    // state is where the controls start.
+    position_ = player->position();
+    duration_ = player->duration();
+    playing_ = player->isPlaying();
     subscriptions_.push_back(connect(player, &MediaPlayer::positionChanged, this, [this](milliseconds position) {
         position_ = position;
         refresh();

@@ -2,6 +2,7 @@
 
 #include "content/format/table_embed_data.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -33,6 +34,16 @@ struct TableEmbedPlace {
 };
 
 using TableImageResolver = std::function<std::optional<QString>(const QString& objectKey)>;
+
+// A cell picture's upload still waiting in this run: its bytes (empty for a
+// video, or an upload restored without them) and its file name.
+struct PendingTableImage {
+    bool isImage = false;
+    QByteArray bytes;
+    std::optional<QString> fileName;
+};
+// The waiting upload of an embed id, asked each time a picture is laid out.
+using PendingTableImageLookup = std::function<std::optional<PendingTableImage>(const QString& embedUuid)>;
 
 // The two table dialogs, filled by the table editor at start-up: the
 // caption-only dialog of a table with merged cells and the whole-table

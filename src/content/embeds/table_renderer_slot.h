@@ -15,10 +15,12 @@ class EmbedBuilder;
 namespace content::embeds {
 
 // What an editor hands the table embed's builder: the media previews by
-// object key, the image resolver, and whether a tap opens the table editor.
+// object key, the image resolver, the author's uploads still waiting (none
+// for readers), and whether a tap opens the table editor.
 struct TableEmbedBuilderInputs {
     QMap<QString, QString> previewUrls;
     TableImageResolver resolveImage;
+    PendingTableImageLookup pendingImage;
     bool editable = true;
 };
 

@@ -123,6 +123,7 @@ Box imageBox(const format::TableImageRun& run, const TableRenderStyle& style, st
     TableImageRunRequest request;
     request.run = run;
     request.previewUrls = style.previewUrls;
+    request.pendingImage = style.pendingImage;
     request.maxWidth = maxWidth.value_or(240);
     request.font = style.text.font;
     request.mutedColor = style.mutedColor;

@@ -25,6 +25,7 @@ struct TableRenderStyle {
     QColor linkColor;
     QColor mutedColor;
     QMap<QString, QString> previewUrls;
+    content::embeds::PendingTableImageLookup pendingImage;
     std::function<void()> relayout;  // an image arrived
     // The host's image paintables, kept across its layouts (none: each
     // layout makes its own).

@@ -57,6 +57,7 @@ public:
             style_.linkColor = theme->colors.primary;
             style_.mutedColor = theme->colors.mutedForeground;
             style_.previewUrls = inputs.previewUrls;
+            style_.pendingImage = inputs.pendingImage;
             style_.relayout = [alive = std::weak_ptr<bool>(alive_), this] {
                 if (!alive.expired()) relayoutSoon();
             };

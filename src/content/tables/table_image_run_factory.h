@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/embeds/table_embed_routing.h"
 #include "content/format/table_embed_data.h"
 
 #include <QColor>
@@ -29,6 +30,7 @@ public:
 struct TableImageRunRequest {
     content::format::TableImageRun run;
     QMap<QString, QString> previewUrls;
+    content::embeds::PendingTableImageLookup pendingImage;
     double maxWidth = 240;
     double maxHeight = 120;
     QFont font;

@@ -164,8 +164,10 @@ public:
     std::shared_ptr<content::tables::TableImageRunPaintable> create(
         const content::tables::TableImageRunRequest& request) override {
         const auto resolver = createMediaUrlResolver({});
+        std::optional<PendingImageEntry> pending;
+        if (request.pendingImage && request.run.embedUuid) pending = request.pendingImage(*request.run.embedUuid);
         auto view = std::make_shared<TableImageRunView>(
-            request, resolveImageRunSource(resolver.imageAddress, std::nullopt, request.run, request.previewUrls));
+            request, resolveImageRunSource(resolver.imageAddress, pending, request.run, request.previewUrls));
         view->startLoading();
         return view;
     }

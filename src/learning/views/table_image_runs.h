@@ -22,11 +22,7 @@ namespace learning::views {
 enum class ImageRunSourceState { waitingForCos, ready, unavailable, loadFailed };
 
 // A pending upload's entry for the run's embed id, when there is one.
-struct PendingImageEntry {
-    bool isImage = false;
-    QByteArray bytes;
-    std::optional<QString> fileName;
-};
+using PendingImageEntry = content::embeds::PendingTableImage;
 
 struct ImageRunSource {
     std::optional<QString> fileName;

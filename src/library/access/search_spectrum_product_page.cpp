@@ -8,6 +8,7 @@
 #include "community/social/request_notifier.h"
 #include "content/format/plain_text.h"
 #include "content/toolbar/hover_highlight_tile.h"
+#include "learning/page/learning_access.h"
 #include "library/access/search_spectrum_product_notifier.h"
 #include "library/publish/publish_toasts.h"
 #include "platform/async/unawaited.h"
@@ -105,6 +106,10 @@ SearchSpectrumProductPage::SearchSpectrumProductPage(platform::state::Container&
             library::publish::showPlainToast(self, QStringLiteral("您的申请已被批准"));
             platform::async::startDetached(self->notifier()->refreshAccessSnapshot(),
                                            QStringLiteral("SearchSpectrumProductNotifier.refreshAccessSnapshot"));
+            // The row's "进入学习" opens a learning page that looks the new
+            // access up in the reader's own list: that list loads again too,
+            // as after a grant to self, or the page finds no such access.
+            self->container_.invalidate(learning::page::viewerClientProvider);
         },
         platform::state::ErrorCallback([](std::exception_ptr) {}));
 }

@@ -6,6 +6,7 @@
 #include "node_editor/content/node_content_state.h"
 #include "platform/async/microtask.h"
 #include "platform/richtext/json_equivalence.h"
+#include "platform/richtext/rich_text_history.h"
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/state/container.h"
 
@@ -37,7 +38,13 @@ AnswerMirror::AnswerMirror(platform::state::Container& container, ProblemEditorK
                            std::shared_ptr<rt::RichTextController> answer)
     : container_(container), key_(std::move(key)), answer_(std::move(answer)) {
     changes_ = answer_->addListener([this](const rt::ControllerChange& change) {
-        if (change.change.isEmpty() || suppressAnswerSync_ || changeQueued_) return;
+        if (change.change.isEmpty() || suppressAnswerSync_) return;
+        // An undo or redo brings back a document the history holds: it stays
+        // as it comes (rewritten, it would become a new step and the undo
+        // could never get past it); its canonical text is still mirrored.
+        const auto* history = rt::existingHistoryOf(*answer_);
+        fromHistory_ = history != nullptr && history->isApplying();
+        if (changeQueued_) return;
         // Not while the controller is still telling its listeners (the editor
         // widget among them) of the change.
         changeQueued_ = true;
@@ -55,7 +62,7 @@ AnswerMirror::~AnswerMirror() { *alive_ = false; }
 void AnswerMirror::onAnswerChanged() {
     if (answer_->isDisposed()) return;
     const QString canonical = canonicalAnswerOf(answer_->document());
-    if (!answerDocumentIs(answer_->document(), canonical)) replaceAnswerWithCanonical(canonical);
+    if (!fromHistory_ && !answerDocumentIs(answer_->document(), canonical)) replaceAnswerWithCanonical(canonical);
 
     // What the problem's editor state holds (the empty document while it loads).
     const auto& problemEditor = problemEditorProvider(key_);
@@ -90,11 +97,17 @@ void AnswerMirror::replaceAnswerWithCanonical(const QString& canonical) {
     const qint64 last = std::max<qint64>(0, next.length() - 1);
     const auto selection = answer_->selection();
     const qint64 caret = selection.base >= 0 ? std::clamp<qint64>(selection.base, 0, last) : last;
+    // The rewrite belongs to the edit that made it necessary: one undo takes
+    // back both.
+    auto* history = rt::existingHistoryOf(*answer_);
+    if (history != nullptr) history->markNextEdit(rt::EditKind::amend);
     try {
         answer_->compose(answer_->document().diff(next), rt::Selection::collapsed(caret));
     } catch (const std::exception&) {
         // A document the controller refuses stays as it was.
     }
+    // Not left for the next edit when no change was recorded.
+    if (history != nullptr) history->markNextEdit(rt::EditKind::other);
     std::weak_ptr<bool> alive = alive_;
     platform::async::scheduleMicrotask([this, alive] {
         if (!alive.expired()) suppressAnswerSync_ = false;

@@ -41,6 +41,8 @@ private:
     platform::state::Subscription changes_;
     bool suppressAnswerSync_ = false;
     bool changeQueued_ = false;
+    // The last queued change was an undo or redo.
+    bool fromHistory_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -7,6 +7,7 @@
 #include "content/embeds/table_renderer_slot.h"
 #include "content/embeds/todo_edit_dialog.h"
 #include "content/formulas/math_embed_builder.h"
+#include "content/media/pending_media_notifier.h"
 #include "platform/async/clock.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
@@ -49,6 +50,16 @@ rt::EmbedBuilderList richBodyEmbedBuilders(platform::state::Container& container
     content::embeds::TableEmbedBuilderInputs table;
     for (auto it = previews.begin(); it != previews.end(); ++it) table.previewUrls.insert(it.key(), it.value());
     table.resolveImage = addressOf;
+    // A picture of a cell saved before the sync names its upload only by
+    // its embed id: it is drawn from the bytes this run still holds.
+    table.pendingImage = [&container](const QString& embedUuid) -> std::optional<content::embeds::PendingTableImage> {
+        const auto pending = container.read(content::media::pendingMediaProvider);
+        const auto* upload = pending.find(embedUuid);
+        if (upload == nullptr) return std::nullopt;
+        return content::embeds::PendingTableImage{.isImage = upload->kind == content::media::PendingMediaKind::image,
+                                                  .bytes = upload->bytes,
+                                                  .fileName = upload->fileName};
+    };
     if (auto builder = content::embeds::tableEmbedBuilder(table)) builders.push_back(std::move(builder));
     builders.push_back(content::embeds::editableAuthorTodoEmbedBuilder(container));
     builders.push_back(std::make_shared<content::embeds::NodesEmbedBuilder>());

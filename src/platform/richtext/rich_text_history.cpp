@@ -47,11 +47,21 @@ RichTextHistory::RichTextHistory(RichTextController& controller)
       subscription_(controller.addListener([this](const ControllerChange& change) { record(change); })) {}
 
 void RichTextHistory::record(const ControllerChange& change) {
-    const EditKind kind = std::exchange(nextKind_, EditKind::other);
+    EditKind kind = std::exchange(nextKind_, EditKind::other);
     if (applying_ || change.change.isEmpty()) return;
     const auto now = platform::async::clock().now();
-    steps_.erase(steps_.begin() + qsizetype(applied_), steps_.end());
     Delta inverse = change.inverse;
+    if (kind == EditKind::amend) {
+        if (applied_ > 0 && applied_ == steps_.size()) {
+            Step& last = steps_.back();
+            last.change = last.change.compose(change.change);
+            last.inverse = inverse.compose(last.inverse);
+            last.after = change.selection;
+            return;
+        }
+        kind = EditKind::other;
+    }
+    steps_.erase(steps_.begin() + qsizetype(applied_), steps_.end());
     if (mergeable_ && !steps_.empty() && mergesWith(steps_.back(), change, kind, now)) {
         Step& last = steps_.back();
         last.change = last.change.compose(change.change);

@@ -18,8 +18,11 @@ struct ControllerChange;
 // What an edit was, as its editor tells the history just before making it.
 // Only typing and deleting merge with the step before; everything else
 // (a paste, an embed, a format change, a replaced selection, a change made
-// by code) starts a step of its own.
-enum class EditKind { other, typing, deletion };
+// by code) starts a step of its own. `amend` is a change made by code that
+// completes the step just recorded (a field bringing what was typed or
+// pasted into its own form): it joins that step, however late, so that one
+// undo takes back both; with no such step on top it is a step of its own.
+enum class EditKind { other, typing, deletion, amend };
 
 // The undo history of one controller, kept beside it and not in any widget,
 // so that undo gives the Delta back exactly (embeds and unknown attributes

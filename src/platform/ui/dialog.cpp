@@ -8,6 +8,8 @@
 
 #include <QHBoxLayout>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -57,7 +59,24 @@ void Dialog::setBody(QWidget* body) {
     delete body_;
     body_ = body;
     if (!body) return;
+    // A body that comes while the dialog is shown (its content has loaded,
+    // say) is measured before it appears, and the card is fitted to it at
+    // once: shown first, it was laid out squeezed into the old card until
+    // the posted layout request grew the card, and a scroll area in it
+    // showed its bar meanwhile (hidden again only by its own queued check).
+    // A hidden widget counts in a layout only while it keeps its size.
+    const QSizePolicy policy = body->sizePolicy();
+    QSizePolicy measured = policy;
+    measured.setRetainSizeWhenHidden(true);
+    body->setSizePolicy(measured);
     column_->insertWidget(2, body);
+    if (isVisible()) {
+        // The route around the dialog resizes it from this request before
+        // the dialog's own layout places the body.
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+    }
+    body->setSizePolicy(policy);
     body->show();
 }
 

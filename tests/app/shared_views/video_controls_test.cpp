@@ -88,6 +88,26 @@ TEST_F(VideoControlsTest, DraggingTheBarSeeksToRoundedMilliseconds) {
     EXPECT_TRUE(player.seeks.empty());
 }
 
+// The engine reports the duration once, as the media opens: controls made
+// later (the view gets its player after the open) or shown over a shared
+// player start from its state, not from nothing.
+TEST_F(VideoControlsTest, ControlsMadeAfterThePlayerReportedStartFromItsState) {
+    player.report(2500ms, 10000ms);
+    player.setPlaying(true);
+    auto* controls = show(new VideoPlaybackControls(&player, false, {}), {480, 270});
+    EXPECT_TRUE(controls->seekBar()->isEnabled());
+    EXPECT_DOUBLE_EQ(controls->seekBar()->value(), 0.25);
+    EXPECT_TRUE(controls->playing());
+    QTest::mouseClick(controls->playPauseButton(), Qt::LeftButton);
+    EXPECT_FALSE(player.isPlaying());
+
+    FakeMediaPlayer other;
+    other.report(1000ms, 4000ms);
+    controls->setPlayer(&other);
+    EXPECT_DOUBLE_EQ(controls->seekBar()->value(), 0.25);
+    EXPECT_EQ(controls->duration(), 4000ms);
+}
+
 TEST_F(VideoControlsTest, AnotherPlayerStopsUpdatesFromTheOldOne) {
     auto* controls = show(new VideoPlaybackControls(&player, true, {}), {480, 270});
     EXPECT_TRUE(controls->startButton()->isVisible());

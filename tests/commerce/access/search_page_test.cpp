@@ -4,6 +4,7 @@
 #include "app/server/server_client.h"
 #include "app/state/client_provider.h"
 #include "community/social/request_notifier.h"
+#include "learning/page/learning_access.h"
 #include "library/access/search_spectrum_product_notifier.h"
 #include "library/access/search_spectrum_product_page.h"
 #include "platform/ui/button.h"
@@ -185,10 +186,21 @@ TEST_F(SearchPageTest, ALaterSearchWinsOverASlowerEarlierOne) {
     EXPECT_EQ(container->read(searchSpectrumProductProvider.notifier())->searchGeneration(), 2);
 }
 
-TEST_F(SearchPageTest, AnApprovalToastsOnceAndReloadsTheAccessesTwice) {
+TEST_F(SearchPageTest, AnApprovalToastsOnceAndReloadsTheAccessesTwiceAndTheReadersList) {
     auto* page = open();
     type(page, QStringLiteral("7001"));
     ASSERT_TRUE(waitUntil([&] { return button(page, QStringLiteral("申请访问")) != nullptr; }, 20000));
+    // The reader's list of learning spectra, as the home and the learning page hold it.
+    const auto keepAccesses = container->listen(learning::page::viewerClientProvider, [](const auto&) {});
+    const auto listsAccess = [&](std::int64_t id) {
+        const auto value = container->read(learning::page::viewerClientProvider);
+        if (!value.hasValue()) return false;
+        for (const auto& access : value.value().accesses)
+            if (access && access->id() == id) return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return container->read(learning::page::viewerClientProvider).hasValue(); }, 20000));
+    ASSERT_FALSE(listsAccess(8800));
     const auto loads = accessLoads();
     // The author approves: the request and the learning copy arrive.
     requests->add({.readerUserId = QStringLiteral("66666666-6666-4666-8666-666666666666"),
@@ -201,6 +213,8 @@ TEST_F(SearchPageTest, AnApprovalToastsOnceAndReloadsTheAccessesTwice) {
     platform::async::startDetached(container->read(community::social::requestProvider.notifier())->refreshAccessRequests());
     ASSERT_TRUE(waitUntil([&] { return toastTitles().contains(QStringLiteral("您的申请已被批准")); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return shownText(page, QStringLiteral("进入学习")); }, 20000));
+    // The learning page it opens finds the new access there.
+    EXPECT_TRUE(waitUntil([&] { return listsAccess(8800); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return accessLoads() >= loads + 2; }, 20000));
     EXPECT_EQ(toastTitles().count(QStringLiteral("您的申请已被批准")), 1);
     renderWindow(QStringLiteral("search_enter_learning"));

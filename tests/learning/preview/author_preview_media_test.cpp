@@ -6,6 +6,9 @@
 #include "content/embeds/pending_media_embed_view.h"
 #include "content/format/media_rewrites.h"
 #include "content/media/pending_media_notifier.h"
+#include "content/tables/install_content_tables.h"
+#include "content/tables/table_image_run_factory.h"
+#include "learning/views/table_image_runs.h"
 #include "learning/preview/preview_embed_builders.h"
 #include "learning/preview/section_preview_content.h"
 #include "platform/richtext/rich_text_editor.h"
@@ -65,6 +68,41 @@ protected:
                                            .introBody = QString::fromStdString(platform::json::encode(Json{{"ops", ops}})),
                                            .problems = std::vector<models::Ptr<models::Problem>>{}});
     }
+    // A lecture saved with `ops`, whose media index lists the upload.
+    static editor::NodePtr savedLecture(protocol::Uuid nodeId, const PendingMediaUpload& upload, const Json& ops) {
+        return models::ServerNode::create(
+            {.id = nodeId,
+             .childrenIds = std::vector<protocol::Uuid>{},
+             .title = QStringLiteral("精讲"),
+             .kind = models::ServerNodeKind::section,
+             .introBody = QString::fromStdString(platform::json::encode(Json{{"ops", ops}})),
+             .introBodyCosIndexes = std::vector<editor::CosIndexPtr>{models::CosIndex::create(
+                 {.stringUuidKey = upload.embedUuid, .contentType = QStringLiteral("image/png")})},
+             .problems = std::vector<models::Ptr<models::Problem>>{}});
+    }
+    void renderLightAndDark(const QString& name) {
+        for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
+            theme->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
+            QTest::qWait(60);
+            account_pages_testing::render(
+                *scope, name + (brightness == platform::ui::Brightness::dark ? QStringLiteral("_dark") : QStringLiteral("_light")));
+        }
+        theme->setTheme(account_testing::renderTheme());
+    }
+    // Whether the shown lecture draws the uploads' dark cyan picture.
+    bool drawsUploadsPicture(const editor::NodePtr& node, bool previewOnly) {
+        auto args = std::make_shared<PreviewContentArgs>(
+            PreviewContentArgs{.spectrumId = kSpectrum, .node = node, .previewOnly = previewOnly});
+        auto* view = show(new SectionPreviewContent(*container, args, PreviewContentState{.node = node}));
+        scope->resize(520, 260);
+        QTest::qWait(100);
+        const QImage shot = view->grab().toImage();
+        int matching = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == QColor(Qt::darkCyan)) ++matching;
+        return matching > 200;
+    }
     // The uploads the shown lecture draws from their local bytes.
     QStringList shownUploads(bool previewOnly, const editor::NodePtr& node) {
         auto args = std::make_shared<PreviewContentArgs>(
@@ -87,14 +125,7 @@ TEST_F(AuthorPreviewMediaTest, TheAuthorsLectureShowsOnlyItsOwnPendingPicturesAn
     const auto node = section(nodeId, {mine, otherNode, aProblems, otherSpectrum});
     EXPECT_EQ(shownUploads(false, node), QStringList{mine.embedUuid});
     scope->resize(520, 260);
-    for (const auto brightness : {platform::ui::Brightness::light, platform::ui::Brightness::dark}) {
-        theme->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, brightness));
-        QTest::qWait(60);
-        account_pages_testing::render(*scope, brightness == platform::ui::Brightness::dark
-                                                  ? QStringLiteral("author_lecture_preview_pending_dark")
-                                                  : QStringLiteral("author_lecture_preview_pending_light"));
-    }
-    theme->setTheme(account_testing::renderTheme());
+    renderLightAndDark(QStringLiteral("author_lecture_preview_pending"));
     EXPECT_TRUE(shownUploads(true, node).isEmpty());
 }
 
@@ -106,30 +137,31 @@ TEST_F(AuthorPreviewMediaTest, APictureSavedBeforeTheSyncShowsFromItsLocalBytes)
     const auto stored = QStringLiteral("cos://%1/%2").arg(nodeId.toString(), upload.embedUuid);
     const Json ops = Json::array({Json{{"insert", "前 "}}, Json{{"insert", Json{{"image", stored.toStdString()}}}},
                                   Json{{"insert", " 后\n"}}});
-    const auto node = models::ServerNode::create(
-        {.id = nodeId,
-         .childrenIds = std::vector<protocol::Uuid>{},
-         .title = QStringLiteral("精讲"),
-         .kind = models::ServerNodeKind::section,
-         .introBody = QString::fromStdString(platform::json::encode(Json{{"ops", ops}})),
-         .introBodyCosIndexes = std::vector<editor::CosIndexPtr>{models::CosIndex::create(
-             {.stringUuidKey = upload.embedUuid, .contentType = QStringLiteral("image/png")})},
-         .problems = std::vector<models::Ptr<models::Problem>>{}});
-    const auto pictureDrawn = [&](bool previewOnly) {
-        auto args = std::make_shared<PreviewContentArgs>(
-            PreviewContentArgs{.spectrumId = kSpectrum, .node = node, .previewOnly = previewOnly});
-        auto* view = show(new SectionPreviewContent(*container, args, PreviewContentState{.node = node}));
-        scope->resize(520, 260);
-        QTest::qWait(100);
-        const QImage shot = view->grab().toImage();
-        int matching = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                if (shot.pixelColor(x, y) == QColor(Qt::darkCyan)) ++matching;
-        return matching > 200;
-    };
-    EXPECT_TRUE(pictureDrawn(false));
-    EXPECT_FALSE(pictureDrawn(true));
+    const auto node = savedLecture(nodeId, upload, ops);
+    EXPECT_TRUE(drawsUploadsPicture(node, false));
+    EXPECT_FALSE(drawsUploadsPicture(node, true));
+}
+
+// A picture in a table cell, saved before the sync, names its upload by its
+// embed id alone.
+TEST_F(AuthorPreviewMediaTest, APictureInATableCellSavedBeforeTheSyncShowsFromItsLocalBytes) {
+    // The program's tables, drawing their pictures through the reader's runs.
+    content::tables::installContentTables();
+    content::tables::registerTableImageRunFactory(views::readerTableImageRunFactory());
+    const auto nodeId = protocol::Uuid::v4();
+    const auto upload = added(nodeId, models::DeltaType::introBody);
+    const Json table{{"id", "t-1"},
+                     {"version", 1},
+                     {"rows", Json::array({Json{{"cells", Json::array({Json{{"runs", Json::array({Json{
+                                                                               {"type", "image"},
+                                                                               {"embedUuid", upload.embedUuid.toStdString()},
+                                                                               {"mimeType", "image/png"}}})}}})}}})}};
+    const Json ops = Json::array({Json{{"insert", Json{{"table", platform::json::encode(table)}}}}, Json{{"insert", "\n"}}});
+    const auto node = savedLecture(nodeId, upload, ops);
+    EXPECT_TRUE(drawsUploadsPicture(node, false));
+    renderLightAndDark(QStringLiteral("author_lecture_preview_table_pending"));
+    EXPECT_FALSE(drawsUploadsPicture(node, true));
+    content::tables::registerTableImageRunFactory(nullptr);
 }
 
 TEST(PendingUploadOwner, AProblemOwnsTheUploadsOfItsContentByIdOrTemporaryId) {

@@ -31,6 +31,12 @@ using node_editor::body::ProblemNodeEditor;
 using node_editor::body::SectionNodeEditor;
 namespace rt = platform::richtext;
 
+// The first problem's answer as the page's content state holds it.
+QString firstAnswerInContent(platform::state::Container& container, node_editor::NodeEditPage& page) {
+    const node_editor::EditContentKey key{page.inputs().args};
+    return container.read(node_editor::editContentProvider(key)).value().problems[0]->content()->answer();
+}
+
 QString plainOf(const rt::RichTextController& controller) {
     QString text;
     for (const auto& op : controller.document().ops())
@@ -232,9 +238,7 @@ TEST_F(NodeBodyTest, TheAnswerIsMirroredCanonicallyAndTheStemIsNot) {
     auto* editPage = host->findChild<node_editor::NodeEditPage*>();
     const node_editor::EditContentKey contentKey{editPage->inputs().args};
     const node_editor::ProblemEditorKey problemKey{editPage->inputs().args, node_editor::problemKeyOf(node->problems()[0])};
-    const auto contentAnswer = [&] {
-        return container->read(node_editor::editContentProvider(contentKey)).value().problems[0]->content()->answer();
-    };
+    const auto contentAnswer = [&] { return firstAnswerInContent(*container, *editPage); };
     const auto stateAnswer = [&] {
         return container->read(node_editor::problemEditorProvider(problemKey)).value().problem->content()->answer();
     };
@@ -270,6 +274,46 @@ TEST_F(NodeBodyTest, TheAnswerIsMirroredCanonicallyAndTheStemIsNot) {
         << contentAnswer().toStdString();
     EXPECT_EQ(contentAnswer(), stateAnswer());
     EXPECT_EQ(editPage->confirmState().semantics, NodeEditorConfirmPressSemantics::commitSave);
+}
+
+// The answer's own Ctrl+Z takes back a paste together with its canonical
+// rewrite, and Ctrl+Shift+Z brings both back; the mirrored text follows.
+TEST_F(NodeBodyTest, TheAnswersUndoTakesBackAPasteWithItsRewriteAndRedoBringsItBack) {
+    (void)openLoaded();
+    const auto node = firstProblemNode();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    auto* editPage = host->findChild<node_editor::NodeEditPage*>();
+    const auto contentAnswer = [&] { return firstAnswerInContent(*container, *editPage); };
+    auto* field = body->editorAt(0)->answerField();
+    const auto& answer = field->controller();
+    typeAtEnd(field->editor(), QStringLiteral("a1"));
+    const auto typed = answer->document();
+    const auto typedAnswer = contentAnswer();
+
+    answer->replace(0, 0, rt::Delta().insert(QStringLiteral("红"), rt::Json::object({{"color", "#ff0000"}})),
+                    rt::Selection::collapsed(1));
+    platform::async::drainMicrotasks();
+    const auto pasted = answer->document();
+    ASSERT_EQ(plainOf(*answer).left(1), QStringLiteral("红"));
+    ASSERT_FALSE(pasted.ops().front().attributes().contains("color"));
+
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        field->editor()->setFocus();
+        QTest::keyClick(field->editor(), Qt::Key_Z, modifiers);
+        platform::async::drainMicrotasks();
+        QCoreApplication::processEvents();
+        platform::async::drainMicrotasks();
+    };
+    press(Qt::ControlModifier);
+    EXPECT_EQ(answer->document(), typed) << plainOf(*answer).toStdString();
+    EXPECT_EQ(contentAnswer(), typedAnswer);
+    press(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(answer->document(), pasted) << plainOf(*answer).toStdString();
+    EXPECT_TRUE(contentAnswer().startsWith(QStringLiteral(R"([{"insert":"红)"))) << contentAnswer().toStdString();
+    press(Qt::ControlModifier);
+    press(Qt::ControlModifier);
+    EXPECT_FALSE(plainOf(*answer).contains(u"a1")) << "the typing is undone next";
 }
 
 TEST_F(NodeBodyTest, TypedTodoInTheStemIsRemovedAndOpensTheTodoDialog) {

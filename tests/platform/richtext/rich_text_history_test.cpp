@@ -57,6 +57,32 @@ TEST_F(RichTextHistoryTest, ABurstIsOneStepUntilAPauseOrAnotherKind) {
     EXPECT_EQ(controller->selection(), Selection::collapsed(4));
 }
 
+// A field that rewrites what was pasted into its own form: the rewrite joins
+// the paste's step however late it comes, but never a step that an undo
+// took back; there it is a step of its own.
+TEST_F(RichTextHistoryTest, AnAmendJoinsTheStepOnTopOnly) {
+    const Delta start = controller->document();
+    controller->replace(0, 0, Delta().insert("P", Json{{"color", "red"}}), Selection::collapsed(1));
+    clock.advance(5000ms);
+    history.markNextEdit(EditKind::amend);
+    controller->compose(Delta().retain(1, Json{{"color", nullptr}}), Selection::collapsed(1));
+    const Delta rewritten = controller->document();
+    EXPECT_EQ(history.stepCount(), 1u);
+    history.undo();
+    EXPECT_EQ(controller->document(), start);
+    history.redo();
+    EXPECT_EQ(controller->document(), rewritten);
+    EXPECT_EQ(controller->selection(), Selection::collapsed(1));
+
+    history.undo();
+    history.markNextEdit(EditKind::amend);
+    controller->replace(0, 0, Delta().insert("Q"));
+    EXPECT_EQ(history.stepCount(), 1u);
+    EXPECT_FALSE(history.canRedo());
+    history.undo();
+    EXPECT_EQ(controller->document(), start);
+}
+
 TEST_F(RichTextHistoryTest, UndoGivesDeletedEmbedsAndAttributesBackExactly) {
     controller->replace(0, 0, Delta().insertEmbed(Json{{"custom", "{\"author_todo\":{\"id\":\"1\"}}"}}, Json{{"k", 1.5}}));
     controller->compose(Delta().retain(1).retain(2, Json{{"bold", true}, {"odd", nullptr}}));

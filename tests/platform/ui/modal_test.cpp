@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/overlay_host.h"
+#include "platform/ui/scroll_area.h"
 
 #include "ui_test.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cstdlib>
@@ -379,6 +381,40 @@ TEST_F(UiModal, ADialogAroundAnAnimatedSizeBoxFollowsItsContentOverTheDuration) 
     EXPECT_FALSE(box->isAnimating());
     EXPECT_EQ(box->height(), 50);
     EXPECT_EQ(dialogHeight(), closed - 50);
+}
+
+// A body set while the dialog is shown (its content has loaded) was laid out
+// squeezed into the old card until a posted request grew the card, so a
+// scroll area in it showed its bar even though its content fits.
+TEST_F(UiModal, ABodySetWhileShownIsFittedAtOnceWithoutAScrollBar) {
+    QPointer<Dialog> built;
+    const auto result = observe(showDialog(page, dialog(1, &built)));
+    settle();
+    ASSERT_TRUE(built);
+    built->setBody(new QLabel("正在加载"));
+    settle();
+    const int before = built->height();
+
+    auto* scroll = new ScrollArea;
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 5; ++i) {
+        auto* line = new QLabel(QStringLiteral("第 %1 行").arg(i + 1));
+        line->setFixedHeight(30);
+        column->addWidget(line);
+    }
+    scroll->setWidget(content);
+    built->setBody(scroll);
+    // Checked before any posted event runs: nothing may show squeezed.
+    EXPECT_GT(built->height(), before);
+    EXPECT_GE(scroll->viewport()->height(), content->height());
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(host->topModal()->contentGeometry().center(), host->rect().center());
+    settle();
+    EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_GE(scroll->viewport()->height(), 5 * 30);
     host->topModal()->close();
     settle();
     EXPECT_TRUE(result->done);

@@ -254,8 +254,39 @@ TEST(ChildBodyReferencesTest, PayloadsAreReadFromNodesOrCustomAndBadInputIsNone)
              {Json{{"custom", "[[[[1]]]]"}}, std::nullopt},
              {Json{{"nodes", 7}}, std::nullopt},
              {Json{{"nodes", R"({"id":""})"}}, std::nullopt},
+             // Read in place, as a parse would read them.
+             {Json{{"nodes", R"( {"title":{"a":[1,2.5e3,null]},"id":"x\u0041\n"} )"}}, QStringLiteral("xA\n")},
+             {Json{{"nodes", R"({"id":"first","id":"last"})"}}, QStringLiteral("last")},
+             {Json{{"nodes", R"({"id":"abc","id":7})"}}, std::nullopt},
+             {Json{{"nodes", R"({"id":7,"id":"abc"})"}}, QStringLiteral("abc")},
+             {Json{{"nodes", R"({"id":"abc"} x)"}}, std::nullopt},
+             {Json{{"nodes", R"({"id":"abc",})"}}, std::nullopt},
+             {Json{{"nodes", R"({"id":"abc","title":"\q"})"}}, std::nullopt},
+             {Json{{"nodes", std::string("{\"id\":\"abc\",\"title\":\"\xff\"}")}}, std::nullopt},
+             {Json{{"nodes", R"(["abc"])"}}, std::nullopt},
+             {Json{{"nodes", ""}}, std::nullopt},
              {Json("text"), std::nullopt}})
         EXPECT_EQ(editor::parseNodePastePayload(value), expected) << value.dump();
+}
+
+// Each node's first reference, by its id lower-cased; a repeated text is the
+// same reference again, and a text that names no node leaves the embed's
+// "custom" to decide, each time.
+TEST(ChildBodyReferencesTest, EachNodesFirstReferenceOffsetByItsLowerCasedId) {
+    const auto reference = [](const char* id) { return editor::nodeReferenceEmbed(QString::fromLatin1(id), QStringLiteral("例")); };
+    const Json customB{{"nodes", "{broken"}, {"custom", platform::json::encode(Json{{"nodes", R"({"id":"B"})"}})}};
+    platform::richtext::Delta body;
+    body.insert(QStringLiteral("ab"));
+    body.insertEmbed(reference("A1"));   // 2
+    body.insert(QStringLiteral("c"));
+    body.insertEmbed(reference("A1"));   // 4: the same again
+    body.insertEmbed(reference("a1"));   // 5: the same id in other case
+    body.insertEmbed(Json{{"nodes", "{broken"}});  // 6: no reference
+    body.insertEmbed(customB);           // 7
+    body.insertEmbed(customB);           // 8
+    body.insert(QStringLiteral("\n"));
+    EXPECT_EQ(editor::firstNodeReferenceOffsets(body),
+              (std::map<QString, qint64>{{QStringLiteral("a1"), 2}, {QStringLiteral("b"), 7}}));
 }
 
 TEST_F(ChildManagerTest, AFlowWithMustFixFindingsBlocksTheMergeAndToastsTheFirst) {

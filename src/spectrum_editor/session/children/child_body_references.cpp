@@ -1,5 +1,10 @@
 #include "spectrum_editor/session/children/child_body_references.h"
 
+#include "platform/json/json_scanner.h"
+
+#include <string_view>
+#include <unordered_set>
+
 namespace editor {
 
 namespace {
@@ -21,16 +26,49 @@ std::optional<Json> mapOf(const Json& value) {
     return std::nullopt;
 }
 
+std::optional<QString> nonEmpty(QString text) {
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+// The "id" of the map a JSON text holds, read where it stands: a section's
+// body holds hundreds of references, and building each map to read one
+// member would cost more than the walk of the body itself. The text is
+// checked whole, as a parse checks it, and a key given twice counts by its
+// last value, as in a parsed map.
+std::optional<QString> idOfMapText(std::string_view text) {
+    using Kind = platform::json::JsonScanner::Kind;
+    if (text.empty()) return std::nullopt;
+    try {
+        platform::json::JsonScanner in(text);
+        if (in.peek() != Kind::Object) return std::nullopt;
+        std::optional<QString> id;
+        if (in.beginObject()) do {
+                if (in.key() != "id") {
+                    in.skipValue();
+                } else if (in.peek() == Kind::String) {
+                    id = QString::fromUtf8(in.stringView());
+                } else {
+                    id.reset();
+                    in.skipValue();
+                }
+            } while (in.nextMember());
+        in.finish();
+        return id ? nonEmpty(std::move(*id)) : std::nullopt;
+    } catch (...) {
+        // Broken JSON is no reference.
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> idOfNodes(const Json& holder) {
     const auto at = holder.find("nodes");
     if (at == holder.end()) return std::nullopt;
-    const auto nodes = mapOf(*at);
-    if (!nodes) return std::nullopt;
-    const auto id = nodes->find("id");
-    if (id == nodes->end() || !id->is_string()) return std::nullopt;
-    const auto text = QString::fromStdString(id->get<std::string>());
-    if (text.isEmpty()) return std::nullopt;
-    return text;
+    if (at->is_string()) return idOfMapText(at->get_ref<const std::string&>());
+    if (!at->is_object()) return std::nullopt;
+    const auto id = at->find("id");
+    if (id == at->end() || !id->is_string()) return std::nullopt;
+    return nonEmpty(QString::fromStdString(id->get_ref<const std::string&>()));
 }
 
 }  // namespace
@@ -46,11 +84,27 @@ std::optional<QString> parseNodePastePayload(const Json& insertValue) {
 
 std::map<QString, qint64> firstNodeReferenceOffsets(const platform::richtext::Delta& body) {
     std::map<QString, qint64> offsets;
+    // A node referenced again repeats the text of a reference already read,
+    // whose first offset is taken: that text is not read twice.
+    std::unordered_set<std::string_view> referenceTexts;
     qint64 offset = 0;
     for (const auto& op : body.ops()) {
-        if (op.isEmbed())
-            if (const auto id = parseNodePastePayload(op.embed())) offsets.emplace(id->toLower(), offset);
+        const qint64 at = offset;
         offset += op.length();
+        if (!op.isEmbed()) continue;
+        const Json& embed = op.embed();
+        const auto nodes = embed.is_object() ? embed.find("nodes") : embed.end();
+        if (nodes != embed.end() && nodes->is_string()) {
+            const auto [read, first] = referenceTexts.insert(nodes->get_ref<const std::string&>());
+            if (!first) continue;
+            if (const auto id = idOfMapText(*read)) {
+                offsets.emplace(id->toLower(), at);
+                continue;
+            }
+            // No reference by its text: what else the embed holds decides.
+            referenceTexts.erase(read);
+        }
+        if (const auto id = parseNodePastePayload(embed)) offsets.emplace(id->toLower(), at);
     }
     return offsets;
 }
