@@ -11,6 +11,7 @@
 #include "platform/state/container.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -59,10 +60,34 @@ void NodeEditViewport::onFocusChanged(QWidget* now) {
     registerFocusedEditor(static_cast<platform::richtext::RichTextEditor*>(editor));
     if (editor == activeEditor_) return;
     activeEditor_ = editor;
+    watchPlacementOf(editor);
     // After the frame: the editor's box is laid out by then.
+    reportAfterTheFrame();
+}
+
+void NodeEditViewport::watchPlacementOf(QWidget* editor) {
+    for (const auto& view : placement_)
+        if (view) view->removeEventFilter(this);
+    placement_.clear();
+    for (QWidget* view = editor; view && view != page_; view = view->parentWidget()) {
+        view->installEventFilter(this);
+        placement_.emplace_back(view);
+    }
+}
+
+bool NodeEditViewport::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) reportAfterTheFrame();
+    return QObject::eventFilter(watched, event);
+}
+
+void NodeEditViewport::reportAfterTheFrame() {
+    if (reportPending_) return;
+    reportPending_ = true;
     QPointer<NodeEditViewport> self(this);
     platform::async::addPostFrameCallback([self] {
-        if (self) self->reportViewport();
+        if (!self) return;
+        self->reportPending_ = false;
+        self->reportViewport();
     });
 }
 
