@@ -215,7 +215,10 @@ TEST_F(SearchPageTest, AnApprovalToastsOnceAndReloadsTheAccessesTwiceAndTheReade
     ASSERT_TRUE(waitUntil([&] { return shownText(page, QStringLiteral("进入学习")); }, 20000));
     // The learning page it opens finds the new access there.
     EXPECT_TRUE(waitUntil([&] { return listsAccess(8800); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return accessLoads() >= loads + 2; }, 20000));
+    // The reader's list loads the accesses too: the snapshot, its retry two
+    // seconds later and the list make three loads. Ending before the retry
+    // left the retry asleep when the page went.
+    ASSERT_TRUE(waitUntil([&] { return accessLoads() >= loads + 3; }, 20000));
     EXPECT_EQ(toastTitles().count(QStringLiteral("您的申请已被批准")), 1);
     renderWindow(QStringLiteral("search_enter_learning"));
     (void)kSpectrumId;
