@@ -66,7 +66,10 @@ PublishErrataButton::PublishErrataButton(platform::state::Container& container, 
     caption_->setWordWrap(true);
     caption_->setMaximumWidth(240);
     caption_->setAlignment(Qt::AlignRight);
-    column->addWidget(caption_, 0, Qt::AlignRight);
+    // The column's width, its text set to the right: aligned in the column
+    // instead, the caption would be given the height its lines take at the
+    // column's width and lose the last line that wraps at its own.
+    column->addWidget(caption_);
     watcher_ = new platform::state::ProviderWatcher(this, container, [this] {
         productId_ = watcher_->watch(editor::routeSpectrumProductIdProvider);
         const ErrataButtonState state = errataButtonState({.spectrumId = inputs_.spectrumId,

@@ -27,6 +27,7 @@
 #include "spectrum_editor/views/workspace/logic/structure_edge_state.h"
 #include "spectrum_editor/views/workspace/logic/workspace_mindmap_display.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -64,8 +65,15 @@ WorkspaceMindmapPane::WorkspaceMindmapPane(platform::state::Container& container
     auto* onboardingPage = new QWidget;
     auto* centred = new QVBoxLayout(onboardingPage);
     onboarding_ = new EmptyTreeOnboarding;
+    // Centred by stretches, not by alignment: an aligned item gets the
+    // height its wrapped lines need at the whole pane's width, which cuts
+    // off the lines that wrap at its own narrower width.
+    auto* across = new QHBoxLayout;
+    across->addStretch(1);
+    across->addWidget(onboarding_);
+    across->addStretch(1);
     centred->addStretch(1);
-    centred->addWidget(onboarding_, 0, Qt::AlignCenter);
+    centred->addLayout(across);
     centred->addStretch(1);
     stack_->addWidget(onboardingPage);
     auto* mapPage = new QWidget;

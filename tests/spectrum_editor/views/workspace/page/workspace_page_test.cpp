@@ -29,6 +29,7 @@
 #include "platform/async/unawaited.h"
 #include "spectrum_editor/views/mindmap/canvas/mindmap_canvas.h"
 #include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
+#include "spectrum_editor/views/mindmap/workspace/empty_tree_onboarding.h"
 #include "spectrum_editor/views/mindmap/workspace/node_context_menu_overlay.h"
 #include "spectrum_editor/views/mindmap/workspace/node_panel_sheet.h"
 #include "spectrum_editor/views/mindmap/workspace/node_warning_source.h"
@@ -39,6 +40,7 @@
 #include "spectrum_editor/views/workspace/mindmap_drawer_launcher.h"
 #include "spectrum_editor/views/workspace/mindmap_panel.h"
 #include "spectrum_editor/views/workspace/workspace_header_views.h"
+#include "support/records/record_shapes.h"
 #include "spectrum_editor/views/workspace/workspace_panes.h"
 #include "support/server/removed_since_sync_seed.h"
 
@@ -628,6 +630,73 @@ TEST_F(ErrataWorkspacePage, ANewBaselineVersionKeepsTheSessionItStartedFrom) {
         << "the page must not write its route's version back";
     EXPECT_EQ(callsTo("spectrumProduct", "findProductSpectrumNodes"), loads);
     EXPECT_EQ(state().snapshotPtr(), before.snapshotPtr());
+}
+
+TEST_F(ErrataWorkspacePage, RendersTheErrataPageAndTheErrataButtonsThreeLooksInBothThemes) {
+    openErrata(3);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }, 20000));
+    renderLightAndDark(QStringLiteral("workspace-errata-wide"));
+    theme->resize(900, 900);
+    ASSERT_TRUE(pumpUntil([&] { return paneShowsMap(); }));
+    renderLightAndDark(QStringLiteral("workspace-errata-narrow"));
+
+    // The button as the header builds it, in the looks its readiness gives:
+    // just opened (outline), saved once (primary) and unsaved (disabled).
+    // Each at its own size hint, as the panel's top-right column places it.
+    auto* strip = new QWidget(theme.get());
+    const std::vector<workspace::PublishErrataButton::Inputs> looks = {
+        {.spectrumId = session_io_testing::kSpectrumId},
+        {.spectrumId = session_io_testing::kSpectrumId, .historyLength = 2},
+        {.spectrumId = session_io_testing::kSpectrumId, .historyLength = 3, .hasUnsavedChanges = true},
+    };
+    std::vector<workspace::PublishErrataButton*> buttons;
+    int left = 16;
+    for (const auto& inputs : looks) {
+        buttons.push_back(new workspace::PublishErrataButton(*container, inputs, strip));
+        buttons.back()->setGeometry(QRect(QPoint(left, 16), buttons.back()->sizeHint()));
+        left += buttons.back()->width() + 24;
+    }
+    strip->setAutoFillBackground(true);
+    strip->setGeometry(0, 0, 900, 140);
+    strip->show();
+    strip->raise();
+    pump(50);
+    EXPECT_TRUE(buttons[0]->button()->isEnabled());
+    EXPECT_EQ(buttons[0]->button()->variant(), platform::ui::ButtonVariant::outline);
+    EXPECT_EQ(buttons[1]->button()->variant(), platform::ui::ButtonVariant::primary);
+    EXPECT_FALSE(buttons[2]->button()->isEnabled());
+    EXPECT_EQ(buttons[2]->caption()->text(), QStringLiteral("题谱有未保存修改，请先确认后再发布勘误"));
+    for (auto* button : buttons) {
+        const auto* caption = button->caption();
+        EXPECT_GE(caption->height(), caption->heightForWidth(caption->width())) << caption->text().toStdString();
+    }
+    renderLightAndDark(QStringLiteral("workspace-errata-button-looks"));
+}
+
+TEST_F(WorkspacePage, AnEmptyTreeShowsTheOnboardingInPlaceOfTheMap) {
+    constexpr std::int64_t kEmptySpectrumId = 1002;
+    const auto empty = editor::models::Spectrum::create({.id = kEmptySpectrumId,
+                                                         .spectrumName = QStringLiteral("新建题谱"),
+                                                         .description = QString(),
+                                                         .nodes = std::vector<editor::NodePtr>{},
+                                                         .rootNodeOrder = std::vector<editor::Uuid>{}});
+    model->addSpectrum(session_io_testing::kAuthor,
+                       editor::models::EditSpectrum::create(testing_support::records::freshDraft(
+                                                                5002, kEmptySpectrumId, empty,
+                                                                protocol::Uuid::parse(session_io_testing::kAuthor)))
+                           ->toJson());
+    showPage(QStringLiteral("/mindmap/%1").arg(kEmptySpectrumId));
+    ASSERT_TRUE(pumpUntil([&] { return page() && page()->isInStep(); }));
+    ASSERT_TRUE(pumpUntil([&] { return container->read(editor::editMindmapProvider).valueOrNull() != nullptr; }));
+    auto* onboarding = find<workspace::EmptyTreeOnboarding>();
+    ASSERT_NE(onboarding, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return onboarding->isVisible(); }));
+    EXPECT_FALSE(paneShowsMap());
+    // Every line is as tall as its wrapped text, the last hint included.
+    for (auto* label : onboarding->findChildren<QLabel*>())
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    renderLightAndDark(QStringLiteral("workspace-empty-tree"));
 }
 
 TEST_F(WorkspacePage, RendersTheWideAndNarrowWorkspaceInBothThemes) {
