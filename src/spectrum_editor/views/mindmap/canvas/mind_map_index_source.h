@@ -39,6 +39,11 @@ public:
     [[nodiscard]] const editor::NodePtr& recordOfGraphId(const QString& id) const;
     // The record behind a node number of the graph; numbers out of range give null.
     [[nodiscard]] const editor::NodePtr& recordAt(int number) const;
+    // The graph's number of the node, if the index holds it.
+    [[nodiscard]] std::optional<int> numberOf(const editor::Uuid& id) const {
+        const auto number = numberOfId_.find(id);
+        return number ? std::optional<int>(int(*number)) : std::nullopt;
+    }
     [[nodiscard]] const std::shared_ptr<const editor::MindMapIndex>& index() const { return index_; }
 
 private:

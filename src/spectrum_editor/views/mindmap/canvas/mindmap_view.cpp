@@ -9,6 +9,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace mindmap::canvas {
 
 namespace {
@@ -63,12 +65,19 @@ bool MindmapView::refreshCards(const std::unordered_set<editor::Uuid>& nodeIds, 
     MindmapCanvas* canvas = this->canvas();
     if (!canvas || !source_ || !builder || !config_.nodeBuilder || !(theme() == builtTheme_)) return false;
     std::vector<std::pair<int, cards::MindmapNodeCard>> next;
-    if (!nodeIds.empty()) {
+    // The places are matched by the graph's node numbers, which sit in the
+    // places themselves: a tap on a large map changes two cards, and the walk
+    // must not read every card's record to find them.
+    std::vector<int> numbers;
+    for (const auto& id : nodeIds)
+        if (const auto number = source_->numberOf(id)) numbers.push_back(*number);
+    if (!numbers.empty()) {
         const auto places = canvas->mapLayout().places();
         for (int i = 0; i < int(places.size()); ++i) {
-            const CanvasCard* shown = canvas->cardOf(i);
-            if (!shown || !shown->card.node || !nodeIds.contains(shown->card.node->id())) continue;
             const auto& place = places[std::size_t(i)];
+            if (std::find(numbers.begin(), numbers.end(), place.node) == numbers.end()) continue;
+            const CanvasCard* shown = canvas->cardOf(i);
+            if (!shown || !shown->card.node) continue;
             auto card = builder(this, source_->recordAt(place.node), source_->recordAt(place.parentNode));
             if (!card.node) card.node = source_->recordAt(place.node);
             if (!cards::NodeCardCache::measuresAlike(card, shown->card)) return false;
