@@ -18,6 +18,7 @@
 #include "platform/ui/theme.h"
 #include "platform/ui/tooltip.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -154,8 +155,12 @@ MathInputDialog::MathInputDialog(platform::state::Container& container,
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     scroll->setFixedWidth(bodyWidth);
-    scroll->setMinimumHeight(std::min(kBodyMaxHeight, content->sizeHint().height()));
-    scroll->setMaximumHeight(kBodyMaxHeight);
+    bodyScroll_ = scroll;
+    bodyContent_ = content;
+    // What the body shows changes with the mode, the slider and the level:
+    // its posted layout request (one per turn of the event loop, not one per
+    // keystroke) fits the body again.
+    content->installEventFilter(this);
     setBody(scroll);
 
     cancel_ = new Button(MathInputDialogModel::cancelLabel(), ButtonVariant::outline);
@@ -168,6 +173,7 @@ MathInputDialog::MathInputDialog(platform::state::Container& container,
 
     modelListener_ = model_->addChangeListener([this] { refresh(); });
     refresh();
+    fitBodyHeight();
 }
 
 MathInputDialog::~MathInputDialog() { model_->close(); }
@@ -408,6 +414,17 @@ void MathInputDialog::refresh() {
     if (!slider_->isDragging()) slider_->setValue(model_->sliderValue());
     // Hidden in code mode: shown again from the builder once it is visible.
     if (model_->showsVisualArea() && model_->visualEditor().version() != shownVersion_) refreshVisualArea();
+}
+
+bool MathInputDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bodyContent_ && event->type() == QEvent::LayoutRequest) fitBodyHeight();
+    return Dialog::eventFilter(watched, event);
+}
+
+void MathInputDialog::fitBodyHeight() {
+    const int height = std::min(kBodyMaxHeight, bodyContent_->sizeHint().height());
+    if (bodyScroll_->minimumHeight() == height && bodyScroll_->maximumHeight() == height) return;
+    bodyScroll_->setFixedHeight(height);
 }
 
 void MathInputDialog::refreshVisualArea() {

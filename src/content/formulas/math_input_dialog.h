@@ -71,6 +71,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class LevelFocus;
@@ -81,6 +82,9 @@ private:
     QWidget* buildFontRow();
     void refresh();
     void refreshVisualArea();
+    // The body is as tall as what the mode shows, up to its cap: code mode
+    // and a closed slider leave no empty band under the font row.
+    void fitBodyHeight();
 
     std::shared_ptr<LevelFocus> focus_;
     std::shared_ptr<MathInputDialogModel> model_;
@@ -91,6 +95,8 @@ private:
     platform::ui::Button* cancel_ = nullptr;
     platform::ui::Button* visualMode_ = nullptr;
     platform::ui::Button* customMode_ = nullptr;
+    QScrollArea* bodyScroll_ = nullptr;
+    QWidget* bodyContent_ = nullptr;
     MathFormulaPreviewView* preview_ = nullptr;
     QWidget* visualArea_ = nullptr;
     QWidget* codeArea_ = nullptr;

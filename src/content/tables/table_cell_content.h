@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QRectF>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,9 @@ public:
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
     [[nodiscard]] int measured() const { return measured_; }
     void clear() { entries_.clear(); }
+    // Room for a layout's cells at once, so that a large table's first
+    // layout does not rehash the cache over and over.
+    void reserve(std::size_t cells) { entries_.reserve(std::max(entries_.size(), cells)); }
 
 private:
     std::shared_ptr<const TableCellContent> measured(const content::format::TableCell& cell,

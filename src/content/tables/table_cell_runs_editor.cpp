@@ -3,6 +3,7 @@
 #include "platform/math/math_renderer.h"
 #include "platform/ui/theme_lookup.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace content::tables {
@@ -94,7 +97,24 @@ class TableCellTextField : public QPlainTextEdit {
 public:
     TableCellTextField(std::function<void()> onHeightChanged, QWidget* parent)
         : QPlainTextEdit(parent), onHeightChanged_(std::move(onHeightChanged)) {
+        // Told before the document is laid out again, so that the new lines
+        // keep their shaped glyphs: without them a keystroke shapes its line
+        // twice, once to lay it out and once more to place the caret.
+        connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
+            const QTextBlock last = document()->findBlock(from + added);
+            for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+                if (auto* layout = block.layout(); layout && !layout->cacheEnabled()) layout->setCacheEnabled(true);
+                if (block == last) break;
+            }
+        });
         connect(this, &QPlainTextEdit::textChanged, this, &TableCellTextField::fit);
+        // Laid out for the screen rather than for the viewport: with a paint
+        // device, every run of every line asks the viewport for its screen's
+        // resolution. The font is given in pixels, so the two lay out alike.
+        QFont pixels = font();
+        if (pixels.pixelSize() <= 0) pixels.setPixelSize(QFontInfo(pixels).pixelSize());
+        setFont(pixels);
+        document()->documentLayout()->setPaintDevice(nullptr);
     }
     void fit() {
         // The document's lines are laid out lazily: lay them out at the
@@ -151,21 +171,23 @@ QPlainTextEdit* textField(const QString& key, const QString& text, QWidget* pare
 
 }  // namespace
 
-QString TableCellRunsEditor::shapeOf(const EditableTableCell& cell) {
-    // The kinds in order, and each formula's LaTeX: its chip shows it and
-    // its prompt starts from it, so a new answer builds the editor again.
-    QString shape;
-    for (const auto& segment : cell.segments) {
-        shape += QChar(u'0' + int(segment.index()));
-        if (const auto* inlineFormula = std::get_if<TableCellInlineFormula>(&segment)) shape += inlineFormula->latex + QChar(u'\x1f');
-        else if (const auto* display = std::get_if<TableCellDisplayFormula>(&segment)) shape += display->latex + QChar(u'\x1f');
-    }
-    return shape;
+bool TableCellRunsEditor::sameShape(const EditableTableCell& a, const EditableTableCell& b) {
+    // Each formula's LaTeX counts: its chip shows it and its prompt starts
+    // from it, so a new answer builds the editor again.
+    return std::equal(a.segments.begin(), a.segments.end(), b.segments.begin(), b.segments.end(),
+                      [](const TableCellSegment& x, const TableCellSegment& y) {
+                          if (x.index() != y.index()) return false;
+                          if (const auto* f = std::get_if<TableCellInlineFormula>(&x))
+                              return f->latex == std::get<TableCellInlineFormula>(y).latex;
+                          if (const auto* f = std::get_if<TableCellDisplayFormula>(&x))
+                              return f->latex == std::get<TableCellDisplayFormula>(y).latex;
+                          return true;
+                      });
 }
 
 TableCellRunsEditor::TableCellRunsEditor(EditableTableCell cell, double width, Changed onChanged,
                                          EditFormula onEditFormula, QWidget* parent)
-    : QWidget(parent), cell_(std::move(cell)), shape_(shapeOf(cell_)), onChanged_(std::move(onChanged)),
+    : QWidget(parent), cell_(std::move(cell)), shape_(cell_), onChanged_(std::move(onChanged)),
       onEditFormula_(std::move(onEditFormula)), column_(new QVBoxLayout(this)), width_(width) {
     setObjectName(QStringLiteral("table-edit-cell-runs-editor"));
     column_->setContentsMargins(0, 0, 0, 0);

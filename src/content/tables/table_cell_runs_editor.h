@@ -29,9 +29,10 @@ public:
     // at the end, without reporting a change.
     void setCell(const EditableTableCell& cell);
     // The kinds of the segments in order and the formulas' LaTeX: a cell whose
-    // shape differs gets a new editor.
-    [[nodiscard]] static QString shapeOf(const EditableTableCell& cell);
-    [[nodiscard]] const QString& shape() const { return shape_; }
+    // shape differs gets a new editor. Compared per keystroke, without
+    // building anything.
+    [[nodiscard]] static bool sameShape(const EditableTableCell& a, const EditableTableCell& b);
+    [[nodiscard]] bool hasShapeOf(const EditableTableCell& cell) const { return sameShape(shape_, cell); }
     // The column was resized under the editor: it takes the new width.
     void setContentWidth(double width);
     // Told when a field's wrapped lines change its height.
@@ -40,7 +41,7 @@ public:
 
 private:
     EditableTableCell cell_;
-    QString shape_;
+    EditableTableCell shape_;  // the cell the editor was built for
     Changed onChanged_;
     EditFormula onEditFormula_;
     std::function<void()> onHeightChanged_;

@@ -196,7 +196,7 @@ void TableEditDialog::changeCell(int row, int column, EditableTableCell cell) {
     // place and the grid measures that one cell again. A new formula or a
     // segment more builds the selected cell's editor again.
     auto& target = state_.rows[std::size_t(row)][std::size_t(column)];
-    const bool reshaped = TableCellRunsEditor::shapeOf(target) != TableCellRunsEditor::shapeOf(cell);
+    const bool reshaped = !TableCellRunsEditor::sameShape(target, cell);
     target = std::move(cell);
     if (reshaped) rebuild();
     else grid_->setCell(row, column, target);

@@ -245,7 +245,7 @@ void TableEditGrid::setState(const TableEditState& state, const content::format:
     // Editing: the selected cell's editor stays when its shape did.
     const auto& selected = state.selection;
     if (editor_ && (!selected || editorAt_ != selected ||
-                    TableCellRunsEditor::shapeOf(state.rows[std::size_t(selected->row)][std::size_t(selected->column)]) != editor_->shape())) {
+                    !editor_->hasShapeOf(state.rows[std::size_t(selected->row)][std::size_t(selected->column)]))) {
         editor_->hide();
         editor_->deleteLater();
         editor_ = nullptr;

@@ -97,6 +97,8 @@ void TableEmbedLayout::layoutPlain(const format::TableGrid& grid) {
     plan_ = tableWidthPlan(grid.columnCount, mode_.fitToWidth, mode_.availableWidth.value_or(0));
     const auto fixed = fixedColumnWidths(plan_, tableColumnWeights(table_, grid.columnCount));
     std::vector<CellBox> boxes;
+    boxes.reserve(grid.placements.size());
+    cache_->reserve(grid.placements.size());
     std::vector<double> needs(std::size_t(grid.columnCount), 0);
     for (const auto& placement : grid.placements) {
         std::optional<double> width;
@@ -139,6 +141,8 @@ void TableEmbedLayout::layoutMerged(const format::TableGrid& grid) {
     // Each placement keeps a pointer to its cell in the table, which the
     // layout owns: the row and the index among the row's listed cells.
     std::vector<int> listed(std::size_t(grid.rowCount), 0);
+    cells_.reserve(grid.placements.size());
+    cache_->reserve(grid.placements.size());
     for (const auto& placement : grid.placements) {
         const QRectF rect(lefts[std::size_t(placement.column)], tops[std::size_t(placement.row)],
                           lefts[std::size_t(placement.column + placement.colspan)] - lefts[std::size_t(placement.column)],

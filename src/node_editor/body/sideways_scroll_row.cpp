@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace node_editor::body {
 
@@ -44,6 +46,25 @@ void SidewaysScrollRow::reveal(QWidget* part) {
 bool SidewaysScrollRow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == widget() && event->type() == QEvent::LayoutRequest) fitHeight();
     return QScrollArea::eventFilter(watched, event);
+}
+
+void SidewaysScrollRow::wheelEvent(QWheelEvent* event) {
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    // A trackpad's sideways swipe is already horizontal.
+    const bool sideways = std::abs(angle.x()) > std::abs(angle.y());
+    const int turn = sideways ? (pixels.x() ? pixels.x() : angle.x()) : (pixels.y() ? pixels.y() : angle.y());
+    auto* bar = horizontalScrollBar();
+    const bool atEnd = turn > 0 ? bar->value() <= bar->minimum() : bar->value() >= bar->maximum();
+    if (turn == 0 || atEnd) {
+        event->ignore();
+        return;
+    }
+    // Pixel deltas move by as much; a notch of 120 by three of the bar's steps,
+    // as a vertical list does.
+    const int step = !pixels.isNull() ? turn : turn * bar->singleStep() * 3 / 120;
+    bar->setValue(bar->value() - (step != 0 ? step : (turn > 0 ? 1 : -1)));
+    event->accept();
 }
 
 void SidewaysScrollRow::fitHeight() {

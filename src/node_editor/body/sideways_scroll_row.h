@@ -22,6 +22,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // An ordinary mouse wheel turns only vertically: over this row it moves
+    // the row sideways, and hands the turn on to the page once the row is at
+    // that end (or cannot scroll at all).
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void fitHeight();

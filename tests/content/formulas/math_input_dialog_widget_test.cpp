@@ -28,6 +28,7 @@
 
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,38 @@ TEST_F(MathInputDialogWidgetTest, CodeModeRefusesOnlyAnEmptyFormulaAndStoresBrok
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].data.latex, QStringLiteral("\\frac{1}{"));
     EXPECT_FALSE(stored[0].data.visual.has_value());
+}
+
+// The body is as tall as what the mode shows: code mode has no empty band
+// under its font row, and opening the slider there grows the body instead of
+// scrolling it.
+TEST_F(MathInputDialogWidgetTest, TheBodyFitsTheModeItShows) {
+    auto* dialog = press(document);
+    auto* scroll = dialog->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    const auto band = [&] { return scroll->viewport()->height() - scroll->widget()->sizeHint().height(); };
+    runFrames();
+    const int visualHeight = dialog->height();
+    click(dialog->modeButton(MathInputMode::custom));
+    QTest::qWait(20);
+    EXPECT_LT(dialog->height(), visualHeight - 100);
+    EXPECT_LE(std::abs(band()), 2);
+    window.render(QStringLiteral("formula-dialog-code-mode"));
+
+    click(dialog->fontSizeButton());
+    QTest::qWait(20);
+    ASSERT_TRUE(dialog->slider()->isVisible());
+    EXPECT_LE(std::abs(band()), 2);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    const QRect slider(dialog->slider()->mapTo(scroll->viewport(), QPoint(0, 0)), dialog->slider()->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(slider));
+
+    click(dialog->fontSizeButton());
+    click(dialog->modeButton(MathInputMode::visual));
+    QTest::qWait(20);
+    EXPECT_GE(dialog->height(), visualHeight - 2);
+    click(dialog->cancelButton());
+    waitClosed();
 }
 
 TEST_F(MathInputDialogWidgetTest, TheSliderSetsTheSizeOnlyOnceChosen) {

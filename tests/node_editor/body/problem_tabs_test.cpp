@@ -16,9 +16,11 @@
 #include "platform/ui/tooltip.h"
 #include "spectrum_editor/session/cloning/problem_slot_identity.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -103,6 +105,20 @@ protected:
         return openBody<ProblemNodeEditor>(node);
     }
     [[nodiscard]] node_editor::NodeEditPage* editPage() const { return host->findChild<node_editor::NodeEditPage*>(); }
+    // Three problems whose names make a tab row far wider than a pane.
+    ProblemNodeEditor* openProblemsWithLongNames() {
+        auto* body = openFirstProblemNode();
+        if (!body) return nullptr;
+        ensureProblems(body, 3);
+        const node_editor::EditContentKey key{editPage()->inputs().args};
+        for (int i = 0; i < 3; ++i) {
+            const auto problem = contentProblems()[i];
+            EXPECT_TRUE(node_editor::body::saveProblemName(
+                *container, key, editor::ProblemSlotIdentity::of(*problem).key, problem->name(),
+                QStringLiteral("斜面上物块在水平拉力与滑动摩擦力共同作用下的受力分析%1").arg(i), [] {}));
+        }
+        return body;
+    }
     [[nodiscard]] QStringList tabLabels(ProblemNodeEditor* body) const {
         QStringList labels;
         for (int i = 0; i < body->tabBar()->count(); ++i)
@@ -313,16 +329,8 @@ TEST_F(ProblemTabsTest, AProblemWithADirtyReferenceGetsTheRedDotAndItsHelp) {
 namespace {
 
 TEST_F(ProblemTabsTest, LongProblemNamesScrollSidewaysAndNeverWidenTheEditorPastItsPane) {
-    auto* body = openFirstProblemNode();
+    auto* body = openProblemsWithLongNames();
     ASSERT_TRUE(body);
-    ensureProblems(body, 3);
-    const node_editor::EditContentKey key{editPage()->inputs().args};
-    for (int i = 0; i < 3; ++i) {
-        const auto problem = contentProblems()[i];
-        EXPECT_TRUE(node_editor::body::saveProblemName(
-            *container, key, editor::ProblemSlotIdentity::of(*problem).key, problem->name(),
-            QStringLiteral("斜面上物块在水平拉力与滑动摩擦力共同作用下的受力分析%1").arg(i), [] {}));
-    }
     runFrames();
     ASSERT_EQ(body->tabBar()->count(), 3);
     // Three such tabs are far wider than a narrow pane; the editor is not.
@@ -340,6 +348,37 @@ TEST_F(ProblemTabsTest, LongProblemNamesScrollSidewaysAndNeverWidenTheEditorPast
     EXPECT_TRUE(row->viewport()->rect().intersects(shown));
     EXPECT_GE(shown.left(), 0);
     EXPECT_GT(row->horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(ProblemTabsTest, TheMouseWheelMovesLongTabsSidewaysAndStopsAtTheEnds) {
+    auto* body = openProblemsWithLongNames();
+    ASSERT_TRUE(body);
+    runFrames();
+    auto* row = body->findChild<QScrollArea*>(QStringLiteral("problem-tabs-row"));
+    ASSERT_TRUE(row);
+    auto* bar = row->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+
+    const auto turn = [&](int notches) {
+        const QPointF at(row->viewport()->width() / 2.0, row->viewport()->height() / 2.0);
+        QWheelEvent wheel(at, row->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(row->viewport(), &wheel);
+    };
+    // Turning towards the user (a negative delta) moves on to the later tabs.
+    turn(-1);
+    const int afterOne = bar->value();
+    EXPECT_GT(afterOne, 0);
+    turn(1);
+    EXPECT_EQ(bar->value(), 0);
+    // At either end the row stays; the turn goes on to the page.
+    turn(1);
+    EXPECT_EQ(bar->value(), 0);
+    for (int i = 0; i < 200 && bar->value() < bar->maximum(); ++i) turn(-1);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    turn(-1);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace
