@@ -109,6 +109,21 @@ protected:
         runFrames();
         return mindmapPanel;
     }
+    // The wide layout's mind-map pane, once its bar and banner are in.
+    workspace::AuthorMindmapPane* showMindmapPane() {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* pane = new workspace::AuthorMindmapPane(*container);
+        layout->addWidget(pane);
+        window->show();
+        const bool filled = QTest::qWaitFor(
+            [&] {
+                runFrames();
+                return pane->findChild<ModerationFailureBanner*>() && pane->findChild<node_editor::NodeSaveSyncBar*>();
+            },
+            5000);
+        return filled ? pane : nullptr;
+    }
     [[nodiscard]] ModerationFailureBanner* banner() const {
         return mindmapPanel ? mindmapPanel->findChild<ModerationFailureBanner*>() : nullptr;
     }
@@ -201,17 +216,8 @@ TEST_F(ModerationBannerTest, FindingsOnTagsAloneLeaveTheBannerEmptyAndAFixFollow
 TEST_F(ModerationBannerTest, TheWidePaneHoldsTheCompactBarAndTheBannerAndTheSingleColumnPageTheFullBar) {
     seedMarkers(fourFindings());
     (void)openLoaded();
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* pane = new workspace::AuthorMindmapPane(*container);
-    layout->addWidget(pane);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            runFrames();
-            return pane->findChild<ModerationFailureBanner*>() != nullptr;
-        },
-        5000));
+    auto* pane = showMindmapPane();
+    ASSERT_TRUE(pane);
     const auto bars = pane->findChildren<node_editor::NodeSaveSyncBar*>();
     ASSERT_EQ(bars.size(), 1);
     EXPECT_TRUE(bars[0]->findChild<platform::ui::Button*>(QStringLiteral("mindmap-save-button")));
@@ -222,7 +228,7 @@ TEST_F(ModerationBannerTest, TheWidePaneHoldsTheCompactBarAndTheBannerAndTheSing
     delete pane;
 
     auto* single = new workspace::EditMindmapPage(*container);
-    layout->addWidget(single);
+    page->layout()->addWidget(single);
     runFrames();
     const auto headerBars = single->findChildren<node_editor::NodeSaveSyncBar*>();
     const auto full = std::find_if(headerBars.begin(), headerBars.end(), [](auto* bar) {
@@ -257,17 +263,7 @@ TEST_P(ModerationBannerRenderTest, TheWideMindmapPaneWithItsBarAndBanner) {
     window->resize(1000, 700);
     seedMarkers(fourFindings());
     (void)openLoaded();
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* pane = new workspace::AuthorMindmapPane(*container);
-    layout->addWidget(pane);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            runFrames();
-            return pane->findChild<node_editor::NodeSaveSyncBar*>() != nullptr;
-        },
-        5000));
+    ASSERT_TRUE(showMindmapPane());
     notifier()->upsertNode(nodesWithTitles(1).front()->copyWith({.title = QStringLiteral("改过的标题")}),
                            std::nullopt);
     runFrames();
