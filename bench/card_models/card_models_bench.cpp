@@ -15,6 +15,7 @@
 
 #include "platform/storage/await_task.h"
 #include "support/records/edit_spectrum_builder.h"
+#include "common/sizes_in_turn.h"
 
 #include <QCoreApplication>
 
@@ -118,6 +119,20 @@ void BM_EveryCardModelThroughTheMemoAfterAnEdit(benchmark::State& run) {
     run.counters["builds/edit"] = static_cast<double>(memo.builds() - before) / static_cast<double>(run.iterations());
 }
 
+// Both sizes' first builds in turn inside one run, for their ratio under
+// the same load.
+void BM_EveryCardModelColdBothSizesInTurn(benchmark::State& run) {
+    auto& small = fixture(5000);
+    auto& large = fixture(20000);
+    const auto smallArgs = small.args();
+    const auto largeArgs = large.args();
+    const auto every = [](Fixture& f, const PreviewContentArgs& args) {
+        for (const auto& reference : f.references) benchmark::DoNotOptimize(cardOf(f, args, reference));
+    };
+    timeTwoSizesInTurn(
+        run, "5000", [&] { every(small, smallArgs); }, "20000", [&] { every(large, largeArgs); });
+}
+
 // The baseline: each card's node looked up by id in the index after the
 // same edit.
 void BM_LookUpTheCardsNodesAfterAnEdit(benchmark::State& run) {
@@ -139,6 +154,7 @@ void BM_LookUpTheCardsNodesAfterAnEdit(benchmark::State& run) {
 }
 
 BENCHMARK(BM_EveryCardModelCold)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryCardModelColdBothSizesInTurn)->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpTheCardsNodesAfterAnEdit)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EveryCardModelThroughTheMemoAfterAnEdit)->Arg(20000)->Unit(benchmark::kMicrosecond);
 

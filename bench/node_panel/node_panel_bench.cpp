@@ -15,6 +15,7 @@
 #include "spectrum_editor/session/state/initial_state.h"
 
 #include "support/records/edit_spectrum_builder.h"
+#include "common/sizes_in_turn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,28 +141,9 @@ void BM_ValidateEveryNode(benchmark::State& state) {
 void BM_ValidateBothSizesInTurn(benchmark::State& state) {
     const auto& small = fixture(5000);
     const auto& large = fixture(20000);
-    double smallMs = 0, largeMs = 0;
-    const auto timed = [](const Fixture& f, double& total) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(validateEveryNode(f));
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
-    std::size_t turn = 0;
-    for (auto _ : state) {
-        // Which size goes first alternates, so neither always finds the
-        // other's garbage just freed.
-        if (turn++ % 2 == 0) {
-            timed(small, smallMs);
-            timed(large, largeMs);
-        } else {
-            timed(large, largeMs);
-            timed(small, smallMs);
-        }
-    }
-    const auto passes = double(state.iterations());
-    state.counters["ms_5000"] = smallMs / passes;
-    state.counters["ms_20000"] = largeMs / passes;
-    state.counters["ratio"] = largeMs / smallMs;
+    timeTwoSizesInTurn(
+        state, "5000", [&] { benchmark::DoNotOptimize(validateEveryNode(small)); }, "20000",
+        [&] { benchmark::DoNotOptimize(validateEveryNode(large)); });
 }
 
 // The baseline: every node of the spectrum found by its id.

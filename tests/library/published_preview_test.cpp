@@ -123,7 +123,7 @@ TEST_F(PublishedPreviewTest, TheActionsFollowTheModerationState) {
     };
     const Case cases[] = {{passed, true, false, "published_preview_passed"},
                           {rejected, false, true, "published_preview_rejected"},
-                          {pending, false, false, nullptr},
+                          {pending, false, false, "published_preview_pending"},
                           {suspicious, true, false, nullptr}};
     for (const auto& c : cases) {
         auto* page = show(new PublishedSpectrumPreviewPage(*container, c.productId));

@@ -4,6 +4,7 @@
 #include "node_editor/guides/user_guide_controller.h"
 #include "platform/async/unawaited.h"
 #include "platform/state/container.h"
+#include "platform/state/ignoring_disposed_container.h"
 
 namespace node_editor {
 
@@ -23,11 +24,18 @@ void followFirstEnterGuide(app::shared_views::HelpTopicCard::Options& options, p
     const QString guideKey = QString::fromLatin1(guide.first);
     const auto* counter = guide.second;
     options.replayRequest = container.read(*counter);
-    options.onReplayTaken = [&container, counter] { container.read(counter->notifier())->negateCounterState(); };
-    options.onReplayShown = [&container, guideKey] {
-        platform::async::startDetached(
-            container.read(userGuideControllerProvider.notifier())->markGuideCompleted(guideKey),
-            QStringLiteral("HelpTopicCard.markGuideCompleted"));
+    // A replay runs on after its card went, so its screen's container may
+    // have gone too: then it marks nothing.
+    const auto weak = container.weak();
+    options.onReplayTaken = [weak, counter] {
+        platform::state::ignoringDisposedContainer(
+            [&] { weak.read(counter->notifier())->negateCounterState(); });
+    };
+    options.onReplayShown = [weak, guideKey] {
+        platform::state::ignoringDisposedContainer([&] {
+            platform::async::startDetached(weak.read(userGuideControllerProvider.notifier())->markGuideCompleted(guideKey),
+                                           QStringLiteral("HelpTopicCard.markGuideCompleted"));
+        });
     };
 }
 

@@ -25,7 +25,7 @@
 #include "platform/richtext/rich_text_controller.h"
 #include "platform/richtext/rich_text_editor.h"
 #include "platform/state/container.h"
-#include "platform/state/disposed_container_error.h"
+#include "platform/state/ignoring_disposed_container.h"
 #include "platform/state/provider_watcher.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dialog.h"
@@ -98,16 +98,6 @@ QCoro::Task<> flushPageDrafts(QPointer<NodeEditPage> page) {
     if (page) co_await page->preSaveNodeEdit();
 }
 
-// Reads that meet a container already gone change nothing; any other
-// failure passes on.
-template <class F>
-void ignoringDisposedContainer(F&& step) {
-    try {
-        step();
-    } catch (const platform::state::DisposedContainerError&) {
-    }
-}
-
 }  // namespace
 
 NodeEditPage::NodeEditPage(platform::state::Container& container, NodeEditPageInputs inputs, QWidget* parent)
@@ -144,7 +134,7 @@ NodeEditPage::~NodeEditPage() {
     if (content_)
         for (const auto& problem : content_->problems) usedProblemKeys_.insert(problemKeyOf(problem));
     const auto weak = container_.weak();
-    ignoringDisposedContainer([&] {
+    platform::state::ignoringDisposedContainer([&] {
         (void)weak.read(editor::nodeEditSessionStackPinRegistryProvider);
         // The problems' editor states go first: they read the content.
         for (const auto& problemKey : usedProblemKeys_) {
@@ -158,7 +148,7 @@ NodeEditPage::~NodeEditPage() {
     // Only this page's session: a newer editor of the node (the panel
     // rebinding, a page opened again) has replaced it with its own.
     platform::async::scheduleMicrotask([weak, pushed = *pushedSession_] {
-        ignoringDisposedContainer([&] {
+        platform::state::ignoringDisposedContainer([&] {
             weak.read(editor::nodeEditSessionStackProvider.notifier())->removeSession(pushed.first, pushed.second);
         });
     });

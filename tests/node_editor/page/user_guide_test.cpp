@@ -1,7 +1,9 @@
 #include "page_fixture.h"
 
 #include "app/shared_views/help_topic_card.h"
+#include "node_editor/guides/first_enter_guide.h"
 #include "node_editor/guides/user_guide_controller.h"
+#include "platform/state/container.h"
 
 #include <QTest>
 
@@ -74,6 +76,25 @@ TEST_F(UserGuideTest, TheFirstEnterCardOpensByItselfOnceAndIsRecorded) {
     runFrames();
     EXPECT_EQ(guides->queryCount(), queries);
     EXPECT_EQ(container->read(node_editor::problemEditorGuideRequestProvider), -1);
+}
+
+// The card's replay runs after the frame, and on after its view went; the
+// screen's container may be gone by then (a workspace closed at once).
+TEST_F(UserGuideTest, AReplayOutlivingItsScreensContainerMarksNothing) {
+    window->show();
+    auto screen = std::make_unique<platform::state::Container>();
+    screen->read(node_editor::problemEditorGuideRequestProvider.notifier())->bumpCounterState();
+    app::shared_views::HelpTopicCard::Options options{.key = QStringLiteral("guide-card"), .label = QStringLiteral("说明")};
+    node_editor::followFirstEnterGuide(options, *screen, node_editor::FirstEnterGuideKind::problemEditor);
+    ASSERT_EQ(options.replayRequest, 1);
+    auto* card = new app::shared_views::HelpTopicCard(options, page);
+    card->show();
+    screen.reset();
+    runFrames();
+    QTest::qWait(50);
+    runFrames();
+    EXPECT_EQ(card->triggerState().lastHandledRequest, 1);
+    EXPECT_EQ(guides->markCount(), 0);
 }
 
 }  // namespace

@@ -113,6 +113,11 @@ TEST_P(LocalMarksRenderTest, CollapsedThenFlaggedWithAMemoAndExpanded) {
     ASSERT_TRUE(waitFor([&] { return row->marks()->flag()->isFlagged() && row->marks()->hasMemoDot(); }));
     QTest::qWait(400);
     EXPECT_TRUE(testing_support::saveRender(*window, QStringLiteral("local_marks_flagged_expanded_") + suffix));
+    // Collapsed again, the memo shows as the dot.
+    QTest::mouseClick(row->marks()->toggle(), Qt::LeftButton);
+    QTest::qWait(400);
+    EXPECT_TRUE(row->marks()->hasMemoDot());
+    EXPECT_TRUE(testing_support::saveRender(*window, QStringLiteral("local_marks_flagged_memo_dot_") + suffix));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, LocalMarksRenderTest,

@@ -5,10 +5,12 @@
 #include "node_editor/body/install_node_body_editors.h"
 #include "node_editor/page/node_body_editor.h"
 #include "node_editor/panel/install_node_editor_panel.h"
+#include "node_editor/panel/node_save_sync_bar.h"
 #include "node_editor/shell/moderation_failure_banner.h"
 #include "node_editor/shell/moderation_violation_items.h"
 #include "platform/json/json.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/list_tile.h"
 #include "spectrum_editor/session/issues/issue_locate_target_provider.h"
 #include "spectrum_editor/session/route/rollback_provider.h"
@@ -16,10 +18,13 @@
 #include "spectrum_editor/views/workspace/logic/mindmap_workspace_view_model.h"
 #include "spectrum_editor/views/workspace/mindmap_panel.h"
 #include "spectrum_editor/views/workspace/workspace_page_slots.h"
+#include "spectrum_editor/views/workspace/workspace_panes.h"
 #include "support/render_output.h"
 
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,6 +108,21 @@ protected:
         window->show();
         runFrames();
         return mindmapPanel;
+    }
+    // The wide layout's mind-map pane, once its bar and banner are in.
+    workspace::AuthorMindmapPane* showMindmapPane() {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* pane = new workspace::AuthorMindmapPane(*container);
+        layout->addWidget(pane);
+        window->show();
+        const bool filled = QTest::qWaitFor(
+            [&] {
+                runFrames();
+                return pane->findChild<ModerationFailureBanner*>() && pane->findChild<node_editor::NodeSaveSyncBar*>();
+            },
+            5000);
+        return filled ? pane : nullptr;
     }
     [[nodiscard]] ModerationFailureBanner* banner() const {
         return mindmapPanel ? mindmapPanel->findChild<ModerationFailureBanner*>() : nullptr;
@@ -191,6 +211,35 @@ TEST_F(ModerationBannerTest, FindingsOnTagsAloneLeaveTheBannerEmptyAndAFixFollow
     EXPECT_TRUE(QTest::qWaitFor([&] { return !banner(); }, 1000));
 }
 
+// The bars of one route: the wide layout's mind-map pane takes the compact
+// bar beside the banner, the single-column page the full bar in its header.
+TEST_F(ModerationBannerTest, TheWidePaneHoldsTheCompactBarAndTheBannerAndTheSingleColumnPageTheFullBar) {
+    seedMarkers(fourFindings());
+    (void)openLoaded();
+    auto* pane = showMindmapPane();
+    ASSERT_TRUE(pane);
+    const auto bars = pane->findChildren<node_editor::NodeSaveSyncBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_TRUE(bars[0]->findChild<platform::ui::Button*>(QStringLiteral("mindmap-save-button")));
+    EXPECT_FALSE(bars[0]->findChild<platform::ui::Label*>(QStringLiteral("mindmap-save-status")));
+    EXPECT_EQ(pane->findChild<ModerationFailureBanner*>()->titleText(), QStringLiteral("审核未通过 3 处"));
+    EXPECT_FALSE(pane->findChild<QWidget*>(QStringLiteral("save-sync-bar-slot")));
+    EXPECT_FALSE(pane->findChild<QWidget*>(QStringLiteral("moderation-banner-slot")));
+    delete pane;
+
+    auto* single = new workspace::EditMindmapPage(*container);
+    page->layout()->addWidget(single);
+    runFrames();
+    const auto headerBars = single->findChildren<node_editor::NodeSaveSyncBar*>();
+    const auto full = std::find_if(headerBars.begin(), headerBars.end(), [](auto* bar) {
+        return bar->template findChild<platform::ui::Label*>(QStringLiteral("mindmap-save-status")) != nullptr;
+    });
+    ASSERT_NE(full, headerBars.end());
+    EXPECT_EQ((*full)->template findChild<platform::ui::Label*>(QStringLiteral("mindmap-save-status"))->text(),
+              QStringLiteral("已同步"));
+    EXPECT_FALSE(single->findChild<QWidget*>(QStringLiteral("save-sync-bar-slot")));
+}
+
 class ModerationBannerRenderTest : public ModerationBannerTest,
                                    public testing::WithParamInterface<platform::ui::Brightness> {};
 
@@ -207,6 +256,20 @@ TEST_P(ModerationBannerRenderTest, TheBannerInTheMindmapPanelsCorner) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return issueRows().size() == 3; }, 3000));
     QTest::qWait(300);
     EXPECT_TRUE(testing_support::saveRender(*window, QStringLiteral("moderation_banner_list_") + suffix));
+}
+
+TEST_P(ModerationBannerRenderTest, TheWideMindmapPaneWithItsBarAndBanner) {
+    window->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, GetParam()));
+    window->resize(1000, 700);
+    seedMarkers(fourFindings());
+    (void)openLoaded();
+    ASSERT_TRUE(showMindmapPane());
+    notifier()->upsertNode(nodesWithTitles(1).front()->copyWith({.title = QStringLiteral("改过的标题")}),
+                           std::nullopt);
+    runFrames();
+    QTest::qWait(300);
+    const auto suffix = GetParam() == platform::ui::Brightness::light ? "light" : "dark";
+    EXPECT_TRUE(testing_support::saveRender(*window, QStringLiteral("mindmap_pane_bar_and_banner_") + suffix));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ModerationBannerRenderTest,

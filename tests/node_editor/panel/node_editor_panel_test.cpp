@@ -13,12 +13,15 @@
 #include "spectrum_editor/session/diff/node_diff_ops.h"
 #include "spectrum_editor/session/node_sessions/draft_detection.h"
 #include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
+#include "spectrum_editor/session/state/mindmap_snapshot.h"
 #include "support/render_output.h"
 #include "support/server/await_task.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -256,6 +259,31 @@ TEST_P(NodeEditorPanelRenderTest, NothingSelectedEditingAndTheMissingNode) {
     notifier()->undo();
     select(child);
     render("missing_node");
+}
+
+TEST_P(NodeEditorPanelRenderTest, LoadingThenASpectrumWithoutItsId) {
+    window->setTheme(platform::ui::themePreset(platform::ui::AccentPreset::blue, GetParam()));
+    // A node chosen while the spectrum still loads.
+    open();
+    container->read(editor::workspaceSelectedNodeProvider.notifier())->select(editor::Uuid::v4());
+    showPanel();
+    EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("node-editor-panel-loading-empty"))->isVisible());
+    render("loading");
+    (void)awaitLoad();
+    (void)awaitState();
+    const auto node = nodesWithTitles(1).front();
+    select(node);
+    ASSERT_TRUE(awaitPage(node));
+    auto json = state().spectrum()->toJson();
+    json.erase("id");
+    notifier()->resetHistory({std::make_shared<const editor::MindmapSnapshot>(state().snapshot())}, true,
+                             {.spectrum = protocol::models::Spectrum::fromJson(json)});
+    runFrames();
+    const auto notices = panel->findChildren<platform::ui::Label*>();
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](auto* label) {
+        return label->isVisible() && label->text() == QStringLiteral("题谱信息缺失");
+    }));
+    render("no_spectrum_id");
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, NodeEditorPanelRenderTest,

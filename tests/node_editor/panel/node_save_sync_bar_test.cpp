@@ -3,6 +3,7 @@
 #include "node_editor/panel/node_save_sync_bar.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "spectrum_editor/session/node_sessions/node_edit_session_stack.h"
 #include "spectrum_editor/session/route/rollback_provider.h"
 #include "support/render_output.h"
 
@@ -128,6 +129,26 @@ TEST_P(NodeSaveSyncBarRenderTest, FullAndCompactInEachStage) {
     QTest::mouseClick(button(full, "mindmap-save-button"), Qt::LeftButton);
     (void)QTest::qWaitFor([&] { return statusText(full) == QStringLiteral("已保存（未同步）"); }, 5000);
     render("saved_not_synced");
+    // After a sync the server holds an earlier version to compare: "回溯".
+    QTest::mouseClick(button(full, "mindmap-sync-button"), Qt::LeftButton);
+    (void)QTest::qWaitFor([&] { return statusText(full) == QStringLiteral("已同步"); }, 30000);
+    EXPECT_EQ(button(full, "mindmap-rollback-button")->isVisible(),
+              container->read(editor::rollbackProvider).offersRollbackButton());
+    render(container->read(editor::rollbackProvider).offersRollbackButton() ? "synced_with_rollback" : "synced_again");
+    // An editor holding a draft of a node.
+    auto keep = container->listen(editor::nodeEditSessionStackProvider, [](const auto&) {});
+    auto session = std::make_shared<editor::NodeEditSession>();
+    session->node = state().findNode(node->id());
+    const auto drafted = session->node->copyWith({.title = QStringLiteral("草稿中的标题")});
+    session->draftNode = [drafted] { return drafted; };
+    container->read(editor::nodeEditSessionStackProvider.notifier())->push(session);
+    // As the editor's first change tells the session.
+    notifier()->markNodeContentTouched(node->id());
+    notifier()->markNodeDraftEdited();
+    runFrames();
+    (void)QTest::qWaitFor([&] { return statusText(full) == QStringLiteral("有待确认草稿"); }, 5000);
+    EXPECT_EQ(statusText(full), QStringLiteral("有待确认草稿"));
+    render("open_draft");
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, NodeSaveSyncBarRenderTest,

@@ -20,6 +20,8 @@
 
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace workspace_testing;
@@ -152,6 +154,47 @@ TEST_F(ChildManagerTest, EmbeddedStructureChangesAreToldOncePerNode) {
     awaitCommits();
     for (const auto* toast : structureToasts())
         EXPECT_NE(std::find(first.begin(), first.end(), toast), first.end()) << "told a second time";
+}
+
+// Embedded, a removal is told once per node, and only when the child has
+// left the list: the options sheet returns at once, the staged case after
+// the removal.
+TEST_F(ChildManagerTest, AnEmbeddedRemovalIsToldOnceAndOnlyWhenTheChildIsGone) {
+    (void)openLoaded();
+    const auto mechanics = nodeTitled(QStringLiteral("力学"));
+    const auto manager = managerFor(mechanics, true);
+    const auto rows = manager->children();
+    ASSERT_GE(rows.size(), 2u);
+    const auto first = rows[0].node;
+    const auto second = rows[1].node;
+    std::vector<const void*> told;
+    const auto structureToasts = [this, &told] {
+        for (const auto* toast : toaster->toasts())
+            if (toast->toast().title == QStringLiteral("子节点结构已记入题谱") &&
+                std::find(told.begin(), told.end(), toast) == told.end())
+                told.push_back(toast);
+        return told.size();
+    };
+    const auto listed = [&](const NodePtr& node) {
+        const auto ids = childIds(mechanics);
+        return std::find(ids.begin(), ids.end(), node->id()) != ids.end();
+    };
+
+    awaitTask(manager->removeChild(first));
+    ASSERT_EQ(deleteSheets.size(), 1u);
+    EXPECT_TRUE(listed(first));
+    EXPECT_EQ(structureToasts(), 0u);
+    platform::ui::closeModalOf(deleteSheetViews.back());
+
+    stage(first);
+    awaitTask(manager->removeChild(first));
+    EXPECT_FALSE(listed(first));
+    EXPECT_EQ(structureToasts(), 1u);
+    stage(second);
+    awaitTask(manager->removeChild(second));
+    EXPECT_FALSE(listed(second));
+    EXPECT_EQ(structureToasts(), 1u);
+    EXPECT_EQ(deleteSheets.size(), 1u);
 }
 
 TEST_F(ChildManagerTest, RemovingALinkPendingInASessionLeavesTheSpectrumAlone) {

@@ -1,6 +1,7 @@
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 
 #include "app/state/client_provider.h"
+#include "platform/async/cancellation.h"
 #include "platform/async/microtask.h"
 #include "platform/core/failure.h"
 #include "platform/state/container.h"
@@ -89,6 +90,9 @@ QCoro::Task<LoadedEditSpectrum> EditMindmapInitNotifier::loadDraft(QString edito
     bool fetch = true;
     if (!force) {
         const auto entry = co_await cache_.read(id);
+        // The read runs off the UI thread; a screen closed (or a program
+        // quitting) meanwhile may have taken the server client with it.
+        if (!isMounted()) throw platform::async::CancelledError(QStringLiteral("the editing session closed"));
         const auto cloudVersion = co_await calls::getEditSpectrumVersion(*client_, id);
         const auto outcome = decideDraftLoad({.entryPresent = entry.has_value(),
                                               .entryVersion = entry ? entry->spectrumVersion : std::nullopt,
