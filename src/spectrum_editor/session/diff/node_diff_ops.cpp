@@ -188,8 +188,11 @@ std::optional<QString> firstDifference(const Json& a, const Json& b, const QStri
 }  // namespace
 
 QString firstMismatchPath(const models::ServerNode& a, const models::ServerNode& b) {
-    const auto found = firstDifference(normalizedNodeForCompare(a)->toJson(), normalizedNodeForCompare(b)->toJson(),
-                                       QStringLiteral("root"));
+    return firstMismatchPathOfNormalised(*normalizedNodeForCompare(a), *normalizedNodeForCompare(b));
+}
+
+QString firstMismatchPathOfNormalised(const models::ServerNode& a, const models::ServerNode& b) {
+    const auto found = firstDifference(a.toJson(), b.toJson(), QStringLiteral("root"));
     return found ? *found : QStringLiteral("unknown");
 }
 
