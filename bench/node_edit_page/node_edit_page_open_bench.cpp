@@ -10,6 +10,7 @@
 #include "common/pump_until.h"
 #include "common/workspace_route_window.h"
 #include "content/format/canonical_delta.h"
+#include "node_editor/body/problem_node_editor.h"
 #include "node_editor/page/node_edit_page.h"
 #include "node_editor/page/node_edit_page_scaffold.h"
 #include "node_editor/problem/problem_editor_state.h"
@@ -177,15 +178,29 @@ int main(int argc, char** argv) {
 
     // Opening the node of 20 problems, fetched each time (a new page keys
     // new contents).
+    // The tabs not shown get their editors after the page shows, one per
+    // turn of the event loop: also timed until every tab has one.
     std::vector<double> openMs;
+    std::vector<double> everyEditorMs;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        if (!open(nodeOf(built.manyNode->id()))) {
+        auto* opened = open(nodeOf(built.manyNode->id()));
+        if (!opened) {
             std::fprintf(stderr, "the 20-problem node did not open\n");
             return 1;
         }
         openMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        auto* body = opened->findChild<node_editor::body::ProblemNodeEditor*>();
+        if (!body || !bench_support::pumpUntil([&] {
+                for (int i = 0; i < kProblems; ++i)
+                    if (!body->editorAt(i)) return false;
+                return true;
+            })) {
+            std::fprintf(stderr, "the 20-problem node did not build every editor\n");
+            return 1;
+        }
+        everyEditorMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         close();
     }
     const QByteArray reply = contentsReply(built.manyNode);
@@ -204,6 +219,7 @@ int main(int argc, char** argv) {
     std::printf("open a node of %d fetched problems: %.2f ms; decoding the reply and building its %d documents: %.2f ms; "
                 "ratio %.2f (target <= 2)\n",
                 kProblems, open20, kProblems * 2, decode20, open20 / decode20);
+    std::printf("  until every tab has its editor: %.2f ms, ratio %.2f\n", median(everyEditorMs), median(everyEditorMs) / decode20);
 
     // One change of the long stem.
     auto* page = open(nodeOf(built.longNode->id()));

@@ -204,6 +204,7 @@ void BM_ChildReferencesAndListOfASectionAgainstOneWalk(benchmark::State& state) 
     double lookupNs = 0;
     double referencesNs = 0;
     double walkNs = 0;
+    double introducedNs = 0;
     std::size_t seen = 0;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -212,6 +213,11 @@ void BM_ChildReferencesAndListOfASectionAgainstOneWalk(benchmark::State& state) 
         const auto ids = editor::childNodeIdsInDraft(index, *fixture.section, container);
         lookupNs += nsSince(start);
         seen += offsets.size() + ids.size();
+        // What the child list's rows then ask: whether each child is
+        // introduced.
+        start = Clock::now();
+        for (const auto& id : ids) seen += offsets.contains(id) ? 1 : 0;
+        introducedNs += nsSince(start);
         start = Clock::now();
         // One walk: every op visited once, its length added.
         qint64 length = 0;
@@ -228,6 +234,7 @@ void BM_ChildReferencesAndListOfASectionAgainstOneWalk(benchmark::State& state) 
     state.counters["us_lookups"] = benchmark::Counter(lookupNs / 1e3 / double(state.iterations()));
     state.counters["us_references"] = benchmark::Counter(referencesNs / 1e3 / double(state.iterations()));
     state.counters["us_walk"] = benchmark::Counter(walkNs / 1e3 / double(state.iterations()));
+    state.counters["us_introduced_rows"] = benchmark::Counter(introducedNs / 1e3 / double(state.iterations()));
     state.counters["ratio_to_walk"] = benchmark::Counter(lookupNs / walkNs);
 }
 BENCHMARK(BM_ChildReferencesAndListOfASectionAgainstOneWalk)->Unit(benchmark::kMicrosecond)->Iterations(200);

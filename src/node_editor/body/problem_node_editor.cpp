@@ -163,11 +163,53 @@ void ProblemNodeEditor::updateFromState() {
                         .current = current_,
                         .editable = editable_,
                         .anyDirty = std::find(tabDirty_.begin(), tabDirty_.end(), true) != tabDirty_.end()});
+    bool hiddenReady = false;
+    bool arrived = false;
     for (int i = 0; i < int(problems_.size()); ++i) {
-        if (tabsByProblem_[i].editor) continue;
-        const auto value = watcher_->watch(problemEditorProvider({request_.args, tabsByProblem_[i].key}));
-        if (const auto* state = value.valueOrNull()) showEditor(i, *state);
+        auto& tab = tabsByProblem_[i];
+        if (tab.editor) continue;
+        const auto value = watcher_->watch(problemEditorProvider({request_.args, tab.key}));
+        if (!value.valueOrNull()) continue;
+        if (i == current_) {
+            tab.stateAnnounced = true;
+            showEditor(i, *value.valueOrNull(), true);
+            continue;
+        }
+        hiddenReady = true;
+        arrived = arrived || !tab.stateAnnounced;
+        tab.stateAnnounced = true;
     }
+    if (hiddenReady) scheduleHiddenEditor();
+    // The page checks the states that came, whether their editors show yet.
+    if (arrived) emit contentChanged();
+}
+
+// The editors of the tabs not shown are built after the shown one, one per
+// turn of the event loop, so a node of many problems shows its current one
+// first and stays responsive; a tab selected before its turn builds its
+// editor at once.
+void ProblemNodeEditor::scheduleHiddenEditor() {
+    if (hiddenEditorScheduled_) return;
+    hiddenEditorScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        hiddenEditorScheduled_ = false;
+        for (int i = 0; i < int(tabsByProblem_.size()); ++i)
+            if (i != current_ && buildEditorIfLoaded(i)) {
+                scheduleHiddenEditor();
+                return;
+            }
+    });
+}
+
+bool ProblemNodeEditor::buildEditorIfLoaded(int index) {
+    if (index < 0 || index >= int(tabsByProblem_.size()) || tabsByProblem_[index].editor) return false;
+    const ProblemEditorKey key{request_.args, tabsByProblem_[index].key};
+    if (!container_.exists(problemEditorProvider(key))) return false;
+    const auto value = container_.read(problemEditorProvider(key));
+    if (!value.valueOrNull()) return false;
+    // Its state was there already, and counted in the page's checks.
+    showEditor(index, *value.valueOrNull(), false);
+    return true;
 }
 
 std::vector<bool> ProblemNodeEditor::dirtyMarks() const {
@@ -234,7 +276,7 @@ void ProblemNodeEditor::rebuildTabBar(const std::vector<QString>& labels, const 
     });
 }
 
-void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
+void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state, bool announce) {
     const ProblemEditorKey key{request_.args, tabsByProblem_[index].key};
     const auto nodeId = request_.content.node->id();
     const auto spectrumId = resolveEditSpectrumId(container_, *request_.args);
@@ -275,7 +317,7 @@ void ProblemNodeEditor::showEditor(int index, const ProblemEditorState& state) {
     tab.editor = editor;
     refreshEditorsActive();
     connect(editor, &ProblemContentEditor::changed, this, &NodeBodyEditor::contentChanged);
-    emit contentChanged();
+    if (announce) emit contentChanged();
 }
 
 // After the current run of the watcher, which still listens to the state
@@ -322,6 +364,7 @@ void ProblemNodeEditor::refreshEditorsActive() {
 void ProblemNodeEditor::selectProblem(int index) {
     if (index < 0 || index >= int(problems_.size())) return;
     current_ = index;
+    (void)buildEditorIfLoaded(index);
     if (tabs_) {
         tabs_->setCurrentIndex(index);
         tabsRow_->reveal(tabs_->tabButton(index));

@@ -69,6 +69,8 @@ private:
         QString key;
         QWidget* page = nullptr;
         ProblemContentEditor* editor = nullptr;
+        // The page was told that this problem's state came.
+        bool stateAnnounced = false;
         // The stem as loaded, read once per loaded problem record: every
         // change writes the stem against it.
         mutable ProblemPtr stemBaselineOf;
@@ -78,7 +80,11 @@ private:
     void updateFromState();
     void syncTabs(const std::vector<ProblemPtr>& problems, int current);
     void rebuildTabBar(const std::vector<QString>& labels, const std::vector<bool>& dirty);
-    void showEditor(int index, const ProblemEditorState& state);
+    // `announce`: tell the page, as when the problem's state has just come.
+    void showEditor(int index, const ProblemEditorState& state, bool announce);
+    void scheduleHiddenEditor();
+    // Builds the tab's editor when it has none and its state has loaded.
+    bool buildEditorIfLoaded(int index);
     void refreshEditorsActive();
     void releaseEditorState(const QString& problemKey);
     [[nodiscard]] std::vector<bool> dirtyMarks() const;
@@ -104,6 +110,7 @@ private:
     bool active_ = true;
     bool editable_ = true;
     bool nameBusy_ = false;
+    bool hiddenEditorScheduled_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

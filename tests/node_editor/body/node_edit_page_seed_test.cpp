@@ -8,6 +8,9 @@
 
 #include "content/format/media_references.h"
 #include "content/format/stored_json.h"
+#include "node_editor/body/problem_content_editor.h"
+#include "node_editor/body/problem_node_editor.h"
+#include "node_editor/body/body_rich_field.h"
 #include "node_editor/content/node_content_state.h"
 #include "spectrum_editor/session/services/pending_media_adapter.h"
 #include "spectrum_editor/session/services/session_interfaces.h"
@@ -98,6 +101,30 @@ TEST_F(NodeEditPageSeedTest, TheNodeOfThreeProblemsFetchesItsContentsOnceAndOpen
             << "stem " << i << "'s picture is signed again";
     }
     EXPECT_TRUE(openedClean());
+}
+
+// The shown problem's editor comes with the page; the other tabs get theirs
+// after it, and a tab selected before its turn has its editor at once.
+// Building them is no edit; typing into one is.
+TEST_F(NodeEditPageSeedTest, TheOtherTabsGetTheirEditorsAfterTheShownOneAndASelectedTabAtOnce) {
+    (void)openLoaded();
+    const auto node = state().findNode(testing_support::nodeEditPageSeed().node);
+    ASSERT_TRUE(node);
+    auto* body = openBody<node_editor::body::ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    ASSERT_EQ(body->problemCount(), 3);
+    ASSERT_TRUE(body->editorAt(body->currentIndex()));
+    const int other = body->currentIndex() == 2 ? 0 : 2;
+    body->selectProblem(other);
+    ASSERT_TRUE(body->editorAt(other));
+    EXPECT_TRUE(body->editorAt(other)->isVisibleTo(body));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return body->editorAt(0) && body->editorAt(1) && body->editorAt(2); }, 5000));
+    EXPECT_TRUE(openedClean());
+    typeAtEnd(body->editorAt(other)->stemField()->editor(), QStringLiteral("Z"));
+    runFrames();
+    EXPECT_EQ(host->findChild<node_editor::NodeEditPage*>()->confirmState().semantics,
+              NodeEditorConfirmPressSemantics::commitSave);
 }
 
 TEST_F(NodeEditPageSeedTest, ADirectoryWithAnEmptyGuideTextOpensClean) {

@@ -314,10 +314,12 @@ TEST(ChildBodyReferencesTest, PayloadsAreReadFromNodesOrCustomAndBadInputIsNone)
 
 // Each node's first reference, by its id lower-cased; a repeated text is the
 // same reference again, and a text that names no node leaves the embed's
-// "custom" to decide, each time.
+// "custom" to decide, each time. An id written as a UUID in any case is one
+// key, asked by its Uuid or its text; one in braces is another text.
 TEST(ChildBodyReferencesTest, EachNodesFirstReferenceOffsetByItsLowerCasedId) {
     const auto reference = [](const char* id) { return editor::nodeReferenceEmbed(QString::fromLatin1(id), QStringLiteral("例")); };
     const Json customB{{"nodes", "{broken"}, {"custom", platform::json::encode(Json{{"nodes", R"({"id":"B"})"}})}};
+    const auto child = protocol::Uuid::parse(std::string_view("0b1c2d3e-4f50-4a6b-8c7d-9e0fa1b2c3d4"));
     platform::richtext::Delta body;
     body.insert(QStringLiteral("ab"));
     body.insertEmbed(reference("A1"));   // 2
@@ -327,9 +329,25 @@ TEST(ChildBodyReferencesTest, EachNodesFirstReferenceOffsetByItsLowerCasedId) {
     body.insertEmbed(Json{{"nodes", "{broken"}});  // 6: no reference
     body.insertEmbed(customB);           // 7
     body.insertEmbed(customB);           // 8
+    body.insertEmbed(reference("{0b1c2d3e-4f50-4a6b-8c7d-9e0fa1b2c3d4}"));  // 9: a text, not a UUID
+    body.insertEmbed(editor::nodeReferenceEmbed(child.toString(), QStringLiteral("旧题名")));  // 10
+    body.insertEmbed(reference("0B1C2D3E-4F50-4A6B-8C7D-9E0FA1B2C3D4"));  // 11: the same node
+    body.insertEmbed(reference("ffffffff-ffff-ffff-ffff-fffffffffff0"));   // 12: no valid version, still its bytes
     body.insert(QStringLiteral("\n"));
-    EXPECT_EQ(editor::firstNodeReferenceOffsets(body),
-              (std::map<QString, qint64>{{QStringLiteral("a1"), 2}, {QStringLiteral("b"), 7}}));
+    const auto offsets = editor::firstNodeReferenceOffsets(body);
+    EXPECT_EQ(offsets.byLowerCasedId(),
+              (std::map<QString, qint64>{{QStringLiteral("a1"), 2},
+                                         {QStringLiteral("b"), 7},
+                                         {QStringLiteral("{0b1c2d3e-4f50-4a6b-8c7d-9e0fa1b2c3d4}"), 9},
+                                         {QStringLiteral("0b1c2d3e-4f50-4a6b-8c7d-9e0fa1b2c3d4"), 10},
+                                         {QStringLiteral("ffffffff-ffff-ffff-ffff-fffffffffff0"), 12}}));
+    EXPECT_EQ(offsets.offsetOf(child), 10);
+    EXPECT_TRUE(offsets.contains(child));
+    EXPECT_EQ(offsets.offsetOf(QStringLiteral("0B1C2D3E-4F50-4A6B-8C7D-9E0FA1B2C3D4")), 10);
+    EXPECT_EQ(offsets.offsetOf(QStringLiteral("A1")), 2);
+    EXPECT_EQ(offsets.offsetOf(QStringLiteral("a2")), std::nullopt);
+    EXPECT_FALSE(offsets.contains(protocol::Uuid::v4()));
+    EXPECT_TRUE(editor::firstNodeReferenceOffsets(platform::richtext::Delta()).empty());
 }
 
 TEST_F(ChildManagerTest, AFlowWithMustFixFindingsBlocksTheMergeAndToastsTheFirst) {

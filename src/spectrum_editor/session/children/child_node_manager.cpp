@@ -118,13 +118,13 @@ std::shared_ptr<NodeEditSeed> ChildNodeManager::managedSeed() const {
 
 std::vector<ChildNodeRow> ChildNodeManager::children() const {
     const auto idx = index();
-    const auto offsets = body_ ? firstNodeReferenceOffsets(body_->document()) : std::map<QString, qint64>{};
+    const auto offsets = body_ ? firstNodeReferenceOffsets(body_->document()) : NodeReferenceOffsets{};
     std::vector<ChildNodeRow> rows;
     for (const auto& child : childNodesInDraft(draft(), *idx, *managed_, *container_))
         rows.push_back({.node = child,
                         .pending = isPendingChildLink(child->id(), *idx, *managed_, *container_) ||
                                    isPendingSnapshotNode(*container_, child->id()),
-                        .introduced = offsets.contains(child->id().toString().toLower())});
+                        .introduced = offsets.contains(child->id())});
     return rows;
 }
 
@@ -304,8 +304,8 @@ void ChildNodeManager::introduceChild(const NodePtr& child) { insertReferenceEmb
 void ChildNodeManager::locateChild(const NodePtr& child) {
     if (!body_ || body_->isDisposed()) return;
     const auto offsets = firstNodeReferenceOffsets(body_->document());
-    const auto at = offsets.find(child->id().toString().toLower());
-    if (at != offsets.end()) body_->updateSelection(platform::richtext::Selection::collapsed(at->second));
+    if (const auto at = offsets.offsetOf(child->id()))
+        body_->updateSelection(platform::richtext::Selection::collapsed(*at));
 }
 
 void ChildNodeManager::insertReferenceEmbed(const NodePtr& child) {

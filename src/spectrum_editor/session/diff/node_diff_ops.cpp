@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -86,6 +88,30 @@ ContentPtr normalizedProblemContentForCompare(const models::ProblemContent& cont
                              .authUser = std::nullopt});
 }
 
+namespace {
+
+// Draft detection compares the same stored contents again for each watcher
+// of the session stack and at each change, and a content never changes once
+// made: the forms last normalised are kept by content object, on the thread
+// that made them.
+ContentPtr normalizedContentOf(const ContentPtr& content) {
+    struct Entry {
+        std::weak_ptr<const models::ProblemContent> content;
+        const models::ProblemContent* address = nullptr;
+        ContentPtr normalised;
+    };
+    thread_local std::array<Entry, 64> entries;
+    thread_local std::size_t next = 0;
+    for (const auto& entry : entries)
+        if (entry.address == content.get() && !entry.content.expired()) return entry.normalised;
+    auto normalised = normalizedProblemContentForCompare(*content);
+    entries[next] = {content, content.get(), normalised};
+    next = (next + 1) % entries.size();
+    return normalised;
+}
+
+}  // namespace
+
 NodePtr normalizedNodeForCompare(const models::ServerNode& node) {
     const StoredFormat& format = storedFormat();
     std::optional<std::vector<QString>> tags = node.tags();
@@ -95,7 +121,7 @@ NodePtr normalizedNodeForCompare(const models::ServerNode& node) {
     for (const auto& problem : node.problems())
         problems.push_back(models::Problem::create(
             {.name = problem->name(),
-             .content = problem->content() ? normalizedProblemContentForCompare(*problem->content()) : nullptr,
+             .content = problem->content() ? normalizedContentOf(problem->content()) : nullptr,
              .needUpdate = false}));
     models::ServerNode::Patch patch{.title = format.normalizeTitle(node.title()),
                                     .introBodyCosIndexes = mediaIndexForCompare(
@@ -188,8 +214,11 @@ std::optional<QString> firstDifference(const Json& a, const Json& b, const QStri
 }  // namespace
 
 QString firstMismatchPath(const models::ServerNode& a, const models::ServerNode& b) {
-    const auto found = firstDifference(normalizedNodeForCompare(a)->toJson(), normalizedNodeForCompare(b)->toJson(),
-                                       QStringLiteral("root"));
+    return firstMismatchPathOfNormalised(*normalizedNodeForCompare(a), *normalizedNodeForCompare(b));
+}
+
+QString firstMismatchPathOfNormalised(const models::ServerNode& a, const models::ServerNode& b) {
+    const auto found = firstDifference(a.toJson(), b.toJson(), QStringLiteral("root"));
     return found ? *found : QStringLiteral("unknown");
 }
 

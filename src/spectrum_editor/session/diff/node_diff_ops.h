@@ -39,6 +39,8 @@ namespace editor {
 // The first JSON path at which the normalised wire forms differ ("root",
 // ".key", "[i]", ".length"; keys in sorted order), or "unknown".
 [[nodiscard]] QString firstMismatchPath(const models::ServerNode& a, const models::ServerNode& b);
+// The same for two nodes already normalised (normalizedNodeForCompare).
+[[nodiscard]] QString firstMismatchPathOfNormalised(const models::ServerNode& a, const models::ServerNode& b);
 
 // The mismatch is only a title, tag or problem name the mind map changed
 // after the editor opened (never for a node edited since the last save).

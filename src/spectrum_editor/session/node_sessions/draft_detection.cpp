@@ -70,8 +70,11 @@ bool sessionHasPendingDraft(EditMindmapNotifier& notifier, const EditMindmapStat
         const NodePtr draft = session.draftNode();
         if (!draft) return false;
         const NodePtr edited = refreshNodeChildren(state, draft);
-        if (nodesEqualNormalised(*edited, *base)) return false;
-        const QString path = firstMismatchPath(*edited, *base);
+        // Each side normalised once, for the comparison and the path.
+        const NodePtr normalEdited = normalizedNodeForCompare(*edited);
+        const NodePtr normalBase = normalizedNodeForCompare(*base);
+        if (normalEdited->toString() == normalBase->toString()) return false;
+        const QString path = firstMismatchPathOfNormalised(*normalEdited, *normalBase);
         if (classifyStaleSessionMismatch(path, notifier.nodesEditedSinceSave, nodeId)) return false;
         return !classifyHydrationGap(*edited, *base, path, notifier.nodesEditedSinceSave, nodeId);
     } catch (...) {
