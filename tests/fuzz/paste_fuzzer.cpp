@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +85,13 @@ bool isWebOrDataImage(const QString& source) {
            source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+// Whether the unchanged fixture document's round trip was checked already;
+// true from the second call on.
+bool fixtureRoundTripChecked(bool formulasOnly) {
+    static bool checked[2] = {false, false};
+    return std::exchange(checked[formulasOnly ? 1 : 0], true);
+}
+
 void checkDocument(const RichTextController& controller, const Delta& before,
                    const platform::richtext::Selection& selectionBefore, const Delta& changes, bool formulasOnly) {
     const Delta& document = controller.document();
@@ -93,9 +101,14 @@ void checkDocument(const RichTextController& controller, const Delta& before,
     // Every change was a whole replacement, reported to the listeners.
     if (before.compose(changes) != document) broken("the changes told make the document");
     if (document.length() != before.length() + changes.changeLength()) broken("the length changed by inserted - replaced");
-    // The document encodes (no unpaired surrogate) and reads back equal.
-    const std::string text = platform::json::encode(document.toJson());
-    if (Delta::fromJson(platform::json::parse(text)) != document) broken("the document reads back", QString::fromStdString(text));
+    // The document encodes (no unpaired surrogate) and reads back equal. A
+    // paste that told no change left the fixture document (checked above),
+    // whose round trip is checked once.
+    if (!changes.isEmpty() || !fixtureRoundTripChecked(formulasOnly)) {
+        const std::string text = platform::json::encode(document.toJson());
+        if (Delta::fromJson(platform::json::parse(text)) != document)
+            broken("the document reads back", QString::fromStdString(text));
+    }
     // A paste that inserted something leaves a collapsed caret inside the
     // document; one that did not leaves the selection alone.
     const auto selection = controller.selection();

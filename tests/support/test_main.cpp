@@ -15,11 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
 
+// GoogleTest's registry is a static object: a line that a Qt thread logs
+// while the process ends must not read it.
+std::atomic<bool> testsEnded{false};
+
 QString currentTestName() {
+    if (testsEnded) return QStringLiteral("exit");
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     return test ? QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name()) : QString();
 }
@@ -49,5 +55,7 @@ int main(int argc, char** argv) {
     else keepLogsIn(logFolder, argv[0]);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    testsEnded = true;
+    return status;
 }

@@ -1,18 +1,20 @@
 #include "platform/log/safe_log_handler.h"
 
+#include "platform/log/log_line_format.h"
 #include "platform/log/redact_secrets.h"
 
 #include <QByteArray>
 #include <QStringList>
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace platform::log {
 
 namespace {
 
-const QString kCutMarker = QStringLiteral("... [cut]");
+constexpr QLatin1StringView kCutMarker("... [cut]");
 
 QString cutLine(QStringView line) {
     if (line.size() <= kMaxLogLineLength) return line.toString();
@@ -29,17 +31,27 @@ QString cut(const QString& message) {
     return lines.join(u'\n');
 }
 
-LogLineWriter& extraWriter() {
-    static LogLineWriter writer;
-    return writer;
+// Never destroyed, like the redaction's patterns: a thread may log while
+// the process ends. The lock keeps lines of several threads from
+// interleaving in the writer, which need not be thread-safe.
+struct Extra {
+    std::mutex mutex;
+    LogLineWriter writer;
+};
+
+Extra& extra() {
+    static Extra* const kept = new Extra;
+    return *kept;
 }
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const QString line = safeLogLine(message);
-    const QByteArray formatted = qFormatLogMessage(type, context, line).toLocal8Bit();
+    const QByteArray formatted = formatLogLine(type, context, line).toLocal8Bit();
     std::fprintf(stderr, "%s\n", formatted.constData());
     std::fflush(stderr);
-    if (extraWriter()) extraWriter()(type, line);
+    Extra& to = extra();
+    const std::lock_guard lock(to.mutex);
+    if (to.writer) to.writer(type, line);
 }
 
 }  // namespace
@@ -51,7 +63,13 @@ QString safeLogLine(const QString& message) {
 }
 
 LogLineWriter installSafeLogHandler(LogLineWriter alsoTo) {
-    LogLineWriter previous = std::exchange(extraWriter(), std::move(alsoTo));
+    LogLineWriter previous;
+    {
+        Extra& to = extra();
+        const std::lock_guard lock(to.mutex);
+        previous = std::exchange(to.writer, std::move(alsoTo));
+    }
+    keepLogLineFormatSafeAtExit();
     qInstallMessageHandler(&handle);
     return previous;
 }

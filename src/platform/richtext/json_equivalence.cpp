@@ -5,7 +5,9 @@
 
 namespace platform::richtext {
 
-bool jsonEquivalent(const Json& a, const Json& b) {
+namespace {
+
+bool deepEquivalent(const Json& a, const Json& b) {
     struct Pair {
         const Json* a;
         const Json* b;
@@ -30,6 +32,24 @@ bool jsonEquivalent(const Json& a, const Json& b) {
         } else if (*x != *y) {
             return false;
         }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool jsonEquivalent(const Json& a, const Json& b) {
+    // Most values compared are scalars or flat attribute maps, which need no
+    // work list: every op comparison and merge asks, and the list's
+    // allocation cost more than the comparison.
+    if (!a.is_structured() || !b.is_structured()) return !a.is_structured() && !b.is_structured() && a == b;
+    if (!a.is_object() || !b.is_object()) return deepEquivalent(a, b);
+    if (a.size() != b.size()) return false;
+    for (auto member = a.begin(); member != a.end(); ++member) {
+        const auto other = b.find(member.key());
+        if (other == b.end()) return false;
+        if (member->is_structured() || other->is_structured()) return deepEquivalent(a, b);
+        if (*member != *other) return false;
     }
     return true;
 }

@@ -6,7 +6,12 @@
 #include <QStringList>
 #include <QtDebug>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 
 namespace platform::log {
 namespace {
@@ -52,6 +57,31 @@ TEST(SafeLogHandler, EveryQtMessageIsMadeSafe) {
     ASSERT_EQ(written.size(), int(secret_forms::secretForms().size()) + 1);
     for (const auto& form : secret_forms::secretForms()) EXPECT_FALSE(written.join(u'\n').contains(form.secret)) << form.name;
     EXPECT_LE(written.back().size(), kMaxLogLineLength);
+}
+
+// Qt's own threads (a network request's, a pool's) may log while the
+// process ends, after main has returned: the handler and its patterns must
+// still work then. Once, an HTTP thread's warning at exit met the patterns
+// already destroyed: the line went out unredacted, or the thread read freed
+// memory.
+TEST(SafeLogHandlerDeathTest, ThreadsMayLogWhileTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::atomic<int> written{0};
+            installSafeLogHandler([](QtMsgType, const QString&) { ++written; });
+            for (int i = 0; i < 4; ++i) {
+                std::thread([line = QStringLiteral(R"({"accessToken":"%1"})").arg(secret_forms::kJwt)] {
+                    for (;;) qWarning().noquote() << line;
+                }).detach();
+            }
+            while (written < 400) std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        ::testing::AllOf(::testing::Not(::testing::HasSubstr("invalid QRegularExpression")),
+                         ::testing::Not(::testing::HasSubstr("c2lnbmF0dXJlLXNlY3JldA")),
+                         ::testing::Not(::testing::HasSubstr("ERROR: AddressSanitizer"))));
 }
 
 }  // namespace
