@@ -9,7 +9,7 @@
 //   repeated sort finds them, and cold, as the panel's one sort after a
 //   load finds them (a warm 5,000-row input sits in the second-level
 //   cache and a 50,000-row one does not, which alone grows its reads
-//   about 25-fold);
+//   about 25-fold), and cold with the two sizes sorted in turn;
 //   the review-coloured mind map of the 5,000-node spectrum (its index, the
 //   states of the reader's statuses, the map built and laid out) within
 //   1.5 × the mind map view's build of the same index with plain cards.
@@ -29,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -184,6 +185,30 @@ void MasterySortFromColdCaches(benchmark::State& state) {
     state.counters["rows"] = double(input.agg->nodes().size());
 }
 
+// The growth itself, from cold caches: 5,000 and 50,000 rows sorted in
+// turn, so that a change in the machine's load while it runs meets both
+// sizes alike instead of one of two separate runs. "growth" is the
+// 50,000-row total over the 5,000-row total.
+void MasterySortGrowthFromColdCaches(benchmark::State& state) {
+    const SortInput small(5000);
+    const SortInput large(50000);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration smallTotal{}, largeTotal{};
+    const auto timed = [](const SortInput& input) {
+        evictCaches();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(analytics::sortedReviewRows(*input.spectrum, *input.agg));
+        return Clock::now() - start;
+    };
+    for (auto _ : state) {
+        smallTotal += timed(small);
+        largeTotal += timed(large);
+    }
+    state.counters["growth"] = double(largeTotal.count()) / double(smallTotal.count());
+    state.counters["small_ms"] = std::chrono::duration<double, std::milli>(smallTotal).count() / double(state.iterations());
+    state.counters["large_ms"] = std::chrono::duration<double, std::milli>(largeTotal).count() / double(state.iterations());
+}
+
 // What the sort cannot do without: one pass reading every node's id, kind
 // and children and every row's figures. Its own growth from 5,000 to
 // 50,000 rows shows how much of the sort's comes from the records no
@@ -280,6 +305,7 @@ void ReviewStatusMindmap(benchmark::State& state) {
 BENCHMARK(MergeReaderPage)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MasterySort)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MasterySortFromColdCaches)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MasterySortGrowthFromColdCaches)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(ReadSortInputs)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainMindmapView)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(ReviewStatusMindmap)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
+#include <utility>
 #include <limits>
 #include <optional>
 
@@ -56,23 +56,21 @@ namespace {
 // flat open-addressed table: a lookup is a probe or two in one array,
 // where a node-based map walks separately allocated entries. For tens of
 // thousands of nodes the table outgrows the core's cache, so each lookup
-// still misses once: the batch lookups and the building ask for the slots
-// some ids ahead, so that those misses overlap instead of queueing.
+// still misses once: the callers ask for the slots some ids ahead, so that
+// those misses overlap instead of queueing.
 class NodePlaces {
 public:
-    // `ids`: the node ids in node order.
-    explicit NodePlaces(const std::vector<Uuid>& ids) {
+    explicit NodePlaces(std::size_t nodes) {
         std::size_t capacity = 16;
-        while (capacity < 2 * ids.size()) capacity *= 2;
+        while (capacity < 2 * nodes) capacity *= 2;
         mask_ = capacity - 1;
         slots_.assign(capacity, Slot{});
-        firstPlaces_.reserve(ids.size());
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            if (i + kAhead < ids.size()) prefetchSlotOf(ids[i + kAhead]);
-            Slot& slot = slots_[probe(ids[i])];
-            if (slot.place < 0) slot = {ids[i], std::int32_t(i)};
-            firstPlaces_.push_back(slot.place);
-        }
+    }
+    // Enters `id` at `place` unless it is there already; its first place.
+    std::int32_t insert(const Uuid& id, std::int32_t place) {
+        Slot& slot = slots_[probe(id)];
+        if (slot.place < 0) slot = {id, place};
+        return slot.place;
     }
     // The first place of `id` in the node list, or −1.
     [[nodiscard]] std::int32_t find(const Uuid& id) const { return slots_[probe(id)].place; }
@@ -85,18 +83,17 @@ public:
         }
         return places;
     }
-    // The first place of the id of the node at `place`.
-    [[nodiscard]] std::int32_t firstPlaceOf(std::size_t place) const { return firstPlaces_[place]; }
+    void prefetchSlotOf(const Uuid& id) const { __builtin_prefetch(&slots_[homeOf(id)]); }
+
+    // How many ids ahead a slot is asked for: about as many misses as a
+    // core keeps in flight.
+    static constexpr std::size_t kAhead = 12;
 
 private:
     struct Slot {
         Uuid id;
         std::int32_t place = -1;
     };
-    // How many ids ahead a slot is asked for: about as many misses as a
-    // core keeps in flight.
-    static constexpr std::size_t kAhead = 12;
-    void prefetchSlotOf(const Uuid& id) const { __builtin_prefetch(&slots_[hashOf(id) & mask_]); }
     // Both halves of the id mixed by multiplication: two steps where a
     // byte-wise hash takes sixteen.
     [[nodiscard]] static std::size_t hashOf(const Uuid& id) {
@@ -107,94 +104,108 @@ private:
         std::uint64_t h = (high ^ (low * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
         return std::size_t(h ^ (h >> 31));
     }
+    // The first slot asked for `id`.
+    [[nodiscard]] std::size_t homeOf(const Uuid& id) const { return hashOf(id) & mask_; }
     // The slot holding `id`, or the empty one where it would go.
     [[nodiscard]] std::size_t probe(const Uuid& id) const {
-        std::size_t at = hashOf(id) & mask_;
+        std::size_t at = homeOf(id);
         while (slots_[at].place >= 0 && !(slots_[at].id == id)) at = (at + 1) & mask_;
         return at;
     }
 
     std::vector<Slot> slots_;
-    std::vector<std::int32_t> firstPlaces_;
     std::size_t mask_ = 0;
 };
 
-// The tree position of each node by its first place (−1 for none): the
-// walk of problemTreeOrder over places instead of ids. What the walk reads
-// of each node (its kind, its children's places) is first copied in node
-// order into flat arrays, so that the walk, which meets the nodes in tree
-// order, reads those arrays rather than each node's own record.
-// What the walk reads of the nodes, copied in one pass over their records
-// (which for a large spectrum no longer fit in the cache, so that every
-// further pass over them would miss again).
-struct FlatNodes {
-    std::vector<Uuid> ids;
-    std::vector<char> isProblem;
-    // The children of node i are childIds[firstChild[i] .. firstChild[i + 1]).
-    std::vector<std::uint32_t> firstChild;
-    std::vector<Uuid> childIds;
+// Asks for the lines of a record's first `bytes`, which hold what the sort
+// reads of it.
+template <std::size_t bytes, class Record>
+void prefetchRecord(const Record* record) {
+    const char* const start = reinterpret_cast<const char*>(record);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(start + at);
+    __builtin_prefetch(start + bytes - 1);
+}
 
-    explicit FlatNodes(const std::vector<NodePtr>& nodes) {
-        const std::size_t count = nodes.size();
-        ids.reserve(count);
-        isProblem.resize(count);
-        firstChild.resize(count + 1);
-        childIds.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto& node = *nodes[i];
-            ids.push_back(node.id());
-            isProblem[i] = node.kind() == models::ServerNodeKind::problem;
-            firstChild[i] = std::uint32_t(childIds.size());
-            const auto& children = node.childrenIds();
-            childIds.insert(childIds.end(), children.begin(), children.end());
-        }
-        firstChild[count] = std::uint32_t(childIds.size());
-    }
+// The tree position of each node by its first place: a problem node's
+// position from 0, or one of the two marks below.
+constexpr std::int32_t kNotWalked = -1;
+constexpr std::int32_t kNoPosition = -2;
+
+struct TreePositions {
+    NodePlaces places;
+    std::vector<std::int32_t> position;
+    // The number of positions given: every position is below it.
+    std::int32_t count = 0;
 };
 
-std::vector<std::int64_t> problemTreePositions(const models::Spectrum& spectrum, const FlatNodes& flat,
-                                               const NodePlaces& places) {
-    const std::size_t count = flat.ids.size();
-    const auto& isProblem = flat.isProblem;
-    const auto& firstChild = flat.firstChild;
+// The walk of problemTreeOrder over places instead of ids. The node records
+// (which for a large spectrum no longer fit in the cache) are read once, in
+// node order, into the id table and flat arrays of what the walk needs
+// (each node's kind, its children); the walk, which meets the nodes in tree
+// order, reads only those arrays.
+TreePositions problemTreePositions(const models::Spectrum& spectrum) {
+    const auto& nodes = spectrum.nodes();
+    const std::size_t count = nodes.size();
+    TreePositions tree{NodePlaces(count), std::vector<std::int32_t>(count, kNotWalked)};
+    auto& places = tree.places;
+    std::vector<std::int32_t> firstPlace(count);
+    std::vector<char> isProblem(count);
+    // The children of node i are childIds[firstChild[i] .. firstChild[i + 1]).
+    std::vector<std::uint32_t> firstChild(count + 1);
+    std::vector<Uuid> childIds;
+    childIds.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // Each node's record and children are asked for well ahead, then
+        // its slot, once the record has come.
+        if (i + 2 * NodePlaces::kAhead < count) prefetchRecord<128>(nodes[i + 2 * NodePlaces::kAhead].get());
+        if (i + NodePlaces::kAhead < count) {
+            const auto& ahead = *nodes[i + NodePlaces::kAhead];
+            places.prefetchSlotOf(ahead.id());
+            if (!ahead.childrenIds().empty()) __builtin_prefetch(ahead.childrenIds().data());
+        }
+        const auto& node = *nodes[i];
+        firstPlace[i] = places.insert(node.id(), std::int32_t(i));
+        isProblem[i] = node.kind() == models::ServerNodeKind::problem;
+        firstChild[i] = std::uint32_t(childIds.size());
+        for (const auto& child : node.childrenIds()) childIds.push_back(child);
+    }
+    firstChild[count] = std::uint32_t(childIds.size());
     // The children's places; −1 for an id that names no node.
-    const auto children = places.findEach(flat.childIds);
+    const auto children = places.findEach(childIds);
 
-    std::vector<std::int64_t> position(count, -1);
-    std::vector<char> visited(count, 0);
-    std::int64_t next = 0;
+    auto& position = tree.position;
+    std::int32_t next = 0;
     std::vector<std::int32_t> stack;
     for (const auto& root : spectrum.rootNodeOrder()) {
         if (const auto place = places.find(root); place >= 0) stack.push_back(place);
         while (!stack.empty()) {
             const std::int32_t place = stack.back();
             stack.pop_back();
-            if (visited[place]) continue;
-            visited[place] = 1;
-            if (isProblem[place]) position[place] = next++;
+            if (position[place] != kNotWalked) continue;
+            position[place] = isProblem[place] ? next++ : kNoPosition;
             // Children pushed in reverse, so the first is walked first.
             for (auto at = firstChild[place + 1]; at > firstChild[place]; --at)
-                if (const auto child = children[at - 1]; child >= 0 && !visited[child]) stack.push_back(child);
+                if (const auto child = children[at - 1]; child >= 0 && position[child] == kNotWalked)
+                    stack.push_back(child);
         }
     }
     // The problem nodes the walk did not reach, in node order; an id met
     // again counts once, whichever of its nodes is a problem node.
     for (std::size_t i = 0; i < count; ++i)
         if (isProblem[i])
-            if (const auto place = places.firstPlaceOf(i); position[place] < 0) position[place] = next++;
-    return position;
+            if (const auto place = firstPlace[i]; position[place] < 0) position[place] = next++;
+    tree.count = next;
+    return tree;
 }
 
 }  // namespace
 
 std::unordered_map<Uuid, std::int64_t> problemTreeOrder(const models::Spectrum& spectrum) {
-    const FlatNodes flat(spectrum.nodes());
-    const NodePlaces places(flat.ids);
-    const auto positions = problemTreePositions(spectrum, flat, places);
+    const auto tree = problemTreePositions(spectrum);
     std::unordered_map<Uuid, std::int64_t> order;
     order.reserve(spectrum.nodes().size());
-    for (std::size_t i = 0; i < positions.size(); ++i)
-        if (positions[i] >= 0) order.emplace(spectrum.nodes()[i]->id(), positions[i]);
+    for (std::size_t i = 0; i < tree.position.size(); ++i)
+        if (tree.position[i] >= 0) order.emplace(spectrum.nodes()[i]->id(), tree.position[i]);
     return order;
 }
 
@@ -202,12 +213,32 @@ namespace {
 
 // One row's sort keys, the first three sorted down, the tree position up,
 // and the row's index last, which makes every key distinct: any sort of
-// them then gives the order a stable sort would.
+// them then gives the order a stable sort would. A row without a place in
+// the tree takes the position after all others.
 struct SortKeys {
-    std::int64_t overdue, gap, notUnderstood, position;
+    std::int64_t overdue, gap, notUnderstood;
+    std::int32_t position;
     std::uint32_t row;
 };
 constexpr bool kDescending[4] = {true, true, true, false};
+
+// The lowest and highest value of each of the four keys.
+struct KeySpans {
+    std::int64_t low[4], high[4];
+    KeySpans() {
+        for (int k = 0; k < 4; ++k) {
+            low[k] = std::numeric_limits<std::int64_t>::max();
+            high[k] = std::numeric_limits<std::int64_t>::min();
+        }
+    }
+    void add(const SortKeys& keys) {
+        const std::int64_t values[4] = {keys.overdue, keys.gap, keys.notUnderstood, keys.position};
+        for (int k = 0; k < 4; ++k) {
+            low[k] = std::min(low[k], values[k]);
+            high[k] = std::max(high[k], values[k]);
+        }
+    }
+};
 
 // The number of bits that hold every value from 0 to `span`.
 int bitsFor(std::uint64_t span) {
@@ -216,63 +247,71 @@ int bitsFor(std::uint64_t span) {
     return bits;
 }
 
-// The keys packed into one unsigned word, most significant first, when
-// their spans fit in 64 bits together; the figures the server sends are
-// small, so they nearly always do.
-std::optional<std::vector<std::uint64_t>> packedKeys(const std::vector<SortKeys>& keyed) {
-    std::int64_t low[4], high[4];
-    for (int k = 0; k < 4; ++k) {
-        low[k] = std::numeric_limits<std::int64_t>::max();
-        high[k] = std::numeric_limits<std::int64_t>::min();
-    }
-    for (const auto& keys : keyed) {
-        const std::int64_t values[4] = {keys.overdue, keys.gap, keys.notUnderstood, keys.position};
-        for (int k = 0; k < 4; ++k) {
-            low[k] = std::min(low[k], values[k]);
-            high[k] = std::max(high[k], values[k]);
-        }
-    }
-    int widths[5];
+// The keys packed into one unsigned word, most significant first, above
+// the row's index, when their spans fit in 64 bits together; the figures
+// the server sends are small, so they nearly always do.
+struct PackedKeys {
+    std::vector<std::uint64_t> words;
+    // The low bits holding the row's index.
+    int rowBits = 0;
+};
+std::optional<PackedKeys> packedKeys(const std::vector<SortKeys>& keyed, const KeySpans& spans) {
+    int widths[4];
     int total = 0;
     for (int k = 0; k < 4; ++k) {
         // The span as an unsigned difference: exact even across the whole
         // range of 64-bit values.
-        widths[k] = bitsFor(std::uint64_t(high[k]) - std::uint64_t(low[k]));
+        widths[k] = keyed.empty() ? 0 : bitsFor(std::uint64_t(spans.high[k]) - std::uint64_t(spans.low[k]));
         total += widths[k];
     }
-    widths[4] = keyed.empty() ? 0 : bitsFor(keyed.size() - 1);
-    total += widths[4];
+    PackedKeys packed;
+    packed.rowBits = keyed.empty() ? 0 : bitsFor(keyed.size() - 1);
+    total += packed.rowBits;
     if (total > 64) return std::nullopt;
-    std::vector<std::uint64_t> packed;
-    packed.reserve(keyed.size());
+    packed.words.reserve(keyed.size());
     for (const auto& keys : keyed) {
         const std::int64_t values[4] = {keys.overdue, keys.gap, keys.notUnderstood, keys.position};
         std::uint64_t word = 0;
         for (int k = 0; k < 4; ++k) {
             if (widths[k] == 0) continue;
-            const std::uint64_t field = kDescending[k] ? std::uint64_t(high[k]) - std::uint64_t(values[k])
-                                                       : std::uint64_t(values[k]) - std::uint64_t(low[k]);
+            const std::uint64_t field = kDescending[k] ? std::uint64_t(spans.high[k]) - std::uint64_t(values[k])
+                                                       : std::uint64_t(values[k]) - std::uint64_t(spans.low[k]);
             word = widths[k] == 64 ? field : (word << widths[k]) | field;
         }
-        packed.push_back(widths[4] == 0 ? word : (word << widths[4]) | keys.row);
+        packed.words.push_back(packed.rowBits == 0 ? word : (word << packed.rowBits) | keys.row);
     }
     return packed;
 }
 
-// Sorts the words a byte at a time from the lowest: linear in the number
-// of words, where a comparison sort grows with its logarithm too.
-void radixSort(std::vector<std::uint64_t>& words) {
+// Sorts the words by their bits from `fromBit` up, a digit of at most 12
+// bits at a time from the lowest: linear in the number of words, where a
+// comparison sort grows with its logarithm too. The sort is stable, so the
+// bits below `fromBit`, which rise with the words' order, need no pass.
+// Every digit is counted in one read of the words, and the digits are as
+// few as the bits allow.
+void radixSort(std::vector<std::uint64_t>& words, int fromBit) {
     std::uint64_t used = 0;
     for (const auto word : words) used |= word;
-    const int bits = bitsFor(used);
+    const int keyBits = bitsFor(used) - fromBit;
+    if (keyBits <= 0 || words.size() < 2) return;
+    constexpr int kMaxDigitBits = 12;
+    const int passes = (keyBits + kMaxDigitBits - 1) / kMaxDigitBits;
+    const int digitBits = (keyBits + passes - 1) / passes;
+    const std::size_t buckets = std::size_t(1) << digitBits;
+    const std::uint64_t digitMask = buckets - 1;
+    std::vector<std::uint32_t> counts(std::size_t(passes) * buckets, 0);
+    for (const auto word : words)
+        for (int pass = 0; pass < passes; ++pass)
+            ++counts[std::size_t(pass) * buckets + ((word >> (fromBit + pass * digitBits)) & digitMask)];
     std::vector<std::uint64_t> spare(words.size());
-    for (int shift = 0; shift < bits; shift += 8) {
-        std::size_t counts[257] = {};
-        for (const auto word : words) ++counts[((word >> shift) & 0xFF) + 1];
-        // A byte that is the same in every word moves nothing.
-        if (std::find(std::begin(counts) + 1, std::end(counts), words.size()) != std::end(counts)) continue;
-        for (int b = 1; b < 257; ++b) counts[b] += counts[b - 1];
-        for (const auto word : words) spare[counts[(word >> shift) & 0xFF]++] = word;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::uint32_t* const count = counts.data() + std::size_t(pass) * buckets;
+        // A digit that is the same in every word moves nothing.
+        if (std::find(count, count + buckets, std::uint32_t(words.size())) != count + buckets) continue;
+        std::uint32_t sum = 0;
+        for (std::size_t b = 0; b < buckets; ++b) sum += std::exchange(count[b], sum);
+        const int shift = fromBit + pass * digitBits;
+        for (const auto word : words) spare[count[(word >> shift) & digitMask]++] = word;
         words.swap(spare);
     }
 }
@@ -282,39 +321,36 @@ void radixSort(std::vector<std::uint64_t>& words) {
 std::vector<const models::SpectrumNodeReviewAggRow*> sortedReviewRows(const models::Spectrum& spectrum,
                                                                        const models::SpectrumNodeReviewAgg& agg) {
     // The tree order once, then one lookup per row.
-    const FlatNodes flat(spectrum.nodes());
-    const NodePlaces places(flat.ids);
-    const auto positions = problemTreePositions(spectrum, flat, places);
+    const auto tree = problemTreePositions(spectrum);
     const std::int64_t readers = agg.readerCount();
     const auto& rows = agg.nodes();
-    // One pass over the rows' records for their ids and figures, then the
-    // lookups of their places.
-    std::vector<Uuid> rowIds;
-    rowIds.reserve(rows.size());
+    // One pass over the rows' records for their figures and places.
     std::vector<SortKeys> keyed;
     keyed.reserve(rows.size());
+    KeySpans spans;
     // The rows themselves, gathered from this flat list in sorted order.
     std::vector<const models::SpectrumNodeReviewAggRow*> rowAt;
     rowAt.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + 2 * NodePlaces::kAhead < rows.size()) prefetchRecord<64>(rows[i + 2 * NodePlaces::kAhead].get());
+        if (i + NodePlaces::kAhead < rows.size()) tree.places.prefetchSlotOf(rows[i + NodePlaces::kAhead]->nodeId());
         const auto& row = *rows[i];
         rowAt.push_back(&row);
-        rowIds.push_back(row.nodeId());
+        const auto place = tree.places.find(row.nodeId());
+        const std::int32_t position = place >= 0 && tree.position[place] >= 0 ? tree.position[place] : tree.count;
         // The differences wrap rather than overflow on absurd figures.
         keyed.push_back({row.overdueCount(),
                          std::int64_t(std::uint64_t(row.comprehendedCount()) - std::uint64_t(row.inCycleCount())),
-                         std::int64_t(std::uint64_t(readers) - std::uint64_t(row.comprehendedCount())),
-                         kUnplacedTreePosition, std::uint32_t(i)});
+                         std::int64_t(std::uint64_t(readers) - std::uint64_t(row.comprehendedCount())), position,
+                         std::uint32_t(i)});
+        spans.add(keyed.back());
     }
-    const auto rowPlaces = places.findEach(rowIds);
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        if (const auto place = rowPlaces[i]; place >= 0 && positions[place] >= 0) keyed[i].position = positions[place];
     std::vector<const models::SpectrumNodeReviewAggRow*> sorted;
     sorted.reserve(keyed.size());
-    if (auto packed = packedKeys(keyed)) {
-        radixSort(*packed);
-        const std::uint64_t rowMask = keyed.empty() ? 0 : (std::uint64_t(1) << bitsFor(keyed.size() - 1)) - 1;
-        for (const auto word : *packed) sorted.push_back(rowAt[word & rowMask]);
+    if (auto packed = packedKeys(keyed, spans)) {
+        radixSort(packed->words, packed->rowBits);
+        const std::uint64_t rowMask = (std::uint64_t(1) << packed->rowBits) - 1;
+        for (const auto word : packed->words) sorted.push_back(rowAt[word & rowMask]);
         return sorted;
     }
     std::sort(keyed.begin(), keyed.end(), [](const SortKeys& a, const SortKeys& b) {

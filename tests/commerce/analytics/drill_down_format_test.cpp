@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <unordered_map>
 
 namespace commerce::analytics {
 namespace {
@@ -134,6 +135,26 @@ TEST(DrillDownFormat, EqualRowsKeepTheirOrderAndAnIdCountsOnce) {
     for (int i = 0; i < 40; ++i) EXPECT_EQ(sorted[std::size_t(i) + 1]->nodeId(), strangers[std::size_t(i)]) << i;
 }
 
+// The rows' indices as a stable sort by the rule orders them: overdue
+// down, understood − in cycle down, readers − understood down, then the
+// tree position that `positionOf` gives a node id.
+template <class PositionOf>
+std::vector<std::size_t> orderByTheRule(const std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>>& rows,
+                                        PositionOf positionOf) {
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        const auto& a = *rows[x];
+        const auto& b = *rows[y];
+        if (a.overdueCount() != b.overdueCount()) return a.overdueCount() > b.overdueCount();
+        const auto gapA = a.comprehendedCount() - a.inCycleCount(), gapB = b.comprehendedCount() - b.inCycleCount();
+        if (gapA != gapB) return gapA > gapB;
+        if (a.comprehendedCount() != b.comprehendedCount()) return a.comprehendedCount() < b.comprehendedCount();
+        return positionOf(a.nodeId()) < positionOf(b.nodeId());
+    });
+    return order;
+}
+
 TEST(DrillDownFormat, TheSortFollowsTheRuleForSmallAndHugeFigures) {
     // Small figures sort as packed words; figures of huge spread (an absurd
     // answer) fall back to comparing the keys. Both must give the rule's
@@ -159,24 +180,71 @@ TEST(DrillDownFormat, TheSortFollowsTheRuleForSmallAndHugeFigures) {
             rows.push_back(aggRow(id, small(random) * spread, small(random), small(random) + small(random) * spread, 0, 0));
         }
         const auto agg = reviewAgg(readers, 30, rows);
-        std::vector<std::size_t> expected(rows.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
-        const auto position = [&](const Uuid& id) {
+        const auto expected = orderByTheRule(rows, [&](const Uuid& id) {
             const auto at = std::find(ids.begin(), ids.end(), id);
             return at == ids.end() ? kUnplacedTreePosition : std::int64_t(at - ids.begin());
-        };
-        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t x, std::size_t y) {
-            const auto& a = *rows[x];
-            const auto& b = *rows[y];
-            if (a.overdueCount() != b.overdueCount()) return a.overdueCount() > b.overdueCount();
-            const auto gapA = a.comprehendedCount() - a.inCycleCount(), gapB = b.comprehendedCount() - b.inCycleCount();
-            if (gapA != gapB) return gapA > gapB;
-            if (a.comprehendedCount() != b.comprehendedCount()) return a.comprehendedCount() < b.comprehendedCount();
-            return position(a.nodeId()) < position(b.nodeId());
         });
         const auto sorted = sortedReviewRows(*spectrum, *agg);
         ASSERT_EQ(sorted.size(), rows.size());
         for (std::size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i], rows[expected[i]].get()) << spread << " " << i;
+    }
+}
+
+TEST(DrillDownFormat, LargeSortsAgreeWithTheRuleAtEveryKeyWidth) {
+    // Thousands of rows, whose packed keys take one digit, two, or many
+    // (wide figures), with rows of no node, repeated ids and rows whose
+    // keys all tie: each must come out as a stable sort by the rule puts it.
+    const struct {
+        int problems, rows;
+        std::int64_t spread;
+        int strangersInTen;
+    } cases[] = {
+        {40, 300, 1, 0},              // keys in one digit
+        {3000, 6000, 1, 2},           // tree positions above one digit
+        {5000, 5000, 1, 10},          // no row names a node: only the server's order
+        {2000, 4000, 1 << 9, 1},      // wider figures: several digits
+        {500, 3000, std::int64_t(1) << 20, 3},  // keys over 40 bits
+        {1, 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<models::Ptr<models::ServerNode>> nodes;
+        std::vector<Uuid> ids;
+        std::vector<Uuid> directories;
+        for (int i = 0; i < c.problems; i += 25) {
+            std::vector<Uuid> children;
+            for (int j = i; j < std::min(c.problems, i + 25); ++j) {
+                nodes.push_back(node(QStringLiteral("p%1").arg(j)));
+                ids.push_back(nodes.back()->id());
+                children.push_back(ids.back());
+            }
+            nodes.push_back(node(QStringLiteral("目录"), ServerNodeKind::directory, std::move(children)));
+            directories.push_back(nodes.back()->id());
+        }
+        std::mt19937 random(std::uint32_t(c.rows));
+        std::shuffle(nodes.begin(), nodes.end(), random);
+        const auto spectrum = spectrumOf(nodes, directories);
+        const std::int64_t readers = 6 * c.spread;
+        std::uniform_int_distribution<std::int64_t> figure(0, 5);
+        std::uniform_int_distribution<int> tenth(0, 9);
+        std::uniform_int_distribution<std::size_t> anyProblem(0, ids.size() - 1);
+        std::vector<models::Ptr<models::SpectrumNodeReviewAggRow>> rows;
+        for (int i = 0; i < c.rows; ++i) {
+            const Uuid id = tenth(random) < c.strangersInTen ? Uuid::v4() : ids[anyProblem(random)];
+            const std::int64_t comprehended = figure(random) * c.spread;
+            rows.push_back(aggRow(id, figure(random) / 2 * c.spread, comprehended - figure(random) * c.spread / 2,
+                                  comprehended, 0, 0));
+        }
+        std::unordered_map<Uuid, std::int64_t> position;
+        for (std::size_t i = 0; i < ids.size(); ++i) position.emplace(ids[i], std::int64_t(i));
+        const auto expected = orderByTheRule(rows, [&](const Uuid& id) {
+            const auto found = position.find(id);
+            return found == position.end() ? kUnplacedTreePosition : found->second;
+        });
+        const auto sorted = sortedReviewRows(*spectrum, *reviewAgg(readers, c.problems, rows));
+        ASSERT_EQ(sorted.size(), rows.size());
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < sorted.size(); ++i) wrong += sorted[i] != rows[expected[i]].get();
+        EXPECT_EQ(wrong, 0U) << c.problems << " problems, " << c.rows << " rows, spread " << c.spread;
     }
 }
 
