@@ -91,6 +91,8 @@ TEST_F(NodeEditPageSeedTest, TheNodeOfThreeProblemsFetchesItsContentsOnceAndOpen
     ASSERT_EQ(problems.size(), 3u);
     const auto now = QDateTime::currentDateTimeUtc();
     for (std::size_t i = 0; i < problems.size(); ++i) {
+        // The answer replaces the list whole: the names come back with it.
+        EXPECT_EQ(problems[i]->name(), node->problems()[i]->name()) << i;
         const auto& content = problems[i]->content();
         ASSERT_TRUE(content) << i;
         const auto kinds = embedKindsOf(content->content());

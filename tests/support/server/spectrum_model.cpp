@@ -53,6 +53,12 @@ QString textArg(const RecordedRequest& request, const char* key) {
     return QString::fromStdString(found->get<std::string>());
 }
 
+// The asked problem with its stored content filled in: its name and the
+// rest of its entry come back as they were sent, as the server answers.
+Json withContent(const Json& asked, const Json& content) {
+    return Problem::fromJson(asked)->copyWith({.content = ProblemContent::fromJson(content)})->toJson();
+}
+
 Json uuidList(const std::vector<Uuid>& ids) {
     Json list = Json::array();
     for (const auto& id : ids) list.push_back(id.toUtf8());
@@ -544,11 +550,7 @@ Response SpectrumModel::ownedContents(const RecordedRequest& request) {
             if (!problem.is_object() || !problem.contains("contentId") || !problem["contentId"].is_string()) continue;
             const auto contentId = QString::fromStdString(problem["contentId"].get<std::string>());
             if (withheldContents_.contains(contentId)) continue;
-            // The asked problem with its stored content filled in.
-            if (auto content = store_.content(contentId))
-                answer.push_back(Problem::create({.content = ProblemContent::fromJson(*content),
-                                                  .contentId = Uuid::parse(contentId)})
-                                     ->toJson());
+            if (auto content = store_.content(contentId)) answer.push_back(withContent(problem, *content));
         }
     }
     return Response::json(answer);
@@ -574,9 +576,7 @@ Response SpectrumModel::productContents(const RecordedRequest& request) {
             if (!problem.is_object() || !problem.contains("contentId") || !problem["contentId"].is_string()) continue;
             const auto found = contents.find(problem["contentId"].get<std::string>());
             if (found == contents.end()) continue;
-            answer.push_back(Problem::create({.content = ProblemContent::fromJson(found->second),
-                                              .contentId = Uuid::parse(QString::fromStdString(found->first))})
-                                 ->toJson());
+            answer.push_back(withContent(problem, found->second));
         }
     return Response::json(answer);
 }
