@@ -3,6 +3,7 @@
 #include "app/dialogs/report_error.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
+#include "spectrum_editor/session/save/mindmap_save_service.h"
 #include "spectrum_editor/session/services/session_interfaces.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/state/initial_state.h"
@@ -121,6 +122,7 @@ QCoro::Task<> SessionEditMindmapNotifier::uploadPendingMedia(platform::state::Re
         // A balance error shows its message; the records stay ready.
         app::dialogs::reportError(std::current_exception(), QStringLiteral("EditMindmapNotifier.uploadReadyPendingMedia"));
     }
+    if (ref.isMounted()) co_await ref.read(mindmapSaveServiceProvider.notifier())->bindPendingMediaAfterOpen();
 }
 
 bool EditMindmapSessionScopeNotifier::build() {

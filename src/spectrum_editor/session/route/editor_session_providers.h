@@ -63,6 +63,8 @@ public:
 
 private:
     QCoro::Task<EditMindmapState> startFromLoad(IdMap previousDetachedParentIds);
+    // The ready uploads, then the binding a synchronisation cut short may
+    // still owe (MindmapSaveService::bindPendingMediaAfterOpen).
     static QCoro::Task<> uploadPendingMedia(platform::state::Ref ref);
 };
 
