@@ -71,6 +71,7 @@ PasteBoardState PasteBoardNotifier::build() {
                             : record.spectrum() ? record.spectrum()->id()
                                                 : std::nullopt;
     if (!spectrumId) throw platform::StateError(QStringLiteral("EditSpectrum.spectrumId is null"));
+    unique_ = false;
     return {record.pastedNodes(), *spectrumId};
 }
 
@@ -79,6 +80,19 @@ void PasteBoardNotifier::replaceFromEditSpectrum(const std::vector<Uuid>& ids) {
     // Each id at its first place; found repeats by a sorted copy, since a
     // hash node per id was most of a removal from a long staging library.
     next.nodeIds = IdSet::of(ids).ids();
+    unique_ = true;
+    setState(std::move(next));
+}
+
+void PasteBoardNotifier::removeId(const Uuid& id) {
+    auto ids = state().nodeIds;
+    if (std::erase(ids, id) == 0) return;
+    if (!unique_) {
+        replaceFromEditSpectrum(ids);
+        return;
+    }
+    auto next = state();
+    next.nodeIds = std::move(ids);
     setState(std::move(next));
 }
 
