@@ -11,6 +11,7 @@
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
 
 #include "content/format/stored_json.h"
+#include "content/media/deferred_media_uploader.h"
 #include "content/media/pending_media_notifier.h"
 #include "content/toolbar/node_rich_toolbar.h"
 #include "node_editor/actions/media_picker.h"
@@ -27,8 +28,14 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -97,6 +104,13 @@ protected:
     // The picked picture inserted into the field, the page confirmed and
     // the spectrum synchronised: the upload's key, empty when a step failed.
     QString insertPictureAndSync(node_editor::body::BodyRichField* field) {
+        const QString key = insertPictureAndConfirm(field);
+        if (!key.isEmpty())
+            testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
+        return key;
+    }
+    // The same up to the sync.
+    QString insertPictureAndConfirm(node_editor::body::BodyRichField* field) {
         const auto uploads = [&] { return container->read(content::media::pendingMediaProvider).uploads; };
         const auto before = uploads().size();
         QTest::mouseClick(toolbarButton(field->toolbar(), QStringLiteral("插入图片")), Qt::LeftButton);
@@ -105,7 +119,6 @@ protected:
         runFrames();
         QTest::mouseClick(host->findChild<node_editor::NodeEditPage*>()->confirmButton(), Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return opening->isReady(); }, 5000)) return {};
-        testing_support::awaitTask(app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext()));
         return key;
     }
 
@@ -554,3 +567,112 @@ TEST_F(StemMediaTest, AFailedRoundAfterTheUploadsIsToldAndTheNextSyncStoresTheRe
     EXPECT_TRUE(storedStem().contains(reference)) << storedStem().toStdString();
     EXPECT_FALSE(state().snapshot().changedNodeIds().contains(node->id()));
 }
+
+namespace {
+
+void copyTree(const QString& from, const QString& to) {
+    QDir(to).removeRecursively();
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(source, target);
+    }
+}
+
+// The program ended after the sync that gave a new problem its content id,
+// while the upload of its picture ran: the server holds the stem with its
+// placeholder. The next opening uploads the picture and then stores the
+// stem with its reference to the object.
+TEST_F(StemMediaTest, AnUploadCutShortByTheProgramsEndIsBoundToItsObjectAfterTheNextOpeningsUpload) {
+    installObjectStore();
+    (void)openLoaded();
+    // Big enough to be caught uploading at 256 KB a second, small enough to
+    // go without the compression and fee dialogs.
+    QImage noise(460, 460, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, QRgb(random()) | 0xff000000u);
+    picker->path = files.filePath(QStringLiteral("noise.png"));
+    ASSERT_TRUE(noise.save(*picker->path));
+    const QByteArray picture = [&] {
+        QFile file(*picker->path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_GT(picture.size(), 300 * 1024);
+    ASSERT_LT(picture.size(), 1024 * 1024);
+    objects.setSlowUploads(true);
+    // The round after the uploads never reaches the server, as when the
+    // program ends first.
+    const auto sync = server.endpoints().node.sync;
+    int syncs = 0;
+    bool ending = true;
+    server.endpoints().node.sync = [&](const testing_support::RecordedRequest& request,
+                                       const models::Ptr<models::EditSpectrumSnapshot>& snapshot) {
+        if (++syncs > 1 && ending) return testing_support::Response::drop();
+        return sync(request, snapshot);
+    };
+
+    const auto node = firstProblemNode();
+    auto* body = openBody<ProblemNodeEditor>(node);
+    ASSERT_TRUE(body);
+    const auto added = node->problems().size();
+    auto* field = addedProblemStem(body, int(added));
+    ASSERT_TRUE(field);
+    const QString key = insertPictureAndConfirm(field);
+    ASSERT_FALSE(key.isEmpty());
+    const auto notifier = container->read(content::media::pendingMediaProvider.notifier());
+    auto syncing = app::palette::runWorkspaceCommand(QStringLiteral("mindmap.sync"), commandContext());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto upload = notifier->upload(key);
+            return upload && upload->status == content::media::PendingMediaStatus::uploading;
+        },
+        20000));
+    testing_support::awaitTask(notifier->persisted());
+    // What the program's folders hold at its end.
+    const QString folders = platform::storage::AppDirectories::applicationSupport();
+    const QString atTheEnd = files.filePath(QStringLiteral("at-the-end"));
+    copyTree(folders, atTheEnd);
+    container->read(content::media::deferredMediaUploaderProvider)->cancelAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return syncing.isReady(); }, 20000));
+    const auto storedStem = [&](const NodePtr& of) -> QString {
+        const auto problem = of->problems()[added];
+        const auto stored =
+            problem->contentId() ? model->store().content(problem->contentId()->toString()) : std::nullopt;
+        return stored ? QString::fromStdString(stored->value("content", std::string())) : QString();
+    };
+    const auto reference = QRegularExpression(QStringLiteral("cos://[0-9a-fA-F-]{36}/") + key);
+    ASSERT_TRUE(storedStem(state().findNode(node->id())).contains(key));
+    ASSERT_FALSE(storedStem(state().findNode(node->id())).contains(reference));
+    ASSERT_EQ(objects.object(testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, key)), nullptr);
+
+    restartProgram();
+    copyTree(atTheEnd, folders);
+    ending = false;
+    objects.setSlowUploads(false);
+    syncs = 0;
+    (void)openLoaded();
+    // The round, and the load after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return syncs == 1 && !state().isSyncing(); }, 30000));
+    const auto versionReads = callsTo("spectrum", "getEditSpectrumVersion");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callsTo("spectrum", "getEditSpectrumVersion") > versionReads; }, 10000));
+    testing_support::waitForCallsToSettle(*client, 10000);
+    (void)awaitState();
+    EXPECT_TRUE(container->read(content::media::pendingMediaProvider).uploads.empty());
+    const auto* object = objects.object(testing_support::PendingMediaCalls::mediaPath(1001, kAuthor, key));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->bytes, picture);
+    EXPECT_TRUE(media->confirmations().contains(key));
+    const auto reopened = state().findNode(node->id());
+    EXPECT_TRUE(storedStem(reopened).contains(reference)) << storedStem(reopened).toStdString();
+    EXPECT_FALSE(storedStem(reopened).contains(QStringLiteral("custom"))) << storedStem(reopened).toStdString();
+    EXPECT_TRUE(reopened->problems()[added]->content()->content().contains(reference));
+    EXPECT_FALSE(state().snapshot().changedNodeIds().contains(node->id()));
+    // One round, and none after it.
+    QTest::qWait(500);
+    EXPECT_EQ(syncs, 1);
+}
+
+}  // namespace

@@ -322,3 +322,27 @@ TEST_F(StagingFlowsTest, TrashBranchesGroupRemovedNodesUnderTheirRemovedParents)
 }
 
 }  // namespace
+
+namespace {
+
+// A removal takes one id out and keeps the others' order, repeats having
+// gone at the first write; an id not staged changes nothing.
+TEST_F(StagingFlowsTest, ARemovalFromTheStagingLibraryKeepsTheOthersInTheirOrder) {
+    (void)openLoaded();
+    const auto ids = [&](std::initializer_list<const char*> titles) {
+        std::vector<Uuid> out;
+        for (const auto* title : titles) out.push_back(nodeTitled(QString::fromUtf8(title))->id());
+        return out;
+    };
+    container->read(editor::pasteBoardProvider.notifier())
+        ->replaceFromEditSpectrum(ids({"热学", "力学", "热学", "牛顿运动定律", "力学"}));
+    EXPECT_EQ(stagingIds(), ids({"热学", "力学", "牛顿运动定律"}));
+    editor::removeFromPasteBoard(*container, nodeTitled(QStringLiteral("力学"))->id());
+    EXPECT_EQ(stagingIds(), ids({"热学", "牛顿运动定律"}));
+    editor::removeFromPasteBoard(*container, nodeTitled(QStringLiteral("力学"))->id());
+    EXPECT_EQ(stagingIds(), ids({"热学", "牛顿运动定律"}));
+    editor::removeFromPasteBoard(*container, nodeTitled(QStringLiteral("热学"))->id());
+    EXPECT_EQ(stagingIds(), ids({"牛顿运动定律"}));
+}
+
+}  // namespace

@@ -41,6 +41,19 @@ void WorkspaceTest::useErrataCapabilities() {
     buildPage();
 }
 
+void WorkspaceTest::restartProgram() {
+    const auto released = callsTo("spectrum", "releaseEditSpectrumLock");
+    const bool wasOpen = scope != nullptr;
+    scope.reset();
+    if (wasOpen) (void)QTest::qWaitFor([&] { return callsTo("spectrum", "releaseEditSpectrumLock") > released; }, 3000);
+    testing_support::waitForCallsToSettle(*client, 10000);
+    container->dispose();
+    container = std::make_unique<platform::state::Container>(
+        std::vector<platform::state::Override>{app::state::clientProvider.overrideWithValue(client.get())});
+    buildPage();
+    QCoreApplication::processEvents();
+}
+
 // The state container around a toaster around the overlay host of the page.
 void WorkspaceTest::buildPage() {
     auto* scope = new app::dialogs::ProviderScope(*container);

@@ -37,6 +37,9 @@ protected:
     editor::EditMindmapState openLoaded();
     // The errata capabilities over the editable load.
     void useErrataCapabilities();
+    // The program started again over the same folders and server: the
+    // route closed, a new container and the page built anew, not open yet.
+    void restartProgram();
 
     [[nodiscard]] app::palette::CommandContext commandContext() const { return {container.get(), page}; }
     [[nodiscard]] editor::EditMindmapState state() const;

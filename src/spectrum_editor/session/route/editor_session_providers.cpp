@@ -3,6 +3,7 @@
 #include "app/dialogs/report_error.h"
 #include "platform/async/unawaited.h"
 #include "platform/core/failure.h"
+#include "spectrum_editor/session/save/mindmap_save_service.h"
 #include "spectrum_editor/session/services/session_interfaces.h"
 #include "spectrum_editor/session/loading/edit_mindmap_init_notifier.h"
 #include "spectrum_editor/session/state/initial_state.h"
@@ -70,6 +71,7 @@ PasteBoardState PasteBoardNotifier::build() {
                             : record.spectrum() ? record.spectrum()->id()
                                                 : std::nullopt;
     if (!spectrumId) throw platform::StateError(QStringLiteral("EditSpectrum.spectrumId is null"));
+    unique_ = false;
     return {record.pastedNodes(), *spectrumId};
 }
 
@@ -78,6 +80,19 @@ void PasteBoardNotifier::replaceFromEditSpectrum(const std::vector<Uuid>& ids) {
     // Each id at its first place; found repeats by a sorted copy, since a
     // hash node per id was most of a removal from a long staging library.
     next.nodeIds = IdSet::of(ids).ids();
+    unique_ = true;
+    setState(std::move(next));
+}
+
+void PasteBoardNotifier::removeId(const Uuid& id) {
+    auto ids = state().nodeIds;
+    if (std::erase(ids, id) == 0) return;
+    if (!unique_) {
+        replaceFromEditSpectrum(ids);
+        return;
+    }
+    auto next = state();
+    next.nodeIds = std::move(ids);
     setState(std::move(next));
 }
 
@@ -121,6 +136,7 @@ QCoro::Task<> SessionEditMindmapNotifier::uploadPendingMedia(platform::state::Re
         // A balance error shows its message; the records stay ready.
         app::dialogs::reportError(std::current_exception(), QStringLiteral("EditMindmapNotifier.uploadReadyPendingMedia"));
     }
+    if (ref.isMounted()) co_await ref.read(mindmapSaveServiceProvider.notifier())->bindPendingMediaAfterOpen();
 }
 
 bool EditMindmapSessionScopeNotifier::build() {

@@ -25,7 +25,14 @@ public:
     PasteBoardState build() override;
     // The ids without duplicates, first place kept.
     void replaceFromEditSpectrum(const std::vector<Uuid>& ids);
+    // Takes the id out, and repeats as replaceFromEditSpectrum does; ids it
+    // has already made free of repeats are not checked again.
+    void removeId(const Uuid& id);
     [[nodiscard]] PasteBoardState current() const { return state(); }
+
+private:
+    // The ids are free of repeats (the loaded record's may not be).
+    bool unique_ = false;
 };
 
 extern const platform::state::NotifierProvider<PasteBoardNotifier> pasteBoardProvider;
@@ -63,6 +70,8 @@ public:
 
 private:
     QCoro::Task<EditMindmapState> startFromLoad(IdMap previousDetachedParentIds);
+    // The ready uploads, then the binding a synchronisation cut short may
+    // still owe (MindmapSaveService::bindPendingMediaAfterOpen).
     static QCoro::Task<> uploadPendingMedia(platform::state::Ref ref);
 };
 

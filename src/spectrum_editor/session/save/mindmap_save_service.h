@@ -89,6 +89,15 @@ public:
     // --- Synchronisation ---
     QCoro::Task<> sync(bool force = false, Page page = {});
     [[nodiscard]] static bool syncCommandEnabled(const platform::state::Ref& ref);
+    // After the uploads that follow a load of the spectrum: problems a
+    // synchronisation gave their first content ids, where the program ended
+    // (or the route closed) before the round that stores their placeholders
+    // as object-store references (bindPendingMedia), get that round now.
+    // Nothing while a synchronisation runs: its own round follows its
+    // uploads. With other changes waiting for the author's 同步 the binding
+    // only joins them, saved locally, so that nothing is synchronised the
+    // author did not ask for.
+    QCoro::Task<> bindPendingMediaAfterOpen();
 
 private:
     [[nodiscard]] std::optional<EditMindmapState> currentState() const;
@@ -107,8 +116,13 @@ private:
     // stores them with their object-store references. A failure is a
     // toast; the nodes stay changed.
     QCoro::Task<> bindPendingMedia(std::vector<Uuid> nodeIds, Page page);
+    // The binding of those nodes in place of the current step, not
+    // undoable; false when nothing was bound.
+    bool applyPendingMediaBinding(const std::vector<Uuid>& nodeIds);
 
     bool saving_ = false;
+    // Synchronisations between their start and their last round.
+    int syncsRunning_ = 0;
     QCoro::Task<bool> checkSessionFlowsForCommit(const NodeEditSession& session, const NodePtr& node, Page page,
                                                  bool acceptWarnings, std::optional<QString>& message);
 

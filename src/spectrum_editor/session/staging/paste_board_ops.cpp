@@ -54,10 +54,8 @@ bool addToPasteBoard(Container& container, const NodePtr& node) {
 }
 
 void removeFromPasteBoard(Container& container, const Uuid& nodeId) {
-    auto ids = container.read(pasteBoardProvider).nodeIds;
-    if (!contains(ids, nodeId)) return;
-    std::erase(ids, nodeId);
-    setIds(container, std::move(ids));
+    if (!contains(container.read(pasteBoardProvider).nodeIds, nodeId)) return;
+    container.read(pasteBoardProvider.notifier())->removeId(nodeId);
 }
 
 void removeFromPasteBoardIfPresent(Container& container, const Uuid& nodeId) {

@@ -37,6 +37,18 @@ const app::errors::InsufficientBalanceAppError* mediaBalanceError(const std::exc
     return nullptr;
 }
 
+// Counts a run for as long as it lives.
+class RunningCount {
+public:
+    explicit RunningCount(int& count) : count_(count) { ++count_; }
+    ~RunningCount() { --count_; }
+    RunningCount(const RunningCount&) = delete;
+    RunningCount& operator=(const RunningCount&) = delete;
+
+private:
+    int& count_;
+};
+
 bool shown(const MindmapSaveService::Page& page) { return page && page->isShown(); }
 
 // A failure after the server accepted the snapshot: logged under its own
@@ -107,6 +119,7 @@ QCoro::Task<> MindmapSaveService::sync(bool force, Page page) {
     }
     // 6: set before the first wait, so that a second run is refused.
     setSyncing(true);
+    const RunningCount running(syncsRunning_);
     MindmapSyncOutcome outcome;
     std::optional<int> balancePoints;
     try {
@@ -217,18 +230,17 @@ QCoro::Task<> MindmapSaveService::applyAcceptedSync(MindmapSyncOutcome outcome, 
     }
 }
 
-QCoro::Task<> MindmapSaveService::bindPendingMedia(std::vector<Uuid> nodeIds, Page page) {
-    auto self = selfGuard();
+bool MindmapSaveService::applyPendingMediaBinding(const std::vector<Uuid>& nodeIds) {
     const auto state = currentState();
-    if (!state || state->isSyncing()) co_return;
+    if (!state) return false;
     std::vector<NodePtr> nodes;
     for (const auto& id : nodeIds)
         if (auto node = state->findNode(id)) nodes.push_back(std::move(node));
     const auto bound = sync_steps::bindPendingMediaPlaceholders(nodes);
-    if (bound.empty()) co_return;
+    if (bound.empty()) return false;
     // In place of the current step, not undoable: should the round fail,
     // the nodes stay changed and the next synchronisation sends them.
-    (void)editNotifier()->applyStructureEdit([&](const EditMindmapState& of) -> std::optional<StructureEdit> {
+    return editNotifier()->applyStructureEdit([&](const EditMindmapState& of) -> std::optional<StructureEdit> {
         auto nodes = of.snapshot().nodes();
         auto changed = of.snapshot().changedNodeIds();
         for (const auto& node : bound) {
@@ -237,6 +249,45 @@ QCoro::Task<> MindmapSaveService::bindPendingMedia(std::vector<Uuid> nodeIds, Pa
         }
         return StructureEdit{.nodes = std::move(nodes), .changedNodeIds = std::move(changed), .replaceCurrent = true};
     });
+}
+
+QCoro::Task<> MindmapSaveService::bindPendingMediaAfterOpen() {
+    auto self = selfGuard();
+    try {
+        // The state the opening builds: its uploads may end before it is
+        // published.
+        (void)co_await ref().read(editMindmapProvider.future());
+    } catch (...) {
+        co_return;  // the load shows its own failure
+    }
+    if (!isMounted() || syncsRunning_ > 0 || !ref().read(editorCapabilitiesProvider).canSaveAndSync) co_return;
+    const auto state = currentState();
+    if (!state || state->isSyncing()) co_return;
+    auto ids = sync_steps::nodesHoldingPendingMediaPlaceholders(state->snapshot().nodes().vector());
+    if (ids.empty()) co_return;
+    const bool othersWait =
+        workspaceSyncSummary(*state, DraftDetectionMixin::anySessionHasPendingDraft(*editNotifier(), *state),
+                             stagingLibraryChanged(&*state, ref().read(pasteBoardProvider).nodeIds))
+            .needsSync;
+    if (!othersWait) {
+        co_await bindPendingMedia(std::move(ids), {});
+        co_return;
+    }
+    if (!applyPendingMediaBinding(ids)) co_return;
+    try {
+        editNotifier()->markPersistPending();
+        co_await saveLocal(true);
+    } catch (...) {
+        app::dialogs::reportError(std::current_exception(), QStringLiteral("MindmapSaveService.bindPendingMediaAfterOpen"),
+                                  app::dialogs::ErrorDisplayMode::silent);
+    }
+}
+
+QCoro::Task<> MindmapSaveService::bindPendingMedia(std::vector<Uuid> nodeIds, Page page) {
+    auto self = selfGuard();
+    const auto state = currentState();
+    if (!state || state->isSyncing()) co_return;
+    if (!applyPendingMediaBinding(nodeIds)) co_return;
     const QString failed = QStringLiteral("媒体已上传，但题目内容未能更新，请稍后重新同步");
     if (!currentState()->snapshot().pendingNodeIds().empty()) {
         toastOn(page, failed);

@@ -14,4 +14,11 @@ namespace editor::sync_steps {
 // marked for update; nodes with none are left out.
 [[nodiscard]] std::vector<NodePtr> bindPendingMediaPlaceholders(const std::vector<NodePtr>& nodes);
 
+// The ids of the given nodes that the binding above would change: problems
+// with a content id still holding placeholders of keys in their media index,
+// which a synchronisation leaves when the program ends before its round
+// after the uploads. Only a problem whose text names a key more often than
+// it refers to that key's object is parsed.
+[[nodiscard]] std::vector<Uuid> nodesHoldingPendingMediaPlaceholders(const std::vector<NodePtr>& nodes);
+
 }  // namespace editor::sync_steps

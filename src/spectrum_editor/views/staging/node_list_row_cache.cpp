@@ -13,6 +13,13 @@
 
 namespace workspace {
 
+namespace {
+
+// How far past the last match a row is looked for by its place.
+constexpr std::size_t kLookAhead = 4;
+
+}  // namespace
+
 struct NodeListRowCache::Entry {
     editor::NodePtr node;
     Row row;
@@ -36,7 +43,7 @@ const WorkspaceMindmapDisplay& NodeListRowCache::beginPass(const editor::EditMin
     const void* spectrum = state.spectrum().get();
     mapChanged_ = rollback || rollback_ || snapshot != snapshot_ || spectrum != spectrum_;
     if (mapChanged_) {
-        display_ = buildWorkspaceMindmapDisplay(rollback ? *rollback : editor::RollbackState{}, state);
+        display_ = buildNodeListDisplay(rollback ? *rollback : editor::RollbackState{}, state);
         snapshot_ = snapshot;
         spectrum_ = spectrum;
         rollback_ = rollback != nullptr;
@@ -46,10 +53,21 @@ const WorkspaceMindmapDisplay& NodeListRowCache::beginPass(const editor::EditMin
 
 const NodeListRowCache::Row& NodeListRowCache::row(const editor::NodePtr& node, int extra,
                                                    const std::function<bool()>& isolated) {
-    auto& entry = entries_[node.get()];
-    if (entry && entry->listedIn == pass_) return entry->row;
-    if (!entry) {
-        entry = std::make_unique<Entry>();
+    Entry* found = nullptr;
+    for (std::size_t k = cursor_; k < lastOrder_.size() && k < cursor_ + kLookAhead; ++k) {
+        if (lastOrder_[k]->node.get() != node.get()) continue;
+        found = lastOrder_[k];
+        cursor_ = k + 1;
+        break;
+    }
+    if (!found) {
+        const auto at = entries_.find(node.get());
+        if (at != entries_.end()) found = at->second.get();
+    }
+    if (found && found->listedIn == pass_) return found->row;
+    if (!found) {
+        auto entry = std::make_unique<Entry>();
+        found = entry.get();
         entry->node = node;
         Entry* raw = entry.get();
         const auto provider = authorNodeSyncVisualStateProvider()(node);
@@ -70,21 +88,29 @@ const NodeListRowCache::Row& NodeListRowCache::row(const editor::NodePtr& node, 
             },
             platform::state::ErrorCallback([](std::exception_ptr) {}));
         entry->row.looks.sync = toCardSyncState(container_->read(provider));
+        entries_.emplace(node.get(), std::move(entry));
     }
-    entry->listedIn = pass_;
-    if (mapChanged_ || !entry->marked || entry->row.extra != extra) {
-        entry->row.looks.destructive = nodeListRowIsDestructive(*state_, display_, node);
-        entry->row.isolated = isolated && isolated();
-        entry->row.extra = extra;
-        entry->marked = true;
-        entry->rehash();
+    Entry& entry = *found;
+    entry.listedIn = pass_;
+    order_.push_back(&entry);
+    if (mapChanged_ || !entry.marked || entry.row.extra != extra) {
+        entry.row.looks.destructive = nodeListRowIsDestructive(*state_, display_, node);
+        entry.row.isolated = isolated && isolated();
+        entry.row.extra = extra;
+        entry.marked = true;
+        entry.rehash();
     }
-    return entry->row;
+    return entry.row;
 }
 
 void NodeListRowCache::endPass() {
-    // Also after a pass that listed nothing (an empty or failed list).
-    std::erase_if(entries_, [pass = pass_](const auto& entry) { return entry.second->listedIn != pass; });
+    // Also after a pass that listed nothing (an empty or failed list). The
+    // table holds exactly the last pass's entries and this one's.
+    for (Entry* entry : lastOrder_)
+        if (entry->listedIn != pass_) entries_.erase(entry->node.get());
+    lastOrder_ = std::move(order_);
+    order_.clear();
+    cursor_ = 0;
     ++pass_;
     state_ = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <optional>
 
@@ -45,9 +46,10 @@ public:
     NodeListRowCache(const NodeListRowCache&) = delete;
     NodeListRowCache& operator=(const NodeListRowCache&) = delete;
 
-    // Starts a pass over the listed nodes and gives the map's display,
-    // worked out again only when the snapshot or the spectrum changed, or
-    // while the rollback view (`rollback`, null when it is off) shows.
+    // Starts a pass over the listed nodes and gives the map's display as a
+    // list reads it (buildNodeListDisplay), worked out again only when the
+    // snapshot or the spectrum changed, or while the rollback view
+    // (`rollback`, null when it is off) shows.
     const WorkspaceMindmapDisplay& beginPass(const editor::EditMindmapState& state,
                                              const editor::RollbackState* rollback);
     // The node's row in this pass. `isolated` is asked only when the map
@@ -67,6 +69,13 @@ private:
     // Every listed node's entry, kept in place across passes: moving each
     // into a new table per pass cost a hash node per row on every change.
     std::unordered_map<const void*, std::unique_ptr<Entry>> entries_;
+    // The entries in the order the last pass and this one listed them: a
+    // pass mostly lists the last one's nodes in their order, a few taken out
+    // or put in, so a row is looked for a few places past the last match
+    // before the table is asked.
+    std::vector<Entry*> lastOrder_;
+    std::vector<Entry*> order_;
+    std::size_t cursor_ = 0;
     // The pass running now (or next); an entry listed in it carries it.
     std::uint64_t pass_ = 1;
     // The map the display and the rows' marks were worked out for.

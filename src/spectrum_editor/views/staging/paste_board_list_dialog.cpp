@@ -126,8 +126,22 @@ void PasteBoardListDialog::rebuild() {
     entries->reserve(ids.size());
     qint64 signature = 0;
     std::optional<std::unordered_set<editor::Uuid>> keptElsewhere;
+    const bool sameMap = lastSnapshot_ == state->snapshotPtr();
+    std::vector<std::pair<editor::Uuid, editor::NodePtr>> nodes;
+    nodes.reserve(ids.size());
+    std::size_t cursor = 0;
+    const auto nodeOf = [&](const editor::Uuid& id) -> editor::NodePtr {
+        constexpr std::size_t lookAhead = 4;
+        for (std::size_t k = cursor; sameMap && k < lastNodes_.size() && k < cursor + lookAhead; ++k) {
+            if (lastNodes_[k].first != id) continue;
+            cursor = k + 1;
+            return lastNodes_[k].second;
+        }
+        return state->findNode(id);
+    };
     for (const auto& id : ids) {
-        StagedEntry entry{.id = id, .node = state->findNode(id)};
+        StagedEntry entry{.id = id, .node = nodeOf(id)};
+        nodes.emplace_back(id, entry.node);
         if (entry.node) {
             const auto& row = rows_.row(entry.node, 0, [&] {
                 if (!keptElsewhere) keptElsewhere = rootsAndTrash(*state);
@@ -143,6 +157,8 @@ void PasteBoardListDialog::rebuild() {
         entries->push_back(std::move(entry));
     }
     rows_.endPass();
+    lastSnapshot_ = state->snapshotPtr();
+    lastNodes_ = std::move(nodes);
     Container* c = &watcher_->container();
     const auto index = display.index ? display.index : state->mindMapIndexPtr();
     const std::int64_t spectrumId = state->spectrum() && state->spectrum()->id() ? *state->spectrum()->id() : 0;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "spectrum_editor/views/staging/list_dialog_frame.h"
+#include "spectrum_editor/session/common/records.h"
 #include "spectrum_editor/views/staging/node_list_row_cache.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform::state {
 class Container;
@@ -16,6 +21,10 @@ class HelpTopicCard;
 
 namespace mindmap::lists {
 class NodeListView;
+}
+
+namespace editor {
+class MindmapSnapshot;
 }
 
 // The staging library (暂存库): the staged nodes with their sync looks, the
@@ -44,6 +53,10 @@ private:
     app::shared_views::HelpTopicCard* help_;
     mindmap::lists::NodeListView* list_ = nullptr;
     int replayCount_;
+    // The last pass's ids and nodes, found again by place while the
+    // snapshot is the same: most passes only take an id out.
+    std::shared_ptr<const editor::MindmapSnapshot> lastSnapshot_;
+    std::vector<std::pair<editor::Uuid, editor::NodePtr>> lastNodes_;
 };
 
 // A missing entry's title: "节点缺失 (" + the id's first 6 characters + ")".

@@ -88,6 +88,15 @@ WorkspaceMindmapDisplay buildWorkspaceMindmapDisplay(const editor::RollbackState
     return display;
 }
 
+WorkspaceMindmapDisplay buildNodeListDisplay(const editor::RollbackState& rollback,
+                                             const editor::EditMindmapState& state) {
+    if (rollback.isRollbackMode) return buildWorkspaceMindmapDisplay(rollback, state);
+    WorkspaceMindmapDisplay display;
+    display.index = state.mindMapIndexPtr();
+    display.draftIdSets = StructureDraftIdSets::of(state.snapshot());
+    return display;
+}
+
 QString nodeEditSessionsSelectorText(bool rollback, const std::vector<QString>& signatures) {
     if (rollback) return QStringLiteral("rollback");
     if (signatures.empty()) return QStringLiteral("empty");

@@ -37,6 +37,11 @@ struct WorkspaceMindmapDisplay {
 
 [[nodiscard]] WorkspaceMindmapDisplay buildWorkspaceMindmapDisplay(const editor::RollbackState& rollback,
                                                                    const editor::EditMindmapState& state);
+// The same for a list of nodes, which reads the index and the id sets only:
+// outside the rollback view `detachedIds` stays empty, sparing the walk over
+// every id of the map that only the map itself needs.
+[[nodiscard]] WorkspaceMindmapDisplay buildNodeListDisplay(const editor::RollbackState& rollback,
+                                                           const editor::EditMindmapState& state);
 
 // What the map watches of the open node edit sessions, only to rebuild:
 // "rollback", "empty", or the ordered hash of their signatures in stack
