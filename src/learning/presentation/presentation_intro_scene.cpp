@@ -7,10 +7,12 @@
 #include "solution_flow/canvas/canvas_zoom_controls.h"
 #include "solution_flow/canvas/viewport_rules.h"
 
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QLineF>
 #include <map>
@@ -120,8 +122,9 @@ PresentationIntroScene::PresentationIntroScene(BlackboardController& controller,
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view_->setTransformationAnchor(QGraphicsView::NoAnchor);
     view_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    // Outside the drawing mode a finger reaches the viewer as Qt's mouse from
-    // touch: a drag pans, a tap reaches the content (a drill chip).
+    // Outside the drawing mode fingers reach the viewer: they pan and pinch,
+    // and a tap reaches the content (a drill chip).
+    view_->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     view_->viewport()->installEventFilter(this);
 
     canvas_ = new QWidget;
@@ -263,6 +266,19 @@ bool PresentationIntroScene::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        viewerTouch(static_cast<QTouchEvent&>(*event));
+        return true;
+    case QEvent::NativeGesture: {
+        // The trackpad's pinch zooms about the pointer.
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() != Qt::ZoomNativeGesture) return false;
+        setTransform(fc::zoomAboutPoint(transform_, gesture->position(), 1 + gesture->value(), kMinScale, kMaxScale));
+        return true;
+    }
     // A drag anywhere pans; a press and release without moving reaches the content.
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -288,6 +304,26 @@ bool PresentationIntroScene::eventFilter(QObject* watched, QEvent* event) {
     }
     default:
         return false;
+    }
+}
+
+// The viewer takes the whole touch sequence, so Qt makes no mouse of it: a
+// lone finger lifted near where it went down is handed on as a click.
+void PresentationIntroScene::viewerTouch(QTouchEvent& event) {
+    const auto* first = event.pointCount() == 1 ? &event.points().front() : nullptr;
+    if (event.type() == QEvent::TouchBegin) tapFrom_.reset();
+    if (event.type() == QEvent::TouchBegin && first) tapFrom_ = first->position();
+    const bool stillATap = tapFrom_ && first && event.type() != QEvent::TouchCancel &&
+                           QLineF(*tapFrom_, first->position()).length() < kPanThreshold;
+    if (!stillATap) tapFrom_.reset();
+    touch(event);
+    if (!tapFrom_ || first->state() != QEventPoint::Released) return;
+    tapFrom_.reset();
+    auto* viewport = view_->viewport();
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, first->position(), first->globalPosition(), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &click);
     }
 }
 

@@ -61,8 +61,7 @@ public:
     void fitContent();
     // A point of the scene on the canvas.
     [[nodiscard]] QPointF toCanvas(QPointF scenePoint) const;
-    // Fingers on the board in the drawing mode: one pans, two pinch about
-    // their middle.
+    // Fingers on the scene: one pans, two pinch about their middle.
     void touch(QTouchEvent& event);
 
 protected:
@@ -77,6 +76,7 @@ private:
     void setTransform(const platform::geometry::Transform4& transform);
     void layOutCanvas();
     void syncScenePalette();
+    void viewerTouch(QTouchEvent& event);
 
     BlackboardController& controller_;
     std::shared_ptr<CanvasBoard> board_;
@@ -92,6 +92,7 @@ private:
     std::optional<QPointF> panFrom_;
     bool panning_ = false;
     std::map<int, QPointF> fingers_;  // touch points down, by id
+    std::optional<QPointF> tapFrom_;   // a lone finger on the viewer that has not moved yet
 };
 
 }  // namespace learning

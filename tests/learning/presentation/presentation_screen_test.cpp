@@ -5,6 +5,8 @@
 #include "learning/presentation/presentation_brush_panel.h"
 #include "learning/presentation/presentation_intro_scene.h"
 #include "learning/presentation/presentation_lecture_surface.h"
+#include "learning/presentation/presentation_mindmap_panel.h"
+#include "spectrum_editor/views/mindmap/canvas/mindmap_view.h"
 #include "learning/presentation/presentation_notifier.h"
 #include "learning/presentation/revealed_flow_subset.h"
 #include "learning/presentation/presentation_screen.h"
@@ -29,7 +31,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QGraphicsView>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -45,6 +49,20 @@ namespace {
 namespace sfm = solution_flow::model;
 
 constexpr std::int64_t kSpectrum = 1001;
+
+// Sees every event of one type that any object receives.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, std::function<void(QObject*)> seen) : type_(type), seen_(std::move(seen)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == type_) seen_(watched);
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void(QObject*)> seen_;
+};
 
 class PresentationScreenTest : public account_pages_testing::PagesTest {
 protected:
@@ -82,6 +100,39 @@ protected:
             if (node->kind() == kind && (kind != protocol::models::ServerNodeKind::problem || !node->problems().empty()))
                 return node;
         return nullptr;
+    }
+    using Fingers = std::vector<std::pair<QEventPoint::State, QPoint>>;
+    // A touch on `target`, each finger given in the scene's coordinates.
+    static void touch(QWidget* scene, QWidget* target, QEvent::Type type, const Fingers& fingers) {
+        static QPointingDevice* screen = QTest::createTouchDevice();
+        QList<QEventPoint> points;
+        for (int id = 0; id < static_cast<int>(fingers.size()); ++id) {
+            const auto& [state, at] = fingers[static_cast<std::size_t>(id)];
+            points.push_back(QEventPoint(id, state, QPointF(target->mapFrom(scene, at)), QPointF(scene->mapToGlobal(at))));
+        }
+        QTouchEvent event(type, screen, Qt::NoModifier, points);
+        QApplication::sendEvent(target, &event);
+    }
+    // One finger pans the scene by its drag; two twice as far apart double
+    // the scale about their middle.
+    static void expectFingersPanAndPinch(PresentationIntroScene* scene, QWidget* target) {
+        using S = QEventPoint::State;
+        const QPoint centre(scene->width() / 2, scene->height() / 2);
+        const auto start = scene->viewTransform();
+        touch(scene, target, QEvent::TouchBegin, {{S::Pressed, centre}});
+        touch(scene, target, QEvent::TouchUpdate, {{S::Updated, centre + QPoint(40, 30)}});
+        touch(scene, target, QEvent::TouchEnd, {{S::Released, centre + QPoint(40, 30)}});
+        EXPECT_DOUBLE_EQ(scene->viewTransform().translateX(), start.translateX() + 40);
+        EXPECT_DOUBLE_EQ(scene->viewTransform().translateY(), start.translateY() + 30);
+
+        const auto pinned = scene->toCanvas(centre);
+        const auto scale = scene->viewTransform().scale();
+        touch(scene, target, QEvent::TouchBegin, {{S::Pressed, centre - QPoint(50, 0)}, {S::Pressed, centre + QPoint(50, 0)}});
+        touch(scene, target, QEvent::TouchUpdate, {{S::Updated, centre - QPoint(100, 0)}, {S::Updated, centre + QPoint(100, 0)}});
+        touch(scene, target, QEvent::TouchEnd, {{S::Released, centre - QPoint(100, 0)}, {S::Released, centre + QPoint(100, 0)}});
+        EXPECT_NEAR(scene->viewTransform().scale(), 2 * scale, 1e-9);
+        EXPECT_NEAR(scene->toCanvas(centre).x(), pinned.x(), 1e-6);
+        EXPECT_NEAR(scene->toCanvas(centre).y(), pinned.y(), 1e-6);
     }
     void select(PresentationScreen* page, const NodePtr& node) {
         platform::async::startDetached(page->presentation()->selectNode(node));
@@ -137,6 +188,12 @@ TEST_F(PresentationScreenTest, pickerThenAProblemRevealedStepByStepWithTheKeys) 
     spectra->setLectureBookmark(kSpectrum, firstOfKind(protocol::models::ServerNodeKind::problem)->id().toString());
     auto* page = open();
     EXPECT_EQ(page->titleText(), QStringLiteral("讲解演示 · 高中物理·力电热综合"));
+    // The picker marks the bookmarked node "上次讲到这里", and only that one.
+    auto* map = page->findChild<PresentationMindmapPanel*>();
+    ASSERT_TRUE(map && map->mindmapView()->config().nodeBuilder);
+    const auto cardOf = [&](const NodePtr& node) { return map->mindmapView()->config().nodeBuilder(nullptr, node, nullptr); };
+    EXPECT_TRUE(cardOf(firstOfKind(protocol::models::ServerNodeKind::problem)).lastTaught);
+    EXPECT_FALSE(cardOf(firstOfKind(protocol::models::ServerNodeKind::section)).lastTaught);
     renderBoth(QStringLiteral("picker"));
 
     select(page, firstOfKind(protocol::models::ServerNodeKind::problem));
@@ -291,6 +348,15 @@ TEST_F(PresentationScreenTest, aSectionsIntroZoomsAboutItsCentreAndKeepsItsInkOn
         const auto current = page->presentation()->current().currentNode;
         return current && current->id() == directory->id();
     }));
+    // Backspace goes back through the drilled stack as the button does.
+    platform::async::startDetached(page->presentation()->drillInto(section));
+    ASSERT_TRUE(waitUntil([&] { return page->presentation()->current().canGoBack(); }));
+    key(page, Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto current = page->presentation()->current().currentNode;
+        return current && current->id() == directory->id();
+    }));
+    EXPECT_FALSE(page->presentation()->current().canGoBack());
 }
 
 // Through a real router: a back gesture asks first, and a confirmed exit
@@ -515,38 +581,11 @@ TEST_F(PresentationScreenTest, fingersPanAndPinchTheIntroSceneWhileThePenDraws) 
     QTest::qWait(40);
     auto* scene = page->findChild<PresentationIntroScene*>();
     ASSERT_TRUE(scene);
-    static QPointingDevice* screen = QTest::createTouchDevice();
     const QPoint centre(scene->width() / 2, scene->height() / 2);
     // Sent to the widget Qt gives touch to there: the board in the drawing mode.
     auto* target = scene->childAt(centre);
     ASSERT_TRUE(target && target->testAttribute(Qt::WA_AcceptTouchEvents));
-    const auto touch = [&](QEvent::Type type, std::vector<std::pair<QEventPoint::State, QPoint>> fingers) {
-        QList<QEventPoint> points;
-        for (int id = 0; id < static_cast<int>(fingers.size()); ++id) {
-            const auto& [state, at] = fingers[static_cast<std::size_t>(id)];
-            points.push_back(QEventPoint(id, state, QPointF(target->mapFrom(scene, at)), QPointF(scene->mapToGlobal(at))));
-        }
-        QTouchEvent event(type, screen, Qt::NoModifier, points);
-        QApplication::sendEvent(target, &event);
-    };
-    using S = QEventPoint::State;
-    const auto start = scene->viewTransform();
-    touch(QEvent::TouchBegin, {{S::Pressed, centre}});
-    touch(QEvent::TouchUpdate, {{S::Updated, centre + QPoint(40, 30)}});
-    touch(QEvent::TouchEnd, {{S::Released, centre + QPoint(40, 30)}});
-    EXPECT_DOUBLE_EQ(scene->viewTransform().translateX(), start.translateX() + 40);
-    EXPECT_DOUBLE_EQ(scene->viewTransform().translateY(), start.translateY() + 30);
-    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::inner).empty());
-
-    // Two fingers twice as far apart: twice the scale about their middle.
-    const auto pinned = scene->toCanvas(centre);
-    const auto scale = scene->viewTransform().scale();
-    touch(QEvent::TouchBegin, {{S::Pressed, centre - QPoint(50, 0)}, {S::Pressed, centre + QPoint(50, 0)}});
-    touch(QEvent::TouchUpdate, {{S::Updated, centre - QPoint(100, 0)}, {S::Updated, centre + QPoint(100, 0)}});
-    touch(QEvent::TouchEnd, {{S::Released, centre - QPoint(100, 0)}, {S::Released, centre + QPoint(100, 0)}});
-    EXPECT_NEAR(scene->viewTransform().scale(), 2 * scale, 1e-9);
-    EXPECT_NEAR(scene->toCanvas(centre).x(), pinned.x(), 1e-6);
-    EXPECT_NEAR(scene->toCanvas(centre).y(), pinned.y(), 1e-6);
+    expectFingersPanAndPinch(scene, target);
     EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::inner).empty());
 
     // The mouse still writes on the scene.
@@ -554,6 +593,56 @@ TEST_F(PresentationScreenTest, fingersPanAndPinchTheIntroSceneWhileThePenDraws) 
     drawAt(body->currentWidget(), scene->mapTo(body->currentWidget(), centre),
            scene->mapTo(body->currentWidget(), centre + QPoint(60, 20)));
     EXPECT_EQ(page->blackboard().strokesOf(BlackboardLayerKind::inner).size(), 1u);
+}
+
+// Outside the drawing mode the viewer itself takes the fingers and the
+// trackpad: one finger pans, two pinch, the trackpad's pinch zooms, and a tap
+// still reaches the content.
+TEST_F(PresentationScreenTest, outsideDrawingFingersAndTheTrackpadPanAndPinchTheIntroScene) {
+    auto* page = open();
+    select(page, firstOfKind(protocol::models::ServerNodeKind::section));
+    page->presentation()->setBlackboardMode(BlackboardMode::preserveScroll);
+    QTest::qWait(40);
+    auto* scene = page->findChild<PresentationIntroScene*>();
+    ASSERT_TRUE(scene);
+    auto* viewer = scene->findChild<QGraphicsView*>(QStringLiteral("presentation-intro-scene-viewer"));
+    ASSERT_TRUE(viewer);
+    const QPoint centre(scene->width() / 2, scene->height() / 2);
+    auto* target = scene->childAt(centre);
+    ASSERT_EQ(target, viewer->viewport()) << "outside drawing the board lets the fingers through";
+    expectFingersPanAndPinch(scene, target);
+
+    const auto pinned = scene->toCanvas(centre);
+    const auto scale = scene->viewTransform().scale();
+    static QPointingDevice* pad = QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad);
+    const QPointF at(target->mapFrom(scene, centre));
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, pad, 2, at, at, QPointF(scene->mapToGlobal(centre)), 0.5, {});
+    QApplication::sendEvent(target, &pinch);
+    EXPECT_NEAR(scene->viewTransform().scale(), 1.5 * scale, 1e-9);
+    EXPECT_NEAR(scene->toCanvas(centre).x(), pinned.x(), 1e-6);
+
+    // A tap is a click on the content under the finger; Qt makes no mouse
+    // of a touch the viewer took, so without the hand-on nothing arrives.
+    int clicks = 0;
+    const auto counter = std::make_unique<EventCounter>(QEvent::MouseButtonPress, [&](QObject* watched) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == scene->canvas() || scene->canvas()->isAncestorOf(widget))) ++clicks;
+    });
+    qApp->installEventFilter(counter.get());
+    using S = QEventPoint::State;
+    touch(scene, target, QEvent::TouchBegin, {{S::Pressed, centre}});
+    touch(scene, target, QEvent::TouchEnd, {{S::Released, centre + QPoint(2, 1)}});
+    qApp->removeEventFilter(counter.get());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(page->blackboard().strokesOf(BlackboardLayerKind::inner).empty());
+
+    // Pinched in over the top of the intro text.
+    scene->fitContent();
+    const QPointF top(target->mapFrom(scene, QPoint(centre.x(), 60)));
+    QNativeGestureEvent closer(Qt::ZoomNativeGesture, pad, 2, top, top, QPointF(scene->mapToGlobal(top.toPoint())), 0.3, {});
+    QApplication::sendEvent(target, &closer);
+    EXPECT_NEAR(scene->viewTransform().scale(), 1.3, 1e-9);
+    renderBoth(QStringLiteral("section_intro_pinched_outside_drawing"));
 }
 
 // The flow's board is made with the canvas while nothing is revealed; it
