@@ -126,6 +126,7 @@ TEST_F(FreeCanvasTest, TheDividerKeepsTheCardsStillIgnoresZoomsAndSettlesOnce) {
     const auto id = flow.flow->segments()[1]->id();
     const QRectF start = cardOnScreen(*canvas, id);
     const double scale = canvas->transform().scale();
+    const int changesBefore = widthChanges;
     params.lectureResizeActive = true;
     params.lectureDividerDragging = true;
     canvas->setParams(params);
@@ -137,11 +138,13 @@ TEST_F(FreeCanvasTest, TheDividerKeepsTheCardsStillIgnoresZoomsAndSettlesOnce) {
     const auto zoomDuring = canvas->canvasCallbacks();
     zoomDuring.zoomIn();
     EXPECT_DOUBLE_EQ(canvas->transform().scale(), scale);
-    params.lectureResizeActive = false;
+    // The divider is let go, then the resize ends: one settle.
     params.lectureDividerDragging = false;
     canvas->setParams(params);
+    params.lectureResizeActive = false;
+    canvas->setParams(params);
     settle();
-    EXPECT_EQ(widthChanges, 1);
+    EXPECT_EQ(widthChanges, changesBefore + 1);
 }
 
 // Zoomed out, the cards sit in the middle of a scene far wider than the
