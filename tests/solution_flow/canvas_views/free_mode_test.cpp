@@ -33,6 +33,20 @@ protected:
     static QRectF cardOnScreen(SolutionFlowCanvas& canvas, const protocol::Uuid& id) {
         return canvas.cardRectInViewport(id);
     }
+    // The host's divider: the resize starts with the drag; letting go ends
+    // the drag first, then the resize.
+    static void startDividerDrag(SolutionFlowCanvas& canvas, SolutionFlowCanvasParams& params) {
+        params.lectureResizeActive = true;
+        params.lectureDividerDragging = true;
+        canvas.setParams(params);
+    }
+    void endDividerDrag(SolutionFlowCanvas& canvas, SolutionFlowCanvasParams& params) {
+        params.lectureDividerDragging = false;
+        canvas.setParams(params);
+        params.lectureResizeActive = false;
+        canvas.setParams(params);
+        settle();
+    }
 
     testing_support::ShowcaseFlow flow = showcase();
     std::optional<FlowCanvasCallbacks> callbacks;
@@ -127,9 +141,7 @@ TEST_F(FreeCanvasTest, TheDividerKeepsTheCardsStillIgnoresZoomsAndSettlesOnce) {
     const QRectF start = cardOnScreen(*canvas, id);
     const double scale = canvas->transform().scale();
     const int changesBefore = widthChanges;
-    params.lectureResizeActive = true;
-    params.lectureDividerDragging = true;
-    canvas->setParams(params);
+    startDividerDrag(*canvas, params);
     for (const int width : {1150, 1100, 1000}) {
         window->resize(width, 800);
         settle(2);
@@ -138,12 +150,7 @@ TEST_F(FreeCanvasTest, TheDividerKeepsTheCardsStillIgnoresZoomsAndSettlesOnce) {
     const auto zoomDuring = canvas->canvasCallbacks();
     zoomDuring.zoomIn();
     EXPECT_DOUBLE_EQ(canvas->transform().scale(), scale);
-    // The divider is let go, then the resize ends: one settle.
-    params.lectureDividerDragging = false;
-    canvas->setParams(params);
-    params.lectureResizeActive = false;
-    canvas->setParams(params);
-    settle();
+    endDividerDrag(*canvas, params);
     EXPECT_EQ(widthChanges, changesBefore + 1);
 }
 
@@ -165,9 +172,7 @@ TEST_F(FreeCanvasTest, ZoomedOutTheDividerPushesTheCardsAlongAndNeverLeavesThemO
         const QRectF start = cardsOnScreen();
         ASSERT_GT(start.left(), 500);
         const int changesBefore = widthChanges;
-        params.lectureResizeActive = true;
-        params.lectureDividerDragging = true;
-        canvas->setParams(params);
+        startDividerDrag(*canvas, params);
         const struct {
             int width;
             bool still;
@@ -185,11 +190,7 @@ TEST_F(FreeCanvasTest, ZoomedOutTheDividerPushesTheCardsAlongAndNeverLeavesThemO
             if (step.width == 450) render(*canvas, QStringLiteral("flow-canvas-free-divider-narrowed-") + look);
         }
         // The drag ends: one settle, the cards still whole in view.
-        params.lectureDividerDragging = false;
-        canvas->setParams(params);
-        params.lectureResizeActive = false;
-        canvas->setParams(params);
-        settle();
+        endDividerDrag(*canvas, params);
         EXPECT_EQ(widthChanges, changesBefore + 1);
         EXPECT_TRUE(QRectF(0, 0, canvas->viewportWidget()->width(), 800).contains(cardsOnScreen()));
     }
