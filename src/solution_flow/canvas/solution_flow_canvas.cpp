@@ -570,6 +570,7 @@ void SolutionFlowCanvas::build() {
                      restored || lastRestoredTransform_.has_value() || countDropped, restore);
 
     if (free() && countDropped && count > 0) bringContentBackIfGone();
+    if (live && (fitted_ || userMoved_)) keepCardsInViewWhileLive();
     if (overlay_ == nullptr && params_.overlayBuilder) overlay_ = params_.overlayBuilder(scene_.canvasSize());
     placeCornerOverlay();
     reportGeometry();
@@ -638,6 +639,27 @@ void SolutionFlowCanvas::bringContentBackIfGone() {
         if (mapRect(t, self->scene_.contentRect).intersects(QRectF(QPointF(0, 0), vp))) return;
         self->controller_->clampToScene(self->scrollRectForController(), vp, self->scene_.contentRect);
         self->reportViewportChanged();
+    });
+}
+
+// While the lecture area's width changes the cards keep their places as long
+// as they stay in view; a narrower viewport that would leave them outside it
+// (zoomed out, they sit in the middle of a wide scene) pushes them along with
+// its edge. Put in place during the build, so that this
+// frame already paints it, then written through the controller.
+void SolutionFlowCanvas::keepCardsInViewWhileLive() {
+    const QSizeF vp = viewportSize();
+    if (!hasArea(vp) || scene_.layout.cards.empty()) return;
+    const Transform4 current = controller_->transform();
+    if (!isUsableTransform(current)) return;
+    const Transform4 kept = keepAcrossInView(scene_.contentRect, current, vp);
+    if (matricesEqual(kept, current)) return;
+    controller_->setMatrixSilently(kept);
+    const auto generation = generation_;
+    QPointer<SolutionFlowCanvas> self(this);
+    platform::async::scheduleMicrotask([self, generation, kept] {
+        if (!self || self->generation_ != generation || self->widthPhase_ != LectureWidthPhase::live) return;
+        self->controller_->jumpTo(kept, self->viewportSize(), self->scrollRectForController());
     });
 }
 

@@ -100,6 +100,7 @@ private:
                           const std::optional<Transform4>& restored);
     void scheduleVerticalClamp();
     void bringContentBackIfGone();
+    void keepCardsInViewWhileLive();
     void reportGeometry();
     void reportViewportChanged();
     void updateToolbar();

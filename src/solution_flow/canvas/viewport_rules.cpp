@@ -140,6 +140,27 @@ Transform4 clampWithFitPadding(const QRectF& rect, const Transform4& t, QSizeF v
     return out;
 }
 
+Transform4 keepAcrossInView(const QRectF& rect, const Transform4& t, QSizeF viewport) {
+    if (!hasArea(viewport) || rect.isEmpty() || !isUsableTransform(t)) return t;
+    const QRectF o = mapRect(t, rect);
+    if (!std::isfinite(o.left()) || !std::isfinite(o.right())) return t;
+    const auto pad = fitPadding();
+    double lo = pad.left();
+    double hi = viewport.width() - pad.right();
+    if (hi - lo < 1) {
+        lo = 0;
+        hi = viewport.width();
+    }
+    const double shown = std::min(o.right(), hi) - std::max(o.left(), lo);
+    const double wanted = std::min(o.width(), hi - lo);
+    const double missing = wanted - shown;
+    if (missing < 0.01) return t;
+    double dx = 0;
+    if (o.right() > hi) dx = -std::min(o.right() - hi, missing);
+    else if (o.left() < lo) dx = std::min(lo - o.left(), missing);
+    return withTranslation(t, t.translateX() + dx, t.translateY());
+}
+
 Transform4 keepRectVisible(const QRectF& rect, const Transform4& t, QSizeF viewport,
                            const std::optional<Transform4>& from) {
     const double H = viewport.height();

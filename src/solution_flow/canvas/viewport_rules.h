@@ -37,6 +37,11 @@ using platform::geometry::Transform4;
 [[nodiscard]] double coverScale(const QRectF& rect, QSizeF viewport);
 [[nodiscard]] Transform4 clampTiled(const QRectF& rect, const Transform4& t, QSizeF viewport);
 [[nodiscard]] Transform4 clampWithFitPadding(const QRectF& rect, const Transform4& t, QSizeF viewport);
+// Across only: `rect` (the cards) moves no more than it must to keep as much
+// of itself inside the viewport's fit padding as fits there. A viewport that
+// narrows pushes the cards along with its edge instead of leaving them out
+// of view; cards already cut by the other edge, or wholly inside, stay put.
+[[nodiscard]] Transform4 keepAcrossInView(const QRectF& rect, const Transform4& t, QSizeF viewport);
 [[nodiscard]] Transform4 keepRectVisible(const QRectF& rect, const Transform4& t, QSizeF viewport,
                                          const std::optional<Transform4>& from = std::nullopt);
 [[nodiscard]] Transform4 centerHorizontallyOn(const QRectF& rect, const Transform4& t, QSizeF viewport);

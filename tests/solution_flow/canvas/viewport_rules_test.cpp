@@ -86,6 +86,35 @@ TEST(CanvasViewportRules, ClampWithFitPadding) {
     }
 }
 
+TEST(CanvasViewportRules, KeepAcrossInViewMovesOnlyAsFarAsTheNarrowedEdgeRequires) {
+    const struct {
+        const char* name;
+        double width;  // the viewport's
+        QRectF cards;
+        Transform4 t;
+        double x;
+    } cases[] = {
+        {"inside the padding: still", 1000, {0, 0, 200, 300}, at(1, 400, -500), 400},
+        {"past the right edge: pushed back inside", 600, {0, 0, 100, 300}, at(1, 550, 0), 600 - 24 - 100},
+        {"wholly outside on the right", 450, {0, 0, 100, 300}, at(0.5, 600, 0), 450 - 24 - 50},
+        {"a pixel past: a pixel back", 1199, {0, 0, 960, 300}, at(1, 216, 0), 215},
+        {"wider than the padding, cut on the left: still", 700, {0, 0, 960, 300}, at(1, -240, 0), -240},
+        {"wider than the padding, cut on the right: as much as fits shown", 1000, {0, 0, 960, 300},
+         at(1, 160, 0), 24},
+        {"past the left edge: pushed right", 1000, {0, 0, 200, 300}, at(1, -150, 0), 24},
+        {"a viewport narrower than its padding", 40, {0, 0, 100, 300}, at(1, 30, 0), 0},
+        {"no area", 0, {0, 0, 100, 300}, at(1, 30, 0), 30},
+    };
+    for (const auto& c : cases) {
+        const auto t = keepAcrossInView(c.cards, c.t, {c.width, 800});
+        EXPECT_NEAR(t.translateX(), c.x, 1e-9) << c.name;
+        EXPECT_DOUBLE_EQ(t.translateY(), c.t.translateY()) << c.name;
+        EXPECT_DOUBLE_EQ(t.scale(), c.t.scale()) << c.name;
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(keepAcrossInView({0, 0, 100, 100}, at(nan, 0, 0), {500, 500}).scale()));
+}
+
 TEST(CanvasViewportRules, KeepRectVisible) {
     const QSizeF viewport{1000, 800};
     // A 200-high rect above the viewport: its bottom is brought to 200.

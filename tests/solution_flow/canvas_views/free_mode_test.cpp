@@ -33,6 +33,20 @@ protected:
     static QRectF cardOnScreen(SolutionFlowCanvas& canvas, const protocol::Uuid& id) {
         return canvas.cardRectInViewport(id);
     }
+    // The host's divider: the resize starts with the drag; letting go ends
+    // the drag first, then the resize.
+    static void startDividerDrag(SolutionFlowCanvas& canvas, SolutionFlowCanvasParams& params) {
+        params.lectureResizeActive = true;
+        params.lectureDividerDragging = true;
+        canvas.setParams(params);
+    }
+    void endDividerDrag(SolutionFlowCanvas& canvas, SolutionFlowCanvasParams& params) {
+        params.lectureDividerDragging = false;
+        canvas.setParams(params);
+        params.lectureResizeActive = false;
+        canvas.setParams(params);
+        settle();
+    }
 
     testing_support::ShowcaseFlow flow = showcase();
     std::optional<FlowCanvasCallbacks> callbacks;
@@ -126,9 +140,8 @@ TEST_F(FreeCanvasTest, TheDividerKeepsTheCardsStillIgnoresZoomsAndSettlesOnce) {
     const auto id = flow.flow->segments()[1]->id();
     const QRectF start = cardOnScreen(*canvas, id);
     const double scale = canvas->transform().scale();
-    params.lectureResizeActive = true;
-    params.lectureDividerDragging = true;
-    canvas->setParams(params);
+    const int changesBefore = widthChanges;
+    startDividerDrag(*canvas, params);
     for (const int width : {1150, 1100, 1000}) {
         window->resize(width, 800);
         settle(2);
@@ -137,11 +150,50 @@ TEST_F(FreeCanvasTest, TheDividerKeepsTheCardsStillIgnoresZoomsAndSettlesOnce) {
     const auto zoomDuring = canvas->canvasCallbacks();
     zoomDuring.zoomIn();
     EXPECT_DOUBLE_EQ(canvas->transform().scale(), scale);
-    params.lectureResizeActive = false;
-    params.lectureDividerDragging = false;
-    canvas->setParams(params);
-    settle();
-    EXPECT_EQ(widthChanges, 1);
+    endDividerDrag(*canvas, params);
+    EXPECT_EQ(widthChanges, changesBefore + 1);
+}
+
+// Zoomed out, the cards sit in the middle of a scene far wider than the
+// viewport; a divider narrowing it past them pushes them along with its
+// edge instead of leaving an empty board.
+TEST_F(FreeCanvasTest, ZoomedOutTheDividerPushesTheCardsAlongAndNeverLeavesThemOutOfView) {
+    for (const auto brightness : {Brightness::light, Brightness::dark}) {
+        useTheme(brightness);
+        const QString look = brightness == Brightness::light ? QStringLiteral("light") : QStringLiteral("dark");
+        callbacks.reset();
+        auto params = freeParams();
+        auto* canvas = showFree(params);
+        ASSERT_TRUE(callbacks);
+        for (int i = 0; i < 20; ++i) callbacks->zoomOut();
+        settle();
+        const double scale = canvas->transform().scale();
+        const auto cardsOnScreen = [&] { return mapRect(canvas->transform(), canvas->scene().contentRect); };
+        const QRectF start = cardsOnScreen();
+        ASSERT_GT(start.left(), 500);
+        const int changesBefore = widthChanges;
+        startDividerDrag(*canvas, params);
+        const struct {
+            int width;
+            bool still;
+        } steps[] = {{1000, true}, {800, true}, {600, false}, {450, false}, {300, false}};
+        for (const auto& step : steps) {
+            window->resize(step.width, 800);
+            settle(2);
+            const QRectF cards = cardsOnScreen();
+            const double w = canvas->viewportWidget()->width();
+            EXPECT_GE(cards.left(), 24 - 0.5) << step.width;
+            EXPECT_LE(cards.right(), w - 24 + 0.5) << step.width;
+            EXPECT_NEAR(cards.top(), start.top(), 0.5) << step.width;
+            if (step.still) EXPECT_NEAR(cards.left(), start.left(), 0.5) << step.width;
+            EXPECT_DOUBLE_EQ(canvas->transform().scale(), scale) << step.width;
+            if (step.width == 450) render(*canvas, QStringLiteral("flow-canvas-free-divider-narrowed-") + look);
+        }
+        // The drag ends: one settle, the cards still whole in view.
+        endDividerDrag(*canvas, params);
+        EXPECT_EQ(widthChanges, changesBefore + 1);
+        EXPECT_TRUE(QRectF(0, 0, canvas->viewportWidget()->width(), 800).contains(cardsOnScreen()));
+    }
 }
 
 TEST_F(FreeCanvasTest, APinchZoomsAndABarelyMovingOneChangesNothing) {
