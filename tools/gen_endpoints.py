@@ -41,7 +41,8 @@ import gen_records as records  # noqa: E402  (the record schemas' reader)
 
 ENDPOINT_KEYS = {"name", "module", "authorization", "base", "method"}
 BASE_KEYS = {"class", "include"}
-METHOD_KEYS = {"name", "arguments", "returns", "stream", "authorization", "override", "time_limit", "answer_cap"}
+METHOD_KEYS = {"name", "arguments", "returns", "stream", "authorization", "override", "time_limit", "answer_cap",
+               "arguments_off_thread"}
 ARGUMENT_KEYS = {"name", "kind"}
 LOWER_CAMEL = re.compile(r"^[a-z][A-Za-z0-9]*$")
 MODULE_NAME = re.compile(r"^[a-z][a-z0-9_]*$")
@@ -88,6 +89,7 @@ class Method:
     override: bool = False
     time_limit_ms: int | None = None
     answer_cap_bytes: int | None = None
+    arguments_off_thread: bool = False
 
 
 @dataclass
@@ -198,6 +200,9 @@ def read_method(endpoint: Endpoint, raw, problems: records.Problems, types) -> M
     method.answer_cap_bytes = read_amount(raw, "answer_cap", SIZE, SIZE_UNITS, entry, schema, problems)
     if method.stream and (method.time_limit_ms or method.answer_cap_bytes):
         problems.add(schema.shown, entry, "a method stream has neither a time limit nor an answer cap")
+    method.arguments_off_thread = read_flag(raw, "arguments_off_thread", False, entry, schema, problems)
+    if method.arguments_off_thread and method.stream:
+        problems.add(schema.shown, entry, "a method stream builds its arguments on the UI thread")
     returns = raw.get("returns", "void")
     if returns != "void":
         method.returns = read_kind(returns, f"{entry}, answer", schema, problems, types)
@@ -455,6 +460,8 @@ def emit_client_header(schema: EndpointSchema) -> str:
                 notes.append(f"time limit {method.time_limit_ms} ms")
             if method.answer_cap_bytes is not None:
                 notes.append(f"answer cap {method.answer_cap_bytes} bytes")
+            if method.arguments_off_thread and method.arguments:
+                notes.append("arguments built on a worker")
             lines.append("")
             if notes:
                 lines.append(f"    // {'; '.join(notes).capitalize()}.")
@@ -472,6 +479,12 @@ def arguments_expr(method: Method) -> str:
     return f"::platform::rpc::CallArguments(){adds}"
 
 
+def arguments_builder_expr(method: Method) -> str:
+    """The arguments as a job for a worker: the values captured by copy."""
+    captures = ", ".join(a.ident for a in method.arguments)
+    return f"[{captures}]() -> ::platform::rpc::CallArguments {{ return {arguments_expr(method)}; }}"
+
+
 def emit_client_source(schema: EndpointSchema) -> str:
     methods = [m for e in schema.endpoints for m in e.methods]
     includes = {f'"app/server/endpoints/{schema.stem}.h"'}
@@ -487,7 +500,11 @@ def emit_client_source(schema: EndpointSchema) -> str:
         for method in endpoint.methods:
             verb = "stream" if method.stream else "call"
             tag = call_tag(method.returns) if method.returns else "void"
-            args = [f"QStringLiteral({records.cpp_string(method.name)})", arguments_expr(method)]
+            built = method.arguments_off_thread and method.arguments
+            if built:
+                verb = "callWithArgumentsBuiltOffThread"
+            args = [f"QStringLiteral({records.cpp_string(method.name)})",
+                    arguments_builder_expr(method) if built else arguments_expr(method)]
             if has_options(method):
                 args.append(options_expr(method))
             if cancellable(method):

@@ -204,11 +204,12 @@ void BM_Request50MiB(benchmark::State& state) {
     for (auto _ : state) {
         bench_support::StallMeter meter;
         auto request = runToEnd(docxPreviewRequest({.bytes = bytes, .name = QStringLiteral("卷一.docx")}));
-        // What the call then does: the arguments on the UI thread, the body's
-        // text on a worker, as the transport writes a body of megabytes.
-        auto arguments = platform::rpc::CallArguments().add("request", request).take();
-        const auto body = runToEnd(platform::async::runOffThread([arguments = std::move(arguments)]() mutable {
-            return platform::rpc::RpcTransport::encodeCallBody(std::move(arguments), QStringLiteral("previewImport"));
+        // What the call then does: its generated caller builds the arguments
+        // on a worker, and the transport writes a body of megabytes on one.
+        auto arguments = runToEnd(platform::async::runOffThread(
+            [request] { return std::make_shared<const Json>(platform::rpc::CallArguments().add("request", request).take()); }));
+        const auto body = runToEnd(platform::async::runOffThread([arguments] {
+            return platform::rpc::RpcTransport::encodeCallBody(Json(*arguments), QStringLiteral("previewImport"));
         }));
         benchmark::DoNotOptimize(body.size());
         stall = std::max(stall, meter.longestMs());

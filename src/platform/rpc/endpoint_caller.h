@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/off_thread.h"
 #include "platform/rpc/call_arguments.h"
 #include "platform/rpc/method_stream.h"
 #include "platform/rpc/rpc_client.h"
@@ -47,6 +48,19 @@ public:
                                                   CallOptions options = {},
                                                   platform::async::CancelToken cancel = {}) const {
         return client_.call<T>(wireName(), std::move(method), std::move(arguments), options, std::move(cancel));
+    }
+    // call(), with the arguments built by `build` on a worker: for a call
+    // whose arguments carry megabytes of text (a document's Base64), whose
+    // turning into JSON would hold the event loop still. `build` owns what
+    // it reads (the records are immutable values).
+    template <class T, class Build>
+    [[nodiscard]] QCoro::Task<CallResult<T>> callWithArgumentsBuiltOffThread(
+        QString method, Build build, CallOptions options = {}, platform::async::CancelToken cancel = {}) const {
+        RpcClient& client = client_;
+        QString endpoint = wireName();
+        CallArguments arguments = co_await platform::async::runOffThread(std::move(build), cancel);
+        co_return co_await client.call<T>(std::move(endpoint), std::move(method), std::move(arguments), options,
+                                          std::move(cancel));
     }
     // One method stream of `method`, whose objects are of type T.
     template <class T>

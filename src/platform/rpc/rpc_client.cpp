@@ -125,7 +125,10 @@ QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method,
     if (provider) header = co_await provider->authorizationHeader();
     // An answer refused for its key never arrives as a large 200 answer, so
     // only the one that counts is handed to `whileArriving`.
-    auto reply = co_await transport_->post(endpoint, method, args, header, options, cancel, whileArriving);
+    // Shared, not copied, for a second try: a document's arguments are
+    // megabytes, and a copy here would be made on the UI thread.
+    const auto shared = std::make_shared<const Json>(std::move(args));
+    auto reply = co_await transport_->post(endpoint, method, shared, header, options, cancel, whileArriving);
 
     // (No co_await inside a condition: clang 14 miscompiles some of them.)
     bool renewed = false;
@@ -134,7 +137,7 @@ QCoro::Task<QByteArray> RpcClient::callForBody(QString endpoint, QString method,
     if (renewed) {
         qDebug().noquote() << QStringLiteral("[rpc] %1.%2: status 401, sent again with the renewed key").arg(endpoint, method);
         header = co_await provider->authorizationHeader();
-        reply = co_await transport_->post(endpoint, method, std::move(args), header, options, cancel,
+        reply = co_await transport_->post(endpoint, method, shared, header, options, cancel,
                                           std::move(whileArriving));
     }
     // Whoever cancelled has moved on: no line, no error of the call's own.

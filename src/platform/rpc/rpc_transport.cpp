@@ -88,7 +88,8 @@ QByteArray RpcTransport::encodeCallBody(Json args, const QString& method) {
     return platform::json::encodeBytes(args);
 }
 
-QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString method, Json args,
+QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString method,
+                                                     std::shared_ptr<const Json> args,
                                                      std::optional<QString> authorization, CallOptions options,
                                                      platform::async::CancelToken cancel,
                                                      ArrivingAnswer whileArriving) {
@@ -112,10 +113,10 @@ QCoro::Task<RpcTransport::Reply> RpcTransport::post(QString endpoint, QString me
     // An answer that points elsewhere is a failed call, not a reason to send
     // the authorization to another address.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    const QByteArray body = argumentTextBytes(args) >= kOffThreadBodyBytes
+    const QByteArray body = argumentTextBytes(*args) >= kOffThreadBodyBytes
                                 ? co_await platform::async::runOffThread(
-                                      [args = std::move(args), method]() mutable { return encodeCallBody(std::move(args), method); })
-                                : encodeCallBody(std::move(args), method);
+                                      [args, method] { return encodeCallBody(Json(*args), method); })
+                                : encodeCallBody(Json(*args), method);
     OneShotBody::prepare(request, body.size());
 
     auto* upload = new OneShotBody(body);

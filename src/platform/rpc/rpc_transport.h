@@ -75,7 +75,9 @@ public:
     // as they are read; the Reply then has no body. The body is completed
     // when the call answers, and stopped when it fails in any way, the
     // failure being the Reply's as without it.
-    [[nodiscard]] QCoro::Task<Reply> post(QString endpoint, QString method, platform::json::Json args,
+    // `args` are read, never changed; a large one is written on a worker.
+    [[nodiscard]] QCoro::Task<Reply> post(QString endpoint, QString method,
+                                          std::shared_ptr<const platform::json::Json> args,
                                           std::optional<QString> authorization, CallOptions options = {},
                                           platform::async::CancelToken cancel = {},
                                           ArrivingAnswer whileArriving = {});

@@ -5,10 +5,10 @@
 #include "platform/ui/scroll_area.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace solution_flow::clues {
@@ -16,22 +16,38 @@ namespace solution_flow::clues {
 namespace ui = platform::ui;
 
 PropositionReferenceLink::PropositionReferenceLink(QString text, QWidget* parent)
-    : Themed<QWidget>(parent), text_(std::move(text)) {
+    : Themed<QWidget>(parent), text_(std::move(text)), shown_(QStringLiteral("· ") + text_) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("跳转到") + text_);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    auto* line = new QHBoxLayout(this);
-    // The padded area is the tap target.
-    line->setContentsMargins(4, 2, 4, 2);
-    auto* label = new ui::Label(QStringLiteral("· ") + text_, ui::TextRole::bodyMedium, ui::ColorRole::primary, this);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(label);
+    setFont(theme().font(theme().text.bodyMedium));
+}
+
+void PropositionReferenceLink::themeChanged() {
+    if (!onlyColorsChanged()) {
+        setFont(theme().font(theme().text.bodyMedium));
+        hint_ = {};
+    }
+    Themed<QWidget>::themeChanged();
+}
+
+// The padded area is the tap target.
+QSize PropositionReferenceLink::sizeHint() const {
+    if (hint_.isEmpty()) {
+        const QFontMetrics metrics = fontMetrics();
+        hint_ = {metrics.horizontalAdvance(shown_) + 8, metrics.height() + 4};
+    }
+    return hint_;
 }
 
 void PropositionReferenceLink::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const auto& colors = theme().colors;
+    painter.setPen(colors.primary);
+    const QRect area = rect().adjusted(4, 2, -4, -2);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(shown_, Qt::ElideRight, area.width()));
     QColor underline = colors.primary;
     underline.setAlphaF(0.5);
     painter.setPen(QPen(underline, 1));

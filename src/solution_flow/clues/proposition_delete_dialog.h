@@ -18,13 +18,17 @@ struct PropositionDeleteResult {
 };
 
 // One reference row: "· " + the row text, underlined, a button announced as
-// "跳转到" + the row text.
+// "跳转到" + the row text. It paints its text itself: a clue cited dozens of
+// times opens a dialog of as many rows, and a label with a layout in each
+// made building them cost more than finding the references.
 class PropositionReferenceLink : public platform::ui::Themed<QWidget> {
     Q_OBJECT
 
 public:
     PropositionReferenceLink(QString text, QWidget* parent = nullptr);
     [[nodiscard]] const QString& text() const { return text_; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void activated();
@@ -33,9 +37,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void themeChanged() override;
 
 private:
     QString text_;
+    QString shown_;
+    mutable QSize hint_;  // measured once per font
 };
 
 // The text that names the clue: "（无标题线索）" for a blank title.

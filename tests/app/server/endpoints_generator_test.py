@@ -72,6 +72,20 @@ class Generation(unittest.TestCase):
         listing = next(line for line in source.splitlines() if '"listImports"' in line)
         self.assertNotIn("CallOptions", listing)
 
+    def test_arguments_off_thread_hands_the_caller_a_builder_of_copies(self):
+        schema = ('[[endpoint]]\nname = "docImport"\n[[endpoint.method]]\nname = "previewImport"\n'
+                  'time_limit = "120s"\narguments_off_thread = true\n'
+                  'arguments = [{ name = "fileName", kind = "string" }, { name = "note", kind = "string?" }]\n'
+                  '[[endpoint.method]]\nname = "cancelImport"\narguments_off_thread = true\n')
+        source = (self.generate(schema) / "client" / "endpoints" / "fixture.cpp").read_text()
+        self.assertIn('callWithArgumentsBuiltOffThread<void>(QStringLiteral("previewImport"), '
+                      '[fileName, note]() -> ::platform::rpc::CallArguments { return '
+                      '::platform::rpc::CallArguments().add("fileName", fileName).add("note", note); }, '
+                      '::platform::rpc::CallOptions{.timeLimit = std::chrono::milliseconds{120000}}, std::move(cancel))',
+                      source)
+        # Without arguments there is nothing to build.
+        self.assertIn('call<void>(QStringLiteral("cancelImport"), {}, {}, std::move(cancel))', source)
+
     def test_a_schema_without_either_attribute_needs_no_call_options(self):
         folder = self.generate('[[endpoint]]\nname = "user"\n[[endpoint.method]]\nname = "findSelf"\nreturns = "User?"\n')
         source = (folder / "client" / "endpoints" / "fixture.cpp").read_text()
@@ -104,6 +118,9 @@ ERRORS = [
      'endpoint "a", method "m": the method is defined twice'),
     ("unknown attribute", '[[endpoint]]\nname = "a"\n[[endpoint.method]]\nname = "m"\ntimeout = "1s"',
      'endpoint "a", method "m": unknown attribute "timeout"'),
+    ("arguments off thread on a stream", '[[endpoint]]\nname = "a"\n[[endpoint.method]]\nname = "m"\nstream = true\n'
+     'returns = "int"\narguments_off_thread = true',
+     'endpoint "a", method "m": a method stream builds its arguments on the UI thread'),
     ("registry lacks one", '[registry]\norder = []\n[[endpoint]]\nname = "a"', 'registry: the order lacks "a"'),
 ]
 

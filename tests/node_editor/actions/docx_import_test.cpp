@@ -24,11 +24,18 @@
 #include "support/server/docx_conversion.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -257,6 +264,63 @@ TEST_F(DocxPreviewCallTest, TwoMinutesIsTheLimit) {
     pass(125, [&] { return call.isReady(); });
     ASSERT_TRUE(call.isReady());
     EXPECT_ANY_THROW((void)testing_support::awaitTask(std::move(call)));
+}
+
+// A 50 MiB document leaves the window free: its Base64 is made, turned into
+// the call's JSON and written on workers. Turning it into JSON on the UI
+// thread held the event loop still for as long as that took. The server
+// serves on a thread of its own, so only the client's side is timed.
+TEST(DocxPreviewUiThreadTest, AFiftyMegabyteDocumentLeavesTheUiThreadFree) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::storage::AppDirectories::setRootForTesting(dir.path());
+    QThread serving;
+    serving.start();
+    QObject host;
+    host.moveToThread(&serving);
+    testing_support::TestServer* server = nullptr;
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        &host,
+        [&] {
+            server = new testing_support::TestServer;
+            server->on(QStringLiteral("docImport"), QStringLiteral("previewImport"),
+                       testing_support::Response::json(
+                           testing_support::DocImportModel::preview(docx::emptyDocument(), true, false)->toJson()));
+            listening = server->listen();
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(listening);
+    {
+        class Connected final : public platform::rpc::ConnectivityMonitor {};
+        const auto client = app::server::createServerClient(
+            server->url().toString(), {.secureStore = std::make_unique<platform::storage::MemorySecureStore>(),
+                                       .connectivityMonitor = std::make_unique<Connected>()});
+        QByteArray document(50 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator(11).fillRange(reinterpret_cast<quint32*>(document.data()), document.size() / 4);
+
+        qint64 largestGap = 0;
+        QElapsedTimer sinceTick;
+        QTimer pinger;
+        pinger.setInterval(5);
+        QObject::connect(&pinger, &QTimer::timeout, [&] { largestGap = std::max(largestGap, sinceTick.restart()); });
+        sinceTick.start();
+        pinger.start();
+        auto call = [&]() -> QCoro::Task<models::Ptr<models::DocImportPreviewResponse>> {
+            auto request = co_await docxPreviewRequest({.bytes = std::move(document), .name = QStringLiteral("卷一.docx")});
+            co_return co_await client->docImport().previewImport(std::move(request));
+        };
+        const auto response = testing_support::awaitTask(call(), 180000);
+        pinger.stop();
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status(), models::DocImportPreviewStatus::blockingFailure);
+        EXPECT_LT(largestGap, 100) << "the UI thread stalled for " << largestGap << " ms";
+        std::cout << "largest UI gap " << largestGap << " ms for a 50 MiB document\n";
+    }
+    QMetaObject::invokeMethod(&host, [&] { delete server; }, Qt::BlockingQueuedConnection);
+    serving.quit();
+    serving.wait();
+    platform::storage::AppDirectories::setRootForTesting(QString());
 }
 
 // The stand-in's verdicts and its guards.
