@@ -262,7 +262,8 @@ NodeReferenceOffsets firstNodeReferenceOffsets(const platform::richtext::Delta& 
                 if (const auto uuid = uuidWrittenAs(std::string_view(id)))
                     offsets.uuids_.emplace_back(*uuid, at);
                 else
-                    addText(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())), at);
+                    offsets.others_.emplace_back(
+                        QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())).toLower(), at);
                 continue;
             }
             // No reference by its text: what else the embed holds decides,

@@ -18,6 +18,8 @@
 #include "spectrum_editor/session/history/structure_edit.h"
 #include "spectrum_editor/session/sync/sync_failures.h"
 
+#include <QScopeGuard>
+
 namespace editor {
 
 namespace {
@@ -36,18 +38,6 @@ const app::errors::InsufficientBalanceAppError* mediaBalanceError(const std::exc
     }
     return nullptr;
 }
-
-// Counts a run for as long as it lives.
-class RunningCount {
-public:
-    explicit RunningCount(int& count) : count_(count) { ++count_; }
-    ~RunningCount() { --count_; }
-    RunningCount(const RunningCount&) = delete;
-    RunningCount& operator=(const RunningCount&) = delete;
-
-private:
-    int& count_;
-};
 
 bool shown(const MindmapSaveService::Page& page) { return page && page->isShown(); }
 
@@ -119,7 +109,8 @@ QCoro::Task<> MindmapSaveService::sync(bool force, Page page) {
     }
     // 6: set before the first wait, so that a second run is refused.
     setSyncing(true);
-    const RunningCount running(syncsRunning_);
+    ++syncsRunning_;
+    const auto running = qScopeGuard([this] { --syncsRunning_; });
     MindmapSyncOutcome outcome;
     std::optional<int> balancePoints;
     try {

@@ -7,18 +7,12 @@
 #include "spectrum_editor/session/state/edit_mindmap_state.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_mindmap_node.h"
 #include "spectrum_editor/views/mindmap/workspace/workspace_node_sync.h"
+#include "spectrum_editor/views/staging/search_past_cursor.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 namespace workspace {
-
-namespace {
-
-// How far past the last match a row is looked for by its place.
-constexpr std::size_t kLookAhead = 4;
-
-}  // namespace
 
 struct NodeListRowCache::Entry {
     editor::NodePtr node;
@@ -54,12 +48,8 @@ const WorkspaceMindmapDisplay& NodeListRowCache::beginPass(const editor::EditMin
 const NodeListRowCache::Row& NodeListRowCache::row(const editor::NodePtr& node, int extra,
                                                    const std::function<bool()>& isolated) {
     Entry* found = nullptr;
-    for (std::size_t k = cursor_; k < lastOrder_.size() && k < cursor_ + kLookAhead; ++k) {
-        if (lastOrder_[k]->node.get() != node.get()) continue;
-        found = lastOrder_[k];
-        cursor_ = k + 1;
-        break;
-    }
+    if (Entry* const* near = searchPastCursor(lastOrder_, cursor_, [&](const Entry* e) { return e->node == node; }))
+        found = *near;
     if (!found) {
         const auto at = entries_.find(node.get());
         if (at != entries_.end()) found = at->second.get();

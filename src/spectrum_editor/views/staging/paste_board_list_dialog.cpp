@@ -19,6 +19,7 @@
 #include "spectrum_editor/views/staging/paste_board_add_node_sheet.h"
 #include "spectrum_editor/views/staging/paste_board_help.h"
 #include "spectrum_editor/views/staging/reported_flow.h"
+#include "spectrum_editor/views/staging/search_past_cursor.h"
 
 #include <QHashFunctions>
 #include <QHBoxLayout>
@@ -131,12 +132,9 @@ void PasteBoardListDialog::rebuild() {
     nodes.reserve(ids.size());
     std::size_t cursor = 0;
     const auto nodeOf = [&](const editor::Uuid& id) -> editor::NodePtr {
-        constexpr std::size_t lookAhead = 4;
-        for (std::size_t k = cursor; sameMap && k < lastNodes_.size() && k < cursor + lookAhead; ++k) {
-            if (lastNodes_[k].first != id) continue;
-            cursor = k + 1;
-            return lastNodes_[k].second;
-        }
+        if (sameMap)
+            if (const auto* near = searchPastCursor(lastNodes_, cursor, [&](const auto& last) { return last.first == id; }))
+                return near->second;
         return state->findNode(id);
     };
     for (const auto& id : ids) {
